@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quellora and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUELLORA_BUILD_TESTS=OFF -DQUELLORA_BUILD_BENCH=OFF
+cmake --build build-release --target quellora
+exec ./build-release/quellora

@@ -1,0 +1,1 @@
+// Application shell: menus and the application's events.

@@ -1,0 +1,7 @@
+#include "app.h"
+
+App &theApp()
+{
+    static App instance;
+    return instance;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Program-wide flags and the user-interface services that the core calls.
+//
+// The core (src/common, src/store) never includes a widget header. When it must ask the user,
+// beep or play a sound it calls the functions below; the GUI layer installs the real
+// implementations at start-up (src/ui), tests install fakes (tests/support).
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace Fncts {
+
+// ---- flags -------------------------------------------------------------------------------
+
+// Stop requested: set by Escape or the filter button while work runs, polled by the workers.
+extern std::atomic<bool> ArretUrg;
+
+// Commands allowed. Computed, never saved and restored: true when start-up has finished, no
+// background job runs and no modal dialog is up.
+bool DrapMenu();
+void SetStartupDone(bool done);
+bool StartupDone();
+void SetJobRunning(bool running);
+bool JobRunning();
+int ModalDepth();
+
+// Raises the modal depth for as long as it lives, so that every way out of a dialog (a button,
+// Escape, the close box, an exception) gives the commands back.
+class ModalGuard
+{
+public:
+    ModalGuard();
+    ~ModalGuard();
+    ModalGuard(const ModalGuard &) = delete;
+    ModalGuard &operator=(const ModalGuard &) = delete;
+};
+
+// Update check: report mode and the answer waiting to be evaluated (main thread only).
+extern bool AlertVerAjour;
+extern QString TexteVerMaJ;
+
+// ---- user-interface services ---------------------------------------------------------------
+
+struct DialogRequest
+{
+    QString message;
+    QString explanation;
+    QString actionCaption;
+    QString cancelCaption;
+    QString alternateCaption;
+    int icon = 0; // 0 note, 1 caution
+};
+
+struct UiHooks
+{
+    // Modal three-button dialog; returns 1 action, 2 cancel, 3 alternate, 0 anything else.
+    std::function<int(const DialogRequest &)> dialogBox;
+    // Plain message box with one OK button (internal-error reports).
+    std::function<void(const QString &)> plainMessage;
+    // The system beep.
+    std::function<void()> beep;
+    // Plays one of the program's sounds (Bip, Whit, Msg, Zoum, Coup_de_freins).
+    std::function<void(const QString &name, bool wait)> playSound;
+};
+
+// Installs the implementations; called once on the main thread before any worker starts.
+void SetUiHooks(UiHooks hooks);
+const UiHooks &CurrentUiHooks();
+
+bool IsMainThread();
+
+// Runs fn on the main thread and waits for it; runs it at once when already there.
+// Workers use it only for requests that must be answered (the main thread never waits on them).
+void RunOnMainThread(const std::function<void()> &fn);
+
+// The three-button dialog. From a worker thread the question is shown by the main thread and the
+// worker waits for the answer.
+int MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
+                const QString &cancelCaption = {}, const QString &alternateCaption = {},
+                int icon = 0);
+
+// Plain message box with one OK button; shown by the main thread, whichever thread reports.
+void MsgBox(const QString &text);
+
+// Internal-error report: "Error ! Please contact the authors." + line end + where and what.
+void ErrorReport(const QString &placeAndValues);
+
+// Every beep of the program goes through here, so that tests can count them.
+void Beep();
+void BeepNbT(int n);
+int BeepCount();
+
+// Plays a sound when sound effects are on and the caller asks for it; a missing sound is skipped.
+// Never blocks the event loop.
+void PlayT(const QString &name, bool wait);
+
+} // namespace Fncts

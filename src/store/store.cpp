@@ -1,0 +1,1 @@
+// Record store: see fiche.h once it lands.

@@ -1,0 +1,96 @@
+#include "store/fiche.h"
+
+#include "common/fncts.h"
+
+QString Fiche::NomFichEcriture() const
+{
+    return NomFichDisque.isEmpty() ? CP_NomFich + QStringLiteral(".txt") : NomFichDisque;
+}
+
+void BaseDonnees::ReInitTout()
+{
+    Fiches.clear();
+    NbDateNaissSupp = 0;
+    TabDateNaiss.clear();
+    TabMarques.clear();
+    TabMarqFich.clear();
+    TbEvntChM.clear();
+    TbEvntDate.clear();
+    TbEvntTxt.clear();
+    TbEvntNoF.clear();
+    NoFiche = -1;
+    Store::CtrlNbFiches(*this, QStringLiteral("ReInitTs"), true);
+}
+
+namespace Store {
+
+int NbItems(QStringView multi)
+{
+    return int(multi.count(u'\t'));
+}
+
+QStringView Item(QStringView multi, int k)
+{
+    if (k < 1)
+        return {};
+    qsizetype pos = -1;
+    for (int i = 0; i < k; ++i) {
+        pos = multi.indexOf(u'\t', pos + 1);
+        if (pos < 0)
+            return {};
+    }
+    const qsizetype end = multi.indexOf(u'\t', pos + 1);
+    return multi.sliced(pos + 1, (end < 0 ? multi.size() : end) - pos - 1);
+}
+
+void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
+{
+    if (!checkPersons)
+        return;
+    const QString head = QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-") + tag;
+
+    // Invariant: every person refers to one slot of its own, and the slots no one refers to are
+    // exactly the freed ones.
+    int tpFinContacts = -1;
+    const qsizetype nbSlots = bd.TabDateNaiss.size();
+    QList<bool> slotUsed(nbSlots, false);
+    int badSlots = 0;
+    QString firstBad;
+    for (qsizetype n = 0; n < bd.Fiches.size(); ++n) {
+        const QString &ids = bd.Fiches.at(n).CPPersDateId;
+        if (ids.isEmpty())
+            continue;
+        tpFinContacts += NbItems(ids);
+        const QStringView v(ids);
+        qsizetype pos = 0;
+        while (pos < v.size()) {
+            // v[pos] is a TAB: the item runs to the next TAB or the end.
+            qsizetype end = v.indexOf(u'\t', pos + 1);
+            if (end < 0)
+                end = v.size();
+            const QStringView item = v.sliced(pos + 1, end - pos - 1);
+            bool ok = false;
+            const qsizetype slot = item.toLongLong(&ok);
+            if (!ok || slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
+                if (badSlots++ == 0)
+                    firstBad = QStringLiteral("NoFiche = %1, CPPersDateId = \"%2\"")
+                                   .arg(n).arg(item.toString());
+            } else {
+                slotUsed[slot] = true;
+            }
+            pos = end;
+        }
+    }
+    if (qsizetype(tpFinContacts) + bd.NbDateNaissSupp != nbSlots - 1) {
+        Fncts::MsgBox(head + QStringLiteral("\nThey should be equal :\nTpFinContacts = ")
+                      + QString::number(tpFinContacts)
+                      + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
+    }
+    if (badSlots > 0) {
+        Fncts::MsgBox(head + QStringLiteral("\nEach person should have a birth-date slot of its own :\n")
+                      + firstBad + QStringLiteral("\nBad items = ") + QString::number(badSlots)
+                      + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
+    }
+}
+
+} // namespace Store

@@ -1,0 +1,116 @@
+#pragma once
+// The record index: every record of the database folder in memory, with the birth-date store,
+// the events and the brands.
+//
+// One Fiche per record, in one QList, so a record is appended or removed in one step and the
+// fields of a record can never fall out of line with each other. The main window owns one
+// BaseDonnees; a worker gets a copy when its job starts (the lists are implicitly shared, so the
+// copy is cheap until one side changes) and hands its results back whole.
+
+#include "store/dates.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Multi-value fields (the establishment and person fields) hold one item per establishment or
+// person, each preceded by a TAB: "" holds none, "\tA" one, "\tA\tB" two, "\t\t" two empty ones.
+struct Fiche
+{
+    QString CP_NomFich;        // record name: the main establishment's name, file name without ".txt"
+    DateHeure CP_DateModif;    // last change: the file's modification time, or the time of the last save
+    QString CP_CodeClient;
+    QString CP_Type;           // one of the record types of the settings, normally
+    QString CP_Rang;           // "5★" ... "1★", or "--" for none
+    QString CP_SiteWeb;
+    QString CP_IdCodeAcces;    // "id:code", or ":" alone when both are empty
+    int CP_NoFormDate = 0;     // date format number (0 to 5) in which the file writes its dates
+    QString CP_Marque;         // brand names separated by four blanks
+    QString CPEtsNom;          // multi-value; item 1 is the main establishment
+    QString CPEtsRue;          // multi-value
+    QString CPEtsRuZip;        // multi-value
+    QString CPEtsCodePost;     // multi-value
+    QString CPEtsVille;        // multi-value
+    QString CPEtsPays;         // multi-value
+    QString CPPersFnct;        // multi-value
+    QString CPPersPrenom;      // multi-value
+    QString CPPersNom;         // multi-value
+    QString CPPersTel;         // multi-value
+    QString CPPersPort;        // multi-value
+    QString CPPersEmail;       // multi-value
+    QString CPPersDateId;      // multi-value: each person's slot in TabDateNaiss, in decimal
+    QString CP_Note;           // lines separated by CR, no CR at the end
+    QString CP_Rapport;        // the reports text, stored as is
+    QString CP_ChiAff;         // the turnover file's text, CR line ends, no CR at the end
+
+    // ---- the record's file on disk -------------------------------------------------------
+    // The file name the record was read from, as found ("Acme.TXT"); empty for a record that
+    // has never been written. A save writes under this name (then renames it when the record
+    // name changed), so a file is never duplicated under another letter case.
+    QString NomFichDisque;
+    // The record file could not be read, or was not valid UTF-8: the entry shows what could be
+    // decoded, but it is never written back, so the file on disk is never replaced by it.
+    bool LectureEchouee = false;
+    // The turnover file could not be read, or was not valid UTF-8: it must not be rewritten.
+    bool ChiAffLectureEchouee = false;
+    // The last write of the record file failed: the next close of the record and the quit
+    // write it again.
+    bool EcritureEchouee = false;
+
+    // The file name to write this record under: the name it was read from, else name + ".txt".
+    QString NomFichEcriture() const;
+};
+
+struct BaseDonnees
+{
+    QList<Fiche> Fiches;   // record number = position
+
+    // Record number of the record shown in the record window (or last shown there); -1 for
+    // none or a new record not yet stored; -2 only inside a deletion run.
+    int NoFiche = -1;
+
+    // Birth-date store: one slot per person read or entered since the last reset (a null date
+    // for none). Slots are never removed one by one; NbDateNaissSupp counts the slots that no
+    // person refers to any more.
+    QList<DateHeure> TabDateNaiss;
+    int NbDateNaissSupp = 0;
+
+    // Events, four parallel lists in file order: important mark, day (always at 12:00:00),
+    // text, linked record number or -1.
+    QList<bool> TbEvntChM;
+    QList<DateHeure> TbEvntDate;
+    QStringList TbEvntTxt;
+    QList<int> TbEvntNoF;
+
+    // Brands, two parallel lists: the name (the base brand "⊂  ⊃" always among them) and the
+    // absolute path of its access file, "" for none.
+    QStringList TabMarques;
+    QStringList TabMarqFich;
+
+    // The event list file's text as last read at a load; the save compares with it so an
+    // unchanged list is not rewritten. Not emptied by ReInitTout: only a load replaces it.
+    QString TexteEvntsLu;
+
+    // Number of the last record, -1 when there is none.
+    int FinFiches() const { return int(Fiches.size()) - 1; }
+
+    // Empties the records, the birth-date store, the events and the brands and sets NoFiche to
+    // -1, then checks the (empty) index.
+    void ReInitTout();
+};
+
+namespace Store {
+
+// Number of items of a multi-value field: its number of TABs.
+int NbItems(QStringView multi);
+// Item k (from 1) of a multi-value field; "" when there is no such item.
+QStringView Item(QStringView multi, int k);
+
+// Consistency check of the index. Tells the user (one plain message each) when the persons'
+// count plus the freed slots does not match the birth-date store (with checkPersons), when a
+// record's establishment or person fields disagree on their item count, or when a person's slot
+// is missing or shared. Reports only; repairs nothing. Safe from a worker: the message is shown
+// by the main thread while the worker waits.
+void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons);
+
+} // namespace Store

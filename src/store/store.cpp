@@ -1,1 +1,0 @@
-// Record store: see fiche.h once it lands.

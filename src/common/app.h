@@ -6,6 +6,9 @@
 #include "settings.h"
 
 #include <QString>
+#include <QStringList>
+
+struct PrefsWinMain;
 
 enum class SauvResult {
     NotWritten,     // nothing was written (folder unreachable, write failed)
@@ -30,9 +33,15 @@ public:
     // Shortens runs of "=" (and "-") that could be taken for a record file's separator lines.
     QString PurgeSep(const QString &text, bool shortenEquals, bool shortenDashes) const;
 
-    // Preferences file: loading answers true when the file is missing or unreadable.
-    bool PrefsCharger();
-    bool PrefsSauver();
+    // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
+    // over them; it answers true when no usable file was read. Saving writes the file whole at
+    // quit and answers whether it was written; failures are reported inside.
+    bool PrefsCharger(PrefsWinMain &win);
+    bool PrefsSauver(bool affFEvnts, const PrefsWinMain &win);
+
+    // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
+    // the text gives none, more than five, or two equal codes (letter case ignored).
+    QStringList CtrlDiffTypes(const QString &text) const;
 };
 
 App &theApp();

@@ -1,0 +1,66 @@
+#pragma once
+// The preferences file "Quellora Prefs.txt": where it lies, and what the main window hands to
+// its loader and its saver.
+//
+// The file is one small UTF-8 text with 32 lines in a fixed order, "key :@: value", each ending
+// with the platform's line end. It is read once at start-up (App::PrefsCharger) and written whole,
+// atomically, once at quit (App::PrefsSauver); the App methods are declared in app.h.
+//
+// The core knows no widget: what the file keeps of the main window (its bounds, the record
+// list's column widths and sort, the search controls) travels in a PrefsWinMain value. Before
+// saving, the main window fills one from its controls. Before loading, it fills one with its
+// design values and the screen's size; after loading, it applies the value back to itself:
+//   setGeometry(Bounds), ListboxFichCP column widths, sort column and direction (without
+//   sorting), TextFieldCherch, ChBoxRech(0..9), PopMenuChRang's row, and ThrPn1.
+// When loading fails part-way, the fields not yet read keep what the window put in, so applying
+// the value back changes nothing for them.
+
+#include "settings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct PrefsWinMain
+{
+    // ---- facts the loader needs (filled by the window, never changed) --------------------------
+    int MinWidth = 660;             // design minimum size of the main window
+    int MinHeight = 300;
+    int ScreenWidth = 0;            // size of the primary screen
+    int ScreenHeight = 0;
+    int ColumnCount = 11;           // columns of the record list ListboxFichCP
+    int RankCount = 14;             // rows of the rank filter PopMenuChRang
+    QStringList OpenWindowTitles;   // titles of the open windows, frontmost first
+
+    // ---- state read by the saver, and set by the loader -----------------------------------------
+    WinCoord Bounds{};              // Left, Top, Width, Height of the main window
+    QString ColumnWidths;           // record list, one comma-separated entry per column
+    int HeadingIndex = -1;          // record list sort column, -1 when none
+    bool SortAscending = true;      // sort direction of column HeadingIndex
+    QString SearchText;             // TextFieldCherch
+    std::array<bool, 10> SearchBoxes{}; // ChBoxRech(0) to ChBoxRech(9)
+    int RankIndex = 0;              // PopMenuChRang's selected row
+    int ThrPn1 = -1;                // loader: -4 opens the events window after the first list, -5 not
+
+    // ---- state read by the saver only ------------------------------------------------------------
+    struct TypeSegment
+    {
+        QString Title;              // a record-type code
+        bool Selected = false;
+    };
+    QList<TypeSegment> TypeSegments; // SegCtrlChType, in segment order
+    int BrandIndex = 0;             // PopMenuMarques's selected row, 0 for all brands
+    QString BrandText;              // the text of that row
+};
+
+// The file's name, inside App::DossierPref.
+QString PrefsFichNom();
+
+// Finds the preferences folder at start-up: the user's configuration folder
+// (XDG_CONFIG_HOME, ~/.config) when it exists, else the folder "QuelloraPrefs" beside the
+// program, created when missing. The result ends with "/". When the folder beside the program
+// cannot be created, its path is returned all the same: loading then finds no file and saving
+// writes nothing.
+QString PrefsDossierTrouver();

@@ -1,0 +1,48 @@
+#pragma once
+// Cleaning and testing of single typed values before they are stored or parsed.
+//
+// Positions and counts are 1-based and counted in UTF-16 units (QChar), which is what QString
+// indexes; every set of characters passed here is made of ASCII or BMP characters. Nothing is
+// changed in place: each function returns a new text. All of them are pure and thread-safe.
+// App::PurgeSep (the shortening of separator-like runs) is declared in app.h.
+
+#include <QString>
+
+namespace Fncts {
+
+// Cleans one typed value, in this order (the order matters):
+//   1. NUL is always removed, with every character of toRemove (step 4);
+//   2. noLineEnds: every CR LF, lone CR and lone LF is deleted, the two sides joined;
+//   3. for each character c of toCollapse, in order: every run of c becomes one c, then, with
+//      trimEnds, one c is taken off the start and one off the end;
+//   4. every NUL and every character of toRemove is removed;
+//   5. maxLength > 0 keeps the first maxLength units; a cut never leaves half of a surrogate
+//      pair (the pair goes whole), so the result never holds a broken character.
+// Collapsing runs before removal: blanks on both sides of a removed TAB meet and stay.
+QString PurgeTexte(const QString &text, int maxLength, const QString &toRemove,
+                   const QString &toCollapse, bool trimEnds, bool noLineEnds);
+
+// Looks at the characters at positions 1 to n when the call begins and removes each one that is
+// not in allowed; what stands behind them is kept as it is. n is clamped to 0..length.
+QString PurgQueCe(const QString &text, int n, const QString &allowed);
+
+// Strips trailing characters that belong to toStrip.
+QString PurgDerCar(const QString &text, const QString &toStrip);
+
+// True when the characters at positions 1 to n are ASCII digits; n <= 0 gives true, and a text
+// shorter than n gives false.
+bool VerifNbreEnt(const QString &text, int n);
+
+// Position of the n-th occurrence of search in text (occurrences may overlap), 0 when there is none.
+// From the left: searched from position start (below 1 counts as 1); end is only checked
+// against start. From the right: within the first end - start + 1 characters of text, the
+// result is start + (length searched) - (left position of the n-th occurrence from the right
+// + length of search - 1); with start 1 and end the text's length this is the occurrence's last
+// character counted from the right end (the last character being 1).
+// end < start, n < 1, an empty text or an empty search give 0.
+int InStrDG(int start, const QString &text, int end, const QString &search, int n, bool fromRight);
+
+// Every line end of text (CR LF, lone CR, lone LF) made into lineEnd.
+QString NormLineEnds(const QString &text, const QString &lineEnd);
+
+} // namespace Fncts

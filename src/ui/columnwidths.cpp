@@ -1,0 +1,155 @@
+#include "columnwidths.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ColumnWidths {
+
+QList<Entry> Parse(const QString &text, int columnCount)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    QList<Entry> entries(std::max(columnCount, 0));
+    for (int i = 0; i < entries.size() && i < parts.size(); ++i) {
+        QString p = parts.at(i).trimmed();
+        Entry e;
+        if (p.endsWith(QLatin1Char('*'))) {
+            p.chop(1);
+            p = p.trimmed();
+            bool ok = true;
+            const int shares = p.isEmpty() ? 1 : p.toInt(&ok);
+            e.star = true;
+            e.value = ok && shares > 0 ? shares : 1;
+        } else {
+            bool ok = false;
+            const int w = p.toInt(&ok);
+            if (ok) {
+                e.star = false;
+                e.value = std::max(w, 0);
+            }
+        }
+        entries[i] = e;
+    }
+    return entries;
+}
+
+QList<int> Compute(const QString &text, int columnCount, int available)
+{
+    const QList<Entry> entries = Parse(text, columnCount);
+    QList<int> widths(entries.size(), 0);
+    qint64 fixed = 0;
+    qint64 shares = 0;
+    int lastStar = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].star) {
+            shares += entries[i].value;
+            lastStar = i;
+        } else {
+            widths[i] = entries[i].value;
+            fixed += entries[i].value;
+        }
+    }
+    const qint64 leftover = std::max<qint64>(available - fixed, 0);
+    qint64 given = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries[i].star)
+            continue;
+        const qint64 w = i == lastStar ? leftover - given : leftover * entries[i].value / shares;
+        widths[i] = int(w);
+        given += w;
+    }
+    return widths;
+}
+
+QString ToText(const QList<int> &widths)
+{
+    QStringList parts;
+    parts.reserve(widths.size());
+    for (int w : widths)
+        parts.append(QString::number(std::max(w, 0)));
+    return parts.join(QLatin1Char(','));
+}
+
+namespace {
+
+// Keeps the star columns of one header in step with its width until the user resizes a column.
+class Keeper : public QObject
+{
+public:
+    explicit Keeper(QHeaderView *header)
+        : QObject(header), m_header(header)
+    {
+        setObjectName(QStringLiteral("ColumnWidthsKeeper"));
+        header->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, [this] {
+            if (!m_applying)
+                m_text.clear(); // resized by hand: the widths are the user's now
+        });
+    }
+
+    void setText(const QString &text)
+    {
+        m_text = text;
+        apply();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_header && event->type() == QEvent::Resize && !m_text.isEmpty())
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        if (!m_header)
+            return;
+        const int n = m_header->count();
+        const QList<Entry> entries = Parse(m_text, n);
+        const QList<int> widths = Compute(m_text, n, m_header->width());
+        m_applying = true;
+        for (int i = 0; i < n; ++i) {
+            m_header->setSectionHidden(i, entries[i].hidden());
+            if (!entries[i].hidden())
+                m_header->resizeSection(i, std::max(widths[i], m_header->minimumSectionSize()));
+        }
+        m_applying = false;
+    }
+
+    QPointer<QHeaderView> m_header;
+    QString m_text;
+    bool m_applying = false;
+};
+
+} // namespace
+
+void Apply(QHeaderView *header, const QString &text)
+{
+    if (!header)
+        return;
+    auto *keeper = header->findChild<Keeper *>(QStringLiteral("ColumnWidthsKeeper"),
+                                               Qt::FindDirectChildrenOnly);
+    if (!keeper) {
+        header->setStretchLastSection(false);
+        keeper = new Keeper(header);
+    }
+    // A text that is only empty would hand every column "1*": that is what an empty saved text
+    // should mean, so keep it, but remember something non-empty so resizes still follow.
+    keeper->setText(text.isEmpty() ? QStringLiteral("*") : text);
+}
+
+QString Current(const QHeaderView *header)
+{
+    QList<int> widths;
+    if (header) {
+        for (int i = 0; i < header->count(); ++i)
+            widths.append(header->isSectionHidden(i) ? 0 : header->sectionSize(i));
+    }
+    return ToText(widths);
+}
+
+} // namespace ColumnWidths

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 struct PrefsWinMain;
+class SafeWriter;
 
 enum class SauvResult {
     NotWritten,     // nothing was written (folder unreachable, write failed)
@@ -19,25 +20,41 @@ enum class SauvResult {
 class App : public AppSettings
 {
 public:
-    // Writes a text file of the database folder whole and atomically: UTF-8 without BOM, CR LF
-    // line ends, one final CR LF. Renames it afterwards when newName is set and differs from name.
+    // Writes the text file folder/name whole and atomically (SafeWriter): UTF-8 without BOM,
+    // every line end CR LF, one final CR LF. name and newName are plain file names, never
+    // ".txt" or "_$.txt". When newName is set and differs from name (letter case counts), the
+    // written file then takes newName with QFile::rename, which never replaces another file: a
+    // refused rename leaves the new contents under name and answers Written.
+    // Failures beep; with showMessages they are also shown, naming the folder or the file. Plays
+    // "Msg" after the write when Sfx and playSound are both set. Callable from any thread
+    // (workers pass false for messages and sound).
     SauvResult SauvTxt(const QString &text, const QString &folder, const QString &name,
                        const QString &newName, bool showMessages, bool playSound) const;
+    // The same through a given writer (tests make it fail as a full disk would).
+    SauvResult SauvTxt(const SafeWriter &writer, const QString &text, const QString &folder,
+                       const QString &name, const QString &newName, bool showMessages,
+                       bool playSound) const;
 
-    // Returns the path of a sub-folder of the database folder, created when missing; empty on failure.
+    // The path (ending in "/") of the sub-folder name of DossBdD, created when missing; empty
+    // when the database folder cannot be used (checked unless noCheck), when a file holds that
+    // name, or when the folder cannot be created.
     QString VrifCreerSsDoss(const QString &name, bool noCheck) const;
 
-    // Renames a record's turnover file in "@@_ChiAff" after the record changed name.
+    // Renames a record's turnover file in "@@_ChiAff" after the record changed name; nothing
+    // happens when there is none. A refused rename beeps and is shown.
     void RenomFichCA(const QString &oldName, const QString &newName) const;
 
-    // Shortens runs of "=" (and "-") that could be taken for a record file's separator lines.
+    // Shortens runs of 14 "=" to 10 (shortenEquals) and then runs of 50 "-" to 10
+    // (shortenDashes), repeating until no such run is left, so that no typed text can hold a
+    // record file's section line or block separator line.
     QString PurgeSep(const QString &text, bool shortenEquals, bool shortenDashes) const;
 
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
     // over them; it answers true when no usable file was read. Saving writes the file whole at
-    // quit and answers whether it was written; failures are reported inside.
+    // quit, atomically (through writer when given), and answers whether it was written;
+    // failures are reported inside.
     bool PrefsCharger(PrefsWinMain &win);
-    bool PrefsSauver(bool affFEvnts, const PrefsWinMain &win);
+    bool PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer = nullptr);
 
     // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
     // the text gives none, more than five, or two equal codes (letter case ignored).

@@ -1,5 +1,6 @@
 #include "common/app.h"
 #include "common/textclean.h"
+#include "printers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ QString rep(char16_t c, int n) { return QString(n, QChar(c)); }
 
 } // namespace
 
-// Readable failure messages for texts.
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // ---- PurgeTexte --------------------------------------------------------------------------------
 

@@ -1,0 +1,250 @@
+#include "fileitems.h"
+
+#include "fncts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace Fncts {
+
+namespace {
+
+// Absolute and clean, without a final "/" (except the root); empty stays empty.
+QString absClean(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+ShowUrlHook g_showUrl;
+
+} // namespace
+
+QString WithoutFolderSlash(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+QString WithFolderSlash(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return path;
+    return path + u'/';
+}
+
+QString ChildPath(const QString &folder, const QString &name)
+{
+    return WithFolderSlash(WithoutFolderSlash(folder)) + name;
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+           && !name.contains(QChar(u'\0'));
+}
+
+bool SamePath(const QString &a, const QString &b)
+{
+    return absClean(a) == absClean(b);
+}
+
+QString AbsPath_f(const QString &item, bool folderSlash)
+{
+    const QString p = absClean(item);
+    if (p.isEmpty())
+        return {};
+    if (folderSlash && QFileInfo(p).isDir())
+        return WithFolderSlash(p);
+    return p;
+}
+
+QString GetFitemAbsPath(const QString &pathText, bool trueItem)
+{
+    if (!pathText.startsWith(u'/'))
+        return {};
+    if (pathText == u"/")
+        return QStringLiteral("/");
+
+    // One final "/" marks a folder; the text names the same item with or without it.
+    const bool folderText = pathText.endsWith(u'/');
+    const QString body = folderText ? pathText.left(pathText.size() - 1) : pathText;
+    const QStringList names = body.mid(1).split(u'/');
+    for (const QString &n : names) {
+        if (!IsPlainFileName(n))
+            return {};
+    }
+
+    QString parent = QStringLiteral("/");
+    for (qsizetype i = 0; i + 1 < names.size(); ++i)
+        parent += names.at(i) + u'/';
+    if (!QFileInfo(parent).isDir())
+        return {};
+
+    QString item = parent + names.last();
+    const QFileInfo fi(item);
+    if (!trueItem && fi.isSymLink())
+        item = QDir::cleanPath(fi.symLinkTarget());
+
+    const QFileInfo res(item);
+    if (res.isDir() || (folderText && !res.exists() && !res.isSymLink()))
+        return WithFolderSlash(item);
+    return item;
+}
+
+QString GetTargetItem_f(const QString &item)
+{
+    const QString p = absClean(item);
+    if (p.isEmpty())
+        return {};
+    const QFileInfo fi(p);
+    if (fi.isSymLink())
+        return QDir::cleanPath(fi.symLinkTarget());
+    return p;
+}
+
+bool PasNil_Existe_Alias(const QString &item, bool checkAlias)
+{
+    // Without its final "/", so that a link to a folder is seen as the link, not as the folder.
+    const QString p = absClean(item);
+    if (p.isEmpty())
+        return false;
+    const QFileInfo fi(p);
+    const bool isLink = fi.isSymLink();
+    if (!isLink && !fi.exists())
+        return false;
+    if (checkAlias && isLink) {
+        const QFileInfo target(GetTargetItem_f(p));
+        return !target.isSymLink() && target.exists();
+    }
+    return true;
+}
+
+QString MemeItem(const QString &item)
+{
+    const QString p = absClean(item);
+    return item.endsWith(u'/') ? WithFolderSlash(p) : p;
+}
+
+QString Extension_f(const QString &item)
+{
+    const QString name = QFileInfo(WithoutFolderSlash(item)).fileName();
+    const QStringList fields = name.split(u'.');
+    if (fields.size() == 1)
+        return {};
+    if (fields.size() == 2 && fields.first().isEmpty())
+        return {};
+    return u'.' + fields.last();
+}
+
+bool IsPackage_f(const QString &)
+{
+    return false;
+}
+
+bool DossPasPack_f(const QString &item)
+{
+    return !item.isEmpty() && QFileInfo(item).isDir() && !IsPackage_f(item);
+}
+
+QString RevealFolder(const QString &item)
+{
+    const QString p = absClean(item);
+    if (p.isEmpty())
+        return {};
+    if (p == u"/")
+        return QFileInfo(p).isDir() ? p : QString();
+    return WithFolderSlash(QFileInfo(p).path());
+}
+
+void RevealEltFinder(const QString &item)
+{
+    const QString folder = RevealFolder(item);
+    if (!folder.isEmpty())
+        ShowURL(QUrl::fromLocalFile(folder).toString());
+}
+
+void SetShowUrlHook(ShowUrlHook hook)
+{
+    g_showUrl = std::move(hook);
+}
+
+void ShowURL(const QString &url)
+{
+    RunOnMainThread([&url] {
+        if (g_showUrl)
+            g_showUrl(url);
+    });
+}
+
+} // namespace Fncts
+
+qint64 SafeWriter::WriteBytes(QFileDevice &file, const QByteArray &data) const
+{
+    return file.write(data);
+}
+
+bool SafeWriter::FlushBytes(QFileDevice &file) const
+{
+    return file.flush();
+}
+
+bool SafeWriter::WriteWhole(const QString &path, const QByteArray &data, QString *error) const
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const qint64 written = WriteBytes(file, data);
+    if (written != data.size() || !FlushBytes(file)) {
+        // A short write often sets no error at all (a full disk met midway): say what was seen.
+        QString why = written != data.size()
+                          ? QStringLiteral("%1 of %2 bytes written").arg(qMax<qint64>(written, 0)).arg(data.size())
+                          : QStringLiteral("the data could not be flushed to the disk");
+        if (file.error() != QFileDevice::NoError)
+            why += QStringLiteral(": ") + file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+namespace FileTypes {
+
+QString FileType::NameFilter() const
+{
+    return Name + QStringLiteral(" (") + (Extensions.isEmpty() ? QStringLiteral("*") : u'*' + Extensions)
+           + u')';
+}
+
+const QList<FileType> &pAllFileTypes()
+{
+    static const QList<FileType> types{
+        {QStringLiteral("any"), QString()},
+        {QStringLiteral("text"), QStringLiteral(".txt")},
+    };
+    return types;
+}
+
+const FileType &Any()
+{
+    return pAllFileTypes().at(0);
+}
+
+const FileType &QueText()
+{
+    return pAllFileTypes().at(1);
+}
+
+} // namespace FileTypes

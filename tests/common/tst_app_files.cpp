@@ -1,0 +1,484 @@
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "printers.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+// Every entry of a folder, hidden ones included, sorted: shows stray temporary files.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class AppFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        dir = tmp.path() + u'/';
+        testsupport::resetFakeUi();
+        saved = theApp();
+        theApp().Sfx = true;
+    }
+    void TearDown() override { static_cast<AppSettings &>(theApp()) = saved; }
+
+    QString at(const QString &name) const { return dir + name; }
+
+    QTemporaryDir tmp;
+    QString dir;
+    AppSettings saved;
+};
+
+} // namespace
+
+// ---- what is written ---------------------------------------------------------------------------
+
+TEST_F(AppFiles, WritesUtf8WithCrLfLineEndsAndOneFinalLineEnd)
+{
+    const struct { const char *what; QString text; QByteArray bytes; } cases[] = {
+        {"empty text", "", "\r\n"},
+        {"LF", "a\nb", "a\r\nb\r\n"},
+        {"final CR not doubled", "a\r", "a\r\n"},
+        {"two final line ends kept", "a\r\n\r\n", "a\r\n\r\n"},
+        {"mixed line ends", "x\r\ry\n\rz", "x\r\n\r\ny\r\n\r\nz\r\n"},
+        {"UTF-8 without BOM", QStringLiteral("é€"), "\xC3\xA9\xE2\x82\xAC\r\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(theApp().SauvTxt(c.text, dir, "f.txt", "", false, false), SauvResult::Written) << c.what;
+        EXPECT_EQ(readBytes(at("f.txt")), c.bytes) << c.what;
+    }
+    // A shorter text over a longer file leaves only the new bytes.
+    writeBytes(at("g.txt"), QByteArray(5000, 'x'));
+    EXPECT_EQ(theApp().SauvTxt("y", dir, "g.txt", "", false, false), SauvResult::Written);
+    EXPECT_EQ(readBytes(at("g.txt")), QByteArray("y\r\n"));
+    EXPECT_EQ(entries(dir), QStringList({"f.txt", "g.txt"}));
+}
+
+TEST_F(AppFiles, SoundOnlyWhenEffectsAndCallerBothAskForIt)
+{
+    const struct { bool sfx; bool play; bool heard; } cases[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        theApp().Sfx = c.sfx;
+        ASSERT_EQ(theApp().SauvTxt("x", dir, "s.txt", "", true, c.play), SauvResult::Written);
+        EXPECT_EQ(testsupport::fakeUi().sounds, c.heard ? QStringList{"Msg"} : QStringList{})
+            << c.sfx << c.play;
+    }
+}
+
+// ---- renaming ----------------------------------------------------------------------------------
+
+TEST_F(AppFiles, RenamesAfterWritingAndNeverReplacesAnotherFile)
+{
+    const QString refused = QStringLiteral("Le fichier “Acme.txt” n'a pas pu être renommé en “Autre.txt”.");
+    const struct {
+        const char *what;
+        QString newName;
+        SauvResult result;
+        QStringList filesAfter;
+        QString dialog; // empty: none
+    } cases[] = {
+        {"no new name", "", SauvResult::Written, {"Acme.txt", "Autre.txt"}, ""},
+        {"same name", "Acme.txt", SauvResult::Written, {"Acme.txt", "Autre.txt"}, ""},
+        {"new name", "Bcme.txt", SauvResult::WrittenRenamed, {"Autre.txt", "Bcme.txt"}, ""},
+        {"letter case only", "ACME.txt", SauvResult::WrittenRenamed, {"ACME.txt", "Autre.txt"}, ""},
+        {"onto an existing file", "Autre.txt", SauvResult::Written, {"Acme.txt", "Autre.txt"}, refused},
+    };
+    for (const auto &c : cases) {
+        for (const QString &f : entries(dir))
+            QFile::remove(at(f));
+        writeBytes(at("Acme.txt"), "old\r\n");
+        writeBytes(at("Autre.txt"), "other\r\n");
+        testsupport::resetFakeUi();
+        const int beeps = Fncts::BeepCount();
+
+        EXPECT_EQ(theApp().SauvTxt("new", dir, "Acme.txt", c.newName, true, false), c.result) << c.what;
+
+        EXPECT_EQ(entries(dir), c.filesAfter) << c.what;
+        const QString written = c.result == SauvResult::WrittenRenamed ? c.newName : QStringLiteral("Acme.txt");
+        EXPECT_EQ(readBytes(at(written)), QByteArray("new\r\n")) << c.what;
+        EXPECT_EQ(readBytes(at("Autre.txt")), QByteArray("other\r\n")) << c.what;
+        const auto &dialogs = testsupport::fakeUi().dialogs;
+        if (c.dialog.isEmpty()) {
+            EXPECT_TRUE(dialogs.isEmpty()) << c.what;
+            EXPECT_EQ(Fncts::BeepCount(), beeps) << c.what;
+        } else {
+            ASSERT_EQ(dialogs.size(), 1) << c.what;
+            EXPECT_EQ(dialogs[0].message, c.dialog);
+            EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("Ok"));
+            EXPECT_TRUE(dialogs[0].cancelCaption.isEmpty());
+            EXPECT_EQ(dialogs[0].icon, 1);
+            EXPECT_EQ(Fncts::BeepCount(), beeps + 1) << c.what;
+        }
+    }
+}
+
+TEST_F(AppFiles, RefusedRenameWithoutMessagesStillBeepsButShowsNothing)
+{
+    writeBytes(at("Autre.txt"), "other\r\n");
+    const int beeps = Fncts::BeepCount();
+    EXPECT_EQ(theApp().SauvTxt("new", dir, "Acme.txt", "Autre.txt", false, false), SauvResult::Written);
+    EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(readBytes(at("Acme.txt")), QByteArray("new\r\n"));
+}
+
+// ---- the folder and the names ------------------------------------------------------------------
+
+TEST_F(AppFiles, UnreachableFolderWritesNothingAndSaysSo)
+{
+    writeBytes(at("plain"), "x");
+    QDir(dir).mkdir("real");
+    ASSERT_TRUE(QFile::link(at("real"), at("link")));
+    ASSERT_TRUE(QFile::link(at("link"), at("linkToLink")));
+    const struct { const char *what; QString folder; bool ok; } cases[] = {
+        {"no folder", "", false},
+        {"missing folder", at("missing/"), false},
+        {"a plain file", at("plain/"), false},
+        {"a link to a link", at("linkToLink/"), false},
+        {"a link to a folder", at("link/"), true},
+        {"without the final slash", at("real"), true},
+    };
+    for (const auto &c : cases) {
+        for (bool messages : {true, false}) {
+            testsupport::resetFakeUi();
+            const int beeps = Fncts::BeepCount();
+            const SauvResult r = theApp().SauvTxt("x", c.folder, "a.txt", "", messages, true);
+            if (c.ok) {
+                EXPECT_EQ(r, SauvResult::Written) << c.what;
+                EXPECT_EQ(readBytes(at("real/a.txt")), QByteArray("x\r\n")) << c.what;
+                QFile::remove(at("real/a.txt"));
+                continue;
+            }
+            EXPECT_EQ(r, SauvResult::NotWritten) << c.what;
+            EXPECT_EQ(Fncts::BeepCount(), beeps + 1) << c.what;
+            EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty()) << c.what;
+            const auto &dialogs = testsupport::fakeUi().dialogs;
+            if (!messages) {
+                EXPECT_TRUE(dialogs.isEmpty()) << c.what;
+                continue;
+            }
+            ASSERT_EQ(dialogs.size(), 1) << c.what;
+            EXPECT_EQ(dialogs[0].message,
+                      QStringLiteral("Le dossier contenant la base de données n'est plus accessible, la "
+                                     "sauvegarde n'a pas été effectuée !\nVous pouvez sélectionner ce "
+                                     "dossier dans les préférences."));
+            EXPECT_EQ(dialogs[0].explanation, c.folder) << "the message names the folder";
+            EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("Ok"));
+            EXPECT_EQ(dialogs[0].icon, 1);
+        }
+    }
+    EXPECT_EQ(entries(dir), QStringList({"link", "linkToLink", "plain", "real"}));
+}
+
+TEST_F(AppFiles, NamesThatLeaveTheFolderOrLoseTheRecordNameAreRefused)
+{
+    QDir(dir).mkdir("db");
+    const struct { QString name; QString newName; } cases[] = {
+        {"../out.txt", ""}, {"", ""}, {".", ""}, {"..", ""}, {".txt", ""}, {"_$.TXT", ""},
+        {"a/b.txt", ""}, {"ok.txt", "../out.txt"}, {"ok.txt", ".txt"},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        EXPECT_EQ(theApp().SauvTxt("x", at("db"), c.name, c.newName, true, false), SauvResult::NotWritten)
+            << qPrintable(c.name) << " " << qPrintable(c.newName);
+        EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
+    }
+    EXPECT_EQ(entries(dir), QStringList({"db"}));
+    EXPECT_TRUE(entries(at("db")).isEmpty());
+}
+
+// ---- failed writes ------------------------------------------------------------------------------
+
+namespace {
+
+// Fails as a full disk does: the write stops short, or the final flush fails.
+class FailingWriter : public SafeWriter
+{
+public:
+    enum Mode { ShortWrite, WriteError, FlushError };
+    explicit FailingWriter(Mode m) : mode(m) {}
+
+protected:
+    qint64 WriteBytes(QFileDevice &file, const QByteArray &data) const override
+    {
+        switch (mode) {
+        case ShortWrite: return file.write(data.left(data.size() / 2));
+        case WriteError: return -1;
+        case FlushError: return file.write(data);
+        }
+        return -1;
+    }
+    bool FlushBytes(QFileDevice &file) const override
+    {
+        return mode != FlushError && SafeWriter::FlushBytes(file);
+    }
+
+private:
+    Mode mode;
+};
+
+} // namespace
+
+TEST_F(AppFiles, FailedWriteKeepsTheOldFileAndIsNeverReportedAsWritten)
+{
+    const QByteArray old("old contents\r\n");
+    for (FailingWriter::Mode m : {FailingWriter::ShortWrite, FailingWriter::WriteError, FailingWriter::FlushError}) {
+        writeBytes(at("Acme.txt"), old);
+        testsupport::resetFakeUi();
+        const int beeps = Fncts::BeepCount();
+
+        const SauvResult r = theApp().SauvTxt(FailingWriter(m), QString(40000, u'n'), dir, "Acme.txt",
+                                              "Bcme.txt", true, true);
+
+        EXPECT_EQ(r, SauvResult::NotWritten) << m;
+        EXPECT_EQ(readBytes(at("Acme.txt")), old) << m;
+        EXPECT_EQ(entries(dir), QStringList{"Acme.txt"}) << "no rename, no stray file " << m;
+        EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty()) << m;
+        EXPECT_EQ(Fncts::BeepCount(), beeps + 3) << m;
+        ASSERT_EQ(testsupport::fakeUi().messages.size(), 1) << m;
+        EXPECT_TRUE(testsupport::fakeUi().messages[0].contains(at("Acme.txt"))) << m;
+    }
+}
+
+TEST_F(AppFiles, WriteOntoAFolderFailsAndNamesIt)
+{
+    QDir(dir).mkdir("Sub.txt");
+    EXPECT_EQ(theApp().SauvTxt("x", dir, "Sub.txt", "", true, false), SauvResult::NotWritten);
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages[0].startsWith(
+        QStringLiteral("Error ! Please contact the authors, SauvTxt\r\nProblem while writing file or deleting old file!\r\n")));
+    EXPECT_TRUE(testsupport::fakeUi().messages[0].contains(at("Sub.txt")));
+    EXPECT_TRUE(QFileInfo(at("Sub.txt")).isDir());
+}
+
+// ---- a full disk, for real ----------------------------------------------------------------------
+//
+// Runs this test program again in a private mount namespace (unshare, root only), where the
+// child mounts a 64 KB tmpfs, fills it and saves over an existing file. The mount dies with the
+// child, whatever happens.
+
+namespace {
+
+// Fills the file system of folder, then frees about keepFree bytes.
+void fillLeaving(const QString &filler, qint64 keepFree)
+{
+    QFile f(filler);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::Truncate));
+    const QByteArray page(4096, 'f');
+    while (f.write(page) == page.size()) {
+    }
+    f.close();
+    ASSERT_TRUE(f.resize(qMax<qint64>(0, f.size() - keepFree)));
+}
+
+} // namespace
+
+TEST(SauvTxtDiskFullChild, DISABLED_InPrivateMount)
+{
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QByteArray mp = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        GTEST_SKIP();
+    }
+    struct Unmount { QByteArray p; ~Unmount() { ::umount2(p.constData(), MNT_DETACH); } } unmount{mp};
+    const QString dir = mountPoint.path() + u'/';
+    testsupport::resetFakeUi();
+
+    const QByteArray old = QByteArray(3000, 'o') + "\r\n";
+    // Larger than the free space, one write larger than QSaveFile's buffer (the write fails), and
+    // one under 16 KB (only the flush meets the full disk: Qt 6.4's commit() alone misses it).
+    for (const int size : {30000, 10000}) {
+        writeBytes(dir + "Acme.txt", old);
+        fillLeaving(dir + "filler", 4096);
+        const QString text(size, u'n');
+        EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::NotWritten) << size;
+        EXPECT_EQ(readBytes(dir + "Acme.txt"), old) << size;
+        EXPECT_EQ(entries(dir), QStringList({"Acme.txt", "filler"})) << size;
+        ASSERT_EQ(testsupport::fakeUi().messages.size(), 1) << size;
+        EXPECT_TRUE(testsupport::fakeUi().messages[0].contains(dir + "Acme.txt")) << size;
+        testsupport::resetFakeUi();
+
+        // With room again the same save goes through.
+        ASSERT_TRUE(QFile::remove(dir + "filler"));
+        EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::Written) << size;
+        EXPECT_EQ(readBytes(dir + "Acme.txt"), text.toUtf8() + "\r\n") << size;
+    }
+}
+
+TEST(SauvTxtDiskFull, OldFileKeptAndFailureReported)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (::geteuid() != 0 || unshare.isEmpty())
+        GTEST_SKIP() << "needs root and unshare to mount a small file system";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {"--mount", "--propagation", "private", QCoreApplication::applicationFilePath(),
+                          "--gtest_also_run_disabled_tests",
+                          "--gtest_filter=SauvTxtDiskFullChild.DISABLED_InPrivateMount"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT")) || out.startsWith(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "mounting is not permitted here:\n" << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// ---- a writer killed mid-save -------------------------------------------------------------------
+//
+// A child (this program again) saves two large texts in turn over one file as fast as it can;
+// it is killed at various moments. The file must hold one of the two texts whole, and nothing
+// else may be left in the folder.
+
+namespace {
+
+QString bigText(char16_t c) { return QString(4 * 1024 * 1024, QChar(c)); }
+
+} // namespace
+
+TEST(SauvTxtKillChild, DISABLED_SaveLoop)
+{
+    const QString dir = qEnvironmentVariable("QUELLORA_KILL_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    const QString texts[2] = {bigText(u'a'), bigText(u'b')};
+    for (int i = 0;; ++i) {
+        ASSERT_EQ(theApp().SauvTxt(texts[i % 2], dir, "Acme.txt", "", false, false), SauvResult::Written);
+        if (i == 0) {
+            std::printf("saved\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST(SauvTxtKill, KilledWriterLeavesOneWholeVersion)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path() + u'/';
+    const QByteArray a = bigText(u'a').toUtf8() + "\r\n";
+    const QByteArray b = bigText(u'b').toUtf8() + "\r\n";
+
+    for (int round = 0; round < 6; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUELLORA_KILL_DIR"), dir);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=SauvTxtKillChild.DISABLED_SaveLoop"});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray out;
+        while (!out.contains("saved\n") && child.waitForReadyRead(60000))
+            out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("saved\n")) << out.toStdString();
+        QThread::msleep(7 * round); // a different moment of the save loop each round
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+
+        const QByteArray now = readBytes(dir + "Acme.txt");
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+        EXPECT_EQ(entries(dir), QStringList{"Acme.txt"}) << "round " << round;
+    }
+}
+
+// ---- sub-folders ---------------------------------------------------------------------------------
+
+TEST_F(AppFiles, VrifCreerSsDossGivesOrMakesTheSubFolder)
+{
+    QDir(dir).mkdir("db");
+    const QString db = at("db/");
+    writeBytes(db + "@@_Parametres", "a plain file");
+    QDir(db).mkdir("@@_ChiAff");
+
+    const struct { const char *what; QString dossBdD; QString name; bool noCheck; QString expected; } cases[] = {
+        {"existing folder", db, "@@_ChiAff", false, db + "@@_ChiAff/"},
+        {"created", db, "@@_FichsSupp", true, db + "@@_FichsSupp/"},
+        {"a plain file of that name", db, "@@_Parametres", false, ""},
+        {"no database folder", "", "@@_ChiAff", true, ""},
+        {"database folder gone", at("gone/"), "@@_ChiAff", false, ""},
+        {"a name leaving the folder", db, "../x", false, ""},
+        {"database folder without final slash", at("db"), "@@_ChiAff", false, db + "@@_ChiAff/"},
+    };
+    for (const auto &c : cases) {
+        theApp().DossBdD = c.dossBdD;
+        EXPECT_EQ(theApp().VrifCreerSsDoss(c.name, c.noCheck), c.expected) << c.what;
+    }
+    EXPECT_EQ(entries(db), QStringList({"@@_ChiAff", "@@_FichsSupp", "@@_Parametres"}));
+    EXPECT_TRUE(QFileInfo(db + "@@_Parametres").isFile());
+    EXPECT_EQ(entries(dir), QStringList{"db"}) << "nothing made outside the database folder";
+}
+
+TEST_F(AppFiles, RenomFichCAFollowsTheRecordsName)
+{
+    const QString db = at("db/");
+    QDir(dir).mkpath("db/@@_ChiAff");
+    theApp().DossBdD = db;
+    const QString ca = db + "@@_ChiAff/";
+
+    // No turnover file: nothing happens, nothing is said.
+    theApp().RenomFichCA("Acme_$.txt", "Bcme_$.txt");
+    EXPECT_TRUE(entries(ca).isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+
+    writeBytes(ca + "Acme_$.txt", "2024-0\r\n");
+    theApp().RenomFichCA("Acme_$.txt", "ACME_$.txt");
+    EXPECT_EQ(entries(ca), QStringList{"ACME_$.txt"});
+
+    // Onto another record's turnover file: refused, both kept, the user told.
+    writeBytes(ca + "Autre_$.txt", "other\r\n");
+    const int beeps = Fncts::BeepCount();
+    theApp().RenomFichCA("ACME_$.txt", "Autre_$.txt");
+    EXPECT_EQ(entries(ca), QStringList({"ACME_$.txt", "Autre_$.txt"}));
+    EXPECT_EQ(readBytes(ca + "Autre_$.txt"), QByteArray("other\r\n"));
+    EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
+              QStringLiteral("Le fichier “ACME_$.txt” n'a pas pu être renommé en “Autre_$.txt”."));
+
+    // No "@@_ChiAff" folder, or no database folder: nothing happens.
+    testsupport::resetFakeUi();
+    QDir(dir).mkdir("db2");
+    theApp().DossBdD = at("db2/");
+    theApp().RenomFichCA("ACME_$.txt", "X_$.txt");
+    theApp().DossBdD.clear();
+    theApp().RenomFichCA("ACME_$.txt", "X_$.txt");
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(entries(at("db2")).isEmpty());
+}

@@ -1,20 +1,19 @@
 #include "uihooks.h"
 
-#include "common/fncts.h"
+#include "dialogs.h"
+#include "sounds.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "common/fncts.h"
 
 namespace Ui {
 
 void InstallUiHooks()
 {
     Fncts::UiHooks h;
-    h.plainMessage = [](const QString &text) {
-        Fncts::ModalGuard guard;
-        QMessageBox::information(nullptr, QString(), text);
-    };
-    h.beep = [] { QApplication::beep(); };
+    h.dialogBox = &ShowDialogBox;
+    h.plainMessage = &ShowPlainMessage;
+    h.beep = &SystemBeep;
+    h.playSound = &PlaySoundNamed;
     Fncts::SetUiHooks(std::move(h));
 }
 

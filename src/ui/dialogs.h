@@ -1,0 +1,87 @@
+#pragma once
+// The program's modal dialogs (three-button message, plain message, open file, choose folder)
+// and the tick-based pause.
+//
+// Every dialog here is application-modal, holds a Fncts::ModalGuard while it is up (so commands
+// are refused behind it, and given back by every way out) and forces the arrow cursor.
+// The three dialogs run on the main thread only; worker threads reach the three-button dialog
+// and the plain message through Fncts::MyDialogBox and Fncts::MsgBox (src/common/fncts.h).
+
+#include "common/fncts.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace Ui {
+
+// Commands refused and arrow cursor for as long as it lives. Every modal window of the program
+// can hold one while it is shown.
+class DialogScope
+{
+public:
+    DialogScope();
+    ~DialogScope();
+    DialogScope(const DialogScope &) = delete;
+    DialogScope &operator=(const DialogScope &) = delete;
+
+private:
+    Fncts::ModalGuard m_guard;
+};
+
+// The three-button dialog behind Fncts::MyDialogBox: 1 action, 2 cancel, 3 alternate, 0 when it
+// was closed another way and has no cancel button. Escape and the close box act as the cancel
+// button when there is one.
+int ShowDialogBox(const Fncts::DialogRequest &request);
+
+// The plain message box with one OK button, behind Fncts::MsgBox.
+void ShowPlainMessage(const QString &text);
+
+// The folder a file or folder dialog opens in, for the item the caller passes (empty for none):
+// a folder itself; a file's parent folder; otherwise the user's Documents folder (the home folder
+// when there is none).
+QString DialogStartFolder(const QString &initial);
+
+// Test seam for the file and folder dialogs: queued answers are taken, first first, instead of
+// showing a dialog (an empty answer stands for Cancel). Everything else the dialog does (commands
+// refused, cursor, start folder) still happens, and the call is recorded.
+struct FileDialogCall
+{
+    bool folder = false;        // choose-folder dialog (else open-file dialog)
+    QString title;
+    QString filter;             // open-file dialog only
+    QString startFolder;
+    bool commandsAllowed = true; // Fncts::DrapMenu() while the dialog was "up"
+};
+
+class FileDialogSeam
+{
+public:
+    static void setNextFileName(const QString &path);
+    static void setNextDirName(const QString &path);
+    static void clear();
+    static int callCount();
+    static FileDialogCall lastCall();
+};
+
+} // namespace Ui
+
+namespace Fncts {
+
+// Open-file dialog; filter is a Qt name filter ("Texte (*.txt)"). Returns the absolute path of the
+// file chosen, or an empty string when cancelled. A chosen symbolic link is returned as the link.
+// The parent only centres the dialog: it is application-modal either way.
+QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter,
+                     QWidget *parent = nullptr);
+
+// Choose-folder dialog; returns the absolute path of the folder chosen (no final "/"), or an
+// empty string when cancelled. A chosen symbolic link is returned as the link.
+QString MyDialogFolder(const QString &initial, const QString &title, QWidget *parent = nullptr);
+
+// Waits ticks sixtieths of a second. On the main thread the event loop keeps turning (painting,
+// timers, workers' requests) but user input waits, so no command starts during the pause; on any
+// other thread the thread sleeps. useDoEvents is a retired mode: it is reported as an internal
+// error (once per call), lets user input through, and still waits the full time.
+void Pause(int ticks, bool useDoEvents = false);
+
+} // namespace Fncts

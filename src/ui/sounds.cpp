@@ -1,0 +1,273 @@
+#include "sounds.h"
+
+#include "uihelpers.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+// The resources are compiled into a static library: nothing would pull their object file into
+// the program unless something refers to it.
+static void initQuelloraResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+// Main thread only, like the sound objects themselves.
+struct SoundSlot
+{
+    bool loaded = false;
+    QPointer<QSoundEffect> effect;
+};
+
+QHash<QString, SoundSlot> g_sounds;
+QIcon g_icon;
+QString g_assetFolder; // empty: the application's resources
+std::function<qint64()> g_ticks;
+bool g_stamped = false; // no sound played yet: the first one always plays
+qint64 g_stamp = 0;     // ticks at the end of the last call that played
+std::atomic<int> g_started{0};
+
+constexpr int kSlackMs = 300; // loading and output latency allowed beyond a sound's own length
+const char *const kLengthProperty = "quelloraLengthMs";
+
+QString assetPath(const QString &relative)
+{
+    if (g_assetFolder.isEmpty()) {
+        initQuelloraResources();
+        return QStringLiteral(":/") + relative;
+    }
+    return g_assetFolder + QLatin1Char('/') + relative;
+}
+
+QUrl assetUrl(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
+}
+
+// Length of a PCM WAV file in milliseconds, or -1 when it is not one.
+int wavLengthMs(const QByteArray &data)
+{
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return -1;
+    quint32 byteRate = 0;
+    qint64 pos = 12;
+    while (pos + 8 <= data.size()) {
+        const QByteArray id = data.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(data.constData() + pos + 4);
+        const qint64 body = pos + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= data.size()) {
+            byteRate = qFromLittleEndian<quint32>(data.constData() + body + 8);
+        } else if (id == "data") {
+            if (byteRate == 0)
+                return -1;
+            const qint64 bytes = std::min<qint64>(size, data.size() - body);
+            return int(bytes * 1000 / byteRate);
+        }
+        pos = body + size + (size & 1);
+    }
+    return -1;
+}
+
+int lengthOf(const QSoundEffect *sound)
+{
+    return sound->property(kLengthProperty).toInt();
+}
+
+qint64 soundTicks() { return g_ticks ? g_ticks() : Ui::Ticks(); }
+
+// A second voice of a sound that is still playing; it removes itself once it has played.
+QSoundEffect *cloneOf(QSoundEffect *sound)
+{
+    auto *clone = new QSoundEffect(qApp);
+    clone->setProperty(kLengthProperty, sound->property(kLengthProperty));
+    clone->setVolume(sound->volume());
+    clone->setSource(sound->source());
+    QObject::connect(clone, &QSoundEffect::playingChanged, clone, [clone] {
+        if (!clone->isPlaying())
+            clone->deleteLater();
+    });
+    // With no audio output a sound may never report its end.
+    QTimer::singleShot(lengthOf(sound) + 10 * kSlackMs, clone, &QObject::deleteLater);
+    return clone;
+}
+
+// Lets the event loop turn until the voice has ended, without user input: the caller's next step
+// comes after the sound, as it would after a blocking play, but the program keeps painting and
+// serving the workers. Bounded by the sound's length.
+void waitForEnd(QSoundEffect *voice)
+{
+    QPointer<QSoundEffect> v(voice);
+    QEventLoop loop;
+    const auto checkEnd = [&] {
+        if (!v || !v->isPlaying())
+            loop.quit();
+    };
+    QObject::connect(voice, &QSoundEffect::playingChanged, &loop, checkEnd);
+    QObject::connect(voice, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::milliseconds(lengthOf(voice) + kSlackMs), Qt::PreciseTimer, &loop,
+                       &QEventLoop::quit);
+    if (!v->isPlaying() && v->status() != QSoundEffect::Loading)
+        return;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Beep queue: beeps closer than 10 ticks to the previous one wait their turn on a timer.
+constexpr int kBeepGapMs = 10 * 1000 / 60;
+int g_beepsPending = 0;
+qint64 g_beepFreeAt = 0; // ms on g_beepClock
+std::function<void()> g_beepOutput;
+
+qint64 beepClockMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+void soundBeep()
+{
+    if (g_beepOutput)
+        g_beepOutput();
+    else
+        QApplication::beep();
+    g_beepFreeAt = beepClockMs() + kBeepGapMs;
+}
+
+void scheduleNextBeep()
+{
+    const qint64 delay = std::max<qint64>(0, g_beepFreeAt - beepClockMs());
+    QTimer::singleShot(std::chrono::milliseconds(delay), Qt::PreciseTimer, qApp, [] {
+        soundBeep();
+        if (--g_beepsPending > 0)
+            scheduleNextBeep();
+    });
+}
+
+} // namespace
+
+namespace Ui {
+
+QSoundEffect *SoundNamed(const QString &name)
+{
+    static const QStringList known{QStringLiteral("Bip"), QStringLiteral("Whit"), QStringLiteral("Msg"),
+                                   QStringLiteral("Zoum"), QStringLiteral("Coup_de_freins")};
+    if (!known.contains(name))
+        return nullptr;
+    SoundSlot &slot = g_sounds[name];
+    if (!slot.loaded) {
+        slot.loaded = true;
+        const QString path = assetPath(QStringLiteral("sounds/") + name + QStringLiteral(".wav"));
+        QFile file(path);
+        const int length = file.open(QIODevice::ReadOnly) ? wavLengthMs(file.readAll()) : -1;
+        if (length >= 0) {
+            auto *effect = new QSoundEffect(qApp);
+            effect->setObjectName(name);
+            effect->setProperty(kLengthProperty, length);
+            effect->setSource(assetUrl(path));
+            slot.effect = effect;
+        }
+    }
+    return slot.effect;
+}
+
+void PlaySoundNamed(const QString &name, bool wait)
+{
+    if (!theApp().Sfx)
+        return;
+    if (QSoundEffect *sound = SoundNamed(name))
+        Fncts::PlayT(sound, wait);
+}
+
+void SystemBeep()
+{
+    if (g_beepsPending == 0 && beepClockMs() >= g_beepFreeAt) {
+        soundBeep();
+        return;
+    }
+    if (++g_beepsPending == 1)
+        scheduleNextBeep();
+}
+
+void ResetAssetsForTests(const QString &folder)
+{
+    for (SoundSlot &slot : g_sounds)
+        delete slot.effect.data();
+    g_sounds.clear();
+    g_icon = QIcon();
+    g_assetFolder = folder;
+    g_stamped = false;
+    g_stamp = 0;
+}
+
+void SetSoundTicksForTests(std::function<qint64()> ticks) { g_ticks = std::move(ticks); }
+int SoundsStarted() { return g_started.load(); }
+void SetBeepOutputForTests(std::function<void()> output) { g_beepOutput = std::move(output); }
+
+} // namespace Ui
+
+namespace Fncts {
+
+QSoundEffect *Bip() { return Ui::SoundNamed(QStringLiteral("Bip")); }
+QSoundEffect *Whit() { return Ui::SoundNamed(QStringLiteral("Whit")); }
+QSoundEffect *Msg() { return Ui::SoundNamed(QStringLiteral("Msg")); }
+QSoundEffect *Zoum() { return Ui::SoundNamed(QStringLiteral("Zoum")); }
+QSoundEffect *Coup_de_freins() { return Ui::SoundNamed(QStringLiteral("Coup_de_freins")); }
+
+QIcon IconApp_128()
+{
+    if (g_icon.isNull()) {
+        const QString base = assetPath(QStringLiteral("images/IconApp_128"));
+        if (QFile::exists(base + QStringLiteral(".png"))) {
+            QIcon icon;
+            icon.addFile(base + QStringLiteral(".png"), QSize(128, 128));
+            for (int scale : {2, 3}) {
+                const QString file = base + QStringLiteral("@%1x.png").arg(scale);
+                if (QFile::exists(file))
+                    icon.addFile(file, QSize(128 * scale, 128 * scale));
+            }
+            if (!icon.pixmap(QSize(128, 128)).isNull())
+                g_icon = icon;
+        }
+    }
+    return g_icon;
+}
+
+void PlayT(QSoundEffect *sound, bool wait)
+{
+    if (!sound)
+        return;
+    if (g_stamped && soundTicks() <= g_stamp + 5)
+        return;
+    QSoundEffect *voice = sound->isPlaying() ? cloneOf(sound) : sound;
+    voice->play();
+    ++g_started;
+    if (wait)
+        waitForEnd(voice);
+    g_stamp = soundTicks();
+    g_stamped = true;
+}
+
+} // namespace Fncts

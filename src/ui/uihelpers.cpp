@@ -1,0 +1,118 @@
+#include "uihelpers.h"
+
+#include "common/fncts.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace Ui {
+
+qint64 Ticks()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed() * 60 / 1000;
+}
+
+int SelLignListe(int first, int last, int step, int lastRow)
+{
+    if (first == last)
+        return std::clamp(first + step, 0, std::max(lastRow, 0));
+    int candidate = step;
+    if (step == -1) {
+        candidate = first;
+    } else if (step == 1) {
+        candidate = last;
+    } else {
+        Fncts::Beep();
+        Fncts::ErrorReport(QStringLiteral("SelLignListe\nnNbre = ") + QString::number(step));
+    }
+    return (candidate >= 0 && candidate <= lastRow) ? candidate : 0;
+}
+
+int SelLignListe(const QAbstractItemView *list, int step, int lastRow)
+{
+    int first = lastRow + 1;
+    int last = -1;
+    if (const QItemSelectionModel *sel = list ? list->selectionModel() : nullptr) {
+        // Walk the selection's ranges rather than every row: the main list may hold 50,000 rows.
+        const QModelIndex root = list->rootIndex();
+        for (const QItemSelectionRange &range : sel->selection()) {
+            if (range.parent() != root)
+                continue;
+            const int top = std::max(range.top(), 0);
+            const int bottom = std::min(range.bottom(), lastRow);
+            if (top > bottom)
+                continue;
+            first = std::min(first, top);
+            last = std::max(last, bottom);
+        }
+    }
+    return SelLignListe(first, last, step, lastRow);
+}
+
+} // namespace Ui
+
+namespace Fncts {
+
+void PressPapTxt(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+bool KbAsyncShCutKey()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+namespace {
+
+// Controls of the window itself (those of child windows belong to them), in creation order.
+template<typename Fn>
+void forEachControl(QWidget *window, Fn fn)
+{
+    if (!window)
+        return;
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (w->window() == window)
+            fn(w);
+    }
+}
+
+} // namespace
+
+void DecPosCtrl(QWidget *window)
+{
+    // Text fields, text areas, labels and up-down arrows keep their place (an offset of 0).
+    forEachControl(window, [](QWidget *w) {
+        int offset = 0;
+        if (qobject_cast<QSlider *>(w))
+            offset = 2;
+        else if (qobject_cast<QProgressBar *>(w))
+            offset = 3;
+        if (offset != 0)
+            w->move(w->x(), w->y() + offset);
+    });
+}
+
+void WAcrashWinClose(QWidget *window)
+{
+    forEachControl(window, [](QWidget *w) {
+        if (auto *popup = qobject_cast<QComboBox *>(w))
+            popup->clear();
+    });
+}
+
+} // namespace Fncts

@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers that every window shares: clipboard, the shortcut key's state, control nudges,
+// emptying pop-up menus before a window closes, arrow-key moves in multi-selection lists, and the
+// tick counter.
+
+#include <QString>
+#include <QtGlobal>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace Ui {
+
+// Sixtieths of a second since the program started (the unit of Fncts::Pause and of the sound
+// timing). Any thread.
+qint64 Ticks();
+
+// The row an arrow key goes to in a list where several rows may be selected. first and last are
+// the lowest and highest selected rows (first = lastRow + 1 and last = -1 when none is selected).
+// One selected row: that row plus step, kept within 0..lastRow. Several or none: the topmost
+// selected row for step -1, the bottommost for +1; any other step is an internal error (reported,
+// with a beep) and gives 0. A result outside 0..lastRow becomes 0.
+int SelLignListe(int first, int last, int step, int lastRow);
+
+// The same for a list view: reads the lowest and highest selected rows among 0..lastRow.
+int SelLignListe(const QAbstractItemView *list, int step, int lastRow);
+
+} // namespace Ui
+
+namespace Fncts {
+
+// Replaces the clipboard's whole content with text. Main thread.
+void PressPapTxt(const QString &text);
+
+// True while Control (the shortcut modifier here) is held down at this very moment, read from the
+// keyboard rather than from the event being handled. Main thread.
+bool KbAsyncShCutKey();
+
+// Lowers the window's sliders by 2 pixels and its progress bars by 3; other controls stay.
+// Called once when a window opens; a second call moves them again.
+void DecPosCtrl(QWidget *window);
+
+// Empties every pop-up menu (combo box) of the window; called just before the window closes.
+void WAcrashWinClose(QWidget *window);
+
+} // namespace Fncts

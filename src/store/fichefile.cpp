@@ -1,0 +1,333 @@
+#include "store/fichefile.h"
+
+#include "common/fncts.h"
+#include "common/localisation.h"
+
+namespace Store {
+namespace {
+
+constexpr QChar CR = u'\r';
+constexpr QStringView kSepSection = u"\r=============="; // CR + 14 "=": starts every section line
+constexpr QStringView kSepBloc = u"--------------------------------------------------"; // 50 "-"
+
+struct LignesSection
+{
+    QString marques, ste, contacts, notes, rapports, autres;
+};
+
+// 14 "=", a blank, the label, then "=" up to 50 characters.
+QString ligneSection(const QString &label)
+{
+    QString s = QString(14, u'=') + u' ' + label + QString(50, u'=');
+    s.truncate(50);
+    return s;
+}
+
+const LignesSection &lignesSection()
+{
+    static const LignesSection l{
+        ligneSection(Localisation::StTextMarques()), ligneSection(Localisation::StTextSte()),
+        ligneSection(Localisation::StTextContacts()), ligneSection(Localisation::StTextNotes()),
+        ligneSection(Localisation::StTextRapports()), ligneSection(Localisation::StTextAutres())};
+    return l;
+}
+
+// Walks the items of a multi-value field in order. Past the last item it gives "".
+class Items
+{
+public:
+    explicit Items(QStringView multi) : m_v(multi), m_pos(multi.indexOf(u'\t')) {}
+    QStringView next()
+    {
+        if (m_pos < 0)
+            return {};
+        qsizetype end = m_v.indexOf(u'\t', m_pos + 1);
+        const QStringView item = m_v.sliced(m_pos + 1, (end < 0 ? m_v.size() : end) - m_pos - 1);
+        m_pos = end;
+        return item;
+    }
+
+private:
+    QStringView m_v;
+    qsizetype m_pos;
+};
+
+// Cuts a text at a separator, one piece at a time; after the last piece every call gives "".
+class Decoupe
+{
+public:
+    Decoupe(QStringView text, QStringView sep) : m_v(text), m_sep(sep) {}
+    QStringView next()
+    {
+        if (m_done)
+            return {};
+        const qsizetype p = m_v.indexOf(m_sep, m_pos);
+        if (p < 0) {
+            m_done = true;
+            return m_v.sliced(m_pos);
+        }
+        const QStringView piece = m_v.sliced(m_pos, p - m_pos);
+        m_pos = p + m_sep.size();
+        return piece;
+    }
+    bool done() const { return m_done; }
+
+private:
+    QStringView m_v;
+    QStringView m_sep;
+    qsizetype m_pos = 0;
+    bool m_done = false;
+};
+
+// Field k (from 1) of a line cut at the in-line separator; "" when missing.
+QStringView champ(QStringView line, int k)
+{
+    Decoupe d(line, SepInLigne);
+    QStringView f;
+    for (int i = 0; i < k; ++i)
+        f = d.next();
+    return f;
+}
+
+// Everything after the first CR. A piece that opens a section starts with the rest of the
+// section line, which is never data: without a CR it gives nothing. A later block (after a block
+// separator line) without a CR is kept whole.
+QStringView apresPremiereLigne(QStringView piece, bool ouvreSection)
+{
+    const qsizetype p = piece.indexOf(CR);
+    if (p < 0)
+        return ouvreSection ? QStringView() : piece;
+    return piece.sliced(p + 1);
+}
+
+// An access id and code keep their value only as "id:code" with neither part empty and no
+// other colon, or as a text without any colon; every other shape becomes ":" (both empty).
+QString regleIdCode(QStringView v)
+{
+    const qsizetype p0 = v.indexOf(u':', 1); // searched from the second character
+    const qsizetype p = p0 < 0 ? 0 : p0 + 1; // 1-based, 0 for none
+    if (p >= v.size())
+        return QStringLiteral(":");
+    if (v.indexOf(u':', p) >= 0) // after position p, or anywhere when p is 0
+        return QStringLiteral(":");
+    return v.toString();
+}
+
+void appendLigne(QString &out, QStringView a)
+{
+    out += a;
+    out += CR;
+}
+
+void appendLigne(QString &out, QStringView a, QStringView b)
+{
+    out += a;
+    out += SepInLigne;
+    out += b;
+    out += CR;
+}
+
+} // namespace
+
+QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
+{
+    const LignesSection &sec = lignesSection();
+    QString out;
+    out.reserve(600 + f.CP_CodeClient.size() + f.CP_SiteWeb.size() + f.CP_IdCodeAcces.size()
+                + f.CP_Marque.size() + f.CPEtsNom.size() + f.CPEtsRue.size() + f.CPEtsRuZip.size()
+                + f.CPEtsCodePost.size() + f.CPEtsVille.size() + f.CPEtsPays.size()
+                + f.CPPersFnct.size() + f.CPPersPrenom.size() + f.CPPersNom.size()
+                + f.CPPersTel.size() + f.CPPersPort.size() + f.CPPersEmail.size()
+                + 60 * qsizetype(NbItems(f.CPEtsNom) + NbItems(f.CPPersFnct)) + f.CP_Note.size()
+                + f.CP_Rapport.size());
+
+    appendLigne(out, Localisation::StTextCodeClient(), f.CP_CodeClient);
+    out += Localisation::StTextType();
+    out += SepInLigne;
+    out += f.CP_Type;
+    out += SepInLigne;
+    out += SepInLigne;
+    appendLigne(out, Localisation::StTextRang(), f.CP_Rang);
+    appendLigne(out, Localisation::StTextSiteWeb(), f.CP_SiteWeb);
+    appendLigne(out, Localisation::StTextIdCodeAcces(), f.CP_IdCodeAcces);
+    appendLigne(out, Localisation::Pref_StTextFormatDate(), QString::number(f.CP_NoFormDate));
+    out += CR;
+
+    appendLigne(out, sec.marques);
+    if (!f.CP_Marque.isEmpty())
+        appendLigne(out, f.CP_Marque);
+    out += CR;
+
+    appendLigne(out, sec.ste);
+    {
+        const int n = NbItems(f.CPEtsNom);
+        Items nom(f.CPEtsNom), rue(f.CPEtsRue), zip(f.CPEtsRuZip), cp(f.CPEtsCodePost),
+            ville(f.CPEtsVille), pays(f.CPEtsPays);
+        for (int k = 1; k <= n; ++k) {
+            if (k > 1)
+                appendLigne(out, kSepBloc);
+            appendLigne(out, nom.next());
+            appendLigne(out, rue.next());
+            appendLigne(out, zip.next());
+            appendLigne(out, cp.next(), ville.next());
+            appendLigne(out, pays.next());
+        }
+    }
+    out += CR;
+
+    appendLigne(out, sec.contacts);
+    {
+        const int n = NbItems(f.CPPersFnct);
+        Items fnct(f.CPPersFnct), prenom(f.CPPersPrenom), nom(f.CPPersNom), tel(f.CPPersTel),
+            port(f.CPPersPort), email(f.CPPersEmail), dateId(f.CPPersDateId);
+        QString slotsManquants;
+        for (int k = 1; k <= n; ++k) {
+            if (k > 1)
+                appendLigne(out, kSepBloc);
+            appendLigne(out, fnct.next());
+            appendLigne(out, prenom.next(), nom.next());
+            appendLigne(out, tel.next());
+            appendLigne(out, port.next());
+            appendLigne(out, email.next());
+            const QStringView id = dateId.next();
+            const int slot = ValEnt(id);
+            if (slot >= 0 && slot < tabDateNaiss.size()) {
+                appendLigne(out, DateHeureToTxt(tabDateNaiss.at(slot), f.CP_NoFormDate, 0));
+            } else {
+                out += CR;
+                if (slotsManquants.isEmpty())
+                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich
+                                     + QStringLiteral("\nCPPersDateId = \"") + id.toString()
+                                     + QStringLiteral("\"\nUBound(TabDateNaiss) = ")
+                                     + QString::number(tabDateNaiss.size() - 1);
+            }
+        }
+        if (!slotsManquants.isEmpty())
+            Fncts::ErrorReport(slotsManquants);
+    }
+    out += CR;
+
+    appendLigne(out, sec.notes);
+    if (!f.CP_Note.isEmpty())
+        appendLigne(out, f.CP_Note);
+    out += CR;
+
+    appendLigne(out, sec.rapports);
+    appendLigne(out, f.CP_Rapport);
+    appendLigne(out, sec.autres);
+    return out;
+}
+
+QString CreerTxtFiche(const BaseDonnees &bd, int noFiche)
+{
+    if (noFiche < 0 || noFiche >= bd.Fiches.size()) {
+        Fncts::ErrorReport(QStringLiteral("CreerTxtFiche, NoFiche = %1\nFinFiches = %2")
+                               .arg(noFiche).arg(bd.FinFiches()));
+        return {};
+    }
+    return CreerTxtFiche(bd.Fiches.at(noFiche), bd.TabDateNaiss);
+}
+
+Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
+{
+    Fiche f;
+    // Pieces: header, brands, company, contacts, notes, reports; the closing section and
+    // anything after it are ignored.
+    Decoupe pieces(texte, kSepSection);
+    const QStringView entete = pieces.next();
+    const QStringView marques = pieces.next();
+    const QStringView ste = pieces.next();
+    const QStringView contacts = pieces.next();
+    const QStringView notes = pieces.next();
+    const QStringView rapports = pieces.next();
+
+    {
+        Decoupe lignes(entete, QStringView(&CR, 1));
+        f.CP_CodeClient = champ(lignes.next(), 2).toString();
+        const QStringView l2 = lignes.next();
+        f.CP_Type = champ(l2, 2).toString();
+        f.CP_Rang = champ(l2, 5).toString();
+        f.CP_SiteWeb = champ(lignes.next(), 2).toString();
+        f.CP_IdCodeAcces = regleIdCode(champ(lignes.next(), 2));
+        f.CP_NoFormDate = ValEnt(champ(lignes.next(), 2));
+    }
+    // A number outside the six orders (a hand-edited file) has its dates read day / month /
+    // year; the record keeps the order that was really used, so writing it back states the
+    // truth instead of reporting an unknown order once per birth date.
+    if (f.CP_NoFormDate < 0 || f.CP_NoFormDate > 5)
+        f.CP_NoFormDate = 1;
+    const PosJMA pos = DefPosJMA(f.CP_NoFormDate);
+
+    {
+        Decoupe lignes(marques, QStringView(&CR, 1));
+        lignes.next();
+        f.CP_Marque = lignes.next().toString();
+    }
+
+    {
+        Decoupe blocs(ste, kSepBloc);
+        for (bool premier = true; !blocs.done(); premier = false) {
+            const QStringView bloc = apresPremiereLigne(blocs.next(), premier);
+            if (bloc.isEmpty())
+                continue;
+            Decoupe l(bloc, QStringView(&CR, 1));
+            const QStringView nom = l.next(), rue = l.next(), zip = l.next(), l4 = l.next(),
+                              pays = l.next();
+            const auto add = [](QString &field, QStringView v) {
+                field += u'\t';
+                field += v;
+            };
+            add(f.CPEtsNom, nom);
+            add(f.CPEtsRue, rue);
+            add(f.CPEtsRuZip, zip);
+            add(f.CPEtsCodePost, champ(l4, 1));
+            add(f.CPEtsVille, champ(l4, 2));
+            add(f.CPEtsPays, pays);
+        }
+    }
+
+    {
+        Decoupe blocs(contacts, kSepBloc);
+        for (bool premier = true; !blocs.done(); premier = false) {
+            const QStringView bloc = apresPremiereLigne(blocs.next(), premier);
+            if (bloc.isEmpty())
+                continue;
+            Decoupe l(bloc, QStringView(&CR, 1));
+            const QStringView fnct = l.next(), l2 = l.next(), tel = l.next(), port = l.next(),
+                              email = l.next(), naiss = l.next();
+            const auto add = [](QString &field, QStringView v) {
+                field += u'\t';
+                field += v;
+            };
+            add(f.CPPersFnct, fnct);
+            add(f.CPPersPrenom, champ(l2, 1));
+            add(f.CPPersNom, champ(l2, 2));
+            add(f.CPPersTel, tel);
+            add(f.CPPersPort, port);
+            add(f.CPPersEmail, email);
+            tabDateNaiss.append(GetDateheure(naiss, pos, true));
+            f.CPPersDateId += u'\t';
+            f.CPPersDateId += QString::number(tabDateNaiss.size() - 1);
+        }
+    }
+
+    {
+        QStringView n = apresPremiereLigne(notes, true);
+        while (n.endsWith(CR))
+            n.chop(1);
+        f.CP_Note = n.toString();
+    }
+    f.CP_Rapport = apresPremiereLigne(rapports, true).toString();
+    return f;
+}
+
+void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,
+                   QStringView texte)
+{
+    Fiche f = LireFiche(texte, bd.TabDateNaiss);
+    f.CP_NomFich = nom;
+    f.CP_DateModif = dateModif;
+    bd.Fiches.append(std::move(f));
+}
+
+} // namespace Store

@@ -1,0 +1,402 @@
+#include "common/app.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+const QString S = QStringLiteral(" \t "); // the in-line separator
+
+// Lines, each ended by CR, as the writer produces them.
+QString lignes(const QStringList &l)
+{
+    QString t;
+    for (const QString &x : l)
+        t += x + u'\r';
+    return t;
+}
+
+const QStringList kExemple1 = {
+    "Code Client :" + S + "C0042",
+    "Type :" + S + "Cl" + S + S + "Rang :" + S + "3★",
+    "Site Web :" + S,
+    "Id - Code d'accès :" + S + ":",
+    "Format date :" + S + "1",
+    "",
+    "============== Marques :==========================",
+    "Alpha",
+    "",
+    "============== Société :==========================",
+    "Atelier Dumont",
+    "12 rue des Lilas",
+    "",
+    "75011" + S + "Paris",
+    "France",
+    "--------------------------------------------------",
+    "Atelier Dumont Lyon",
+    "3 quai Sud",
+    "Bâtiment B",
+    "69002" + S + "Lyon",
+    "France",
+    "",
+    "============== Contacts :=========================",
+    "Gérant",
+    "Paul" + S + "Martin",
+    "01 23 45 67 89",
+    "06 12 34 56 78",
+    "",
+    "5/03/1980",
+    "",
+    "============== Notes :============================",
+    "Livraison le mardi.",
+    "Parking derrière.",
+    "",
+    "============== Rapports :=========================",
+    "\t12/03/2024 14:30",
+    "Premier rendez-vous.",
+    "",
+    "============== Autres :===========================",
+};
+
+const QStringList kExemple2 = {
+    "Code Client :" + S,
+    "Type :" + S + "Cl" + S + S + "Rang :" + S + "--",
+    "Site Web :" + S,
+    "Id - Code d'accès :" + S + ":",
+    "Format date :" + S + "1",
+    "",
+    "============== Marques :==========================",
+    "",
+    "============== Société :==========================",
+    "Atelier Dumont",
+    "",
+    "",
+    S,
+    "",
+    "",
+    "============== Contacts :=========================",
+    "",
+    "============== Notes :============================",
+    "",
+    "============== Rapports :=========================",
+    "",
+    "============== Autres :===========================",
+};
+
+Fiche exemple1()
+{
+    Fiche f;
+    f.CP_NomFich = QStringLiteral("Atelier Dumont");
+    f.CP_CodeClient = QStringLiteral("C0042");
+    f.CP_Type = QStringLiteral("Cl");
+    f.CP_Rang = QStringLiteral("3★");
+    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.CP_NoFormDate = 1;
+    f.CP_Marque = QStringLiteral("Alpha");
+    f.CPEtsNom = QStringLiteral("\tAtelier Dumont\tAtelier Dumont Lyon");
+    f.CPEtsRue = QStringLiteral("\t12 rue des Lilas\t3 quai Sud");
+    f.CPEtsRuZip = QStringLiteral("\t\tBâtiment B");
+    f.CPEtsCodePost = QStringLiteral("\t75011\t69002");
+    f.CPEtsVille = QStringLiteral("\tParis\tLyon");
+    f.CPEtsPays = QStringLiteral("\tFrance\tFrance");
+    f.CPPersFnct = QStringLiteral("\tGérant");
+    f.CPPersPrenom = QStringLiteral("\tPaul");
+    f.CPPersNom = QStringLiteral("\tMartin");
+    f.CPPersTel = QStringLiteral("\t01 23 45 67 89");
+    f.CPPersPort = QStringLiteral("\t06 12 34 56 78");
+    f.CPPersEmail = QStringLiteral("\t");
+    f.CPPersDateId = QStringLiteral("\t0");
+    f.CP_Note = QStringLiteral("Livraison le mardi.\rParking derrière.");
+    f.CP_Rapport = QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous.\r");
+    return f;
+}
+
+Fiche exemple2()
+{
+    Fiche f;
+    f.CP_NomFich = QStringLiteral("Atelier Dumont");
+    f.CP_Type = QStringLiteral("Cl");
+    f.CP_Rang = QStringLiteral("--");
+    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.CP_NoFormDate = 1;
+    f.CPEtsNom = QStringLiteral("\tAtelier Dumont");
+    f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
+    return f;
+}
+
+// The fields the file carries (not the name, the date, the turnover or the bookkeeping).
+void expectMemesChamps(const Fiche &a, const Fiche &b, bool memesIds = true)
+{
+    EXPECT_EQ(a.CP_CodeClient, b.CP_CodeClient);
+    EXPECT_EQ(a.CP_Type, b.CP_Type);
+    EXPECT_EQ(a.CP_Rang, b.CP_Rang);
+    EXPECT_EQ(a.CP_SiteWeb, b.CP_SiteWeb);
+    EXPECT_EQ(a.CP_IdCodeAcces, b.CP_IdCodeAcces);
+    EXPECT_EQ(a.CP_NoFormDate, b.CP_NoFormDate);
+    EXPECT_EQ(a.CP_Marque, b.CP_Marque);
+    EXPECT_EQ(a.CPEtsNom, b.CPEtsNom);
+    EXPECT_EQ(a.CPEtsRue, b.CPEtsRue);
+    EXPECT_EQ(a.CPEtsRuZip, b.CPEtsRuZip);
+    EXPECT_EQ(a.CPEtsCodePost, b.CPEtsCodePost);
+    EXPECT_EQ(a.CPEtsVille, b.CPEtsVille);
+    EXPECT_EQ(a.CPEtsPays, b.CPEtsPays);
+    EXPECT_EQ(a.CPPersFnct, b.CPPersFnct);
+    EXPECT_EQ(a.CPPersPrenom, b.CPPersPrenom);
+    EXPECT_EQ(a.CPPersNom, b.CPPersNom);
+    EXPECT_EQ(a.CPPersTel, b.CPPersTel);
+    EXPECT_EQ(a.CPPersPort, b.CPPersPort);
+    EXPECT_EQ(a.CPPersEmail, b.CPPersEmail);
+    if (memesIds)
+        EXPECT_EQ(a.CPPersDateId, b.CPPersDateId);
+    EXPECT_EQ(a.CP_Note, b.CP_Note);
+    EXPECT_EQ(a.CP_Rapport, b.CP_Rapport);
+}
+
+QByteArray lireOctets(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+TEST(RecordFile, WorkedExamplesAreWrittenLineForLine)
+{
+    testsupport::resetFakeUi();
+    const QList<DateHeure> naiss{DateHeure(QDate(1980, 3, 5), QTime(12, 0))};
+    EXPECT_EQ(Store::CreerTxtFiche(exemple1(), naiss), lignes(kExemple1));
+    EXPECT_EQ(Store::CreerTxtFiche(exemple2(), {}), lignes(kExemple2));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// Through the safe writer and the whole-file reader: the bytes on disk are UTF-8 without a BOM,
+// CR LF after every line, and reading then writing again gives the same bytes.
+TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    struct Case { Fiche f; QList<DateHeure> naiss; QStringList lines; };
+    const Case cases[] = {
+        {exemple1(), {DateHeure(QDate(1980, 3, 5), QTime(9, 30))}, kExemple1},
+        {exemple2(), {}, kExemple2},
+    };
+    for (const Case &c : cases) {
+        const QString text = Store::CreerTxtFiche(c.f, c.naiss);
+        ASSERT_EQ(theApp().SauvTxt(text, folder, QStringLiteral("Atelier Dumont.txt"), {}, false, false),
+                  SauvResult::Written);
+        const QByteArray expected = c.lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+        const QByteArray onDisk = lireOctets(folder + QStringLiteral("Atelier Dumont.txt"));
+        EXPECT_EQ(onDisk, expected);
+
+        const Store::TexteLu lu = Store::LireTxt(folder + QStringLiteral("Atelier Dumont.txt"));
+        ASSERT_TRUE(lu.ok());
+        BaseDonnees bd;
+        Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), lu.texte);
+        ASSERT_EQ(bd.Fiches.size(), 1);
+        Fiche expect = c.f;
+        expect.CPPersDateId = c.naiss.isEmpty() ? QString() : QStringLiteral("\t0");
+        expectMemesChamps(bd.Fiches.at(0), expect);
+        EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Atelier Dumont"));
+        ASSERT_EQ(bd.TabDateNaiss.size(), c.naiss.size());
+        if (!c.naiss.isEmpty()) // the file keeps the day; it comes back at noon
+            EXPECT_EQ(bd.TabDateNaiss.at(0), DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
+
+        ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, 0), folder,
+                                   QStringLiteral("Atelier Dumont.txt"), {}, false, false),
+                  SauvResult::Written);
+        EXPECT_EQ(lireOctets(folder + QStringLiteral("Atelier Dumont.txt")), expected);
+    }
+}
+
+TEST(RecordFile, IdAndCodeRule)
+{
+    struct Case { const char *value; const char *want; };
+    const Case cases[] = {
+        {"", ":"}, {":", ":"}, {"client:secret", "client:secret"}, {"sanscolon", "sanscolon"},
+        {":secret", ":"}, {"client:", ":"}, {"client:secret:plus", ":"}, {"client::secret", ":"},
+    };
+    for (const Case &c : cases) {
+        const QString text = lignes({"Code Client :" + S, "Type :" + S + S + S + "Rang :" + S,
+                                     "Site Web :" + S,
+                                     "Id - Code d'accès :" + S + QString::fromUtf8(c.value)});
+        QList<DateHeure> naiss;
+        EXPECT_EQ(Store::LireFiche(text, naiss).CP_IdCodeAcces, QString::fromUtf8(c.want)) << c.value;
+    }
+}
+
+// What the reader accepts beyond what the writer writes. Each case gives a text and checks the
+// record it reads.
+TEST(RecordFile, ReaderTolerance)
+{
+    const QString ex1 = lignes(kExemple1);
+    QString anglais = ex1;
+    anglais.replace(QStringLiteral("Code Client :"), QStringLiteral("Client code:"))
+        .replace(QStringLiteral("Marques :"), QStringLiteral("Brands :"))
+        .replace(QStringLiteral("Société :"), QStringLiteral("Company :"))
+        .replace(QStringLiteral("Format date :"), QStringLiteral("Date format:"));
+    QString sansNotes = ex1;
+    sansNotes.truncate(sansNotes.indexOf(QStringLiteral("============== Notes")));
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::function<void(const Fiche &, const QList<DateHeure> &)> check;
+    };
+    const Case cases[] = {
+        {"English labels read by position", anglais,
+         [](const Fiche &f, const QList<DateHeure> &n) {
+             expectMemesChamps(f, exemple1());
+             ASSERT_EQ(n.size(), 1);
+             EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
+         }},
+        {"missing sections are empty", sansNotes,
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CPEtsNom, exemple1().CPEtsNom);
+             EXPECT_EQ(f.CP_Note, QString());
+             EXPECT_EQ(f.CP_Rapport, QString());
+         }},
+        {"empty text", QString(),
+         [](const Fiche &f, const QList<DateHeure> &n) {
+             EXPECT_EQ(f.CP_IdCodeAcces, QStringLiteral(":"));
+             EXPECT_EQ(f.CP_NoFormDate, 0);
+             EXPECT_TRUE(f.CPEtsNom.isEmpty() && f.CPPersDateId.isEmpty() && f.CP_Type.isEmpty());
+             EXPECT_TRUE(n.isEmpty());
+         }},
+        {"text that is no record file", QStringLiteral("Bonjour \t Paul\rligne 2\r"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_CodeClient, QStringLiteral("Paul"));
+             EXPECT_TRUE(f.CPEtsNom.isEmpty() && f.CP_Note.isEmpty());
+         }},
+        {"one separator before the rank label", QString(ex1).replace(
+             "Cl" + S + S + "Rang", "Cl" + S + "Rang"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_Type, QStringLiteral("Cl"));
+             EXPECT_EQ(f.CP_Rang, QString());
+         }},
+        {"date format 7: dates read day/month/year, order kept as 1", QString(ex1).replace(
+             "Format date :" + S + "1", "Format date :" + S + "7"),
+         [](const Fiche &f, const QList<DateHeure> &n) {
+             EXPECT_EQ(f.CP_NoFormDate, 1);
+             EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
+         }},
+        {"date format x reads as 0", QString(ex1).replace(
+             "Format date :" + S + "1\r", "Format date :" + S + "x\r").replace(
+             "5/03/1980", "03/5/1980"),
+         [](const Fiche &f, const QList<DateHeure> &n) {
+             EXPECT_EQ(f.CP_NoFormDate, 0);
+             EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
+         }},
+        {"date format 2.9 reads as 2", QString(ex1).replace(
+             "Format date :" + S + "1\r", "Format date :" + S + "2.9\r").replace(
+             "5/03/1980", "1980/03/5"),
+         [](const Fiche &f, const QList<DateHeure> &n) {
+             EXPECT_EQ(f.CP_NoFormDate, 2);
+             EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
+         }},
+        {"birth date before 1601 gives no date, the person stays", QString(ex1).replace(
+             "5/03/1980", "1/01/1500"),
+         [](const Fiche &f, const QList<DateHeure> &n) {
+             EXPECT_EQ(f.CPPersNom, QStringLiteral("\tMartin"));
+             EXPECT_EQ(f.CPPersDateId, QStringLiteral("\t0"));
+             ASSERT_EQ(n.size(), 1);
+             EXPECT_TRUE(n.at(0).isNull());
+         }},
+        {"notes lose every trailing CR, keep inner empty lines", QString(ex1).replace(
+             "Parking derrière.\r", "\rParking derrière.\r\r\r"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_Note, QStringLiteral("Livraison le mardi.\r\rParking derrière."));
+         }},
+        {"reports without a final CR come back as written", QString(ex1).replace(
+             "Premier rendez-vous.\r\r", "Premier rendez-vous.\r"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_Rapport, QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous."));
+         }},
+        {"only the first brands line counts", QString(ex1).replace("Alpha\r", "Alpha\rBeta\r"),
+         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_EQ(f.CP_Marque, QStringLiteral("Alpha")); }},
+        {"postcode line without separator", QString(ex1).replace("75011" + S + "Paris", "75011 Paris"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CPEtsCodePost, QStringLiteral("\t75011 Paris\t69002"));
+             EXPECT_EQ(f.CPEtsVille, QStringLiteral("\t\tLyon"));
+         }},
+        {"text after the closing section is ignored",
+         ex1 + QStringLiteral("============== Notes :===\rencore\r"),
+         [](const Fiche &f, const QList<DateHeure> &) { expectMemesChamps(f, exemple1()); }},
+        {"company section with no block", lignes({"a", "b", "c", "d", "e", "",
+                                                  "============== Marques :==", "",
+                                                  "============== Société :==", "",
+                                                  "============== Contacts :=="}),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_TRUE(f.CPEtsNom.isNull() || f.CPEtsNom.isEmpty());
+             EXPECT_TRUE(f.CPEtsPays.isEmpty());
+         }},
+        {"a section line cut before its CR holds no data",
+         lignes({"a", "b", "c", "d", "e", ""}) + QStringLiteral("============== Notes :===="),
+         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_TRUE(f.CP_Marque.isEmpty()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<DateHeure> naiss;
+        const Fiche f = Store::LireFiche(c.text, naiss);
+        c.check(f, naiss);
+    }
+}
+
+// Records that keep the format's rules come back unchanged and are written again identically.
+TEST(RecordFile, RoundTripOfVariedRecords)
+{
+    testsupport::resetFakeUi();
+    QList<Fiche> fiches;
+    Fiche a = exemple1();
+    a.CP_SiteWeb = QStringLiteral("www.exemple.fr    exemple.com");
+    a.CP_IdCodeAcces = QStringLiteral("client:s3cr3t");
+    a.CPEtsNom += QStringLiteral("\t"); // a third, empty establishment
+    for (QString *s : {&a.CPEtsRue, &a.CPEtsRuZip, &a.CPEtsCodePost, &a.CPEtsVille, &a.CPEtsPays})
+        *s += QStringLiteral("\t");
+    a.CPPersFnct += QStringLiteral("\t");
+    a.CPPersPrenom += QStringLiteral("\tÉloïse 😀");
+    a.CPPersNom += QStringLiteral("\t");
+    a.CPPersTel += QStringLiteral("\t");
+    a.CPPersPort += QStringLiteral("\t");
+    a.CPPersEmail += QStringLiteral("\te@x.fr");
+    a.CPPersDateId += QStringLiteral("\t1");
+    a.CP_Note = QStringLiteral("\r\rligne après deux vides\r=== pas une section");
+    a.CP_Rapport = QString();
+    fiches << a << exemple2();
+    for (int no = 0; no <= 5; ++no) {
+        Fiche b = exemple1();
+        b.CP_NoFormDate = no;
+        fiches << b;
+    }
+    const QList<DateHeure> naiss{DateHeure(QDate(1980, 3, 5), QTime(12, 0)), DateHeure()};
+
+    for (const Fiche &f : std::as_const(fiches)) {
+        const QString t1 = Store::CreerTxtFiche(f, naiss);
+        BaseDonnees bd;
+        Store::CreerTabFiche(bd, f.CP_NomFich, DateHeure(), t1);
+        expectMemesChamps(bd.Fiches.at(0), f, false);
+        EXPECT_EQ(Store::CreerTxtFiche(bd, 0), t1);
+    }
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST(RecordFile, MissingBirthDateSlotIsReportedOnceAndWrittenEmpty)
+{
+    testsupport::resetFakeUi();
+    Fiche f = exemple1();
+    f.CPPersFnct += QStringLiteral("\tAdjoint");
+    f.CPPersDateId = QStringLiteral("\t4\t9");
+    const QString t = Store::CreerTxtFiche(f, {});
+    EXPECT_TRUE(t.contains(QStringLiteral("\r\r\r--------------------------------------------------\rAdjoint\r")));
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).startsWith(
+        QStringLiteral("Error ! Please contact the authors.\nCreerTxtFiche, Atelier Dumont")));
+}

@@ -105,12 +105,15 @@ TEST(PurgeSep, ShortensRunsUntilNoneIsLeft)
     };
     for (const SepCase &c : cases) {
         const QString r = theApp().PurgeSep(c.text, c.equals, c.dashes);
-        if (!c.expected.isNull())
+        if (!c.expected.isNull()) {
             EXPECT_EQ(r, c.expected) << qPrintable(c.text);
-        if (c.equals)
+        }
+        if (c.equals) {
             EXPECT_FALSE(r.contains(rep(u'=', 14))) << qPrintable(c.text);
-        if (c.dashes)
+        }
+        if (c.dashes) {
             EXPECT_FALSE(r.contains(rep(u'-', 50))) << qPrintable(c.text);
+        }
     }
 }
 

@@ -90,6 +90,9 @@ struct BaseDonnees
     // The event list file's text as last read at a load; the save compares with it so an
     // unchanged list is not rewritten. Not emptied by ReInitTout: only a load replaces it.
     QString TexteEvntsLu;
+    // The event list file existed at the last load but could not be read as UTF-8 text: its
+    // events are not all in memory, so it is never replaced. Set by every load.
+    bool EvntsIllisibles = false;
 
     // Number of the last record, -1 when there is none.
     int FinFiches() const { return int(Fiches.size()) - 1; }

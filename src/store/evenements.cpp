@@ -1,0 +1,158 @@
+#include "store/evenements.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "store/load.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <optional>
+
+namespace Store {
+
+IndexNoms::IndexNoms(const QList<Fiche> &fiches)
+{
+    m_exact.reserve(fiches.size());
+    m_plie.reserve(fiches.size());
+    // Walk backwards so that, for a name held twice, the first record is the one kept.
+    for (int n = int(fiches.size()) - 1; n >= 0; --n) {
+        const QString &nom = fiches.at(n).CP_NomFich;
+        m_exact.insert(nom, n);
+        m_plie.insert(nom.toCaseFolded(), n);
+    }
+}
+
+int IndexNoms::NoFiche(const QString &nom) const
+{
+    if (nom.isEmpty())
+        return -1;
+    const auto it = m_exact.constFind(nom);
+    if (it != m_exact.cend())
+        return it.value();
+    return m_plie.value(nom.toCaseFolded(), -1);
+}
+
+namespace {
+
+// The first four fields of a line cut at the in-line separator; missing ones are empty.
+std::array<QStringView, 4> ChampsEvnt(QStringView ligne)
+{
+    std::array<QStringView, 4> champs;
+    qsizetype debut = 0;
+    for (int k = 0; k < 4; ++k) {
+        const qsizetype fin = ligne.indexOf(SepInLigne, debut);
+        if (fin < 0) {
+            champs[k] = ligne.sliced(debut);
+            break;
+        }
+        champs[k] = ligne.sliced(debut, fin - debut);
+        debut = fin + SepInLigne.size();
+    }
+    return champs;
+}
+
+// An event's text on its line: a TAB or a line end would split the line or the file, so each
+// becomes a blank (the events window never stores one; this only guards the file).
+QString TexteSurUneLigne(const QString &t)
+{
+    QString r = t;
+    for (QChar &c : r) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return r;
+}
+
+} // namespace
+
+void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui)
+{
+    std::optional<IndexNoms> noms; // built at the first event: an empty file costs nothing
+    qsizetype debut = 0;
+    while (debut <= texte.size()) {
+        qsizetype fin = texte.indexOf(u'\r', debut);
+        if (fin < 0)
+            fin = texte.size();
+        const QStringView ligne = texte.sliced(debut, fin - debut);
+        debut = fin + 1;
+        if (ligne.isEmpty())
+            continue;
+        const auto champs = ChampsEvnt(ligne);
+        DateHeure jour = DateHeure::FromSql(champs[1]);
+        if (jour.isNull())
+            jour = DateHeure(aujourdhui, QTime(12, 0));
+        bd.TbEvntChM.append(champs[0] == MarqueImportante);
+        bd.TbEvntDate.append(jour.AMidi());
+        bd.TbEvntTxt.append(champs[2].toString());
+        if (!noms)
+            noms.emplace(bd.Fiches);
+        bd.TbEvntNoF.append(noms->NoFiche(champs[3].toString()));
+    }
+}
+
+QString CreerTxtEvnts(const BaseDonnees &bd)
+{
+    QString t;
+    const qsizetype nb = bd.TbEvntNoF.size();
+    t.reserve(nb * 64);
+    for (qsizetype e = 0; e < nb; ++e) {
+        if (bd.TbEvntChM.value(e))
+            t += MarqueImportante;
+        t += SepInLigne;
+        t += bd.TbEvntDate.value(e).AMidi().SqlDateTime();
+        t += SepInLigne;
+        t += TexteSurUneLigne(bd.TbEvntTxt.value(e));
+        t += SepInLigne;
+        const int noF = bd.TbEvntNoF.at(e);
+        if (noF >= 0 && noF < bd.Fiches.size())
+            t += bd.Fiches.at(noF).CP_NomFich;
+        t += u'\r';
+    }
+    return t;
+}
+
+bool LireEvnts(BaseDonnees &bd, const QString &dossBdD)
+{
+    // What the last load of another folder read must never stand for this folder's file.
+    bd.TexteEvntsLu.clear();
+    bd.EvntsIllisibles = false;
+    if (dossBdD.isEmpty())
+        return true;
+    const QString dossier = Fncts::ChildPath(dossBdD, QString(DossParametres));
+    if (!QFileInfo(dossier).isDir())
+        return true;
+    const QString chemin = Fncts::ChildPath(dossier, QString(FichEvnts));
+    const QFileInfo fi(chemin);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    const TexteLu lu = LireTxt(chemin);
+    bd.TexteEvntsLu = lu.texte;
+    bd.EvntsIllisibles = !lu.ok();
+    AjoutEvnts(bd, lu.texte, QDate::currentDate());
+    return lu.ok();
+}
+
+SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
+{
+    const QString texte = CreerTxtEvnts(bd);
+    if (texte == bd.TexteEvntsLu)
+        return SauvEvntsResult::Inchange;
+    if (bd.EvntsIllisibles) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(QStringLiteral("Le fichier “") + QString(FichEvnts)
+                               + QStringLiteral("” n'a pas pu être lu au chargement : il n'a pas "
+                                                "été remplacé, les changements des événements "
+                                                "n'ont pas été enregistrés."),
+                           QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
+        return SauvEvntsResult::NonEcrit;
+    }
+    const QString dossier = app.VrifCreerSsDoss(QString(DossParametres), false);
+    // An unreachable folder is told by SauvTxt (it beeps and names the problem).
+    const SauvResult r = app.SauvTxt(texte, dossier, QString(FichEvnts), QString(), true, false);
+    return r == SauvResult::NotWritten ? SauvEvntsResult::NonEcrit : SauvEvntsResult::Ecrit;
+}
+
+} // namespace Store

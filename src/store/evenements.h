@@ -1,0 +1,67 @@
+#pragma once
+// The event list file "ListeEvenmts.txt" in "@@_Parametres": reading it into the event lists of
+// the record index and writing it back when the events changed.
+//
+// One line per event, four fields joined by the in-line separator (blank, TAB, blank):
+//     "✓" when important, else nothing | day "YYYY-MM-DD 12:00:00" | text | linked record's name
+// In the file an event names its record; in memory it holds the record number (TbEvntNoF, -1
+// for none), looked up again at every load.
+
+#include "store/fiche.h"
+#include "store/fichefile.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+class App;
+
+namespace Store {
+
+inline constexpr QLatin1String DossParametres("@@_Parametres");
+inline constexpr QLatin1String FichEvnts("ListeEvenmts.txt");
+inline constexpr QStringView MarqueImportante = u"\u2713"; // ✓
+
+// Record number by record name, built once so that linking n names costs n lookups. A name is
+// matched exactly first; failing that, with letter case ignored (a file written on a system
+// that ignores case may name "ACME" for the record "Acme"). The first record of a name wins.
+class IndexNoms
+{
+public:
+    explicit IndexNoms(const QList<Fiche> &fiches);
+    int NoFiche(const QString &nom) const; // -1 when no record has that name
+private:
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_plie;
+};
+
+// Appends the events of an event list text (lines separated by CR, as read) to the event lists
+// of bd. Empty lines are passed over; a date that cannot be read gives `aujourdhui`; every day
+// gets 12:00:00; a record name that matches no record leaves the event unlinked (-1).
+void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui);
+
+// The file text of bd's events, one line ending with CR per event ("" when there is none).
+// A link that names no record of the index is written as none.
+QString CreerTxtEvnts(const BaseDonnees &bd);
+
+// Reads the event list file of the database folder into bd (whose event lists are expected
+// empty, after a reset) and remembers its text in bd.TexteEvntsLu. The remembered text is
+// replaced at every load: by "" when the folder or the file is missing, so a list saved later
+// is compared with what this folder holds, never with another folder's file. Runs on the load
+// thread. Returns false when the file exists but could not be read as UTF-8 text.
+bool LireEvnts(BaseDonnees &bd, const QString &dossBdD);
+
+enum class SauvEvntsResult {
+    Inchange, // the events are what the file held at the load: nothing written
+    Ecrit,
+    NonEcrit, // the write failed (App::SauvTxt has told the user), or the file is kept (below)
+};
+
+// Writes the event list file when the text built from the events differs from the text
+// remembered at the load (compared exactly, letter case counting). When the file existed but
+// could not be read at the load, it is not replaced (its events are not in memory) and the
+// user is told once per save. Main thread.
+SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app);
+
+} // namespace Store

@@ -1,0 +1,45 @@
+#pragma once
+// Reading whole text files, and loading a database folder into the record index.
+//
+// No thread and no widget here: the load job calls LireTsFichs on its own thread with the
+// index it fills, then hands the index to the main thread whole.
+
+#include "store/fiche.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Store {
+
+enum class EtatLecture {
+    Ok,           // read whole and valid UTF-8 (an empty file is Ok)
+    Illisible,    // could not be opened or read (missing, a folder, no permission, I/O error)
+    Utf8Invalide, // read, but not valid UTF-8: the text holds replacement characters
+};
+
+struct TexteLu
+{
+    QString texte;       // "" when Illisible; the decoded text otherwise
+    EtatLecture etat = EtatLecture::Ok;
+    bool ok() const { return etat == EtatLecture::Ok; }
+};
+
+// Reads a whole text file as UTF-8 (a leading byte-order mark is dropped) and turns every line
+// end (CR LF, LF, CR) into CR.
+TexteLu LireTxt(const QString &chemin);
+
+// Appends to bd one record per record file of the database folder dossBdD, in the order the
+// folder lists them: its regular files whose name ends in ".txt", letter case ignored (a name
+// that is only ".txt" excepted). Symbolic links, folders and everything below the first level
+// are passed over. Each record keeps its real file name and gets the text of its turnover file
+// ("@@_ChiAff/<record name>_$.txt", trailing line ends removed).
+//
+// A record file that cannot be read or is not valid UTF-8 is still listed (with what could be
+// decoded) but marked never to be written back; likewise a turnover file. Returns the names of
+// those files (turnover files as "@@_ChiAff/<name>"), for the caller to tell the user once.
+QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
+
+// The message that names the files LireTsFichs could not read; "" for an empty list.
+QString TexteFichsIlisibles(const QStringList &noms);
+
+} // namespace Store

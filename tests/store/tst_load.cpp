@@ -1,0 +1,349 @@
+#include "common/app.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+void ecrire(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QString fichierValide(const QString &nom, const QString &code)
+{
+    Fiche f;
+    f.CP_CodeClient = code;
+    f.CP_Type = QStringLiteral("Cl");
+    f.CP_Rang = QStringLiteral("--");
+    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.CP_NoFormDate = 1;
+    f.CPEtsNom = u'\t' + nom;
+    f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
+    f.CPPersFnct = f.CPPersPrenom = f.CPPersNom = f.CPPersTel = f.CPPersPort = f.CPPersEmail =
+        QStringLiteral("\t");
+    f.CPPersDateId = QStringLiteral("\t0");
+    return Store::CreerTxtFiche(f, {DateHeure(QDate(1975, 6, 1), QTime(12, 0))});
+}
+
+QByteArray crlf(const QString &crText)
+{
+    return QString(crText).replace(u'\r', QStringLiteral("\r\n")).toUtf8();
+}
+
+const Fiche *trouver(const BaseDonnees &bd, const QString &nom)
+{
+    for (const Fiche &f : bd.Fiches)
+        if (f.CP_NomFich == nom)
+            return &f;
+    return nullptr;
+}
+
+// Takes away, for the calling thread only, the capabilities that let root read any file, so a
+// chmod 000 file really cannot be read; gives them back when it goes.
+class SansDroitsRoot
+{
+public:
+    SansDroitsRoot()
+    {
+        if (geteuid() != 0)
+            return;
+        if (syscall(SYS_capget, &m_hdr, m_saved) != 0)
+            return;
+        __user_cap_data_struct d[2] = {m_saved[0], m_saved[1]};
+        d[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_active = syscall(SYS_capset, &m_hdr, d) == 0;
+    }
+    ~SansDroitsRoot()
+    {
+        if (m_active)
+            syscall(SYS_capset, &m_hdr, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
+class Load : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path() + u'/';
+        testsupport::resetFakeUi();
+    }
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+} // namespace
+
+TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + u'/';
+    ecrire(p + "mix.txt", "a\r\nb\nc\rd\r\n\r\n");
+    ecrire(p + "bom.txt", "\xEF\xBB\xBFSoci\xC3\xA9t\xC3\xA9\n");
+    ecrire(p + "vide.txt", "");
+    ecrire(p + "latin1.txt", "Soci\xE9t\xE9\r\n");
+    QDir(p).mkdir("dossier.txt");
+
+    struct Case { const char *file; Store::EtatLecture etat; QString texte; };
+    const Case cases[] = {
+        {"mix.txt", Store::EtatLecture::Ok, QStringLiteral("a\rb\rc\rd\r\r")},
+        {"bom.txt", Store::EtatLecture::Ok, QStringLiteral("Société\r")},
+        {"vide.txt", Store::EtatLecture::Ok, QString()},
+        {"latin1.txt", Store::EtatLecture::Utf8Invalide, QStringLiteral("Soci\uFFFDt\uFFFD\r")},
+        {"dossier.txt", Store::EtatLecture::Illisible, QString()},
+        {"absent.txt", Store::EtatLecture::Illisible, QString()},
+    };
+    for (const Case &c : cases) {
+        const Store::TexteLu lu = Store::LireTxt(p + QString::fromUtf8(c.file));
+        EXPECT_EQ(lu.etat, c.etat) << c.file;
+        EXPECT_EQ(lu.texte, c.texte) << c.file;
+    }
+}
+
+// Only regular files whose name ends in ".txt" (any letter case) are records; each keeps the
+// name it was found under.
+TEST_F(Load, TakesOnlyRegularTxtFiles)
+{
+    ecrire(m_folder + "Dupont.txt", crlf(fichierValide("Dupont", "D1")));
+    ecrire(m_folder + "Acme.TXT", crlf(fichierValide("Acme", "A1")));
+    ecrire(m_folder + "a.b.txt", crlf(fichierValide("a.b", "AB")));
+    ecrire(m_folder + "a.txt.bak", "x");
+    ecrire(m_folder + "Dupont.TXT.bak", "x");
+    ecrire(m_folder + "notes.doc", "x");
+    ecrire(m_folder + ".txt", "x");
+    QDir d(m_folder);
+    for (const char *sub : {"x.txt", "@@_Parametres", "@@_ChiAff", "@@_FichsSupp"})
+        ASSERT_TRUE(d.mkdir(QString::fromUtf8(sub)));
+    ecrire(m_folder + "x.txt/Dedans.txt", "x");
+    ASSERT_TRUE(QFile::link(m_folder + "Dupont.txt", m_folder + "Lien.txt"));
+    ASSERT_TRUE(QFile::link(m_folder + "absent.txt", m_folder + "Casse.txt"));
+
+    BaseDonnees bd;
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    EXPECT_TRUE(ilisibles.isEmpty());
+    QStringList noms;
+    for (const Fiche &f : std::as_const(bd.Fiches))
+        noms << f.CP_NomFich + u'|' + f.NomFichDisque;
+    noms.sort();
+    EXPECT_EQ(noms, QStringList({"Acme|Acme.TXT", "Dupont|Dupont.txt", "a.b|a.b.txt"}));
+    const Fiche *acme = trouver(bd, "Acme");
+    ASSERT_TRUE(acme);
+    EXPECT_EQ(acme->CP_CodeClient, QStringLiteral("A1"));
+    EXPECT_EQ(acme->NomFichEcriture(), QStringLiteral("Acme.TXT"));
+    EXPECT_FALSE(acme->LectureEchouee);
+    EXPECT_FALSE(acme->CP_DateModif.isNull());
+    EXPECT_EQ(bd.TabDateNaiss.size(), 3);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST_F(Load, EmptyOrMissingFolderAddsNothing)
+{
+    BaseDonnees bd;
+    EXPECT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
+    EXPECT_EQ(bd.FinFiches(), -1);
+    EXPECT_TRUE(Store::LireTsFichs(bd, m_folder + "absent").isEmpty());
+    EXPECT_EQ(bd.FinFiches(), -1);
+}
+
+// A file that cannot be read, or is not UTF-8, is listed but never to be written back, and the
+// caller gets its name to tell the user. An empty file is a (blank) record like any other.
+TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
+{
+    ecrire(m_folder + "Bon.txt", crlf(fichierValide("Bon", "B")));
+    ecrire(m_folder + "Vide.txt", "");
+    QString latin = fichierValide("Cafe", "C");
+    latin.replace("Cafe", "Caf\u00E9");
+    ecrire(m_folder + "Latin.txt", latin.toLatin1());
+    ecrire(m_folder + "Ferme.txt", crlf(fichierValide("Ferme", "F")));
+    ASSERT_TRUE(QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::Permissions()));
+
+    BaseDonnees bd;
+    QStringList ilisibles;
+    bool fermeIlisible = false;
+    {
+        SansDroitsRoot sans;
+        fermeIlisible = !Store::LireTxt(m_folder + "Ferme.txt").ok();
+        ilisibles = Store::LireTsFichs(bd, m_folder);
+    }
+    QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    ASSERT_EQ(bd.Fiches.size(), 4);
+    const Fiche *bon = trouver(bd, "Bon"), *vide = trouver(bd, "Vide"), *latinF = trouver(bd, "Latin"),
+                *ferme = trouver(bd, "Ferme");
+    ASSERT_TRUE(bon && vide && latinF && ferme);
+    EXPECT_FALSE(bon->LectureEchouee);
+    EXPECT_FALSE(vide->LectureEchouee);
+    EXPECT_EQ(vide->CP_IdCodeAcces, QStringLiteral(":"));
+    EXPECT_TRUE(latinF->LectureEchouee);
+    EXPECT_EQ(latinF->CP_CodeClient, QStringLiteral("C")); // what could be decoded is shown
+    QStringList attendus{"Latin.txt"};
+    if (fermeIlisible) {
+        EXPECT_TRUE(ferme->LectureEchouee);
+        EXPECT_TRUE(ferme->CP_CodeClient.isEmpty());
+        attendus << "Ferme.txt";
+    } else {
+        ADD_FAILURE() << "could not make a file unreadable here";
+    }
+    ilisibles.sort();
+    attendus.sort();
+    EXPECT_EQ(ilisibles, attendus);
+
+    const QString msg = Store::TexteFichsIlisibles(ilisibles);
+    EXPECT_TRUE(msg.contains(QStringLiteral("“Latin.txt”")));
+    EXPECT_TRUE(Store::TexteFichsIlisibles({}).isEmpty());
+}
+
+TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)
+{
+    const QString t = fichierValide("Meme", "M");
+    ecrire(m_folder + "CrLf.txt", crlf(t));
+    ecrire(m_folder + "Lf.txt", QString(t).replace(u'\r', u'\n').toUtf8());
+    BaseDonnees bd;
+    Store::LireTsFichs(bd, m_folder);
+    ASSERT_EQ(bd.Fiches.size(), 2);
+    EXPECT_EQ(Store::CreerTxtFiche(bd, 0), t);
+    EXPECT_EQ(Store::CreerTxtFiche(bd, 1), t);
+}
+
+TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
+{
+    for (const char *n : {"Un", "Deux", "Trois", "Quatre"})
+        ecrire(m_folder + QString::fromUtf8(n) + ".txt", crlf(fichierValide(n, n)));
+    ASSERT_TRUE(QDir(m_folder).mkdir("@@_ChiAff"));
+    ecrire(m_folder + "@@_ChiAff/Un_$.txt", "2024-0\t1500\t900\r\n2024\t1500\r\n\r\n");
+    ecrire(m_folder + "@@_ChiAff/Deux_$.txt", "\r\n\r\n");
+    ecrire(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
+    BaseDonnees bd;
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
+    EXPECT_EQ(trouver(bd, "Deux")->CP_ChiAff, QString());
+    EXPECT_EQ(trouver(bd, "Quatre")->CP_ChiAff, QString());
+    EXPECT_FALSE(trouver(bd, "Quatre")->ChiAffLectureEchouee);
+    EXPECT_TRUE(trouver(bd, "Trois")->ChiAffLectureEchouee);
+    EXPECT_FALSE(trouver(bd, "Trois")->LectureEchouee);
+    EXPECT_EQ(ilisibles, QStringList{"@@_ChiAff/Trois_$.txt"});
+}
+
+// Every file the writer produced reads back, and is written again to the same bytes.
+TEST_F(Load, FolderWrittenThenLoadedWritesBackTheSameBytes)
+{
+    for (int i = 0; i < 20; ++i) {
+        const QString nom = QStringLiteral("Société %1").arg(i);
+        ASSERT_EQ(theApp().SauvTxt(fichierValide(nom, QString::number(i)), m_folder, nom + ".txt",
+                                   {}, false, false),
+                  SauvResult::Written);
+    }
+    QHash<QString, QByteArray> avant;
+    for (QDirIterator it(m_folder, QDir::Files); it.hasNext();) {
+        it.next();
+        QFile f(it.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        avant.insert(it.fileName(), f.readAll());
+    }
+    BaseDonnees bd;
+    ASSERT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
+    ASSERT_EQ(bd.Fiches.size(), 20);
+    for (int n = 0; n <= bd.FinFiches(); ++n) {
+        const Fiche &f = bd.Fiches.at(n);
+        ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, n), m_folder, f.NomFichEcriture(), {},
+                                   false, false),
+                  SauvResult::Written);
+        QFile file(m_folder + f.NomFichEcriture());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), avant.value(f.NomFichEcriture())) << f.CP_NomFich.toStdString();
+    }
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST(IndexCheck, ReportsWhatItFinds)
+{
+    const DateHeure d;
+    struct Case
+    {
+        const char *name;
+        QStringList ids;
+        int slots;
+        int freed;
+        bool checkPersons;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"empty index", {}, 0, 0, true, {}},
+        {"three records, persons 3, slots 3", {"", "\t0", "\t1\t2"}, 3, 0, true, {}},
+        {"a lone TAB is one person", {"\t0", "\t"}, 1, 0, true,
+         {"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be equal :\n"
+          "TpFinContacts = 1\nUBound(TabDateNaiss) = 0",
+          "Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nEach person should have a "
+          "birth-date slot of its own :\nNoFiche = 1, CPPersDateId = \"\"\nBad items = 1\n"
+          "UBound(TabDateNaiss) = 0"}},
+        {"freed slots count", {"\t2"}, 3, 2, true, {}},
+        {"one slot too many", {"\t0\t1"}, 3, 0, true,
+         {"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be equal :\n"
+          "TpFinContacts = 1\nUBound(TabDateNaiss) = 2"}},
+        {"slot shared by two persons", {"\t0", "\t0"}, 2, 0, true,
+         {"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nEach person should have a "
+          "birth-date slot of its own :\nNoFiche = 1, CPPersDateId = \"0\"\nBad items = 1\n"
+          "UBound(TabDateNaiss) = 1"}},
+        {"persons not checked", {"\t0\t1"}, 0, 0, false, {}},
+    };
+    for (const Case &c : cases) {
+        testsupport::resetFakeUi();
+        BaseDonnees bd;
+        for (const QString &ids : c.ids) {
+            Fiche f;
+            f.CPPersDateId = ids;
+            bd.Fiches.append(f);
+        }
+        bd.TabDateNaiss = QList<DateHeure>(c.slots, d);
+        bd.NbDateNaissSupp = c.freed;
+        Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), c.checkPersons);
+        EXPECT_EQ(testsupport::fakeUi().messages, c.want) << c.name;
+    }
+}
+
+TEST(IndexCheck, ResetEmptiesEverythingButTheEventTextRead)
+{
+    testsupport::resetFakeUi();
+    BaseDonnees bd;
+    bd.Fiches.append(Fiche());
+    bd.TabDateNaiss.append(DateHeure());
+    bd.NbDateNaissSupp = 1;
+    bd.NoFiche = 0;
+    bd.TbEvntChM.append(true);
+    bd.TbEvntDate.append(DateHeure());
+    bd.TbEvntTxt.append("x");
+    bd.TbEvntNoF.append(0);
+    bd.TabMarques.append("A");
+    bd.TabMarqFich.append("");
+    bd.TexteEvntsLu = "lu";
+    bd.ReInitTout();
+    EXPECT_EQ(bd.FinFiches(), -1);
+    EXPECT_EQ(bd.NoFiche, -1);
+    EXPECT_EQ(bd.NbDateNaissSupp, 0);
+    EXPECT_TRUE(bd.TabDateNaiss.isEmpty() && bd.TbEvntChM.isEmpty() && bd.TbEvntDate.isEmpty()
+                && bd.TbEvntTxt.isEmpty() && bd.TbEvntNoF.isEmpty() && bd.TabMarques.isEmpty()
+                && bd.TabMarqFich.isEmpty());
+    EXPECT_EQ(bd.TexteEvntsLu, QStringLiteral("lu"));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}

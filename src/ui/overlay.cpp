@@ -1,0 +1,205 @@
+#include "overlay.h"
+
+#include "helptags.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace Ui {
+
+namespace {
+
+const QString kNom = QStringLiteral("LabBlockUI");
+const QString kNom1 = QStringLiteral("LabBlockUI1");
+
+void erreurInterne(const QString &texte)
+{
+    Fncts::MsgBox(QStringLiteral("Error !\nPlease contact the authors.\n") + texte);
+}
+
+// The windows that carry an overlay: ordinary windows and dialogs, not tool tips or pop-ups.
+bool estFenetre(const QWidget *w)
+{
+    const Qt::WindowType t = w->windowType();
+    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
+}
+
+} // namespace
+
+LabBlockUI::LabBlockUI(int index, QWidget *parent)
+    : QLabel(parent)
+    , m_index(index)
+{
+    setObjectName(kNom);
+    SetCtrlIndex(this, index);
+    setAccessibleName(QStringLiteral("Blocage de l’interface"));
+    setGeometry(0, 0, 16, 16);
+    setVisible(false);
+    setText(QStringLiteral("UI"));
+    setAlignment(Qt::AlignCenter);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    setPalette(pal);
+    setAutoFillBackground(true); // opaque: the controls beneath do not show through
+    setWordWrap(false);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setToolTip(QString());
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void LabBlockUI::SetLocks(bool left, bool top, bool right, bool bottom)
+{
+    m_lockLeft = left;
+    m_lockTop = top;
+    m_lockRight = right;
+    m_lockBottom = bottom;
+    if (const QWidget *p = parentWidget()) {
+        m_rightDist = p->width() - geometry().right() - 1;
+        m_bottomDist = p->height() - geometry().bottom() - 1;
+    }
+}
+
+void LabBlockUI::followParent()
+{
+    const QWidget *p = parentWidget();
+    if (!p)
+        return;
+    QRect g = geometry();
+    if (m_lockRight) {
+        if (m_lockLeft)
+            g.setWidth(std::max(0, p->width() - g.left() - m_rightDist));
+        else
+            g.moveLeft(p->width() - m_rightDist - g.width());
+    }
+    if (m_lockBottom) {
+        if (m_lockTop)
+            g.setHeight(std::max(0, p->height() - g.top() - m_bottomDist));
+        else
+            g.moveTop(p->height() - m_bottomDist - g.height());
+    }
+    if (g != geometry())
+        setGeometry(g);
+}
+
+bool LabBlockUI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        followParent();
+    return QLabel::eventFilter(watched, event);
+}
+
+void LabBlockUI::mousePressEvent(QMouseEvent *event)
+{
+    Fncts::Beep();
+    event->ignore();
+}
+
+LabBlockUI *LabBlockUIElement(QWidget *window, int index)
+{
+    if (!window)
+        return nullptr;
+    const QList<LabBlockUI *> elements = window->findChildren<LabBlockUI *>();
+    for (LabBlockUI *e : elements)
+        if (e->Index() == index)
+            return e;
+    return nullptr;
+}
+
+void LabBlockUI_Open(LabBlockUI *element)
+{
+    if (!element)
+        return;
+    QWidget *window = element->window();
+    if (LabBlockUIElement(window, 1)) {
+        if (LabBlockUIElement(window, 2))
+            erreurInterne(QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil"));
+        return;
+    }
+    if (element->parentWidget() != window)
+        erreurInterne(QStringLiteral("LabBlockUI, LabBlockUI(0).Parent is not Nil"));
+
+    // The next element of the array; with element 0 alone it is element 1.
+    int suivant = 0;
+    for (const LabBlockUI *e : window->findChildren<LabBlockUI *>())
+        suivant = std::max(suivant, e->Index() + 1);
+    auto *nouveau = new LabBlockUI(suivant, window);
+    nouveau->setObjectName(element->objectName() + QLatin1Char('1'));
+    nouveau->setText(QStringLiteral(" "));
+    nouveau->setGeometry(element->geometry());
+    element->setText(QStringLiteral(" "));
+    LabBlockUI_Open(nouveau);
+}
+
+LabBlockUI *InstallLabBlockUI(QWidget *window)
+{
+    auto *e = new LabBlockUI(0, window);
+    LabBlockUI_Open(e);
+    return e;
+}
+
+BlockWindowsGuard::BlockWindowsGuard(QWidget *parent)
+    : m_parent(parent)
+{
+    Fncts::CtrlDsFenetrDiag(parent, true);
+}
+
+BlockWindowsGuard::~BlockWindowsGuard()
+{
+    Fncts::CtrlDsFenetrDiag(m_parent, false);
+}
+
+} // namespace Ui
+
+namespace Fncts {
+
+bool CtrlDsFenetrDiag(QWidget *parent, bool block)
+{
+    const QWidgetList fenetres = QApplication::topLevelWidgets();
+    if (block) {
+        if (!parent || !parent->isVisible())
+            return false;
+        for (qsizetype i = fenetres.size() - 1; i >= 0; --i) {
+            QWidget *w = fenetres.at(i);
+            if (!w || !Ui::estFenetre(w) || !w->isVisible() || w == parent)
+                continue;
+            bool trouve = false;
+            for (QWidget *c : w->findChildren<QWidget *>(Ui::kNom1)) {
+                if (trouve) {
+                    Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, there is more than one 'LabBlockUI' in window '")
+                                      + w->windowTitle() + QLatin1Char('\''));
+                    break;
+                }
+                trouve = true;
+                c->setVisible(true);
+                c->setGeometry(0, 0, w->width(), w->height());
+                c->raise();
+                if (auto *lab = qobject_cast<Ui::LabBlockUI *>(c)) {
+                    if (!lab->LockLeft() || !lab->LockTop())
+                        Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, 'LabBlockUI' should be Lock Left and Lock Top"));
+                    lab->SetLocks(true, true, true, true);
+                }
+            }
+            if (!trouve)
+                Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, there is not 'LabBlockUI' in window '")
+                                  + w->windowTitle() + QLatin1Char('\''));
+        }
+        return true;
+    }
+
+    for (QWidget *w : fenetres) {
+        if (!w || !Ui::estFenetre(w) || !w->isVisible() || (parent && w == parent))
+            continue;
+        for (QWidget *c : w->findChildren<QWidget *>(Ui::kNom1)) {
+            c->setVisible(false);
+            c->resize(16, 16);
+            if (auto *lab = qobject_cast<Ui::LabBlockUI *>(c))
+                lab->SetLocks(lab->LockLeft(), lab->LockTop(), false, false);
+        }
+    }
+    return false;
+}
+
+} // namespace Fncts

@@ -1,0 +1,97 @@
+#pragma once
+// The UI-blocking overlay that every window carries, and the covering of the windows behind a
+// dialog.
+//
+// Each window holds a small array of LabBlockUI labels lying directly on it. Element 0
+// ("LabBlockUI") is a hidden 16 x 16 marker in the top-left corner; its open handling adds
+// element 1 ("LabBlockUI1"), the overlay proper. Covering stretches element 1 over its whole
+// window, above every other control, locked to the four edges so that it follows resizing; a
+// press on it only beeps. Uncovering hides it and shrinks it back to the marker.
+//
+// The program's own dialogs are application-modal and cover nothing; covering is kept for a
+// dialog shown within its parent window, through BlockWindowsGuard.
+//
+// Every window calls Ui::InstallLabBlockUI(this) once, after its other controls are built.
+// Main thread only.
+
+#include "common/fncts.h"
+
+#include <QLabel>
+#include <QPointer>
+
+class QMouseEvent;
+
+namespace Ui {
+
+class LabBlockUI : public QLabel
+{
+    Q_OBJECT
+public:
+    // An element of its window's "LabBlockUI" array, with the design values: hidden, 16 x 16 at
+    // 0, 0, locked to the left and top edges, red centred text "UI", opaque.
+    LabBlockUI(int index, QWidget *parent);
+
+    int Index() const { return m_index; }
+
+    // Edge locks: a control locked to an edge keeps its distance to that edge when its parent
+    // is resized; locked to two opposite edges, it stretches.
+    bool LockLeft() const { return m_lockLeft; }
+    bool LockTop() const { return m_lockTop; }
+    bool LockRight() const { return m_lockRight; }
+    bool LockBottom() const { return m_lockBottom; }
+    void SetLocks(bool left, bool top, bool right, bool bottom);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override; // one beep; the press is not claimed
+
+private:
+    void followParent();
+
+    int m_index;
+    bool m_lockLeft = true;
+    bool m_lockTop = true;
+    bool m_lockRight = false;
+    bool m_lockBottom = false;
+    int m_rightDist = 0;  // distance to the parent's right edge when the lock was taken
+    int m_bottomDist = 0;
+};
+
+// The element of window's array with that index (searched among all its descendants), or null.
+LabBlockUI *LabBlockUIElement(QWidget *window, int index);
+
+// Open handling of an element: adds element 1 beside element 0 when the window has none yet;
+// reports an element 2, or an element 0 that does not lie directly on its window.
+void LabBlockUI_Open(LabBlockUI *element);
+
+// Places element 0 on window and opens it, which adds element 1. Returns element 0.
+LabBlockUI *InstallLabBlockUI(QWidget *window);
+
+// Covers the application's other visible windows while alive, for a dialog shown within
+// parent, and holds the modal depth up, so every way out of the dialog uncovers them and gives
+// the commands back.
+class BlockWindowsGuard
+{
+public:
+    explicit BlockWindowsGuard(QWidget *parent);
+    ~BlockWindowsGuard();
+    BlockWindowsGuard(const BlockWindowsGuard &) = delete;
+    BlockWindowsGuard &operator=(const BlockWindowsGuard &) = delete;
+
+private:
+    Fncts::ModalGuard m_modal;
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace Ui
+
+namespace Fncts {
+
+// block true: covers every visible window but parent with its "LabBlockUI1"; returns true when
+// parent exists and is visible, false (and changes nothing) otherwise. A window without
+// overlay, with two, or with one not locked to the left and top edges is reported, and the
+// covering goes on. block false: uncovers every visible window but parent (all of them when
+// parent is null); returns false.
+bool CtrlDsFenetrDiag(QWidget *parent, bool block);
+
+} // namespace Fncts

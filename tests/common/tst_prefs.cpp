@@ -100,6 +100,25 @@ protected:
         return app.PrefsCharger(win);
     }
     int beeps() const { return Fncts::BeepCount() - beeps0; }
+
+    // A fresh application and main window that load a file holding these bytes.
+    struct Loaded
+    {
+        App app;
+        PrefsWinMain win;
+        bool missing = true;
+    };
+    Loaded loadFresh(const QByteArray &content)
+    {
+        Loaded l;
+        l.app.DossierPref = app.DossierPref;
+        l.app.DateDuJour = app.DateDuJour;
+        l.win = designWindow();
+        writeBytes(file(), content);
+        l.missing = l.app.PrefsCharger(l.win);
+        return l;
+    }
+    Loaded loadLine(const QString &line) { return loadFresh((line + u'\n').toUtf8()); }
     const QStringList &messages() const { return testsupport::fakeUi().messages; }
 
     QTemporaryDir tmp;
@@ -495,12 +514,9 @@ TEST_F(Prefs, NumbersAreClampedThenCut)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
-        App a;
-        a.DossierPref = app.DossierPref;
-        PrefsWinMain w = designWindow();
-        writeBytes(file(), (c.line + u'\n').toUtf8());
-        EXPECT_FALSE(a.PrefsCharger(w));
-        EXPECT_EQ(c.get(a, w), c.expected);
+        const Loaded l = loadLine(c.line);
+        EXPECT_FALSE(l.missing);
+        EXPECT_EQ(c.get(l.app, l.win), c.expected);
     }
 }
 
@@ -526,12 +542,7 @@ TEST_F(Prefs, MainWindowGeometryMustFitTheScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        App a;
-        a.DossierPref = app.DossierPref;
-        PrefsWinMain w = designWindow();
-        writeBytes(file(), (QStringLiteral("Fenetre WinMain :@: ") + c.value + u'\n').toUtf8());
-        EXPECT_FALSE(a.PrefsCharger(w));
-        EXPECT_EQ(w.Bounds, c.expected);
+        EXPECT_EQ(loadLine(QStringLiteral("Fenetre WinMain :@: ") + c.value).win.Bounds, c.expected);
     }
 }
 
@@ -555,13 +566,9 @@ TEST_F(Prefs, SortColumnAndDirection)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        App a;
-        a.DossierPref = app.DossierPref;
-        PrefsWinMain w = designWindow();
-        writeBytes(file(), (QStringLiteral("Tri Liste FichCP Col et Dir :@: ") + c.value + u'\n').toUtf8());
-        EXPECT_FALSE(a.PrefsCharger(w));
-        EXPECT_EQ(w.HeadingIndex, c.column);
-        EXPECT_EQ(w.SortAscending, c.ascending);
+        const Loaded l = loadLine(QStringLiteral("Tri Liste FichCP Col et Dir :@: ") + c.value);
+        EXPECT_EQ(l.win.HeadingIndex, c.column);
+        EXPECT_EQ(l.win.SortAscending, c.ascending);
     }
 }
 
@@ -596,15 +603,12 @@ TEST_F(Prefs, EveryLineEndIsAccepted)
     const char *ends[] = {"\n", "\r\n", "\r"};
     for (const char *e : ends) {
         SCOPED_TRACE(QByteArray(e).toHex().toStdString());
-        App a;
-        a.DossierPref = app.DossierPref;
-        PrefsWinMain w = designWindow();
         const QByteArray le(e);
-        writeBytes(file(), "Format Date :@: 4" + le + "Nb Lign HtAccess :@: 12" + le + "Rech Texte :@: x" + le);
-        EXPECT_FALSE(a.PrefsCharger(w));
-        EXPECT_EQ(a.NoFormDate, 4);
-        EXPECT_EQ(a.NbLignHtAcs, 12);
-        EXPECT_EQ(w.SearchText, QStringLiteral("x"));
+        const Loaded l = loadFresh("Format Date :@: 4" + le + "Nb Lign HtAccess :@: 12" + le + "Rech Texte :@: x" + le);
+        EXPECT_FALSE(l.missing);
+        EXPECT_EQ(l.app.NoFormDate, 4);
+        EXPECT_EQ(l.app.NbLignHtAcs, 12);
+        EXPECT_EQ(l.win.SearchText, QStringLiteral("x"));
     }
 }
 
@@ -701,12 +705,7 @@ TEST_F(Prefs, RecordTypesFromTheFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        App a;
-        a.DossierPref = app.DossierPref;
-        PrefsWinMain w = designWindow();
-        writeBytes(file(), (QStringLiteral("Diff Types :@: ") + c.value + u'\n').toUtf8());
-        EXPECT_FALSE(a.PrefsCharger(w));
-        EXPECT_EQ(a.DiffTypes, c.expected);
+        EXPECT_EQ(loadLine(QStringLiteral("Diff Types :@: ") + c.value).app.DiffTypes, c.expected);
     }
 }
 

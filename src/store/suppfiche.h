@@ -1,0 +1,96 @@
+#pragma once
+// Deleting records: their files leave the database folder (moved into "@@_FichsSupp" under a
+// date-stamped name, or deleted for good), then the records leave the index.
+//
+// A deletion is done in two steps so that deleting many records costs one pass, not one per
+// record:
+//  1. SuppFichiersFiche, per record, in the order the user confirms them: moves or deletes the
+//     record file and its turnover file, and tells whether the record file really left;
+//  2. RetirerFiches, once: removes every record whose file left from the index, drops their
+//     events and lowers every record number above them (events' links, NoFiche), in one pass
+//     over each list. The Renumerotation it takes also renumbers the main list's rows.
+// SuppFiche and SuppFiches chain the two steps for one record and for a list of them.
+
+#include "store/dates.h"
+#include "store/fiche.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class App;
+
+namespace Store {
+
+inline constexpr QLatin1String DossFichsSupp("@@_FichsSupp");
+inline constexpr QLatin1String DossChiAff("@@_ChiAff");
+inline constexpr QLatin1String SuffixeChiAff("_$");
+
+// The record numbers before and after removing a set of records from an index of nbFiches.
+class Renumerotation
+{
+public:
+    Renumerotation() = default;
+    // Numbers outside 0 .. nbFiches - 1 and repeated numbers are ignored.
+    Renumerotation(int nbFiches, QList<int> supprimes);
+
+    int NbFichesAvant() const { return int(m_nouveau.size()); }
+    // The removed numbers, ascending, each once.
+    const QList<int> &Supprimes() const { return m_supprimes; }
+    bool Supprime(int ancien) const;
+    // The new number of a record: -1 for a removed record and for a number beyond the index; a
+    // negative number (no record) stays as it is.
+    int Nouveau(int ancien) const;
+
+private:
+    QList<int> m_nouveau; // by old number: the new number, or -1
+    QList<int> m_supprimes;
+};
+
+// Removes the records of r from bd in one pass over each list: the records (NbDateNaissSupp
+// grows by their persons; their birth-date slots stay), the events linked to them, and the
+// links of the other events renumbered. NoFiche becomes -2 when its record was removed (the
+// deletion run then picks the record to show), else follows its record.
+void RetirerFiches(BaseDonnees &bd, const Renumerotation &r);
+
+// The main list's rows after RetirerFiches: rows of removed records dropped, every other row's
+// record number (column 9) renumbered. One pass.
+void RenumLignes(QList<QStringList> &lignes, const Renumerotation &r);
+
+enum class SortieFichier {
+    Partie,              // the record file is no longer in the database folder
+    DossierInaccessible, // the database folder cannot be reached: nothing was touched
+    Echec,               // the record file is still there: the record must stay
+};
+
+// "YYYY-MM-DD HH'MM'SS": the date-time added to the names of a deleted record's files.
+QString TamponSupp(const DateHeure &d);
+
+// Moves record f's file (the name it was read from) and its turnover file ("@@_ChiAff", record
+// name + "_$.txt") into "@@_FichsSupp" as "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", each
+// with one rename that never replaces a file (a name already taken in "@@_FichsSupp" gets
+// " (2)", " (3)"... before ".txt", the same for both files); or, with pourDeBon, deletes them.
+// "@@_FichsSupp" is created when missing, also for a deletion for good.
+// Every failure is told to the user (one beep and one message per file). A record file that is
+// already missing counts as gone (told, unless the record was never written). When the record
+// file stays, its turnover file is left with it. Main thread.
+SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
+                                const DateHeure &maintenant);
+
+// One record: its files, then, when its record file left, the index. True when the record was
+// removed from the index.
+bool SuppFiche(BaseDonnees &bd, const App &app, int noFiche, bool pourDeBon);
+
+struct DemandeSupp
+{
+    int noFiche = -1;
+    bool pourDeBon = false;
+};
+
+// Several records, numbered as the index stands before the call: the files of each in turn,
+// then the index once. When the database folder cannot be reached the user is told once and no
+// record is removed. Returns the renumbering done (to apply to the list's rows).
+Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSupp> &demandes);
+
+} // namespace Store

@@ -1,0 +1,312 @@
+#include "common/app.h"
+#include "printers.h"
+#include "store/rows.h"
+#include "store/suppfiche.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Store;
+
+namespace {
+
+const DateHeure kNow(QDate(2024, 3, 5), QTime(14, 7, 9));
+const QString kStamp = QStringLiteral("2024-03-05 14'07'09");
+
+QStringList Sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+TEST(Stamp, DateAndTimeWithApostrophes)
+{
+    EXPECT_EQ(TamponSupp(kNow), kStamp);
+    EXPECT_EQ(TamponSupp(DateHeure(QDate(2025, 12, 31), QTime(0, 0, 0))), "2025-12-31 00'00'00");
+}
+
+TEST(Renumbering, OldToNewNumbers)
+{
+    const Renumerotation r(10, {9, 2, 5, 2, -1, 12});
+    EXPECT_EQ(r.Supprimes(), (QList<int>{2, 5, 9}));
+    const int expected[] = {0, 1, -1, 2, 3, -1, 4, 5, 6, -1};
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(r.Nouveau(n), expected[n]) << n;
+    EXPECT_EQ(r.Nouveau(-1), -1);
+    EXPECT_EQ(r.Nouveau(-2), -2);
+    EXPECT_EQ(r.Nouveau(10), -1); // beyond the index: links to nothing
+    EXPECT_TRUE(r.Supprime(5));
+    EXPECT_FALSE(r.Supprime(6));
+    EXPECT_FALSE(r.Supprime(-1));
+}
+
+Fiche Rec(const QString &nom, const QString &dateIds = {})
+{
+    Fiche f;
+    f.CP_NomFich = nom;
+    f.NomFichDisque = nom + ".txt";
+    f.CPPersDateId = dateIds;
+    return f;
+}
+
+void AddEvnt(BaseDonnees &bd, const QString &t, int noF)
+{
+    bd.TbEvntChM.append(false);
+    bd.TbEvntDate.append(DateHeure(QDate(2024, 1, 1), QTime(12, 0)));
+    bd.TbEvntTxt.append(t);
+    bd.TbEvntNoF.append(noF);
+}
+
+TEST(RemoveFromIndex, ManyRecordsInOnePass)
+{
+    BaseDonnees bd;
+    for (int n = 0; n < 10; ++n)
+        bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n), n == 2 ? "\t0\t1" : n == 9 ? "\t2" : ""));
+    bd.TabDateNaiss.resize(3);
+    bd.NoFiche = 7;
+    AddEvnt(bd, "to 0", 0);
+    AddEvnt(bd, "to 2", 2);
+    AddEvnt(bd, "none", -1);
+    AddEvnt(bd, "to 7", 7);
+    AddEvnt(bd, "to 5", 5);
+    AddEvnt(bd, "to 9", 9);
+    AddEvnt(bd, "to 8", 8);
+    AddEvnt(bd, "dangling", 40);
+
+    QList<QStringList> rows;
+    for (int n : {9, 0, 5, 7, 2, 3})
+        rows.append({"T", "R", "", "", "", "", "", "", "", QString::number(n)});
+
+    const Renumerotation r(10, {2, 5, 9});
+    RetirerFiches(bd, r);
+    RenumLignes(rows, r);
+
+    QStringList names;
+    for (const Fiche &f : bd.Fiches)
+        names << f.CP_NomFich;
+    EXPECT_EQ(names, (QStringList{"R0", "R1", "R3", "R4", "R6", "R7", "R8"}));
+    EXPECT_EQ(bd.NbDateNaissSupp, 3); // two persons of R2, one of R9; their slots stay
+    EXPECT_EQ(bd.TabDateNaiss.size(), 3);
+    EXPECT_EQ(bd.NoFiche, 5); // still R7
+    EXPECT_EQ(bd.TbEvntTxt, (QStringList{"to 0", "none", "to 7", "to 8", "dangling"}));
+    EXPECT_EQ(bd.TbEvntNoF, (QList<int>{0, -1, 5, 6, -1}));
+    EXPECT_EQ(bd.TbEvntChM.size(), 5);
+    EXPECT_EQ(bd.TbEvntDate.size(), 5);
+    QStringList rowNumbers;
+    for (const QStringList &row : rows)
+        rowNumbers << row.at(ColNoFiche);
+    EXPECT_EQ(rowNumbers, (QStringList{"0", "5", "2"}));
+    CtrlNbFiches(bd, "test", true);
+}
+
+TEST(RemoveFromIndex, ShownRecordDeletedBecomesMinusTwo)
+{
+    BaseDonnees bd;
+    for (int n = 0; n < 3; ++n)
+        bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n)));
+    bd.NoFiche = 1;
+    RetirerFiches(bd, Renumerotation(3, {1}));
+    EXPECT_EQ(bd.NoFiche, -2);
+
+    bd.NoFiche = -1; // a new record: stays new
+    RetirerFiches(bd, Renumerotation(2, {0}));
+    EXPECT_EQ(bd.NoFiche, -1);
+    EXPECT_EQ(bd.Fiches.size(), 1);
+}
+
+class Deletion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        QDir(m_tmp.path()).mkpath("db/@@_ChiAff");
+        m_db = m_tmp.path() + "/db/";
+        theApp().DossBdD = m_db;
+        theApp().Sfx = false;
+        testsupport::resetFakeUi();
+    }
+    void TearDown() override { theApp().DossBdD.clear(); }
+
+    void Touch(const QString &rel, const QByteArray &bytes = "x")
+    {
+        QFile f(m_db + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(rel);
+        f.write(bytes);
+    }
+    bool Has(const QString &rel) const { return QFile::exists(m_db + rel); }
+    QStringList Trash() const { return Sorted(QDir(m_db + "@@_FichsSupp").entryList(QDir::Files | QDir::Hidden)); }
+    const QList<Fncts::DialogRequest> &Dialogs() const { return testsupport::fakeUi().dialogs; }
+
+    QTemporaryDir m_tmp;
+    QString m_db;
+};
+
+TEST_F(Deletion, MovedIntoANewTrashUnderStampedNames)
+{
+    Touch("Garage Martin.txt", "record");
+    Touch("@@_ChiAff/Garage Martin_$.txt", "turnover");
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("Garage Martin"), false, kNow), SortieFichier::Partie);
+    EXPECT_FALSE(Has("Garage Martin.txt"));
+    EXPECT_FALSE(Has("@@_ChiAff/Garage Martin_$.txt"));
+    EXPECT_EQ(Trash(), (QStringList{"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + ".txt"}));
+    QFile moved(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt");
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("record"));
+    EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+TEST_F(Deletion, RealFileNameIsKept)
+{
+    Touch("Acme.TXT");
+    Fiche f = Rec("Acme");
+    f.NomFichDisque = "Acme.TXT";
+    EXPECT_EQ(SuppFichiersFiche(theApp(), f, false, kNow), SortieFichier::Partie);
+    EXPECT_EQ(Trash(), QStringList{"Acme " + kStamp + ".TXT"});
+}
+
+TEST_F(Deletion, ClashWithAStampedNameNeverReplacesIt)
+{
+    QDir(m_db).mkdir("@@_FichsSupp");
+    Touch("@@_FichsSupp/Garage Martin " + kStamp + ".txt", "earlier");
+    Touch("@@_FichsSupp/Garage Martin_$ " + kStamp + " (2).txt", "earlier too");
+    Touch("Garage Martin.txt", "record");
+    Touch("@@_ChiAff/Garage Martin_$.txt", "turnover");
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("Garage Martin"), false, kNow), SortieFichier::Partie);
+    // One suffix free for both files: " (3)".
+    EXPECT_EQ(Trash(), Sorted({"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + " (2).txt",
+                               "Garage Martin " + kStamp + " (3).txt", "Garage Martin_$ " + kStamp + " (3).txt"}));
+    QFile earlier(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+TEST_F(Deletion, TrashThatIsAFileFailsTheMoveAndKeepsTheRecord)
+{
+    Touch("@@_FichsSupp");
+    Touch("Garage Martin.txt");
+    Touch("@@_ChiAff/Garage Martin_$.txt");
+    BaseDonnees bd;
+    bd.Fiches = {Rec("Garage Martin")};
+    EXPECT_FALSE(SuppFiche(bd, theApp(), 0, false));
+    EXPECT_EQ(bd.Fiches.size(), 1);
+    EXPECT_TRUE(Has("Garage Martin.txt"));
+    EXPECT_TRUE(Has("@@_ChiAff/Garage Martin_$.txt")); // stays with its record
+    ASSERT_EQ(Dialogs().size(), 1);
+    EXPECT_EQ(Dialogs()[0].message, QStringLiteral("Le fichier “Garage Martin.txt” n'a pas pu être déplacé "
+                                                   "dans le sous-dossier corbeille “@@_FichsSupp”."));
+    EXPECT_EQ(Dialogs()[0].icon, 1);
+}
+
+TEST_F(Deletion, ForGoodDeletesAndStillMakesTheTrash)
+{
+    Touch("Garage Martin.txt");
+    Touch("@@_ChiAff/Garage Martin_$.txt");
+    BaseDonnees bd;
+    bd.Fiches = {Rec("Garage Martin")};
+    EXPECT_TRUE(SuppFiche(bd, theApp(), 0, true));
+    EXPECT_TRUE(bd.Fiches.isEmpty());
+    EXPECT_FALSE(Has("Garage Martin.txt"));
+    EXPECT_FALSE(Has("@@_ChiAff/Garage Martin_$.txt"));
+    EXPECT_TRUE(QFileInfo(m_db + "@@_FichsSupp").isDir());
+    EXPECT_TRUE(Trash().isEmpty());
+    EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+TEST_F(Deletion, ForGoodWorksWhenTheTrashIsAFile)
+{
+    Touch("@@_FichsSupp");
+    Touch("A.txt");
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("A"), true, kNow), SortieFichier::Partie);
+    EXPECT_FALSE(Has("A.txt"));
+}
+
+TEST_F(Deletion, UnreachableDatabaseFolderIsToldAndNothingChanges)
+{
+    Touch("A.txt");
+    BaseDonnees bd;
+    bd.Fiches = {Rec("A"), Rec("B")};
+    const QString gone = m_tmp.path() + "/unplugged/";
+    theApp().DossBdD = gone;
+    const Renumerotation r = SuppFiches(bd, theApp(), {{0, false}, {1, true}});
+    EXPECT_TRUE(r.Supprimes().isEmpty());
+    EXPECT_EQ(bd.Fiches.size(), 2);
+    ASSERT_EQ(Dialogs().size(), 1); // told once for the whole run
+    EXPECT_TRUE(Dialogs()[0].message.contains("A.txt"));
+    EXPECT_EQ(Dialogs()[0].explanation, gone);
+    EXPECT_TRUE(Has("A.txt"));
+}
+
+TEST_F(Deletion, RecordWithoutTurnoverFileAndMissingFiles)
+{
+    Touch("A.txt");
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("A"), false, kNow), SortieFichier::Partie);
+    EXPECT_TRUE(Dialogs().isEmpty());
+
+    // A record read from a file that has since vanished: told, and it leaves the index.
+    BaseDonnees bd;
+    bd.Fiches = {Rec("Vanished")};
+    EXPECT_TRUE(SuppFiche(bd, theApp(), 0, false));
+    EXPECT_EQ(Dialogs().size(), 1);
+
+    // A record never written: nothing to tell.
+    Fiche nouveau;
+    nouveau.CP_NomFich = "New";
+    bd.Fiches = {nouveau};
+    EXPECT_TRUE(SuppFiche(bd, theApp(), 0, true));
+    EXPECT_EQ(Dialogs().size(), 1);
+}
+
+TEST_F(Deletion, NamesCannotLeaveTheDatabaseFolder)
+{
+    QFile outside(m_tmp.path() + "/evil.txt");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    Touch("evil_$.txt"); // what "@@_ChiAff/../evil_$.txt" would reach
+    Fiche f;
+    f.CP_NomFich = "../evil";
+    for (bool forGood : {false, true})
+        EXPECT_EQ(SuppFichiersFiche(theApp(), f, forGood, kNow), SortieFichier::Partie);
+    EXPECT_TRUE(QFile::exists(m_tmp.path() + "/evil.txt"));
+    EXPECT_TRUE(Has("evil_$.txt"));
+
+    // ".." alone is a plain name once ".txt" is added: "...txt" inside the folder.
+    Touch("...txt");
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec(".."), false, kNow), SortieFichier::Partie);
+    EXPECT_EQ(Trash(), QStringList{".. " + kStamp + ".txt"});
+}
+
+TEST_F(Deletion, ManyRecordsRenumberEventsAndShownRecordOnce)
+{
+    Touch("@@_FichsSupp"); // every move fails, deletions for good go through
+    BaseDonnees bd;
+    for (int n = 0; n < 6; ++n) {
+        bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n)));
+        Touch(QStringLiteral("R%1.txt").arg(n));
+        AddEvnt(bd, QStringLiteral("e%1").arg(n), n);
+    }
+    bd.NoFiche = 4;
+    const Renumerotation r =
+        SuppFiches(bd, theApp(), {{5, true}, {3, false}, {1, true}, {1, true}, {9, true}});
+    EXPECT_EQ(r.Supprimes(), (QList<int>{1, 5}));
+    QStringList names;
+    for (const Fiche &f : bd.Fiches)
+        names << f.CP_NomFich;
+    EXPECT_EQ(names, (QStringList{"R0", "R2", "R3", "R4"}));
+    EXPECT_EQ(bd.TbEvntTxt, (QStringList{"e0", "e2", "e3", "e4"}));
+    EXPECT_EQ(bd.TbEvntNoF, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(bd.NoFiche, 3);
+    EXPECT_TRUE(Has("R3.txt"));
+    EXPECT_FALSE(Has("R1.txt"));
+    EXPECT_FALSE(Has("R5.txt"));
+    // The failed move, and the record number outside the index.
+    EXPECT_EQ(Dialogs().size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "mainwindow/loadthread.h"
+
+#include "common/fileitems.h"
+#include "mainwindow/threadrequests.h"
+#include "store/evenements.h"
+#include "store/fiche.h"
+#include "store/load.h"
+#include "store/marques.h"
+
+ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
+{
+    auto bd = std::make_shared<BaseDonnees>();
+    const QString &dossier = in.settings.DossBdD;
+    if (Fncts::PasNil_Existe_Alias(dossier, true)) {
+        QStringList illisibles = Store::LireTsFichs(*bd, dossier);
+        Store::LireMarques(*bd, dossier);
+        if (!Store::LireEvnts(*bd, dossier))
+            illisibles.append(QString(Store::DossParametres) + u'/' + QString(Store::FichEvnts));
+        if (!illisibles.isEmpty() && !ch.Abandoned()) {
+            ThrRequest msg;
+            msg.ThrNo = ThrCode::Message;
+            msg.ThrPn1 = 1;
+            msg.ThrPt1 = Store::TexteFichsIlisibles(illisibles);
+            ch.PostAndWait(std::move(msg));
+        }
+    }
+    // Checked here, before the hand-over, so the main thread never installs an index that was
+    // not checked and the list build can start as soon as it is installed.
+    if (!ch.Abandoned())
+        Store::CtrlNbFiches(*bd, QStringLiteral("ThreadLoad"), true);
+
+    ThrRequest last;
+    last.ThrNo = ThrCode::LoadFinished;
+    last.ThrPn1 = in.followUp;
+    last.loaded = std::move(bd);
+    return last;
+}

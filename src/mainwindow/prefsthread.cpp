@@ -1,0 +1,241 @@
+#include "mainwindow/prefsthread.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "mainwindow/threadrequests.h"
+#include "store/dates.h"
+#include "store/fichefile.h"
+
+namespace {
+
+const QString kSeparateurRapports(50, u'-');
+
+// True when the time written after a date text holds seconds that Store::GetDateheure reads.
+bool AvecSecondes(QStringView dateTexte)
+{
+    const qsizetype blank = dateTexte.indexOf(u' ');
+    if (blank < 0)
+        return false;
+    QStringView t = dateTexte.sliced(blank + 1);
+    const qsizetype end = t.indexOf(u' ');
+    if (end >= 0)
+        t = t.first(end);
+    return t.count(u':') == 2 && (t.size() == 7 || t.size() == 8);
+}
+
+ThrRequest Message(const QString &text, int beep)
+{
+    ThrRequest r;
+    r.ThrNo = ThrCode::Message;
+    r.ThrPn1 = beep;
+    r.ThrPt1 = text;
+    return r;
+}
+
+} // namespace
+
+namespace ChgtPrefs {
+
+TachesPrefs LireTaches(const QString &taskOld, const QString &taskNew)
+{
+    TachesPrefs t;
+    QStringList a = taskOld.split(u'\t');
+    QStringList b = taskNew.split(u'\t');
+    if (a.size() < 3 || a.size() != b.size()) {
+        t.rapport = QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\nUBound(TampTabA) = ")
+                    + QString::number(a.size() - 1) + QStringLiteral("\nUBound(TampTabB) = ")
+                    + QString::number(b.size() - 1);
+        a = b = QStringList{QString(), QString(), QString()};
+    }
+    t.dossierChange = a.takeLast().compare(QStringLiteral("Tout-Relancer"), Qt::CaseInsensitive) == 0;
+    t.nouveauDossier = b.takeLast();
+    const QString format = a.takeLast();
+    b.removeLast();
+    if (!format.isEmpty()) {
+        t.dateChange = true;
+        t.ancienFormat = Store::ValEnt(format);
+    }
+    if (!a.first().isEmpty()) {
+        t.anciensTypes = a;
+        t.nouveauxTypes = b;
+    }
+    return t;
+}
+
+QString ReecrireDatesRapports(const QString &rapport, int ancienFormat, int nouveauFormat)
+{
+    const Store::PosJMA pos = Store::DefPosJMA(ancienFormat);
+    QString out;
+    out.reserve(rapport.size() + 16);
+    qsizetype p = 0; // start of the current block
+    const qsizetype n = rapport.size();
+    while (p < n) {
+        // A block opens with the separator's CR (every block but the first), then TAB, the date
+        // text and a CR.
+        qsizetype tab = p;
+        if (tab < n && rapport.at(tab) == u'\r' && p > 0)
+            ++tab;
+        qsizetype suite = p; // where copying goes on in the old text
+        if (tab < n && rapport.at(tab) == u'\t') {
+            const qsizetype cr = rapport.indexOf(u'\r', tab + 1);
+            if (cr < 0) {
+                // A date text that no CR closes: the text is not in the reports format from
+                // here on; leave the rest as it is.
+                out += QStringView(rapport).sliced(p);
+                return out;
+            }
+            const QStringView dateTexte = QStringView(rapport).sliced(tab + 1, cr - tab - 1);
+            const DateHeure d = Store::GetDateheure(dateTexte, pos, true);
+            if (!d.isNull()) {
+                out += QStringView(rapport).sliced(p, tab + 1 - p);
+                out += Store::DateHeureToTxt(d, nouveauFormat, AvecSecondes(dateTexte) ? 3 : 2);
+                suite = cr;
+            }
+        }
+        const qsizetype sep = rapport.indexOf(kSeparateurRapports, suite);
+        if (sep < 0) {
+            out += QStringView(rapport).sliced(suite);
+            break;
+        }
+        const qsizetype next = sep + kSeparateurRapports.size();
+        out += QStringView(rapport).sliced(suite, next - suite);
+        p = next;
+    }
+    return out;
+}
+
+bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
+{
+    bool changed = false;
+    if (t.dateChange && f.CP_NoFormDate == t.ancienFormat) {
+        f.CP_NoFormDate = nouveauFormat;
+        f.CP_Rapport = ReecrireDatesRapports(f.CP_Rapport, t.ancienFormat, nouveauFormat);
+        changed = true; // the file names its date order, so it changes even without a report
+    }
+    for (qsizetype k = 0; k < t.anciensTypes.size() && k < t.nouveauxTypes.size(); ++k) {
+        const QString &ancien = t.anciensTypes.at(k);
+        if (!ancien.isEmpty() && f.CP_Type.compare(ancien, Qt::CaseInsensitive) == 0) {
+            f.CP_Type = t.nouveauxTypes.at(k);
+            changed = true;
+            break;
+        }
+    }
+    return changed;
+}
+
+QString TexteFichsNonEcrits(const QStringList &noms)
+{
+    if (noms.isEmpty())
+        return {};
+    constexpr int kMaxNoms = 20;
+    QString t = QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :\n");
+    for (int i = 0; i < noms.size() && i < kMaxNoms; ++i)
+        t += QStringLiteral("“") + noms.at(i) + QStringLiteral("”\n");
+    if (noms.size() > kMaxNoms)
+        t += QStringLiteral("… et %1 autres\n").arg(noms.size() - kMaxNoms);
+    t += QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
+                        "à leur prochaine fermeture et en quittant.");
+    return t;
+}
+
+} // namespace ChgtPrefs
+
+ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
+{
+    const TachesPrefs taches = ChgtPrefs::LireTaches(in.taskOld, in.taskNew);
+    if (Fncts::DrapMenu())
+        ch.PostAndWait(Message(QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\n"
+                                              "DrapMenu should be False !"), 0));
+    if (!taches.rapport.isEmpty())
+        ch.PostAndWait(Message(taches.rapport, 0));
+
+    App app;
+    static_cast<AppSettings &>(app) = in.settings;
+    const SafeWriter defaultWriter;
+    const SafeWriter &writer = in.writer ? *in.writer : defaultWriter;
+    const int nouveauFormat = in.settings.NoFormDate;
+
+    auto res = std::make_shared<PrefsResult>();
+    bool anyChanged = false;
+    const qsizetype n = in.fiches.size();
+    for (qsizetype i = 0; i < n && !ch.Abandoned(); ++i) {
+        // The record window's record was changed there and is written when that window closes;
+        // a record read wrongly is never written back.
+        if (i != in.noFiche && !in.fiches.at(i).LectureEchouee) {
+            Fiche f = in.fiches.at(i);
+            if (ChgtPrefs::AppliquerTaches(f, taches, nouveauFormat)) {
+                anyChanged = true;
+                PrefsResult::FicheMaj maj;
+                maj.no = int(i);
+                maj.nomFich = f.CP_NomFich;
+                maj.CP_NoFormDate = f.CP_NoFormDate;
+                maj.CP_Type = f.CP_Type;
+                maj.CP_Rapport = f.CP_Rapport;
+                const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
+                                                 in.settings.DossBdD, f.NomFichEcriture(), QString(),
+                                                 false, false);
+                maj.ecrite = r != SauvResult::NotWritten;
+                if (maj.ecrite)
+                    maj.CP_DateModif = DateHeure::Maintenant();
+                else
+                    res->nonEcrits.append(f.NomFichEcriture());
+                res->majs.append(std::move(maj));
+            }
+        }
+        if (Fncts::ArretUrg.load()) {
+            if (in.settings.Sfx)
+                Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
+            break;
+        }
+    }
+
+    if (!res->nonEcrits.isEmpty())
+        ch.PostAndWait(Message(ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits), 0));
+
+    int answer = 0;
+    if (taches.dossierChange) {
+        ThrRequest change;
+        change.ThrNo = ThrCode::FolderChange;
+        change.ThrPt2 = taches.nouveauDossier;
+        answer = ch.PostAndWait(std::move(change));
+    }
+
+    ThrRequest last;
+    last.ThrNo = ThrCode::CommandWord;
+    if (answer != 0) {
+        last.ThrPt1 = ThrMot::ToutRelancer;
+        last.ThrPn1 = answer;
+    } else if (anyChanged) {
+        last.ThrPt1 = ThrMot::InitFiltrRefaireListe;
+        last.ThrPn1 = ThrSuite::LaisserEvnts;
+    } else {
+        last.ThrPt1 = ThrMot::NePasRefaireListe;
+        last.ThrPn1 = 0;
+    }
+    last.prefs = std::move(res);
+    return last;
+}
+
+void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
+                      const std::function<void(const QList<int> &)> &changed)
+{
+    QList<int> nos;
+    nos.reserve(res.majs.size());
+    for (const PrefsResult::FicheMaj &m : res.majs) {
+        if (m.no < 0 || m.no >= bd.Fiches.size() || bd.Fiches.at(m.no).CP_NomFich != m.nomFich) {
+            Fncts::ErrorReport(QStringLiteral("ApplyPrefsResult\nNoFiche = %1, '%2'").arg(m.no).arg(m.nomFich));
+            continue;
+        }
+        Fiche &f = bd.Fiches[m.no];
+        f.CP_NoFormDate = m.CP_NoFormDate;
+        f.CP_Type = m.CP_Type;
+        f.CP_Rapport = m.CP_Rapport;
+        f.EcritureEchouee = !m.ecrite;
+        if (m.ecrite)
+            f.CP_DateModif = m.CP_DateModif;
+        nos.append(m.no);
+    }
+    if (changed && !nos.isEmpty())
+        changed(nos);
+}

@@ -1,0 +1,471 @@
+#include "mainwindow/threadrequests.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "mainwindow/listthread.h"
+#include "mainwindow/loadthread.h"
+#include "mainwindow/prefsthread.h"
+#include "store/fiche.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <chrono>
+
+// ---- ThrCompletion -------------------------------------------------------------------------
+
+void ThrCompletion::Complete(int answer)
+{
+    {
+        std::lock_guard lock(m_);
+        if (done_)
+            return;
+        done_ = true;
+        answer_ = answer;
+    }
+    cv_.notify_all();
+}
+
+int ThrCompletion::Wait()
+{
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [this] { return done_; });
+    return answer_;
+}
+
+bool ThrCompletion::Done() const
+{
+    std::lock_guard lock(m_);
+    return done_;
+}
+
+bool ChangesListOrIndex(int thrNo)
+{
+    switch (thrNo) {
+    case ThrCode::RowsReady:
+    case ThrCode::SelectShownRow:
+    case ThrCode::CommandWord:
+    case ThrCode::LoadFinished:
+    case ThrCode::FolderChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- RequestChannel ------------------------------------------------------------------------
+
+void RequestChannel::Post(ThrRequest req)
+{
+    std::unique_lock lock(m_);
+    if (!exec_) {
+        lock.unlock();
+        if (req.completion)
+            req.completion->Complete(0);
+        return;
+    }
+    queue_.push_back(std::move(req));
+    ScheduleDrainLocked();
+}
+
+int RequestChannel::PostAndWait(ThrRequest req)
+{
+    auto done = std::make_shared<ThrCompletion>();
+    req.completion = done;
+    Post(std::move(req));
+    return done->Wait();
+}
+
+void RequestChannel::ScheduleDrainLocked()
+{
+    if (drainPosted_ || !exec_)
+        return;
+    drainPosted_ = true;
+    // The queued call carries no data: the requests themselves stay in queue_, under m_, so the
+    // hand-over between threads is the mutex's and stays visible to ThreadSanitizer.
+    RequestExecutor *exec = exec_;
+    QMetaObject::invokeMethod(exec, [exec] { exec->Drain(); }, Qt::QueuedConnection);
+}
+
+void RequestChannel::ScheduleDrain()
+{
+    std::lock_guard lock(m_);
+    ScheduleDrainLocked();
+}
+
+std::optional<ThrRequest> RequestChannel::TakeNext(bool inWalk)
+{
+    std::lock_guard lock(m_);
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (inWalk && ChangesListOrIndex(it->ThrNo))
+            continue;
+        ThrRequest req = std::move(*it);
+        queue_.erase(it);
+        return req;
+    }
+    drainPosted_ = false;
+    return std::nullopt;
+}
+
+void RequestChannel::Close()
+{
+    std::deque<ThrRequest> dropped;
+    {
+        std::lock_guard lock(m_);
+        exec_ = nullptr;
+        abandoned_ = true;
+        dropped.swap(queue_);
+    }
+    for (ThrRequest &r : dropped)
+        if (r.completion)
+            r.completion->Complete(0);
+}
+
+// ---- RequestExecutor -----------------------------------------------------------------------
+
+RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *parent)
+    : QObject(parent)
+    , target_(target)
+    , app_(app)
+    , channel_(new RequestChannel(this))
+{
+}
+
+RequestExecutor::~RequestExecutor()
+{
+    channel_->Close();
+    // A job may be inside a store function that reports through Fncts (the main thread shows
+    // the message while the job waits): keep those reports flowing until every job has ended.
+    for (;;) {
+        ReapFinished();
+        bool anyLeft = false;
+        for (const Worker &w : workers_)
+            anyLeft = anyLeft || !w.done->load();
+        if (!anyLeft)
+            break;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (Worker &w : workers_)
+        w.thread.join();
+}
+
+bool RequestExecutor::Idle()
+{
+    ReapFinished();
+    std::lock_guard lock(channel_->m_);
+    return workers_.empty() && channel_->queue_.empty() && !executing_;
+}
+
+void RequestExecutor::BeginWalk()
+{
+    ++walkDepth_;
+}
+
+void RequestExecutor::EndWalk()
+{
+    if (walkDepth_ > 0 && --walkDepth_ == 0)
+        channel_->ScheduleDrain();
+}
+
+void RequestExecutor::Drain()
+{
+    // Not re-entered: a dialog shown by a request runs a nested event loop, and a drain asked
+    // for meanwhile leaves the queue to this loop, which goes on once the dialog has closed.
+    if (executing_)
+        return;
+    while (std::optional<ThrRequest> req = channel_->TakeNext(InWalk())) {
+        executing_ = true;
+        Execute(*req);
+        executing_ = false;
+    }
+}
+
+void RequestExecutor::Execute(ThrRequest &req)
+{
+    switch (req.ThrNo) {
+    case ThrCode::Message:
+        ExecMessage(req);
+        break;
+    case ThrCode::Question:
+        ExecQuestion(req);
+        break;
+    case ThrCode::RowsReady:
+        ExecRowsReady(req);
+        break;
+    case ThrCode::SelectShownRow:
+        target_.SelectRowOfRecord(target_.Base().NoFiche);
+        break;
+    case ThrCode::CommandWord:
+        ExecCommandWord(req);
+        break;
+    case ThrCode::LoadFinished:
+        ExecLoadFinished(req);
+        break;
+    case ThrCode::FolderChange:
+        ExecFolderChange(req);
+        break;
+    default:
+        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo ")
+                      + QString::number(req.ThrNo) + QStringLiteral("\nThrPn1 = ")
+                      + QString::number(req.ThrPn1) + QStringLiteral("\n'") + req.ThrPt1
+                      + QStringLiteral("'\nWhich Case ?"));
+        break;
+    }
+    // The poster that waits for this request, and only it, goes on.
+    if (req.completion)
+        req.completion->Complete(req.ThrPn1);
+}
+
+void RequestExecutor::ExecMessage(ThrRequest &req)
+{
+    if (req.ThrPn1 == 1)
+        Fncts::Beep();
+    else if (req.ThrPn1 == 2)
+        Fncts::BeepNbT(3);
+    Fncts::MsgBox(req.ThrPt1);
+}
+
+void RequestExecutor::ExecQuestion(ThrRequest &req)
+{
+    if (req.ThrPn1 == 1 || req.ThrPn1 == 2) {
+        req.ThrPn1 = 0;
+        Fncts::Beep();
+    } else if (req.ThrPn1 == 3) {
+        req.ThrPn1 = 1;
+        Fncts::BeepNbT(3);
+    }
+    const QStringList captions = req.ThrPt2.split(u'\t');
+    const auto caption = [&](int k) { return k < captions.size() ? captions.at(k) : QString(); };
+    req.ThrPn1 = Fncts::MyDialogBox(req.ThrPt1, QString(), caption(0), caption(1), caption(2),
+                                    req.ThrPn1);
+}
+
+void RequestExecutor::ExecRowsReady(ThrRequest &req)
+{
+    target_.SetFilterButtonIdle();
+    Fncts::SetJobRunning(false);
+
+    BaseDonnees &bd = target_.Base();
+    const ListBuildResult empty;
+    const ListBuildResult &res = req.rows ? *req.rows : empty;
+    // The build ran on a snapshot: the dates it gave to records that had none go into the index.
+    for (const auto &[no, date] : res.datesReparees)
+        if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
+            bd.Fiches[no].CP_DateModif = date;
+    target_.RemplirListe(res.rows, res.anneeCAlist);
+
+    target_.SetProgressShown(false);
+    Fncts::ArretUrg = false;
+
+    switch (req.ThrPn1) {
+    case ThrSuite::RefaireEvnts:
+        if (target_.EventsWindowOpen())
+            target_.FaireListeEvnts();
+        target_.EnableMenuBoutons(false);
+        break;
+    case ThrSuite::OuvrirEvnts:
+        if (target_.EventsWindowOpen()) {
+            target_.FaireListeEvnts();
+            target_.EnableMenuBoutons(false);
+        } else {
+            target_.ShowEventsWindow();
+        }
+        break;
+    default:
+        target_.EnableMenuBoutons(false);
+        break;
+    }
+    target_.SortList();
+}
+
+void RequestExecutor::CheckBusyState()
+{
+    if ((Fncts::JobRunning() || target_.ProgressShown()) && !Fncts::DrapMenu())
+        return;
+    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr.\n"
+                                 "ThrNo = 5 : ProcessEnCours, DrapMenu, ProgWheelListe problem"));
+}
+
+void RequestExecutor::ExecCommandWord(ThrRequest &req)
+{
+    if (req.prefs)
+        ApplyPrefsResult(target_.Base(), *req.prefs, [this](const QList<int> &nos) {
+            target_.RecordsChanged(nos);
+        });
+
+    const auto is = [&](const QString &word) {
+        return req.ThrPt1.compare(word, Qt::CaseInsensitive) == 0;
+    };
+    if (is(ThrMot::FaireImpSitesWeb)) {
+        target_.ImpSitesWeb(req.ThrPn1, req.ThrPt2);
+        req.ThrPt1 = ThrMot::InitFiltrRefaireListe;
+        req.ThrPn1 = ThrSuite::RefaireEvnts;
+    } else if (is(ThrMot::FaireQueImpSitesWeb)) {
+        target_.ImpSitesWeb(req.ThrPn1, req.ThrPt2);
+        req.ThrPt1 = ThrMot::NePasRefaireListe;
+        req.ThrPn1 = 0;
+    }
+
+    target_.SetFilterButtonIdle();
+    Fncts::ArretUrg = false;
+
+    if (is(ThrMot::InitFiltrRefaireListe)) {
+        target_.InitButtFiltr(false, false);
+        CheckBusyState();
+        const Recherche::Params params = target_.InitRecherche();
+        target_.EnableMenuBoutons(params.anyActive());
+        StartListBuild(params, req.ThrPn1);
+    } else if (is(ThrMot::ToutRelancer)) {
+        target_.ReInitTout();
+        target_.InitButtFiltr(false, false);
+        CheckBusyState();
+        const Recherche::Params params = target_.InitRecherche();
+        target_.EnableMenuBoutons(params.anyActive());
+        StartLoad(req.ThrPn1);
+    } else if (is(ThrMot::NePasRefaireListe)) {
+        Fncts::SetJobRunning(false);
+        target_.EnableMenuBoutons(false);
+        target_.SetProgressShown(false);
+    }
+}
+
+void RequestExecutor::ExecLoadFinished(ThrRequest &req)
+{
+    BaseDonnees &bd = target_.Base();
+    if (req.loaded) {
+        // The load read into a private index; it becomes the window's whole. NoFiche belongs to
+        // the window (the record window may show a record being created).
+        const int noFiche = bd.NoFiche;
+        bd = std::move(*req.loaded);
+        bd.NoFiche = noFiche;
+        req.loaded.reset();
+    }
+    target_.LoadInstalled();
+    target_.FairePopMarques(app_.RechTypMarq[1]);
+    const Recherche::Params params = target_.InitRecherche();
+    // A load always ends with a list build; it carries the follow-up the load was started with.
+    StartListBuild(params, req.ThrPn1);
+}
+
+void RequestExecutor::ExecFolderChange(ThrRequest &req)
+{
+    // The windows refuse to close while a job runs: let them, for the time of this request.
+    Fncts::SetJobRunning(false);
+    if (target_.RecordWindowOpen())
+        target_.CloseRecordWindow();
+    if (target_.RecordWindowOpen()) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 0);
+        req.ThrPn1 = 0;
+        Fncts::SetJobRunning(true);
+        return;
+    }
+    if (target_.TurnoverWindowOpen())
+        target_.CloseTurnoverWindow();
+    if (target_.EventsWindowOpen()) {
+        target_.EndEventsCellEdit();
+        req.ThrPn1 = ThrSuite::OuvrirEvnts;
+    } else {
+        req.ThrPn1 = ThrSuite::LaisserEvnts;
+    }
+    target_.SauvEvnts();
+    target_.CreerHtAccess();
+    if (app_.Sfx)
+        Fncts::PlayT(QStringLiteral("Msg"), true);
+    Fncts::SetJobRunning(true);
+
+    // The settings belong to the main thread: the new folder is taken here, once everything of
+    // the old folder has been saved.
+    if (!req.ThrPt2.isEmpty()) {
+        const QString folder = Fncts::GetFitemAbsPath(req.ThrPt2, false);
+        if (folder.isEmpty()) {
+            req.ThrPn1 = 0;
+            Fncts::ErrorReport(QStringLiteral("TimerThr, ThrNo = 8\n'") + req.ThrPt2 + u'\'');
+            return;
+        }
+        app_.DossBdD = Fncts::AbsPath_f(folder, true);
+        target_.DatabaseFolderChanged(app_.DossBdD);
+    }
+}
+
+// ---- jobs ----------------------------------------------------------------------------------
+
+void RequestExecutor::ReapFinished()
+{
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->done->load()) {
+            // The job has posted its last request; what is left of its thread only returns.
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool RequestExecutor::Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body)
+{
+    ReapFinished();
+    for (const Worker &w : workers_) {
+        if (w.kind == kind) {
+            Fncts::ErrorReport(QStringLiteral("RequestExecutor::Spawn\nA job of kind %1 is still running")
+                                   .arg(int(kind)));
+            return false;
+        }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<RequestChannel> ch = channel_;
+    std::thread t([ch, done, body = std::move(body)] {
+        ThrRequest last = body(*ch);
+        done->store(true);
+        if (last.ThrNo >= 0 && !ch->Abandoned())
+            ch->Post(std::move(last));
+    });
+    workers_.push_back(Worker{kind, std::move(t), std::move(done)});
+    return true;
+}
+
+void RequestExecutor::EnterBusyState()
+{
+    Fncts::SetJobRunning(true);
+    target_.SetProgressShown(true);
+}
+
+bool RequestExecutor::StartLoad(int followUp)
+{
+    EnterBusyState();
+    LoadJobInput in;
+    in.settings = app_;
+    in.followUp = followUp;
+    return Spawn(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
+}
+
+bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
+{
+    EnterBusyState();
+    ListJobInput in;
+    in.fiches = target_.Base().Fiches;
+    in.params = params;
+    in.anneeCour = app_.AnneeCour;
+    in.masqValNul = app_.MasqValNul;
+    in.sfx = app_.Sfx;
+    in.followUp = followUp;
+    return Spawn(JobKind::List, [in](RequestChannel &ch) { return RunListJob(in, ch); });
+}
+
+bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
+{
+    EnterBusyState();
+    PrefsJobInput in;
+    in.taskOld = taskOld;
+    in.taskNew = taskNew;
+    in.noFiche = noFiche;
+    in.fiches = target_.Base().Fiches;
+    in.tabDateNaiss = target_.Base().TabDateNaiss;
+    in.settings = app_;
+    return Spawn(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
+}

@@ -1,0 +1,296 @@
+#pragma once
+// The thread request protocol: how the workers (load, list build, preference changes) make the
+// main thread act.
+//
+// A worker never touches a widget, a dialog, a sound or the main thread's data. It fills one
+// request value (ThrNo, ThrPn1, ThrPt1, ThrPt2 and, for the last request of a job, its results
+// handed over whole) and posts it through its RequestChannel. The channel keeps the requests in
+// order in a queue of its own and asks the main thread, with a queued call, to run them; the
+// RequestExecutor runs them there, one at a time, and calls the main window through the
+// RequestTarget interface for everything visible.
+//
+// A request that must be answered carries its own completion: the worker waits on it, and the
+// answer (ThrPn1) wakes exactly that worker. There is no shared request slot that a second
+// request could overwrite, and a wake-up that comes before the worker waits is not lost.
+//
+// The main thread never waits for a worker that may still post a request: it only joins a job's
+// thread after the job has posted its last request. Every hand-over between threads goes
+// through the channel's std::mutex, so ThreadSanitizer sees all of it.
+//
+// Request codes (ThrNo) and what the executor does with them:
+//   0  message: beep by ThrPn1 (1 once, 2 three times), then the plain message ThrPt1; answered.
+//   1  question: beep by ThrPn1, then Fncts::MyDialogBox with ThrPt1 and the captions ThrPt2
+//      (TAB-separated); the button chosen is the answer.
+//   3  list rows ready (last request of a list build): the list is filled from the rows handed
+//      over, the busy state ends, the events window is followed up by ThrPn1 (-3, -4, -5), the
+//      list is sorted.
+//   4  select the row of the record shown in the record window (posted on the main thread to
+//      run after the current event).
+//   5  command word ThrPt1 (last request of a preference change or an import):
+//      "FaireImpSitesWeb", "FaireQueImpSitesWeb", "InitFiltr-RefaireListe", "Tout-Relancer",
+//      "NePasRefaireListe", compared ignoring case.
+//   7  load finished (last request of a load): the records read are installed, the brand filter
+//      rebuilt, the filter parameters prepared and the list build started with ThrPn1 as its
+//      follow-up.
+//   8  database folder change: the record and turnover windows are closed, the event list and
+//      the access files saved, then the settings take the new folder ThrPt2; the answer is 0
+//      when the record window refused to close (nothing changed), else -4 (events window open)
+//      or -5.
+// Any other code is reported as an internal error.
+
+#include "mainwindow/filterparams.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class App;
+struct BaseDonnees;
+struct ListBuildResult;
+struct PrefsResult;
+
+namespace ThrCode {
+inline constexpr int Message = 0;
+inline constexpr int Question = 1;
+inline constexpr int RowsReady = 3;
+inline constexpr int SelectShownRow = 4;
+inline constexpr int CommandWord = 5;
+inline constexpr int LoadFinished = 7;
+inline constexpr int FolderChange = 8;
+} // namespace ThrCode
+
+// Follow-up values carried by a list build to its request code 3.
+namespace ThrSuite {
+inline constexpr int RefaireEvnts = -3;     // rebuild the events window's list if it is open
+inline constexpr int OuvrirEvnts = -4;      // rebuild it, or open the events window
+inline constexpr int LaisserEvnts = -5;     // leave the events window alone
+} // namespace ThrSuite
+
+// Command words of request code 5.
+namespace ThrMot {
+inline const QString FaireImpSitesWeb = QStringLiteral("FaireImpSitesWeb");
+inline const QString FaireQueImpSitesWeb = QStringLiteral("FaireQueImpSitesWeb");
+inline const QString InitFiltrRefaireListe = QStringLiteral("InitFiltr-RefaireListe");
+inline const QString ToutRelancer = QStringLiteral("Tout-Relancer");
+inline const QString NePasRefaireListe = QStringLiteral("NePasRefaireListe");
+} // namespace ThrMot
+
+// The completion of one request that a worker waits for. Complete() before Wait() is kept, so
+// no answer is ever lost.
+class ThrCompletion
+{
+public:
+    void Complete(int answer);
+    int Wait();
+    bool Done() const;
+
+private:
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    int answer_ = 0;
+};
+
+struct ThrRequest
+{
+    int ThrNo = -1;  // request code
+    int ThrPn1 = 0;  // number in and out
+    QString ThrPt1;  // message text, command word
+    QString ThrPt2;  // button captions (TAB-separated), import text, new database folder
+
+    // Results handed over whole with the last request of a job (read by the main thread only).
+    std::shared_ptr<ListBuildResult> rows; // code 3
+    std::shared_ptr<BaseDonnees> loaded;   // code 7
+    std::shared_ptr<PrefsResult> prefs;    // code 5 after a preference change
+
+    // Set for a request that a worker waits for.
+    std::shared_ptr<ThrCompletion> completion;
+};
+
+// True for the requests that change the record list, the record index, the windows or the files;
+// they wait while a multi-step walk of the main window has a dialog up.
+bool ChangesListOrIndex(int thrNo);
+
+class RequestExecutor;
+
+// The workers' side of the protocol. Shared by the executor and every job; it outlives the
+// executor, so a job that is still running when the window goes away posts into a closed channel
+// (its requests are dropped and its waits answered 0) instead of into a dead object.
+class RequestChannel
+{
+public:
+    // Posts a request that is not waited for (the last request of a job, or code 4 from the main
+    // thread).
+    void Post(ThrRequest req);
+
+    // Posts a request and waits until the main thread has run it; returns the answer (ThrPn1
+    // after execution). Must not be called on the main thread. Answers 0 at once when the
+    // channel is closed.
+    int PostAndWait(ThrRequest req);
+
+    // The window is going away: jobs stop at the next record and post nothing more.
+    bool Abandoned() const { return abandoned_.load(); }
+    const std::atomic<bool> &AbandonFlag() const { return abandoned_; }
+
+private:
+    friend class RequestExecutor;
+    explicit RequestChannel(RequestExecutor *exec) : exec_(exec) {}
+
+    // Main thread: the next request to run, skipping those that must wait for the end of a walk.
+    // Clears the "drain posted" mark when nothing can run, so the next post asks again.
+    std::optional<ThrRequest> TakeNext(bool inWalk);
+    // Main thread: asks for a drain again (after a walk ended).
+    void ScheduleDrain();
+    // Main thread, from the executor's destructor.
+    void Close();
+
+    void ScheduleDrainLocked();
+
+    mutable std::mutex m_;
+    RequestExecutor *exec_ = nullptr; // null once closed
+    std::deque<ThrRequest> queue_;
+    bool drainPosted_ = false;
+    std::atomic<bool> abandoned_{false};
+};
+
+// What the executor needs of the main window. Every call is made on the main thread.
+class RequestTarget
+{
+public:
+    virtual ~RequestTarget() = default;
+
+    // The record index, events and brands the main window owns.
+    virtual BaseDonnees &Base() = 0;
+
+    // ---- busy state, as shown in the window
+    virtual void SetFilterButtonIdle() = 0;            // PushButtFiltr captioned Btn_Filtrer
+    virtual void SetProgressShown(bool shown) = 0;     // ProgWheelListe
+    virtual bool ProgressShown() const = 0;
+    virtual void EnableMenuBoutons(bool keepFilterButton) = 0;
+
+    // ---- record list
+    // Replaces every row of the record list with these rows, in one step (RemplirListe), and
+    // shows the list's turnover year.
+    virtual void RemplirListe(const QStringList &rows, int anneeCAlist) = 0;
+    virtual void SortList() = 0;                       // by the current sort column and direction
+    virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
+
+    // ---- search controls
+    virtual void InitButtFiltr(bool allBoxes, bool popups) = 0;
+    // Prepares the filter parameters from the search controls (Recherche::InitRecherche and what
+    // the window does with its result) and returns them.
+    virtual Recherche::Params InitRecherche() = 0;
+    virtual void FairePopMarques(const QString &marqueChoisie) = 0;
+
+    // ---- other windows (their open state is the Value of the main window's bevel buttons)
+    virtual bool EventsWindowOpen() const = 0;
+    virtual void FaireListeEvnts() = 0;                // rebuild the events list, scrolled to today
+    virtual void ShowEventsWindow() = 0;
+    virtual void EndEventsCellEdit() = 0;              // focus to WinEvnts.CanvFocus
+    virtual bool RecordWindowOpen() const = 0;
+    virtual void CloseRecordWindow() = 0;              // its close protocol may keep it open
+    virtual bool TurnoverWindowOpen() const = 0;
+    virtual void CloseTurnoverWindow() = 0;
+
+    // ---- files and whole-index operations
+    virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
+    virtual void CreerHtAccess() = 0;
+    virtual void ImpSitesWeb(int start, const QString &text) = 0;
+    // Empties the record index, the brands, the events and the record list (ReInitTout).
+    virtual void ReInitTout() = 0;
+
+    // ---- notices (the executor has already changed the data)
+    virtual void LoadInstalled() {}                      // a load's records are now in Base()
+    virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
+    virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
+};
+
+// Runs the requests on the main thread and starts the jobs. One instance, owned by the main
+// window (a child QObject), living as long as it.
+class RequestExecutor : public QObject
+{
+    Q_OBJECT
+public:
+    RequestExecutor(RequestTarget &target, App &app, QObject *parent = nullptr);
+    // Closes the channel (pending waits are answered 0, jobs stop at the next record) and joins
+    // the job threads.
+    ~RequestExecutor() override;
+
+    std::shared_ptr<RequestChannel> Channel() const { return channel_; }
+
+    // Main thread: posts a request to be run after the current event (code 4).
+    void Post(ThrRequest req) { channel_->Post(std::move(req)); }
+
+    // ---- starting jobs (main thread). Each enters the busy state (job running, progress wheel
+    // shown); the caller sets the filter button's caption and the enabling. A job of a kind whose
+    // previous run has not posted its last request yet is refused (an internal error report).
+    // The follow-up value (ThrSuite) travels to the list build's request code 3.
+    bool StartLoad(int followUp);
+    bool StartListBuild(const Recherche::Params &params, int followUp);
+    // Task strings as the preferences window writes them (TAB lists; see prefsthread.h).
+    // noFiche: the record shown in the record window, which the job leaves alone, or -1.
+    bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche);
+
+    // ---- multi-step walks (deleting several records, one question each): while a walk is on,
+    // requests that change the list or the index wait in the queue; they run when it ends.
+    void BeginWalk();
+    void EndWalk();
+    bool InWalk() const { return walkDepth_ > 0; }
+    class WalkGuard
+    {
+    public:
+        explicit WalkGuard(RequestExecutor &e) : e_(e) { e_.BeginWalk(); }
+        ~WalkGuard() { e_.EndWalk(); }
+        WalkGuard(const WalkGuard &) = delete;
+        WalkGuard &operator=(const WalkGuard &) = delete;
+
+    private:
+        RequestExecutor &e_;
+    };
+
+    // No job thread alive and no request waiting to run.
+    bool Idle();
+
+    // Runs one request now (main thread); normally called by the queue.
+    void Execute(ThrRequest &req);
+
+private:
+    enum class JobKind { Load, List, Prefs };
+    struct Worker
+    {
+        JobKind kind;
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done; // set just before the job's last request
+    };
+
+    friend class RequestChannel;
+    void Drain();
+    bool Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
+    void ReapFinished();
+    void EnterBusyState();
+    void CheckBusyState();
+
+    void ExecMessage(ThrRequest &req);
+    void ExecQuestion(ThrRequest &req);
+    void ExecRowsReady(ThrRequest &req);
+    void ExecCommandWord(ThrRequest &req);
+    void ExecLoadFinished(ThrRequest &req);
+    void ExecFolderChange(ThrRequest &req);
+
+    RequestTarget &target_;
+    App &app_;
+    std::shared_ptr<RequestChannel> channel_;
+    std::vector<Worker> workers_;
+    int walkDepth_ = 0;
+    bool executing_ = false;
+};

@@ -1,0 +1,133 @@
+#pragma once
+// A stand-in for the main window, for the tests of the thread request protocol: it keeps the
+// record index, answers the executor's questions from its fields and writes down every call.
+// Main thread only, as the real window.
+
+#include "mainwindow/threadrequests.h"
+#include "store/fiche.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+class FakeTarget : public RequestTarget
+{
+public:
+    BaseDonnees bd;
+    Recherche::Params params;       // what InitRecherche answers
+    bool progress = false;
+    bool eventsOpen = false;
+    bool recordOpen = false;
+    bool recordRefusesClose = false;
+    bool turnoverOpen = false;
+
+    QStringList calls;              // every call, in order
+    QStringList rows;               // the list as last filled
+    int fills = 0;
+    int anneeCAlist = 0;
+    QString folderChangedTo;
+
+    BaseDonnees &Base() override { return bd; }
+    void SetFilterButtonIdle() override { calls << QStringLiteral("FilterIdle"); }
+    void SetProgressShown(bool shown) override { progress = shown; }
+    bool ProgressShown() const override { return progress; }
+    void EnableMenuBoutons(bool keep) override
+    {
+        calls << QStringLiteral("EnableMenuBoutons(%1)").arg(keep ? "true" : "false");
+    }
+    void RemplirListe(const QStringList &r, int annee) override
+    {
+        calls << QStringLiteral("RemplirListe");
+        rows = r;
+        anneeCAlist = annee;
+        ++fills;
+    }
+    void SortList() override { calls << QStringLiteral("SortList"); }
+    void SelectRowOfRecord(int no) override { calls << QStringLiteral("SelectRow(%1)").arg(no); }
+    void InitButtFiltr(bool a, bool b) override
+    {
+        calls << QStringLiteral("InitButtFiltr(%1,%2)").arg(a ? "true" : "false", b ? "true" : "false");
+    }
+    Recherche::Params InitRecherche() override
+    {
+        calls << QStringLiteral("InitRecherche");
+        return params;
+    }
+    void FairePopMarques(const QString &m) override { calls << QStringLiteral("FairePopMarques(%1)").arg(m); }
+    bool EventsWindowOpen() const override { return eventsOpen; }
+    void FaireListeEvnts() override { calls << QStringLiteral("FaireListeEvnts"); }
+    void ShowEventsWindow() override
+    {
+        calls << QStringLiteral("ShowEventsWindow");
+        eventsOpen = true;
+    }
+    void EndEventsCellEdit() override { calls << QStringLiteral("EndEventsCellEdit"); }
+    bool RecordWindowOpen() const override { return recordOpen; }
+    void CloseRecordWindow() override
+    {
+        calls << QStringLiteral("CloseRecordWindow");
+        if (!recordRefusesClose)
+            recordOpen = false;
+    }
+    bool TurnoverWindowOpen() const override { return turnoverOpen; }
+    void CloseTurnoverWindow() override
+    {
+        calls << QStringLiteral("CloseTurnoverWindow");
+        turnoverOpen = false;
+    }
+    void SauvEvnts() override { calls << QStringLiteral("SauvEvnts"); }
+    void CreerHtAccess() override { calls << QStringLiteral("CreerHtAccess"); }
+    void ImpSitesWeb(int start, const QString &text) override
+    {
+        calls << QStringLiteral("ImpSitesWeb(%1,%2)").arg(start).arg(text);
+    }
+    void ReInitTout() override
+    {
+        calls << QStringLiteral("ReInitTout");
+        bd.Fiches.clear();
+        rows.clear();
+    }
+    void LoadInstalled() override { calls << QStringLiteral("LoadInstalled"); }
+    void RecordsChanged(const QList<int> &nos) override
+    {
+        calls << QStringLiteral("RecordsChanged(%1)").arg(nos.size());
+    }
+    void DatabaseFolderChanged(const QString &f) override
+    {
+        calls << QStringLiteral("DatabaseFolderChanged");
+        folderChangedTo = f;
+    }
+
+    int count(const QString &call) const { return int(calls.count(call)); }
+};
+
+// Turns the event loop until the executor has nothing left to do: no job alive, no request
+// waiting. A safety limit keeps a broken protocol from hanging the suite.
+inline void RunUntilIdle(RequestExecutor &exec)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!exec.Idle()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (t.elapsed() > 60000) {
+            ADD_FAILURE() << "the request executor never became idle";
+            return;
+        }
+    }
+}
+
+// A record with the fields the list shows.
+inline Fiche MakeFiche(const QString &nom, const QString &type = QStringLiteral("Cl"),
+                       const QString &rang = QStringLiteral("--"))
+{
+    Fiche f;
+    f.CP_NomFich = nom;
+    f.CP_Type = type;
+    f.CP_Rang = rang;
+    f.CPEtsNom = u'\t' + nom;
+    f.CP_DateModif = DateHeure::FromParts(2024, 3, 5, 9, 7, 3);
+    f.CP_IdCodeAcces = QStringLiteral(":");
+    return f;
+}

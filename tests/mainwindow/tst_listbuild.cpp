@@ -1,0 +1,219 @@
+// The record list's rows built from a snapshot and the filter parameters, without a window.
+
+#include "faketarget.h"
+#include "mainwindow/listthread.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Champs = std::array<bool, Recherche::NbChamps>;
+
+Champs Only(std::initializer_list<int> ks)
+{
+    Champs c{};
+    for (int k : ks)
+        c[k] = true;
+    return c;
+}
+
+Champs All()
+{
+    Champs c{};
+    c.fill(true);
+    return c;
+}
+
+Recherche::Params Text(const QString &t, Champs c = All())
+{
+    Recherche::Params p;
+    p.ThrPt2 = t;
+    p.ThrPdT = c;
+    return p;
+}
+
+Recherche::Params Filters(const QString &types, const QString &ranks, const QString &brand)
+{
+    Recherche::Params p;
+    p.ThrPtT = {types, ranks, brand};
+    return p;
+}
+
+QList<int> Kept(const ListBuildResult &r)
+{
+    QList<int> nos;
+    for (const QString &row : r.rows)
+        nos << row.section(u'\t', 9, 9).toInt();
+    return nos;
+}
+
+// A small index where each record tests one way of matching.
+QList<Fiche> Sample()
+{
+    QList<Fiche> l;
+    Fiche a = MakeFiche(QStringLiteral("Dupont SA"), QStringLiteral("cl"), QStringLiteral("3★"));
+    a.CPEtsVille = QStringLiteral("\tLyon\tParis");
+    a.CP_Marque = QStringLiteral("Sunrise    Acme");
+    l << a;                                                              // 0
+    Fiche b = MakeFiche(QStringLiteral("Martin"), QStringLiteral("lP"), QStringLiteral("--"));
+    b.CP_SiteWeb = QStringLiteral("www.a.fr,www.b.fr");
+    b.CP_Note = QStringLiteral("ligne un\r\nligne deux\rtrois");
+    l << b;                                                              // 1
+    Fiche c = MakeFiche(QStringLiteral("Durand"), QStringLiteral("Au"), QStringLiteral("5★"));
+    c.CPPersNom = QStringLiteral("\tLéa\tÉmile");
+    c.CP_CodeClient = QStringLiteral("C\t42");
+    c.CP_Marque = QStringLiteral("Acme");
+    l << c;                                                              // 2
+    Fiche d = MakeFiche(QStringLiteral("Vide"), QString(), QStringLiteral("1★"));
+    d.CPEtsNom.clear();
+    l << d;                                                              // 3
+    return l;
+}
+
+ListBuildOptions Opts()
+{
+    ListBuildOptions o;
+    o.anneeCA = 2024;
+    o.masqValNul = true;
+    return o;
+}
+
+} // namespace
+
+TEST(ListRow, TenFieldsWithTheRecordNumberLast)
+{
+    Fiche f = MakeFiche(QStringLiteral("Acme"), QStringLiteral("Fr"), QStringLiteral("4★"));
+    f.CPEtsNom = QStringLiteral("\tAcme\tAcme Nord");
+    f.CPEtsCodePost = QStringLiteral("\t69001\t59000");
+    f.CPEtsVille = QStringLiteral("\tLyon\tLille");
+    f.CPEtsPays = QStringLiteral("\tFrance\tFrance");
+    Fiche none = MakeFiche(QStringLiteral("Rien"));
+    none.CPEtsNom.clear();
+
+    const struct
+    {
+        Fiche f;
+        int no;
+        QString row;
+    } cases[] = {
+        {f, 0, QStringLiteral("Fr\t4★\tAcme\t69001\tLyon\tFrance\t\t\t2024-03-05 09:07:03\t0")},
+        {f, 7, QStringLiteral("Fr\t4★\tAcme\t69001\tLyon\tFrance\t\t\t2024-03-05 09:07:03\t7")},
+        {none, 123, QStringLiteral("Cl\t--\t\t\t\t\t\t\t2024-03-05 09:07:03\t123")},
+    };
+    for (const auto &c : cases) {
+        const QString row = ListeFiches::LigneListe(c.f, c.no, 2024, true);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(row.count(u'\t'), 9);
+    }
+}
+
+TEST(SearchedText, EveryItemStandsBetweenBlanks)
+{
+    Fiche f;
+    f.CPEtsNom = QStringLiteral("\tAcme\tAcme Nord");
+    f.CPEtsCodePost = QStringLiteral("\t69001");
+    f.CP_Note = QStringLiteral("a\r\nb\rc\nd\te");
+    f.CP_Rapport = QStringLiteral("\t5/03/2024 09:00\rvu\r");
+    f.CP_CodeClient = QStringLiteral("X\t1");
+    f.CP_SiteWeb = QStringLiteral("www.a.fr,www.b.fr");
+    f.CPEtsRue = QStringLiteral("\t1 rue A,");
+    f.CPPersEmail = QStringLiteral("\tx@y.fr,z@y.fr");
+
+    const struct
+    {
+        Champs champs;
+        QString text;
+    } cases[] = {
+        {Champs{}, QStringLiteral(" ")},
+        {Only({0}), QStringLiteral("  Acme Acme Nord ")},
+        {Only({0, 1}), QStringLiteral("  Acme Acme Nord  69001 ")},
+        // CR LF is one line end: one blank.
+        {Only({6}), QStringLiteral(" a b c d e ")},
+        {Only({7}), QStringLiteral("  5/03/2024 09:00 vu  ")},
+        // The client code is taken as it is.
+        {Only({8}), QStringLiteral(" X\t1 ")},
+        // Web sites lose their commas; other fields keep them (the comma stays part of a word).
+        {Only({9}), QStringLiteral(" www.a.fr www.b.fr  1 rue A,    x@y.fr,z@y.fr ")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ListeFiches::TexteCherche(f, c.champs), c.text);
+}
+
+TEST(ListBuild, FiltersAsCaseInsensitiveSubstringTests)
+{
+    const struct
+    {
+        const char *what;
+        Recherche::Params params;
+        QList<int> kept;
+    } cases[] = {
+        {"no filter: every record, in order", Recherche::Params{}, {0, 1, 2, 3}},
+        {"type code searched in the joined codes", Filters("ClPr", "", ""), {0, 1, 3}},
+        {"one type, other letter case", Filters("CL", "", ""), {0, 3}},
+        {"ranks", Filters("", "1★ 2★ 3★", ""), {0, 3}},
+        {"rank without stars", Filters("", "--", ""), {1}},
+        {"brand inside the brands text", Filters("", "", "sun"), {0}},
+        {"brand and type together", Filters("Au", "", "acme"), {2}},
+        {"whole word, other letter case", Text(" dupont "), {0}},
+        {"start of a word", Text(" dur"), {2}},
+        {"across two items of one field", Text(" lyon paris ", Only({2})), {0}},
+        {"not in a field left unticked", Text(" lyon ", Only({0})), {}},
+        {"each web site is a word", Text(" www.b.fr ", Only({9})), {1}},
+        {"line ends of notes are blanks", Text(" deux trois ", Only({6})), {1}},
+        {"accented capitals fold", Text(" émile ", Only({4})), {2}},
+    };
+    for (const auto &c : cases) {
+        const ListBuildResult r = ListeFiches::Construire(Sample(), c.params, Opts());
+        EXPECT_EQ(Kept(r), c.kept) << c.what;
+        EXPECT_FALSE(r.stopped) << c.what;
+        EXPECT_EQ(r.anneeCAlist, 2024);
+    }
+}
+
+TEST(ListBuild, EmptyIndexGivesNoRow)
+{
+    const ListBuildResult r = ListeFiches::Construire({}, Text(" a "), Opts());
+    EXPECT_TRUE(r.rows.isEmpty());
+    EXPECT_TRUE(r.datesReparees.isEmpty());
+}
+
+TEST(ListBuild, StopRequestEndsAFilteredWalkOnly)
+{
+    std::atomic<bool> stop{true};
+    ListBuildOptions o = Opts();
+    o.stop = &stop;
+
+    // A filter is active: the record in hand is finished, then the walk ends.
+    const ListBuildResult filtered = ListeFiches::Construire(Sample(), Filters("", "", "acme"), o);
+    EXPECT_TRUE(filtered.stopped);
+    EXPECT_EQ(Kept(filtered), QList<int>{0});
+
+    // No filter: the stop request is not consulted and every record is listed.
+    const ListBuildResult all = ListeFiches::Construire(Sample(), Recherche::Params{}, o);
+    EXPECT_FALSE(all.stopped);
+    EXPECT_EQ(Kept(all), (QList<int>{0, 1, 2, 3}));
+}
+
+TEST(ListBuild, RecordsWithoutDateAreReportedAndRepairedEvenWhenFilteredOut)
+{
+    QList<Fiche> fiches = Sample();
+    fiches[1].CP_DateModif = DateHeure(); // filtered out below
+    fiches[2].CP_DateModif = DateHeure(); // kept
+    const DateHeure repaired = DateHeure::FromParts(2025, 1, 2, 3, 4, 5);
+    QStringList told;
+    ListBuildOptions o = Opts();
+    o.dateManquante = [&](int, const Fiche &f) {
+        told << ListeFiches::MessageDateManquante(f);
+        return repaired;
+    };
+
+    const ListBuildResult r = ListeFiches::Construire(fiches, Filters("", "5★", ""), o);
+    EXPECT_EQ(told, (QStringList{
+                        QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'Martin' has a CP_DateModif which is Nil !"),
+                        QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'Durand' has a CP_DateModif which is Nil !")}));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows.first().section(u'\t', 8, 8), QStringLiteral("2025-01-02 03:04:05"));
+    ASSERT_EQ(r.datesReparees.size(), 2);
+    EXPECT_EQ(r.datesReparees.at(0).first, 1);
+    EXPECT_EQ(r.datesReparees.at(1).first, 2);
+}

@@ -6,6 +6,10 @@
 // prefs.h) gives them again at every start-up, then reads the preferences file over them.
 // DiffTypes stays empty until loading ends; it then holds the loaded or the default types.
 //
+// The two dates are calendar values: the local wall-clock time held in a QDateTime of spec
+// Qt::UTC, so that no zone rule can shift or refuse them (DateHeure(d.date(), d.time()) in the
+// store turns one into the program's date type).
+//
 // Not here: "start-up finished" is Fncts::StartupDone() (commands are computed from it), and
 // the front window belongs to the application shell (a widget pointer has no place in the core).
 

@@ -1,0 +1,112 @@
+#pragma once
+// The record list's model: one row per listed record, eleven columns (type, rank, main
+// establishment's name, postcode, town and country, turnover of the list's year and of the year
+// before, last change, record number, an empty column). Column 9 is the only link from a row back
+// to its record; the row index itself is not a record number.
+//
+// Rows arrive whole from the list build and are put in with one model reset; the model sorts
+// itself (sort()), so a view shows rows in model order and a view row is a model row.
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class FicheListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column : int {
+        ColType = 0,
+        ColRang = 1,
+        ColNomEts = 2,
+        ColCodePost = 3,
+        ColVille = 4,
+        ColPays = 5,
+        ColCaN = 6,  // turnover of the list's year
+        ColCaN1 = 7, // turnover of the year before
+        ColDate = 8,
+        ColNoFiche = 9, // record number, hidden
+        ColVide = 10,   // always empty, hidden
+    };
+    static constexpr int NbColonnes = 11;
+    // Fields of a list row as the list build makes it: columns 0 to 9.
+    static constexpr int NbChampsLigne = 10;
+
+    explicit FicheListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+    // Sorts the rows and remembers the column and order, so that later fills come sorted the
+    // same way. Column -1 (or any column outside the list) leaves the rows in the order given.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // Replaces every row in one step, sorted by the remembered column. Each row holds the ten
+    // fields of a list row; missing fields are empty, extra ones are ignored.
+    void setRows(const QList<QStringList> &rows);
+    // The same from list-row texts: ten fields joined by TAB.
+    void setRowTexts(const QStringList &rowTexts);
+    void clear();
+
+    // Single-row changes between builds (a saved record's row rewritten, a new record's row
+    // added at the end). Neither sorts.
+    void setRowFields(int row, const QStringList &fields);
+    int appendRow(const QStringList &fields);
+
+    QString cell(int row, int column) const;
+    // The record number held in column 9, or -1 when the row does not exist or the cell holds
+    // no number.
+    int recordNumber(int row) const;
+    // The last row whose column 9 holds noFiche written in decimal, -1 when none.
+    int rowOfRecord(int noFiche) const;
+
+    // Order of two rows for a column: negative, 0 or positive. Text columns compare their texts
+    // with the model's collator, letter case ignored. The turnover columns compare amounts as
+    // numbers (blanks ignored, an empty text counts as 0, a text that is no number after every
+    // number), then the other turnover column, then the record numbers. This is a strict weak
+    // ordering: rows that compare 0 are equivalent and keep their order in a sort.
+    int compareRows(int row1, int row2, int column) const;
+
+    // The one collator of this list, for every comparison of its texts (sorting, type-to-find).
+    const QCollator &collator() const { return m_collator; }
+
+    // The ordering key of a turnover or record-number text (exposed for tests and the bench).
+    struct NumKey
+    {
+        bool notNumber = false; // placed after every number
+        qint64 value = 0;
+        friend auto operator<=>(const NumKey &, const NumKey &) = default;
+    };
+    static NumKey numKey(QStringView text);
+
+private:
+    struct Row
+    {
+        std::array<QString, NbChampsLigne> f;
+        NumKey ca[2]; // keys of columns 6 and 7
+        NumKey no;    // key of column 9
+    };
+    static Row makeRow(const QStringList &fields);
+    static Row makeRow(QStringView rowText);
+    static void updateKeys(Row &r);
+    int compare(const Row &a, const Row &b, int column) const;
+    std::vector<int> sortOrder(const QList<Row> &rows) const; // new position -> old row
+    void sortRows(QList<Row> &rows) const;
+
+    QList<Row> m_rows;
+    QStringList m_headings;
+    QCollator m_collator;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

@@ -1,0 +1,257 @@
+#include "listview.h"
+
+#include "common/fncts.h"
+#include "ui/columnwidths.h"
+#include "ui/rowstripes.h"
+#include "ui/uihelpers.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+
+const QString kTypeToFindKeys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+
+enum class KeyKind { Up, Down, Left, Right, Erase, Character, Other };
+
+KeyKind classify(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up: return KeyKind::Up;
+    case Qt::Key_Down: return KeyKind::Down;
+    case Qt::Key_Left: return KeyKind::Left;
+    case Qt::Key_Right: return KeyKind::Right;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return KeyKind::Erase;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.size() == 1 && t.at(0).isPrint())
+        return KeyKind::Character;
+    return KeyKind::Other;
+}
+
+} // namespace
+
+FicheListView::FicheListView(QWidget *parent)
+    : QTableView(parent), m_model(new FicheListModel(this))
+{
+    setObjectName(QStringLiteral("ListboxFichCP"));
+    setAccessibleName(QStringLiteral("Liste des fiches"));
+    setModel(m_model);
+    setItemDelegate(new RowStripes::Delegate(this));
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    QHeaderView *v = verticalHeader();
+    v->hide();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setDefaultSectionSize(fontMetrics().height() + 4);
+
+    QHeaderView *h = horizontalHeader();
+    h->setSectionsMovable(false);
+    h->setHighlightSections(false);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setMinimumSectionSize(10);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // No sort column until the preferences give one; clicking a heading sorts by it.
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+
+    setColumnWidthsText(DefLargeCol());
+
+    connect(this, &QAbstractItemView::clicked, this, &FicheListView::onClicked);
+}
+
+void FicheListView::hideLinkColumns()
+{
+    setColumnHidden(FicheListModel::ColNoFiche, true);
+    setColumnHidden(FicheListModel::ColVide, true);
+}
+
+void FicheListView::setColumnWidthsText(const QString &text)
+{
+    ColumnWidths::Apply(horizontalHeader(), text);
+    hideLinkColumns();
+}
+
+QString FicheListView::columnWidthsText() const
+{
+    return ColumnWidths::Current(horizontalHeader());
+}
+
+int FicheListView::headingIndex() const
+{
+    return m_model->sortColumn();
+}
+
+Qt::SortOrder FicheListView::sortDirection() const
+{
+    return m_model->sortOrder();
+}
+
+void FicheListView::setHeadingIndex(int column, Qt::SortOrder order)
+{
+    // The header's indicator drives the sort (sorting is enabled), so both always agree.
+    horizontalHeader()->setSortIndicator(column, order);
+    if (m_model->sortColumn() != column || m_model->sortOrder() != order)
+        m_model->sort(column, order);
+}
+
+int FicheListView::remplirListe(const QList<QStringList> &rows, int noFiche)
+{
+    // Column widths live in the header, which a model reset does not touch for an unchanged
+    // column count; the selection and the current index are reset with the model.
+    m_model->setRows(rows);
+    const int row = noFiche >= 0 ? m_model->rowOfRecord(noFiche) : -1;
+    selectOnly(row);
+    return row;
+}
+
+void FicheListView::viderListe()
+{
+    m_model->clear();
+}
+
+QList<int> FicheListView::selectedRowNumbers() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    // Ranges give rows in blocks without visiting every index of a large selection.
+    for (const QItemSelectionRange &r : selectionModel()->selection())
+        for (int i = r.top(); i <= r.bottom(); ++i)
+            rows.append(i);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int FicheListView::listIndex() const
+{
+    const QList<int> rows = selectedRowNumbers();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+void FicheListView::selectOnly(int row)
+{
+    QItemSelectionModel *sel = selectionModel();
+    if (row < 0 || row >= m_model->rowCount()) {
+        sel->clearSelection();
+        return;
+    }
+    sel->setCurrentIndex(m_model->index(row, 0),
+                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int FicheListView::typeToFindRow(QChar key, int column) const
+{
+    const QString k(key.toUpper());
+    const QCollator &coll = m_model->collator();
+    const int n = m_model->rowCount();
+    for (int i = 0; i < n; ++i) {
+        const QString text = m_model->cell(i, column);
+        if (text.isEmpty())
+            continue;
+        // The first character, whole even when it lies outside the basic plane.
+        const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+        if (coll.compare(text.left(len).toUpper(), k) >= 0)
+            return i;
+    }
+    return -1;
+}
+
+void FicheListView::keyPressEvent(QKeyEvent *event)
+{
+    const KeyKind kind = classify(event);
+    // Keys the list does not deal with (page keys, Home, End, Escape, Tab...) keep their usual
+    // meaning; Escape and the like then reach the window.
+    if (kind == KeyKind::Other) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool arrowUpDown = kind == KeyKind::Up || kind == KeyKind::Down;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        if (arrowUpDown || ctrl)
+            QTableView::keyPressEvent(event);
+        return;
+    }
+
+    const int lastRow = m_model->rowCount() - 1;
+    if (ctrl || lastRow < 1) {
+        // Shortcuts (⌘A selects every row) and a list of one row get only the list's own
+        // handling.
+        if (arrowUpDown || ctrl)
+            QTableView::keyPressEvent(event);
+        return;
+    }
+
+    switch (kind) {
+    case KeyKind::Up:
+    case KeyKind::Down:
+        Q_EMIT followRequested(Ui::SelLignListe(this, kind == KeyKind::Up ? -1 : 1, lastRow));
+        QTableView::keyPressEvent(event);
+        return;
+    case KeyKind::Left:
+    case KeyKind::Right: {
+        // Opening needs one row: with none or several selected it is unclear which record is
+        // meant, so nothing is opened.
+        const QList<int> rows = selectedRowNumbers();
+        if (rows.size() != 1)
+            Fncts::Beep();
+        else
+            Q_EMIT recordActivated(rows.first());
+        return;
+    }
+    case KeyKind::Erase:
+        Q_EMIT deleteRequested();
+        return;
+    case KeyKind::Character: {
+        const QChar key = event->text().at(0).toUpper();
+        if (!kTypeToFindKeys.contains(key))
+            return;
+        const int column = headingIndex() >= 0 ? headingIndex() : 0;
+        const int found = typeToFindRow(key, column);
+        selectOnly(found);
+        if (found >= 0)
+            scrollTo(m_model->index(std::max(found - 1, 0), 0), QAbstractItemView::PositionAtTop);
+        return;
+    }
+    case KeyKind::Other:
+        break;
+    }
+}
+
+void FicheListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return;
+    }
+    Q_EMIT recordActivated(listIndex());
+}
+
+void FicheListView::onClicked(const QModelIndex &index)
+{
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return;
+    }
+    Q_EMIT followRequested(index.row());
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The record list ListboxFichCP: a table view over its own FicheListModel, with the list's
+// keyboard (type-to-find, arrows, deletion), clicks and striped rows. It never opens, closes or
+// deletes anything itself: it tells the main window through its signals, and the main window
+// decides from the state of its other windows.
+
+#include "mainwindow/listmodel.h"
+
+#include <QTableView>
+
+class FicheListView : public QTableView
+{
+    Q_OBJECT
+public:
+    // The designed column widths (also what the "+" button restores with ⌘⌥).
+    static QString DefLargeCol() { return QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0"); }
+
+    explicit FicheListView(QWidget *parent = nullptr);
+
+    FicheListModel *ficheModel() const { return m_model; }
+
+    // Fills the list in one step with the rows of a build, sorted by the present sort column;
+    // the row of the record shown in the record window (noFiche, -1 for none) becomes the only
+    // selected row. Returns that row, or -1 when the record is not listed.
+    int remplirListe(const QList<QStringList> &rows, int noFiche);
+    // Removes every row (before a build).
+    void viderListe();
+
+    // Column widths in the text form of ColumnWidths; columns 9 and 10 stay hidden whatever the
+    // text says.
+    void setColumnWidthsText(const QString &text);
+    QString columnWidthsText() const;
+
+    // The sort column (HeadingIndex, -1 when none) and its direction. Setting them sorts the
+    // rows present (none at start-up) and every later fill.
+    int headingIndex() const;
+    Qt::SortOrder sortDirection() const;
+    void setHeadingIndex(int column, Qt::SortOrder order);
+
+    // Rows selected, in increasing order; the first of them (ListIndex), -1 when none.
+    QList<int> selectedRowNumbers() const;
+    int listIndex() const;
+    // Makes row the only selected row (and the current one), or clears the selection for -1.
+    void selectOnly(int row);
+
+    // Type-to-find: the first row from the top whose text in the column starts with a character
+    // that does not sort below key (an upper-case letter or digit), by the list's collator; -1
+    // when none. An empty cell never qualifies.
+    int typeToFindRow(QChar key, int column) const;
+
+Q_SIGNALS:
+    // Open the record of this row as a double-click does (row -1: nothing selected).
+    void recordActivated(int row);
+    // The selection moves to this row by a click or by Up/Down: an open record or turnover
+    // window should follow it. Emitted before the list moves its own selection.
+    void followRequested(int row);
+    // Backspace or Delete: delete the records of the selected rows (after asking).
+    void deleteRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyboardSearch(const QString &) override {} // type-to-find is the list's own rule
+
+private:
+    void onClicked(const QModelIndex &index);
+    void hideLinkColumns();
+
+    FicheListModel *m_model;
+};

@@ -1,0 +1,413 @@
+// The record list: its model (checked by QAbstractItemModelTester through every kind of change),
+// the turnover order, the fill that selects the shown record, the keys and the striped rows.
+
+#include "mainwindow/listview.h"
+
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "testsupport.h"
+#include "ui/rowstripes.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// A list row: type, rank, name, postcode, town, country, CA N, CA N-1, date, record number.
+QStringList row(const QString &name, const QString &caN, const QString &caN1, int no,
+                const QString &type = QStringLiteral("Cl"))
+{
+    return {type, QStringLiteral("3★"), name, QStringLiteral("75001"), QStringLiteral("Paris"),
+            QStringLiteral("France"), caN, caN1, QStringLiteral("2024-01-05 10:00:00"),
+            QString::number(no)};
+}
+
+QStringList namesInOrder(const FicheListModel &m)
+{
+    QStringList names;
+    for (int r = 0; r < m.rowCount(); ++r)
+        names.append(m.cell(r, FicheListModel::ColNomEts));
+    return names;
+}
+
+class ListView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        Fncts::SetStartupDone(true);
+        Fncts::SetJobRunning(false);
+        view.resize(620, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void TearDown() override { Fncts::SetStartupDone(false); }
+
+    void fill(const QStringList &names)
+    {
+        QList<QStringList> rows;
+        for (int i = 0; i < names.size(); ++i)
+            rows.append(row(names[i], QString(), QString(), i));
+        view.remplirListe(rows, -1);
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(&view, &press);
+    }
+
+    FicheListView view;
+};
+
+} // namespace
+
+TEST(ListModel, PassesTheModelTesterThroughEveryChange)
+{
+    FicheListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows({row("b", "1", "2", 0), row("a", "3", "", 1), row("c", "", "5", 2)});
+    model.sort(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    model.sort(FicheListModel::ColCaN, Qt::DescendingOrder);
+    model.setRowFields(1, row("z", "9", "9", 1));
+    EXPECT_EQ(model.appendRow(row("d", "", "", 3)), 3);
+    EXPECT_TRUE(model.removeRows(0, 2));
+    EXPECT_FALSE(model.removeRows(1, 5));
+    model.setRowTexts({QStringLiteral("Cl\t1★\tx\t\t\t\t1\t2\t\t7"), QStringLiteral("Pr")});
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.cell(0, FicheListModel::ColNoFiche), QStringLiteral("7"));
+    EXPECT_EQ(model.cell(1, FicheListModel::ColType), QStringLiteral("Pr"));
+    EXPECT_EQ(model.cell(1, FicheListModel::ColNoFiche), QString());
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ListModel, HeadingsAlignmentAndRecordLink)
+{
+    FicheListModel model;
+    const QStringList headings = Localisation::ListFiche_TitreCol().split(QLatin1Char('\t'));
+    ASSERT_EQ(model.columnCount(), 11);
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), headings.value(c));
+    model.setRows({row("a", "1", "2", 12), row("b", "", "", 3), row("c", "", "", 12)});
+    for (int c = 0; c < 11; ++c) {
+        const auto align = model.data(model.index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const bool right = c == 1 || c == 3 || c == 6 || c == 7;
+        EXPECT_EQ(bool(align & Qt::AlignRight), right) << "column " << c;
+    }
+    EXPECT_EQ(model.data(model.index(0, FicheListModel::ColVide)).toString(), QString());
+    EXPECT_EQ(model.recordNumber(1), 3);
+    EXPECT_EQ(model.recordNumber(7), -1);
+    EXPECT_EQ(model.rowOfRecord(12), 2); // the later row wins
+    EXPECT_EQ(model.rowOfRecord(4), -1);
+}
+
+TEST(ListModel, TurnoverColumnsSortAsNumbers)
+{
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+        QStringList expected;
+    };
+    // name, CA N, CA N-1, record number
+    const QList<QStringList> rows = {
+        row("million", "1 234 567", "0", 0),
+        row("milliers", "987 654", "0", 1),
+        row("vide", "", "", 2),       // hidden zero values read as 0
+        row("zero", "0", "5", 3),
+        row("egal-b", "10", "3", 5),
+        row("egal-a", "10", "3", 4),  // same amounts: record number decides
+        row("texte", "n/a", "", 6),   // no number: after every number
+        row("nbsp", "2\u00A0000", "", 7),
+    };
+    const Case cases[] = {
+        {FicheListModel::ColCaN, Qt::AscendingOrder,
+         {"vide", "zero", "egal-a", "egal-b", "nbsp", "milliers", "million", "texte"}},
+        {FicheListModel::ColCaN, Qt::DescendingOrder,
+         {"texte", "million", "milliers", "nbsp", "egal-b", "egal-a", "zero", "vide"}},
+        {FicheListModel::ColCaN1, Qt::AscendingOrder,
+         {"vide", "nbsp", "milliers", "million", "texte", "egal-a", "egal-b", "zero"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column * 10 + int(c.order));
+        FicheListModel model;
+        model.setRows(rows);
+        model.sort(c.column, c.order);
+        EXPECT_EQ(namesInOrder(model), c.expected);
+    }
+}
+
+TEST(ListModel, ComparisonsAreStrictWeakOrderings)
+{
+    FicheListModel model;
+    model.setRows({row("Alpha", "1 000", "", 3), row("alpha", "1000", "", 3), row("Éric", "", "x", 1),
+                   row("eva", "x", "", 2), row("", "-5", "5", 0), row("bravo", "1 000", "", 2),
+                   row("Zoé", "99999999999999999999999", "1", 4)});
+    const int n = model.rowCount();
+    for (int col : {0, 2, 6, 7, 9}) {
+        for (int a = 0; a < n; ++a) {
+            EXPECT_EQ(model.compareRows(a, a, col), 0);
+            for (int b = 0; b < n; ++b) {
+                const int ab = model.compareRows(a, b, col);
+                EXPECT_EQ(ab < 0, model.compareRows(b, a, col) > 0) << col << ' ' << a << ' ' << b;
+                for (int c = 0; c < n; ++c) {
+                    const int bc = model.compareRows(b, c, col);
+                    const int ac = model.compareRows(a, c, col);
+                    if (ab < 0 && bc < 0) {
+                        EXPECT_LT(ac, 0) << col << ' ' << a << ' ' << b << ' ' << c;
+                    }
+                    if (ab == 0 && bc == 0) {
+                        EXPECT_EQ(ac, 0) << col << ' ' << a << ' ' << b << ' ' << c;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ListModel, TextColumnsIgnoreLetterCaseAndKeepTiesInOrder)
+{
+    FicheListModel model;
+    model.setRows({row("bravo", "", "", 0), row("Éric", "", "", 1), row("alpha", "", "", 2),
+                   row("eva", "", "", 3), row("Alpha", "", "", 4), row("Charlie", "", "", 5)});
+    model.sort(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    EXPECT_EQ(namesInOrder(model), (QStringList{"alpha", "Alpha", "bravo", "Charlie", "Éric", "eva"}));
+    model.sort(FicheListModel::ColNomEts, Qt::DescendingOrder);
+    EXPECT_EQ(namesInOrder(model), (QStringList{"eva", "Éric", "Charlie", "bravo", "alpha", "Alpha"}));
+    // a later fill comes sorted the same way
+    model.setRows({row("a", "", "", 0), row("c", "", "", 1), row("b", "", "", 2)});
+    EXPECT_EQ(namesInOrder(model), (QStringList{"c", "b", "a"}));
+}
+
+TEST_F(ListView, FillSelectsTheShownRecordOnly)
+{
+    const QList<QStringList> rows = {row("a", "", "", 4), row("b", "", "", 7), row("c", "", "", 9)};
+    EXPECT_EQ(view.remplirListe(rows, 7), 1);
+    EXPECT_EQ(view.selectedRowNumbers(), QList<int>{1});
+    EXPECT_EQ(view.remplirListe(rows, -1), -1);
+    EXPECT_TRUE(view.selectedRowNumbers().isEmpty());
+    EXPECT_EQ(view.remplirListe(rows, 5), -1);
+    EXPECT_TRUE(view.selectedRowNumbers().isEmpty());
+    EXPECT_EQ(view.remplirListe({}, 7), -1);
+    EXPECT_EQ(view.ficheModel()->rowCount(), 0);
+}
+
+TEST_F(ListView, SortingKeepsTheSelectionOnItsRecords)
+{
+    view.remplirListe({row("c", "", "", 0), row("a", "", "", 1), row("b", "", "", 2)}, 0);
+    view.setHeadingIndex(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), FicheListModel::ColNomEts);
+    ASSERT_EQ(view.selectedRowNumbers(), QList<int>{2});
+    EXPECT_EQ(view.ficheModel()->recordNumber(2), 0);
+    // a click on a heading sorts by that column
+    view.horizontalHeader()->setSortIndicator(FicheListModel::ColNoFiche, Qt::DescendingOrder);
+    EXPECT_EQ(view.headingIndex(), FicheListModel::ColNoFiche);
+    EXPECT_EQ(view.ficheModel()->recordNumber(0), 2);
+}
+
+TEST_F(ListView, LinkColumnsStayHiddenAndWidthsSurviveAFill)
+{
+    EXPECT_TRUE(view.isColumnHidden(9));
+    EXPECT_TRUE(view.isColumnHidden(10));
+    view.setColumnWidthsText(QStringLiteral("30,30,100,60,50,60,70,70,30,40,40"));
+    EXPECT_TRUE(view.isColumnHidden(9));
+    EXPECT_TRUE(view.isColumnHidden(10));
+    EXPECT_EQ(view.columnWidth(2), 100);
+    fill({"x", "y"});
+    EXPECT_EQ(view.columnWidth(2), 100);
+    EXPECT_EQ(view.columnWidthsText(), QStringLiteral("30,30,100,60,50,60,70,70,30,0,0"));
+    EXPECT_EQ(view.objectName(), QStringLiteral("ListboxFichCP"));
+    EXPECT_FALSE(view.accessibleName().isEmpty());
+}
+
+TEST_F(ListView, TypeToFind)
+{
+    struct Case {
+        Qt::Key key;
+        const char *text;
+        int selected; // -2: selection unchanged
+    };
+    // sorted by name, ascending; the key finds the first row not sorting below it
+    const Case cases[] = {
+        {Qt::Key_M, "m", 3},
+        {Qt::Key_M, "M", 3},
+        {Qt::Key_B, "b", 2},
+        {Qt::Key_A, "a", 1},
+        {Qt::Key_Z, "z", -1},     // every name begins lower: nothing stays selected
+        {Qt::Key_4, "4", 1},      // digits sort before letters
+        {Qt::Key_unknown, "é", -2},
+        {Qt::Key_Minus, "-", -2},
+        {Qt::Key_Space, " ", -2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        fill({"alpha", "Bravo", "", "mike", "Mini", "oscar", "papa", "quebec"});
+        view.setHeadingIndex(FicheListModel::ColNomEts, Qt::AscendingOrder);
+        // order now: "", alpha, Bravo, mike, Mini, oscar, papa, quebec -> the empty cell never qualifies
+        view.selectOnly(6);
+        key(c.key, Qt::NoModifier, QString::fromUtf8(c.text));
+        EXPECT_EQ(view.listIndex(), c.selected == -2 ? 6 : c.selected);
+        EXPECT_LE(view.selectedRowNumbers().size(), 1);
+    }
+}
+
+TEST_F(ListView, TypeToFindUsesColumnZeroWhenUnsortedAndKeepsTheRowAboveVisible)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append(row(QStringLiteral("n%1").arg(i), "", "", i, i < 150 ? QStringLiteral("Au") : QStringLiteral("Pr")));
+    view.remplirListe(rows, -1);
+    ASSERT_EQ(view.headingIndex(), -1);
+    key(Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+    EXPECT_EQ(view.listIndex(), 150);
+    EXPECT_EQ(view.rowAt(0), 149);
+}
+
+TEST_F(ListView, ArrowsDeleteAndOpen)
+{
+    fill({"a", "b", "c", "d"});
+    QSignalSpy follow(&view, &FicheListView::followRequested);
+    QSignalSpy open(&view, &FicheListView::recordActivated);
+    QSignalSpy del(&view, &FicheListView::deleteRequested);
+
+    view.selectOnly(2);
+    key(Qt::Key_Up);
+    ASSERT_EQ(follow.size(), 1);
+    EXPECT_EQ(follow.takeFirst().at(0).toInt(), 1);
+    EXPECT_EQ(view.listIndex(), 1); // the list moved its own selection too
+    view.selectOnly(0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(follow.takeFirst().at(0).toInt(), 0);
+    view.selectOnly(3);
+    key(Qt::Key_Down);
+    EXPECT_EQ(follow.takeFirst().at(0).toInt(), 3);
+
+    view.selectOnly(2);
+    key(Qt::Key_Right);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.takeFirst().at(0).toInt(), 2);
+    EXPECT_EQ(view.listIndex(), 2);
+
+    // Left or Right with none or several rows selected: a beep and nothing else
+    const int beeps = Fncts::BeepCount();
+    view.selectOnly(-1);
+    key(Qt::Key_Left);
+    view.selectAll();
+    key(Qt::Key_Right);
+    EXPECT_EQ(open.size(), 0);
+    EXPECT_EQ(Fncts::BeepCount(), beeps + 2);
+
+    key(Qt::Key_Delete);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(del.size(), 2);
+}
+
+TEST_F(ListView, NoKeyActsWithControlHeldOrOnAOneRowList)
+{
+    QSignalSpy follow(&view, &FicheListView::followRequested);
+    QSignalSpy open(&view, &FicheListView::recordActivated);
+    QSignalSpy del(&view, &FicheListView::deleteRequested);
+    fill({"a", "b", "c"});
+    view.selectOnly(1);
+    for (int k : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Delete})
+        key(k, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    fill({"a"});
+    view.selectOnly(0);
+    for (int k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Delete})
+        key(k);
+    key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    EXPECT_EQ(follow.size() + open.size() + del.size(), 0);
+    EXPECT_EQ(view.listIndex(), 0);
+}
+
+TEST_F(ListView, CommandsNotAllowedOnlyBeep)
+{
+    fill({"a", "b", "c"});
+    view.selectOnly(1);
+    QSignalSpy follow(&view, &FicheListView::followRequested);
+    QSignalSpy open(&view, &FicheListView::recordActivated);
+    QSignalSpy del(&view, &FicheListView::deleteRequested);
+    Fncts::SetJobRunning(true);
+    const int beeps = Fncts::BeepCount();
+    key(Qt::Key_Down);
+    key(Qt::Key_Delete);
+    key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    const QRect r = view.visualRect(view.ficheModel()->index(0, 2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, r.center());
+    Fncts::SetJobRunning(false);
+    EXPECT_EQ(follow.size() + open.size() + del.size(), 0);
+    EXPECT_GE(Fncts::BeepCount(), beeps + 5);
+    EXPECT_EQ(view.listIndex(), 0); // the list's own handling still moved the selection
+}
+
+TEST_F(ListView, ClicksFollowAndDoubleClickOpens)
+{
+    fill({"a", "b", "c"});
+    QSignalSpy follow(&view, &FicheListView::followRequested);
+    QSignalSpy open(&view, &FicheListView::recordActivated);
+    const QRect r = view.visualRect(view.ficheModel()->index(2, 2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_GE(follow.size(), 1);
+    EXPECT_EQ(follow.first().at(0).toInt(), 2);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.first().at(0).toInt(), 2);
+}
+
+TEST(RowStripes, ColoursByAppearance)
+{
+    struct Case {
+        int row;
+        bool dark;
+        QRgb colour; // 0: none painted
+    };
+    const Case cases[] = {
+        {0, true, 0x292626}, {1, true, 0x211E1E}, {2, true, 0x292626},
+        {0, false, 0xF3F6FA}, {1, false, 0}, {4, false, 0xF3F6FA},
+    };
+    for (const Case &c : cases) {
+        const auto col = RowStripes::Colour(c.row, c.dark);
+        EXPECT_EQ(col.has_value(), c.colour != 0) << c.row << c.dark;
+        if (col) {
+            EXPECT_EQ(col->rgb() & 0xFFFFFF, c.colour) << c.row << c.dark;
+        }
+    }
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    EXPECT_FALSE(RowStripes::IsDark(light));
+    EXPECT_TRUE(RowStripes::IsDark(dark));
+}
+
+TEST_F(ListView, RowsArePaintedWithTheirStripes)
+{
+    fill({"a", "b", "c"});
+    view.selectOnly(-1);
+    for (bool darkMode : {false, true}) {
+        QPalette p = view.palette();
+        p.setColor(QPalette::Window, darkMode ? QColor(0x20, 0x20, 0x20) : QColor(0xEF, 0xEF, 0xEF));
+        p.setColor(QPalette::Base, darkMode ? QColor(0x10, 0x10, 0x10) : QColor(Qt::white));
+        view.setPalette(p);
+        const QImage img = view.viewport()->grab().toImage();
+        for (int r = 0; r < 2; ++r) {
+            // the right end of the country column: no text is drawn there
+            const QRect cell = view.visualRect(view.ficheModel()->index(r, 5));
+            const QColor got = img.pixelColor(cell.right() - 2, cell.center().y());
+            const auto want = RowStripes::Colour(r, darkMode).value_or(p.color(QPalette::Base));
+            EXPECT_EQ(got.rgb() & 0xFFFFFF, want.rgb() & 0xFFFFFF) << "row " << r << " dark " << darkMode;
+        }
+    }
+}

@@ -1,0 +1,294 @@
+#include "searchcontrols.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "mainwindow/segctrl.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// Designed width of the type segments, shared out among the types.
+constexpr int kSegCtrlWidth = 206;
+constexpr int kPlaceholderSegWidth = 41;
+
+// Captions of the ten boxes, in field order.
+QString boxCaption(int k)
+{
+    using namespace Localisation;
+    switch (k) {
+    case Recherche::ChEtabliss: return ChBoxRchEtabliss();
+    case Recherche::ChCodePost: return ChBoxRchCodePost();
+    case Recherche::ChVille: return ChBoxRchVille();
+    case Recherche::ChPays: return ChBoxRchPays();
+    case Recherche::ChNomPers: return ChBoxRchNomPers();
+    case Recherche::ChPrenomPers: return ChBoxRchPrenomPers();
+    case Recherche::ChNotes: return ChBoxRchNotes();
+    case Recherche::ChRapports: return ChBoxRchRapports();
+    case Recherche::ChCodeClient: return ChBoxRchCodeClient();
+    default: return ChBoxRchAutres();
+    }
+}
+
+// The base brand "⊂  ⊃" is told apart by the two blanks after its first character.
+bool isBaseBrand(const QString &name)
+{
+    return name.size() >= 3 && name.at(1) == QLatin1Char(' ') && name.at(2) == QLatin1Char(' ');
+}
+
+QString mismatch(const char *place, qsizetype a, qsizetype b)
+{
+    return QStringLiteral("Error ! Please contact the authors, ") + QLatin1String(place) + QLatin1Char('\n')
+           + QString::number(a) + QStringLiteral(" ≠ ") + QString::number(b);
+}
+
+} // namespace
+
+CheckBoxRech::CheckBoxRech(int index, QWidget *parent)
+    : QCheckBox(boxCaption(index), parent), m_index(index)
+{
+    setObjectName(QStringLiteral("ChBoxRech%1").arg(index));
+    setProperty("index", index);
+    setFixedWidth(index == Recherche::ChCodeClient ? 120 : 100);
+    if (index == Recherche::ChAutres)
+        setToolTip(Localisation::ChBoxRchAutres_HT());
+}
+
+SearchControls::SearchControls(const AppSettings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings)
+{
+    build();
+}
+
+SearchControls::SearchControls(QWidget *parent)
+    : SearchControls(theApp(), parent)
+{
+}
+
+void SearchControls::build()
+{
+    setObjectName(QStringLiteral("SearchControls"));
+
+    TextFieldCherch = new QLineEdit(this);
+    TextFieldCherch->setObjectName(QStringLiteral("TextFieldCherch"));
+    TextFieldCherch->setAccessibleName(QStringLiteral("Texte à rechercher"));
+    TextFieldCherch->setMinimumWidth(60);
+
+    BevButtInitFiltr = new QToolButton(this);
+    BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
+    BevButtInitFiltr->setText(QStringLiteral("X"));
+    BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
+    BevButtInitFiltr->setToolTip(Localisation::Btn_InitCherch_HT());
+    QFont small = BevButtInitFiltr->font();
+    small.setPointSize(9);
+    BevButtInitFiltr->setFont(small);
+    BevButtInitFiltr->setFocusPolicy(Qt::TabFocus);
+
+    PushButtFiltr = new QPushButton(Localisation::Btn_Filtrer(), this);
+    PushButtFiltr->setObjectName(QStringLiteral("PushButtFiltr"));
+    PushButtFiltr->setAutoDefault(false);
+    PushButtFiltr->setDefault(false);
+    PushButtFiltr->setMinimumWidth(80);
+
+    PopMenuChRang = new QComboBox(this);
+    PopMenuChRang->setObjectName(QStringLiteral("PopMenuChRang"));
+    PopMenuChRang->setAccessibleName(QStringLiteral("Filtre de rang"));
+    PopMenuChRang->addItems(Recherche::RangRowTexts());
+    PopMenuChRang->setCurrentIndex(Recherche::RangRowNone);
+    PopMenuChRang->setMinimumWidth(60);
+
+    SegCtrlChType = new SegCtrl(this);
+    SegCtrlChType->setObjectName(QStringLiteral("SegCtrlChType"));
+    SegCtrlChType->setAccessibleName(QStringLiteral("Types de fiche"));
+    for (const char *t : {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"})
+        SegCtrlChType->appendSegment(QString::fromLatin1(t), kPlaceholderSegWidth);
+    SegCtrlChType->setFixedWidth(kSegCtrlWidth);
+
+    PopMenuMarques = new QComboBox(this);
+    PopMenuMarques->setObjectName(QStringLiteral("PopMenuMarques"));
+    PopMenuMarques->setAccessibleName(QStringLiteral("Filtre de marque"));
+    PopMenuMarques->addItem(Localisation::Txt_TtesMarques());
+    PopMenuMarques->setFixedWidth(152);
+
+    for (int k = 0; k < Recherche::NbChamps; ++k)
+        ChBoxRech[k] = new CheckBoxRech(k, this);
+
+    // Left: the search field stretches, everything else keeps its size on the right.
+    auto *left = new QVBoxLayout;
+    auto *row0 = new QHBoxLayout;
+    row0->addWidget(TextFieldCherch, 1);
+    row0->addWidget(BevButtInitFiltr);
+    auto *row1 = new QHBoxLayout;
+    row1->addStretch(1);
+    row1->addWidget(PopMenuChRang);
+    row1->addWidget(PushButtFiltr);
+    auto *row2 = new QHBoxLayout;
+    row2->addStretch(1);
+    row2->addWidget(PopMenuMarques);
+    left->addLayout(row0);
+    left->addLayout(row1);
+    left->addLayout(row2);
+
+    // Right: four columns of boxes; the third row holds the segments, then boxes 9 and 8.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    const int order[2][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            grid->addWidget(ChBoxRech[order[r][c]], r, c);
+    grid->addWidget(SegCtrlChType, 2, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(ChBoxRech[Recherche::ChAutres], 2, 2);
+    grid->addWidget(ChBoxRech[Recherche::ChCodeClient], 2, 3);
+
+    auto *all = new QHBoxLayout(this);
+    all->setContentsMargins(0, 0, 0, 0);
+    all->addLayout(left, 1);
+    all->addLayout(grid, 0);
+
+    connect(PushButtFiltr, &QPushButton::clicked, this, &SearchControls::ActButtFiltr);
+    // Return and Enter in the search field start the filter and never reach the field.
+    connect(TextFieldCherch, &QLineEdit::returnPressed, this, &SearchControls::ActButtFiltr);
+    connect(BevButtInitFiltr, &QToolButton::clicked, this, [this] {
+        // The modifiers of the click that just ended.
+        const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+        InitButtFiltr(m & (Qt::ShiftModifier | Qt::ControlModifier), m & Qt::AltModifier);
+    });
+}
+
+void SearchControls::FaireSegCtrlChType(const QString &selected)
+{
+    const QStringList wanted = selected.split(QLatin1Char('\t'));
+    const QStringList &types = m_settings.DiffTypes;
+    const int last = int(types.size()) - 1;
+    while (SegCtrlChType->lastSegmentIndex() > last)
+        SegCtrlChType->removeLastSegment();
+    while (SegCtrlChType->lastSegmentIndex() < last)
+        SegCtrlChType->appendSegment();
+    if (SegCtrlChType->lastSegmentIndex() != last)
+        Fncts::MsgBox(mismatch("FaireSegCtrlChType", last, SegCtrlChType->lastSegmentIndex()));
+    const int width = last >= 0 ? SegCtrlChType->width() / (last + 1) - 2 : 0;
+    for (int i = 0; i <= last; ++i) {
+        SegCtrlChType->setSegmentSelected(i, wanted.contains(types.at(i), Qt::CaseInsensitive));
+        SegCtrlChType->setSegmentTitle(i, types.at(i));
+        SegCtrlChType->setSegmentWidth(i, width);
+    }
+}
+
+void SearchControls::FairePopMarques(const QStringList &tabMarques, const QStringList &tabMarqFich,
+                                     const QString &selected)
+{
+    if (tabMarques.size() != tabMarqFich.size())
+        Fncts::MsgBox(QStringLiteral("Please contact the authors.\nFairePopMarques\n"
+                                     "They should have same count of items :\nUBound(TabMarques) = ")
+                      + QString::number(tabMarques.size() - 1) + QStringLiteral("\n UBound(TabMarqFich) = ")
+                      + QString::number(tabMarqFich.size() - 1));
+    PopMenuMarques->clear();
+    PopMenuMarques->addItem(Localisation::Txt_TtesMarques());
+    int chosen = 0;
+    for (const QString &m : tabMarques) {
+        if (isBaseBrand(m))
+            continue;
+        PopMenuMarques->addItem(m);
+        if (!selected.isEmpty() && m.compare(selected, Qt::CaseInsensitive) == 0)
+            chosen = PopMenuMarques->count() - 1;
+    }
+    PopMenuMarques->setCurrentIndex(chosen);
+}
+
+void SearchControls::InitButtFiltr(bool clearBoxes, bool clearFilters)
+{
+    TextFieldCherch->clear();
+    if (clearBoxes)
+        for (CheckBoxRech *b : ChBoxRech)
+            b->setChecked(false);
+    if (clearFilters) {
+        const int last = int(m_settings.DiffTypes.size()) - 1;
+        if (last != SegCtrlChType->lastSegmentIndex())
+            Fncts::MsgBox(mismatch("BevButtInitCherch", last, SegCtrlChType->lastSegmentIndex()));
+        for (int i = 0; i <= last; ++i)
+            SegCtrlChType->setSegmentSelected(i, false);
+        PopMenuChRang->setCurrentIndex(Recherche::RangRowNone);
+        PopMenuMarques->setCurrentIndex(0);
+    }
+}
+
+void SearchControls::ActButtFiltr()
+{
+    if (Fncts::JobRunning()) {
+        // A stop request; a second press while the job winds down changes nothing.
+        if (Fncts::ArretUrg.load())
+            return;
+        Fncts::ArretUrg = true;
+        if (m_settings.Sfx)
+            Fncts::PlayT(QStringLiteral("Zoum"), true);
+        Q_EMIT stopRequested();
+        return;
+    }
+    if (Fncts::DrapMenu()) {
+        Q_EMIT buildRequested();
+        return;
+    }
+    Fncts::Beep();
+    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, PushButtFiltr\n"
+                                 "ProcessEnCours and DrapMenu are False at the same time !"));
+}
+
+Recherche::Controls SearchControls::controls() const
+{
+    Recherche::Controls c;
+    c.searchText = TextFieldCherch->text();
+    for (int k = 0; k < Recherche::NbChamps; ++k)
+        c.champs[k] = ChBoxRech[k]->isChecked();
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i) {
+        c.segTitles.append(SegCtrlChType->segmentTitle(i));
+        c.segSelected.append(SegCtrlChType->isSegmentSelected(i));
+    }
+    c.rangRowText = PopMenuChRang->currentText();
+    c.marqueRow = PopMenuMarques->currentIndex();
+    c.marqueRowText = PopMenuMarques->currentText();
+    c.filtrChJocker = m_settings.FiltrChJocker;
+    c.diffTypes = m_settings.DiffTypes;
+    return c;
+}
+
+Recherche::Result SearchControls::InitRecherche()
+{
+    Recherche::Result r = Recherche::InitRecherche(controls());
+    if (r.searchTextChanged)
+        TextFieldCherch->setText(r.cleanedSearchText);
+    if (r.notice == Recherche::Notice::ChpsRechPasUtil) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(Localisation::Txt_ChpsRechPasUtil(), QString(), Localisation::Btn_Ok());
+    }
+    for (const QString &msg : r.internalErrors)
+        Fncts::MsgBox(msg);
+    if (r.active)
+        setStopCaption(true);
+    return r;
+}
+
+void SearchControls::setStopCaption(bool stop)
+{
+    PushButtFiltr->setText(stop ? Localisation::Btn_Arreter() : Localisation::Btn_Filtrer());
+}
+
+QString SearchControls::selectedTypesText() const
+{
+    QStringList codes;
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        if (SegCtrlChType->isSegmentSelected(i))
+            codes.append(SegCtrlChType->segmentTitle(i));
+    return codes.join(QLatin1Char('\t'));
+}
+
+QString SearchControls::selectedBrand() const
+{
+    return PopMenuMarques->currentIndex() > 0 ? PopMenuMarques->currentText() : QString();
+}

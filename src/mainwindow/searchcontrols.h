@@ -1,0 +1,93 @@
+#pragma once
+// The search block under the record list: the search field TextFieldCherch with its reset
+// button BevButtInitFiltr ("X"), the ten field check boxes ChBoxRech(0..9), the rank pop-up
+// PopMenuChRang, the record-type segments SegCtrlChType, the brand pop-up PopMenuMarques and the
+// filter button PushButtFiltr.
+//
+// The block starts nothing by itself. The filter button (and Return or Enter in the search
+// field) asks for a list build through buildRequested() when commands are allowed, or, while a
+// job runs, sets Fncts::ArretUrg and emits stopRequested(). The main window connects them: on
+// buildRequested it marks the job running, calls InitRecherche() (after emptying the list and
+// showing the waiting mark), enables its commands with the result's `active`, shows the
+// progress wheel and starts the list build with the returned parameters.
+
+#include "common/settings.h"
+#include "mainwindow/filterparams.h"
+
+#include <QCheckBox>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class SegCtrl;
+
+// One of the ten search-field check boxes; index k is the field it stands for (Recherche::Champ).
+class CheckBoxRech : public QCheckBox
+{
+    Q_OBJECT
+public:
+    CheckBoxRech(int index, QWidget *parent = nullptr);
+    int index() const { return m_index; }
+
+private:
+    int m_index;
+};
+
+class SearchControls : public QWidget
+{
+    Q_OBJECT
+public:
+    // The settings read: DiffTypes, FiltrChJocker, Sfx. They must outlive the block.
+    explicit SearchControls(const AppSettings &settings, QWidget *parent = nullptr);
+    // Reads the application's own settings.
+    explicit SearchControls(QWidget *parent = nullptr);
+
+    QLineEdit *TextFieldCherch;
+    QToolButton *BevButtInitFiltr;
+    std::array<CheckBoxRech *, Recherche::NbChamps> ChBoxRech;
+    QComboBox *PopMenuChRang;
+    SegCtrl *SegCtrlChType;
+    QComboBox *PopMenuMarques;
+    QPushButton *PushButtFiltr;
+
+    // Rebuilds the type segments from the record types: one segment per type, titled with its
+    // code, each the control's width shared out; a segment is selected when its code is among
+    // selected (codes separated by TAB, letter case ignored).
+    void FaireSegCtrlChType(const QString &selected);
+    // Refills the brand pop-up: "Toutes marques", then every brand but the base one, in list
+    // order; selects the row of the brand named selected (letter case ignored), else row 0.
+    void FairePopMarques(const QStringList &tabMarques, const QStringList &tabMarqFich,
+                         const QString &selected);
+    // Empties the search text; clearBoxes also unticks the ten boxes; clearFilters also
+    // deselects every type, sets the rank to ". . ." and the brand to "Toutes marques".
+    void InitButtFiltr(bool clearBoxes, bool clearFilters);
+    // The filter button's action (see the class comment).
+    void ActButtFiltr();
+
+    // The values of the controls and of the settings, as the filter preparation reads them.
+    Recherche::Controls controls() const;
+    // Prepares the filter parameters and shows its consequences: the search field gets its text
+    // without line ends, a text with no field to search beeps and explains, inconsistencies are
+    // reported, and the filter button becomes "Arrêter" when a filter is active.
+    Recherche::Result InitRecherche();
+
+    // The filter button's caption: "Arrêter" while a stoppable job runs, else "Filtrer".
+    void setStopCaption(bool stop);
+
+    // What the preferences keep: the selected type codes joined by TAB, and the chosen brand
+    // (empty for all brands).
+    QString selectedTypesText() const;
+    QString selectedBrand() const;
+
+Q_SIGNALS:
+    void buildRequested();
+    void stopRequested();
+
+private:
+    void build();
+    const AppSettings &m_settings;
+};

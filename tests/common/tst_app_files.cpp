@@ -20,7 +20,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -157,6 +160,29 @@ TEST_F(AppFiles, RefusedRenameWithoutMessagesStillBeepsButShowsNothing)
     EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_EQ(readBytes(at("Acme.txt")), QByteArray("new\r\n"));
+}
+
+TEST_F(AppFiles, WorkersSaveSideBySide)
+{
+    // Workers write with messages and sound off; the writer keeps no state of its own.
+    std::vector<std::thread> workers;
+    std::atomic<int> written{0};
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < 20; ++i) {
+                const QString name = QStringLiteral("w%1_%2.txt").arg(w).arg(i);
+                const QString renamed = QStringLiteral("W%1_%2.txt").arg(w).arg(i);
+                if (theApp().SauvTxt(QString(1000 + i, u'x'), dir, name, renamed, false, false)
+                    == SauvResult::WrittenRenamed)
+                    ++written;
+            }
+        });
+    }
+    for (std::thread &t : workers)
+        t.join();
+    EXPECT_EQ(written.load(), 80);
+    EXPECT_EQ(entries(dir).size(), 80);
+    EXPECT_EQ(readBytes(at("W3_19.txt")), QByteArray(1019, 'x') + "\r\n");
 }
 
 // ---- the folder and the names ------------------------------------------------------------------

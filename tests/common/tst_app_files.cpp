@@ -2,6 +2,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "printers.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -26,26 +26,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-// Every entry of a folder, hidden ones included, sorted: shows stray temporary files.
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 class AppFiles : public ::testing::Test
 {

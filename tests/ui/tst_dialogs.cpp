@@ -1,0 +1,305 @@
+#include "modalhelper.h"
+#include "testsupport.h"
+
+#include "common/fncts.h"
+#include "ui/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+namespace {
+
+// The real three-button dialog, with the fake plain message box (recorded, never shown).
+class DialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        m_saved = Fncts::CurrentUiHooks();
+        Fncts::UiHooks h = m_saved;
+        h.dialogBox = &Ui::ShowDialogBox;
+        Fncts::SetUiHooks(h);
+        Fncts::SetStartupDone(true);
+        Ui::FileDialogSeam::clear();
+    }
+    void TearDown() override
+    {
+        Fncts::SetUiHooks(m_saved);
+        Fncts::SetStartupDone(false);
+        Ui::FileDialogSeam::clear();
+    }
+
+private:
+    Fncts::UiHooks m_saved;
+};
+
+// What a test saw while the dialog was up.
+struct Seen
+{
+    bool shown = false;
+    bool commandsAllowed = true;
+    bool arrowCursor = false;
+    QStringList visibleButtons;
+    QString title;
+    QString text;
+    QString informative;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+enum class Way { Action, Cancel, Alternate, Escape, CloseBox };
+
+struct BoxCase
+{
+    const char *what;
+    const char *cancel;
+    const char *alternate;
+    Way way;
+    int expected;
+};
+
+const BoxCase kBoxCases[] = {
+    {"three buttons, action", "Annuler", "Autre", Way::Action, 1},
+    {"three buttons, cancel", "Annuler", "Autre", Way::Cancel, 2},
+    {"three buttons, alternate", "Annuler", "Autre", Way::Alternate, 3},
+    {"three buttons, Escape is cancel", "Annuler", "Autre", Way::Escape, 2},
+    {"three buttons, close box is cancel", "Annuler", "Autre", Way::CloseBox, 2},
+    {"one button, action", "", "", Way::Action, 1},
+    {"one button, Escape gives 0", "", "", Way::Escape, 0},
+    {"one button, close box gives 0", "", "", Way::CloseBox, 0},
+    {"no cancel, alternate", "", "Autre", Way::Alternate, 3},
+    {"no cancel, Escape gives 0", "", "Autre", Way::Escape, 0},
+};
+
+TEST_F(DialogTest, ReturnsTheButtonPressedAndGivesCommandsBackEveryWayOut)
+{
+    for (const BoxCase &c : kBoxCases) {
+        SCOPED_TRACE(c.what);
+        auto seen = std::make_shared<Seen>();
+        const Way way = c.way;
+        uitest::whenShown<QMessageBox>([seen, way](QMessageBox *box) {
+            seen->shown = true;
+            seen->commandsAllowed = Fncts::DrapMenu();
+            seen->arrowCursor = QGuiApplication::overrideCursor()
+                                && QGuiApplication::overrideCursor()->shape() == Qt::ArrowCursor;
+            for (QAbstractButton *b : box->buttons())
+                if (b->isVisible())
+                    seen->visibleButtons << b->text();
+            const auto button = [box](const char *name) {
+                return box->findChild<QAbstractButton *>(QString::fromLatin1(name));
+            };
+            switch (way) {
+            case Way::Action: QTest::mouseClick(button("ActionButton"), Qt::LeftButton); break;
+            case Way::Cancel: QTest::mouseClick(button("CancelButton"), Qt::LeftButton); break;
+            case Way::Alternate: QTest::mouseClick(button("AlternateButton"), Qt::LeftButton); break;
+            case Way::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+            case Way::CloseBox: box->close(); break;
+            }
+        });
+
+        const int result = Fncts::MyDialogBox(QStringLiteral("Supprimer la fiche ?"), QStringLiteral("Détails"),
+                                              QStringLiteral("Supprimer"), QString::fromUtf8(c.cancel),
+                                              QString::fromUtf8(c.alternate), 1);
+
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_FALSE(seen->commandsAllowed);
+        EXPECT_TRUE(seen->arrowCursor);
+        const int expectedButtons = 1 + (*c.cancel ? 1 : 0) + (*c.alternate ? 1 : 0);
+        EXPECT_EQ(seen->visibleButtons.size(), expectedButtons) << seen->visibleButtons.join(u'|').toStdString();
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(DialogTest, ShowsTheTextsAsGiven)
+{
+    struct TextCase
+    {
+        QString message, explanation;
+        int icon;
+        QString shownText, shownInformative;
+        QMessageBox::Icon shownIcon;
+    };
+    const TextCase cases[] = {
+        {QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"), 1,
+         QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"), QMessageBox::Warning},
+        {QString(), QString(), 0, QStringLiteral(" "), QString(), QMessageBox::Information},
+    };
+    for (const TextCase &c : cases) {
+        auto seen = std::make_shared<Seen>();
+        uitest::whenShown<QMessageBox>([seen](QMessageBox *box) {
+            seen->shown = true;
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->informative = box->informativeText();
+            seen->icon = box->icon();
+            box->findChild<QAbstractButton *>(QStringLiteral("ActionButton"))->click();
+        });
+        EXPECT_EQ(Fncts::MyDialogBox(c.message, c.explanation, QStringLiteral("OK"), {}, {}, c.icon), 1);
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(seen->title, QString());
+        EXPECT_EQ(seen->text, c.shownText);
+        EXPECT_EQ(seen->informative, c.shownInformative);
+        EXPECT_EQ(seen->icon, c.shownIcon);
+    }
+}
+
+TEST_F(DialogTest, EmptyActionCaptionIsReportedAndTheDialogStillAsks)
+{
+    auto caption = std::make_shared<QString>();
+    uitest::whenShown<QMessageBox>([caption](QMessageBox *box) {
+        auto *action = box->findChild<QAbstractButton *>(QStringLiteral("ActionButton"));
+        *caption = action->text();
+        QTest::mouseClick(action, Qt::LeftButton);
+    });
+    EXPECT_EQ(Fncts::MyDialogBox(QStringLiteral("Question"), {}, QString(), QStringLiteral("Annuler")), 1);
+    EXPECT_FALSE(caption->isEmpty());
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages.first(),
+              QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+}
+
+TEST_F(DialogTest, CommandsStayRefusedAfterADialogWhenTheyWereBefore)
+{
+    Fncts::SetJobRunning(true);
+    uitest::whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(Fncts::MyDialogBox(QStringLiteral("?"), {}, QStringLiteral("Oui"), QStringLiteral("Non")), 2);
+    EXPECT_FALSE(Fncts::DrapMenu());
+    Ui::FileDialogSeam::setNextDirName(QString());
+    EXPECT_EQ(Fncts::MyDialogFolder({}, QStringLiteral("Dossier")), QString());
+    EXPECT_FALSE(Fncts::DrapMenu());
+    Fncts::SetJobRunning(false);
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+// ---- file and folder dialogs --------------------------------------------------------------------
+
+TEST_F(DialogTest, StartFolderFollowsTheItemGiven)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = QDir(tmp.path()).canonicalPath();
+    QDir(dir).mkdir(QStringLiteral("Sous dossier"));
+    QFile file(dir + QStringLiteral("/Marque.htaccess"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString fallback = Ui::DialogStartFolder(QString());
+    ASSERT_TRUE(QFileInfo(fallback).isDir());
+
+    const struct
+    {
+        QString initial, expected;
+    } cases[] = {
+        {dir, dir},
+        {dir + QStringLiteral("/"), dir},
+        {dir + QStringLiteral("/Sous dossier"), dir + QStringLiteral("/Sous dossier")},
+        {dir + QStringLiteral("/Marque.htaccess"), dir},
+        {dir + QStringLiteral("/Disparu.txt"), dir},                     // gone, but its folder is there
+        {dir + QStringLiteral("/Absent/Disparu.txt"), fallback},         // neither it nor its folder
+        {QStringLiteral("/"), QStringLiteral("/")},
+        {QString(), fallback},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Ui::DialogStartFolder(c.initial), c.expected) << c.initial.toStdString();
+}
+
+TEST_F(DialogTest, QueuedAnswersStandInForTheFileDialogs)
+{
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).canonicalPath();
+    const QString chosen = dir + QStringLiteral("/Marque.htaccess");
+
+    Ui::FileDialogSeam::setNextFileName(chosen);
+    Ui::FileDialogSeam::setNextFileName(QString()); // then the user cancels
+    EXPECT_EQ(Fncts::MyDialogLoad(chosen, QStringLiteral("Fichier d’accès"), QStringLiteral("Tous (*)")), chosen);
+    Ui::FileDialogCall call = Ui::FileDialogSeam::lastCall();
+    EXPECT_FALSE(call.folder);
+    EXPECT_EQ(call.title, QStringLiteral("Fichier d’accès"));
+    EXPECT_EQ(call.filter, QStringLiteral("Tous (*)"));
+    EXPECT_EQ(call.startFolder, dir);
+    EXPECT_FALSE(call.commandsAllowed);
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_EQ(Fncts::MyDialogLoad({}, {}, {}), QString());
+    EXPECT_TRUE(Fncts::DrapMenu());
+
+    Ui::FileDialogSeam::setNextDirName(dir);
+    EXPECT_EQ(Fncts::MyDialogFolder(dir, QStringLiteral("Base de données")), dir);
+    call = Ui::FileDialogSeam::lastCall();
+    EXPECT_TRUE(call.folder);
+    EXPECT_EQ(call.filter, QString());
+    EXPECT_EQ(Ui::FileDialogSeam::callCount(), 3);
+}
+
+TEST_F(DialogTest, RealFolderDialogStartsInPlaceAndReturnsALinkAsTheLink)
+{
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).canonicalPath();
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("Cible")));
+    const QString link = dir + QStringLiteral("/Lien");
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/Cible"), link));
+
+    auto started = std::make_shared<QString>();
+    auto allowed = std::make_shared<bool>(true);
+    uitest::whenShown<QFileDialog>([=](QFileDialog *d) {
+        *started = d->directory().absolutePath();
+        *allowed = Fncts::DrapMenu();
+        d->selectFile(link);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog::accept, as the Choose button does
+    });
+    EXPECT_EQ(Fncts::MyDialogFolder(dir, QStringLiteral("Choisir")), link);
+    EXPECT_EQ(*started, dir);
+    EXPECT_FALSE(*allowed);
+    EXPECT_TRUE(Fncts::DrapMenu());
+
+    uitest::whenShown<QFileDialog>([](QFileDialog *d) { d->reject(); });
+    EXPECT_EQ(Fncts::MyDialogLoad(link, QStringLiteral("Choisir"), QStringLiteral("Texte (*.txt)")), QString());
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// ---- pause --------------------------------------------------------------------------------------
+
+TEST_F(DialogTest, PauseKeepsTheMainEventLoopTurning)
+{
+    bool fired = false;
+    QTimer::singleShot(0, qApp, [&] { fired = true; });
+    Fncts::Pause(3);
+    EXPECT_TRUE(fired);
+
+    // A worker's request is served while the main thread pauses.
+    std::atomic<bool> served{false};
+    std::thread worker([&] { Fncts::RunOnMainThread([&] { served = true; }); });
+    Fncts::Pause(30);
+    const bool servedDuringPause = served.load();
+    worker.join();
+    EXPECT_TRUE(servedDuringPause);
+
+    // On a worker thread it simply waits.
+    std::thread sleeper([] { Fncts::Pause(2); });
+    sleeper.join();
+}
+
+TEST_F(DialogTest, PauseInTheRetiredModeReportsOnceAndStillWaits)
+{
+    bool fired = false;
+    QTimer::singleShot(0, qApp, [&] { fired = true; });
+    Fncts::Pause(3, true);
+    EXPECT_TRUE(fired);
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages.first(),
+              QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer use App.DoEvents !"));
+    Fncts::Pause(0, true); // returns at once, nothing to report
+    EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "modalhelper.h"
+#include "testsupport.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "ui/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+// The real sound player behind Fncts::PlayT. No audio device exists here: the sounds still load
+// and "play", so the tests look at what was started, never at what was heard.
+class SoundTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = Fncts::CurrentUiHooks();
+        Fncts::UiHooks h = m_saved;
+        h.playSound = &Ui::PlaySoundNamed;
+        Fncts::SetUiHooks(h);
+        Ui::ResetAssetsForTests();
+        Ui::SetSoundTicksForTests({});
+        theApp().Sfx = true;
+    }
+    void TearDown() override
+    {
+        Fncts::SetUiHooks(m_saved);
+        Ui::ResetAssetsForTests();
+        Ui::SetSoundTicksForTests({});
+        theApp().Sfx = true;
+    }
+
+private:
+    Fncts::UiHooks m_saved;
+};
+
+TEST_F(SoundTest, EverySoundAndThePictureShipWithTheProgram)
+{
+    QSoundEffect *(*const accessors[])() = {&Fncts::Bip, &Fncts::Whit, &Fncts::Msg, &Fncts::Zoum,
+                                            &Fncts::Coup_de_freins};
+    for (auto accessor : accessors) {
+        QSoundEffect *sound = accessor();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(accessor(), sound); // kept, not loaded again
+        ASSERT_TRUE(uitest::spinUntil([sound] { return sound->status() != QSoundEffect::Loading; }));
+        EXPECT_EQ(sound->status(), QSoundEffect::Ready) << sound->objectName().toStdString();
+    }
+
+    const QIcon icon = Fncts::IconApp_128();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int side : {128, 256, 384})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    const QPixmap sharp = icon.pixmap(QSize(128, 128), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(256, 256));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(128, 128));
+}
+
+TEST_F(SoundTest, MissingSoundIsSkippedAndNotLookedForAgainWhileThePictureIs)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("sounds")));
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("images")));
+    Ui::ResetAssetsForTests(tmp.path());
+
+    const int before = Ui::SoundsStarted();
+    Fncts::PlayT(QStringLiteral("Bip"), false);
+    Fncts::PlayT(QStringLiteral("Msg"), true);
+    EXPECT_EQ(Ui::SoundsStarted(), before);
+    EXPECT_EQ(Fncts::Bip(), nullptr);
+    EXPECT_TRUE(Fncts::IconApp_128().isNull());
+
+    // The files appear: a sound is not tried again, the picture is.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Bip.wav"), tmp.filePath(QStringLiteral("sounds/Bip.wav"))));
+    for (const char *name : {"IconApp_128.png", "IconApp_128@2x.png", "IconApp_128@3x.png"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/images/") + QLatin1String(name),
+                                tmp.filePath(QStringLiteral("images/") + QLatin1String(name))));
+    EXPECT_EQ(Fncts::Bip(), nullptr);
+    EXPECT_FALSE(Fncts::IconApp_128().isNull());
+
+    // A file that is not a sound counts as missing.
+    QFile junk(tmp.filePath(QStringLiteral("sounds/Whit.wav")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a wave");
+    junk.close();
+    EXPECT_EQ(Fncts::Whit(), nullptr);
+}
+
+TEST_F(SoundTest, NothingPlaysWithSoundEffectsOff)
+{
+    theApp().Sfx = false;
+    const int before = Ui::SoundsStarted();
+    for (const char *name : {"Bip", "Whit", "Msg", "Zoum", "Coup_de_freins"})
+        Fncts::PlayT(QString::fromLatin1(name), false);
+    EXPECT_EQ(Ui::SoundsStarted(), before);
+    theApp().Sfx = true;
+    Fncts::PlayT(QStringLiteral("Bip"), false);
+    EXPECT_EQ(Ui::SoundsStarted(), before + 1);
+}
+
+TEST_F(SoundTest, ASoundAskedForWithinFiveTicksOfTheLastOneIsDropped)
+{
+    qint64 now = 0;
+    Ui::SetSoundTicksForTests([&now] { return now; });
+    const struct
+    {
+        qint64 tick;
+        bool plays;
+    } steps[] = {
+        {0, true},    // the first sound of a run always plays
+        {5, false},   // 5 ticks after: dropped, and the stamp stays at 0
+        {6, true},    // 6 ticks: plays
+        {11, false},
+        {12, true},
+        {500, true},
+    };
+    for (const auto &s : steps) {
+        now = s.tick;
+        const int before = Ui::SoundsStarted();
+        Fncts::PlayT(QStringLiteral("Whit"), false);
+        EXPECT_EQ(Ui::SoundsStarted() - before, s.plays ? 1 : 0) << "tick " << s.tick;
+    }
+
+    // With wait, the stamp is taken when the sound has ended, not when it started.
+    now = 1000;
+    QTimer::singleShot(0, qApp, [&now] { now = 2000; }); // time passes while the sound plays
+    Fncts::PlayT(QStringLiteral("Bip"), true);
+    now = 2005;
+    const int before = Ui::SoundsStarted();
+    Fncts::PlayT(QStringLiteral("Bip"), false);
+    EXPECT_EQ(Ui::SoundsStarted(), before);
+}
+
+TEST_F(SoundTest, WaitingForASoundKeepsTheEventLoopTurning)
+{
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    bool queuedCallRan = false;
+    QTimer::singleShot(0, qApp, [&] { queuedCallRan = true; });
+
+    const int before = Ui::SoundsStarted();
+    Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
+    EXPECT_EQ(Ui::SoundsStarted(), before + 1);
+    EXPECT_TRUE(queuedCallRan);
+    EXPECT_GT(ticks, 0);
+}
+
+TEST_F(SoundTest, AWorkerHasTheMainThreadPlay)
+{
+    QThread *playedOn = nullptr;
+    Fncts::UiHooks h = Fncts::CurrentUiHooks();
+    h.playSound = [&playedOn](const QString &name, bool wait) {
+        playedOn = QThread::currentThread();
+        Ui::PlaySoundNamed(name, wait);
+    };
+    Fncts::SetUiHooks(h);
+
+    const int before = Ui::SoundsStarted();
+    std::thread worker([] { Fncts::PlayT(QStringLiteral("Zoum"), true); });
+    worker.join();
+    ASSERT_TRUE(uitest::spinUntil([&] { return Ui::SoundsStarted() == before + 1; }));
+    EXPECT_EQ(playedOn, qApp->thread());
+}
+
+TEST_F(SoundTest, BeepsOfASeriesAreAllSoundedAndCounted)
+{
+    int sounded = 0;
+    Ui::SetBeepOutputForTests([&sounded] { ++sounded; });
+    Fncts::UiHooks h = Fncts::CurrentUiHooks();
+    h.beep = &Ui::SystemBeep;
+    Fncts::SetUiHooks(h);
+
+    const int counted = Fncts::BeepCount();
+    Fncts::BeepNbT(0);
+    Fncts::BeepNbT(-2);
+    EXPECT_EQ(Fncts::BeepCount(), counted);
+    Fncts::BeepNbT(3);
+    EXPECT_EQ(Fncts::BeepCount(), counted + 3);
+    EXPECT_TRUE(uitest::spinUntil([&] { return sounded == 3; }));
+    Ui::SetBeepOutputForTests({});
+}
+
+} // namespace

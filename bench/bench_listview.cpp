@@ -1,0 +1,103 @@
+// The record list with 1,000 to 50,000 rows: filling the model in one step, sorting it by a text
+// column and by a turnover column, and the same fill through the view (selection of the shown
+// record included).
+#include "mainwindow/listmodel.h"
+#include "mainwindow/listview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QRandomGenerator>
+
+namespace {
+
+// Rows shaped like the list build's: mixed-case names, grouped turnover amounts, some hidden
+// zeros (empty cells), a date, the record number.
+QList<QStringList> MakeRows(int n)
+{
+    static const char *const kNames[] = {"Dupont", "durand", "Éclat", "Martin", "bernard", "Petit",
+                                         "Robert", "richard", "Zoé", "Àlpha", "Lefèvre", "moreau"};
+    static const char *const kTowns[] = {"Paris", "Lyon", "Marseille", "Lille", "Nantes", "Brest"};
+    QRandomGenerator rng(20240305);
+    QList<QStringList> rows;
+    rows.reserve(n);
+    const QLocale fr(QLocale::French);
+    auto amount = [&] {
+        const quint32 v = rng.bounded(5) == 0 ? 0 : rng.bounded(5000000u);
+        return v == 0 ? QString() : fr.toString(v).replace(QChar(0x202F), QLatin1Char(' '));
+    };
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(kNames[rng.bounded(12)]) + QLatin1Char(' ')
+                             + QString::number(rng.bounded(100000));
+        rows.append({QStringLiteral("Cl"), QStringLiteral("%1★").arg(rng.bounded(1, 6)), name,
+                     QString::number(rng.bounded(10000, 99999)), QString::fromUtf8(kTowns[rng.bounded(6)]),
+                     QStringLiteral("France"), amount(), amount(), QStringLiteral("2024-03-05 10:11:12"),
+                     QString::number(i)});
+    }
+    return rows;
+}
+
+void BM_FillModel(benchmark::State &state)
+{
+    const QList<QStringList> rows = MakeRows(int(state.range(0)));
+    FicheListModel model;
+    for (auto _ : state)
+        model.setRows(rows);
+    state.SetItemsProcessed(state.iterations() * rows.size());
+}
+
+void BM_SortByName(benchmark::State &state)
+{
+    const QList<QStringList> rows = MakeRows(int(state.range(0)));
+    FicheListModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.sort(-1);
+        model.setRows(rows);
+        state.ResumeTiming();
+        model.sort(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    }
+}
+
+void BM_SortByTurnover(benchmark::State &state)
+{
+    const QList<QStringList> rows = MakeRows(int(state.range(0)));
+    FicheListModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.sort(-1);
+        model.setRows(rows);
+        state.ResumeTiming();
+        model.sort(FicheListModel::ColCaN, Qt::DescendingOrder);
+    }
+}
+
+// What the end of a list build costs the main thread: the view filled, sorted by name, and the
+// shown record's row selected.
+void BM_FillViewSorted(benchmark::State &state)
+{
+    const QList<QStringList> rows = MakeRows(int(state.range(0)));
+    FicheListView view;
+    view.resize(620, 400);
+    view.setHeadingIndex(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    for (auto _ : state)
+        view.remplirListe(rows, int(rows.size() / 2));
+}
+
+} // namespace
+
+BENCHMARK(BM_FillModel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByName)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByTurnover)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillViewSorted)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -71,13 +71,7 @@ QString TexteSurUneLigne(const QString &t)
 void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui)
 {
     std::optional<IndexNoms> noms; // built at the first event: an empty file costs nothing
-    qsizetype debut = 0;
-    while (debut <= texte.size()) {
-        qsizetype fin = texte.indexOf(u'\r', debut);
-        if (fin < 0)
-            fin = texte.size();
-        const QStringView ligne = texte.sliced(debut, fin - debut);
-        debut = fin + 1;
+    for (const QStringView ligne : texte.tokenize(u'\r')) {
         if (ligne.isEmpty())
             continue;
         const auto champs = ChampsEvnt(ligne);

@@ -26,14 +26,7 @@ ListeMarques LireTexteMarques(QStringView texte)
 {
     ListeMarques l;
     bool baseVue = false;
-    qsizetype debut = 0;
-    while (debut <= texte.size()) {
-        qsizetype fin = texte.indexOf(u'\r', debut);
-        if (fin < 0)
-            fin = texte.size();
-        const QStringView ligne = texte.sliced(debut, fin - debut);
-        debut = fin + 1;
-
+    for (const QStringView ligne : texte.tokenize(u'\r')) {
         const qsizetype sep1 = ligne.indexOf(SepInLigne);
         const QStringView nom = sep1 < 0 ? ligne : ligne.left(sep1);
         if (nom.isEmpty())

@@ -145,7 +145,9 @@ QString Enfant(const QString &dossier, const QString &nom)
     return Fncts::IsPlainFileName(nom) ? Fncts::ChildPath(dossier, nom) : QString();
 }
 
-void DireEchec(bool pourDeBon, const QString &nomFich, const QString &explication = {})
+// One beep and one message for a file that could not leave the folder; `dossier`, when given,
+// names the folder that could not be reached, on a line of its own.
+void DireEchec(bool pourDeBon, const QString &nomFich, const QString &dossier = {})
 {
     Fncts::Beep();
     QString msg;
@@ -157,7 +159,9 @@ void DireEchec(bool pourDeBon, const QString &nomFich, const QString &explicatio
         msg = Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DossFichsSupp
             + Fncts::FracTexte(t, 3);
     }
-    Fncts::MyDialogBox(msg, explication, Localisation::Btn_Ok(), QString(), QString(), 1);
+    if (!dossier.isEmpty())
+        msg += u'\n' + dossier;
+    Fncts::MyDialogBox(msg, QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
 }
 
 // Deletes or moves one file; true when it has left its folder.
@@ -197,7 +201,8 @@ SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
     const QString nomFich = f.NomFichEcriture();
     const QString dossBdD = app.DossBdD;
     if (!Fncts::PasNil_Existe_Alias(dossBdD, true) || !Fncts::DossPasPack_f(dossBdD)) {
-        DireEchec(pourDeBon, nomFich, dossBdD);
+        // Never taken for a success: the user learns which folder could not be reached.
+        DireEchec(pourDeBon, nomFich, QStringLiteral("“") + dossBdD + QStringLiteral("”"));
         return SortieFichier::DossierInaccessible;
     }
 

@@ -72,6 +72,7 @@ QString TamponSupp(const DateHeure &d);
 // with one rename that never replaces a file (a name already taken in "@@_FichsSupp" gets
 // " (2)", " (3)"... before ".txt", the same for both files); or, with pourDeBon, deletes them.
 // "@@_FichsSupp" is created when missing, also for a deletion for good.
+// An unreachable database folder is told (the message names it) and nothing is touched.
 // Every failure is told to the user (one beep and one message per file). A record file that is
 // already missing counts as gone (told, unless the record was never written). When the record
 // file stays, its turnover file is left with it. Main thread.

@@ -237,8 +237,9 @@ TEST_F(Deletion, UnreachableDatabaseFolderIsToldAndNothingChanges)
     EXPECT_TRUE(r.Supprimes().isEmpty());
     EXPECT_EQ(bd.Fiches.size(), 2);
     ASSERT_EQ(Dialogs().size(), 1); // told once for the whole run
-    EXPECT_TRUE(Dialogs()[0].message.contains("A.txt"));
-    EXPECT_EQ(Dialogs()[0].explanation, gone);
+    EXPECT_EQ(Dialogs()[0].message, QStringLiteral("Le fichier “A.txt” n'a pas pu être déplacé dans le "
+                                                   "sous-dossier corbeille “@@_FichsSupp”.\n“")
+                                        + gone + QStringLiteral("”"));
     EXPECT_TRUE(Has("A.txt"));
 }
 

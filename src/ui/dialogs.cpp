@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "common/fileitems.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -112,11 +114,11 @@ QString DialogStartFolder(const QString &initial)
 {
     if (!initial.isEmpty()) {
         const QFileInfo item(initial);
-        if (item.isDir())
+        if (Fncts::DossPasPack_f(initial))
             return QDir::cleanPath(item.absoluteFilePath());
         // A file (or an item that no longer exists): its folder, when that folder is there.
         const QFileInfo parent(item.absolutePath());
-        if (item.absoluteFilePath() != parent.absoluteFilePath() && parent.isDir())
+        if (item.absoluteFilePath() != parent.absoluteFilePath() && Fncts::DossPasPack_f(parent.absoluteFilePath()))
             return QDir::cleanPath(parent.absoluteFilePath());
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -3,7 +3,11 @@
 #include "dialogs.h"
 #include "sounds.h"
 
+#include "common/fileitems.h"
 #include "common/fncts.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace Ui {
 
@@ -15,6 +19,8 @@ void InstallUiHooks()
     h.beep = &SystemBeep;
     h.playSound = &PlaySoundNamed;
     Fncts::SetUiHooks(std::move(h));
+    // Web sites, mailto: links and folders to reveal go to the desktop's own programs.
+    Fncts::SetShowUrlHook([](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); });
 }
 
 } // namespace Ui

@@ -2,6 +2,7 @@
 
 #include "common/fncts.h"
 #include "ui/uihelpers.h"
+#include "ui/uihooks.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,15 @@ TEST(WindowHelpers, KbAsyncShCutKeyReadsControlNow)
     EXPECT_TRUE(Fncts::KbAsyncShCutKey());
     QTest::keyRelease(&field, Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(Fncts::KbAsyncShCutKey());
+}
+
+TEST(WindowHelpers, InstallUiHooksInstallsEveryService)
+{
+    Ui::InstallUiHooks();
+    const Fncts::UiHooks &h = Fncts::CurrentUiHooks();
+    const bool all = h.dialogBox && h.plainMessage && h.beep && h.playSound;
+    testsupport::installFakeUi();
+    EXPECT_TRUE(all);
 }
 
 } // namespace

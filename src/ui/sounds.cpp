@@ -6,7 +6,6 @@
 #include "common/fncts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -134,18 +133,8 @@ void waitForEnd(QSoundEffect *voice)
 // Beep queue: beeps closer than 10 ticks to the previous one wait their turn on a timer.
 constexpr int kBeepGapMs = 10 * 1000 / 60;
 int g_beepsPending = 0;
-qint64 g_beepFreeAt = 0; // ms on g_beepClock
+qint64 g_beepFreeAt = 0; // Ui::ElapsedMs()
 std::function<void()> g_beepOutput;
-
-qint64 beepClockMs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
 
 void soundBeep()
 {
@@ -153,12 +142,12 @@ void soundBeep()
         g_beepOutput();
     else
         QApplication::beep();
-    g_beepFreeAt = beepClockMs() + kBeepGapMs;
+    g_beepFreeAt = Ui::ElapsedMs() + kBeepGapMs;
 }
 
 void scheduleNextBeep()
 {
-    const qint64 delay = std::max<qint64>(0, g_beepFreeAt - beepClockMs());
+    const qint64 delay = std::max<qint64>(0, g_beepFreeAt - Ui::ElapsedMs());
     QTimer::singleShot(std::chrono::milliseconds(delay), Qt::PreciseTimer, qApp, [] {
         soundBeep();
         if (--g_beepsPending > 0)
@@ -203,7 +192,7 @@ void PlaySoundNamed(const QString &name, bool wait)
 
 void SystemBeep()
 {
-    if (g_beepsPending == 0 && beepClockMs() >= g_beepFreeAt) {
+    if (g_beepsPending == 0 && Ui::ElapsedMs() >= g_beepFreeAt) {
         soundBeep();
         return;
     }

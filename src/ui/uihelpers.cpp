@@ -15,15 +15,17 @@
 
 namespace Ui {
 
-qint64 Ticks()
+qint64 ElapsedMs()
 {
     static const QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
-    return clock.elapsed() * 60 / 1000;
+    return clock.elapsed();
 }
+
+qint64 Ticks() { return ElapsedMs() * 60 / 1000; }
 
 int SelLignListe(int first, int last, int step, int lastRow)
 {

@@ -11,8 +11,9 @@ class QWidget;
 
 namespace Ui {
 
-// Sixtieths of a second since the program started (the unit of Fncts::Pause and of the sound
-// timing). Any thread.
+// Milliseconds, and sixtieths of a second (the unit of Fncts::Pause and of the sound timing),
+// since the program first asked. Any thread.
+qint64 ElapsedMs();
 qint64 Ticks();
 
 // The row an arrow key goes to in a list where several rows may be selected. first and last are

@@ -1,15 +1,42 @@
+// Start-up: the application, its French standard texts and user-interface services, the shell
+// with its menu bar, then the main window, whose opening does the rest.
+#include "app/appshell.h"
+#include "app/winmaincommands.h"
 #include "mainwindow/winmain.h"
+#include "ui/sounds.h"
 #include "ui/uihooks.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QMenuBar>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));
-    QApplication::setApplicationVersion(QStringLiteral(QUELLORA_VERSION));
+    QApplication::setApplicationVersion(AppShell::ShortVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("quellora"));
+
+    // The standard buttons of Qt's dialogs in French, like the rest of the program.
+    QTranslator qtFr;
+    if (qtFr.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtFr);
+
     Ui::InstallUiHooks();
-    WinMain w;
-    w.show();
-    return QApplication::exec();
+    QApplication::setWindowIcon(Fncts::IconApp_128());
+
+    // The main window is built first but opened only once the shell is in place, so that it
+    // opens with the complete menu bar and its first enabling passes reach the menus.
+    auto *win = new WinMain;
+    WinMainCommands commandes(*win);
+    AppShell shell(commandes);
+    BrancherShell(*win, shell);
+    // The bar takes its height above the content, which keeps its designed size.
+    win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
+    win->Event_Open();
+
+    const int rc = QApplication::exec();
+    delete win; // before the shell and the application it uses
+    return rc;
 }

@@ -1,9 +1,714 @@
-#include "winmain.h"
+#include "mainwindow/winmain.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/prefs.h"
+#include "common/updatecheck.h"
+#include "mainwindow/emailcopy.h"
+#include "mainwindow/htaccess.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/searchcontrols.h"
+#include "mainwindow/segctrl.h"
+#include "mainwindow/updatecheck_net.h"
+#include "mainwindow/winmain_controls.h"
+#include "mainwindow/winmain_textes.h"
+#include "store/evenements.h"
+#include "store/rows.h"
+#include "ui/dialogs.h"
+#include "ui/uihelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#ifndef QUELLORA_VERSION
+#define QUELLORA_VERSION "0.0.0"
+#endif
+
+// ---- layout -------------------------------------------------------------------------------------
+
+namespace WinMainLayout {
+
+QRect Anchored(const QRect &design, const Locks &locks, QSize now)
+{
+    const int dx = now.width() - DesignSize.width();
+    const int dy = now.height() - DesignSize.height();
+    QRect r = design;
+    if (locks.left && locks.right)
+        r.setWidth(std::max(design.width() + dx, 0));
+    else if (locks.right)
+        r.moveLeft(design.left() + dx);
+    if (locks.top && locks.bottom)
+        r.setHeight(std::max(design.height() + dy, 0));
+    else if (locks.bottom)
+        r.moveTop(design.top() + dy);
+    return r;
+}
+
+const QList<Placement> &Placements()
+{
+    constexpr Locks lrtb{true, true, true, true};
+    constexpr Locks lb{true, false, false, true};
+    constexpr Locks rb{false, false, true, true};
+    constexpr Locks lrb{true, false, true, true};
+    static const QList<Placement> p = {
+        {"ListboxFichCP", {20, 14, 620, 263}, lrtb},
+        {"LabelEtatListe", {94, 283, 410, 20}, lb},
+        {"BevButtEvnt", {516, 283, 20, 19}, rb},
+        {"BevButtCopiEmail", {20, 283, 20, 19}, lb},
+        {"ProgWheelListe", {73, 285, 16, 16}, lb},
+        {"BevButtChiAff", {542, 283, 20, 19}, rb},
+        {"BevButtEditFichCP", {568, 283, 20, 19}, rb},
+        {"BevButtDelFichCP", {594, 283, 20, 19}, rb},
+        {"BevButtAddFichCP", {620, 283, 20, 19}, rb},
+        {"TextFieldCherch", {20, 312, 136, 22}, lrb},
+        {"BevButtInitFiltr", {159, 316, 13, 15}, rb},
+        {"PushButtFiltr", {92, 336, 80, 20}, rb},
+        {"PopMenuChRang", {20, 336, 60, 20}, rb},
+        {"SegCtrlChType", {184, 358, 206, 24}, rb},
+        {"PopMenuMarques", {20, 359, 152, 20}, rb},
+        {"ChBoxRech0", {184, 313, 100, 20}, rb},
+        {"ChBoxRech1", {296, 313, 100, 20}, rb},
+        {"ChBoxRech2", {408, 313, 100, 20}, rb},
+        {"ChBoxRech3", {520, 313, 100, 20}, rb},
+        {"ChBoxRech4", {184, 336, 100, 20}, rb},
+        {"ChBoxRech5", {296, 336, 100, 20}, rb},
+        {"ChBoxRech6", {408, 336, 100, 20}, rb},
+        {"ChBoxRech7", {520, 336, 100, 20}, rb},
+        {"ChBoxRech8", {520, 359, 120, 20}, rb},
+        {"ChBoxRech9", {408, 359, 100, 20}, rb},
+    };
+    return p;
+}
+
+} // namespace WinMainLayout
+
+// ---- construction -------------------------------------------------------------------------------
+
+WinMain *WinMain::s_instance = nullptr;
+
+namespace {
+
+void setPointSize(QWidget *w, int points)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+BevelButton *bevel(const char *name, const QString &symbol, int points, const QString &helpTag,
+                   const QString &accessible, QWidget *parent)
+{
+    auto *b = new BevelButton(symbol, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(helpTag);
+    b->setAccessibleName(accessible);
+    setPointSize(b, points);
+    return b;
+}
+
+} // namespace
 
 WinMain::WinMain(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("Quellora"));
-    resize(800, 500);
+    UrlVerMaJ = VerMaJClient::UrlParDefaut();
+    QuitApplication = [] { QCoreApplication::quit(); };
+    ModifiersAtDialogClose = [] { return QGuiApplication::keyboardModifiers(); };
+
+    m_contenu = new QWidget(this);
+    m_contenu->setObjectName(QStringLiteral("WinMainContenu"));
+    m_contenu->setMinimumSize(WinMainLayout::MinimumSize);
+    m_contenu->setMaximumSize(WinMainLayout::MaximumSize);
+    setCentralWidget(m_contenu);
+
+    CreateControls();
+    m_exec = std::make_unique<RequestExecutor>(*this, theApp());
+    ConnectControls();
+
+    m_contenu->resize(WinMainLayout::DesignSize);
+    resize(WinMainLayout::DesignSize);
+    m_contenu->installEventFilter(this);
+    Relayout();
+
+    if (!s_instance)
+        s_instance = this;
+}
+
+WinMain::~WinMain()
+{
+    // The executor joins the jobs; it goes first, while the window it calls is still whole.
+    m_exec.reset();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+WinMain *WinMain::Existing()
+{
+    return s_instance;
+}
+
+WinMain &WinMain::Instance()
+{
+    if (!s_instance) {
+        auto *w = new WinMain;
+        // The window lives until the event loop ends; it is destroyed before the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->deleteLater(); });
+        w->Event_Open();
+    }
+    return *s_instance;
+}
+
+void WinMain::CreateControls()
+{
+    using namespace Localisation;
+    QWidget *c = m_contenu;
+
+    ListboxFichCP = new FicheListView(c);
+    ListboxFichCP->setAccessibleName(WinMainTextes::Acc_ListboxFichCP());
+    ListboxFichCP->setFrameShape(QFrame::StyledPanel);
+
+    // The search block's logic lives in SearchControls; its controls are laid out here, on the
+    // window, like every other control, so the holder keeps no layout of its own.
+    Recherche = new SearchControls(theApp(), c);
+    delete Recherche->layout();
+    Recherche->hide();
+    Recherche->setGeometry(0, 0, 0, 0);
+    TextFieldCherch = Recherche->TextFieldCherch;
+    BevButtInitFiltr = Recherche->BevButtInitFiltr;
+    PushButtFiltr = Recherche->PushButtFiltr;
+    PopMenuChRang = Recherche->PopMenuChRang;
+    SegCtrlChType = Recherche->SegCtrlChType;
+    PopMenuMarques = Recherche->PopMenuMarques;
+    for (CheckBoxRech *b : Recherche->ChBoxRech)
+        m_boxes.append(b);
+
+    LabelEtatListe = new QLabel(c);
+    LabelEtatListe->setObjectName(QStringLiteral("LabelEtatListe"));
+    LabelEtatListe->setAccessibleName(WinMainTextes::Acc_LabelEtatListe());
+    LabelEtatListe->setTextInteractionFlags(Qt::NoTextInteraction);
+    LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setPointSize(LabelEtatListe, 10);
+
+    BevButtEvnt = bevel("BevButtEvnt", QStringLiteral("⧲"), 10, Btn_Evnt_HT(), WinMainTextes::Acc_BevButtEvnt(), c);
+    BevButtCopiEmail = bevel("BevButtCopiEmail", QStringLiteral("@"), 10, Btn_CopiEmail_HT(),
+                             WinMainTextes::Acc_BevButtCopiEmail(), c);
+
+    ProgWheelListe = new ProgressWheel(c);
+    ProgWheelListe->setObjectName(QStringLiteral("ProgWheelListe"));
+    ProgWheelListe->setAccessibleName(WinMainTextes::Acc_ProgWheelListe());
+    ProgWheelListe->hide();
+
+    BevButtChiAff = bevel("BevButtChiAff", QStringLiteral("€"), 10, Btn_ChifAff_HT(),
+                          WinMainTextes::Acc_BevButtChiAff(), c);
+    BevButtEditFichCP = bevel("BevButtEditFichCP", QStringLiteral("✍"), 14, Btn_EditFich_HT(),
+                              WinMainTextes::Acc_BevButtEditFichCP(), c);
+    BevButtDelFichCP = bevel("BevButtDelFichCP", QStringLiteral("-"), 10, Btn_Del_HT(),
+                             WinMainTextes::Acc_BevButtDelFichCP(), c);
+    BevButtAddFichCP = bevel("BevButtAddFichCP", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT(),
+                             WinMainTextes::Acc_BevButtAddFichCP(), c);
+
+    // The search block's controls, now placed on the window.
+    const QList<QWidget *> bloc = {TextFieldCherch, BevButtInitFiltr, PushButtFiltr, PopMenuChRang,
+                                   SegCtrlChType, PopMenuMarques};
+    for (QWidget *w : bloc)
+        w->setParent(c);
+    for (QCheckBox *b : std::as_const(m_boxes))
+        b->setParent(c);
+    BevButtInitFiltr->setFocusPolicy(Qt::NoFocus); // bevel buttons never take the focus
+    SegCtrlChType->setMinimumWidth(0);
+    SegCtrlChType->setMaximumWidth(QWIDGETSIZE_MAX);
+
+    // Keyboard focus order: the list, then the search block.
+    QWidget *prev = ListboxFichCP;
+    const QList<QWidget *> ordre = {TextFieldCherch, PushButtFiltr, PopMenuChRang, SegCtrlChType,
+                                    PopMenuMarques};
+    for (QWidget *w : ordre) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+    for (QCheckBox *b : std::as_const(m_boxes)) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+
+    TimerVerMaJ.setObjectName(QStringLiteral("TimerVerMaJ"));
+    TimerVerMaJ.setSingleShot(true);
+    TimerVerMaJ.setInterval(1);
+    TimerQuit.setObjectName(QStringLiteral("TimerQuit"));
+    TimerQuit.setSingleShot(true);
+    TimerQuit.setInterval(10);
+    SocketVerMaJ = new VerMaJClient(this);
+
+    m_actQuitter = new QAction(QStringLiteral("E&xit"), this);
+    m_actQuitter->setObjectName(QStringLiteral("FichierQuitter"));
+    m_actQuitter->setShortcut(QKeySequence::Quit);
+    m_actQuitter->setShortcutContext(Qt::ApplicationShortcut);
+    m_actQuitter->setMenuRole(QAction::QuitRole);
+    addAction(m_actQuitter);
+}
+
+void WinMain::ConnectControls()
+{
+    connect(BevButtCopiEmail, &BevelButton::Action, this, &WinMain::BevButtCopiEmail_Action);
+    connect(BevButtAddFichCP, &BevelButton::Action, this, &WinMain::BevButtAddFichCP_Action);
+    connect(BevButtDelFichCP, &BevelButton::Action, this, [this] { BevButtDelFichCP_Action(); });
+    connect(BevButtEditFichCP, &BevelButton::Action, this, &WinMain::BevButtEditFichCP_Action);
+    connect(BevButtChiAff, &BevelButton::Action, this, &WinMain::BevButtChiAff_Action);
+    connect(BevButtEvnt, &BevelButton::Action, this, &WinMain::BevButtEvnt_Action);
+
+    connect(Recherche, &SearchControls::buildRequested, this, &WinMain::FiltrerDemande);
+    connect(Recherche, &SearchControls::stopRequested, this, &WinMain::ArretDemande);
+
+    connect(ListboxFichCP, &FicheListView::recordActivated, this, [this](int row) {
+        if (Autres.ouvrirFiche)
+            Autres.ouvrirFiche(row, -1, -1);
+        else
+            Fncts::Beep();
+    });
+    connect(ListboxFichCP, &FicheListView::followRequested, this, [this](int row) {
+        if (BevButtEditFichCP->Value()) {
+            if (Autres.ouvrirFiche)
+                Autres.ouvrirFiche(row, 2, -1);
+        } else if (BevButtChiAff->Value()) {
+            if (Autres.ouvrirChiAff)
+                Autres.ouvrirChiAff(row, true);
+        }
+    });
+    connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
+
+    connect(SocketVerMaJ, &VerMaJClient::pageReceived, this, &WinMain::SocketVerMaJ_PageReceived);
+    connect(SocketVerMaJ, &VerMaJClient::error, this, &WinMain::SocketVerMaJ_Error);
+    connect(&TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
+    connect(&TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
+    connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &WinMain::FinDeSession);
+}
+
+QCheckBox *WinMain::ChBoxRech(int index) const
+{
+    return index >= 0 && index < m_boxes.size() ? m_boxes.at(index) : nullptr;
+}
+
+void WinMain::Relayout()
+{
+    const QSize now = m_contenu->size();
+    for (const WinMainLayout::Placement &p : WinMainLayout::Placements()) {
+        QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly);
+        if (w)
+            w->setGeometry(WinMainLayout::Anchored(p.design, p.locks, now));
+    }
+}
+
+bool WinMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_contenu && event->type() == QEvent::Resize)
+        Relayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void WinMain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Q_EMIT activated();
+}
+
+// ---- enabling -----------------------------------------------------------------------------------
+
+bool WinMain::ProcessEnCours() const
+{
+    return Fncts::JobRunning();
+}
+
+bool WinMain::CommandsAllowed() const
+{
+    return Fncts::DrapMenu();
+}
+
+bool WinMain::ListHasRows() const
+{
+    return ListboxFichCP->ficheModel()->rowCount() > 0;
+}
+
+void WinMain::EnableMenuBoutons(bool keepFilterButton)
+{
+    const bool permis = Fncts::DrapMenu();
+    const bool avecLignes = permis && ListHasRows();
+    const QList<QWidget *> suivent = {ListboxFichCP, BevButtAddFichCP, BevButtInitFiltr, TextFieldCherch,
+                                      SegCtrlChType, PopMenuChRang, PopMenuMarques};
+    for (QWidget *w : suivent)
+        w->setEnabled(permis);
+    for (QCheckBox *b : std::as_const(m_boxes))
+        b->setEnabled(permis);
+    for (QWidget *w : {static_cast<QWidget *>(BevButtDelFichCP), static_cast<QWidget *>(BevButtEditFichCP),
+                       static_cast<QWidget *>(BevButtChiAff), static_cast<QWidget *>(BevButtEvnt),
+                       static_cast<QWidget *>(BevButtCopiEmail)})
+        w->setEnabled(avecLignes);
+    PushButtFiltr->setEnabled(permis || (ProcessEnCours() && keepFilterButton));
+    Q_EMIT commandsEnablingChanged(keepFilterButton);
+}
+
+// ---- the record list ----------------------------------------------------------------------------
+
+int WinMain::ChLignListBoxCP(int noFiche, bool select)
+{
+    const int row = ListboxFichCP->ficheModel()->rowOfRecord(noFiche);
+    if (select) {
+        ListboxFichCP->selectOnly(row);
+        if (row >= 0)
+            ListboxFichCP->scrollTo(ListboxFichCP->ficheModel()->index(row, 0));
+    }
+    return row;
+}
+
+void WinMain::AffNbFiches(int nbListees)
+{
+    LabelEtatListe->setText(Store::TexteEtatListe(nbListees, m_bd.FinFiches() + 1, m_anneeCAlist));
+}
+
+// ---- RequestTarget ------------------------------------------------------------------------------
+
+void WinMain::SetFilterButtonIdle()
+{
+    Recherche->setStopCaption(false);
+}
+
+void WinMain::SetProgressShown(bool shown)
+{
+    ProgWheelListe->setVisible(shown);
+}
+
+bool WinMain::ProgressShown() const
+{
+    return !ProgWheelListe->isHidden();
+}
+
+void WinMain::RemplirListe(const QStringList &rows, int anneeCAlist)
+{
+    m_anneeCAlist = anneeCAlist;
+    // One model reset for the whole list, which comes sorted by the list's sort column.
+    ListboxFichCP->ficheModel()->setRowTexts(rows);
+    ChLignListBoxCP(m_bd.NoFiche, true);
+    AffNbFiches(int(rows.size()));
+}
+
+void WinMain::SortList()
+{
+    // Every fill comes sorted by the present sort column and direction: nothing is left to do
+    // but keep the selected row in view.
+    const int row = ListboxFichCP->listIndex();
+    if (row >= 0)
+        ListboxFichCP->scrollTo(ListboxFichCP->ficheModel()->index(row, 0));
+}
+
+void WinMain::SelectRowOfRecord(int noFiche)
+{
+    ChLignListBoxCP(noFiche, true);
+}
+
+void WinMain::InitButtFiltr(bool allBoxes, bool popups)
+{
+    Recherche->InitButtFiltr(allBoxes, popups);
+}
+
+Recherche::Params WinMain::InitRecherche()
+{
+    ListboxFichCP->viderListe();
+    LabelEtatListe->setText(Localisation::Txt_Attente());
+    return Recherche->InitRecherche().params;
+}
+
+void WinMain::FairePopMarques(const QString &marqueChoisie)
+{
+    Recherche->FairePopMarques(m_bd.TabMarques, m_bd.TabMarqFich, marqueChoisie);
+}
+
+bool WinMain::EventsWindowOpen() const
+{
+    return BevButtEvnt->Value();
+}
+
+void WinMain::FaireListeEvnts()
+{
+    if (Autres.refaireListeEvnts)
+        Autres.refaireListeEvnts();
+}
+
+void WinMain::ShowEventsWindow()
+{
+    if (Autres.ouvrirEvnts)
+        Autres.ouvrirEvnts();
+    else
+        EnableMenuBoutons(false); // what the events window's opening would have done
+}
+
+void WinMain::EndEventsCellEdit()
+{
+    if (Autres.finEditionEvnts)
+        Autres.finEditionEvnts();
+}
+
+bool WinMain::RecordWindowOpen() const
+{
+    return BevButtEditFichCP->Value();
+}
+
+void WinMain::CloseRecordWindow()
+{
+    if (Autres.fermerFiche)
+        Autres.fermerFiche();
+}
+
+bool WinMain::TurnoverWindowOpen() const
+{
+    return BevButtChiAff->Value();
+}
+
+void WinMain::CloseTurnoverWindow()
+{
+    if (Autres.fermerChiAff)
+        Autres.fermerChiAff();
+}
+
+void WinMain::SauvEvnts()
+{
+    Store::SauvEvnts(m_bd, theApp());
+}
+
+void WinMain::CreerHtAccess()
+{
+    HtAccess::CreerHtAccess(m_bd, theApp());
+}
+
+void WinMain::ImpSitesWeb(int, const QString &)
+{
+    // Nothing starts the import: no import thread ever posts its command words.
+}
+
+void WinMain::ReInitTout()
+{
+    m_bd.ReInitTout();
+    ListboxFichCP->viderListe();
+    LabelEtatListe->setText(Localisation::Txt_Attente());
+}
+
+// ---- the filter button ---------------------------------------------------------------------------
+
+void WinMain::FiltrerDemande()
+{
+    Fncts::SetJobRunning(true);
+    const Recherche::Params params = InitRecherche();
+    EnableMenuBoutons(params.anyActive());
+    SetProgressShown(true);
+    if (Fncts::ArretUrg.load()) {
+        Fncts::ErrorReport(QStringLiteral("PushButtFiltr, ArretUrg should be False."));
+        Fncts::ArretUrg = false;
+    }
+    m_exec->StartListBuild(params, ThrSuite::LaisserEvnts);
+}
+
+void WinMain::ArretDemande()
+{
+    // The stop sound has played; the job sees the flag at its next record.
+    Fncts::Pause(10);
+}
+
+// ---- buttons under the list -----------------------------------------------------------------------
+
+void WinMain::BevButtAddFichCP_Action(Qt::KeyboardModifiers mods)
+{
+    if ((mods & Qt::AltModifier) && (mods & Qt::ControlModifier)) {
+        ListboxFichCP->setColumnWidthsText(m_defLargeCol);
+        return;
+    }
+    if (Autres.ouvrirFiche)
+        Autres.ouvrirFiche(-2, -1, -1);
+    else
+        Fncts::Beep();
+}
+
+void WinMain::BevButtDelFichCP_Action()
+{
+    SuppLignCP();
+}
+
+void WinMain::BevButtEditFichCP_Action(Qt::KeyboardModifiers mods)
+{
+    const int row = ListboxFichCP->listIndex();
+    const bool alt = mods & Qt::AltModifier;
+    std::function<void()> action;
+    if (BevButtEditFichCP->Value())
+        action = alt ? Autres.avantPlanFiche : Autres.fermerFiche;
+    else if (BevButtChiAff->Value() && Autres.ouvrirFiche)
+        action = [this] { Autres.ouvrirFiche(-1, 0, m_bd.NoFiche); };
+    else if (Autres.ouvrirFiche)
+        action = [this, row] { Autres.ouvrirFiche(row, 0, -1); };
+    if (action)
+        action();
+    else
+        Fncts::Beep();
+}
+
+void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
+{
+    const int row = ListboxFichCP->listIndex();
+    const bool alt = mods & Qt::AltModifier;
+    std::function<void()> action;
+    if (BevButtChiAff->Value())
+        action = alt ? Autres.avantPlanChiAff : Autres.fermerChiAff;
+    else if (BevButtEditFichCP->Value() && Autres.ouvrirChiAff)
+        action = [this] { Autres.ouvrirChiAff(ChLignListBoxCP(m_bd.NoFiche, false), false); };
+    else if (Autres.ouvrirChiAff)
+        action = [this, row] { Autres.ouvrirChiAff(row, false); };
+    if (action)
+        action();
+    else
+        Fncts::Beep();
+}
+
+void WinMain::BevButtEvnt_Action(Qt::KeyboardModifiers mods)
+{
+    std::function<void()> action;
+    if (BevButtEvnt->Value())
+        action = (mods & Qt::AltModifier) ? Autres.avantPlanEvnts : Autres.fermerEvnts;
+    else
+        action = Autres.ouvrirEvnts;
+    if (action)
+        action();
+    else
+        Fncts::Beep();
+}
+
+// ---- e-mail copy ----------------------------------------------------------------------------------
+
+void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
+{
+    const App &app = theApp();
+    const bool premierSeul = app.CopPremEmail != bool(mods & Qt::ShiftModifier);
+
+    QList<int> fiches;
+    const FicheListModel *model = ListboxFichCP->ficheModel();
+    for (int row : ListboxFichCP->selectedRowNumbers())
+        fiches.append(model->recordNumber(row));
+
+    EmailCopy::Callbacks cb;
+    cb.askInvalid = [](const QString &item, const Fiche &f) {
+        Fncts::Beep();
+        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich), QString(),
+                                  Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0);
+    };
+    cb.malformed = [](const Fiche &f) {
+        Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail));
+    };
+    const EmailCopy::Result res = EmailCopy::Collect(m_bd.Fiches, fiches, premierSeul, cb);
+    if (res.cancelled())
+        return;
+    if (!res.text.isEmpty()) {
+        if (app.Sfx)
+            Fncts::PlayT(QStringLiteral("Bip"), false);
+        Fncts::PressPapTxt(res.text);
+    } else if (res.lastAnswer == 0) {
+        Fncts::Beep();
+    }
+}
+
+// ---- update check ---------------------------------------------------------------------------------
+
+void WinMain::LancerVerMaJ()
+{
+    SocketVerMaJ->Get(UrlVerMaJ);
+}
+
+void WinMain::SocketVerMaJ_PageReceived(const QString &url, int, const QString &content)
+{
+    Fncts::TexteVerMaJ = url + QLatin1Char('\r') + content;
+    TimerVerMaJ.start();
+}
+
+void WinMain::SocketVerMaJ_Error(int code)
+{
+    Fncts::TexteVerMaJ = QString::number(code);
+    TimerVerMaJ.start();
+}
+
+void WinMain::TimerVerMaJ_Action()
+{
+    using namespace Localisation;
+    const bool enAttente = Fncts::VrfVerMaJ(QStringLiteral(QUELLORA_VERSION), Txt_Ver_a_jour(), Txt_Ver_Nouv(),
+                                            Txt_Ver_MaJ_impo(), Btn_Ok(), Btn_Historic(), Btn_SiteWeb(),
+                                            Btn_Fermer());
+    if (enAttente) {
+        // Commands are held (a job, a dialog): try again every second.
+        TimerVerMaJ.setInterval(1000);
+        TimerVerMaJ.start();
+    } else {
+        TimerVerMaJ.stop();
+        TimerVerMaJ.setInterval(1);
+    }
+}
+
+// ---- preferences ------------------------------------------------------------------------------------
+
+void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
+{
+    p.MinWidth = minimumSizeHint().width();
+    p.MinHeight = minimumSizeHint().height();
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        p.ScreenWidth = s->geometry().width();
+        p.ScreenHeight = s->geometry().height();
+    }
+    p.ColumnCount = FicheListModel::NbColonnes;
+    p.RankCount = PopMenuChRang->count();
+    p.OpenWindowTitles.clear();
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !w->windowTitle().isEmpty())
+            p.OpenWindowTitles.append(w->windowTitle());
+
+    const QRect g = geometry();
+    p.Bounds = {g.left(), g.top(), g.width(), g.height()};
+    p.ColumnWidths = ListboxFichCP->columnWidthsText();
+    p.HeadingIndex = ListboxFichCP->headingIndex();
+    p.SortAscending = ListboxFichCP->sortDirection() == Qt::AscendingOrder;
+    p.SearchText = TextFieldCherch->text();
+    for (int k = 0; k < m_boxes.size() && k < int(p.SearchBoxes.size()); ++k)
+        p.SearchBoxes[k] = m_boxes.at(k)->isChecked();
+    p.RankIndex = PopMenuChRang->currentIndex();
+    p.ThrPn1 = m_thrPn1;
+    p.TypeSegments.clear();
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        p.TypeSegments.append({SegCtrlChType->segmentTitle(i), SegCtrlChType->isSegmentSelected(i)});
+    p.BrandIndex = PopMenuMarques->currentIndex();
+    p.BrandText = PopMenuMarques->currentText();
+}
+
+void WinMain::AppliquerPrefsWinMain(const PrefsWinMain &p)
+{
+    const WinCoord &b = p.Bounds;
+    if (b[2] > 0 && b[3] > 0)
+        setGeometry(b[0], b[1], b[2], b[3]);
+    if (!p.ColumnWidths.isEmpty())
+        ListboxFichCP->setColumnWidthsText(p.ColumnWidths);
+    ListboxFichCP->setHeadingIndex(p.HeadingIndex, p.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    TextFieldCherch->setText(p.SearchText);
+    for (int k = 0; k < m_boxes.size() && k < int(p.SearchBoxes.size()); ++k)
+        m_boxes.at(k)->setChecked(p.SearchBoxes[k]);
+    if (p.RankIndex >= 0 && p.RankIndex < PopMenuChRang->count())
+        PopMenuChRang->setCurrentIndex(p.RankIndex);
+    m_thrPn1 = p.ThrPn1;
 }

@@ -1,9 +1,270 @@
 #pragma once
-#include <QMainWindow>
+// The main window WinMain: the record list, the buttons under it, the search block, and the
+// program's working data (the record index, events and brands). One instance lives from
+// start-up to the end of the program; the record, turnover, events, brands and preferences
+// windows and the application shell reach it through WinMain::Instance().
+//
+// Its controls lie directly on the window's content at their designed places (660 x 400) and
+// follow a resize by their edge locks (WinMainLayout). The search block's controls are those of
+// SearchControls, laid out here like every other control.
+//
+// Life: construction builds the controls; Event_Open() runs the start-up (preferences, first
+// run, load in the background, update check); every way of ending the program goes through
+// Event_CancelClose() (close box, Quit command, Ctrl+Q, end of session), which saves the event
+// list, the access files and the preferences and then ends the program through TimerQuit.
 
-class WinMain : public QMainWindow
+#include "mainwindow/threadrequests.h"
+#include "store/fiche.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BevelButton;
+class FicheListView;
+class ProgressWheel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSessionManager;
+class QToolButton;
+class SearchControls;
+class SegCtrl;
+class VerMaJClient;
+struct PrefsWinMain;
+
+namespace Fncts {
+class ModalGuard;
+}
+
+// Edge locks and the arithmetic that keeps a control at its distance from the locked edges.
+namespace WinMainLayout {
+
+struct Locks
+{
+    bool left = true;
+    bool top = true;
+    bool right = false;
+    bool bottom = false;
+};
+
+inline constexpr QSize DesignSize{660, 400};
+inline constexpr QSize MinimumSize{660, 300};
+inline constexpr QSize MaximumSize{32000, 32000};
+
+// The place of a control designed at `design` on a content of DesignSize, once the content has
+// the size `now`: a locked edge keeps its distance to the same edge of the content; locked on
+// two opposite edges the control stretches, locked on one side only it moves with that side.
+QRect Anchored(const QRect &design, const Locks &locks, QSize now);
+
+struct Placement
+{
+    const char *name; // objectName of the control ("ChBoxRech3" for a check box)
+    QRect design;
+    Locks locks;
+};
+
+// Every visible control of the window with its designed place and locks.
+const QList<Placement> &Placements();
+
+} // namespace WinMainLayout
+
+class WinMain : public QMainWindow, public RequestTarget
 {
     Q_OBJECT
 public:
     explicit WinMain(QWidget *parent = nullptr);
+    ~WinMain() override;
+
+    // The main window while one exists, else nullptr.
+    static WinMain *Existing();
+    // The main window, created and started (Event_Open) on its first call. Main thread.
+    static WinMain &Instance();
+
+    // ---- controls (named as in the designs; each also carries its name as objectName) ------
+    FicheListView *ListboxFichCP = nullptr;
+    QLabel *LabelEtatListe = nullptr;
+    BevelButton *BevButtEvnt = nullptr;
+    BevelButton *BevButtCopiEmail = nullptr;
+    ProgressWheel *ProgWheelListe = nullptr;
+    BevelButton *BevButtChiAff = nullptr;
+    BevelButton *BevButtEditFichCP = nullptr;
+    BevelButton *BevButtDelFichCP = nullptr;
+    BevelButton *BevButtAddFichCP = nullptr;
+    SearchControls *Recherche = nullptr; // owns the search block's logic
+    QLineEdit *TextFieldCherch = nullptr;
+    QToolButton *BevButtInitFiltr = nullptr;
+    QPushButton *PushButtFiltr = nullptr;
+    QComboBox *PopMenuChRang = nullptr;
+    SegCtrl *SegCtrlChType = nullptr;
+    QComboBox *PopMenuMarques = nullptr;
+    QCheckBox *ChBoxRech(int index) const;
+    QTimer TimerVerMaJ;
+    QTimer TimerQuit;
+    VerMaJClient *SocketVerMaJ = nullptr;
+    QWidget *Contenu() const { return m_contenu; }
+
+    // ---- working data -------------------------------------------------------------------------
+    BaseDonnees &Bd() { return m_bd; }
+    const BaseDonnees &Bd() const { return m_bd; }
+    RequestExecutor &Executor() { return *m_exec; }
+    // A job (load, list build, preference change) is running.
+    bool ProcessEnCours() const;
+    // The record list's designed column widths, restored by ⌘⌥ "+".
+    QString DefLargeColListFichCP() const { return m_defLargeCol; }
+    // Year N of the list's two turnover columns.
+    int AnneeCAlist() const { return m_anneeCAlist; }
+    // The start-up has finished and the data was loaded from a usable preferences folder: only
+    // then does quitting write the event list, the access files and the preferences.
+    bool InitProg() const { return m_initProg; }
+
+    // ---- start-up (winmain_startup.cpp) -------------------------------------------------------
+    // The window's open event: the whole start-up sequence. Shows the window.
+    void Event_Open();
+    // The daily update decision: whether a check is due today.
+    static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
+
+    // ---- closing and quitting (winmain_quit.cpp) ----------------------------------------------
+    // The program's quit request (Quit menu command, Ctrl+Q): asked of the main window as an
+    // application quit; the sequence then runs through TimerQuit.
+    void DemanderQuitter();
+    // The close request; returns true to refuse the close.
+    bool Event_CancelClose(bool appQuitting);
+    void TimerQuit_Action();
+    // The Quit command with its shortcut (Ctrl+Q); the application shell puts it in its menu.
+    QAction *ActionQuitter() const { return m_actQuitter; }
+    // What ends the event loop once everything is saved (QCoreApplication::quit by default).
+    std::function<void()> QuitApplication;
+
+    // ---- commands ---------------------------------------------------------------------------------
+    // Enables the controls by the commands-allowed rule (Fncts::DrapMenu()); the filter button
+    // stays usable while a job runs when keepFilterButton is set.
+    void EnableMenuBoutons(bool keepFilterButton) override;
+    // The enabling state of the buttons, for the application shell's menus.
+    bool CommandsAllowed() const;
+    bool ListHasRows() const;
+
+    // Button actions, with the modifier keys of their click.
+    void PushButtFiltr_Action();
+    void BevButtInitFiltr_Action(Qt::KeyboardModifiers mods);
+    void BevButtAddFichCP_Action(Qt::KeyboardModifiers mods);
+    void BevButtDelFichCP_Action();
+    void BevButtEditFichCP_Action(Qt::KeyboardModifiers mods);
+    void BevButtChiAff_Action(Qt::KeyboardModifiers mods);
+    void BevButtEvnt_Action(Qt::KeyboardModifiers mods);
+    void BevButtCopiEmail_Action(Qt::KeyboardModifiers mods);
+
+    // Deletes the records of the selected rows, asking for each (winmain_supp.cpp).
+    void SuppLignCP();
+    // The keys held when a deletion question was answered; QGuiApplication::keyboardModifiers()
+    // (the keys of the click or key press that closed it) unless a test replaces it.
+    std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
+
+    // Starts an update check (the menu command "Vérifier les mises à jour…").
+    void LancerVerMaJ();
+    // The address of the version file (the build's address unless a test replaces it).
+    QString UrlVerMaJ;
+    void SocketVerMaJ_PageReceived(const QString &url, int status, const QString &content);
+    void SocketVerMaJ_Error(int code);
+    void TimerVerMaJ_Action();
+
+    // Row of the record list whose record number is noFiche (-1 when none); with select, that
+    // row becomes the only selected row.
+    int ChLignListBoxCP(int noFiche, bool select);
+    // The status line under the list.
+    void AffNbFiches(int nbListees);
+
+    // ---- windows of later issues ----------------------------------------------------------------
+    // Each window, once it exists, installs what it does here; until then its button beeps.
+    struct Fenetres
+    {
+        std::function<void(int row, int mode, int noFiche)> ouvrirFiche;  // OuvrFiche
+        std::function<void(int row, bool reload)> ouvrirChiAff;           // OuvrChiAff
+        std::function<void()> fermerFiche, fermerChiAff, fermerEvnts;     // close as the user does
+        std::function<void()> avantPlanFiche, avantPlanChiAff, avantPlanEvnts;
+        std::function<void()> ouvrirEvnts;
+        std::function<void()> refaireListeEvnts;  // WinEvnts.FaireListeEvnts
+        std::function<void()> finEditionEvnts;    // focus to WinEvnts.CanvFocus
+        std::function<void()> finEditionRapport;  // WinFiche.EditRapp(False) when a report is edited
+        std::function<void()> rafraichirFiche;    // WinFiche.InitFiche after a deletion
+        std::function<void()> rafraichirChiAff;   // WinChiAff.FaireListeChiAff after a deletion
+        std::function<void()> aPropos;            // WinInfos, modal
+    };
+    Fenetres Autres;
+
+    // ---- RequestTarget ------------------------------------------------------------------------
+    BaseDonnees &Base() override { return m_bd; }
+    void SetFilterButtonIdle() override;
+    void SetProgressShown(bool shown) override;
+    bool ProgressShown() const override;
+    void RemplirListe(const QStringList &rows, int anneeCAlist) override;
+    void SortList() override;
+    void SelectRowOfRecord(int noFiche) override;
+    void InitButtFiltr(bool allBoxes, bool popups) override;
+    Recherche::Params InitRecherche() override;
+    void FairePopMarques(const QString &marqueChoisie) override;
+    bool EventsWindowOpen() const override;
+    void FaireListeEvnts() override;
+    void ShowEventsWindow() override;
+    void EndEventsCellEdit() override;
+    bool RecordWindowOpen() const override;
+    void CloseRecordWindow() override;
+    bool TurnoverWindowOpen() const override;
+    void CloseTurnoverWindow() override;
+    void SauvEvnts() override;
+    void CreerHtAccess() override;
+    void ImpSitesWeb(int start, const QString &text) override;
+    void ReInitTout() override;
+
+    // The main window's part of the preferences file, read from its controls / applied to them.
+    void LirePrefsWinMain(PrefsWinMain &p) const;
+    void AppliquerPrefsWinMain(const PrefsWinMain &p);
+
+Q_SIGNALS:
+    // The enabling of the controls was just recomputed (the shell follows with its menus).
+    void commandsEnablingChanged(bool keepFilterButton);
+    // The window became the front window.
+    void activated();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void Relayout();
+    void ConnectControls();
+    void FiltrerDemande();   // the filter button, idle: start a list build
+    void ArretDemande();     // the filter button, busy: the stop was requested
+    void PreferencesFolderFailed();
+    void DatabaseFolderDialog();
+    // The saves of the quit sequence; returns false when the user chose to stay after a failed
+    // write. mayAsk: a question may be shown.
+    bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
+    void FinDeSession();
+
+    BaseDonnees m_bd;
+    QWidget *m_contenu = nullptr;
+    QList<QCheckBox *> m_boxes;
+    std::unique_ptr<RequestExecutor> m_exec;
+    QAction *m_actQuitter = nullptr;
+    QString m_defLargeCol;
+    int m_anneeCAlist = 0;
+    int m_thrPn1 = -1;        // the events window's follow-up read from the preferences
+    bool m_initProg = false;
+    bool m_appQuitting = false;
+    bool m_quitSaved = false; // the quit saves were made (by the sequence or the session's end)
+    std::unique_ptr<Fncts::ModalGuard> m_quitGuard; // commands off for the last moments
+    static WinMain *s_instance;
 };

@@ -1,0 +1,131 @@
+#include "mainwindow/htaccess.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "mainwindow/winmain_textes.h"
+#include "store/fiche.h"
+#include "store/load.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace HtAccess {
+
+namespace {
+
+const QString kSepMarques = QStringLiteral("    ");
+
+QStringList LignesNonVides(QStringView texte)
+{
+    QStringList lignes;
+    for (QStringView l : texte.split(u'\r'))
+        if (!l.isEmpty())
+            lignes.append(l.toString());
+    return lignes;
+}
+
+QString TriJoint(QStringList lignes)
+{
+    std::sort(lignes.begin(), lignes.end());
+    return lignes.join(u'\r');
+}
+
+} // namespace
+
+QStringList MarquesFiche(QStringView cpMarque)
+{
+    QStringList noms;
+    for (QStringView n : cpMarque.split(kSepMarques))
+        if (!n.isEmpty())
+            noms.append(n.toString());
+    return noms;
+}
+
+QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
+{
+    QHash<QString, QList<int>> index;
+    for (int no = 0; no < fiches.size(); ++no) {
+        const QStringList noms = MarquesFiche(fiches.at(no).CP_Marque);
+        for (int k = 0; k < noms.size(); ++k) {
+            const QString cle = noms.at(k).toCaseFolded();
+            QList<int> &liste = index[cle];
+            // A name written twice in one record still lists the record once.
+            if (liste.isEmpty() || liste.constLast() != no)
+                liste.append(no);
+        }
+    }
+    return index;
+}
+
+std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs)
+{
+    const QStringList vieux = LignesNonVides(ancien);
+    QStringList nouveau = vieux.mid(0, std::max(nbLignHtAcs, 0));
+    QSet<QString> presents;
+    for (const QString &l : std::as_const(nouveau))
+        presents.insert(l.toCaseFolded());
+    for (const QString &v : idsCodes) {
+        if (v == QLatin1String(":") || v.isEmpty())
+            continue;
+        const QString cle = v.toCaseFolded();
+        if (presents.contains(cle))
+            continue;
+        presents.insert(cle);
+        nouveau.append(v);
+    }
+    if (TriJoint(vieux) == TriJoint(nouveau))
+        return std::nullopt;
+    return nouveau.join(u'\r') + u'\r';
+}
+
+bool FichierAcces(const QString &path)
+{
+    if (!Fncts::PasNil_Existe_Alias(path, true))
+        return false;
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.fileName().startsWith(QLatin1String(".ht"));
+}
+
+bool CreerHtAccess(const BaseDonnees &bd, const App &app)
+{
+    if (bd.TabMarques.size() != bd.TabMarqFich.size()) {
+        Fncts::ErrorReport(QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
+                               .arg(bd.TabMarques.size()).arg(bd.TabMarqFich.size()));
+        return false;
+    }
+    bool ecrit = false;
+    QHash<QString, QList<int>> parMarque;
+    bool indexFait = false;
+    for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
+        const QString chemin = bd.TabMarqFich.at(i);
+        if (chemin.isEmpty() || !FichierAcces(chemin))
+            continue;
+        const Store::TexteLu lu = Store::LireTxt(chemin);
+        if (!lu.ok()) {
+            // Its header and its lines are not known: replacing it would lose them.
+            Fncts::Beep();
+            Fncts::MsgBox(WinMainTextes::AccesIlisible(chemin));
+            continue;
+        }
+        if (!indexFait) {
+            parMarque = FichesParMarque(bd.Fiches);
+            indexFait = true;
+        }
+        QStringList ids;
+        for (int no : parMarque.value(bd.TabMarques.at(i).toCaseFolded()))
+            ids.append(bd.Fiches.at(no).CP_IdCodeAcces);
+        const std::optional<QString> texte = NouveauTexte(lu.texte, ids, app.NbLignHtAcs);
+        if (!texte)
+            continue;
+        const QFileInfo fi(chemin);
+        app.SauvTxt(*texte, Fncts::AbsPath_f(fi.absolutePath(), true), fi.fileName(), QString(),
+                    true, false);
+        ecrit = true;
+    }
+    return ecrit;
+}
+
+} // namespace HtAccess

@@ -1,0 +1,53 @@
+#pragma once
+// Rewriting the brands' access files from the records' access ids and codes.
+//
+// Each brand of the brand list may name an access file (".htaccess"). A rewrite keeps the
+// file's first App::NbLignHtAcs non-empty lines as its header and lists below them the
+// "id:code" of every record that carries the brand, each once (letter case ignored), leaving
+// out the bare ":" of a record without id and code.
+//
+// A record carries a brand when its brands text (names joined by four blanks) holds that exact
+// name, letter case ignored; the base brand "⊂  ⊃" is among the names of every record that has
+// a brand, so its file gathers every such record. The records are grouped by brand once, in one
+// pass, so rewriting every file costs one pass over the records plus the size of the files.
+//
+// QtCore only: no widget here (the file lives beside the main window, which runs it at quit,
+// from the File menu and before the database folder changes).
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+class App;
+struct BaseDonnees;
+struct Fiche;
+
+namespace HtAccess {
+
+// The brand names of a record's brands text, as written (empty names dropped).
+QStringList MarquesFiche(QStringView cpMarque);
+
+// Record numbers by brand name (case-folded), in record-number order.
+QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches);
+
+// The new text of one access file (lines separated by CR, a final CR), or nothing when the file
+// already holds exactly these lines, in whatever order and with whatever empty lines.
+// ancien: the file's text as read (CR line ends); idsCodes: the "id:code" of each record
+// carrying the brand, in record order; nbLignHtAcs: header lines kept (0 or less keeps none).
+std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs);
+
+// Whether path may be rewritten as an access file: an existing regular file (a symbolic link
+// is followed only when its target is not itself a link) whose name begins with ".ht".
+bool FichierAcces(const QString &path);
+
+// Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
+// whose content changes. A file that cannot be read is left untouched and named to the user;
+// a failed write is told by App::SauvTxt. Returns true when at least one write was attempted.
+// Main thread.
+bool CreerHtAccess(const BaseDonnees &bd, const App &app);
+
+} // namespace HtAccess

@@ -1,0 +1,163 @@
+// Closing the main window ends the program, and every way of ending it comes here: the close
+// box, the Quit command and Ctrl+Q (DemanderQuitter), a quit that reaches another window first
+// (it arms TimerQuit), and the end of the desktop session. The close request refuses while work
+// runs; otherwise it closes the record and turnover windows, writes the event list, the access
+// files and the preferences, and ends the program through TimerQuit a moment later.
+
+#include "mainwindow/winmain.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/prefs.h"
+#include "mainwindow/htaccess.h"
+#include "mainwindow/winmain_textes.h"
+#include "store/evenements.h"
+#include "store/fichefile.h"
+#include "ui/uihelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+void WinMain::DemanderQuitter()
+{
+    // Asked as an application quit: refused here, TimerQuit then closes the window, which runs
+    // the sequence. While quitting is already under way this changes nothing.
+    Event_CancelClose(true);
+}
+
+bool WinMain::Event_CancelClose(bool appQuitting)
+{
+    App &app = theApp();
+    if (app.DrapOkQuit) {
+        if (!appQuitting)
+            Fncts::ErrorReport(QStringLiteral("The application should be quitting!"));
+        Fncts::WAcrashWinClose(this);
+        return false;
+    }
+    if (appQuitting) {
+        TimerQuit.start();
+        return true;
+    }
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return true;
+    }
+    if (RecordWindowOpen()) {
+        if (Autres.finEditionRapport)
+            Autres.finEditionRapport();
+        CloseRecordWindow();
+        if (RecordWindowOpen())
+            return true;
+    }
+    if (TurnoverWindowOpen()) {
+        CloseTurnoverWindow();
+        if (TurnoverWindowOpen())
+            return true;
+    }
+
+    app.DrapOkQuit = true;
+    if (m_initProg) {
+        const bool evntsOuvert = EventsWindowOpen();
+        if (evntsOuvert && Autres.fermerEvnts)
+            Autres.fermerEvnts();
+        if (!SauverPourQuitter(evntsOuvert, true)) {
+            // The user stays to keep what could not be written: the program goes on as before.
+            app.DrapOkQuit = false;
+            return true;
+        }
+    }
+    m_quitSaved = true;
+    m_quitGuard = std::make_unique<Fncts::ModalGuard>();
+    TimerQuit.start();
+    return true;
+}
+
+bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
+{
+    App &app = theApp();
+    QStringList echecs;
+
+    // Records whose last write failed are written again (records that could not be read never
+    // are: their files stay as they are).
+    for (int no = 0; no < m_bd.Fiches.size(); ++no) {
+        Fiche &f = m_bd.Fiches[no];
+        if (!f.EcritureEchouee || f.LectureEchouee)
+            continue;
+        const SauvResult r = app.SauvTxt(Store::CreerTxtFiche(m_bd, no), app.DossBdD, f.NomFichEcriture(),
+                                         QString(), true, false);
+        if (r == SauvResult::NotWritten)
+            echecs.append(WinMainTextes::NonSauveFiche(f.CP_NomFich));
+        else
+            f.EcritureEchouee = false;
+    }
+
+    if (Store::SauvEvnts(m_bd, app) == Store::SauvEvntsResult::NonEcrit)
+        echecs.append(WinMainTextes::NonSauveEvnts());
+    HtAccess::CreerHtAccess(m_bd, app);
+
+    PrefsWinMain pw;
+    LirePrefsWinMain(pw);
+    if (!app.PrefsSauver(eventsWindowWasOpen, pw))
+        echecs.append(WinMainTextes::NonSauvePrefs());
+
+    if (echecs.isEmpty() || !mayAsk)
+        return true;
+    Fncts::Beep();
+    return Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs), WinMainTextes::QuitterMalgreExplication(),
+                              WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(), QString(), 1)
+           == 1;
+}
+
+void WinMain::TimerQuit_Action()
+{
+    if (!theApp().DrapOkQuit) {
+        close();
+        return;
+    }
+    m_appQuitting = true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+    close();
+    if (QuitApplication)
+        QuitApplication();
+}
+
+void WinMain::FinDeSession()
+{
+    // The session ends (or the event loop is left some other way) before the quit sequence
+    // saved anything: save now, without a question, since none can be answered.
+    if (m_quitSaved || !m_initProg || theApp().DrapOkQuit)
+        return;
+    m_quitSaved = true;
+    if (ProcessEnCours()) {
+        // A job may be replacing the index (a reload empties it first): the event list and the
+        // access files are only written from a whole index. The preferences are safe to write.
+        PrefsWinMain pw;
+        LirePrefsWinMain(pw);
+        theApp().PrefsSauver(EventsWindowOpen(), pw);
+        return;
+    }
+    SauverPourQuitter(EventsWindowOpen(), false);
+}
+
+void WinMain::closeEvent(QCloseEvent *e)
+{
+    e->setAccepted(!Event_CancelClose(m_appQuitting));
+}
+
+void WinMain::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        QMainWindow::keyPressEvent(e);
+        return;
+    }
+    if (ProcessEnCours() && e->key() == Qt::Key_Escape && !Fncts::ArretUrg.load()) {
+        Fncts::ArretUrg = true;
+        if (theApp().Sfx)
+            Fncts::PlayT(QStringLiteral("Zoum"), true);
+    }
+    e->accept();
+}

@@ -1,0 +1,158 @@
+// The main window's start-up: flags and working data reset, preferences folder and file, the
+// first-run choice of a database folder, the load started in the background and the daily
+// update check. The window is shown before any question, and before the load.
+
+#include "mainwindow/winmain.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/prefs.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/searchcontrols.h"
+#include "ui/dialogs.h"
+#include "ui/helptags.h"
+#include "ui/overlay.h"
+#include "ui/uihelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNomDossBdD = QStringLiteral("Quellora-BdC");
+
+} // namespace
+
+bool WinMain::VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch)
+{
+    if (!autoCheck || !aujourdhui.isValid() || !derLaunch.isValid())
+        return false;
+    // Calendar days of the local dates: a later day than the previous launch, never a clock
+    // set back.
+    return aujourdhui.date().toJulianDay() - derLaunch.date().toJulianDay() > 0;
+}
+
+void WinMain::Event_Open()
+{
+    App &app = theApp();
+
+    Fncts::DecPosCtrl(this);
+    Fncts::ArretUrg = false;
+    Fncts::SetStartupDone(false);
+
+    m_bd.ReInitTout();
+    m_thrPn1 = -1;
+    m_initProg = false;
+    app.DrapOkQuit = false;
+
+    QDateTime maintenant = QDateTime::currentDateTime();
+    maintenant.setTime(QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
+    app.DateDuJour = maintenant;
+
+    {
+        QFont f = PushButtFiltr->font();
+        f.setPointSize(12);
+        PushButtFiltr->setFont(f);
+    }
+    app.AnneeCour = app.DateDuJour.date().year();
+    // The widths as laid out, before the preferences give the saved ones: "+" with ⌘⌥ restores
+    // them, star columns included.
+    m_defLargeCol = FicheListView::DefLargeCol();
+    LabelEtatListe->setText(Localisation::Txt_Attente());
+    if (!Ui::LabBlockUIElement(this, 0))
+        Ui::InstallLabBlockUI(this);
+
+    app.DossierPref = PrefsDossierTrouver();
+    if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true)) {
+        PreferencesFolderFailed();
+        return;
+    }
+
+    Fncts::SetJobRunning(true);
+    EnableMenuBoutons(false);
+
+    PrefsWinMain pw;
+    LirePrefsWinMain(pw);
+    const bool prefsManquantes = app.PrefsCharger(pw);
+    AppliquerPrefsWinMain(pw);
+
+    Ui::AffMasqHelpTag(this);
+    Recherche->FaireSegCtrlChType(app.RechTypMarq[0]);
+
+    show();
+    if (prefsManquantes && Autres.aPropos)
+        Autres.aPropos();
+
+    if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+        DatabaseFolderDialog();
+
+    TextFieldCherch->setFocus();
+    SetProgressShown(true);
+    if (Fncts::ArretUrg.load()) {
+        Fncts::ErrorReport(QStringLiteral("WinMain.Open, ArretUrg should be False."));
+        Fncts::ArretUrg = false;
+    }
+    m_initProg = true;
+    Fncts::SetStartupDone(true);
+    if (m_thrPn1 != -4 && m_thrPn1 != -5)
+        Fncts::ErrorReport(QStringLiteral("WinMain.Open, ThrPn1 = ") + QString::number(m_thrPn1));
+
+    m_exec->StartLoad(m_thrPn1);
+
+    if (VerMaJDue(app.AutoCheckUpdt, app.DateDuJour, app.DateDerLaunch)) {
+        Fncts::AlertVerAjour = false;
+        LancerVerMaJ();
+    } else {
+        Fncts::AlertVerAjour = true;
+    }
+}
+
+void WinMain::PreferencesFolderFailed()
+{
+    Fncts::Beep();
+    Fncts::MsgBox(QStringLiteral("Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
+    // Commands are allowed so that the close sequence runs; nothing was loaded, so it writes
+    // nothing (m_initProg stays false).
+    Fncts::SetStartupDone(true);
+    EnableMenuBoutons(false);
+    close();
+}
+
+void WinMain::DatabaseFolderDialog()
+{
+    using namespace Localisation;
+    App &app = theApp();
+    Fncts::Beep();
+    const int rep = Fncts::MyDialogBox(Txt_DabSelDossBdD(), QString(), Btn_CreerDoss(), Btn_Cont(),
+                                       Btn_ChoisirDoss(), 0);
+    if (rep == 1) {
+        const QString parent = Fncts::MyDialogFolder(app.DossBdD, Txt_SelectCrDossBdD());
+        if (parent.isEmpty())
+            return;
+        const QString dossier = Fncts::ChildPath(parent, kNomDossBdD);
+        bool echec = false;
+        if (QFileInfo(dossier).exists() || QFileInfo(dossier).isSymLink()) {
+            // An existing folder of that name is not taken over: it may hold anything.
+            echec = true;
+        } else {
+            QDir().mkdir(dossier);
+            echec = !QFileInfo(dossier).isDir();
+        }
+        if (echec) {
+            app.DossBdD.clear();
+            Fncts::Beep();
+            Fncts::MyDialogBox(Txt_ErrCreDoss(), QString(), Btn_Ok(), QString(), QString(), 1);
+        } else {
+            app.DossBdD = Fncts::AbsPath_f(dossier, true);
+        }
+    } else if (rep == 3) {
+        const QString choisi = Fncts::MyDialogFolder(app.DossBdD, Txt_SelectDossBdD());
+        if (!choisi.isEmpty())
+            app.DossBdD = Fncts::AbsPath_f(Fncts::MemeItem(choisi), true);
+    }
+}

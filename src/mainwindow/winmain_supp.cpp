@@ -1,0 +1,151 @@
+// Deleting the records of the selected rows of the record list: one question per record, from
+// the bottom row up, answered with the modifier keys held as the question is closed.
+//
+// Each record the user confirms leaves the database folder at once (its files moved into
+// "@@_FichsSupp" or, with ⌥, deleted); the record index, the events' links and the list's rows
+// are then renumbered once, after the last question, so deleting many records costs one pass.
+// A record whose file could not be moved or deleted stays in the index and in the list.
+
+#include "mainwindow/winmain.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "mainwindow/listview.h"
+#include "store/rows.h"
+#include "store/suppfiche.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+QString QuestionSupp(const QString &nomFich)
+{
+    using namespace Localisation;
+    const QString t = Txt_SurEffFich();
+    const QString s = Txt_ShiftAnnul();
+    return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + Store::DossFichsSupp
+           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
+           + Fncts::FracTexte(s, 2);
+}
+
+// Removes the given rows (any order) as contiguous blocks, from the bottom up.
+void RetirerLignes(FicheListModel *model, QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    qsizetype k = 0;
+    while (k < rows.size()) {
+        int haut = rows.at(k);
+        int bas = haut;
+        while (k + 1 < rows.size() && rows.at(k + 1) == bas - 1)
+            bas = rows.at(++k);
+        model->removeRows(bas, haut - bas + 1);
+        ++k;
+    }
+}
+
+void RenumeroterLignes(FicheListModel *model, const Store::Renumerotation &ren)
+{
+    const int n = model->rowCount();
+    for (int row = 0; row < n; ++row) {
+        const int ancien = model->recordNumber(row);
+        const int nouveau = ren.Nouveau(ancien);
+        if (nouveau == ancien || nouveau < 0)
+            continue;
+        QStringList champs;
+        for (int c = 0; c < FicheListModel::NbChampsLigne; ++c)
+            champs.append(model->cell(row, c));
+        champs[Store::ColNoFiche] = Store::TexteNoFiche(nouveau);
+        model->setRowFields(row, champs);
+    }
+}
+
+} // namespace
+
+void WinMain::SuppLignCP()
+{
+    using namespace Localisation;
+    App &app = theApp();
+    // Requests of the workers that would change the list wait until the last question is
+    // answered.
+    RequestExecutor::WalkGuard walk(*m_exec);
+    FicheListModel *model = ListboxFichCP->ficheModel();
+    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
+    if (lignes.isEmpty()) {
+        Fncts::Beep();
+        return;
+    }
+
+    int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
+    bool pourDeBon = false; // ⌥ held when the last question was answered
+    bool sonFait = false;
+    QList<int> partis;       // record numbers whose record file left the folder
+    QList<int> lignesParties;
+    for (qsizetype k = lignes.size() - 1; k >= 0; --k) {
+        const int ligne = lignes.at(k);
+        const int no = model->recordNumber(ligne);
+        if (no < 0 || no >= m_bd.Fiches.size()) {
+            Fncts::ErrorReport(QStringLiteral("SuppLignCP\nRow = %1\nNoFiche = %2\nFinFiches = %3")
+                                   .arg(ligne).arg(no).arg(m_bd.FinFiches()));
+            continue;
+        }
+        const Fiche &f = m_bd.Fiches.at(no);
+        if (reponse == 1 || reponse == 2) {
+            Fncts::Beep();
+            const QString explication = model->cell(ligne, Store::ColNomEts) + QLatin1Char(' ')
+                                        + model->cell(ligne, Store::ColCodePost) + QLatin1Char(' ')
+                                        + model->cell(ligne, Store::ColVille);
+            reponse = Fncts::MyDialogBox(QuestionSupp(f.CP_NomFich), explication, Btn_Supp(), Btn_NePasSupp(),
+                                         Btn_SuppTous(), 0);
+            const Qt::KeyboardModifiers mods = ModifiersAtDialogClose ? ModifiersAtDialogClose() : Qt::NoModifier;
+            pourDeBon = mods & Qt::AltModifier;
+            if (reponse == 2 && (mods & Qt::ShiftModifier))
+                reponse = 4;
+        }
+        if (reponse != 1 && reponse != 3)
+            continue;
+
+        const Store::SortieFichier sortie = Store::SuppFichiersFiche(app, f, pourDeBon, DateHeure::Maintenant());
+        if (sortie == Store::SortieFichier::DossierInaccessible)
+            break; // told once; no further record can leave the folder
+        if (sortie != Store::SortieFichier::Partie)
+            continue; // the record stays, with its row
+        partis.append(no);
+        lignesParties.append(ligne);
+        if (!sonFait) {
+            if (app.Sfx)
+                Fncts::PlayT(QStringLiteral("Whit"), false);
+            sonFait = reponse == 3;
+        }
+    }
+
+    const Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
+    if (!partis.isEmpty()) {
+        RetirerLignes(model, lignesParties);
+        Store::RetirerFiches(m_bd, ren);
+        RenumeroterLignes(model, ren);
+        AffNbFiches(model->rowCount());
+        if (EventsWindowOpen())
+            FaireListeEvnts();
+    }
+    Store::CtrlNbFiches(m_bd, QStringLiteral("BevButtDelFichCP"), true);
+
+    // The row that now stands where the lowest deleted row stood (or the new last row) joins
+    // the selection; it becomes the shown record when the shown one was deleted.
+    int derniere = lignesParties.isEmpty() ? -1 : *std::min_element(lignesParties.begin(), lignesParties.end());
+    derniere = std::min(derniere, model->rowCount() - 1);
+    if (derniere >= 0) {
+        ListboxFichCP->selectionModel()->select(model->index(derniere, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (m_bd.NoFiche == -2)
+            m_bd.NoFiche = model->recordNumber(derniere);
+    } else if (m_bd.NoFiche == -2) {
+        m_bd.NoFiche = -1;
+    }
+    if (RecordWindowOpen() && Autres.rafraichirFiche)
+        Autres.rafraichirFiche();
+    if (TurnoverWindowOpen() && Autres.rafraichirChiAff)
+        Autres.rafraichirChiAff();
+    if (!partis.isEmpty())
+        EnableMenuBoutons(false);
+}

@@ -1,0 +1,39 @@
+#include "mainwindow/winmain_textes.h"
+
+namespace WinMainTextes {
+
+QString NonSauveEvnts() { return QStringLiteral("la liste des événements (ListeEvenmts.txt)"); }
+QString NonSauvePrefs() { return QStringLiteral("les préférences (Quellora Prefs.txt)"); }
+QString NonSauveFiche(const QString &nomFich) { return QStringLiteral("la fiche “%1”").arg(nomFich); }
+
+QString QuitterMalgreMessage(const QStringList &items)
+{
+    QString t = QStringLiteral("Ces données n'ont pas pu être enregistrées :");
+    for (const QString &i : items)
+        t += QStringLiteral("\n • ") + i;
+    return t;
+}
+
+QString QuitterMalgreExplication()
+{
+    return QStringLiteral("Si vous quittez maintenant, leurs dernières modifications seront perdues.");
+}
+
+QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
+
+QString AccesIlisible(const QString &chemin)
+{
+    return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
+}
+
+QString Acc_ListboxFichCP() { return QStringLiteral("Liste des fiches"); }
+QString Acc_LabelEtatListe() { return QStringLiteral("État de la liste"); }
+QString Acc_ProgWheelListe() { return QStringLiteral("Travail en cours"); }
+QString Acc_BevButtEvnt() { return QStringLiteral("Fenêtre Événements"); }
+QString Acc_BevButtCopiEmail() { return QStringLiteral("Copier les emails"); }
+QString Acc_BevButtChiAff() { return QStringLiteral("Fenêtre Chiffre d'affaires"); }
+QString Acc_BevButtEditFichCP() { return QStringLiteral("Fenêtre Fiche"); }
+QString Acc_BevButtDelFichCP() { return QStringLiteral("Supprimer les fiches"); }
+QString Acc_BevButtAddFichCP() { return QStringLiteral("Nouvelle fiche"); }
+
+} // namespace WinMainTextes

@@ -1,0 +1,36 @@
+#pragma once
+// French texts of the main window that the catalogue (common/localisation.h) does not hold yet:
+// the question asked when something could not be saved at quit, and the report of an access
+// file that could not be read. Kept here, in one place, until the catalogue takes them.
+
+#include <QString>
+#include <QStringList>
+
+namespace WinMainTextes {
+
+// What could not be written at quit, one line per item, for QuitterMalgre().
+QString NonSauveEvnts();                          // the event list
+QString NonSauvePrefs();                          // the preferences file
+QString NonSauveFiche(const QString &nomFich);    // a record file
+
+// The question: message, explanation and the two buttons (action: quit all the same; cancel:
+// stay, the default of Escape and of the close box).
+QString QuitterMalgreMessage(const QStringList &items);
+QString QuitterMalgreExplication();
+QString Btn_QuitterMalgre();
+
+// An access file that exists but could not be read; it is left as it is.
+QString AccesIlisible(const QString &chemin);
+
+// Accessible names of the controls that show no text of their own.
+QString Acc_ListboxFichCP();
+QString Acc_LabelEtatListe();
+QString Acc_ProgWheelListe();
+QString Acc_BevButtEvnt();
+QString Acc_BevButtCopiEmail();
+QString Acc_BevButtChiAff();
+QString Acc_BevButtEditFichCP();
+QString Acc_BevButtDelFichCP();
+QString Acc_BevButtAddFichCP();
+
+} // namespace WinMainTextes

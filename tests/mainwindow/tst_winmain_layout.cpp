@@ -1,0 +1,242 @@
+// The main window as built: every control by its name, its place at the design size and after
+// a resize, the minimum size, texts, text sizes, help tags and accessible names.
+
+#include "winmain_fixture.h"
+
+#include "common/localisation.h"
+#include "mainwindow/searchcontrols.h"
+#include "mainwindow/segctrl.h"
+#include "mainwindow/winmain_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace wmtest;
+
+namespace {
+
+class WinMainLayoutTest : public WinMainTest
+{
+protected:
+    QWidget *Ctrl(const char *name) const
+    {
+        return m_win->Contenu()->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+    // Resizes the window so that its content gets the size s, as the user would.
+    void Taille(QSize s)
+    {
+        m_win->show();
+        const QSize marge = m_win->size() - m_win->Contenu()->size();
+        m_win->resize(s + marge);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_win->Contenu()->size(), s);
+    }
+};
+
+struct Attendu
+{
+    const char *name;
+    QRect at660x400;
+    QRect at660x300;
+    QRect at860x400;
+};
+
+const Attendu kAttendus[] = {
+    {"ListboxFichCP", {20, 14, 620, 263}, {20, 14, 620, 163}, {20, 14, 820, 263}},
+    {"LabelEtatListe", {94, 283, 410, 20}, {94, 183, 410, 20}, {94, 283, 410, 20}},
+    {"BevButtEvnt", {516, 283, 20, 19}, {516, 183, 20, 19}, {716, 283, 20, 19}},
+    {"BevButtCopiEmail", {20, 283, 20, 19}, {20, 183, 20, 19}, {20, 283, 20, 19}},
+    {"ProgWheelListe", {73, 285, 16, 16}, {73, 185, 16, 16}, {73, 285, 16, 16}},
+    {"BevButtChiAff", {542, 283, 20, 19}, {542, 183, 20, 19}, {742, 283, 20, 19}},
+    {"BevButtEditFichCP", {568, 283, 20, 19}, {568, 183, 20, 19}, {768, 283, 20, 19}},
+    {"BevButtDelFichCP", {594, 283, 20, 19}, {594, 183, 20, 19}, {794, 283, 20, 19}},
+    {"BevButtAddFichCP", {620, 283, 20, 19}, {620, 183, 20, 19}, {820, 283, 20, 19}},
+    {"TextFieldCherch", {20, 312, 136, 22}, {20, 212, 136, 22}, {20, 312, 336, 22}},
+    {"BevButtInitFiltr", {159, 316, 13, 15}, {159, 216, 13, 15}, {359, 316, 13, 15}},
+    {"PushButtFiltr", {92, 336, 80, 20}, {92, 236, 80, 20}, {292, 336, 80, 20}},
+    {"PopMenuChRang", {20, 336, 60, 20}, {20, 236, 60, 20}, {220, 336, 60, 20}},
+    {"SegCtrlChType", {184, 358, 206, 24}, {184, 258, 206, 24}, {384, 358, 206, 24}},
+    {"PopMenuMarques", {20, 359, 152, 20}, {20, 259, 152, 20}, {220, 359, 152, 20}},
+    {"ChBoxRech0", {184, 313, 100, 20}, {184, 213, 100, 20}, {384, 313, 100, 20}},
+    {"ChBoxRech1", {296, 313, 100, 20}, {296, 213, 100, 20}, {496, 313, 100, 20}},
+    {"ChBoxRech2", {408, 313, 100, 20}, {408, 213, 100, 20}, {608, 313, 100, 20}},
+    {"ChBoxRech3", {520, 313, 100, 20}, {520, 213, 100, 20}, {720, 313, 100, 20}},
+    {"ChBoxRech4", {184, 336, 100, 20}, {184, 236, 100, 20}, {384, 336, 100, 20}},
+    {"ChBoxRech5", {296, 336, 100, 20}, {296, 236, 100, 20}, {496, 336, 100, 20}},
+    {"ChBoxRech6", {408, 336, 100, 20}, {408, 236, 100, 20}, {608, 336, 100, 20}},
+    {"ChBoxRech7", {520, 336, 100, 20}, {520, 236, 100, 20}, {720, 336, 100, 20}},
+    {"ChBoxRech8", {520, 359, 120, 20}, {520, 259, 120, 20}, {720, 359, 120, 20}},
+    {"ChBoxRech9", {408, 359, 100, 20}, {408, 259, 100, 20}, {608, 359, 100, 20}},
+};
+
+TEST_F(WinMainLayoutTest, ControlsFollowTheirEdgeLocks)
+{
+    Fenetre();
+    for (QSize s : {QSize(660, 400), QSize(660, 300), QSize(860, 400)}) {
+        Taille(s);
+        for (const Attendu &a : kAttendus) {
+            SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(s.width()) + "x" + std::to_string(s.height()));
+            QWidget *w = Ctrl(a.name);
+            ASSERT_NE(w, nullptr);
+            const QRect want = s == QSize(660, 400) ? a.at660x400 : s == QSize(660, 300) ? a.at660x300 : a.at860x400;
+            EXPECT_EQ(w->geometry(), want);
+        }
+    }
+}
+
+TEST_F(WinMainLayoutTest, ContentCannotShrinkBelowItsMinimum)
+{
+    WinMain &w = Fenetre();
+    EXPECT_EQ(w.Contenu()->minimumSize(), QSize(660, 300));
+    EXPECT_EQ(w.Contenu()->maximumSize(), QSize(32000, 32000));
+    EXPECT_EQ(w.Contenu()->size(), QSize(660, 400));
+    w.show();
+    w.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.Contenu()->width(), 660);
+    EXPECT_GE(w.Contenu()->height(), 300);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quellora"));
+}
+
+TEST_F(WinMainLayoutTest, NewWindowShowsItsDesignedState)
+{
+    WinMain &w = Fenetre();
+    const QHeaderView *h = w.ListboxFichCP->horizontalHeader();
+    const QStringList titres = Localisation::ListFiche_TitreCol().split(u'\t');
+    ASSERT_EQ(titres.size(), 11);
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(w.ListboxFichCP->model()->headerData(c, Qt::Horizontal).toString(), titres.at(c));
+    EXPECT_TRUE(w.ListboxFichCP->isColumnHidden(9));
+    EXPECT_TRUE(w.ListboxFichCP->isColumnHidden(10));
+    EXPECT_EQ(h->count(), 11);
+    EXPECT_EQ(w.ListboxFichCP->ficheModel()->rowCount(), 0);
+    EXPECT_EQ(w.ListboxFichCP->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+    EXPECT_EQ(w.PopMenuChRang->count(), 14);
+    EXPECT_EQ(w.PopMenuChRang->currentIndex(), 13);
+    EXPECT_EQ(w.PopMenuChRang->currentText(), QStringLiteral(". . ."));
+    EXPECT_EQ(w.PopMenuChRang->itemText(0), QStringLiteral("≤4★"));
+    EXPECT_EQ(w.PopMenuMarques->count(), 1);
+    EXPECT_EQ(w.PopMenuMarques->currentText(), QStringLiteral("Toutes marques"));
+    EXPECT_TRUE(w.TextFieldCherch->text().isEmpty());
+    EXPECT_TRUE(w.ProgWheelListe->isHidden());
+    EXPECT_EQ(w.PushButtFiltr->text(), QStringLiteral("Filtrer"));
+    EXPECT_FALSE(w.PushButtFiltr->isDefault());
+
+    ASSERT_EQ(w.SegCtrlChType->segmentCount(), 5);
+    const QStringList places = {QStringLiteral("Aaa"), QStringLiteral("Bbb"), QStringLiteral("Ccc"),
+                                QStringLiteral("Ddd"), QStringLiteral("Eee")};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.SegCtrlChType->segmentTitle(i), places.at(i));
+        EXPECT_FALSE(w.SegCtrlChType->isSegmentSelected(i));
+    }
+
+    const QStringList legendes = {QStringLiteral("Établissmnt"), QStringLiteral("Code Postal"), QStringLiteral("Ville"),
+                                  QStringLiteral("Pays"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
+                                  QStringLiteral("Notes"), QStringLiteral("Rapports"), QStringLiteral("Code Client"),
+                                  QStringLiteral("Autres")};
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_NE(w.ChBoxRech(k), nullptr);
+        EXPECT_EQ(w.ChBoxRech(k)->text(), legendes.at(k));
+        EXPECT_FALSE(w.ChBoxRech(k)->isChecked());
+        EXPECT_EQ(w.ChBoxRech(k)->toolTip().isEmpty(), k != 9) << k;
+    }
+    EXPECT_EQ(w.ChBoxRech(9)->toolTip(), QStringLiteral("Site Web, Rue, Rue2, Fonction, Email"));
+}
+
+TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
+{
+    WinMain &w = Fenetre();
+    struct Cas
+    {
+        QToolButton *b;
+        const char *symbol;
+        int points;
+        QString tag;
+    } cas[] = {
+        {w.BevButtEvnt, "⧲", 10, Localisation::Btn_Evnt_HT()},
+        {w.BevButtCopiEmail, "@", 10, Localisation::Btn_CopiEmail_HT()},
+        {w.BevButtChiAff, "€", 10, Localisation::Btn_ChifAff_HT()},
+        {w.BevButtEditFichCP, "✍", 14, Localisation::Btn_EditFich_HT()},
+        {w.BevButtDelFichCP, "-", 10, Localisation::Btn_Del_HT()},
+        {w.BevButtAddFichCP, "+", 10, Localisation::Btn_Add_LcolDef_HT()},
+        {w.BevButtInitFiltr, "X", 9, Localisation::Btn_InitCherch_HT()},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.b->objectName().toStdString());
+        EXPECT_EQ(c.b->text(), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(c.b->font().pointSize(), c.points);
+        EXPECT_EQ(c.b->toolTip(), c.tag);
+        EXPECT_EQ(c.b->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_EQ(w.BevButtCopiEmail->toolTip(),
+              QStringLiteral("Copier tous les emails des fiches sélectionnées (presser la touche ⇧ pour inverser "
+                             "le choix des préférences de copier seulement le 1er email de chaque fiche ou non)"));
+    EXPECT_EQ(w.LabelEtatListe->font().pointSize(), 10);
+
+    // A click does not latch: only the window that a button mirrors sets its pressed state.
+    w.show();
+    EXPECT_FALSE(w.BevButtEvnt->Value());
+    w.BevButtEvnt->setEnabled(true);
+    QTest::mouseClick(w.BevButtEvnt, Qt::LeftButton);
+    EXPECT_FALSE(w.BevButtEvnt->Value());
+    w.BevButtEvnt->SetValue(true);
+    QTest::mouseClick(w.BevButtEvnt, Qt::LeftButton);
+    EXPECT_TRUE(w.BevButtEvnt->Value());
+}
+
+TEST_F(WinMainLayoutTest, ControlsWithoutTextHaveAFrenchAccessibleName)
+{
+    WinMain &w = Fenetre();
+    for (QWidget *c : {static_cast<QWidget *>(w.ListboxFichCP), static_cast<QWidget *>(w.LabelEtatListe),
+                       static_cast<QWidget *>(w.ProgWheelListe), static_cast<QWidget *>(w.TextFieldCherch),
+                       static_cast<QWidget *>(w.PopMenuChRang), static_cast<QWidget *>(w.PopMenuMarques),
+                       static_cast<QWidget *>(w.SegCtrlChType)})
+        EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    // The hidden holder of the search block's logic takes no place and shows nothing.
+    EXPECT_TRUE(w.Recherche->isHidden());
+    EXPECT_EQ(w.TextFieldCherch->parentWidget(), w.Contenu());
+}
+
+TEST_F(WinMainLayoutTest, TabOrderRunsFromTheListThroughTheSearchBlock)
+{
+    WinMain &w = Fenetre();
+    QList<QWidget *> attendu = {w.ListboxFichCP, w.TextFieldCherch, w.PushButtFiltr, w.PopMenuChRang,
+                                w.PopMenuMarques};
+    for (int k = 0; k < 10; ++k)
+        attendu.append(w.ChBoxRech(k));
+    // The order in which the focus chain meets them, starting at the list.
+    QList<QWidget *> vus;
+    QWidget *cur = w.ListboxFichCP;
+    for (int pas = 0; pas < 500 && vus.size() < attendu.size(); ++pas, cur = cur->nextInFocusChain())
+        if (attendu.contains(cur) && !vus.contains(cur))
+            vus.append(cur);
+    EXPECT_EQ(vus, attendu);
+}
+
+TEST(WinMainLayoutArithmetic, AnchoredTable)
+{
+    using WinMainLayout::Locks;
+    struct Cas
+    {
+        QRect design;
+        Locks locks;
+        QSize now;
+        QRect want;
+    } cas[] = {
+        {{20, 14, 620, 263}, {true, true, true, true}, {700, 450}, {20, 14, 660, 313}},
+        {{94, 283, 410, 20}, {true, false, false, true}, {900, 350}, {94, 233, 410, 20}},
+        {{620, 283, 20, 19}, {false, false, true, true}, {661, 401}, {621, 284, 20, 19}},
+        {{0, 0, 16, 16}, {true, true, false, false}, {2000, 2000}, {0, 0, 16, 16}},
+        {{20, 312, 136, 22}, {true, false, true, true}, {660, 400}, {20, 312, 136, 22}},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(WinMainLayout::Anchored(c.design, c.locks, c.now), c.want);
+}
+
+} // namespace

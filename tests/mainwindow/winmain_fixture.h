@@ -1,0 +1,152 @@
+#pragma once
+// What the main window's tests share: a private configuration folder and database folder, the
+// program-wide flags and settings put back to their start values, record files written as the
+// program writes them, and a window started until its first list is filled.
+
+#include <gtest/gtest.h>
+
+#include "testsupport.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/prefs.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/winmain.h"
+#include "store/fichefile.h"
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace wmtest {
+
+// A record with a name, persons' e-mail texts (one item each) and optional brands and access.
+inline Fiche FicheDe(const QString &nom, const QStringList &emails = {}, const QString &marques = {},
+                     const QString &idCode = QStringLiteral(":"))
+{
+    Fiche f;
+    f.CP_NomFich = nom;
+    f.CP_Type = QStringLiteral("Cl");
+    f.CP_Rang = QStringLiteral("--");
+    f.CP_IdCodeAcces = idCode;
+    f.CP_Marque = marques;
+    f.CP_NoFormDate = 1;
+    f.CPEtsNom = u'\t' + nom;
+    f.CPEtsRue = QStringLiteral("\t");
+    f.CPEtsRuZip = QStringLiteral("\t");
+    f.CPEtsCodePost = QStringLiteral("\t75001");
+    f.CPEtsVille = QStringLiteral("\tParis");
+    f.CPEtsPays = QStringLiteral("\tFrance");
+    for (int k = 0; k < emails.size(); ++k) {
+        f.CPPersFnct += u'\t';
+        f.CPPersPrenom += u'\t';
+        f.CPPersNom += QStringLiteral("\tNom%1").arg(k);
+        f.CPPersTel += u'\t';
+        f.CPPersPort += u'\t';
+        f.CPPersEmail += u'\t' + emails.at(k);
+        f.CPPersDateId += QStringLiteral("\t%1").arg(k);
+    }
+    return f;
+}
+
+inline bool EcrireFichier(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray Lire(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes record f into the database folder, as the program writes it.
+inline void EcrireFiche(const QString &dossBdD, const Fiche &f)
+{
+    const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId));
+    QString t = Store::CreerTxtFiche(f, naiss);
+    t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+    ASSERT_TRUE(EcrireFichier(dossBdD + f.CP_NomFich + QStringLiteral(".txt"), t.toUtf8()));
+}
+
+// Settings, flags and the fake user interface at their start values; a private configuration
+// folder (the preferences folder) and an empty database folder.
+class WinMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        ASSERT_TRUE(m_base.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        static_cast<AppSettings &>(theApp()) = AppSettings();
+        Fncts::SetStartupDone(false);
+        Fncts::SetJobRunning(false);
+        Fncts::ArretUrg = false;
+        Fncts::AlertVerAjour = false;
+        Fncts::TexteVerMaJ.clear();
+        testsupport::resetFakeUi();
+        Ui::FileDialogSeam::clear();
+        m_quits = 0;
+    }
+
+    void TearDown() override
+    {
+        m_win.reset();
+        Fncts::SetJobRunning(false);
+    }
+
+    QString Config() const { return m_config.path() + u'/'; }
+    QString Base() const { return m_base.path() + u'/'; }
+    QString PrefsPath() const { return Config() + PrefsFichNom(); }
+
+    // Writes a preferences file naming the database folder, as the program saves it.
+    void EcrirePrefs(const QString &dossBdD, bool autoCheck = false, const QDateTime &derLaunch = {})
+    {
+        App app;
+        app.DossierPref = Config();
+        app.DossBdD = dossBdD;
+        app.AutoCheckUpdt = autoCheck;
+        app.DateDuJour = derLaunch.isValid() ? derLaunch : QDateTime::currentDateTime();
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
+        PrefsWinMain pw;
+        pw.Bounds = {20, 60, 700, 420};
+        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+        pw.HeadingIndex = 2;
+        ASSERT_TRUE(app.PrefsSauver(false, pw));
+    }
+
+    // A window whose end of program is counted instead of leaving the test's event loop.
+    WinMain &Fenetre()
+    {
+        m_win = std::make_unique<WinMain>();
+        m_win->QuitApplication = [this] { ++m_quits; };
+        return *m_win;
+    }
+
+    // Starts the window and waits until its first list build has ended.
+    WinMain &Demarrer()
+    {
+        WinMain &w = m_win ? *m_win : Fenetre();
+        w.Event_Open();
+        EXPECT_TRUE(QTest::qWaitFor([] { return Fncts::DrapMenu(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.Executor().Idle(); }, 20000));
+        return w;
+    }
+
+    int Lignes() const { return m_win->ListboxFichCP->ficheModel()->rowCount(); }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_base;
+    std::unique_ptr<WinMain> m_win;
+    int m_quits = 0;
+};
+
+} // namespace wmtest

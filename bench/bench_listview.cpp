@@ -46,7 +46,8 @@ void BM_FillModel(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rows.size());
 }
 
-void BM_SortByName(benchmark::State &state)
+// Sorting a filled list by one column (the fill is not timed).
+void SortBy(benchmark::State &state, int column, Qt::SortOrder order)
 {
     const QList<QStringList> rows = MakeRows(int(state.range(0)));
     FicheListModel model;
@@ -55,22 +56,12 @@ void BM_SortByName(benchmark::State &state)
         model.sort(-1);
         model.setRows(rows);
         state.ResumeTiming();
-        model.sort(FicheListModel::ColNomEts, Qt::AscendingOrder);
+        model.sort(column, order);
     }
 }
 
-void BM_SortByTurnover(benchmark::State &state)
-{
-    const QList<QStringList> rows = MakeRows(int(state.range(0)));
-    FicheListModel model;
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.sort(-1);
-        model.setRows(rows);
-        state.ResumeTiming();
-        model.sort(FicheListModel::ColCaN, Qt::DescendingOrder);
-    }
-}
+void BM_SortByName(benchmark::State &state) { SortBy(state, Store::ColNomEts, Qt::AscendingOrder); }
+void BM_SortByTurnover(benchmark::State &state) { SortBy(state, Store::ColCAN, Qt::DescendingOrder); }
 
 // What the end of a list build costs the main thread: the view filled, sorted by name, and the
 // shown record's row selected.
@@ -79,7 +70,7 @@ void BM_FillViewSorted(benchmark::State &state)
     const QList<QStringList> rows = MakeRows(int(state.range(0)));
     FicheListView view;
     view.resize(620, 400);
-    view.setHeadingIndex(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
     for (auto _ : state)
         view.remplirListe(rows, int(rows.size() / 2));
 }

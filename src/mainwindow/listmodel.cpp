@@ -58,7 +58,7 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return col < NbChampsLigne ? m_rows.at(index.row()).f[col] : QString();
     case Qt::TextAlignmentRole:
-        if (col == ColRang || col == ColCodePost || col == ColCaN || col == ColCaN1)
+        if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN || col == Store::ColCAN1)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -127,9 +127,9 @@ FicheListModel::NumKey FicheListModel::numKey(QStringView text)
 
 void FicheListModel::updateKeys(Row &r)
 {
-    r.ca[0] = numKey(r.f[ColCaN]);
-    r.ca[1] = numKey(r.f[ColCaN1]);
-    r.no = numKey(r.f[ColNoFiche]);
+    r.ca[0] = numKey(r.f[Store::ColCAN]);
+    r.ca[1] = numKey(r.f[Store::ColCAN1]);
+    r.no = numKey(r.f[Store::ColNoFiche]);
 }
 
 FicheListModel::Row FicheListModel::makeRow(const QStringList &fields)
@@ -157,8 +157,8 @@ FicheListModel::Row FicheListModel::makeRow(QStringView rowText)
 
 int FicheListModel::compare(const Row &a, const Row &b, int column) const
 {
-    if (column == ColCaN || column == ColCaN1) {
-        const int first = column == ColCaN ? 0 : 1;
+    if (column == Store::ColCAN || column == Store::ColCAN1) {
+        const int first = column == Store::ColCAN ? 0 : 1;
         if (int c = cmp3(a.ca[first], b.ca[first]))
             return c;
         if (int c = cmp3(a.ca[1 - first], b.ca[1 - first]))
@@ -187,7 +187,7 @@ std::vector<int> FicheListModel::sortOrder(const QList<Row> &rows) const
     const bool desc = m_sortOrder == Qt::DescendingOrder;
     // Stable, so rows that compare equal keep their order; descending reverses the comparison,
     // not the result, for the same reason.
-    if (column == ColCaN || column == ColCaN1) {
+    if (column == Store::ColCAN || column == Store::ColCAN1) {
         std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
             const int c = compare(rows.at(x), rows.at(y), column);
             return desc ? c > 0 : c < 0;
@@ -308,7 +308,7 @@ int FicheListModel::recordNumber(int row) const
     if (row < 0 || row >= m_rows.size())
         return -1;
     bool ok = false;
-    const int n = m_rows.at(row).f[ColNoFiche].toInt(&ok);
+    const int n = m_rows.at(row).f[Store::ColNoFiche].toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -316,7 +316,7 @@ int FicheListModel::rowOfRecord(int noFiche) const
 {
     const QString wanted = QString::number(noFiche);
     for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
-        if (m_rows.at(i).f[ColNoFiche] == wanted)
+        if (m_rows.at(i).f[Store::ColNoFiche] == wanted)
             return int(i);
     return -1;
 }

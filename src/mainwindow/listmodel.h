@@ -7,6 +7,8 @@
 // Rows arrive whole from the list build and are put in with one model reset; the model sorts
 // itself (sort()), so a view shows rows in model order and a view row is a model row.
 
+#include "store/rows.h"
+
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QList>
@@ -20,22 +22,11 @@ class FicheListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column : int {
-        ColType = 0,
-        ColRang = 1,
-        ColNomEts = 2,
-        ColCodePost = 3,
-        ColVille = 4,
-        ColPays = 5,
-        ColCaN = 6,  // turnover of the list's year
-        ColCaN1 = 7, // turnover of the year before
-        ColDate = 8,
-        ColNoFiche = 9, // record number, hidden
-        ColVide = 10,   // always empty, hidden
-    };
-    static constexpr int NbColonnes = 11;
-    // Fields of a list row as the list build makes it: columns 0 to 9.
-    static constexpr int NbChampsLigne = 10;
+    // Columns 0 to 9 hold the ten texts of a list row, in the order of Store::ColLigneCP (column
+    // 9 the record number, hidden); column 10 is always empty and hidden.
+    static constexpr int NbChampsLigne = Store::NbColLigneCP;
+    static constexpr int ColVide = Store::NbColLigneCP;
+    static constexpr int NbColonnes = Store::NbColLigneCP + 1;
 
     explicit FicheListModel(QObject *parent = nullptr);
 

@@ -77,7 +77,7 @@ FicheListView::FicheListView(QWidget *parent)
 
 void FicheListView::hideLinkColumns()
 {
-    setColumnHidden(FicheListModel::ColNoFiche, true);
+    setColumnHidden(Store::ColNoFiche, true);
     setColumnHidden(FicheListModel::ColVide, true);
 }
 

@@ -36,7 +36,7 @@ QStringList namesInOrder(const FicheListModel &m)
 {
     QStringList names;
     for (int r = 0; r < m.rowCount(); ++r)
-        names.append(m.cell(r, FicheListModel::ColNomEts));
+        names.append(m.cell(r, Store::ColNomEts));
     return names;
 }
 
@@ -77,17 +77,17 @@ TEST(ListModel, PassesTheModelTesterThroughEveryChange)
     FicheListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setRows({row("b", "1", "2", 0), row("a", "3", "", 1), row("c", "", "5", 2)});
-    model.sort(FicheListModel::ColNomEts, Qt::AscendingOrder);
-    model.sort(FicheListModel::ColCaN, Qt::DescendingOrder);
+    model.sort(Store::ColNomEts, Qt::AscendingOrder);
+    model.sort(Store::ColCAN, Qt::DescendingOrder);
     model.setRowFields(1, row("z", "9", "9", 1));
     EXPECT_EQ(model.appendRow(row("d", "", "", 3)), 3);
     EXPECT_TRUE(model.removeRows(0, 2));
     EXPECT_FALSE(model.removeRows(1, 5));
     model.setRowTexts({QStringLiteral("Cl\t1★\tx\t\t\t\t1\t2\t\t7"), QStringLiteral("Pr")});
     EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.cell(0, FicheListModel::ColNoFiche), QStringLiteral("7"));
-    EXPECT_EQ(model.cell(1, FicheListModel::ColType), QStringLiteral("Pr"));
-    EXPECT_EQ(model.cell(1, FicheListModel::ColNoFiche), QString());
+    EXPECT_EQ(model.cell(0, Store::ColNoFiche), QStringLiteral("7"));
+    EXPECT_EQ(model.cell(1, Store::ColType), QStringLiteral("Pr"));
+    EXPECT_EQ(model.cell(1, Store::ColNoFiche), QString());
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -131,11 +131,11 @@ TEST(ListModel, TurnoverColumnsSortAsNumbers)
         row("nbsp", "2\u00A0000", "", 7),
     };
     const Case cases[] = {
-        {FicheListModel::ColCaN, Qt::AscendingOrder,
+        {Store::ColCAN, Qt::AscendingOrder,
          {"vide", "zero", "egal-a", "egal-b", "nbsp", "milliers", "million", "texte"}},
-        {FicheListModel::ColCaN, Qt::DescendingOrder,
+        {Store::ColCAN, Qt::DescendingOrder,
          {"texte", "million", "milliers", "nbsp", "egal-b", "egal-a", "zero", "vide"}},
-        {FicheListModel::ColCaN1, Qt::AscendingOrder,
+        {Store::ColCAN1, Qt::AscendingOrder,
          {"vide", "nbsp", "milliers", "million", "texte", "egal-a", "egal-b", "zero"}},
     };
     for (const Case &c : cases) {
@@ -180,9 +180,9 @@ TEST(ListModel, TextColumnsIgnoreLetterCaseAndKeepTiesInOrder)
     FicheListModel model;
     model.setRows({row("bravo", "", "", 0), row("Éric", "", "", 1), row("alpha", "", "", 2),
                    row("eva", "", "", 3), row("Alpha", "", "", 4), row("Charlie", "", "", 5)});
-    model.sort(FicheListModel::ColNomEts, Qt::AscendingOrder);
+    model.sort(Store::ColNomEts, Qt::AscendingOrder);
     EXPECT_EQ(namesInOrder(model), (QStringList{"alpha", "Alpha", "bravo", "Charlie", "Éric", "eva"}));
-    model.sort(FicheListModel::ColNomEts, Qt::DescendingOrder);
+    model.sort(Store::ColNomEts, Qt::DescendingOrder);
     EXPECT_EQ(namesInOrder(model), (QStringList{"eva", "Éric", "Charlie", "bravo", "alpha", "Alpha"}));
     // a later fill comes sorted the same way
     model.setRows({row("a", "", "", 0), row("c", "", "", 1), row("b", "", "", 2)});
@@ -205,13 +205,13 @@ TEST_F(ListView, FillSelectsTheShownRecordOnly)
 TEST_F(ListView, SortingKeepsTheSelectionOnItsRecords)
 {
     view.remplirListe({row("c", "", "", 0), row("a", "", "", 1), row("b", "", "", 2)}, 0);
-    view.setHeadingIndex(FicheListModel::ColNomEts, Qt::AscendingOrder);
-    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), FicheListModel::ColNomEts);
+    view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
+    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), Store::ColNomEts);
     ASSERT_EQ(view.selectedRowNumbers(), QList<int>{2});
     EXPECT_EQ(view.ficheModel()->recordNumber(2), 0);
     // a click on a heading sorts by that column
-    view.horizontalHeader()->setSortIndicator(FicheListModel::ColNoFiche, Qt::DescendingOrder);
-    EXPECT_EQ(view.headingIndex(), FicheListModel::ColNoFiche);
+    view.horizontalHeader()->setSortIndicator(Store::ColNoFiche, Qt::DescendingOrder);
+    EXPECT_EQ(view.headingIndex(), Store::ColNoFiche);
     EXPECT_EQ(view.ficheModel()->recordNumber(0), 2);
 }
 
@@ -252,7 +252,7 @@ TEST_F(ListView, TypeToFind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         fill({"alpha", "Bravo", "", "mike", "Mini", "oscar", "papa", "quebec"});
-        view.setHeadingIndex(FicheListModel::ColNomEts, Qt::AscendingOrder);
+        view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
         // order now: "", alpha, Bravo, mike, Mini, oscar, papa, quebec -> the empty cell never qualifies
         view.selectOnly(6);
         key(c.key, Qt::NoModifier, QString::fromUtf8(c.text));

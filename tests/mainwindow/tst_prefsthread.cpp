@@ -1,0 +1,307 @@
+// The preference-change job: report dates rewritten in a new order, record types renamed, files
+// written (and failed writes never counted as saved), the database folder changed through the
+// main thread.
+
+#include "common/app.h"
+#include "common/localisation.h"
+#include "faketarget.h"
+#include "mainwindow/prefsthread.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSep(50, u'-');
+
+QString Block(const QString &date, const QString &text)
+{
+    return u'\t' + date + u'\r' + text + u'\r';
+}
+
+QString Blocks(const QStringList &blocks)
+{
+    return blocks.join(kSep + u'\r');
+}
+
+} // namespace
+
+TEST(ReportDates, RewrittenOnlyWhereABlockOpens)
+{
+    const struct
+    {
+        const char *what;
+        int from, to;
+        QString before, after;
+    } cases[] = {
+        {"date and minutes", 1, 2, Block("31/12/2020 14:05", "vu"), Block("2020/12/31 14:05", "vu")},
+        {"no time: noon", 1, 2, Block("31/12/2020", "vu"), Block("2020/12/31 12:00", "vu")},
+        {"seconds kept", 1, 2, Block("31/12/2020 14:05:30", "vu"), Block("2020/12/31 14:05:30", "vu")},
+        {"month first", 1, 0, Block("5/03/2024 09:07", "vu"), Block("03/5/2024 09:07", "vu")},
+        {"not a date: left alone", 1, 2, Block("pas une date", "vu"), Block("pas une date", "vu")},
+        {"a date after a TAB inside a report is the user's text", 1, 2,
+         Block("31/12/2020 14:05", "vu\t01/02/2021 10:00\rsuite"),
+         Block("2020/12/31 14:05", "vu\t01/02/2021 10:00\rsuite")},
+        {"every block, the text growing on the way", 1, 2,
+         Blocks({Block("5/3/24", "a"), Block("6/3/24 10:00", "b\tc"), Block("7/3/24 11:00", "")}),
+         Blocks({Block("2024/03/5 12:00", "a"), Block("2024/03/6 10:00", "b\tc"),
+                 Block("2024/03/7 11:00", "")})},
+        {"a block that is not a date does not stop the next", 1, 2,
+         Blocks({Block("x", "a"), Block("31/12/2020 14:05", "b")}),
+         Blocks({Block("x", "a"), Block("2020/12/31 14:05", "b")})},
+        {"a TAB no CR closes ends the rewriting", 1, 2,
+         Blocks({Block("31/12/2020 14:05", "a"), QStringLiteral("\t1/01/2021 10:00")}),
+         Blocks({Block("2020/12/31 14:05", "a"), QStringLiteral("\t1/01/2021 10:00")})},
+        {"empty text", 1, 2, QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ChgtPrefs::ReecrireDatesRapports(c.before, c.from, c.to), c.after) << c.what;
+}
+
+TEST(PrefsTasks, ReadFromTheTwoTaskStrings)
+{
+    const struct
+    {
+        QString old, neu;
+        QStringList oldTypes, newTypes;
+        bool dateChange;
+        int oldFormat;
+        bool folderChange;
+        QString folder;
+        bool report;
+    } cases[] = {
+        {"\t1\t", "\t\t", {}, {}, true, 1, false, "", false},
+        {"Cl\tPr\t\t", "Cli\tPro\t\t", {"Cl", "Pr"}, {"Cli", "Pro"}, false, 0, false, "", false},
+        {"\t\ttout-relancer", "\t\t/tmp/base/", {}, {}, false, 0, true, "/tmp/base/", false},
+        {"\t", "\t", {}, {}, false, 0, false, "", true},
+        {"\t\t\t", "\t\t", {}, {}, false, 0, false, "", true},
+    };
+    for (const auto &c : cases) {
+        const TachesPrefs t = ChgtPrefs::LireTaches(c.old, c.neu);
+        EXPECT_EQ(t.anciensTypes, c.oldTypes) << qPrintable(c.old);
+        EXPECT_EQ(t.nouveauxTypes, c.newTypes) << qPrintable(c.old);
+        EXPECT_EQ(t.dateChange, c.dateChange) << qPrintable(c.old);
+        EXPECT_EQ(t.ancienFormat, c.oldFormat) << qPrintable(c.old);
+        EXPECT_EQ(t.dossierChange, c.folderChange) << qPrintable(c.old);
+        EXPECT_EQ(t.nouveauDossier, c.folder) << qPrintable(c.old);
+        EXPECT_EQ(!t.rapport.isEmpty(), c.report) << qPrintable(c.old);
+    }
+    EXPECT_EQ(ChgtPrefs::LireTaches("\t", "\t").rapport,
+              QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\n"
+                             "UBound(TampTabA) = 1\nUBound(TampTabB) = 1"));
+}
+
+TEST(PrefsTasks, AppliedToOneRecord)
+{
+    const TachesPrefs t = ChgtPrefs::LireTaches("Cl\tPr\t1\t", "Cli\tPro\t\t");
+    const struct
+    {
+        QString type;
+        int format;
+        QString newType;
+        int newFormat;
+        bool changed;
+    } cases[] = {
+        {"cl", 1, "Cli", 2, true}, // another letter case is the same code
+        {"Pr", 0, "Pro", 0, true}, // another date order keeps its order
+        {"Au", 1, "Au", 2, true},  // the date order alone changes the file
+        {"Au", 2, "Au", 2, false},
+    };
+    for (const auto &c : cases) {
+        Fiche f = MakeFiche("X", c.type);
+        f.CP_NoFormDate = c.format;
+        EXPECT_EQ(ChgtPrefs::AppliquerTaches(f, t, 2), c.changed) << qPrintable(c.type);
+        EXPECT_EQ(f.CP_Type, c.newType);
+        EXPECT_EQ(f.CP_NoFormDate, c.newFormat);
+    }
+}
+
+namespace {
+
+class PrefsJob : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        testsupport::resetFakeUi();
+        Fncts::SetStartupDone(true);
+        Fncts::ArretUrg = false;
+        app.DossBdD = dir.path() + u'/';
+        app.NoFormDate = 2;
+        app.Sfx = false;
+        app.AnneeCour = 2024;
+    }
+    void TearDown() override
+    {
+        Fncts::SetJobRunning(false);
+        Fncts::ArretUrg = false;
+    }
+
+    Fiche Record(const QString &nom, int format, const QString &rapport = {})
+    {
+        Fiche f = MakeFiche(nom);
+        f.CP_NoFormDate = format;
+        f.CP_Rapport = rapport;
+        return f;
+    }
+    QString FileText(const QString &name) const
+    {
+        return Store::LireTxt(dir.filePath(name)).texte;
+    }
+    void Run(const QString &old, const QString &neu, int noFiche = -1)
+    {
+        RequestExecutor exec(target, app);
+        ASSERT_TRUE(exec.StartPrefsChange(old, neu, noFiche));
+        RunUntilIdle(exec);
+    }
+
+    QTemporaryDir dir;
+    App app;
+    FakeTarget target;
+};
+
+} // namespace
+
+TEST_F(PrefsJob, NewDateOrderRewritesTheRecordsOfTheOldOrderOnly)
+{
+    const DateHeure old = MakeFiche("x").CP_DateModif;
+    target.bd.Fiches = {Record("A", 1, Block("31/12/2020 14:05", "vu")), Record("B", 0),
+                        Record("C", 1), Record("D", 1)};
+    target.bd.Fiches[3].LectureEchouee = true; // never written back
+
+    Run("\t1\t", "\t\t", /*noFiche*/ 2);
+
+    EXPECT_TRUE(FileText("A.txt").contains(QStringLiteral("2020/12/31 14:05")));
+    for (const char *name : {"B.txt", "C.txt", "D.txt"})
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
+    const Fiche &a = target.bd.Fiches.at(0);
+    EXPECT_EQ(a.CP_NoFormDate, 2);
+    EXPECT_EQ(a.CP_Rapport, Block("2020/12/31 14:05", "vu"));
+    EXPECT_NE(a.CP_DateModif, old);
+    EXPECT_FALSE(a.EcritureEchouee);
+    EXPECT_EQ(target.bd.Fiches.at(1).CP_NoFormDate, 0);
+    EXPECT_EQ(target.bd.Fiches.at(2).CP_NoFormDate, 1);
+    EXPECT_EQ(target.bd.Fiches.at(3).CP_NoFormDate, 1);
+
+    // "InitFiltr-RefaireListe": the list is rebuilt with the records as changed.
+    EXPECT_EQ(target.fills, 1);
+    EXPECT_EQ(target.rows.size(), 4);
+    EXPECT_FALSE(Fncts::JobRunning());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(QTemporaryDir &)> spoil;
+        QStringList notWritten;
+    } cases[] = {
+        {"record file replaced by a folder",
+         [](QTemporaryDir &d) { QDir(d.path()).mkdir(QStringLiteral("Acme.txt")); },
+         {"Acme.txt"}},
+        {"database folder gone", [](QTemporaryDir &d) { d.remove(); }, {"Acme.txt", "Bon.txt"}},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir local;
+        app.DossBdD = local.path() + u'/';
+        c.spoil(local);
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        const DateHeure old = MakeFiche("x").CP_DateModif;
+        target.bd.Fiches = {Record("Acme", 1), Record("Bon", 1)};
+
+        Run("Cl\t\t", "Cli\t\t");
+
+        for (const Fiche &f : target.bd.Fiches) {
+            const bool failed = c.notWritten.contains(f.NomFichEcriture());
+            EXPECT_EQ(f.CP_Type, QStringLiteral("Cli")) << c.what; // memory keeps the change
+            EXPECT_EQ(f.EcritureEchouee, failed) << c.what;
+            EXPECT_EQ(f.CP_DateModif == old, failed) << c.what;
+        }
+        EXPECT_EQ(testsupport::fakeUi().messages,
+                  QStringList{ChgtPrefs::TexteFichsNonEcrits(c.notWritten)})
+            << c.what;
+        EXPECT_EQ(target.fills, 1) << c.what;
+    }
+}
+
+TEST_F(PrefsJob, MalformedTasksChangeNothing)
+{
+    target.bd.Fiches = {Record("A", 1)};
+    Run("\t", "\t");
+
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{ChgtPrefs::LireTaches("\t", "\t").rapport});
+    EXPECT_FALSE(QFile::exists(dir.filePath("A.txt")));
+    // "NePasRefaireListe": the busy state ends without a rebuild.
+    EXPECT_EQ(target.fills, 0);
+    EXPECT_FALSE(Fncts::JobRunning());
+    EXPECT_FALSE(target.progress);
+}
+
+TEST_F(PrefsJob, StopAfterTheFirstRecord)
+{
+    target.bd.Fiches = {Record("A", 1), Record("B", 1)};
+    Fncts::ArretUrg = true;
+    Run("\t1\t", "\t\t");
+
+    EXPECT_TRUE(QFile::exists(dir.filePath("A.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("B.txt")));
+    EXPECT_EQ(target.bd.Fiches.at(1).CP_NoFormDate, 1);
+    EXPECT_FALSE(Fncts::ArretUrg.load()); // cleared by the last request
+}
+
+TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)
+{
+    QTemporaryDir other;
+    Fiche f = Record("Neuve", 1);
+    QFile file(other.filePath("Neuve.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Store::CreerTxtFiche(f, {}).toUtf8());
+    file.close();
+
+    target.bd.Fiches = {Record("Ancienne", 1)};
+    target.eventsOpen = true;
+    target.turnoverOpen = true;
+    Run("\t\tTout-Relancer", "\t\t" + other.path() + u'/');
+
+    EXPECT_EQ(app.DossBdD, other.path() + u'/');
+    EXPECT_EQ(target.folderChangedTo, app.DossBdD);
+    ASSERT_EQ(target.bd.Fiches.size(), 1);
+    EXPECT_EQ(target.bd.Fiches.first().CP_NomFich, QStringLiteral("Neuve"));
+    // The old folder's files were saved before the change, and the events window, open before,
+    // is rebuilt once the new list is ready (follow-up -4).
+    const QStringList expected = {"CloseTurnoverWindow", "EndEventsCellEdit", "SauvEvnts",
+                                  "CreerHtAccess", "DatabaseFolderChanged", "ReInitTout",
+                                  "LoadInstalled", "RemplirListe", "FaireListeEvnts"};
+    QStringList seen;
+    for (const QString &call : target.calls)
+        if (expected.contains(call))
+            seen << call;
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PrefsJob, FolderChangeRefusedByTheRecordWindow)
+{
+    const QString before = app.DossBdD;
+    target.recordOpen = true;
+    target.recordRefusesClose = true;
+    QTemporaryDir other;
+    Run("\t\tTout-Relancer", "\t\t" + other.path() + u'/', 0);
+
+    EXPECT_EQ(app.DossBdD, before);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.first().message, Localisation::Txt_AppPbReInit());
+    EXPECT_EQ(target.count("ReInitTout"), 0);
+    EXPECT_EQ(target.count("SauvEvnts"), 0);
+    EXPECT_FALSE(Fncts::JobRunning());
+}

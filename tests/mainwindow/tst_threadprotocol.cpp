@@ -1,0 +1,445 @@
+// The thread request protocol: what each request does on the main thread, that every waiting
+// worker gets its own answer, that list changes wait for a walk to end, and many builds, stop
+// requests and messages running together (this suite also runs under ThreadSanitizer).
+
+#include "common/app.h"
+#include "faketarget.h"
+#include "mainwindow/listthread.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+namespace {
+
+class Protocol : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        Fncts::SetStartupDone(true);
+        Fncts::SetJobRunning(false);
+        Fncts::ArretUrg = false;
+        app.Sfx = false;
+        app.AnneeCour = 2024;
+    }
+    void TearDown() override
+    {
+        Fncts::SetJobRunning(false);
+        Fncts::ArretUrg = false;
+        testsupport::installFakeUi();
+    }
+
+    // Posts from a worker thread and waits for the answer while the main thread turns its loop.
+    int PostFromWorker(RequestExecutor &exec, ThrRequest req)
+    {
+        std::atomic<bool> done{false};
+        int answer = -99;
+        std::shared_ptr<RequestChannel> ch = exec.Channel();
+        std::thread t([&] {
+            answer = ch->PostAndWait(std::move(req));
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t.join();
+        return answer;
+    }
+
+    // Like the starter of a job: the busy state is on when a job's requests arrive.
+    void Busy()
+    {
+        Fncts::SetJobRunning(true);
+        target.progress = true;
+    }
+
+    QStringList CallsAmong(const QStringList &wanted) const
+    {
+        QStringList seen;
+        for (const QString &c : target.calls)
+            if (wanted.contains(c))
+                seen << c;
+        return seen;
+    }
+
+    App app;
+    FakeTarget target;
+};
+
+ThrRequest Req(int no, int pn1 = 0, const QString &pt1 = {}, const QString &pt2 = {})
+{
+    ThrRequest r;
+    r.ThrNo = no;
+    r.ThrPn1 = pn1;
+    r.ThrPt1 = pt1;
+    r.ThrPt2 = pt2;
+    return r;
+}
+
+} // namespace
+
+TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
+{
+    const struct
+    {
+        int code, pn1;
+        QString captions;
+        int beeps;
+        int answer;      // the answer the worker reads
+        int icon;        // the icon the dialog was given (questions)
+    } cases[] = {
+        {ThrCode::Message, 0, {}, 0, 0, -1},
+        {ThrCode::Message, 1, {}, 1, 1, -1},
+        {ThrCode::Message, 2, {}, 3, 2, -1},
+        {ThrCode::Question, 3, "Oui\tNon\tPlus tard", 3, 2, 1},
+        {ThrCode::Question, 1, "Ok\t\t", 1, 2, 0},
+        {ThrCode::Question, 0, "Ok", 0, 2, 0},
+    };
+    RequestExecutor exec(target, app);
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        testsupport::fakeUi().answers = {2};
+        const int beeps = Fncts::BeepCount();
+        const int answer = PostFromWorker(exec, Req(c.code, c.pn1, QStringLiteral("Texte"), c.captions));
+        EXPECT_EQ(Fncts::BeepCount() - beeps, c.beeps) << c.code << " " << c.pn1;
+        EXPECT_EQ(answer, c.answer) << c.code << " " << c.pn1;
+        const testsupport::FakeUi &ui = testsupport::fakeUi();
+        if (c.code == ThrCode::Message) {
+            EXPECT_EQ(ui.messages, QStringList{"Texte"});
+            EXPECT_TRUE(ui.dialogs.isEmpty());
+        } else {
+            ASSERT_EQ(ui.dialogs.size(), 1);
+            const QStringList caps = c.captions.split(u'\t');
+            EXPECT_EQ(ui.dialogs[0].message, QStringLiteral("Texte"));
+            EXPECT_EQ(ui.dialogs[0].actionCaption, caps.value(0));
+            EXPECT_EQ(ui.dialogs[0].cancelCaption, caps.value(1));
+            EXPECT_EQ(ui.dialogs[0].alternateCaption, caps.value(2));
+            EXPECT_EQ(ui.dialogs[0].icon, c.icon);
+        }
+    }
+}
+
+TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
+{
+    const struct
+    {
+        int followUp;
+        bool eventsOpen;
+        QStringList calls;
+    } cases[] = {
+        {-3, true, {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
+        {-3, false, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
+        {-4, true, {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
+        {-4, false, {"FilterIdle", "RemplirListe", "ShowEventsWindow", "SortList"}},
+        {-5, true, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
+        {0, true, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
+    };
+    for (const auto &c : cases) {
+        target = FakeTarget();
+        target.eventsOpen = c.eventsOpen;
+        Busy();
+        Fncts::ArretUrg = true; // a stop request while the list was built
+        RequestExecutor exec(target, app);
+        ThrRequest r = Req(ThrCode::RowsReady, c.followUp);
+        r.rows = std::make_shared<ListBuildResult>();
+        r.rows->rows = {QStringLiteral("row")};
+        exec.Post(r);
+        RunUntilIdle(exec);
+        EXPECT_EQ(target.calls, c.calls) << c.followUp << " " << c.eventsOpen;
+        EXPECT_EQ(target.rows, QStringList{"row"});
+        EXPECT_FALSE(Fncts::JobRunning());
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_FALSE(target.progress);
+        EXPECT_FALSE(Fncts::ArretUrg.load());
+    }
+}
+
+TEST_F(Protocol, CommandWords)
+{
+    const struct
+    {
+        QString word;
+        int pn1;
+        bool busy;
+        QStringList calls;   // the calls among those watched, in order
+        bool listRebuilt;
+        bool checkMessage;
+    } cases[] = {
+        {"FaireImpSitesWeb", 12, true,
+         {"ImpSitesWeb(12,sites)", "FilterIdle", "InitButtFiltr(false,false)", "InitRecherche",
+          "EnableMenuBoutons(false)", "FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)"},
+         true, false},
+        {"FaireQueImpSitesWeb", 3, true,
+         {"ImpSitesWeb(3,sites)", "FilterIdle", "EnableMenuBoutons(false)"}, false, false},
+        {"tout-relancer", -5, true,
+         {"FilterIdle", "ReInitTout", "InitButtFiltr(false,false)", "InitRecherche",
+          "EnableMenuBoutons(false)", "LoadInstalled", "InitRecherche", "FilterIdle", "RemplirListe",
+          "EnableMenuBoutons(false)"},
+         true, false},
+        {"InitFiltr-RefaireListe", -5, false,
+         {"FilterIdle", "InitButtFiltr(false,false)", "InitRecherche", "EnableMenuBoutons(false)",
+          "FilterIdle", "RemplirListe", "EnableMenuBoutons(false)"},
+         true, true},
+        {"NePasRefaireListe", 0, true, {"FilterIdle", "EnableMenuBoutons(false)"}, false, false},
+        {"Autre", 0, true, {"FilterIdle"}, false, false},
+    };
+    const QStringList watched = {"ImpSitesWeb(12,sites)", "ImpSitesWeb(3,sites)", "FilterIdle",
+                                 "InitButtFiltr(false,false)", "InitRecherche",
+                                 "EnableMenuBoutons(false)", "ReInitTout", "LoadInstalled",
+                                 "RemplirListe", "FaireListeEvnts"};
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        target.eventsOpen = true;
+        target.bd.Fiches = {MakeFiche("A")};
+        Fncts::SetJobRunning(false);
+        if (c.busy)
+            Busy();
+        Fncts::ArretUrg = true;
+        {
+            RequestExecutor exec(target, app);
+            exec.Post(Req(ThrCode::CommandWord, c.pn1, c.word, QStringLiteral("sites")));
+            RunUntilIdle(exec);
+        }
+        EXPECT_EQ(CallsAmong(watched), c.calls) << qPrintable(c.word);
+        EXPECT_EQ(target.fills, c.listRebuilt ? 1 : 0) << qPrintable(c.word);
+        EXPECT_EQ(testsupport::fakeUi().messages.size(), c.checkMessage ? 1 : 0) << qPrintable(c.word);
+        EXPECT_FALSE(Fncts::ArretUrg.load());
+        if (c.word != QStringLiteral("Autre"))
+            EXPECT_FALSE(Fncts::JobRunning()) << qPrintable(c.word);
+    }
+}
+
+TEST_F(Protocol, UnknownCodesAreReportedAndTheWorkerGoesOn)
+{
+    RequestExecutor exec(target, app);
+    for (int code : {2, 6, 9, -7}) {
+        testsupport::resetFakeUi();
+        const int answer = PostFromWorker(exec, Req(code, 4, QStringLiteral("abc")));
+        EXPECT_EQ(answer, 4);
+        EXPECT_EQ(testsupport::fakeUi().messages,
+                  QStringList{QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
+                                             "ThrPn1 = 4\n'abc'\nWhich Case ?").arg(code)});
+    }
+}
+
+TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
+{
+    RequestExecutor exec(target, app);
+    target.bd.NoFiche = 7;
+    exec.Post(Req(ThrCode::SelectShownRow));
+    EXPECT_TRUE(target.calls.isEmpty());
+    RunUntilIdle(exec);
+    EXPECT_EQ(target.calls, QStringList{"SelectRow(7)"});
+}
+
+TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
+{
+    RequestExecutor exec(target, app);
+    {
+        RequestExecutor::WalkGuard outer(exec);
+        {
+            RequestExecutor::WalkGuard inner(exec);
+            exec.Post(Req(ThrCode::SelectShownRow));
+            // A message is not a change of the list: it is shown during the walk.
+            EXPECT_EQ(PostFromWorker(exec, Req(ThrCode::Message, 0, QStringLiteral("m"))), 0);
+            EXPECT_EQ(testsupport::fakeUi().messages, QStringList{"m"});
+        }
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(target.calls.isEmpty());
+        EXPECT_FALSE(exec.Idle());
+    }
+    RunUntilIdle(exec);
+    EXPECT_EQ(target.calls, QStringList{"SelectRow(-1)"});
+}
+
+TEST_F(Protocol, FolderChangeAnswers)
+{
+    QTemporaryDir newFolder;
+    const struct
+    {
+        bool recordOpen, refuses, eventsOpen;
+        int answer;
+        bool folderChanged;
+    } cases[] = {
+        {false, false, true, -4, true},
+        {false, false, false, -5, true},
+        {true, false, false, -5, true},
+        {true, true, true, 0, false},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        target.recordOpen = c.recordOpen;
+        target.recordRefusesClose = c.refuses;
+        target.eventsOpen = c.eventsOpen;
+        app.DossBdD = QStringLiteral("/ancien/");
+        Busy();
+        RequestExecutor exec(target, app);
+        const int answer = PostFromWorker(exec, Req(ThrCode::FolderChange, 0, {}, newFolder.path()));
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
+        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.refuses ? 1 : 0);
+        EXPECT_EQ(target.count("SauvEvnts"), c.refuses ? 0 : 1);
+        EXPECT_TRUE(Fncts::JobRunning()); // the preference change goes on
+        EXPECT_TRUE(target.eventsOpen == c.eventsOpen);
+    }
+}
+
+TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("Acme.TXT", Store::CreerTxtFiche(MakeFiche("Acme"), {}).toUtf8());
+    write("Bravo.txt", Store::CreerTxtFiche(MakeFiche("Bravo"), {}).toUtf8());
+    write("Casse.txt", QByteArray("\xff\xfe\xfd broken"));
+    write("notes.md", "not a record");
+    app.DossBdD = dir.path() + u'/';
+
+    RequestExecutor exec(target, app);
+    ASSERT_TRUE(exec.StartLoad(ThrSuite::OuvrirEvnts));
+    EXPECT_FALSE(Fncts::DrapMenu());
+    RunUntilIdle(exec);
+
+    EXPECT_EQ(target.bd.Fiches.size(), 3);
+    EXPECT_EQ(target.rows.size(), 3);
+    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{Store::TexteFichsIlisibles({"Casse.txt"})});
+    // Started with follow-up -4 and the events window closed: it opens once the list is ready.
+    EXPECT_EQ(CallsAmong({"LoadInstalled", "FairePopMarques()", "InitRecherche", "RemplirListe",
+                          "ShowEventsWindow", "SortList"}),
+              (QStringList{"LoadInstalled", "FairePopMarques()", "InitRecherche", "RemplirListe",
+                           "ShowEventsWindow", "SortList"}));
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)
+{
+    // The answer depends on the question, so an answer delivered to the wrong worker shows.
+    Fncts::UiHooks h = Fncts::CurrentUiHooks();
+    h.dialogBox = [](const Fncts::DialogRequest &r) { return r.message.toInt() % 3 + 1; };
+    Fncts::SetUiHooks(h);
+
+    RequestExecutor exec(target, app);
+    std::shared_ptr<RequestChannel> ch = exec.Channel();
+    constexpr int kThreads = 12;
+    constexpr int kQuestions = 60;
+    std::atomic<int> wrong{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int q = 0; q < kQuestions; ++q) {
+                const int key = t * 1000 + q;
+                const int answer = ch->PostAndWait(Req(ThrCode::Question, 0, QString::number(key), "a\tb\tc"));
+                if (answer != key % 3 + 1)
+                    ++wrong;
+            }
+            ++finished;
+        });
+    }
+    while (finished < kThreads)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
+{
+    QList<Fiche> fiches;
+    for (int i = 0; i < 3000; ++i) {
+        Fiche f = MakeFiche(QStringLiteral("Fiche %1").arg(i), i % 2 ? "Cl" : "Pr",
+                            QStringLiteral("%1★").arg(i % 5 + 1));
+        f.CP_Note = QStringLiteral("note %1\rligne").arg(i);
+        fiches << f;
+    }
+    target.bd.Fiches = fiches;
+
+    // A user who presses the stop button at random moments.
+    std::atomic<bool> over{false};
+    std::thread stopper([&] {
+        std::mt19937 rng(42);
+        while (!over) {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+            Fncts::ArretUrg = true;
+        }
+    });
+
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        testsupport::resetFakeUi();
+        // Two records lose their date: each is reported while the build waits.
+        const int a = int(rng() % fiches.size()), b = int(rng() % fiches.size());
+        target.bd.Fiches[a].CP_DateModif = DateHeure();
+        target.bd.Fiches[b].CP_DateModif = DateHeure();
+        Recherche::Params params;
+        if (round % 2)
+            params.ThrPtT[0] = QStringLiteral("Cl");
+        if (round % 3 == 0) {
+            params.ThrPt2 = QStringLiteral(" note ");
+            params.ThrPdT[Recherche::ChNotes] = true;
+        }
+        const QList<Fiche> snapshot = target.bd.Fiches;
+        const int fillsBefore = target.fills;
+
+        RequestExecutor exec(target, app);
+        target.progress = true;
+        ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
+        // The main thread changes its own index while the build reads its snapshot.
+        target.bd.Fiches[0].CP_Note = QStringLiteral("changée %1").arg(round);
+        target.bd.Fiches.append(MakeFiche(QStringLiteral("Ajout %1").arg(round)));
+        RunUntilIdle(exec);
+
+        const ListBuildResult all = ListeFiches::Construire(snapshot, params, ListBuildOptions{});
+        EXPECT_EQ(target.fills, fillsBefore + 1);
+        EXPECT_LE(target.rows.size(), all.rows.size());
+        if (!params.anyActive())
+            EXPECT_EQ(target.rows.size(), all.rows.size());
+        // A stopped build leaves the records after the stop unchecked: they are reported later.
+        const qsizetype undated = std::count_if(snapshot.begin(), snapshot.end(),
+                                                [](const Fiche &f) { return f.CP_DateModif.isNull(); });
+        EXPECT_LE(testsupport::fakeUi().messages.size(), undated);
+        if (!target.rows.isEmpty() && !params.anyActive())
+            EXPECT_EQ(testsupport::fakeUi().messages.size(), undated);
+        EXPECT_FALSE(Fncts::JobRunning());
+        // Every listed row is one of the snapshot's rows, in order.
+        for (int k = 1; k < target.rows.size(); ++k)
+            EXPECT_LT(target.rows[k - 1].section(u'\t', 9).toInt(), target.rows[k].section(u'\t', 9).toInt());
+        target.bd.Fiches.removeLast();
+    }
+    over = true;
+    stopper.join();
+}
+
+TEST_F(Protocol, ClosingTheWindowWhileAJobWaits)
+{
+    for (int round = 0; round < 20; ++round) {
+        target = FakeTarget();
+        for (int i = 0; i < 500; ++i)
+            target.bd.Fiches << MakeFiche(QStringLiteral("F%1").arg(i));
+        target.bd.Fiches[round].CP_DateModif = DateHeure(); // the build will wait on a message
+        {
+            RequestExecutor exec(target, app);
+            ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
+            if (round % 2)
+                QCoreApplication::processEvents();
+        } // the executor goes away: the job's wait is answered and the job ends
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(target.fills, 0);
+    }
+}

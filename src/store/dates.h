@@ -51,6 +51,8 @@ struct DateHeure
     friend std::strong_ordering operator<=>(const DateHeure &a, const DateHeure &b);
 };
 
+Q_DECLARE_TYPEINFO(DateHeure, Q_RELOCATABLE_TYPE);
+
 namespace Store {
 
 // Field positions (1, 2 or 3) of the day, the month and the year in a date text of one order.

@@ -61,6 +61,9 @@ struct Fiche
     QString NomFichEcriture() const;
 };
 
+// Moving a record in the list is moving its members' pointers: let the list do it with memcpy.
+Q_DECLARE_TYPEINFO(Fiche, Q_RELOCATABLE_TYPE);
+
 struct BaseDonnees
 {
     QList<Fiche> Fiches;   // record number = position

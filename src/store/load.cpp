@@ -2,15 +2,27 @@
 
 #include "store/fichefile.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTimeZone>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
 
 namespace Store {
 namespace {
+
+// The folder is read through the system calls directly: a load of 50,000 records is mostly
+// file-system work, and each file then costs one open, one fstat (type, size and modification
+// time at once), one read and one close. Listing uses the entry type readdir gives, so no
+// file is stat'ed just to be listed.
 
 const QString kDossChiAff = QStringLiteral("@@_ChiAff");
 const QString kSuffixeChiAff = QStringLiteral("_$.txt");
@@ -43,16 +55,159 @@ QString avecSlash(const QString &dossier)
     return dossier.endsWith(u'/') ? dossier : dossier + u'/';
 }
 
-// The regular files (not links) directly inside a folder, by name.
-QSet<QString> fichiersReguliers(const QString &dossier)
+// Local wall-clock time of a file time. The offset from UTC is constant between two transitions
+// of the system's time zone, so it is looked up once per such span, not once per file (the C
+// library's local-time conversion stats /etc/localtime at every call).
+class HeureLocale
 {
-    QSet<QString> noms;
-    QDirIterator it(dossier, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    while (it.hasNext()) {
-        const QFileInfo fi = it.nextFileInfo();
-        if (fi.isFile())
-            noms.insert(fi.fileName());
+public:
+    DateHeure convertir(qint64 secsUtc)
+    {
+        for (const Span &s : std::as_const(m_spans))
+            if (secsUtc >= s.debut && secsUtc < s.fin)
+                return depuisSecsLocales(secsUtc + s.decalage);
+        const QDateTime utc = QDateTime::fromSecsSinceEpoch(secsUtc, QTimeZone::utc());
+        Span s{secsUtc, secsUtc + 1, m_tz.offsetFromUtc(utc)};
+        if (m_tz.hasTransitions()) {
+            const QTimeZone::OffsetData avant = m_tz.previousTransition(utc.addSecs(1));
+            const QTimeZone::OffsetData apres = m_tz.nextTransition(utc);
+            s.debut = avant.atUtc.isValid() ? avant.atUtc.toSecsSinceEpoch()
+                                            : std::numeric_limits<qint64>::min();
+            s.fin = apres.atUtc.isValid() ? apres.atUtc.toSecsSinceEpoch()
+                                          : std::numeric_limits<qint64>::max();
+            m_spans.append(s);
+        }
+        return depuisSecsLocales(secsUtc + s.decalage);
     }
+
+private:
+    struct Span
+    {
+        qint64 debut, fin; // [debut, fin) in seconds since the epoch, UTC
+        int decalage;      // seconds to add to UTC
+    };
+    static DateHeure depuisSecsLocales(qint64 secs)
+    {
+        qint64 jours = secs / 86400, reste = secs % 86400;
+        if (reste < 0) {
+            reste += 86400;
+            --jours;
+        }
+        return DateHeure(QDate(1970, 1, 1).addDays(jours), QTime(0, 0).addSecs(int(reste)));
+    }
+    QTimeZone m_tz = QTimeZone::systemTimeZone();
+    QList<Span> m_spans;
+};
+
+enum class Disparu { Non, Oui };
+
+// Reads a whole regular file. Never blocks on a FIFO and never follows a symbolic link at the
+// last step when noFollow is set. modif receives the file's modification time (local wall clock).
+// The file is opened relative to the folder dirFd (AT_FDCWD for a path of its own), so the
+// kernel does not walk the whole path again for each of thousands of files.
+Disparu lireFichier(int dirFd, const QByteArray &chemin, TexteLu &r, DateHeure *modif,
+                    HeureLocale *heure, bool noFollow, QByteArray &octets)
+{
+    r = TexteLu{};
+    const int fd = ::openat(dirFd, chemin.constData(),
+                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        r.etat = EtatLecture::Illisible;
+        return errno == ENOENT ? Disparu::Oui : Disparu::Non;
+    }
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        if (modif && heure)
+            *modif = heure->convertir(st.st_mtim.tv_sec);
+        // One read normally does it; the loop carries on after a short read, and past the size
+        // fstat gave when the file is growing.
+        qsizetype lu = 0;
+        if (octets.size() < qsizetype(st.st_size) + 1)
+            octets.resize(qsizetype(st.st_size) + 1);
+        for (;;) {
+            if (lu == octets.size())
+                octets.resize(octets.size() * 2);
+            const ssize_t n = ::read(fd, octets.data() + lu, size_t(octets.size() - lu));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            lu += n;
+        }
+        if (ok) {
+            QStringDecoder dec(QStringDecoder::Utf8);
+            r.texte = dec.decode(QByteArrayView(octets.constData(), lu));
+            if (dec.hasError())
+                r.etat = EtatLecture::Utf8Invalide;
+        }
+        if (octets.size() > (1 << 22)) // a huge file does not keep its buffer for the others
+            octets = QByteArray();
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        r = TexteLu{QString(), EtatLecture::Illisible};
+        return Disparu::Non;
+    }
+    lignesEnCR(r.texte);
+    return Disparu::Non;
+}
+
+// A folder kept open for the files read in it; closed when it goes.
+class DossOuvert
+{
+public:
+    explicit DossOuvert(const QByteArray &chemin, bool noFollow)
+        : m_fd(::open(chemin.constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)))
+    {
+    }
+    ~DossOuvert()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DossOuvert(const DossOuvert &) = delete;
+    DossOuvert &operator=(const DossOuvert &) = delete;
+    int fd() const { return m_fd; }
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The regular files directly inside an open folder (links and everything else passed over), in
+// the order the folder lists them.
+QStringList fichiersReguliers(const DossOuvert &dossier)
+{
+    QStringList noms;
+    if (!dossier.ok())
+        return noms;
+    // fdopendir takes the descriptor over; give it a copy so the folder stays open for reading.
+    const int copie = ::fcntl(dossier.fd(), F_DUPFD_CLOEXEC, 0);
+    DIR *dir = copie >= 0 ? ::fdopendir(copie) : nullptr;
+    if (!dir) {
+        if (copie >= 0)
+            ::close(copie);
+        return noms;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) { // some file systems do not say: ask without following links
+            struct stat st{};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_REG)
+            noms.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
     return noms;
 }
 
@@ -67,22 +222,8 @@ bool estFichFiche(const QString &nom)
 TexteLu LireTxt(const QString &chemin)
 {
     TexteLu r;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) { // also refuses a folder
-        r.etat = EtatLecture::Illisible;
-        return r;
-    }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.etat = EtatLecture::Illisible;
-        return r;
-    }
-    f.close();
-    QStringDecoder dec(QStringDecoder::Utf8);
-    r.texte = dec.decode(octets);
-    if (dec.hasError())
-        r.etat = EtatLecture::Utf8Invalide;
-    lignesEnCR(r.texte);
+    QByteArray tampon;
+    lireFichier(AT_FDCWD, QFile::encodeName(chemin), r, nullptr, nullptr, false, tampon);
     return r;
 }
 
@@ -90,40 +231,35 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 {
     QStringList ilisibles;
     const QString dossier = avecSlash(dossBdD);
-
-    // The record files, listed once.
-    QStringList noms;
-    {
-        QDirIterator it(dossier, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        while (it.hasNext()) {
-            const QFileInfo fi = it.nextFileInfo();
-            if (estFichFiche(fi.fileName()) && fi.isFile())
-                noms.append(fi.fileName());
-        }
-    }
+    // The database folder itself may be reached through a link; its sub-folder may not.
+    const DossOuvert dos(QFile::encodeName(dossier), false);
+    if (!dos.ok())
+        return ilisibles;
+    QStringList noms = fichiersReguliers(dos);
+    noms.removeIf([](const QString &n) { return !estFichFiche(n); });
 
     // The turnover files, listed once, so each record costs one hash lookup, not a stat.
-    const QString dossChiAff = dossier + kDossChiAff + u'/';
+    const DossOuvert dosChiAff(QFile::encodeName(dossier + kDossChiAff), true);
     QSet<QString> fichsChiAff;
     {
-        const QFileInfo fi(dossier + kDossChiAff);
-        if (fi.isDir() && !fi.isSymLink())
-            fichsChiAff = fichiersReguliers(dossChiAff);
+        const QStringList l = fichiersReguliers(dosChiAff);
+        fichsChiAff = QSet<QString>(l.begin(), l.end());
     }
 
     bd.Fiches.reserve(bd.Fiches.size() + noms.size());
+    TexteLu lu;
+    HeureLocale heure;
+    QByteArray tampon; // one read buffer for every file
     for (const QString &nom : std::as_const(noms)) {
-        const QString chemin = dossier + nom;
-        const TexteLu lu = LireTxt(chemin);
-        const QFileInfo fi(chemin);
-        if (lu.etat == EtatLecture::Illisible && !fi.exists())
+        DateHeure modif;
+        const Disparu disparu =
+            lireFichier(dos.fd(), QFile::encodeName(nom), lu, &modif, &heure, true, tampon);
+        if (disparu == Disparu::Oui)
             continue; // deleted while the folder was being read
 
         Fiche f = LireFiche(lu.texte, bd.TabDateNaiss);
         f.CP_NomFich = nom.chopped(4);
-        const QDateTime modif = fi.lastModified();
-        f.CP_DateModif = DateHeure(modif.date(), QTime(modif.time().hour(), modif.time().minute(),
-                                                       modif.time().second()));
+        f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
         f.NomFichDisque = nom;
         if (!lu.ok()) {
             f.LectureEchouee = true;
@@ -132,7 +268,9 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 
         const QString nomChiAff = f.CP_NomFich + kSuffixeChiAff;
         if (fichsChiAff.contains(nomChiAff)) {
-            TexteLu ca = LireTxt(dossChiAff + nomChiAff);
+            TexteLu ca;
+            lireFichier(dosChiAff.fd(), QFile::encodeName(nomChiAff), ca, nullptr, nullptr, true,
+                        tampon);
             qsizetype n = ca.texte.size();
             while (n > 0 && ca.texte.at(n - 1) == u'\r')
                 --n;

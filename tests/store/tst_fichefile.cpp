@@ -153,8 +153,9 @@ void expectMemesChamps(const Fiche &a, const Fiche &b, bool memesIds = true)
     EXPECT_EQ(a.CPPersTel, b.CPPersTel);
     EXPECT_EQ(a.CPPersPort, b.CPPersPort);
     EXPECT_EQ(a.CPPersEmail, b.CPPersEmail);
-    if (memesIds)
+    if (memesIds) {
         EXPECT_EQ(a.CPPersDateId, b.CPPersDateId);
+    }
     EXPECT_EQ(a.CP_Note, b.CP_Note);
     EXPECT_EQ(a.CP_Rapport, b.CP_Rapport);
 }
@@ -206,8 +207,9 @@ TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
         expectMemesChamps(bd.Fiches.at(0), expect);
         EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Atelier Dumont"));
         ASSERT_EQ(bd.TabDateNaiss.size(), c.naiss.size());
-        if (!c.naiss.isEmpty()) // the file keeps the day; it comes back at noon
+        if (!c.naiss.isEmpty()) { // the file keeps the day; it comes back at noon
             EXPECT_EQ(bd.TabDateNaiss.at(0), DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
+        }
 
         ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, 0), folder,
                                    QStringLiteral("Atelier Dumont.txt"), {}, false, false),

@@ -9,9 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +156,46 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     EXPECT_FALSE(acme->CP_DateModif.isNull());
     EXPECT_EQ(bd.TabDateNaiss.size(), 3);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// The modification date is the file's time on the local wall clock, on both sides of a
+// daylight-saving change.
+TEST_F(Load, ModificationDateIsLocalWallClock)
+{
+    const QByteArray tzAvant = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    struct Case { const char *name; qint64 secsUtc; DateHeure want; };
+    const Case cases[] = {
+        {"Hiver", QDateTime(QDate(2024, 1, 15), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch(),
+         DateHeure(QDate(2024, 1, 15), QTime(11, 0))},
+        {"Ete", QDateTime(QDate(2024, 7, 1), QTime(22, 30, 5), QTimeZone::utc()).toSecsSinceEpoch(),
+         DateHeure(QDate(2024, 7, 2), QTime(0, 30, 5))},
+        {"Bascule", QDateTime(QDate(2024, 3, 31), QTime(1, 0), QTimeZone::utc()).toSecsSinceEpoch(),
+         DateHeure(QDate(2024, 3, 31), QTime(3, 0))},
+        {"Veille", QDateTime(QDate(2024, 3, 31), QTime(0, 59, 59), QTimeZone::utc()).toSecsSinceEpoch(),
+         DateHeure(QDate(2024, 3, 31), QTime(1, 59, 59))},
+    };
+    for (const Case &c : cases) {
+        const QString path = m_folder + QString::fromUtf8(c.name) + ".txt";
+        ecrire(path, "");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(c.secsUtc, QTimeZone::utc()),
+                                  QFileDevice::FileModificationTime));
+    }
+    BaseDonnees bd;
+    Store::LireTsFichs(bd, m_folder);
+    if (tzAvant.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tzAvant);
+    tzset();
+    for (const Case &c : cases) {
+        const Fiche *f = trouver(bd, QString::fromUtf8(c.name));
+        ASSERT_TRUE(f) << c.name;
+        EXPECT_EQ(f->CP_DateModif.SqlDateTime(), c.want.SqlDateTime()) << c.name;
+    }
 }
 
 TEST_F(Load, EmptyOrMissingFolderAddsNothing)

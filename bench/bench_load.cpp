@@ -1,0 +1,186 @@
+// Loading a database folder of 1,000, 10,000 and 50,000 generated records, against the time
+// merely to read the same files. Memory: the peak resident size during one load over the size
+// before it (the peak is reset through /proc/self/clear_refs), set against the folder's size.
+#include "gen/gendb.h"
+#include "store/load.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Dossier
+{
+    QTemporaryDir tmp;
+    QString path;
+    GenDb::Stats stats;
+    QStringList fichiers; // every file the load reads: record files and turnover files
+    qint64 apparent = 0;  // sum of the files' sizes
+    qint64 surDisque = 0; // blocks taken, as du counts them
+};
+
+Dossier &dossier(int n)
+{
+    static std::map<int, std::unique_ptr<Dossier>> cache;
+    auto &d = cache[n];
+    if (!d) {
+        d = std::make_unique<Dossier>();
+        d->path = d->tmp.path() + u'/';
+        d->stats = GenDb::Generer(d->path, n);
+        if (!d->stats.ok)
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(d->stats.erreur));
+        for (const QString &sous : {QString(), QStringLiteral("@@_ChiAff/")}) {
+            QDirIterator it(d->path + sous, QDir::Files | QDir::NoSymLinks);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (sous.isEmpty() && !f.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+                    continue;
+                d->fichiers << f;
+            }
+        }
+        // The whole folder, parameters included, for the size on disk.
+        QDirIterator all(d->path, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            struct stat st{};
+            if (::stat(QFile::encodeName(all.next()).constData(), &st) == 0) {
+                d->apparent += st.st_size;
+                d->surDisque += qint64(st.st_blocks) * 512;
+            }
+        }
+    }
+    return *d;
+}
+
+qint64 statusKb(const char *key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ':';
+    while (std::getline(in, line))
+        if (line.compare(0, k.size(), k) == 0)
+            return std::stoll(line.substr(k.size()));
+    return -1;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+constexpr double kMo = 1024.0 * 1024.0;
+
+void BM_Load(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+
+    // One measured load for the memory figures, before the timed ones.
+    malloc_trim(0);
+    resetPeak();
+    const qint64 avantKb = statusKb("VmRSS");
+    qint64 picKb = 0, gardeKb = 0;
+    {
+        BaseDonnees bd;
+        Store::LireTsFichs(bd, d.path);
+        picKb = statusKb("VmHWM") - avantKb;
+        gardeKb = statusKb("VmRSS") - avantKb;
+    }
+    malloc_trim(0);
+
+    for (auto _ : state) {
+        std::optional<BaseDonnees> bd(std::in_place);
+        const QStringList ilisibles = Store::LireTsFichs(*bd, d.path);
+        benchmark::DoNotOptimize(ilisibles);
+        if (bd->Fiches.size() != d.stats.fiches)
+            state.SkipWithError("wrong record count");
+        state.PauseTiming();
+        bd.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = d.stats.fiches;
+    state.counters["persons"] = d.stats.personnes;
+    state.counters["folder_MB"] = double(d.apparent) / kMo;
+    state.counters["folder_disk_MB"] = double(d.surDisque) / kMo;
+    state.counters["peak_MB"] = double(picKb) * 1024 / kMo;
+    state.counters["held_MB"] = double(gardeKb) * 1024 / kMo;
+    state.counters["peak_per_disk"] = double(picKb) * 1024 / double(d.surDisque);
+    state.counters["peak_per_bytes"] = double(picKb) * 1024 / double(d.apparent);
+}
+
+// The same files read whole with the same file class, nothing decoded or parsed.
+void BM_RawReadQFile(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    for (auto _ : state) {
+        qint64 total = 0;
+        // Listing the folder is part of the work of any reader.
+        QDirIterator it(d.path, QDir::Files | QDir::NoSymLinks);
+        while (it.hasNext())
+            benchmark::DoNotOptimize(it.next());
+        for (const QString &f : std::as_const(d.fichiers)) {
+            QFile file(f);
+            if (file.open(QIODevice::ReadOnly))
+                total += file.readAll().size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["files"] = double(d.fichiers.size());
+}
+
+// The floor: open, read and close through the system calls alone.
+void BM_RawReadPosix(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    QList<QByteArray> chemins;
+    for (const QString &f : std::as_const(d.fichiers))
+        chemins << QFile::encodeName(f);
+    static char buf[1 << 16];
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const QByteArray &c : std::as_const(chemins)) {
+            const int fd = ::open(c.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+                total += n;
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+BENCHMARK(BM_RawReadPosix)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadQFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("process peak resident size (ru_maxrss): %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -59,8 +59,8 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
         return col < NbChampsLigne ? m_rows.at(index.row()).f[col] : QString();
     case Qt::TextAlignmentRole:
         if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN || col == Store::ColCAN1)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
     }

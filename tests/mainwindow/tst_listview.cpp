@@ -101,7 +101,7 @@ TEST(ListModel, HeadingsAlignmentAndRecordLink)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), headings.value(c));
     model.setRows({row("a", "1", "2", 12), row("b", "", "", 3), row("c", "", "", 12)});
     for (int c = 0; c < 11; ++c) {
-        const auto align = model.data(model.index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const auto align = Qt::Alignment(model.data(model.index(0, c), Qt::TextAlignmentRole).toInt());
         const bool right = c == 1 || c == 3 || c == 6 || c == 7;
         EXPECT_EQ(bool(align & Qt::AlignRight), right) << "column " << c;
     }
@@ -390,6 +390,21 @@ TEST(RowStripes, ColoursByAppearance)
     dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
     EXPECT_FALSE(RowStripes::IsDark(light));
     EXPECT_TRUE(RowStripes::IsDark(dark));
+}
+
+TEST_F(ListView, TheDelegateDrawsTurnoversRightAligned)
+{
+    struct Probe : RowStripes::Delegate
+    {
+        using RowStripes::Delegate::initStyleOption;
+    } probe;
+    fill({"a"});
+    for (int c : {2, 6}) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(&view);
+        probe.initStyleOption(&opt, view.ficheModel()->index(0, c));
+        EXPECT_EQ(bool(opt.displayAlignment & Qt::AlignRight), c == 6);
+    }
 }
 
 TEST_F(ListView, RowsArePaintedWithTheirStripes)

@@ -20,8 +20,8 @@ namespace Store {
 namespace {
 
 // The folder is read through the system calls directly: a load of 50,000 records is mostly
-// file-system work, and each file then costs one open, one fstat (type, size and modification
-// time at once), one read and one close. Listing uses the entry type readdir gives, so no
+// file-system work, and each file then costs one open relative to the open folder, one fstat
+// (type, size and modification time at once), the reads to its end and one close. Listing uses the entry type readdir gives, so no
 // file is stat'ed just to be listed.
 
 const QString kDossChiAff = QStringLiteral("@@_ChiAff");
@@ -233,8 +233,11 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     const QString dossier = avecSlash(dossBdD);
     // The database folder itself may be reached through a link; its sub-folder may not.
     const DossOuvert dos(QFile::encodeName(dossier), false);
-    if (!dos.ok())
+    if (!dos.ok()) {
+        if (errno != ENOENT) // there, but not readable: say so rather than show an empty base
+            ilisibles.append(dossier);
         return ilisibles;
+    }
     QStringList noms = fichiersReguliers(dos);
     noms.removeIf([](const QString &n) { return !estFichFiche(n); });
 

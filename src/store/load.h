@@ -36,7 +36,8 @@ TexteLu LireTxt(const QString &chemin);
 //
 // A record file that cannot be read or is not valid UTF-8 is still listed (with what could be
 // decoded) but marked never to be written back; likewise a turnover file. Returns the names of
-// those files (turnover files as "@@_ChiAff/<name>"), for the caller to tell the user once.
+// those files (turnover files as "@@_ChiAff/<name>"), for the caller to tell the user once; a
+// database folder that exists but cannot be read is returned the same way, and nothing is loaded.
 QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
 
 // The message that names the files LireTsFichs could not read; "" for an empty list.

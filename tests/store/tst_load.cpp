@@ -205,6 +205,20 @@ TEST_F(Load, EmptyOrMissingFolderAddsNothing)
     EXPECT_EQ(bd.FinFiches(), -1);
     EXPECT_TRUE(Store::LireTsFichs(bd, m_folder + "absent").isEmpty());
     EXPECT_EQ(bd.FinFiches(), -1);
+
+    // A folder that is there but cannot be read is named, not shown as an empty base.
+    const QString ferme = m_folder + "ferme/";
+    ASSERT_TRUE(QDir().mkdir(ferme));
+    ecrire(ferme + "Dupont.txt", "");
+    ASSERT_TRUE(QFile::setPermissions(ferme, QFileDevice::Permissions()));
+    QStringList ilisibles;
+    {
+        SansDroitsRoot sans;
+        ilisibles = Store::LireTsFichs(bd, ferme);
+    }
+    QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ilisibles, QStringList{ferme});
+    EXPECT_EQ(bd.FinFiches(), -1);
 }
 
 // A file that cannot be read, or is not UTF-8, is listed but never to be written back, and the

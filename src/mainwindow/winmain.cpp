@@ -128,6 +128,7 @@ WinMain::WinMain(QWidget *parent)
     UrlVerMaJ = VerMaJClient::UrlParDefaut();
     QuitApplication = [] { QCoreApplication::quit(); };
     ModifiersAtDialogClose = [] { return QGuiApplication::keyboardModifiers(); };
+    TrouverDossierPrefs = [] { return PrefsDossierTrouver(); };
 
     m_contenu = new QWidget(this);
     m_contenu->setObjectName(QStringLiteral("WinMainContenu"));

@@ -130,6 +130,9 @@ public:
     // ---- start-up (winmain_startup.cpp) -------------------------------------------------------
     // The window's open event: the whole start-up sequence. Shows the window.
     void Event_Open();
+    // Finds (or makes) the folder of the preferences file; PrefsDossierTrouver unless a test
+    // replaces it. An unusable answer ends the program at start-up, writing nothing.
+    std::function<QString()> TrouverDossierPrefs;
     // The daily update decision: whether a check is due today.
     static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
 
@@ -144,6 +147,9 @@ public:
     QAction *ActionQuitter() const { return m_actQuitter; }
     // What ends the event loop once everything is saved (QCoreApplication::quit by default).
     std::function<void()> QuitApplication;
+    // The desktop session ends, or the event loop is left another way, before the quit
+    // sequence has saved: saves without asking (connected to commitDataRequest and aboutToQuit).
+    void FinDeSession();
 
     // ---- commands ---------------------------------------------------------------------------------
     // Enables the controls by the commands-allowed rule (Fncts::DrapMenu()); the filter button
@@ -252,7 +258,6 @@ private:
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
-    void FinDeSession();
 
     BaseDonnees m_bd;
     QWidget *m_contenu = nullptr;

@@ -67,7 +67,7 @@ void WinMain::Event_Open()
     if (!Ui::LabBlockUIElement(this, 0))
         Ui::InstallLabBlockUI(this);
 
-    app.DossierPref = PrefsDossierTrouver();
+    app.DossierPref = TrouverDossierPrefs ? TrouverDossierPrefs() : PrefsDossierTrouver();
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true)) {
         PreferencesFolderFailed();
         return;

@@ -120,6 +120,8 @@ protected:
         pw.Bounds = {20, 60, 700, 420};
         pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
         pw.HeadingIndex = 2;
+        pw.RankIndex = 13; // ". . .": no rank filter
+        pw.TypeSegments = {{QStringLiteral("Cl"), false}, {QStringLiteral("Pr"), false}};
         ASSERT_TRUE(app.PrefsSauver(false, pw));
     }
 
@@ -136,6 +138,13 @@ protected:
     {
         WinMain &w = m_win ? *m_win : Fenetre();
         w.Event_Open();
+        return Attendre();
+    }
+
+    // Waits until the work started has ended and commands are allowed again.
+    WinMain &Attendre()
+    {
+        WinMain &w = *m_win;
         EXPECT_TRUE(QTest::qWaitFor([] { return Fncts::DrapMenu(); }, 20000));
         EXPECT_TRUE(QTest::qWaitFor([&w] { return w.Executor().Idle(); }, 20000));
         return w;

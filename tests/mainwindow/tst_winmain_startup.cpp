@@ -1,0 +1,214 @@
+// Start-up of the main window: preferences read from a private configuration folder, the
+// database folder loaded in the background until the list is filled, the first-run choice of a
+// database folder, the daily update decision, and a start-up without a preferences folder.
+
+#include "winmain_fixture.h"
+
+#include "common/localisation.h"
+#include "mainwindow/searchcontrols.h"
+#include "mainwindow/segctrl.h"
+#include "mainwindow/winmain_controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace wmtest;
+
+namespace {
+
+class WinMainStartupTest : public WinMainTest
+{
+};
+
+TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
+{
+    for (const char *nom : {"Acme", "Boulangerie Dupont", "Zénith"})
+        EcrireFiche(Base(), FicheDe(QString::fromUtf8(nom), {QStringLiteral("a@b.fr")}));
+    ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
+                              QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Appeler \t Acme\r\n")));
+    EcrirePrefs(Base());
+
+    WinMain &w = Fenetre();
+    w.Event_Open();
+    // The window is up at once, busy while the load runs in the background.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.InitProg());
+
+    Attendre();
+    EXPECT_EQ(Lignes(), 3);
+    EXPECT_EQ(w.Bd().FinFiches(), 2);
+    EXPECT_EQ(w.Bd().TbEvntTxt, QStringList{QStringLiteral("Appeler")});
+    EXPECT_EQ(w.Bd().TbEvntNoF.value(0, -9), w.ListboxFichCP->ficheModel()->recordNumber(0));
+    EXPECT_TRUE(w.ProgWheelListe->isHidden());
+    EXPECT_TRUE(w.BevButtCopiEmail->isEnabled());
+    EXPECT_TRUE(w.BevButtAddFichCP->isEnabled());
+    EXPECT_TRUE(w.PushButtFiltr->isEnabled());
+    EXPECT_EQ(w.PushButtFiltr->font().pointSize(), 12);
+    EXPECT_TRUE(w.LabelEtatListe->text().startsWith(QStringLiteral("3 / 3")));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    // Sorted by the saved column (2, the name), geometry from the preferences.
+    EXPECT_EQ(w.ListboxFichCP->ficheModel()->cell(0, 2), QStringLiteral("Acme"));
+    EXPECT_EQ(w.size(), QSize(700, 420));
+    // The saved types rebuilt the segments; the designed widths are kept for "+".
+    EXPECT_EQ(w.SegCtrlChType->segmentCount(), 2);
+    EXPECT_EQ(w.DefLargeColListFichCP(), QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0"));
+    EXPECT_EQ(theApp().AnneeCour, QDate::currentDate().year());
+    EXPECT_FALSE(theApp().DrapOkQuit);
+    EXPECT_TRUE(Fncts::AlertVerAjour); // no automatic check: every later result is reported
+}
+
+TEST_F(WinMainStartupTest, SavedEventsWindowChoiceOpensItAfterTheFirstList)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    EcrirePrefs(Base());
+    // Rewrite the saved choice of the events window as "open".
+    QByteArray prefs = Lire(PrefsPath());
+    prefs.replace("Aff F Evenements :@: False", "Aff F Evenements :@: True");
+    ASSERT_TRUE(EcrireFichier(PrefsPath(), prefs));
+
+    WinMain &w = Fenetre();
+    int ouvertures = 0;
+    w.Autres.ouvrirEvnts = [&] {
+        ++ouvertures;
+        w.EnableMenuBoutons(false);
+    };
+    Demarrer();
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+}
+
+struct PremierLancement
+{
+    const char *nom;
+    QList<int> reponses;    // answers of the dialogs, first first
+    int dossierDialogue;    // 0: no folder dialog answer; 1: the database parent; 2: cancelled
+    bool bdcExisteDeja;     // "Quellora-BdC" already in the chosen folder
+    const char *dossBdDFin; // "", "base" or "bdc": what DossBdD ends as
+    int nbDialogues;        // three-button dialogs shown
+};
+
+class FirstRunTest : public WinMainTest, public ::testing::WithParamInterface<PremierLancement>
+{
+};
+
+TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
+{
+    const PremierLancement &c = GetParam();
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    if (c.bdcExisteDeja)
+        ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Quellora-BdC")));
+    testsupport::fakeUi().answers = c.reponses;
+    if (c.dossierDialogue == 1)
+        Ui::FileDialogSeam::setNextDirName(m_base.path());
+    else if (c.dossierDialogue == 2)
+        Ui::FileDialogSeam::setNextDirName(QString());
+
+    WinMain &w = Fenetre();
+    int aPropos = 0;
+    w.Autres.aPropos = [&] { ++aPropos; };
+    Demarrer();
+
+    EXPECT_EQ(aPropos, 1); // no preferences file yet
+    const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
+    ASSERT_EQ(d.size(), c.nbDialogues);
+    EXPECT_EQ(d.at(0).message, Localisation::Txt_DabSelDossBdD());
+    EXPECT_EQ(d.at(0).actionCaption, QStringLiteral("Créer dossier…"));
+    EXPECT_EQ(d.at(0).cancelCaption, QStringLiteral("Continuer"));
+    EXPECT_EQ(d.at(0).alternateCaption, QStringLiteral("Choisir dossier…"));
+    if (c.nbDialogues > 1) {
+        EXPECT_EQ(d.at(1).message, QStringLiteral("Le dossier n'a pas pu être créé !"));
+        EXPECT_EQ(d.at(1).actionCaption, QStringLiteral("Ok"));
+    }
+
+    const QString fin = QString::fromLatin1(c.dossBdDFin);
+    if (fin.isEmpty()) {
+        EXPECT_TRUE(theApp().DossBdD.isEmpty()) << theApp().DossBdD.toStdString();
+        EXPECT_EQ(Lignes(), 0);
+    } else if (fin == u"base") {
+        EXPECT_EQ(theApp().DossBdD, Base());
+        EXPECT_EQ(Lignes(), 1);
+    } else {
+        EXPECT_EQ(theApp().DossBdD, Base() + QStringLiteral("Quellora-BdC/"));
+        EXPECT_TRUE(QFileInfo(theApp().DossBdD).isDir());
+        EXPECT_EQ(Lignes(), 0);
+    }
+    if (c.dossierDialogue != 0) {
+        ASSERT_EQ(Ui::FileDialogSeam::callCount(), 1);
+        EXPECT_FALSE(Ui::FileDialogSeam::lastCall().commandsAllowed);
+        EXPECT_EQ(Ui::FileDialogSeam::lastCall().title,
+                  QString::fromLatin1(c.nom).startsWith(u"Create") ? Localisation::Txt_SelectCrDossBdD()
+                                                                    : Localisation::Txt_SelectDossBdD());
+    }
+    EXPECT_EQ(w.Bd().FinFiches(), Lignes() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FirstRunTest,
+    ::testing::Values(PremierLancement{"Continue", {2}, 0, false, "", 1},
+                      PremierLancement{"ClosedOtherwise", {0}, 0, false, "", 1},
+                      PremierLancement{"Choose", {3}, 1, false, "base", 1},
+                      PremierLancement{"ChooseCancelled", {3}, 2, false, "", 1},
+                      PremierLancement{"Create", {1}, 1, false, "bdc", 1},
+                      PremierLancement{"CreateCancelled", {1}, 2, false, "", 1},
+                      PremierLancement{"CreateWhereOneExists", {1, 1}, 1, true, "", 2}),
+    [](const ::testing::TestParamInfo<PremierLancement> &i) { return std::string(i.param.nom); });
+
+TEST_F(WinMainStartupTest, WithoutPreferencesFolderTheProgramEndsWritingNothing)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
+                              QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Appeler \t Acme\r\n")));
+    const QByteArray evnts = Lire(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"));
+    theApp().DossBdD = Base();
+
+    WinMain &w = Fenetre();
+    w.TrouverDossierPrefs = [this] { return m_base.path() + QStringLiteral("/manque/Prefs/"); };
+    const int bips = Fncts::BeepCount();
+    w.Event_Open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 5000));
+
+    EXPECT_EQ(Fncts::BeepCount() - bips, 1);
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{QStringLiteral("Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder.")});
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_FALSE(w.InitProg());
+    EXPECT_TRUE(w.Executor().Idle()); // no load was started
+    EXPECT_EQ(w.Bd().FinFiches(), -1);
+    // Nothing was written from the data that was never read.
+    EXPECT_EQ(Lire(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt")), evnts);
+    EXPECT_FALSE(QFileInfo::exists(m_base.path() + QStringLiteral("/manque")));
+}
+
+TEST(WinMainDailyCheck, DueOnlyOnALaterCalendarDay)
+{
+    const QDateTime minuit(QDate(2024, 3, 6), QTime(0, 1));
+    struct Cas
+    {
+        bool autoCheck;
+        QDateTime derLaunch;
+        bool due;
+    } cas[] = {
+        {true, QDateTime(QDate(2024, 3, 5), QTime(23, 59)), true},  // yesterday late, today early
+        {true, QDateTime(QDate(2024, 3, 6), QTime(0, 0)), false},   // earlier today
+        {true, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), false},   // clock set back
+        {false, QDateTime(QDate(2023, 1, 1), QTime(9, 0)), false},  // automatic check off
+        {true, QDateTime(), false},                                 // no previous launch
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(WinMain::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due) << c.derLaunch.toString().toStdString();
+}
+
+TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
+{
+    EcrirePrefs(Base(), true, QDateTime::currentDateTime().addDays(-1));
+    WinMain &w = Fenetre();
+    w.UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
+    Demarrer();
+    // The check is silent: the refused connection is evaluated without a dialog.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour; }, 10000));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
+} // namespace

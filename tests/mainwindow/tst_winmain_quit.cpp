@@ -1,0 +1,227 @@
+// Closing and quitting: every way of ending goes through the same sequence, which is refused
+// while work runs, saves the event list, the access files and the preferences, asks before
+// losing what could not be written, and ends the program through TimerQuit.
+
+#include "winmain_fixture.h"
+
+#include "common/localisation.h"
+#include "mainwindow/winmain_controls.h"
+#include "mainwindow/winmain_textes.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+using namespace wmtest;
+
+namespace {
+
+const char kEvnts[] = " \t 2024-03-05 12:00:00 \t Appeler \t Acme\r\n";
+
+class WinMainQuitTest : public WinMainTest
+{
+protected:
+    QString EvntsPath() const { return Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"); }
+
+    // A started window over one record and one event; the preferences file is then removed so
+    // that a test sees whether the quit writes it again.
+    WinMain &Pret()
+    {
+        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+        EXPECT_TRUE(EcrireFichier(EvntsPath(), QByteArray(kEvnts)));
+        EcrirePrefs(Base());
+        WinMain &w = Demarrer();
+        EXPECT_TRUE(QFile::remove(PrefsPath()));
+        testsupport::resetFakeUi();
+        return w;
+    }
+
+    bool AttendreFin() { return QTest::qWaitFor([this] { return m_quits == 1; }, 5000); }
+};
+
+enum class Voie { Commande, BoiteFermeture, Raccourci };
+
+class QuitPathTest : public WinMainQuitTest, public ::testing::WithParamInterface<Voie>
+{
+};
+
+TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
+{
+    WinMain &w = Pret();
+    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    switch (GetParam()) {
+    case Voie::Commande: w.DemanderQuitter(); break;
+    case Voie::BoiteFermeture: w.close(); break;
+    case Voie::Raccourci: w.ActionQuitter()->trigger(); break;
+    }
+    ASSERT_TRUE(AttendreFin());
+
+    EXPECT_TRUE(theApp().DrapOkQuit);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
+    const QByteArray prefs = Lire(PrefsPath());
+    EXPECT_TRUE(prefs.contains("Chemin DossBdD :@: " + Base().toUtf8())) << prefs.constData();
+    EXPECT_TRUE(prefs.contains("Aff F Evenements :@: False"));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_FALSE(Fncts::DrapMenu()); // nothing starts during the last moments
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, QuitPathTest,
+                         ::testing::Values(Voie::Commande, Voie::BoiteFermeture, Voie::Raccourci));
+
+TEST_F(WinMainQuitTest, QuitIsRefusedWhileWorkRuns)
+{
+    WinMain &w = Pret();
+    Fncts::SetJobRunning(true);
+    const int bips = Fncts::BeepCount();
+    w.DemanderQuitter();
+    QTest::qWait(60); // TimerQuit fires and the close it makes is refused
+    EXPECT_EQ(Fncts::BeepCount() - bips, 1);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(theApp().DrapOkQuit);
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
+
+    // The same with the close box; once the work has ended the quit goes through.
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    Fncts::SetJobRunning(false);
+    w.close();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_TRUE(QFileInfo::exists(PrefsPath()));
+}
+
+TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
+{
+    WinMain &w = Pret();
+    w.BevButtEditFichCP->SetValue(true);
+    QStringList appels;
+    w.Autres.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+    w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); }; // the user goes back to the record
+    w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); };
+    w.BevButtChiAff->SetValue(true);
+    w.close();
+    QTest::qWait(30);
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche")}));
+    EXPECT_FALSE(theApp().DrapOkQuit);
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
+
+    // Record window closes, then the turnover window, then everything is saved.
+    w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
+    w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
+    appels.clear();
+    w.close();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche"), QStringLiteral("chiaff")}));
+}
+
+TEST_F(WinMainQuitTest, OpenEventsWindowIsClosedFirstAndRememberedAsOpen)
+{
+    WinMain &w = Pret();
+    w.BevButtEvnt->SetValue(true);
+    w.Autres.fermerEvnts = [&] { w.BevButtEvnt->SetValue(false); };
+    w.DemanderQuitter();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_FALSE(w.BevButtEvnt->Value());
+    EXPECT_TRUE(Lire(PrefsPath()).contains("Aff F Evenements :@: True"));
+}
+
+struct EchecEcriture
+{
+    const char *nom;
+    bool evnts;      // the event list cannot be written
+    bool prefs;      // the preferences cannot be written
+    int reponse;     // 1 quit all the same, 2 stay
+};
+
+class FailedWriteTest : public WinMainQuitTest, public ::testing::WithParamInterface<EchecEcriture>
+{
+};
+
+TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
+{
+    const EchecEcriture &c = GetParam();
+    WinMain &w = Pret();
+    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    if (c.evnts) {
+        // A plain file where the parameters folder should be: the list cannot be written.
+        ASSERT_TRUE(QDir(Base() + QStringLiteral("@@_Parametres")).removeRecursively());
+        ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres"), "x"));
+    }
+    if (c.prefs)
+        theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/");
+    // The writer's own report of the failed event list comes first.
+    testsupport::fakeUi().answers = c.evnts ? QList<int>{1, c.reponse} : QList<int>{c.reponse};
+
+    w.DemanderQuitter();
+    QTest::qWaitFor([this] { return m_quits == 1; }, 300);
+
+    const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
+    ASSERT_FALSE(d.isEmpty());
+    const Fncts::DialogRequest &q = d.last();
+    EXPECT_EQ(q.actionCaption, WinMainTextes::Btn_QuitterMalgre());
+    EXPECT_EQ(q.cancelCaption, Localisation::Btn_Annuler());
+    EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveEvnts()), c.evnts);
+    EXPECT_EQ(q.message.contains(WinMainTextes::NonSauvePrefs()), c.prefs);
+    if (c.reponse == 1) {
+        EXPECT_EQ(m_quits, 1);
+        EXPECT_TRUE(theApp().DrapOkQuit);
+    } else {
+        // Staying keeps the program as it was: the data can still be saved later.
+        EXPECT_EQ(m_quits, 0);
+        EXPECT_FALSE(theApp().DrapOkQuit);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_EQ(w.Bd().TbEvntTxt.value(0), QStringLiteral("Rappeler lundi"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FailedWriteTest,
+                         ::testing::Values(EchecEcriture{"EventsStay", true, false, 2},
+                                           EchecEcriture{"EventsQuit", true, false, 1},
+                                           EchecEcriture{"PrefsStay", false, true, 2},
+                                           EchecEcriture{"BothQuit", true, true, 1}),
+                         [](const ::testing::TestParamInfo<EchecEcriture> &i) { return std::string(i.param.nom); });
+
+TEST_F(WinMainQuitTest, EscapeAsksTheRunningJobToStopOnce)
+{
+    WinMain &w = Pret();
+    theApp().Sfx = true;
+    // No job: nothing happens.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(Fncts::ArretUrg.load());
+    Fncts::SetJobRunning(true);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(Fncts::ArretUrg.load());
+    EXPECT_EQ(testsupport::fakeUi().sounds, QStringList{QStringLiteral("Zoum")});
+    Fncts::ArretUrg = false;
+}
+
+TEST_F(WinMainQuitTest, EndOfSessionSavesWithoutAsking)
+{
+    WinMain &w = Pret();
+    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    // While a job may be replacing the index, only the preferences are written.
+    Fncts::SetJobRunning(true);
+    w.FinDeSession();
+    EXPECT_TRUE(QFileInfo::exists(PrefsPath()));
+    EXPECT_EQ(Lire(EvntsPath()), QByteArray(kEvnts));
+    Fncts::SetJobRunning(false);
+    w.FinDeSession(); // once only
+    EXPECT_EQ(Lire(EvntsPath()), QByteArray(kEvnts));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
+TEST_F(WinMainQuitTest, EndOfSessionWithNoJobSavesEverything)
+{
+    WinMain &w = Pret();
+    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/"); // fails: no question
+    w.FinDeSession();
+    EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(m_quits, 0);
+}
+
+} // namespace

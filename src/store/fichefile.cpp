@@ -113,6 +113,13 @@ QString regleIdCode(QStringView v)
     return v.toString();
 }
 
+// Appends one item to a multi-value field.
+void add(QString &field, QStringView v)
+{
+    field += u'\t';
+    field += v;
+}
+
 void appendLigne(QString &out, QStringView a)
 {
     out += a;
@@ -273,10 +280,6 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
             Decoupe l(bloc, QStringView(&CR, 1));
             const QStringView nom = l.next(), rue = l.next(), zip = l.next(), l4 = l.next(),
                               pays = l.next();
-            const auto add = [](QString &field, QStringView v) {
-                field += u'\t';
-                field += v;
-            };
             add(f.CPEtsNom, nom);
             add(f.CPEtsRue, rue);
             add(f.CPEtsRuZip, zip);
@@ -295,10 +298,6 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
             Decoupe l(bloc, QStringView(&CR, 1));
             const QStringView fnct = l.next(), l2 = l.next(), tel = l.next(), port = l.next(),
                               email = l.next(), naiss = l.next();
-            const auto add = [](QString &field, QStringView v) {
-                field += u'\t';
-                field += v;
-            };
             add(f.CPPersFnct, fnct);
             add(f.CPPersPrenom, champ(l2, 1));
             add(f.CPPersNom, champ(l2, 2));

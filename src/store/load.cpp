@@ -289,19 +289,25 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     return ilisibles;
 }
 
-QString TexteFichsIlisibles(const QStringList &noms)
+QString TexteListeFichiers(const QString &intro, const QStringList &noms, const QString &fin)
 {
     if (noms.isEmpty())
         return {};
     constexpr int kMaxNoms = 20;
-    QString t = QStringLiteral("Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :\n");
+    QString t = intro + u'\n';
     for (int i = 0; i < noms.size() && i < kMaxNoms; ++i)
         t += QStringLiteral("“") + noms.at(i) + QStringLiteral("”\n");
     if (noms.size() > kMaxNoms)
         t += QStringLiteral("… et %1 autres\n").arg(noms.size() - kMaxNoms);
-    t += QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
-                        "réenregistrées, pour que ces fichiers ne soient pas abîmés.");
-    return t;
+    return t + fin;
+}
+
+QString TexteFichsIlisibles(const QStringList &noms)
+{
+    return TexteListeFichiers(
+        QStringLiteral("Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :"), noms,
+        QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
+                       "réenregistrées, pour que ces fichiers ne soient pas abîmés."));
 }
 
 } // namespace Store

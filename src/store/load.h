@@ -40,6 +40,10 @@ TexteLu LireTxt(const QString &chemin);
 // database folder that exists but cannot be read is returned the same way, and nothing is loaded.
 QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
 
+// A message naming files: the introduction, one quoted name a line (twenty at most, then how
+// many more), the closing sentence; "" for an empty list.
+QString TexteListeFichiers(const QString &intro, const QStringList &noms, const QString &fin);
+
 // The message that names the files LireTsFichs could not read; "" for an empty list.
 QString TexteFichsIlisibles(const QStringList &noms);
 

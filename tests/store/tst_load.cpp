@@ -267,6 +267,12 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
     const QString msg = Store::TexteFichsIlisibles(ilisibles);
     EXPECT_TRUE(msg.contains(QStringLiteral("“Latin.txt”")));
     EXPECT_TRUE(Store::TexteFichsIlisibles({}).isEmpty());
+    QStringList beaucoup;
+    for (int i = 0; i < 25; ++i)
+        beaucoup << QStringLiteral("F%1.txt").arg(i);
+    const QString long_ = Store::TexteFichsIlisibles(beaucoup);
+    EXPECT_TRUE(long_.contains(QStringLiteral("“F19.txt”\n… et 5 autres\n")));
+    EXPECT_FALSE(long_.contains(QStringLiteral("F20.txt")));
 }
 
 TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)

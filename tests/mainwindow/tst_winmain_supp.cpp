@@ -1,0 +1,235 @@
+// Deleting the selected rows of the record list: one question per record from the bottom up,
+// the answers and the modifier keys held as each question closes, the files moved or deleted,
+// the index, the events and the list renumbered, and the selection afterwards.
+
+#include "winmain_fixture.h"
+
+#include "common/localisation.h"
+
+#include "mainwindow/winmain_controls.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+
+using namespace wmtest;
+
+namespace {
+
+class WinMainSuppTest : public WinMainTest
+{
+protected:
+    void SetUp() override
+    {
+        WinMainTest::SetUp();
+        for (const char *n : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
+            EcrireFiche(Base(), FicheDe(QString::fromLatin1(n), {QStringLiteral("x@y.fr"), QStringLiteral("z@y.fr")}));
+        // Events linked to Alpha and to Echo.
+        ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
+                                  QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Pour Alpha \t Alpha\r\n"
+                                                    " \t 2024-03-06 12:00:00 \t Pour Echo \t Echo\r\n")));
+        ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_ChiAff/Alpha_$.txt"), "2024-1\t100\r\nX\t100\r\n"));
+        EcrirePrefs(Base());
+        Demarrer();
+        ASSERT_EQ(Lignes(), 5);
+        theApp().Sfx = true;
+        m_win->ModifiersAtDialogClose = [this] { return m_mods.isEmpty() ? Qt::NoModifier : m_mods.takeFirst(); };
+        testsupport::resetFakeUi();
+    }
+
+    void Selectionner(const QList<int> &rows)
+    {
+        QItemSelectionModel *sel = m_win->ListboxFichCP->selectionModel();
+        sel->clearSelection();
+        for (int r : rows)
+            sel->select(m_win->ListboxFichCP->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QStringList Noms() const
+    {
+        QStringList n;
+        for (int r = 0; r < Lignes(); ++r)
+            n << m_win->ListboxFichCP->ficheModel()->cell(r, 2);
+        return n;
+    }
+
+    QStringList NomsSelectionnes() const
+    {
+        QStringList n;
+        for (int r : m_win->ListboxFichCP->selectedRowNumbers())
+            n << m_win->ListboxFichCP->ficheModel()->cell(r, 2);
+        return n;
+    }
+
+    // Every row's record number leads to the record it shows, and every event to its record.
+    void VerifierCoherence(const QStringList &evntsAttendus)
+    {
+        const BaseDonnees &bd = m_win->Bd();
+        for (int r = 0; r < Lignes(); ++r) {
+            const int no = m_win->ListboxFichCP->ficheModel()->recordNumber(r);
+            ASSERT_TRUE(no >= 0 && no < bd.Fiches.size());
+            EXPECT_EQ(bd.Fiches.at(no).CP_NomFich, m_win->ListboxFichCP->ficheModel()->cell(r, 2));
+        }
+        EXPECT_EQ(bd.Fiches.size(), Lignes());
+        QStringList evnts;
+        for (int e = 0; e < bd.TbEvntTxt.size(); ++e) {
+            const int no = bd.TbEvntNoF.at(e);
+            evnts << bd.TbEvntTxt.at(e) + u'>' + (no >= 0 ? bd.Fiches.at(no).CP_NomFich : QStringLiteral("-"));
+        }
+        EXPECT_EQ(evnts, evntsAttendus);
+    }
+
+    QStringList Corbeille() const
+    {
+        return QDir(Base() + QStringLiteral("@@_FichsSupp")).entryList(QDir::Files, QDir::Name);
+    }
+
+    QList<Qt::KeyboardModifiers> m_mods;
+};
+
+TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
+{
+    Selectionner({0, 2, 4});
+    testsupport::fakeUi().answers = {1, 2, 1}; // Echo: delete, Charlie: keep, Alpha: delete
+    m_win->SuppLignCP();
+
+    const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
+    ASSERT_EQ(d.size(), 3);
+    EXPECT_EQ(d.at(0).message,
+              QStringLiteral("Êtes-vous sûr de vouloir déplacer le fichier “Echo” dans le sous-dossier corbeille "
+                             "“@@_FichsSupp” ?\nPressez ⌥ tout en cliquant pour le supprimer au lieu de le déplacer."
+                             "\n \nPresser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+    EXPECT_EQ(d.at(0).explanation, QStringLiteral("Echo 75001 Paris"));
+    EXPECT_EQ(d.at(0).actionCaption, Localisation::Btn_Supp());
+    EXPECT_EQ(d.at(0).cancelCaption, Localisation::Btn_NePasSupp());
+    EXPECT_EQ(d.at(0).alternateCaption, Localisation::Btn_SuppTous());
+    EXPECT_TRUE(d.at(1).message.contains(QStringLiteral("“Charlie”")));
+    EXPECT_TRUE(d.at(2).message.contains(QStringLiteral("“Alpha”")));
+
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie"), QStringLiteral("Delta")}));
+    // Charlie stays selected; the row now where Alpha stood joins it.
+    EXPECT_EQ(NomsSelectionnes(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie")}));
+    EXPECT_EQ(testsupport::fakeUi().sounds, (QStringList{QStringLiteral("Whit"), QStringLiteral("Whit")}));
+    VerifierCoherence({}); // both events were linked to deleted records
+    const QStringList corbeille = Corbeille();
+    ASSERT_EQ(corbeille.size(), 3); // Alpha, its turnover file, Echo
+    EXPECT_TRUE(corbeille.at(0).startsWith(QStringLiteral("Alpha 20")));
+    EXPECT_TRUE(corbeille.at(1).startsWith(QStringLiteral("Alpha_$ 20")));
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Alpha.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Alpha_$.txt")));
+    EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("3 / 3")));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+}
+
+TEST_F(WinMainSuppTest, DeleteAllAsksOnceAndSoundsOnce)
+{
+    Selectionner({0, 1, 2, 3, 4});
+    testsupport::fakeUi().answers = {3};
+    m_win->SuppLignCP();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(Lignes(), 0);
+    EXPECT_EQ(m_win->Bd().FinFiches(), -1);
+    EXPECT_EQ(testsupport::fakeUi().sounds, QStringList{QStringLiteral("Whit")});
+    EXPECT_EQ(Corbeille().size(), 6);
+    EXPECT_FALSE(m_win->BevButtDelFichCP->isEnabled()); // the list is empty now
+    VerifierCoherence({});
+}
+
+struct Modif
+{
+    const char *nom;
+    QList<int> reponses;
+    QList<Qt::KeyboardModifiers> mods;
+    int questions;
+    QStringList restent;
+    int enCorbeille;
+};
+
+class SuppModifierTest : public WinMainSuppTest, public ::testing::WithParamInterface<Modif>
+{
+};
+
+TEST_P(SuppModifierTest, ModifiersHeldAsTheQuestionClosesDecide)
+{
+    const Modif &c = GetParam();
+    Selectionner({1, 3}); // Bravo and Delta
+    testsupport::fakeUi().answers = c.reponses;
+    m_mods = c.mods;
+    m_win->SuppLignCP();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.questions);
+    EXPECT_EQ(Noms(), c.restent);
+    EXPECT_EQ(Corbeille().size(), c.enCorbeille);
+    EXPECT_TRUE(QDir(Base() + QStringLiteral("@@_FichsSupp")).exists() || c.restent.size() == 5);
+    VerifierCoherence({QStringLiteral("Pour Alpha>Alpha"), QStringLiteral("Pour Echo>Echo")});
+}
+
+const QStringList kTous = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                           QStringLiteral("Delta"), QStringLiteral("Echo")};
+const QStringList kSansBD = {QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SuppModifierTest,
+    ::testing::Values(
+        // ⇧ on "Ne pas supprimer" at the first question: nothing deleted, no further question.
+        Modif{"ShiftKeepEndsTheWalk", {2}, {Qt::ShiftModifier}, 1, kTous, 0},
+        // ⌥ on "Supprimer tous": both deleted for good, none moved.
+        Modif{"AltDeleteAllForGood", {3}, {Qt::AltModifier}, 1, kSansBD, 0},
+        // ⌥ for the first (Delta) only: Delta deleted for good, Bravo moved.
+        Modif{"AltForTheFirstOnly", {1, 1}, {Qt::AltModifier, Qt::NoModifier}, 2, kSansBD, 1},
+        // Closed another way: kept, and the rest kept without a question.
+        Modif{"ClosedKeepsAll", {0}, {Qt::NoModifier}, 1, kTous, 0}),
+    [](const ::testing::TestParamInfo<Modif> &i) { return std::string(i.param.nom); });
+
+TEST_F(WinMainSuppTest, NoSelectedRowOnlyBeeps)
+{
+    Selectionner({});
+    const int bips = Fncts::BeepCount();
+    m_win->SuppLignCP();
+    EXPECT_EQ(Fncts::BeepCount() - bips, 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(Lignes(), 5);
+}
+
+TEST_F(WinMainSuppTest, ShownRecordFollowsTheSelectionWhenItIsDeleted)
+{
+    const FicheListModel *m = m_win->ListboxFichCP->ficheModel();
+    // The record window shows Delta; deleting Charlie keeps it on Delta under its new number.
+    m_win->Bd().NoFiche = m->recordNumber(3);
+    Selectionner({2});
+    testsupport::fakeUi().answers = {1};
+    m_win->SuppLignCP();
+    ASSERT_GE(m_win->Bd().NoFiche, 0);
+    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich, QStringLiteral("Delta"));
+
+    // Deleting the shown record makes the newly selected row's record the shown one.
+    const int rowDelta = m_win->ChLignListBoxCP(m_win->Bd().NoFiche, true);
+    testsupport::fakeUi().answers = {1};
+    m_win->SuppLignCP();
+    ASSERT_GE(m_win->Bd().NoFiche, 0);
+    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich, m->cell(rowDelta, 2));
+    EXPECT_EQ(m->cell(rowDelta, 2), QStringLiteral("Echo"));
+}
+
+TEST_F(WinMainSuppTest, LastRowDeletedSelectsTheRowAbove)
+{
+    Selectionner({4});
+    testsupport::fakeUi().answers = {1};
+    m_win->SuppLignCP();
+    EXPECT_EQ(NomsSelectionnes(), QStringList{QStringLiteral("Delta")});
+    VerifierCoherence({QStringLiteral("Pour Alpha>Alpha")});
+}
+
+TEST_F(WinMainSuppTest, AFileThatCannotLeaveKeepsItsRecord)
+{
+    // A plain file named like the trash folder: no file can be moved into it.
+    ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_FichsSupp"), "x"));
+    Selectionner({1});
+    testsupport::fakeUi().answers = {1, 1}; // delete; then the report of the failed move
+    m_win->SuppLignCP();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+    EXPECT_EQ(Noms(), kTous);
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt")));
+    EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty());
+    VerifierCoherence({QStringLiteral("Pour Alpha>Alpha"), QStringLiteral("Pour Echo>Echo")});
+}
+
+} // namespace

@@ -1,1 +1,658 @@
-// Application shell: menus and the application's events.
+// Application shell: menus, enabling, the Window menu and the application's events.
+#include "appshell.h"
+
+#include "mainwindowcommands.h"
+#include "menubar.h"
+#include "wininfos.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/typecompil.h"
+#include "ui/uihelpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace Localisation;
+
+namespace {
+
+AppShell *g_shell = nullptr;
+
+// Enables every control of window named name (the elements of a control array share it).
+void Activer(QWidget *window, const char *name, bool on)
+{
+    if (!window)
+        return;
+    const auto ctrls = window->findChildren<QWidget *>(QString::fromLatin1(name));
+    for (QWidget *w : ctrls)
+        w->setEnabled(on);
+}
+
+// The ten search boxes: "ChBoxRech" with or without their index in the name.
+void ActiverChBoxRech(QWidget *window, bool on)
+{
+    if (!window)
+        return;
+    static const QRegularExpression re(QStringLiteral("^ChBoxRech\\d*$"));
+    const auto boxes = window->findChildren<QWidget *>(re);
+    for (QWidget *w : boxes)
+        w->setEnabled(on);
+}
+
+bool Actif(const QWidget *window, const char *name)
+{
+    const QWidget *w = window ? window->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+    return w && w->isEnabled();
+}
+
+void AuPremierPlan(QWidget *w)
+{
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool TexteEditable(const QObject *o)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(o))
+        return !le->isReadOnly();
+    if (auto *te = qobject_cast<const QTextEdit *>(o))
+        return !te->isReadOnly();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(o))
+        return !pe->isReadOnly();
+    return false;
+}
+
+struct Handler
+{
+    const char *item;
+    bool (AppShell::*run)();
+};
+
+// In the order in which they are registered.
+const Handler kHandlers[] = {
+    {"AppleApropos", &AppShell::AppleApropos_Action},
+    {"ApplePrefs", &AppShell::ApplePrefs_Action},
+    {"AppleVMaJ", &AppShell::AppleVMaJ_Action},
+    {"AideAide", &AppShell::AideAide_Action},
+    {"FichierNouvFiche", &AppShell::FichierNouvFiche_Action},
+    {"FichierFermer", &AppShell::FichierFermer_Action},
+    {"FichierOuvrFiche", &AppShell::FichierOuvrFiche_Action},
+    {"FichierSuppFiche", &AppShell::FichierSuppFiche_Action},
+    {"WinEvntMenu", &AppShell::WinEvntMenu_Action},
+    {"WinFicheMenu", &AppShell::WinFicheMenu_Action},
+    {"WinProgMenu", &AppShell::WinProgMenu_Action},
+    {"FichierImpFiches", &AppShell::FichierImpFiches_Action},
+    {"FichierImpSitesWeb", &AppShell::FichierImpSitesWeb_Action},
+    {"WinChiAffsMenu", &AppShell::WinChiAffsMenu_Action},
+    {"EditValidChps", &AppShell::EditValidChps_Action},
+    {"WinTteFenPplan", &AppShell::WinTteFenPplan_Action},
+    {"FichierCreerHtAccess", &AppShell::FichierCreerHtAccess_Action},
+};
+
+} // namespace
+
+QString AppShell::ShortVersion()
+{
+#ifdef QUELLORA_VERSION
+    return QStringLiteral(QUELLORA_VERSION);
+#else
+    return QStringLiteral("0.0.0");
+#endif
+}
+
+QString AppShell::AdrFAQ()
+{
+#ifdef QUELLORA_UPDATE_URL
+    const QString version = QStringLiteral(QUELLORA_UPDATE_URL);
+#else
+    const QString version = QStringLiteral("https://www.quellora.fr/version/Quellora_V.txt");
+#endif
+    return version.left(version.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("Quellora_FAQ.html");
+}
+
+AppShell::AppShell(MainWindowCommands &main, QObject *parent)
+    : QObject(parent), m_main(main)
+{
+    Ticks = [] { return Ui::Ticks(); };
+    m_bar = std::make_unique<MenuBar1>(m_main.ActionQuitter());
+    g_shell = this;
+    for (const char *name : {"WinProgMenu", "WinFicheMenu", "WinChiAffsMenu", "WinEvntMenu"})
+        if (QAction *a = Item(QString::fromLatin1(name)))
+            a->setCheckable(true);
+    AddMenuHandlers();
+    if (QMainWindow *w = m_main.Window())
+        m_bar->InstallOn(w);
+    qApp->installEventFilter(this);
+    Event_EnableMenuItems();
+}
+
+AppShell::~AppShell()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (g_shell == this)
+        g_shell = nullptr;
+}
+
+AppShell *AppShell::Existing()
+{
+    return g_shell;
+}
+
+AppShell &theShell()
+{
+    Q_ASSERT(g_shell);
+    return *g_shell;
+}
+
+QAction *AppShell::Item(const QString &name) const
+{
+    return m_bar->Item(name);
+}
+
+void AppShell::AddMenuHandlers()
+{
+    connect(m_bar.get(), &MenuBar1::itemChosen, this, [this](const QString &name) { RunHandler(name); });
+    connect(m_bar.get(), &MenuBar1::quitRequested, this, [this] { m_main.DemanderQuitter(); });
+    connect(m_bar.get(), &MenuBar1::menuAboutToShow, this, &AppShell::Event_EnableMenuItems);
+}
+
+bool AppShell::RunHandler(const QString &itemName)
+{
+    for (const Handler &h : kHandlers) {
+        if (itemName == QLatin1String(h.item)) {
+            const bool r = (this->*h.run)();
+            // Choosing a Window item flips its mark: only the front window carries one.
+            AppliquerCoches();
+            return r;
+        }
+    }
+    return false;
+}
+
+void AppShell::EnregistrerFenetre(Fenetre kind, QWidget *window,
+                                  std::function<void(Enabling::States &)> lireEtats)
+{
+    Enregistree *r = kind == Fenetre::Fiche    ? &m_fiche
+                     : kind == Fenetre::ChiAff ? &m_chiAff
+                     : kind == Fenetre::Evnts  ? &m_evnts
+                                               : nullptr;
+    if (!r)
+        return; // the main window is always known
+    r->window = window;
+    r->lireEtats = std::move(lireEtats);
+}
+
+QWidget *AppShell::Registered(Fenetre kind) const
+{
+    switch (kind) {
+    case Fenetre::Main: return m_main.Window();
+    case Fenetre::Fiche: return m_fiche.window.data();
+    case Fenetre::ChiAff: return m_chiAff.window.data();
+    case Fenetre::Evnts: return m_evnts.window.data();
+    }
+    return nullptr;
+}
+
+bool AppShell::EstUneDesQuatre(const QWidget *w) const
+{
+    if (!w)
+        return false;
+    for (Fenetre f : {Fenetre::Main, Fenetre::Fiche, Fenetre::ChiAff, Fenetre::Evnts})
+        if (w == Registered(f))
+            return true;
+    return false;
+}
+
+// ---- enabling -------------------------------------------------------------------------------
+
+Enabling::States AppShell::LireEtats(bool arretPossible) const
+{
+    Enabling::States s;
+    s.drapMenu = Fncts::DrapMenu();
+    s.processEnCours = m_main.ProcessEnCours();
+    s.arretPossible = arretPossible;
+    s.ficheOpen = m_main.FicheOuverte();
+    s.chiAffOpen = m_main.ChiAffOuvert();
+    s.evntsOpen = m_main.EvntsOuvert();
+    s.listCount = m_main.ListCount();
+    s.editRapp = s.ficheOpen && m_main.RapportEnEdition();
+    // Only an open window is looked at.
+    if (s.ficheOpen && m_fiche.window && m_fiche.lireEtats)
+        m_fiche.lireEtats(s);
+    if (s.chiAffOpen && m_chiAff.window && m_chiAff.lireEtats)
+        m_chiAff.lireEtats(s);
+    if (s.evntsOpen && m_evnts.window && m_evnts.lireEtats)
+        m_evnts.lireEtats(s);
+    return s;
+}
+
+#define ACTIVER(window, group, field) Activer(window, #field, group.field)
+
+void AppShell::EnableMenuBoutons(bool arretPossible)
+{
+    const Enabling::Controls c = Enabling::EnableMenuBoutons(LireEtats(arretPossible));
+
+    QWidget *wm = m_main.Window();
+    const Enabling::MainControls &m = c.main;
+    ACTIVER(wm, m, ListboxFichCP);
+    ACTIVER(wm, m, BevButtEvnt);
+    ACTIVER(wm, m, BevButtCopiEmail);
+    ACTIVER(wm, m, BevButtChiAff);
+    ACTIVER(wm, m, BevButtEditFichCP);
+    ACTIVER(wm, m, BevButtDelFichCP);
+    ACTIVER(wm, m, BevButtAddFichCP);
+    ACTIVER(wm, m, TextFieldCherch);
+    ACTIVER(wm, m, BevButtInitFiltr);
+    ACTIVER(wm, m, PushButtFiltr);
+    ACTIVER(wm, m, PopMenuChRang);
+    ACTIVER(wm, m, PopMenuMarques);
+    ACTIVER(wm, m, SegCtrlChType);
+    ActiverChBoxRech(wm, m.ChBoxRech);
+
+    if (QWidget *wf = m_fiche.window.data(); wf && c.fiche) {
+        const Enabling::FicheControls &r = *c.fiche;
+        ACTIVER(wf, r, TextFieldCodeClient);
+        ACTIVER(wf, r, PopMenuType);
+        ACTIVER(wf, r, PopMenuRang);
+        ACTIVER(wf, r, BevButtRevelFich);
+        ACTIVER(wf, r, BevButtFiAfWM);
+        ACTIVER(wf, r, BevButtFiChiAff);
+        ACTIVER(wf, r, BevButtAddEvnt);
+        ACTIVER(wf, r, TextFieldSiteWeb);
+        ACTIVER(wf, r, BevButtSiteWeb);
+        ACTIVER(wf, r, TextFieldIdAcces);
+        ACTIVER(wf, r, TextFieldCodeAcces);
+        ACTIVER(wf, r, BevButtCopiIdCode);
+        ACTIVER(wf, r, TextAreaMarques);
+        ACTIVER(wf, r, BevButtDelEts);
+        ACTIVER(wf, r, BevButtAddEts);
+        ACTIVER(wf, r, BevButtCopiEts);
+        ACTIVER(wf, r, ListboxEts);
+        ACTIVER(wf, r, BevButtDelPers);
+        ACTIVER(wf, r, BevButtAddPers);
+        ACTIVER(wf, r, BevButtCopiPers);
+        ACTIVER(wf, r, BevButtEnvEmail);
+        ACTIVER(wf, r, ListboxPers);
+        ACTIVER(wf, r, TextAreaNotes);
+        ACTIVER(wf, r, BevButtDateRapp);
+        ACTIVER(wf, r, BevButtEditRapp);
+        ACTIVER(wf, r, BevButtDelRapp);
+        ACTIVER(wf, r, BevButtAddRapp);
+        ACTIVER(wf, r, TextAreaRappVis);
+    }
+
+    if (QWidget *wc = m_chiAff.window.data(); wc && c.chiAff) {
+        const Enabling::ChiAffControls &t = *c.chiAff;
+        ACTIVER(wc, t, ListboxChiAff);
+        ACTIVER(wc, t, BevButtRevelFich);
+        ACTIVER(wc, t, BevButtAddCol);
+        ACTIVER(wc, t, BevButtChAfWM);
+        ACTIVER(wc, t, BevButtChFichCP);
+        ACTIVER(wc, t, BevButtDelChiAff);
+        ACTIVER(wc, t, BevButtAddChiAff);
+    }
+
+    if (QWidget *we = m_evnts.window.data(); we && c.evnts) {
+        const Enabling::EvntsControls &v = *c.evnts;
+        ACTIVER(we, v, ListboxEvnt);
+        ACTIVER(we, v, BevButtAujDhui);
+        ACTIVER(we, v, PushButtTrier);
+        ACTIVER(we, v, BevButtEvAfWM);
+        ACTIVER(we, v, BevButtEvFichCP);
+        ACTIVER(we, v, BevButtDelEvnt);
+        ACTIVER(we, v, BevButtAddEvnt);
+    }
+
+    Event_EnableMenuItems();
+}
+
+#undef ACTIVER
+
+void AppShell::Event_EnableMenuItems()
+{
+    QWidget *wm = m_main.Window();
+    Enabling::MenuStates s;
+    s.drapMenu = Fncts::DrapMenu();
+    s.ficheOpen = m_main.FicheOuverte();
+    s.chiAffOpen = m_main.ChiAffOuvert();
+    s.evntsOpen = m_main.EvntsOuvert();
+    s.addFichEnabled = Actif(wm, "BevButtAddFichCP");
+    s.editFichEnabled = Actif(wm, "BevButtEditFichCP");
+    s.delFichEnabled = Actif(wm, "BevButtDelFichCP");
+    const Enabling::MenuItems m = Enabling::EnableMenuItems(s);
+
+    const auto set = [this](const char *name, bool on) {
+        if (QAction *a = Item(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    };
+#define ITEM(field) set(#field, m.field)
+    ITEM(FichierNouvFiche);
+    ITEM(FichierOuvrFiche);
+    ITEM(FichierSuppFiche);
+    ITEM(FichierImpFiches);
+    ITEM(FichierImpSitesWeb);
+    ITEM(FichierCreerHtAccess);
+    ITEM(FichierFermer);
+    ITEM(EditValidChps);
+    ITEM(AppleApropos);
+    ITEM(AppleVMaJ);
+    ITEM(ApplePrefs);
+    ITEM(WinTteFenPplan);
+    ITEM(WinProgMenu);
+    ITEM(WinFicheMenu);
+    ITEM(WinChiAffsMenu);
+    ITEM(WinEvntMenu);
+    ITEM(AideAide);
+#undef ITEM
+}
+
+bool AppShell::ItemEnabled(const char *name)
+{
+    // The rules are read now, not at the last pass: a command reached through its shortcut
+    // obeys the same state that its menu would show.
+    Event_EnableMenuItems();
+    const QAction *a = Item(QString::fromLatin1(name));
+    return a && a->isEnabled();
+}
+
+// ---- front window and Window menu -----------------------------------------------------------
+
+QWidget *AppShell::FenetreDevant() const
+{
+    if (QWidget *w = m_fenetrFront.data(); w && w->isVisible())
+        return w;
+    QWidget *actif = QApplication::activeWindow();
+    if (actif && actif->isVisible() && EstUneDesQuatre(actif))
+        return actif;
+    return m_main.Window();
+}
+
+void AppShell::Event_Activate(QWidget *window)
+{
+    m_fenetrFront = window;
+    CheckWinMenu();
+    // A modal window that just closed gave the commands back without an enabling pass.
+    Event_EnableMenuItems();
+}
+
+bool AppShell::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::ShortcutOverride && TexteEditable(watched)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::DeleteStartOfWord)) {
+        // Ctrl+Backspace in a text field deletes a word there; it never deletes records.
+        event->accept();
+        return true;
+    }
+    if ((t == QEvent::WindowActivate || t == QEvent::Hide) && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow() && EstUneDesQuatre(w)) {
+            if (t == QEvent::WindowActivate) {
+                Event_Activate(w);
+            } else if (w == m_fenetrFront && w != m_main.Window()) {
+                // A closed window is never the front window: Close and the check mark go to the
+                // window now in front (the main window when none of the others is).
+                QWidget *actif = QApplication::activeWindow();
+                m_fenetrFront = (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
+                                    ? actif
+                                    : m_main.Window();
+                CheckWinMenu();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppShell::CheckWinMenu()
+{
+    if (!Fncts::StartupDone())
+        return;
+    QWidget *front = m_fenetrFront.data();
+    QString tamp;
+    if (m_main.FicheOuverte() && front && front == m_fiche.window)
+        tamp = QStringLiteral("WinFiche");
+    if (m_main.ChiAffOuvert() && front && front == m_chiAff.window) {
+        if (!tamp.isEmpty())
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is not '' !\nTampText : '")
+                          + tamp + QLatin1Char('\''));
+        tamp = QStringLiteral("WinChiAff");
+    }
+    if (m_main.EvntsOuvert() && front && front == m_evnts.window) {
+        if (!tamp.isEmpty())
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is not '' !\nTampText : '")
+                          + tamp + QLatin1Char('\''));
+        tamp = QStringLiteral("WinEvnts");
+    }
+    if (tamp.isEmpty()) {
+        // An activated window whose toggle does not show it open: reported at most once in a
+        // series of such activations less than 5 seconds apart.
+        if (front != m_main.Window() && Ticks() > m_echeanceMsg)
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is '' and FenetrFront is not WinMain !"));
+        tamp = QStringLiteral("WinMain");
+        m_echeanceMsg = Ticks() + 300;
+    }
+    m_coche = tamp;
+    AppliquerCoches();
+}
+
+void AppShell::AppliquerCoches()
+{
+    const auto check = [this](const char *name, bool on) {
+        if (QAction *a = Item(QString::fromLatin1(name)))
+            a->setChecked(on);
+    };
+    check("WinProgMenu", m_coche == QLatin1String("WinMain"));
+    check("WinFicheMenu", m_coche == QLatin1String("WinFiche"));
+    check("WinChiAffsMenu", m_coche == QLatin1String("WinChiAff"));
+    check("WinEvntMenu", m_coche == QLatin1String("WinEvnts"));
+}
+
+// ---- menu commands --------------------------------------------------------------------------
+
+bool AppShell::AppleApropos_Action()
+{
+    if (ItemEnabled("AppleApropos"))
+        WinInfos::Montrer(m_main.Window());
+    return true;
+}
+
+bool AppShell::ApplePrefs_Action()
+{
+    if (!ItemEnabled("ApplePrefs"))
+        return true;
+    if (OuvrirPrefs)
+        OuvrirPrefs();
+    else
+        Fncts::Beep();
+    return true;
+}
+
+bool AppShell::AppleVMaJ_Action()
+{
+    if (ItemEnabled("AppleVMaJ"))
+        m_main.LancerVerMaJ();
+    return true;
+}
+
+bool AppShell::AideAide_Action()
+{
+    if (!ItemEnabled("AideAide"))
+        return true;
+    const QString t = Txt_AideNonDispo();
+    const QString message = Fncts::FracTexte(t, 1) + QStringLiteral("Quellora") + Fncts::FracTexte(t, 2)
+                            + Menu_AppleApropos() + Fncts::FracTexte(t, 3) + Fncts::TypeCompil()
+                            + Fncts::FracTexte(t, 4);
+    switch (Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(), Btn_FAQ(), 0)) {
+    case 1:
+        WinInfos::Montrer(m_main.Window());
+        break;
+    case 3:
+        Fncts::ShowURL(AdrFAQ());
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool AppShell::FichierNouvFiche_Action()
+{
+    if (ItemEnabled("FichierNouvFiche"))
+        m_main.OuvrFiche(-2, -1, -1);
+    return true;
+}
+
+bool AppShell::FichierOuvrFiche_Action()
+{
+    if (ItemEnabled("FichierOuvrFiche"))
+        MenuOuvrFich();
+    return true;
+}
+
+void AppShell::MenuOuvrFich()
+{
+    const int row = m_main.ListIndex();
+    if (m_main.FicheOuverte() || m_main.ChiAffOuvert())
+        m_main.AvantPlanFiche();
+    else
+        m_main.OuvrFiche(row, 0, -1);
+}
+
+bool AppShell::FichierSuppFiche_Action()
+{
+    if (ItemEnabled("FichierSuppFiche"))
+        m_main.SuppLignCP();
+    return true;
+}
+
+bool AppShell::FichierImpFiches_Action()
+{
+    // Never enabled on this system: reaching it is a fault of the enabling.
+    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, the menu FichierImpFiches should be disabled if not MacOS !"));
+    return true;
+}
+
+bool AppShell::FichierImpSitesWeb_Action()
+{
+    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, the menu FichierImpSitesWeb should be disabled if not MacOS !"));
+    return true;
+}
+
+bool AppShell::FichierCreerHtAccess_Action()
+{
+    if (ItemEnabled("FichierCreerHtAccess") && m_main.CreerHtAccess() && theApp().Sfx)
+        Fncts::PlayT(QStringLiteral("Msg"), true);
+    return true;
+}
+
+bool AppShell::FichierFermer_Action()
+{
+    if (!ItemEnabled("FichierFermer"))
+        return true;
+    QWidget *w = FenetreDevant();
+    if (!w) {
+        Fncts::ErrorReport(QStringLiteral("FicherFermer, Close which window?"));
+        return true;
+    }
+    // The window's own close handling runs: the main window's starts the quit sequence.
+    w->close();
+    return true;
+}
+
+bool AppShell::EditValidChps_Action()
+{
+    if (!ItemEnabled("EditValidChps"))
+        return true;
+    bool ouverte = false;
+    if (m_main.FicheOuverte()) {
+        ouverte = true;
+        if (m_main.RapportEnEdition())
+            m_main.FinEditionRapport();
+        else
+            m_main.FinEditionFiche();
+    }
+    if (m_main.ChiAffOuvert()) {
+        ouverte = true;
+        m_main.FinEditionChiAff();
+    }
+    if (m_main.EvntsOuvert()) {
+        ouverte = true;
+        m_main.FinEditionEvnts();
+    }
+    if (!ouverte)
+        Fncts::ErrorReport(QStringLiteral("EditEditRapp, This menu should be disabled as WinFiche is close !"));
+    return true;
+}
+
+bool AppShell::WinTteFenPplan_Action()
+{
+    if (!ItemEnabled("WinTteFenPplan"))
+        return true;
+    // Every shown window comes forward, the one in front last so that it stays in front;
+    // hidden windows stay hidden.
+    QWidget *actif = QApplication::activeWindow();
+    const auto fenetres = QApplication::topLevelWidgets();
+    for (QWidget *w : fenetres) {
+        if (w == actif || !w->isVisible() || !w->windowHandle()
+            || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+    }
+    if (actif)
+        AuPremierPlan(actif);
+    return true;
+}
+
+bool AppShell::WinProgMenu_Action()
+{
+    if (ItemEnabled("WinProgMenu"))
+        AuPremierPlan(m_main.Window());
+    return true;
+}
+
+bool AppShell::WinFicheMenu_Action()
+{
+    if (ItemEnabled("WinFicheMenu"))
+        MenuOuvrFich();
+    return true;
+}
+
+bool AppShell::WinChiAffsMenu_Action()
+{
+    if (!ItemEnabled("WinChiAffsMenu"))
+        return true;
+    const int row = m_main.ListIndex();
+    if (m_main.ChiAffOuvert() || m_main.FicheOuverte())
+        m_main.AvantPlanChiAff();
+    else
+        m_main.OuvrChiAff(row, false);
+    return true;
+}
+
+bool AppShell::WinEvntMenu_Action()
+{
+    if (ItemEnabled("WinEvntMenu"))
+        m_main.AvantPlanEvnts();
+    return true;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// What the user may click: the enabled state of the controls of the main, record, turnover and
+// events windows and of the menu items that the program enables itself, as pure functions of
+// the program's state at the moment of an enabling pass. The shell reads the states, calls
+// these functions and applies their results (appshell.cpp); nothing here touches a widget.
+//
+// Everything starts from "commands allowed" (Fncts::DrapMenu()). The windows' open states are
+// the main window's toggles "✍", "€" and "⧲"; a closed window's controls are left alone.
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace Enabling {
+
+struct States
+{
+    bool drapMenu = false;        // commands allowed
+    bool processEnCours = false;  // a background job runs
+    bool arretPossible = false;   // the running job may be stopped with the filter button
+
+    bool ficheOpen = false;       // record window ("✍" down)
+    bool chiAffOpen = false;      // turnover window ("€" down)
+    bool evntsOpen = false;       // events window ("⧲" down)
+
+    int listCount = 0;            // rows of the record list
+    int etsCount = 0;             // establishment rows of the open record (row 0: the main one)
+    int persCount = 0;            // person rows of the open record
+    bool editRapp = false;        // a visit report is being edited
+    int nbRapports = 0;           // visit reports of the open record
+    int chiAffCount = 0;          // rows of the turnover table, the total row included
+    int evntCount = 0;            // lines of the events list, the today line included
+};
+
+struct MainControls
+{
+    bool ListboxFichCP = false;
+    bool BevButtEvnt = false;
+    bool BevButtCopiEmail = false;
+    bool BevButtChiAff = false;
+    bool BevButtEditFichCP = false;
+    bool BevButtDelFichCP = false;
+    bool BevButtAddFichCP = false;
+    bool TextFieldCherch = false;
+    bool BevButtInitFiltr = false;
+    bool PushButtFiltr = false;
+    bool PopMenuChRang = false;
+    bool PopMenuMarques = false;
+    bool SegCtrlChType = false;
+    bool ChBoxRech = false;       // the ten search boxes alike
+};
+
+struct FicheControls
+{
+    bool TextFieldCodeClient = false;
+    bool PopMenuType = false;
+    bool PopMenuRang = false;
+    bool BevButtRevelFich = false;
+    bool BevButtFiAfWM = false;
+    bool BevButtFiChiAff = false;
+    bool BevButtAddEvnt = false;
+    bool TextFieldSiteWeb = false;
+    bool BevButtSiteWeb = false;
+    bool TextFieldIdAcces = false;
+    bool TextFieldCodeAcces = false;
+    bool BevButtCopiIdCode = false;
+    bool TextAreaMarques = false;
+    bool BevButtDelEts = false;
+    bool BevButtAddEts = false;
+    bool BevButtCopiEts = false;
+    bool ListboxEts = false;
+    bool BevButtDelPers = false;
+    bool BevButtAddPers = false;
+    bool BevButtCopiPers = false;
+    bool BevButtEnvEmail = false;
+    bool ListboxPers = false;
+    bool TextAreaNotes = false;
+    bool BevButtDateRapp = false;
+    bool BevButtEditRapp = false;
+    bool BevButtDelRapp = false;
+    bool BevButtAddRapp = false;
+    bool TextAreaRappVis = false;
+};
+
+struct ChiAffControls
+{
+    bool ListboxChiAff = false;
+    bool BevButtRevelFich = false;
+    bool BevButtAddCol = false;
+    bool BevButtChAfWM = false;
+    bool BevButtChFichCP = false;
+    bool BevButtDelChiAff = false;
+    bool BevButtAddChiAff = false;
+};
+
+struct EvntsControls
+{
+    bool ListboxEvnt = false;
+    bool BevButtAujDhui = false;
+    bool PushButtTrier = false;
+    bool BevButtEvAfWM = false;
+    bool BevButtEvFichCP = false;
+    bool BevButtDelEvnt = false;
+    bool BevButtAddEvnt = false;
+};
+
+// One pass of the enabling of the windows' controls. A window that is not open gets no value,
+// so its controls are not touched (and it is never opened to be looked at).
+struct Controls
+{
+    MainControls main;
+    std::optional<FicheControls> fiche;
+    std::optional<ChiAffControls> chiAff;
+    std::optional<EvntsControls> evnts;
+};
+
+Controls EnableMenuBoutons(const States &s);
+
+// What the menu-enabling rules read.
+struct MenuStates
+{
+    bool drapMenu = false;
+    bool ficheOpen = false;
+    bool chiAffOpen = false;
+    bool evntsOpen = false;
+    // The enabled state that the main window's "+", "✍" and "-" show now: New, Open and Delete
+    // record follow these buttons, not the flag.
+    bool addFichEnabled = false;
+    bool editFichEnabled = false;
+    bool delFichEnabled = false;
+};
+
+// The items whose enabling is the program's. The six standard editing items, the menus, the
+// separators and the quit item are not among them.
+struct MenuItems
+{
+    bool FichierNouvFiche = false;
+    bool FichierOuvrFiche = false;
+    bool FichierSuppFiche = false;
+    bool FichierImpFiches = false;     // always off: the import has no source on this system
+    bool FichierImpSitesWeb = false;   // always off, likewise
+    bool FichierCreerHtAccess = false;
+    bool FichierFermer = false;
+    bool EditValidChps = false;
+    bool AppleApropos = false;
+    bool AppleVMaJ = false;
+    bool ApplePrefs = false;
+    bool WinTteFenPplan = false;
+    bool WinProgMenu = false;
+    bool WinFicheMenu = false;
+    bool WinChiAffsMenu = false;
+    bool WinEvntMenu = false;
+    bool AideAide = false;
+};
+
+MenuItems EnableMenuItems(const MenuStates &s);
+
+} // namespace Enabling

@@ -1,0 +1,60 @@
+#pragma once
+// What the application shell needs of the main window: the states that the enabling rules and
+// the Window menu read, and the operations that the menu commands run. The real program
+// implements it over WinMain (winmaincommands.h); the shell's tests over a small fake window.
+//
+// The record, turnover and events windows are reached only through here: their open state is
+// the main window's toggles ("✍", "€", "⧲"), and an operation on a window that is not built
+// yet sounds the beep.
+
+#include <QString>
+
+class QAction;
+class QMainWindow;
+
+class MainWindowCommands
+{
+public:
+    virtual ~MainWindowCommands() = default;
+
+    virtual QMainWindow *Window() const = 0;
+    // The Quit command (Ctrl+Q) when the main window provides one; the shell makes its own,
+    // running DemanderQuitter(), when this is null.
+    virtual QAction *ActionQuitter() const = 0;
+
+    // ---- states ---------------------------------------------------------------------------
+    virtual bool ProcessEnCours() const = 0;   // a background job runs
+    virtual int ListCount() const = 0;         // rows of the record list
+    virtual int ListIndex() const = 0;         // first selected row, -1 when none
+    virtual bool FicheOuverte() const = 0;     // "✍" down: the record window is open
+    virtual bool ChiAffOuvert() const = 0;     // "€" down: the turnover window is open
+    virtual bool EvntsOuvert() const = 0;      // "⧲" down: the events window is open
+    virtual bool RapportEnEdition() const = 0; // the record window is editing a visit report
+
+    // ---- commands -------------------------------------------------------------------------
+    // Opens a record: row -2 a new record, mode -1 saving the record shown first, 0 plainly.
+    virtual void OuvrFiche(int row, int mode, int noFiche) = 0;
+    // Opens the turnover window for the record of a list row (row -1 beeps).
+    virtual void OuvrChiAff(int row, bool reload) = 0;
+    // Deletes the records of the selected rows, asking first.
+    virtual void SuppLignCP() = 0;
+    // Rewrites the brands' access files; true when a file was written.
+    virtual bool CreerHtAccess() = 0;
+    // Starts an update check whose answer is always reported.
+    virtual void LancerVerMaJ() = 0;
+    // The program's quit request: the main window's quit sequence saves, then ends the program.
+    virtual void DemanderQuitter() = 0;
+
+    // Brings a window to the front, opening it when it is not open: the record window on the
+    // record that the turnover window shows; the turnover window on the record shown.
+    virtual void AvantPlanFiche() = 0;
+    virtual void AvantPlanChiAff() = 0;
+    virtual void AvantPlanEvnts() = 0;
+
+    // Ends the edits in progress: the visit report being edited is committed; otherwise the
+    // window's focus canvas takes the focus, which ends a cell or field edit.
+    virtual void FinEditionRapport() = 0;
+    virtual void FinEditionFiche() = 0;
+    virtual void FinEditionChiAff() = 0;
+    virtual void FinEditionEvnts() = 0;
+};

@@ -1,0 +1,243 @@
+#include "menubar.h"
+
+#include "common/localisation.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+using namespace Localisation;
+
+namespace {
+
+using K = MenuBar1::Kind;
+
+// The six standard editing items and the slot of a text control (or list) that performs each.
+struct EditCommand
+{
+    const char *item;
+    const char *slot;
+    bool changesText;
+};
+const EditCommand kEditCommands[] = {
+    {"EditUndo", "undo", true},    {"EditCut", "cut", true},     {"EditCopy", "copy", false},
+    {"EditPaste", "paste", true},  {"EditClear", nullptr, true}, {"EditSelectAll", "selectAll", false},
+};
+
+bool ReadOnlyText(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w))
+        return le->isReadOnly();
+    if (auto *te = qobject_cast<const QTextEdit *>(w))
+        return te->isReadOnly();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
+        return pe->isReadOnly();
+    return true; // a list: it can be copied from and selected, not edited
+}
+
+bool HasSelectedText(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w))
+        return le->hasSelectedText();
+    if (auto *te = qobject_cast<const QTextEdit *>(w))
+        return te->textCursor().hasSelection();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
+        return pe->textCursor().hasSelection();
+    return false;
+}
+
+bool IsTextControl(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w);
+}
+
+bool HasSlot(const QObject *o, const char *slot)
+{
+    return o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
+                   QByteArray(slot).append("()").constData()).constData())
+           >= 0;
+}
+
+} // namespace
+
+const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
+{
+    static const QList<ItemDef> tree = {
+        {"FichMenu", nullptr, K::Menu, &Menu_Fichier, nullptr, "", true, false},
+        {"FichierNouvFiche", "FichMenu", K::Ordinary, &Menu_NouvFiche, nullptr, "Ctrl+N", false, true},
+        {"FichierOuvrFiche", "FichMenu", K::Ordinary, &Menu_OuvrFiche, nullptr, "Ctrl+O", false, true},
+        {"FichierSuppFiche", "FichMenu", K::Ordinary, &Menu_SuppFiche, nullptr, "Ctrl+Backspace", false, true},
+        {"FichierImpFiches", "FichMenu", K::Ordinary, &Menu_ImpFiches, nullptr, "", false, true},
+        {"FichierImpSitesWeb", "FichMenu", K::Ordinary, &Menu_ImpSitesWeb, nullptr, "", false, true},
+        {"UntitledSeparator2", "FichMenu", K::Separator, nullptr, "-", "", true, false},
+        {"FichierCreerHtAccess", "FichMenu", K::Ordinary, &Menu_CreerHtAccess, nullptr, "", false, true},
+        {"UntitledSeparator5", "FichMenu", K::Separator, nullptr, "-", "", true, false},
+        {"FichierFermer", "FichMenu", K::Ordinary, &Menu_FichierCloseWin, nullptr, "Ctrl+W", false, true},
+        {"UntitledSeparator1", "FichMenu", K::Separator, nullptr, "-", "", true, false},
+        {"FichierQuitter", "FichMenu", K::Quit, nullptr, "E&xit", "Ctrl+Q", true, false},
+
+        {"EditMenu", nullptr, K::Menu, &Menu_Edit, nullptr, "", true, false},
+        {"EditUndo", "EditMenu", K::Ordinary, &Menu_EditUndo, nullptr, "Ctrl+Z", true, false},
+        {"EditSeparator1", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"EditCut", "EditMenu", K::Ordinary, &Menu_EditCut, nullptr, "Ctrl+X", true, false},
+        {"EditCopy", "EditMenu", K::Ordinary, &Menu_EditCopy, nullptr, "Ctrl+C", true, false},
+        {"EditPaste", "EditMenu", K::Ordinary, &Menu_EditPaste, nullptr, "Ctrl+V", true, false},
+        {"EditClear", "EditMenu", K::Ordinary, &Menu_EditClear, nullptr, "", true, false},
+        {"EditSelectAll", "EditMenu", K::Ordinary, &Menu_EditSelectAll, nullptr, "Ctrl+A", true, false},
+        {"UntitledSeparator3", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"EditValidChps", "EditMenu", K::Ordinary, &Menu_EditValidChps, nullptr, "Ctrl+Return", false, true},
+        {"UntitledSeparator", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"AppleApropos", "EditMenu", K::AppleMenu, &Menu_AppleApropos, nullptr, "", false, true},
+        {"AppleVMaJ", "EditMenu", K::AppleMenu, &Menu_AppleVMaJ, nullptr, "", false, true},
+        {"UntitledSeparator0", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"ApplePrefs", "EditMenu", K::Prefs, &Menu_Preferences, nullptr, "", false, true},
+
+        {"WinMenu", nullptr, K::Menu, &Menu_Window, nullptr, "", true, false},
+        {"WinTteFenPplan", "WinMenu", K::Ordinary, &Menu_WinTteFenPplan, nullptr, "", false, true},
+        {"UntitledSeparator4", "WinMenu", K::Separator, nullptr, "-", "", true, false},
+        {"WinProgMenu", "WinMenu", K::Ordinary, nullptr, "Quellora", "", false, true},
+        {"WinFicheMenu", "WinMenu", K::Ordinary, &Menu_WinFiche, nullptr, "", false, true},
+        {"WinChiAffsMenu", "WinMenu", K::Ordinary, &Menu_WinChiffAff, nullptr, "", false, true},
+        {"WinEvntMenu", "WinMenu", K::Ordinary, &WinEvnt_Title, nullptr, "", false, true},
+
+        {"AideMenu", nullptr, K::Menu, &Menu_Aide, nullptr, "", true, false},
+        {"AideAide", "AideMenu", K::Ordinary, &Menu_AideAide, nullptr, "Ctrl+?", false, true},
+    };
+    return tree;
+}
+
+MenuBar1::MenuBar1(QAction *quit, QObject *parent)
+    : QObject(parent), m_quit(quit)
+{
+    for (const ItemDef &def : Tree()) {
+        const QString name = QString::fromLatin1(def.name);
+        const QString caption = def.caption ? def.caption({}) : QString::fromUtf8(def.fixedCaption);
+
+        if (def.kind == K::Menu) {
+            // The menus have no parent widget: each window's bar shows the same four.
+            auto *menu = new QMenu(caption);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            connect(menu, &QMenu::aboutToShow, this, &MenuBar1::menuAboutToShow);
+            m_menus << menu;
+            m_items.insert(name, menu->menuAction());
+            continue;
+        }
+
+        QMenu *menu = Menu(QString::fromLatin1(def.menu));
+        QAction *action = nullptr;
+        if (def.kind == K::Quit && m_quit) {
+            action = m_quit;
+        } else {
+            action = new QAction(caption, this);
+            action->setObjectName(name);
+            if (def.kind == K::Separator) {
+                action->setSeparator(true);
+            } else {
+                action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+                // The bar's commands reach the program from any of its windows; a modal window
+                // shadows them.
+                action->setShortcutContext(Qt::ApplicationShortcut);
+            }
+            // No platform menu merging: every item stays where the bar puts it.
+            action->setMenuRole(QAction::NoRole);
+            if (def.kind == K::Quit) {
+                m_quit = action;
+                connect(action, &QAction::triggered, this, &MenuBar1::quitRequested);
+            } else if (def.hasHandler) {
+                connect(action, &QAction::triggered, this, [this, name] { Q_EMIT itemChosen(name); });
+            } else if (def.kind == K::Ordinary) {
+                connect(action, &QAction::triggered, this, [this, name] { RunEditCommand(name); });
+            }
+        }
+        menu->addAction(action);
+        m_items.insert(name, action);
+    }
+
+    if (Menu(QStringLiteral("EditMenu")))
+        connect(Menu(QStringLiteral("EditMenu")), &QMenu::aboutToShow, this, &MenuBar1::EnableEditItems);
+    connect(qApp, &QApplication::focusChanged, this, &MenuBar1::EnableEditItems);
+    EnableEditItems();
+}
+
+MenuBar1::~MenuBar1()
+{
+    qDeleteAll(m_menus);
+}
+
+QMenuBar *MenuBar1::InstallOn(QMainWindow *window)
+{
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    // Shown inside the window on every desktop, so that it looks and works the same everywhere.
+    bar->setNativeMenuBar(false);
+    for (QMenu *menu : std::as_const(m_menus))
+        bar->addMenu(menu);
+    window->setMenuBar(bar);
+    return bar;
+}
+
+QAction *MenuBar1::Item(const QString &name) const
+{
+    return m_items.value(name, nullptr);
+}
+
+QMenu *MenuBar1::Menu(const QString &name) const
+{
+    for (QMenu *menu : m_menus)
+        if (menu->objectName() == name)
+            return menu;
+    return nullptr;
+}
+
+void MenuBar1::EnableEditItems()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (const EditCommand &c : kEditCommands) {
+        QAction *a = Item(QString::fromLatin1(c.item));
+        if (!a)
+            continue;
+        bool on = false;
+        if (focus && focus->isEnabled()) {
+            if (!c.slot) // clear: removes the selected text
+                on = IsTextControl(focus) && !ReadOnlyText(focus) && HasSelectedText(focus);
+            else
+                on = HasSlot(focus, c.slot) && !(c.changesText && ReadOnlyText(focus));
+        }
+        a->setEnabled(on);
+    }
+}
+
+void MenuBar1::RunEditCommand(const QString &name)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    for (const EditCommand &c : kEditCommands) {
+        if (name != QLatin1String(c.item))
+            continue;
+        if (c.changesText && ReadOnlyText(focus))
+            return;
+        if (c.slot) {
+            if (HasSlot(focus, c.slot))
+                QMetaObject::invokeMethod(focus, c.slot);
+        } else if (auto *le = qobject_cast<QLineEdit *>(focus)) {
+            if (le->hasSelectedText()) // with no selection del() would remove the next character
+                le->del();
+        } else if (auto *te = qobject_cast<QTextEdit *>(focus)) {
+            te->textCursor().removeSelectedText();
+        } else if (auto *pe = qobject_cast<QPlainTextEdit *>(focus)) {
+            pe->textCursor().removeSelectedText();
+        }
+        return;
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The program's one menu bar, MenuBar1: File, Edit, Window and Help, built once at start-up.
+//
+// Every item is a QAction named after the item (objectName): menu titles ("FichMenu"), command
+// items ("FichierNouvFiche"), separators ("UntitledSeparator2") and the quit item
+// ("FichierQuitter"). The actions and the four menus are shared: each window that shows the bar
+// gets its own QMenuBar over the same menus (InstallOn), so an item's Enabled and Checked state
+// is the same wherever it is seen. Code reaches an item by its name (Item) and keeps no pointer
+// of its own. Shortcuts act from every window of the program unless a modal window is up.
+//
+// Shortcuts are written as in the designs, "Ctrl+" and a key; Ctrl stands for the Command key.
+// The six standard editing items act on the focused text control (or list); the program
+// enables them from what that control can do. Main thread only.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+
+class MenuBar1 : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { Menu, Ordinary, Separator, Quit, Prefs, AppleMenu };
+
+    // One entry of the menu tree, in bar order.
+    struct ItemDef
+    {
+        const char *name;
+        const char *menu;                      // the menu it belongs to; null for a menu title
+        Kind kind;
+        QString (*caption)(const QString &);   // localized caption, or null
+        const char *fixedCaption;              // caption when not localized ("-" for separators)
+        const char *shortcut;                  // "Ctrl+N", or empty
+        bool autoEnable;                       // the program does not set Enabled itself
+        bool hasHandler;
+    };
+    static const QList<ItemDef> &Tree();
+
+    // Builds every menu and item. quit is the Quit command to put at the end of the File menu
+    // (taken as it is); when null the bar makes its own "E&xit" with Ctrl+Q, announced by
+    // quitRequested().
+    explicit MenuBar1(QAction *quit, QObject *parent = nullptr);
+    ~MenuBar1() override;
+
+    // Gives window a menu bar showing the four shared menus; returns it.
+    QMenuBar *InstallOn(QMainWindow *window);
+
+    // The item of that name anywhere in the bar (menu titles included), or null.
+    QAction *Item(const QString &name) const;
+    QMenu *Menu(const QString &name) const;
+    // Names of the menus, in bar order.
+    QList<QMenu *> Menus() const { return m_menus; }
+
+    // Enables the six standard editing items from what the focused widget can do.
+    void EnableEditItems();
+    // Runs a standard editing command ("EditCopy", ...) on the focused widget.
+    void RunEditCommand(const QString &name);
+
+Q_SIGNALS:
+    // The user chose a command item (or pressed its shortcut); name is the item's name.
+    void itemChosen(const QString &name);
+    void quitRequested();
+    // A menu is about to be shown: the owner re-runs its enabling rules.
+    void menuAboutToShow();
+
+private:
+    QList<QMenu *> m_menus;
+    QHash<QString, QAction *> m_items;
+    QPointer<QAction> m_quit;
+};

@@ -1,0 +1,292 @@
+#include "wininfos.h"
+
+#include "appshell.h"
+
+#include "common/fileitems.h"
+#include "common/localisation.h"
+#include "common/typecompil.h"
+#include "ui/overlay.h"
+#include "ui/sounds.h"
+#include "ui/uihelpers.h"
+
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QUrl>
+
+using namespace Localisation;
+
+namespace {
+
+QPointer<WinInfos> g_ouverte;
+
+// The English notice that closes the about text.
+const char kLicence[] =
+    "This program is provided \"as is\", without warranty of any kind, express or implied. "
+    "In no event shall the authors be liable for any claim, damages or other liability arising "
+    "from the use of this program.";
+
+void Police(QWidget *w, int points, bool gras = false)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    f.setBold(gras);
+    w->setFont(f);
+}
+
+void StyleLien(LienInfos *l, Qt::Alignment align)
+{
+    QFont f = l->font();
+    f.setPointSize(10);
+    f.setUnderline(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    l->setPalette(p);
+    l->setAlignment(align | Qt::AlignVCenter);
+}
+
+} // namespace
+
+// ---- LienInfos ------------------------------------------------------------------------------
+
+LienInfos::LienInfos(QWidget *parent)
+    : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LienInfos::mousePressEvent(QMouseEvent *e)
+{
+    // Claiming the press keeps the release with this label wherever it happens.
+    m_presse = true;
+    e->accept();
+}
+
+void LienInfos::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!m_presse)
+        return;
+    m_presse = false;
+    setCursor(Qt::ArrowCursor);
+    const QPoint p = e->position().toPoint();
+    if (p.x() >= 0 && p.x() <= width() && p.y() >= 0 && p.y() <= height() && Ouvrir)
+        Ouvrir();
+}
+
+void LienInfos::enterEvent(QEnterEvent *)
+{
+    if (isEnabled())
+        setCursor(Qt::PointingHandCursor);
+}
+
+void LienInfos::leaveEvent(QEvent *)
+{
+    if (isEnabled())
+        setCursor(Qt::ArrowCursor);
+}
+
+// ---- WinInfos -------------------------------------------------------------------------------
+
+QString WinInfos::AdrSiteWeb() { return QStringLiteral("https://www.quellora.fr/"); }
+QString WinInfos::AdrSiteWeb2() { return QStringLiteral("https://www.quellora.fr/auteurs/"); }
+QString WinInfos::AdrEmail() { return QStringLiteral("contact@quellora.fr"); }
+QString WinInfos::AdrEmail2() { return QStringLiteral("traduction@quellora.fr"); }
+QString WinInfos::AdrDevSite() { return QStringLiteral("https://www.qt.io/"); }
+
+QString WinInfos::Mailto(const QString &adresse)
+{
+    const QString sujet = QStringLiteral("A propos de Quellora ") + AppShell::ShortVersion()
+                          + QLatin1Char(' ') + Fncts::TypeCompil();
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(adresse))
+           + QStringLiteral("?Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(sujet));
+}
+
+QString WinInfos::TexteCopRight()
+{
+    return QStringLiteral("© 2024 Julien Marchetti") + Infos_StTextCopRight();
+}
+
+QString WinInfos::TexteInfos()
+{
+    return Infos_Texte() + QStringLiteral("\n \n") + QString::fromLatin1(kLicence);
+}
+
+WinInfos *WinInfos::Existing()
+{
+    return g_ouverte.data();
+}
+
+void WinInfos::Montrer(QWidget *parent)
+{
+    if (WinInfos *w = Existing()) { // already up (it is modal: only reachable from itself)
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    WinInfos w(parent);
+    w.exec();
+}
+
+WinInfos::WinInfos(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WinInfos"));
+    setWindowTitle(Menu_AppleApropos());
+    setFixedSize(430, 480);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    setModal(true);
+    CreateControls();
+    g_ouverte = this;
+}
+
+WinInfos::~WinInfos() = default;
+
+void WinInfos::CreateControls()
+{
+    StaticTextVersion = new QLabel(QStringLiteral("v.0.0.0"), this);
+    StaticTextVersion->setObjectName(QStringLiteral("StaticTextVersion"));
+    StaticTextVersion->setGeometry(310, 151, 100, 16);
+    Police(StaticTextVersion, 10, true);
+    StaticTextVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    StTextCopRight = new QLabel(Infos_StTextCopRight(), this);
+    StTextCopRight->setObjectName(QStringLiteral("StTextCopRight"));
+    StTextCopRight->setGeometry(20, 179, 390, 16);
+    Police(StTextCopRight, 10);
+    StTextCopRight->setAlignment(Qt::AlignCenter);
+
+    TexteInfo = new QTextEdit(this);
+    TexteInfo->setObjectName(QStringLiteral("TexteInfo"));
+    TexteInfo->setAccessibleName(QStringLiteral("Informations"));
+    TexteInfo->setGeometry(20, 205, 390, 162);
+    TexteInfo->setReadOnly(true);
+    TexteInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TexteInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TexteInfo->setFocusPolicy(Qt::ClickFocus);
+    TexteInfo->setPlainText(Infos_Texte());
+    Police(TexteInfo, 11);
+    QPalette p = TexteInfo->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    TexteInfo->setPalette(p);
+
+    BoutonOk = new QPushButton(Btn_Ok(), this);
+    BoutonOk->setObjectName(QStringLiteral("BoutonOk"));
+    BoutonOk->setGeometry(336, 440, 74, 20);
+    BoutonOk->setDefault(true);
+    connect(BoutonOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    StaticTextNomProg = new QLabel(QStringLiteral("Quellora"), this);
+    StaticTextNomProg->setObjectName(QStringLiteral("StaticTextNomProg"));
+    StaticTextNomProg->setGeometry(111, 139, 208, 36);
+    Police(StaticTextNomProg, 16, true);
+    StaticTextNomProg->setAlignment(Qt::AlignCenter);
+
+    struct Lien
+    {
+        LienInfos **ctrl;
+        const char *name;
+        QRect geom;
+        QString texte;
+        Qt::Alignment align;
+        bool visible;
+        bool email;
+    };
+    const Lien liens[] = {
+        {&Web2, "Web2", {20, 375, 190, 12}, AdrSiteWeb(), Qt::AlignLeft, true, false},
+        {&Web1, "Web1", {20, 390, 190, 12}, AdrSiteWeb2(), Qt::AlignLeft, false, false},
+        {&Email2, "Email2", {250, 375, 160, 12}, AdrEmail(), Qt::AlignRight, true, true},
+        {&Email1, "Email1", {250, 390, 160, 12}, AdrEmail2(), Qt::AlignRight, false, true},
+    };
+    for (const Lien &l : liens) {
+        auto *c = new LienInfos(this);
+        c->setObjectName(QString::fromLatin1(l.name));
+        c->setGeometry(l.geom);
+        c->setText(l.texte);
+        StyleLien(c, l.align);
+        c->setVisible(l.visible);
+        // The label's own text is the address it opens.
+        if (l.email)
+            c->Ouvrir = [c] { Fncts::ShowURL(Mailto(c->text())); };
+        else
+            c->Ouvrir = [c] { Fncts::ShowURL(c->text()); };
+        *l.ctrl = c;
+    }
+
+    CanvDevLogo = new LienInfos(this);
+    CanvDevLogo->setObjectName(QStringLiteral("CanvDevLogo"));
+    CanvDevLogo->setAccessibleName(QStringLiteral("Qt"));
+    CanvDevLogo->setGeometry(20, 439, 148, 22);
+    CanvDevLogo->setPixmap(DevLogo());
+    CanvDevLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CanvDevLogo->Ouvrir = [] { Fncts::ShowURL(AdrDevSite()); };
+
+    CanvIcon = new QLabel(this);
+    CanvIcon->setObjectName(QStringLiteral("CanvIcon"));
+    CanvIcon->setAccessibleName(QStringLiteral("Icône de Quellora"));
+    CanvIcon->setGeometry(151, 14, 128, 128);
+    CanvIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QIcon icone = Fncts::IconApp_128();
+    if (!icone.isNull())
+        CanvIcon->setPixmap(icone.pixmap(QSize(128, 128), devicePixelRatio()));
+
+    Ui::InstallLabBlockUI(this);
+}
+
+QPixmap WinInfos::DevLogo()
+{
+    // The toolkit's mark, drawn: a green badge naming Qt and its release.
+    const qreal dpr = 2.0;
+    QPixmap pm(QSize(148, 22) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter g(&pm);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(0x41, 0xcd, 0x52));
+    g.drawRoundedRect(QRectF(0, 0, 60, 22), 5, 5);
+    QFont f;
+    f.setPixelSize(13);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRectF(0, 0, 60, 22), Qt::AlignCenter, QStringLiteral("Qt %1.%2").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR));
+    return pm;
+}
+
+void WinInfos::Event_Open()
+{
+    Fncts::DecPosCtrl(this);
+    Police(BoutonOk, 12);
+    StTextCopRight->setText(TexteCopRight());
+    StaticTextVersion->setText(AppShell::ShortVersion());
+    TexteInfo->setPlainText(TexteInfos());
+    for (LienInfos *l : {Web1, Web2, Email1, Email2, CanvDevLogo})
+        l->RazPresse();
+}
+
+void WinInfos::showEvent(QShowEvent *e)
+{
+    if (!m_modal) {
+        m_modal.emplace();
+        Event_Open();
+        if (AppShell *shell = AppShell::Existing())
+            shell->Event_EnableMenuItems();
+    }
+    QDialog::showEvent(e);
+}
+
+void WinInfos::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    if (m_modal) {
+        m_modal.reset();
+        // The commands come back: the menus follow at once.
+        if (AppShell *shell = AppShell::Existing())
+            shell->Event_EnableMenuItems();
+    }
+}

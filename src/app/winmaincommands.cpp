@@ -1,0 +1,92 @@
+#include "winmaincommands.h"
+
+#include "appshell.h"
+#include "wininfos.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "mainwindow/htaccess.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/winmain.h"
+#include "mainwindow/winmain_controls.h"
+
+namespace {
+
+// Runs a window's operation, or beeps while that window does not exist yet.
+template<typename F, typename... Args>
+void OuBip(const F &f, Args... args)
+{
+    if (f)
+        f(args...);
+    else
+        Fncts::Beep();
+}
+
+} // namespace
+
+QMainWindow *WinMainCommands::Window() const { return &m_win; }
+QAction *WinMainCommands::ActionQuitter() const { return m_win.ActionQuitter(); }
+
+bool WinMainCommands::ProcessEnCours() const { return m_win.ProcessEnCours(); }
+int WinMainCommands::ListCount() const { return m_win.ListboxFichCP->ficheModel()->rowCount(); }
+int WinMainCommands::ListIndex() const { return m_win.ListboxFichCP->listIndex(); }
+bool WinMainCommands::FicheOuverte() const { return m_win.BevButtEditFichCP->Value(); }
+bool WinMainCommands::ChiAffOuvert() const { return m_win.BevButtChiAff->Value(); }
+bool WinMainCommands::EvntsOuvert() const { return m_win.BevButtEvnt->Value(); }
+// No record window yet, so no report is ever being edited.
+bool WinMainCommands::RapportEnEdition() const { return false; }
+
+void WinMainCommands::OuvrFiche(int row, int mode, int noFiche)
+{
+    OuBip(m_win.Autres.ouvrirFiche, row, mode, noFiche);
+}
+
+void WinMainCommands::OuvrChiAff(int row, bool reload)
+{
+    OuBip(m_win.Autres.ouvrirChiAff, row, reload);
+}
+
+void WinMainCommands::SuppLignCP() { m_win.SuppLignCP(); }
+
+bool WinMainCommands::CreerHtAccess()
+{
+    return HtAccess::CreerHtAccess(m_win.Bd(), theApp());
+}
+
+void WinMainCommands::LancerVerMaJ() { m_win.LancerVerMaJ(); }
+void WinMainCommands::DemanderQuitter() { m_win.DemanderQuitter(); }
+
+void WinMainCommands::AvantPlanFiche()
+{
+    if (FicheOuverte())
+        OuBip(m_win.Autres.avantPlanFiche);
+    else // only the turnover window is open: the record window opens on its record
+        OuvrFiche(-1, 0, m_win.Bd().NoFiche);
+}
+
+void WinMainCommands::AvantPlanChiAff()
+{
+    if (ChiAffOuvert())
+        OuBip(m_win.Autres.avantPlanChiAff);
+    else // only the record window is open: the turnover window opens on the record shown
+        OuvrChiAff(m_win.ChLignListBoxCP(m_win.Bd().NoFiche, false), false);
+}
+
+void WinMainCommands::AvantPlanEvnts()
+{
+    OuBip(EvntsOuvert() ? m_win.Autres.avantPlanEvnts : m_win.Autres.ouvrirEvnts);
+}
+
+void WinMainCommands::FinEditionRapport() { OuBip(m_win.Autres.finEditionRapport); }
+// The record and turnover windows end their own edits once they exist; until then they are
+// never open, so these are never reached.
+void WinMainCommands::FinEditionFiche() {}
+void WinMainCommands::FinEditionChiAff() {}
+void WinMainCommands::FinEditionEvnts() { m_win.EndEventsCellEdit(); }
+
+void BrancherShell(WinMain &win, AppShell &shell)
+{
+    QObject::connect(&win, &WinMain::commandsEnablingChanged, &shell, &AppShell::EnableMenuBoutons);
+    if (!win.Autres.aPropos)
+        win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
+}

@@ -1,0 +1,113 @@
+// The brands' access files: the new text of one file (header kept, ids added once, written only
+// when the lines change), the grouping of records by exact brand name, and the rewrite of the
+// files of a brand list on disk.
+
+#include "winmain_fixture.h"
+
+#include "mainwindow/htaccess.h"
+
+using namespace wmtest;
+
+namespace {
+
+struct CasTexte
+{
+    const char *nom;
+    const char *ancien;   // CR line ends
+    QStringList ids;
+    int nbLignes;
+    bool change;
+    const char *nouveau;  // when change
+};
+
+class NouveauTexteTest : public ::testing::TestWithParam<CasTexte>
+{
+};
+
+TEST_P(NouveauTexteTest, HeaderAndIdsOnce)
+{
+    const CasTexte &c = GetParam();
+    const std::optional<QString> t = HtAccess::NouveauTexte(QString::fromUtf8(c.ancien), c.ids, c.nbLignes);
+    ASSERT_EQ(t.has_value(), c.change);
+    if (c.change)
+        EXPECT_EQ(*t, QString::fromUtf8(c.nouveau));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NouveauTexteTest,
+    ::testing::Values(
+        CasTexte{"NoHeaderKept", "AuthType Basic\ra:1\r", {QStringLiteral("b:2")}, 0, true, "b:2\r"},
+        CasTexte{"TwoLinesUnderAThreeLineHeader", "H1\rH2\r", {QStringLiteral("a:1")}, 3, true, "H1\rH2\ra:1\r"},
+        CasTexte{"EmptyLinesDropped", "H1\r\rH2\r\rold:9\r", {QStringLiteral("a:1")}, 2, true, "H1\rH2\ra:1\r"},
+        CasTexte{"SameLinesOtherOrderNotRewritten", "H1\r\rb:2\ra:1\r", {QStringLiteral("a:1"), QStringLiteral("b:2")},
+                 1, false, ""},
+        CasTexte{"BareColonAndDuplicatesLeftOut", "H1\r",
+                 {QStringLiteral(":"), QStringLiteral("a:1"), QStringLiteral("A:1"), QStringLiteral("H1")}, 1, true,
+                 "H1\ra:1\r"},
+        CasTexte{"CaseChangeRewrites", "H1\rA:1\r", {QStringLiteral("a:1")}, 1, true, "H1\ra:1\r"},
+        CasTexte{"NothingLeftGivesOneEmptyLine", "old:1\r", {}, 0, true, "\r"},
+        CasTexte{"EmptyStaysEmpty", "", {}, 3, false, ""}),
+    [](const ::testing::TestParamInfo<CasTexte> &i) { return std::string(i.param.nom); });
+
+TEST(HtAccessGrouping, ARecordCarriesOnlyTheExactNamesOfItsBrands)
+{
+    const QList<Fiche> fiches = {
+        FicheDe(QStringLiteral("R0"), {}, QStringLiteral("⊂  ⊃    Alpha    Beta")),
+        FicheDe(QStringLiteral("R1"), {}, QStringLiteral("⊂  ⊃    AlphaPlus")),
+        FicheDe(QStringLiteral("R2"), {}, QStringLiteral("⊂  ⊃    alpha    alpha")),
+        FicheDe(QStringLiteral("R3")),
+    };
+    const QHash<QString, QList<int>> g = HtAccess::FichesParMarque(fiches);
+    EXPECT_EQ(g.value(QStringLiteral("alpha")), (QList<int>{0, 2}));
+    EXPECT_EQ(g.value(QStringLiteral("alphaplus")), QList<int>{1});
+    EXPECT_EQ(g.value(QStringLiteral("⊂  ⊃").toCaseFolded()), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(HtAccess::MarquesFiche(u"⊂  ⊃    Alpha    Beta"),
+              (QStringList{QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+}
+
+class HtAccessFilesTest : public WinMainTest
+{
+protected:
+    QString Acces(const QString &nom) const { return Base() + QStringLiteral("acces/") + nom; }
+};
+
+TEST_F(HtAccessFilesTest, RewritesOnlyExistingAccessFilesThatChange)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), {}, QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111")),
+                 FicheDe(QStringLiteral("R1"), {}, QStringLiteral("⊂  ⊃    Beta"), QStringLiteral("r1:222")),
+                 FicheDe(QStringLiteral("R2"), {}, QString(), QStringLiteral("r2:333"))};
+    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("base/.htaccess")), "AuthName base\r\n"));
+    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("alpha/.htaccess")), "AuthName alpha\r\nr0:111\r\n"));
+    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("beta/notes.txt")), "not an access file\r\n"));
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    bd.TabMarqFich = {Acces(QStringLiteral("base/.htaccess")), Acces(QStringLiteral("alpha/.htaccess")),
+                      Acces(QStringLiteral("beta/notes.txt")), Acces(QStringLiteral("gamma/.htaccess"))};
+    App app;
+    app.NbLignHtAcs = 1;
+
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(Lire(Acces(QStringLiteral("base/.htaccess"))), QByteArray("AuthName base\r\nr0:111\r\nr1:222\r\n"));
+    EXPECT_EQ(Lire(Acces(QStringLiteral("alpha/.htaccess"))), QByteArray("AuthName alpha\r\nr0:111\r\n"));
+    EXPECT_EQ(Lire(Acces(QStringLiteral("beta/notes.txt"))), QByteArray("not an access file\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gamma/.htaccess"))));
+    // A second pass finds every file as it should be.
+    EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
+}
+
+TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), {}, QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
+    const QByteArray pasUtf8("AuthName \xff\xfe\r\nkeep:me\r\n");
+    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("alpha/.htaccess")), pasUtf8));
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("alpha/.htaccess"))};
+    App app;
+    EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(Lire(Acces(QStringLiteral("alpha/.htaccess"))), pasUtf8);
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(Acces(QStringLiteral("alpha/.htaccess"))));
+}
+
+} // namespace

@@ -140,6 +140,8 @@ AppShell::AppShell(MainWindowCommands &main, QObject *parent)
     AddMenuHandlers();
     if (QMainWindow *w = m_main.Window())
         m_bar->InstallOn(w);
+    // The main window is the front window from its opening on.
+    m_fenetrFront = m_main.Window();
     qApp->installEventFilter(this);
     Event_EnableMenuItems();
 }
@@ -322,6 +324,10 @@ void AppShell::EnableMenuBoutons(bool arretPossible)
         ACTIVER(we, v, BevButtAddEvnt);
     }
 
+    // The main window is activated while it opens, before start-up has finished: the first
+    // pass after start-up gives the Window menu its first mark.
+    if (m_coche.isEmpty())
+        CheckWinMenu();
     Event_EnableMenuItems();
 }
 

@@ -1,0 +1,83 @@
+#!/bin/bash
+# run.sh QUELLORA — starts the real program as a user would (a real X server under Xvfb, a
+# private D-Bus session and accessibility bus), with a temporary home whose preferences name a
+# prepared database folder; drive.py waits for the record list, looks at the window and quits
+# with Ctrl+Q. Then the files are checked: the preferences written whole, the records untouched.
+# Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != --inner ]; then
+    APP=$(readlink -f "${1:?usage: run.sh QUELLORA}")
+    WORK=$(mktemp -d)
+    export E2E_WORK=$WORK E2E_HOME=$WORK/home E2E_DB=$WORK/Base\ de\ clients
+    mkdir -p "$E2E_HOME/.config" "$E2E_DB"
+
+    # The database folder: generated records when the build has the generator, else the samples.
+    GEN=$(dirname "$APP")/../bench/quellora_gendb
+    if [ -x "$GEN" ]; then
+        rmdir "$E2E_DB"
+        "$GEN" "$E2E_DB" 40 > "$WORK/gendb.log"
+    else
+        cp "$HERE"/data/*.txt "$E2E_DB"/
+    fi
+    E2E_COUNT=$(find "$E2E_DB" -maxdepth 1 -type f -name '*.txt' | wc -l)
+    export E2E_COUNT
+    (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/before.sum"
+
+    # Only the lines this run needs; the program gives every other setting its default.
+    # The folder path is written as the program writes it, with its final "/".
+    printf '%s\n' \
+        "Chemin DossBdD :@: $E2E_DB/" \
+        "Effets sonores :@: False" \
+        "Auto Check Update :@: False" \
+        "Aff F Evenements :@: False" \
+        > "$E2E_HOME/.config/Quellora Prefs.txt"
+
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    rc=0
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" --inner "$APP" || rc=$?
+
+    check() { # check DESCRIPTION TEST...
+        local what=$1; shift
+        if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; rc=1; fi
+    }
+    PREFS="$E2E_HOME/.config/Quellora Prefs.txt"
+    check "preferences file has its 32 lines" test "$(grep -c ' :@: ' "$PREFS")" = 32
+    check "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
+    (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/after.sum"
+    check "record files unchanged" cmp -s "$WORK/before.sum" "$WORK/after.sum"
+    check "screenshot of the main window taken" test -s "$WORK/winmain.png"
+
+    if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then
+        rm -rf "$WORK"
+    else
+        echo "files kept in $WORK"
+        [ -f "$WORK/app.log" ] && { echo "--- app.log"; cat "$WORK/app.log"; }
+    fi
+    exit $rc
+fi
+
+# ---- inside the private session and X server ---------------------------------------------------
+APP=$2
+/usr/libexec/at-spi-bus-launcher --launch-immediately & LAUNCHER=$!   # Qt only watches for it
+for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 LANG=C.UTF-8
+HOME=$E2E_HOME "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
+drv=0
+/usr/bin/python3 "$HERE/drive.py" || drv=$?        # Debian's python3: it has pyatspi
+for _ in $(seq 100); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
+if kill -0 $APP_PID 2>/dev/null; then
+    echo "the program did not end after Ctrl+Q: killing it"
+    kill $APP_PID
+    [ $drv = 0 ] && drv=1
+fi
+app=0; wait $APP_PID || app=$?
+kill $LAUNCHER 2>/dev/null || true; wait $LAUNCHER 2>/dev/null || true
+echo "driver exit=$drv program exit=$app"
+[ "$drv" = 0 ] && [ "$app" = 0 ]

@@ -1,0 +1,172 @@
+// The writes made when the program quits, on generated folders of 1,000, 10,000 and 50,000
+// records: the event list (changed, so it is written), the brands' access files (rewritten,
+// then found unchanged) and the preferences file; and the three together, as the quit does.
+#include "common/app.h"
+#include "common/prefs.h"
+#include "gen/gendb.h"
+#include "mainwindow/htaccess.h"
+#include "store/evenements.h"
+#include "store/load.h"
+#include "store/marques.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Dossier
+{
+    QTemporaryDir tmp;
+    QString path;
+    QTemporaryDir prefs;
+    BaseDonnees bd;
+    App app;
+};
+
+Dossier &dossier(int n)
+{
+    static std::map<int, std::unique_ptr<Dossier>> cache;
+    auto &d = cache[n];
+    if (!d) {
+        d = std::make_unique<Dossier>();
+        d->path = d->tmp.path() + u'/';
+        const GenDb::Stats st = GenDb::Generer(d->path, n);
+        if (!st.ok)
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
+        // The access files the generated brand list names exist, each with a three-line header
+        // (the brand list only keeps paths of files that exist).
+        const QString params = d->path + QStringLiteral("@@_Parametres/");
+        for (const QString &sous : QDir(params).entryList({QStringLiteral("acces*")}, QDir::NoFilter))
+            QDir().rmpath(params + sous);
+        QFile liste(params + QStringLiteral("ListeMarques.txt"));
+        if (liste.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &ligne : liste.readAll().split('\n')) {
+                const qsizetype p = ligne.indexOf(" \t ");
+                const QString f = p < 0 ? QString() : QString::fromUtf8(ligne.mid(p + 3)).trimmed();
+                if (f.isEmpty())
+                    continue;
+                QDir().mkpath(QFileInfo(f).absolutePath());
+                QFile out(f);
+                if (out.open(QIODevice::WriteOnly))
+                    out.write("AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile /srv/.htpasswd\r\n");
+            }
+        }
+        Store::LireTsFichs(d->bd, d->path);
+        Store::LireMarques(d->bd, d->path);
+        Store::LireEvnts(d->bd, d->path);
+        int nbAcces = 0;
+        for (const QString &f : std::as_const(d->bd.TabMarqFich))
+            nbAcces += f.isEmpty() ? 0 : 1;
+        if (nbAcces == 0)
+            std::fprintf(stderr, "no access file in the brand list\n");
+        d->app.DossBdD = d->path;
+        d->app.DossierPref = d->prefs.path() + u'/';
+        d->app.DateDuJour = QDateTime::currentDateTime();
+        d->app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                            QStringLiteral("Fr"), QStringLiteral("Au")};
+    }
+    return *d;
+}
+
+PrefsWinMain fenetre(const App &app)
+{
+    PrefsWinMain pw;
+    pw.Bounds = {20, 60, 860, 640};
+    pw.ColumnWidths = QStringLiteral("30,30,245,60,163,60,70,70,30,0,0");
+    pw.HeadingIndex = 2;
+    for (const QString &t : app.DiffTypes)
+        pw.TypeSegments.append({t, false});
+    return pw;
+}
+
+// One event changes between two iterations, so the list is written every time.
+void changerEvnt(BaseDonnees &bd, benchmark::State &state)
+{
+    if (bd.TbEvntTxt.isEmpty()) {
+        state.SkipWithError("no events");
+        return;
+    }
+    bd.TbEvntTxt[0] = QStringLiteral("Rappeler %1").arg(state.iterations());
+}
+
+void BM_SauvEvnts(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    for (auto _ : state) {
+        changerEvnt(d.bd, state);
+        benchmark::DoNotOptimize(Store::SauvEvnts(d.bd, d.app));
+    }
+}
+
+void BM_CreerHtAccess(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    for (auto _ : state) {
+        // Every other pass finds the files to rewrite (their record lines were dropped).
+        state.PauseTiming();
+        for (const QString &f : std::as_const(d.bd.TabMarqFich))
+            if (!f.isEmpty() && QFile::exists(f)) {
+                QFile out(f);
+                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    out.write("AuthType Basic\r\n");
+            }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(HtAccess::CreerHtAccess(d.bd, d.app));
+    }
+}
+
+void BM_CreerHtAccessUnchanged(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    HtAccess::CreerHtAccess(d.bd, d.app);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HtAccess::CreerHtAccess(d.bd, d.app));
+}
+
+void BM_PrefsSauver(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    const PrefsWinMain pw = fenetre(d.app);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.app.PrefsSauver(false, pw));
+}
+
+// What the quit sequence writes, in its order.
+void BM_QuitWrites(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    const PrefsWinMain pw = fenetre(d.app);
+    for (auto _ : state) {
+        changerEvnt(d.bd, state);
+        benchmark::DoNotOptimize(Store::SauvEvnts(d.bd, d.app));
+        benchmark::DoNotOptimize(HtAccess::CreerHtAccess(d.bd, d.app));
+        benchmark::DoNotOptimize(d.app.PrefsSauver(false, pw));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefsSauver)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitWrites)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -16,6 +16,7 @@
 #include "store/evenements.h"
 #include "store/rows.h"
 #include "ui/dialogs.h"
+#include "ui/overlay.h"
 #include "ui/uihelpers.h"
 
 #include <QAction>
@@ -137,6 +138,7 @@ WinMain::WinMain(QWidget *parent)
     setCentralWidget(m_contenu);
 
     CreateControls();
+    Ui::InstallLabBlockUI(this); // the overlay lies on the window itself, above the content
     m_exec = std::make_unique<RequestExecutor>(*this, theApp());
     ConnectControls();
 

@@ -13,7 +13,6 @@
 #include "mainwindow/searchcontrols.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
-#include "ui/overlay.h"
 #include "ui/uihelpers.h"
 
 #include <QDir>
@@ -64,8 +63,6 @@ void WinMain::Event_Open()
     // them, star columns included.
     m_defLargeCol = FicheListView::DefLargeCol();
     LabelEtatListe->setText(Localisation::Txt_Attente());
-    if (!Ui::LabBlockUIElement(this, 0))
-        Ui::InstallLabBlockUI(this);
 
     app.DossierPref = TrouverDossierPrefs ? TrouverDossierPrefs() : PrefsDossierTrouver();
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true)) {

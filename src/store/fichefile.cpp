@@ -3,6 +3,10 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 
+#include <QVarLengthArray>
+
+#include <array>
+
 namespace Store {
 namespace {
 
@@ -113,11 +117,25 @@ QString regleIdCode(QStringView v)
     return v.toString();
 }
 
-// Appends one item to a multi-value field.
-void add(QString &field, QStringView v)
+// The values of the blocks of one section, field by field, before they become multi-value
+// fields: each field is then built in one allocation.
+template <int N> using Blocs = QVarLengthArray<std::array<QStringView, N>, 8>;
+
+template <int N> void remplir(const Blocs<N> &blocs, const std::array<QString *, N> &champs)
 {
-    field += u'\t';
-    field += v;
+    if (blocs.isEmpty())
+        return;
+    for (int k = 0; k < N; ++k) {
+        qsizetype taille = blocs.size();
+        for (const auto &b : blocs)
+            taille += b[k].size();
+        QString &c = *champs[k];
+        c.reserve(taille);
+        for (const auto &b : blocs) {
+            c += u'\t';
+            c += b[k];
+        }
+    }
 }
 
 void appendLigne(QString &out, QStringView a)
@@ -272,6 +290,7 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
     }
 
     {
+        Blocs<6> ets;
         Decoupe blocs(ste, kSepBloc);
         for (bool premier = true; !blocs.done(); premier = false) {
             const QStringView bloc = apresPremiereLigne(blocs.next(), premier);
@@ -280,16 +299,14 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
             Decoupe l(bloc, QStringView(&CR, 1));
             const QStringView nom = l.next(), rue = l.next(), zip = l.next(), l4 = l.next(),
                               pays = l.next();
-            add(f.CPEtsNom, nom);
-            add(f.CPEtsRue, rue);
-            add(f.CPEtsRuZip, zip);
-            add(f.CPEtsCodePost, champ(l4, 1));
-            add(f.CPEtsVille, champ(l4, 2));
-            add(f.CPEtsPays, pays);
+            ets.append({nom, rue, zip, champ(l4, 1), champ(l4, 2), pays});
         }
+        remplir<6>(ets, {&f.CPEtsNom, &f.CPEtsRue, &f.CPEtsRuZip, &f.CPEtsCodePost, &f.CPEtsVille,
+                      &f.CPEtsPays});
     }
 
     {
+        Blocs<6> pers;
         Decoupe blocs(contacts, kSepBloc);
         for (bool premier = true; !blocs.done(); premier = false) {
             const QStringView bloc = apresPremiereLigne(blocs.next(), premier);
@@ -298,15 +315,17 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
             Decoupe l(bloc, QStringView(&CR, 1));
             const QStringView fnct = l.next(), l2 = l.next(), tel = l.next(), port = l.next(),
                               email = l.next(), naiss = l.next();
-            add(f.CPPersFnct, fnct);
-            add(f.CPPersPrenom, champ(l2, 1));
-            add(f.CPPersNom, champ(l2, 2));
-            add(f.CPPersTel, tel);
-            add(f.CPPersPort, port);
-            add(f.CPPersEmail, email);
+            pers.append({fnct, champ(l2, 1), champ(l2, 2), tel, port, email});
             tabDateNaiss.append(GetDateheure(naiss, pos, true));
-            f.CPPersDateId += u'\t';
-            f.CPPersDateId += QString::number(tabDateNaiss.size() - 1);
+        }
+        remplir<6>(pers, {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel, &f.CPPersPort,
+                       &f.CPPersEmail});
+        if (!pers.isEmpty()) {
+            f.CPPersDateId.reserve(pers.size() * 8);
+            for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {
+                f.CPPersDateId += u'\t';
+                f.CPPersDateId += QString::number(k);
+            }
         }
     }
 

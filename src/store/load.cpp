@@ -13,8 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace Store {
 namespace {
@@ -25,6 +28,8 @@ namespace {
 // file is stat'ed just to be listed.
 
 const QString kDossChiAff = QStringLiteral("@@_ChiAff");
+constexpr qsizetype kFichsParLotMin = 2000; // below this a thread costs more than it saves
+constexpr int kLotsMax = 4;
 const QString kSuffixeChiAff = QStringLiteral("_$.txt");
 
 // Turns every CR LF and lone LF into CR, in place (the text only shrinks).
@@ -104,11 +109,13 @@ enum class Disparu { Non, Oui };
 // Reads a whole regular file. Never blocks on a FIFO and never follows a symbolic link at the
 // last step when noFollow is set. modif receives the file's modification time (local wall clock).
 // The file is opened relative to the folder dirFd (AT_FDCWD for a path of its own), so the
-// kernel does not walk the whole path again for each of thousands of files.
+// kernel does not walk the whole path again for each of thousands of files. r.texte and octets
+// are buffers kept from one file to the next: a load allocates nothing per file to read it.
 Disparu lireFichier(int dirFd, const QByteArray &chemin, TexteLu &r, DateHeure *modif,
                     HeureLocale *heure, bool noFollow, QByteArray &octets)
 {
-    r = TexteLu{};
+    r.etat = EtatLecture::Ok;
+    r.texte.truncate(0);
     const int fd = ::openat(dirFd, chemin.constData(),
                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {
@@ -140,18 +147,25 @@ Disparu lireFichier(int dirFd, const QByteArray &chemin, TexteLu &r, DateHeure *
             lu += n;
         }
         if (ok) {
+            // UTF-8 never gives more UTF-16 units than it has bytes.
             QStringDecoder dec(QStringDecoder::Utf8);
-            r.texte = dec.decode(QByteArrayView(octets.constData(), lu));
+            r.texte.resize(lu);
+            const QChar *fin =
+                dec.appendToBuffer(r.texte.data(), QByteArrayView(octets.constData(), lu));
+            r.texte.truncate(fin - r.texte.constData());
             if (dec.hasError())
                 r.etat = EtatLecture::Utf8Invalide;
         }
-        if (octets.size() > (1 << 22)) // a huge file does not keep its buffer for the others
+        if (octets.size() > (1 << 22)) { // a huge file does not keep its buffers for the others
             octets = QByteArray();
+            r.texte.squeeze();
+        }
     }
     if (::close(fd) != 0)
         ok = false;
     if (!ok) {
-        r = TexteLu{QString(), EtatLecture::Illisible};
+        r.texte.truncate(0);
+        r.etat = EtatLecture::Illisible;
         return Disparu::Non;
     }
     lignesEnCR(r.texte);
@@ -227,6 +241,95 @@ TexteLu LireTxt(const QString &chemin)
     return r;
 }
 
+namespace {
+
+// What every reader of one load shares, read-only.
+struct Contexte
+{
+    const DossOuvert &dos;
+    const DossOuvert &dosChiAff;
+    const QSet<QString> &fichsChiAff;
+    const QStringList &noms;
+};
+
+// One contiguous run of the record files, read by one thread into its own slots of the index.
+struct Lot
+{
+    qsizetype debut = 0, fin = 0;  // positions in the list of names
+    QList<DateHeure> naiss;        // the run's birth-date slots; CPPersDateId counts from 0 here
+    QStringList ilisibles;
+    QList<qsizetype> disparus;     // positions of files deleted while the folder was being read
+};
+
+void lireLot(const Contexte &ctx, Fiche *dest, Lot &lot)
+{
+    TexteLu lu, luCA;
+    HeureLocale heure;
+    QByteArray tampon;
+    for (qsizetype i = lot.debut; i < lot.fin; ++i) {
+        const QString &nom = ctx.noms.at(i);
+        DateHeure modif;
+        const Disparu disparu =
+            lireFichier(ctx.dos.fd(), QFile::encodeName(nom), lu, &modif, &heure, true, tampon);
+        if (disparu == Disparu::Oui) {
+            lot.disparus.append(i);
+            continue;
+        }
+
+        Fiche f = LireFiche(lu.texte, lot.naiss);
+        f.CP_NomFich = nom.chopped(4);
+        f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
+        f.NomFichDisque = nom;
+        if (!lu.ok()) {
+            f.LectureEchouee = true;
+            lot.ilisibles.append(nom);
+        }
+
+        const QString nomChiAff = f.CP_NomFich + kSuffixeChiAff;
+        if (ctx.fichsChiAff.contains(nomChiAff)) {
+            lireFichier(ctx.dosChiAff.fd(), QFile::encodeName(nomChiAff), luCA, nullptr, nullptr,
+                        true, tampon);
+            QStringView ca(luCA.texte);
+            while (ca.endsWith(u'\r'))
+                ca.chop(1);
+            f.CP_ChiAff = ca.toString();
+            if (!luCA.ok()) {
+                f.ChiAffLectureEchouee = true;
+                lot.ilisibles.append(kDossChiAff + u'/' + nomChiAff);
+            }
+        }
+        dest[i] = std::move(f);
+    }
+}
+
+// The persons of a run were given slots counted from 0 in the run; in the index they come after
+// the slots already there. Slots stay in record order, so the result is the one a single pass
+// gives.
+void decalerSlots(Fiche *fiches, qsizetype n, qsizetype decalage)
+{
+    if (decalage == 0)
+        return;
+    for (qsizetype i = 0; i < n; ++i) {
+        QString &ids = fiches[i].CPPersDateId;
+        if (ids.isEmpty())
+            continue;
+        QString neuf;
+        neuf.reserve(ids.size() + 8 * NbItems(ids));
+        qsizetype pos = 0;
+        while (pos < ids.size()) {
+            qsizetype fin = ids.indexOf(u'\t', pos + 1);
+            if (fin < 0)
+                fin = ids.size();
+            neuf += u'\t';
+            neuf += QString::number(ValEnt(QStringView(ids).sliced(pos + 1, fin - pos - 1)) + decalage);
+            pos = fin;
+        }
+        ids = std::move(neuf);
+    }
+}
+
+} // namespace
+
 QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 {
     QStringList ilisibles;
@@ -249,42 +352,47 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
         fichsChiAff = QSet<QString>(l.begin(), l.end());
     }
 
-    bd.Fiches.reserve(bd.Fiches.size() + noms.size());
-    TexteLu lu;
-    HeureLocale heure;
-    QByteArray tampon; // one read buffer for every file
-    for (const QString &nom : std::as_const(noms)) {
-        DateHeure modif;
-        const Disparu disparu =
-            lireFichier(dos.fd(), QFile::encodeName(nom), lu, &modif, &heure, true, tampon);
-        if (disparu == Disparu::Oui)
-            continue; // deleted while the folder was being read
+    // A large folder is read by a few threads, each over a contiguous run of names and into its
+    // own slots of the index, so the record numbers follow the folder's order as in one pass.
+    // The time goes into system calls and page faults, which run side by side.
+    const qsizetype n = noms.size();
+    const int nbLots = int(std::clamp<qsizetype>(
+        n / kFichsParLotMin, 1, qMax(1, qMin(kLotsMax, int(std::thread::hardware_concurrency())))));
+    std::vector<Lot> lots(std::size_t(nbLots), Lot{});
+    for (int k = 0; k < nbLots; ++k) {
+        lots[std::size_t(k)].debut = n * k / nbLots;
+        lots[std::size_t(k)].fin = n * (k + 1) / nbLots;
+    }
+    const qsizetype base = bd.Fiches.size();
+    bd.Fiches.resize(base + n);
+    Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
+    const Contexte ctx{dos, dosChiAff, fichsChiAff, noms};
+    {
+        std::vector<std::thread> threads;
+        for (int k = 1; k < nbLots; ++k)
+            threads.emplace_back(lireLot, std::cref(ctx), dest, std::ref(lots[std::size_t(k)]));
+        lireLot(ctx, dest, lots[0]);
+        for (std::thread &t : threads)
+            t.join();
+    }
 
-        Fiche f = LireFiche(lu.texte, bd.TabDateNaiss);
-        f.CP_NomFich = nom.chopped(4);
-        f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
-        f.NomFichDisque = nom;
-        if (!lu.ok()) {
-            f.LectureEchouee = true;
-            ilisibles.append(nom);
-        }
-
-        const QString nomChiAff = f.CP_NomFich + kSuffixeChiAff;
-        if (fichsChiAff.contains(nomChiAff)) {
-            TexteLu ca;
-            lireFichier(dosChiAff.fd(), QFile::encodeName(nomChiAff), ca, nullptr, nullptr, true,
-                        tampon);
-            qsizetype n = ca.texte.size();
-            while (n > 0 && ca.texte.at(n - 1) == u'\r')
-                --n;
-            ca.texte.truncate(n);
-            f.CP_ChiAff = std::move(ca.texte);
-            if (!ca.ok()) {
-                f.ChiAffLectureEchouee = true;
-                ilisibles.append(kDossChiAff + u'/' + nomChiAff);
-            }
-        }
-        bd.Fiches.append(std::move(f));
+    QList<qsizetype> disparus;
+    for (Lot &lot : lots) {
+        decalerSlots(dest + lot.debut, lot.fin - lot.debut, bd.TabDateNaiss.size());
+        bd.TabDateNaiss.append(std::move(lot.naiss));
+        ilisibles.append(std::move(lot.ilisibles));
+        disparus.append(lot.disparus);
+    }
+    // Files deleted during the load leave no record (rare: one linear pass when it happens).
+    if (!disparus.isEmpty()) {
+        QList<bool> garder(n, true);
+        for (qsizetype i : std::as_const(disparus))
+            garder[i] = false;
+        qsizetype j = base;
+        for (qsizetype i = 0; i < n; ++i)
+            if (garder.at(i))
+                bd.Fiches[j++] = std::move(bd.Fiches[base + i]);
+        bd.Fiches.resize(j);
     }
     return ilisibles;
 }

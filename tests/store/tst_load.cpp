@@ -338,6 +338,53 @@ TEST_F(Load, FolderWrittenThenLoadedWritesBackTheSameBytes)
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
+// A large folder is read by several threads; the index must be the one a single pass gives:
+// records in the folder's order, birth-date slots numbered in that order.
+TEST_F(Load, LargeFolderReadsAsOnePass)
+{
+    constexpr int kN = 4500;
+    for (int i = 0; i < kN; ++i) {
+        Fiche f;
+        f.CP_CodeClient = QString::number(i);
+        f.CP_NoFormDate = 2;
+        f.CPEtsNom = QStringLiteral("\tR%1").arg(i);
+        f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
+        const int nbPers = 1 + i % 2;
+        QList<DateHeure> naiss;
+        for (int k = 0; k < nbPers; ++k) {
+            for (QString *c : {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel,
+                               &f.CPPersPort, &f.CPPersEmail})
+                *c += u'\t';
+            f.CPPersDateId += QStringLiteral("\t%1").arg(k);
+            naiss << DateHeure(QDate(1950, 1, 1).addDays(2 * i + k), QTime(12, 0));
+        }
+        ecrire(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
+    }
+    QStringList ordre; // the folder's own order
+    for (QDirIterator it(m_folder, QDir::Files); it.hasNext();)
+        ordre << it.nextFileInfo().fileName();
+
+    BaseDonnees bd;
+    ASSERT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
+    ASSERT_EQ(bd.Fiches.size(), kN);
+    int slot = 0;
+    for (int n = 0; n < kN; ++n) {
+        const Fiche &f = bd.Fiches.at(n);
+        ASSERT_EQ(f.NomFichDisque, ordre.at(n));
+        const int i = f.CP_CodeClient.toInt();
+        const int nbPers = 1 + i % 2;
+        ASSERT_EQ(Store::NbItems(f.CPPersDateId), nbPers) << n;
+        for (int k = 0; k < nbPers; ++k) {
+            ASSERT_EQ(Store::Item(f.CPPersDateId, k + 1).toInt(), slot) << n;
+            EXPECT_EQ(bd.TabDateNaiss.at(slot).date, QDate(1950, 1, 1).addDays(2 * i + k)) << n;
+            ++slot;
+        }
+    }
+    EXPECT_EQ(bd.TabDateNaiss.size(), slot);
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
 TEST(IndexCheck, ReportsWhatItFinds)
 {
     const DateHeure d;

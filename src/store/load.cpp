@@ -28,7 +28,7 @@ namespace {
 // file is stat'ed just to be listed.
 
 const QString kDossChiAff = QStringLiteral("@@_ChiAff");
-constexpr qsizetype kFichsParLotMin = 2000; // below this a thread costs more than it saves
+constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more than it saves
 constexpr int kLotsMax = 4;
 const QString kSuffixeChiAff = QStringLiteral("_$.txt");
 

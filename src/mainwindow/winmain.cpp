@@ -108,6 +108,22 @@ void setPointSize(QWidget *w, int points)
     w->setFont(f);
 }
 
+// Runs what a window of a later issue installed, if it has.
+void appeler(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+// The same for a user's command: with nothing installed the command is refused with a beep.
+void appelerOuBip(const std::function<void()> &f)
+{
+    if (f)
+        f();
+    else
+        Fncts::Beep();
+}
+
 BevelButton *bevel(const char *name, const QString &symbol, int points, const QString &helpTag,
                    const QString &accessible, QWidget *parent)
 {
@@ -449,8 +465,7 @@ bool WinMain::EventsWindowOpen() const
 
 void WinMain::FaireListeEvnts()
 {
-    if (Autres.refaireListeEvnts)
-        Autres.refaireListeEvnts();
+    appeler(Autres.refaireListeEvnts);
 }
 
 void WinMain::ShowEventsWindow()
@@ -463,8 +478,7 @@ void WinMain::ShowEventsWindow()
 
 void WinMain::EndEventsCellEdit()
 {
-    if (Autres.finEditionEvnts)
-        Autres.finEditionEvnts();
+    appeler(Autres.finEditionEvnts);
 }
 
 bool WinMain::RecordWindowOpen() const
@@ -474,8 +488,7 @@ bool WinMain::RecordWindowOpen() const
 
 void WinMain::CloseRecordWindow()
 {
-    if (Autres.fermerFiche)
-        Autres.fermerFiche();
+    appeler(Autres.fermerFiche);
 }
 
 bool WinMain::TurnoverWindowOpen() const
@@ -485,8 +498,7 @@ bool WinMain::TurnoverWindowOpen() const
 
 void WinMain::CloseTurnoverWindow()
 {
-    if (Autres.fermerChiAff)
-        Autres.fermerChiAff();
+    appeler(Autres.fermerChiAff);
 }
 
 void WinMain::SauvEvnts()
@@ -562,10 +574,7 @@ void WinMain::BevButtEditFichCP_Action(Qt::KeyboardModifiers mods)
         action = [this] { Autres.ouvrirFiche(-1, 0, m_bd.NoFiche); };
     else if (Autres.ouvrirFiche)
         action = [this, row] { Autres.ouvrirFiche(row, 0, -1); };
-    if (action)
-        action();
-    else
-        Fncts::Beep();
+    appelerOuBip(action);
 }
 
 void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
@@ -579,10 +588,7 @@ void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
         action = [this] { Autres.ouvrirChiAff(ChLignListBoxCP(m_bd.NoFiche, false), false); };
     else if (Autres.ouvrirChiAff)
         action = [this, row] { Autres.ouvrirChiAff(row, false); };
-    if (action)
-        action();
-    else
-        Fncts::Beep();
+    appelerOuBip(action);
 }
 
 void WinMain::BevButtEvnt_Action(Qt::KeyboardModifiers mods)
@@ -592,10 +598,7 @@ void WinMain::BevButtEvnt_Action(Qt::KeyboardModifiers mods)
         action = (mods & Qt::AltModifier) ? Autres.avantPlanEvnts : Autres.fermerEvnts;
     else
         action = Autres.ouvrirEvnts;
-    if (action)
-        action();
-    else
-        Fncts::Beep();
+    appelerOuBip(action);
 }
 
 // ---- e-mail copy ----------------------------------------------------------------------------------

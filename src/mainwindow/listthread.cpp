@@ -4,6 +4,10 @@
 #include "mainwindow/threadrequests.h"
 #include "store/rows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How a value is copied into the searched text.
@@ -13,77 +17,195 @@ enum Mapping : unsigned {
     CommasToBlank = 4,   // every "," becomes a blank (web sites)
 };
 
+// Case folding of the letters the records hold most (Latin scripts), from a table built once.
+char16_t FoldBeyondAscii(char16_t c)
+{
+    static const auto table = [] {
+        std::array<char16_t, 0x250> t{};
+        for (unsigned k = 0; k < t.size(); ++k)
+            t[k] = QChar::toCaseFolded(char16_t(k));
+        return t;
+    }();
+    return c < table.size() ? table[c] : QChar::toCaseFolded(c);
+}
+
 inline char16_t Fold(char16_t c)
 {
     if (c < 128)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return QChar::toCaseFolded(c);
+        return char16_t(c - u'A') < 26u ? char16_t(c + 32) : c;
+    return FoldBeyondAscii(c);
 }
 
-// Appends `value` to `buf` with the mapping, then one blank. When `fold` is set every character
-// is case-folded on the way, so the search itself can compare exactly.
-void AppendValue(QString &buf, QStringView value, unsigned mapping, bool fold)
+// One character of MapCopy; sets `lf` on a LF and ors the character into `all`.
+template <unsigned Mapping, bool DoFold>
+inline char16_t MapChar(char16_t c, bool &lf, char16_t &all)
+{
+    all |= c;
+    if constexpr ((Mapping & TabsToBlank) != 0)
+        c = c == u'\t' ? u' ' : c;
+    if constexpr ((Mapping & LineEndsToBlank) != 0) {
+        lf |= c == u'\n';
+        c = c == u'\r' ? u' ' : c;
+    }
+    if constexpr ((Mapping & CommasToBlank) != 0)
+        c = c == u',' ? u' ' : c;
+    if constexpr (DoFold)
+        c = char16_t(c - u'A') < 26u ? char16_t(c + 32) : c;
+    return c;
+}
+
+// Copies src[0..n) to dst with the mapping, folding ASCII letters on the way and the rare
+// characters beyond ASCII in a second pass. This is the whole cost of a text search over the
+// records, so eight characters are handled at a time where the processor allows. Returns false
+// when the text holds a LF, which this copy does not handle (the caller takes the slow path).
+template <unsigned Mapping, bool DoFold>
+bool MapCopy(const char16_t *src, char16_t *dst, qsizetype n)
+{
+    bool lf = false;
+    char16_t all = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi16(' ');
+    const __m128i tab = _mm_set1_epi16('\t');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lfv = _mm_set1_epi16('\n');
+    const __m128i comma = _mm_set1_epi16(',');
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    __m128i allV = _mm_setzero_si128();
+    __m128i lfV = _mm_setzero_si128();
+    const auto toBlank = [&](__m128i v, __m128i what) {
+        const __m128i m = _mm_cmpeq_epi16(v, what);
+        return _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, blank));
+    };
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        allV = _mm_or_si128(allV, v);
+        if constexpr ((Mapping & TabsToBlank) != 0)
+            v = toBlank(v, tab);
+        if constexpr ((Mapping & LineEndsToBlank) != 0) {
+            lfV = _mm_or_si128(lfV, _mm_cmpeq_epi16(v, lfv));
+            v = toBlank(v, cr);
+        }
+        if constexpr ((Mapping & CommasToBlank) != 0)
+            v = toBlank(v, comma);
+        if constexpr (DoFold) {
+            // Signed comparisons: a character from 0x8000 up is negative, so never a capital.
+            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+            v = _mm_add_epi16(v, _mm_and_si128(upper, caseBit));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), v);
+    }
+    lf = _mm_movemask_epi8(lfV) != 0;
+    alignas(16) char16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), allV);
+    for (char16_t c : lanes)
+        all |= c;
+#endif
+    for (; i < n; ++i)
+        dst[i] = MapChar<Mapping, DoFold>(src[i], lf, all);
+    if (lf)
+        return false;
+    if constexpr (DoFold) {
+        if (all >= 128) {
+            for (qsizetype k = 0; k < n; ++k)
+                if (dst[k] >= 128)
+                    dst[k] = FoldBeyondAscii(dst[k]);
+        }
+    }
+    return true;
+}
+
+template <unsigned Mapping, bool DoFold>
+void Append(QString &buf, QStringView value)
 {
     const qsizetype start = buf.size();
     buf.resize(start + value.size() + 1);
-    QChar *out = buf.data() + start;
-    const char16_t *in = reinterpret_cast<const char16_t *>(value.data());
-    const char16_t *end = in + value.size();
-    while (in < end) {
-        char16_t c = *in++;
-        if (c == u'\t') {
-            if (mapping & TabsToBlank)
-                c = u' ';
-        } else if (c == u'\r' || c == u'\n') {
-            if (mapping & LineEndsToBlank) {
-                if (c == u'\r' && in < end && *in == u'\n')
-                    ++in;
-                c = u' ';
-            }
-        } else if (c == u',') {
-            if (mapping & CommasToBlank)
-                c = u' ';
-        } else if (fold) {
-            c = Fold(c);
-        }
-        *out++ = QChar(c);
+    char16_t *dst = reinterpret_cast<char16_t *>(buf.data()) + start;
+    if (MapCopy<Mapping, DoFold>(reinterpret_cast<const char16_t *>(value.data()), dst, value.size())) {
+        dst[value.size()] = u' ';
+        return;
     }
-    *out++ = QChar(u' ');
-    buf.truncate(out - buf.constData());
+    // LF and CR LF (the program itself writes CR alone): each line end is one blank, so the
+    // text gets shorter. Turned into CR here, then mapped as usual.
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+            continue; // the LF that follows makes the blank
+        dst[out++] = c == u'\n' ? u'\r' : c;
+    }
+    MapCopy<Mapping, DoFold>(dst, dst, out);
+    dst[out] = u' ';
+    buf.truncate(start + out + 1);
 }
 
-// Builds the searched text of a record into `buf` (emptied first, capacity kept).
-void BuildSearchText(QString &buf, const Fiche &f,
-                     const std::array<bool, Recherche::NbChamps> &champs, bool fold)
+// Asks the processor to fetch the texts a record's search will read. The records' texts lie
+// scattered on the heap; fetching them a few records ahead hides most of the wait for memory,
+// which is what a walk over 50,000 records spends its time on.
+void PrefetchTexts(const Fiche &f, const std::array<bool, Recherche::NbChamps> &champs)
 {
     using namespace Recherche;
+    const auto fetch = [](const QString &s) { __builtin_prefetch(s.constData()); };
+    if (champs[ChEtabliss])
+        fetch(f.CPEtsNom);
+    if (champs[ChCodePost])
+        fetch(f.CPEtsCodePost);
+    if (champs[ChVille])
+        fetch(f.CPEtsVille);
+    if (champs[ChPays])
+        fetch(f.CPEtsPays);
+    if (champs[ChNomPers])
+        fetch(f.CPPersNom);
+    if (champs[ChPrenomPers])
+        fetch(f.CPPersPrenom);
+    if (champs[ChNotes])
+        fetch(f.CP_Note);
+    if (champs[ChRapports])
+        fetch(f.CP_Rapport);
+    if (champs[ChCodeClient])
+        fetch(f.CP_CodeClient);
+    if (champs[ChAutres]) {
+        fetch(f.CP_SiteWeb);
+        fetch(f.CPEtsRue);
+        fetch(f.CPEtsRuZip);
+        fetch(f.CPPersFnct);
+        fetch(f.CPPersEmail);
+    }
+}
+
+template <bool DoFold>
+void BuildSearchTextT(QString &buf, const Fiche &f, const std::array<bool, Recherche::NbChamps> &champs)
+{
+    using namespace Recherche;
+    constexpr unsigned T = TabsToBlank;
     buf.resize(0);
     buf.append(QChar(u' '));
-    const auto add = [&](const QString &v, unsigned mapping) { AppendValue(buf, v, mapping, fold); };
     if (champs[ChEtabliss])
-        add(f.CPEtsNom, TabsToBlank);
+        Append<T, DoFold>(buf, f.CPEtsNom);
     if (champs[ChCodePost])
-        add(f.CPEtsCodePost, TabsToBlank);
+        Append<T, DoFold>(buf, f.CPEtsCodePost);
     if (champs[ChVille])
-        add(f.CPEtsVille, TabsToBlank);
+        Append<T, DoFold>(buf, f.CPEtsVille);
     if (champs[ChPays])
-        add(f.CPEtsPays, TabsToBlank);
+        Append<T, DoFold>(buf, f.CPEtsPays);
     if (champs[ChNomPers])
-        add(f.CPPersNom, TabsToBlank);
+        Append<T, DoFold>(buf, f.CPPersNom);
     if (champs[ChPrenomPers])
-        add(f.CPPersPrenom, TabsToBlank);
+        Append<T, DoFold>(buf, f.CPPersPrenom);
     if (champs[ChNotes])
-        add(f.CP_Note, TabsToBlank | LineEndsToBlank);
+        Append<T | LineEndsToBlank, DoFold>(buf, f.CP_Note);
     if (champs[ChRapports])
-        add(f.CP_Rapport, TabsToBlank | LineEndsToBlank);
+        Append<T | LineEndsToBlank, DoFold>(buf, f.CP_Rapport);
     if (champs[ChCodeClient])
-        add(f.CP_CodeClient, 0);
+        Append<0, DoFold>(buf, f.CP_CodeClient);
     if (champs[ChAutres]) {
-        add(f.CP_SiteWeb, TabsToBlank | CommasToBlank);
-        add(f.CPEtsRue, TabsToBlank);
-        add(f.CPEtsRuZip, TabsToBlank);
-        add(f.CPPersFnct, TabsToBlank);
-        add(f.CPPersEmail, TabsToBlank);
+        Append<T | CommasToBlank, DoFold>(buf, f.CP_SiteWeb);
+        Append<T, DoFold>(buf, f.CPEtsRue);
+        Append<T, DoFold>(buf, f.CPEtsRuZip);
+        Append<T, DoFold>(buf, f.CPPersFnct);
+        Append<T, DoFold>(buf, f.CPPersEmail);
     }
 }
 
@@ -102,7 +224,7 @@ namespace ListeFiches {
 QString TexteCherche(const Fiche &f, const std::array<bool, Recherche::NbChamps> &champs)
 {
     QString buf;
-    BuildSearchText(buf, f, champs, false);
+    BuildSearchTextT<false>(buf, f, champs);
     return buf;
 }
 
@@ -138,6 +260,9 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
         if (opts.abandon && opts.abandon->load(std::memory_order_relaxed))
             break;
         const Fiche &f = fiches.at(i);
+        constexpr qsizetype kAhead = 4;
+        if (textOn && i + kAhead < n)
+            PrefetchTexts(fiches.at(i + kAhead), params.ThrPdT);
         bool keep = true;
         if (typeOn)
             keep = params.ThrPtT[0].contains(f.CP_Type, Qt::CaseInsensitive);
@@ -146,7 +271,7 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
         if (keep && brandOn)
             keep = f.CP_Marque.contains(params.ThrPtT[2], Qt::CaseInsensitive);
         if (keep && textOn) {
-            BuildSearchText(buf, f, params.ThrPdT, true);
+            BuildSearchTextT<true>(buf, f, params.ThrPdT);
             keep = QStringView(buf).indexOf(QStringView(needle)) >= 0;
         }
 

@@ -85,8 +85,7 @@ void RequestChannel::ScheduleDrainLocked()
     drainPosted_ = true;
     // The queued call carries no data: the requests themselves stay in queue_, under m_, so the
     // hand-over between threads is the mutex's and stays visible to ThreadSanitizer.
-    RequestExecutor *exec = exec_;
-    QMetaObject::invokeMethod(exec, [exec] { exec->Drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(exec_, "Drain", Qt::QueuedConnection);
 }
 
 void RequestChannel::ScheduleDrain()

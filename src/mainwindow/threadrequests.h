@@ -274,7 +274,7 @@ private:
     };
 
     friend class RequestChannel;
-    void Drain();
+    Q_INVOKABLE void Drain();
     bool Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
     void ReapFinished();
     void EnterBusyState();

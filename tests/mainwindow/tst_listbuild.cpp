@@ -217,3 +217,34 @@ TEST(ListBuild, RecordsWithoutDateAreReportedAndRepairedEvenWhenFilteredOut)
     EXPECT_EQ(r.datesReparees.at(0).first, 1);
     EXPECT_EQ(r.datesReparees.at(1).first, 2);
 }
+
+TEST(ListBuild, LongTextsMatchAsShortOnes)
+{
+    // Values long enough to be copied several characters at a time, with every kind of
+    // separator and capitals both in the bulk and in the last characters.
+    Fiche f = MakeFiche(QStringLiteral("DUPONT-DURAND ET FILS"));
+    f.CPEtsNom = QStringLiteral("\tDUPONT-DURAND ET FILS\tSUCCURSALE DE L'ÉTANG NORD");
+    f.CP_Note = QStringLiteral("PREMIÈRE LIGNE\r\nDEUXIÈME LIGNE\rTROISIÈME\nQUATRE");
+    f.CP_SiteWeb = QStringLiteral("WWW.DUPONT-DURAND.FR,WWW.ETANG-NORD.FR");
+    f.CP_Rapport = QStringLiteral("\t5/03/2024 09:00\rVISITE DU CHANTIER\tAVEC LE CLIENT\r");
+    const QList<Fiche> fiches{f};
+
+    const struct
+    {
+        Recherche::Params params;
+        bool found;
+    } cases[] = {
+        {Text(" dupont-durand et fils "), true},
+        {Text(" fils succursale "), true},         // across two establishments
+        {Text(" l'étang nord "), true},            // accented capital beyond the first eight
+        {Text(" ligne deuxième ligne "), true},    // CR LF is one blank
+        {Text(" troisième quatre "), true},        // LF alone too
+        {Text(" www.etang-nord.fr "), true},       // second web site after a comma
+        {Text(" chantier avec "), true},           // TAB inside a report
+        {Text(" dupont-durand.fr,www "), false},   // the comma of web sites is gone
+        {Text(" durand et fils ", Only({2})), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ListeFiches::Construire(fiches, c.params, Opts()).rows.size(), c.found ? 1 : 0)
+            << qPrintable(c.params.ThrPt2);
+}

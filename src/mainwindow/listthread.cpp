@@ -141,40 +141,6 @@ void Append(QString &buf, QStringView value)
     buf.truncate(start + out + 1);
 }
 
-// Asks the processor to fetch the texts a record's search will read. The records' texts lie
-// scattered on the heap; fetching them a few records ahead hides most of the wait for memory,
-// which is what a walk over 50,000 records spends its time on.
-void PrefetchTexts(const Fiche &f, const std::array<bool, Recherche::NbChamps> &champs)
-{
-    using namespace Recherche;
-    const auto fetch = [](const QString &s) { __builtin_prefetch(s.constData()); };
-    if (champs[ChEtabliss])
-        fetch(f.CPEtsNom);
-    if (champs[ChCodePost])
-        fetch(f.CPEtsCodePost);
-    if (champs[ChVille])
-        fetch(f.CPEtsVille);
-    if (champs[ChPays])
-        fetch(f.CPEtsPays);
-    if (champs[ChNomPers])
-        fetch(f.CPPersNom);
-    if (champs[ChPrenomPers])
-        fetch(f.CPPersPrenom);
-    if (champs[ChNotes])
-        fetch(f.CP_Note);
-    if (champs[ChRapports])
-        fetch(f.CP_Rapport);
-    if (champs[ChCodeClient])
-        fetch(f.CP_CodeClient);
-    if (champs[ChAutres]) {
-        fetch(f.CP_SiteWeb);
-        fetch(f.CPEtsRue);
-        fetch(f.CPEtsRuZip);
-        fetch(f.CPPersFnct);
-        fetch(f.CPPersEmail);
-    }
-}
-
 template <bool DoFold>
 void BuildSearchTextT(QString &buf, const Fiche &f, const std::array<bool, Recherche::NbChamps> &champs)
 {
@@ -260,9 +226,6 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
         if (opts.abandon && opts.abandon->load(std::memory_order_relaxed))
             break;
         const Fiche &f = fiches.at(i);
-        constexpr qsizetype kAhead = 4;
-        if (textOn && i + kAhead < n)
-            PrefetchTexts(fiches.at(i + kAhead), params.ThrPdT);
         bool keep = true;
         if (typeOn)
             keep = params.ThrPtT[0].contains(f.CP_Type, Qt::CaseInsensitive);

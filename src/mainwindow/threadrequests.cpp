@@ -311,18 +311,20 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
     target_.SetFilterButtonIdle();
     Fncts::ArretUrg = false;
 
-    if (is(ThrMot::InitFiltrRefaireListe)) {
+    // Both rebuilds empty the search field (its boxes and filters stay), check that the job's
+    // busy state is still on, and prepare the filters the coming list build reads.
+    const auto prepareRebuild = [this] {
         target_.InitButtFiltr(false, false);
         CheckBusyState();
         const Recherche::Params params = target_.InitRecherche();
         target_.EnableMenuBoutons(params.anyActive());
-        StartListBuild(params, req.ThrPn1);
+        return params;
+    };
+    if (is(ThrMot::InitFiltrRefaireListe)) {
+        StartListBuild(prepareRebuild(), req.ThrPn1);
     } else if (is(ThrMot::ToutRelancer)) {
         target_.ReInitTout();
-        target_.InitButtFiltr(false, false);
-        CheckBusyState();
-        const Recherche::Params params = target_.InitRecherche();
-        target_.EnableMenuBoutons(params.anyActive());
+        prepareRebuild();
         StartLoad(req.ThrPn1);
     } else if (is(ThrMot::NePasRefaireListe)) {
         Fncts::SetJobRunning(false);

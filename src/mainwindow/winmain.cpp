@@ -708,7 +708,10 @@ void WinMain::AppliquerPrefsWinMain(const PrefsWinMain &p)
     const WinCoord &b = p.Bounds;
     if (b[2] > 0 && b[3] > 0)
         setGeometry(b[0], b[1], b[2], b[3]);
-    if (!p.ColumnWidths.isEmpty())
+    // The window hands its present widths in before loading; applying them back would turn the
+    // designed "N*" shares into the pixel widths of a list not laid out yet. Only a saved text
+    // that differs replaces the design.
+    if (!p.ColumnWidths.isEmpty() && p.ColumnWidths != ListboxFichCP->columnWidthsText())
         ListboxFichCP->setColumnWidthsText(p.ColumnWidths);
     ListboxFichCP->setHeadingIndex(p.HeadingIndex, p.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     TextFieldCherch->setText(p.SearchText);

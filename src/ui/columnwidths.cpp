@@ -84,9 +84,16 @@ public:
     {
         setObjectName(QStringLiteral("ColumnWidthsKeeper"));
         header->installEventFilter(this);
+        header->viewport()->installEventFilter(this);
+        // Only a drag of a section's edge by the user fixes the widths; the view itself resizes
+        // sections too (model resets, sections added), and those must not freeze "N*" columns.
         connect(header, &QHeaderView::sectionResized, this, [this] {
-            if (!m_applying)
+            if (!m_applying && m_userDrag)
                 m_text.clear(); // resized by hand: the widths are the user's now
+        });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] {
+            if (!m_text.isEmpty())
+                apply();
         });
     }
 
@@ -100,6 +107,12 @@ public:
     {
         if (watched == m_header && event->type() == QEvent::Resize && !m_text.isEmpty())
             apply();
+        else if (m_header && watched == m_header->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                m_userDrag = true;
+            else if (event->type() == QEvent::MouseButtonRelease)
+                m_userDrag = false;
+        }
         return false;
     }
 
@@ -123,6 +136,7 @@ private:
     QPointer<QHeaderView> m_header;
     QString m_text;
     bool m_applying = false;
+    bool m_userDrag = false;
 };
 
 } // namespace

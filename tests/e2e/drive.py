@@ -69,6 +69,11 @@ t = table.queryTable()
 names = [t.getAccessibleAt(r, 2).name for r in range(t.nRows)]
 print("rows:", t.nRows, names[:5], "...")
 assert all(names), "every listed record shows its name"
+# The name and town columns take the width the fixed columns leave ("3*" and "2*").
+name_w = t.getColumnHeader(2).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+town_w = t.getColumnHeader(4).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+print("name and town column widths:", name_w, town_w)
+assert name_w > 100 and town_w > 60, "the shared columns have their share of the width"
 
 # The menu bar as the user sees it.
 bar = find(frame, "menu bar")

@@ -4,6 +4,8 @@
 
 #include "winmain_fixture.h"
 
+#include <QHeaderView>
+
 #include "common/localisation.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
@@ -54,6 +56,11 @@ TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
     // The saved types rebuilt the segments; the designed widths are kept for "+".
     EXPECT_EQ(w.SegCtrlChType->segmentCount(), 2);
     EXPECT_EQ(w.DefLargeColListFichCP(), QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0"));
+    // With no saved widths, the name and town columns share what the fixed columns leave
+    // (3 to 2), and do not keep the widths of the list before it was laid out.
+    const QHeaderView *h = w.ListboxFichCP->horizontalHeader();
+    EXPECT_GT(h->sectionSize(2), 100);
+    EXPECT_NEAR(h->sectionSize(2) * 2.0 / h->sectionSize(4), 3.0, 0.1);
     EXPECT_EQ(theApp().AnneeCour, QDate::currentDate().year());
     EXPECT_FALSE(theApp().DrapOkQuit);
     EXPECT_TRUE(Fncts::AlertVerAjour); // no automatic check: every later result is reported

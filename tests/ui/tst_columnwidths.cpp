@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,14 @@ TEST(ColumnWidths, AppliedToAHeader)
     // the star columns follow the width until a column is resized by hand
     view.resize(600, 200);
     EXPECT_EQ(h->sectionSize(1) + h->sectionSize(3), h->width() - 70);
+    // a resize by the view itself (not a drag by the user) keeps the star columns following
+    h->resizeSection(4, 25);
+    view.resize(500, 200);
+    EXPECT_EQ(h->sectionSize(1) + h->sectionSize(3), h->width() - 70);
+    // the user drags the edge of column 0
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionSize(0) - 1, 5));
     h->resizeSection(0, 90);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(89, 5));
     const int s1 = h->sectionSize(1);
     view.resize(300, 200);
     EXPECT_EQ(h->sectionSize(1), s1);
@@ -86,4 +94,24 @@ TEST(ColumnWidths, AppliedToAHeader)
     ColumnWidths::Apply(h, QStringLiteral("0,1*,1*,1*,1*"));
     EXPECT_TRUE(h->isSectionHidden(0));
     EXPECT_FALSE(h->isSectionHidden(2));
+}
+
+TEST(ColumnWidths, AppliedBeforeTheColumnsExist)
+{
+    // The list view applies its widths before its model has columns; the star columns must
+    // still get their share once the columns come, not open at zero width.
+    QStandardItemModel model(0, 0);
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(400, 200);
+    view.show();
+    QHeaderView *h = view.horizontalHeader();
+    h->setMinimumSectionSize(0);
+    ColumnWidths::Apply(h, QStringLiteral("50,1*,1*"));
+    model.setColumnCount(3);
+    EXPECT_EQ(h->sectionSize(0), 50);
+    EXPECT_EQ(h->sectionSize(1) + h->sectionSize(2), h->width() - 50);
+    EXPECT_GT(h->sectionSize(1), 0);
 }

@@ -2,6 +2,7 @@
 // file of the database, its sub-folders and the renaming of turnover files.
 
 #include "app.h"
+#include "dbnames.h"
 #include "fileitems.h"
 #include "fncts.h"
 #include "localisation.h"
@@ -20,7 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool isWritableName(const QString &name)
 {
     return Fncts::IsPlainFileName(name) && name.compare(u".txt", Qt::CaseInsensitive) != 0
-           && name.compare(u"_$.txt", Qt::CaseInsensitive) != 0;
+           && name.compare(DbNames::NomFichChiAff(QString()), Qt::CaseInsensitive) != 0;
 }
 
 void reportRenameRefused(const QString &name, const QString &newName)
@@ -116,7 +117,7 @@ void App::RenomFichCA(const QString &oldName, const QString &newName) const
 {
     if (!Fncts::PasNil_Existe_Alias(DossBdD, true))
         return;
-    const QString folder = Fncts::ChildPath(DossBdD, QStringLiteral("@@_ChiAff"));
+    const QString folder = Fncts::ChildPath(DossBdD, DbNames::DossChiAff);
     if (!QFileInfo(folder).isDir())
         return;
     if (!Fncts::IsPlainFileName(oldName))

@@ -1,5 +1,6 @@
 #include "mainwindow/loadthread.h"
 
+#include "common/dbnames.h"
 #include "common/fileitems.h"
 #include "mainwindow/threadrequests.h"
 #include "store/evenements.h"
@@ -15,7 +16,7 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
         QStringList illisibles = Store::LireTsFichs(*bd, dossier);
         Store::LireMarques(*bd, dossier);
         if (!Store::LireEvnts(*bd, dossier))
-            illisibles.append(QString(Store::DossParametres) + u'/' + QString(Store::FichEvnts));
+            illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
         if (!illisibles.isEmpty() && !ch.Abandoned()) {
             ThrRequest msg;
             msg.ThrNo = ThrCode::Message;

@@ -9,6 +9,7 @@
 #include "mainwindow/winmain.h"
 
 #include "common/app.h"
+#include "common/dbnames.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/listview.h"
@@ -24,7 +25,7 @@ QString QuestionSupp(const QString &nomFich)
     using namespace Localisation;
     const QString t = Txt_SurEffFich();
     const QString s = Txt_ShiftAnnul();
-    return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + Store::DossFichsSupp
+    return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
            + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
            + Fncts::FracTexte(s, 2);
 }

@@ -1,8 +1,10 @@
 #include "mainwindow/winmain_textes.h"
 
+#include "common/dbnames.h"
+
 namespace WinMainTextes {
 
-QString NonSauveEvnts() { return QStringLiteral("la liste des événements (ListeEvenmts.txt)"); }
+QString NonSauveEvnts() { return QStringLiteral("la liste des événements (") + DbNames::FichEvnts + u')'; }
 QString NonSauvePrefs() { return QStringLiteral("les préférences (Quellora Prefs.txt)"); }
 QString NonSauveFiche(const QString &nomFich) { return QStringLiteral("la fiche “%1”").arg(nomFich); }
 

@@ -1,6 +1,7 @@
 #include "store/evenements.h"
 
 #include "common/app.h"
+#include "common/dbnames.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -115,10 +116,10 @@ bool LireEvnts(BaseDonnees &bd, const QString &dossBdD)
     bd.EvntsIllisibles = false;
     if (dossBdD.isEmpty())
         return true;
-    const QString dossier = Fncts::ChildPath(dossBdD, QString(DossParametres));
+    const QString dossier = Fncts::ChildPath(dossBdD, DbNames::DossParametres);
     if (!QFileInfo(dossier).isDir())
         return true;
-    const QString chemin = Fncts::ChildPath(dossier, QString(FichEvnts));
+    const QString chemin = Fncts::ChildPath(dossier, DbNames::FichEvnts);
     const QFileInfo fi(chemin);
     if (!fi.exists() && !fi.isSymLink())
         return true;
@@ -136,16 +137,16 @@ SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
         return SauvEvntsResult::Inchange;
     if (bd.EvntsIllisibles) {
         Fncts::Beep();
-        Fncts::MyDialogBox(QStringLiteral("Le fichier “") + QString(FichEvnts)
+        Fncts::MyDialogBox(QStringLiteral("Le fichier “") + DbNames::FichEvnts
                                + QStringLiteral("” n'a pas pu être lu au chargement : il n'a pas "
                                                 "été remplacé, les changements des événements "
                                                 "n'ont pas été enregistrés."),
                            QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
         return SauvEvntsResult::NonEcrit;
     }
-    const QString dossier = app.VrifCreerSsDoss(QString(DossParametres), false);
+    const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
     // An unreachable folder is told by SauvTxt (it beeps and names the problem).
-    const SauvResult r = app.SauvTxt(texte, dossier, QString(FichEvnts), QString(), true, false);
+    const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichEvnts, QString(), true, false);
     return r == SauvResult::NotWritten ? SauvEvntsResult::NonEcrit : SauvEvntsResult::Ecrit;
 }
 

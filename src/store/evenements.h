@@ -19,8 +19,6 @@ class App;
 
 namespace Store {
 
-inline constexpr QLatin1String DossParametres("@@_Parametres");
-inline constexpr QLatin1String FichEvnts("ListeEvenmts.txt");
 inline constexpr QStringView MarqueImportante = u"\u2713"; // ✓
 
 // Record number by record name, built once so that linking n names costs n lookups. A name is

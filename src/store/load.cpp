@@ -1,5 +1,6 @@
 #include "store/load.h"
 
+#include "common/dbnames.h"
 #include "store/fichefile.h"
 
 #include <QDateTime>
@@ -27,10 +28,8 @@ namespace {
 // (type, size and modification time at once), the reads to its end and one close. Listing uses the entry type readdir gives, so no
 // file is stat'ed just to be listed.
 
-const QString kDossChiAff = QStringLiteral("@@_ChiAff");
 constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more than it saves
 constexpr int kLotsMax = 4;
-const QString kSuffixeChiAff = QStringLiteral("_$.txt");
 
 // Turns every CR LF and lone LF into CR, in place (the text only shrinks).
 void lignesEnCR(QString &s)
@@ -285,7 +284,7 @@ void lireLot(const Contexte &ctx, Fiche *dest, Lot &lot)
             lot.ilisibles.append(nom);
         }
 
-        const QString nomChiAff = f.CP_NomFich + kSuffixeChiAff;
+        const QString nomChiAff = DbNames::NomFichChiAff(f.CP_NomFich);
         if (ctx.fichsChiAff.contains(nomChiAff)) {
             lireFichier(ctx.dosChiAff.fd(), QFile::encodeName(nomChiAff), luCA, nullptr, nullptr,
                         true, tampon);
@@ -295,7 +294,7 @@ void lireLot(const Contexte &ctx, Fiche *dest, Lot &lot)
             f.CP_ChiAff = ca.toString();
             if (!luCA.ok()) {
                 f.ChiAffLectureEchouee = true;
-                lot.ilisibles.append(kDossChiAff + u'/' + nomChiAff);
+                lot.ilisibles.append(DbNames::DossChiAff + u'/' + nomChiAff);
             }
         }
         dest[i] = std::move(f);
@@ -345,7 +344,7 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     noms.removeIf([](const QString &n) { return !estFichFiche(n); });
 
     // The turnover files, listed once, so each record costs one hash lookup, not a stat.
-    const DossOuvert dosChiAff(QFile::encodeName(dossier + kDossChiAff), true);
+    const DossOuvert dosChiAff(QFile::encodeName(dossier + DbNames::DossChiAff), true);
     QSet<QString> fichsChiAff;
     {
         const QStringList l = fichiersReguliers(dosChiAff);

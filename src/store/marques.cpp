@@ -1,8 +1,9 @@
 #include "store/marques.h"
 
+#include "common/dbnames.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
-#include "store/evenements.h"
+#include "store/fichefile.h"
 #include "store/load.h"
 
 #include <QFileInfo>
@@ -71,9 +72,9 @@ void LireMarques(BaseDonnees &bd, const QString &dossBdD)
 
     QString texte;
     if (!dossBdD.isEmpty()) {
-        const QString dossier = Fncts::ChildPath(dossBdD, QString(DossParametres));
+        const QString dossier = Fncts::ChildPath(dossBdD, DbNames::DossParametres);
         if (QFileInfo(dossier).isDir()) {
-            const QString chemin = Fncts::ChildPath(dossier, QString(FichMarques));
+            const QString chemin = Fncts::ChildPath(dossier, DbNames::FichMarques);
             const QFileInfo fi(chemin);
             if (fi.exists() || fi.isSymLink())
                 texte = LireTxt(chemin).texte;

@@ -16,7 +16,6 @@
 namespace Store {
 
 inline constexpr QStringView MarqueBase = u"\u2282  \u2283"; // ⊂  ⊃
-inline constexpr QLatin1String FichMarques("ListeMarques.txt");
 
 struct ListeMarques
 {

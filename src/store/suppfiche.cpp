@@ -1,6 +1,7 @@
 #include "store/suppfiche.h"
 
 #include "common/app.h"
+#include "common/dbnames.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -156,7 +157,7 @@ void DireEchec(bool pourDeBon, const QString &nomFich, const QString &dossier = 
         msg = Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2);
     } else {
         const QString t = Localisation::Txt_PbDeplFich();
-        msg = Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DossFichsSupp
+        msg = Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
             + Fncts::FracTexte(t, 3);
     }
     if (!dossier.isEmpty())
@@ -207,12 +208,12 @@ SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
     }
 
     // Created on demand, also when the files are deleted for good; "" when it cannot be had.
-    const QString corbeille = app.VrifCreerSsDoss(QString(DossFichsSupp), true);
+    const QString corbeille = app.VrifCreerSsDoss(DbNames::DossFichsSupp, true);
 
     const QString cheminFich = Enfant(dossBdD, nomFich);
     const bool fichExiste = Existe(cheminFich);
-    const QString nomCA = f.CP_NomFich + SuffixeChiAff + QLatin1String(".txt");
-    const QString dossCA = Fncts::ChildPath(dossBdD, QString(DossChiAff));
+    const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich);
+    const QString dossCA = Fncts::ChildPath(dossBdD, DbNames::DossChiAff);
     const QString cheminCA = Fncts::DossPasPack_f(dossCA) ? Enfant(dossCA, nomCA) : QString();
     const bool caExiste = Existe(cheminCA);
 

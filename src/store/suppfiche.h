@@ -23,10 +23,6 @@ class App;
 
 namespace Store {
 
-inline constexpr QLatin1String DossFichsSupp("@@_FichsSupp");
-inline constexpr QLatin1String DossChiAff("@@_ChiAff");
-inline constexpr QLatin1String SuffixeChiAff("_$");
-
 // The record numbers before and after removing a set of records from an index of nbFiches.
 class Renumerotation
 {

@@ -10,6 +10,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/typecompil.h"
+#include "mainwindow/enabling_apply.h"
 #include "ui/uihelpers.h"
 
 #include <QAbstractButton>
@@ -21,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QMainWindow>
-#include <QRegularExpression>
 #include <QWidget>
 
 using namespace Localisation;
@@ -29,27 +29,6 @@ using namespace Localisation;
 namespace {
 
 AppShell *g_shell = nullptr;
-
-// Enables every control of window named name (the elements of a control array share it).
-void Activer(QWidget *window, const char *name, bool on)
-{
-    if (!window)
-        return;
-    const auto ctrls = window->findChildren<QWidget *>(QString::fromLatin1(name));
-    for (QWidget *w : ctrls)
-        w->setEnabled(on);
-}
-
-// The ten search boxes: "ChBoxRech" with or without their index in the name.
-void ActiverChBoxRech(QWidget *window, bool on)
-{
-    if (!window)
-        return;
-    static const QRegularExpression re(QStringLiteral("^ChBoxRech\\d*$"));
-    const auto boxes = window->findChildren<QWidget *>(re);
-    for (QWidget *w : boxes)
-        w->setEnabled(on);
-}
 
 bool Actif(const QWidget *window, const char *name)
 {
@@ -247,28 +226,13 @@ Enabling::States AppShell::LireEtats(bool arretPossible) const
     return s;
 }
 
-#define ACTIVER(window, group, field) Activer(window, #field, group.field)
+#define ACTIVER(window, group, field) Enabling::Activer(window, #field, group.field)
 
 void AppShell::EnableMenuBoutons(bool arretPossible)
 {
     const Enabling::Controls c = Enabling::EnableMenuBoutons(LireEtats(arretPossible));
 
-    QWidget *wm = m_main.Window();
-    const Enabling::MainControls &m = c.main;
-    ACTIVER(wm, m, ListboxFichCP);
-    ACTIVER(wm, m, BevButtEvnt);
-    ACTIVER(wm, m, BevButtCopiEmail);
-    ACTIVER(wm, m, BevButtChiAff);
-    ACTIVER(wm, m, BevButtEditFichCP);
-    ACTIVER(wm, m, BevButtDelFichCP);
-    ACTIVER(wm, m, BevButtAddFichCP);
-    ACTIVER(wm, m, TextFieldCherch);
-    ACTIVER(wm, m, BevButtInitFiltr);
-    ACTIVER(wm, m, PushButtFiltr);
-    ACTIVER(wm, m, PopMenuChRang);
-    ACTIVER(wm, m, PopMenuMarques);
-    ACTIVER(wm, m, SegCtrlChType);
-    ActiverChBoxRech(wm, m.ChBoxRech);
+    Enabling::AppliquerMain(m_main.Window(), c.main);
 
     if (QWidget *wf = m_fiche.window.data(); wf && c.fiche) {
         const Enabling::FicheControls &r = *c.fiche;

@@ -6,6 +6,7 @@
 #include "common/prefs.h"
 #include "common/updatecheck.h"
 #include "mainwindow/emailcopy.h"
+#include "mainwindow/enabling_apply.h"
 #include "mainwindow/htaccess.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
@@ -355,31 +356,16 @@ bool WinMain::ProcessEnCours() const
     return Fncts::JobRunning();
 }
 
-bool WinMain::CommandsAllowed() const
-{
-    return Fncts::DrapMenu();
-}
-
-bool WinMain::ListHasRows() const
-{
-    return ListboxFichCP->ficheModel()->rowCount() > 0;
-}
-
 void WinMain::EnableMenuBoutons(bool keepFilterButton)
 {
-    const bool permis = Fncts::DrapMenu();
-    const bool avecLignes = permis && ListHasRows();
-    const QList<QWidget *> suivent = {ListboxFichCP, BevButtAddFichCP, BevButtInitFiltr, TextFieldCherch,
-                                      SegCtrlChType, PopMenuChRang, PopMenuMarques};
-    for (QWidget *w : suivent)
-        w->setEnabled(permis);
-    for (QCheckBox *b : std::as_const(m_boxes))
-        b->setEnabled(permis);
-    for (QWidget *w : {static_cast<QWidget *>(BevButtDelFichCP), static_cast<QWidget *>(BevButtEditFichCP),
-                       static_cast<QWidget *>(BevButtChiAff), static_cast<QWidget *>(BevButtEvnt),
-                       static_cast<QWidget *>(BevButtCopiEmail)})
-        w->setEnabled(avecLignes);
-    PushButtFiltr->setEnabled(permis || (ProcessEnCours() && keepFilterButton));
+    // The window's own controls follow the program's one set of rules; the shell, called next,
+    // does the same for the other windows and the menus.
+    Enabling::States s;
+    s.drapMenu = Fncts::DrapMenu();
+    s.processEnCours = ProcessEnCours();
+    s.arretPossible = keepFilterButton;
+    s.listCount = ListboxFichCP->ficheModel()->rowCount();
+    Enabling::AppliquerMain(this, Enabling::EnableMenuBoutons(s).main);
     Q_EMIT commandsEnablingChanged(keepFilterButton);
 }
 

@@ -152,12 +152,10 @@ public:
     void FinDeSession();
 
     // ---- commands ---------------------------------------------------------------------------------
-    // Enables the controls by the commands-allowed rule (Fncts::DrapMenu()); the filter button
-    // stays usable while a job runs when keepFilterButton is set.
+    // Enables the window's controls by the enabling rules (Enabling::EnableMenuBoutons, from
+    // "commands allowed" and the list's rows); the filter button stays usable while a job runs
+    // when keepFilterButton is set. Then emits commandsEnablingChanged.
     void EnableMenuBoutons(bool keepFilterButton) override;
-    // The enabling state of the buttons, for the application shell's menus.
-    bool CommandsAllowed() const;
-    bool ListHasRows() const;
 
     // Button actions, with the modifier keys of their click.
     void PushButtFiltr_Action();

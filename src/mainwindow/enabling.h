@@ -1,8 +1,10 @@
 #pragma once
 // What the user may click: the enabled state of the controls of the main, record, turnover and
 // events windows and of the menu items that the program enables itself, as pure functions of
-// the program's state at the moment of an enabling pass. The shell reads the states, calls
-// these functions and applies their results (appshell.cpp); nothing here touches a widget.
+// the program's state at the moment of an enabling pass. Nothing here touches a widget: the
+// main window applies the rules to its own controls (winmain.cpp), the application shell to the
+// other windows' controls and to the menus (appshell.cpp), both by the controls' names
+// (enabling_apply.h).
 //
 // Everything starts from "commands allowed" (Fncts::DrapMenu()). The windows' open states are
 // the main window's toggles "✍", "€" and "⧲"; a closed window's controls are left alone.

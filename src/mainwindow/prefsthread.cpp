@@ -6,6 +6,7 @@
 #include "mainwindow/threadrequests.h"
 #include "store/dates.h"
 #include "store/fichefile.h"
+#include "store/load.h"
 
 namespace {
 
@@ -126,17 +127,10 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
 
 QString TexteFichsNonEcrits(const QStringList &noms)
 {
-    if (noms.isEmpty())
-        return {};
-    constexpr int kMaxNoms = 20;
-    QString t = QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :\n");
-    for (int i = 0; i < noms.size() && i < kMaxNoms; ++i)
-        t += QStringLiteral("“") + noms.at(i) + QStringLiteral("”\n");
-    if (noms.size() > kMaxNoms)
-        t += QStringLiteral("… et %1 autres\n").arg(noms.size() - kMaxNoms);
-    t += QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
-                        "à leur prochaine fermeture et en quittant.");
-    return t;
+    return Store::TexteListeFichiers(
+        QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"), noms,
+        QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
+                       "à leur prochaine fermeture et en quittant."));
 }
 
 } // namespace ChgtPrefs

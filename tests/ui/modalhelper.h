@@ -35,9 +35,9 @@ void whenShown(std::function<void(Dialog *)> act)
 }
 
 // Turns the event loop until done() holds; false when it did not within 10 s.
-inline bool spinUntil(const std::function<bool()> &done)
+inline bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
-    return QTest::qWaitFor(done, 10000);
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 } // namespace uitest

@@ -53,7 +53,9 @@ TEST_F(SoundTest, EverySoundAndThePictureShipWithTheProgram)
         QSoundEffect *sound = accessor();
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(accessor(), sound); // kept, not loaded again
-        ASSERT_TRUE(uitest::spinUntil([sound] { return sound->status() != QSoundEffect::Loading; }));
+        // Decoding runs on Qt Multimedia's own threads: slow under a sanitizer on a busy machine.
+        ASSERT_TRUE(uitest::spinUntil([sound] { return sound->status() != QSoundEffect::Loading; },
+                                      120000));
         EXPECT_EQ(sound->status(), QSoundEffect::Ready) << sound->objectName().toStdString();
     }
 

@@ -18,6 +18,8 @@ void BaseDonnees::ReInitTout()
     TbEvntDate.clear();
     TbEvntTxt.clear();
     TbEvntNoF.clear();
+    TexteEvntsLu.clear();
+    EvntsIllisibles = false;
     NoFiche = -1;
     Store::CtrlNbFiches(*this, QStringLiteral("ReInitTs"), true);
 }

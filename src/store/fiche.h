@@ -91,17 +91,20 @@ struct BaseDonnees
     QStringList TabMarqFich;
 
     // The event list file's text as last read at a load; the save compares with it so an
-    // unchanged list is not rewritten. Not emptied by ReInitTout: only a load replaces it.
+    // unchanged list is not rewritten. Emptied with the events by ReInitTout: an index that
+    // was reset and not loaded again (a folder that cannot be reached, a load that did not
+    // finish) holds no events, and an empty list must then leave the file alone.
     QString TexteEvntsLu;
     // The event list file existed at the last load but could not be read as UTF-8 text: its
-    // events are not all in memory, so it is never replaced. Set by every load.
+    // events are not all in memory, so it is never replaced. Set by every load, cleared by
+    // ReInitTout.
     bool EvntsIllisibles = false;
 
     // Number of the last record, -1 when there is none.
     int FinFiches() const { return int(Fiches.size()) - 1; }
 
-    // Empties the records, the birth-date store, the events and the brands and sets NoFiche to
-    // -1, then checks the (empty) index.
+    // Empties the records, the birth-date store, the events (with the remembered event list
+    // text) and the brands and sets NoFiche to -1, then checks the (empty) index.
     void ReInitTout();
 };
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Store;
@@ -233,6 +234,37 @@ TEST_F(EventFile, EveryLoadReplacesTheRememberedText)
     EXPECT_TRUE(bd.TexteEvntsLu.isEmpty());
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
     EXPECT_FALSE(QDir(other.path()).exists("@@_Parametres"));
+}
+
+TEST_F(EventFile, AResetThatIsNotFollowedByALoadLeavesTheFileAlone)
+{
+    const QByteArray evnts = (kSep + "2024-03-05 12:00:00" + kSep + "R" + kSep + "\r\n").toUtf8();
+    WriteRaw(evnts);
+    BaseDonnees bd = Base({});
+    ASSERT_TRUE(LireEvnts(bd, theApp().DossBdD));
+
+    // The folder could not be reached again, or the load did not finish: the reset index holds
+    // no event, which must not pass for a list whose events were all deleted.
+    bd.ReInitTout();
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+    EXPECT_EQ(ReadRaw(), evnts);
+}
+
+TEST_F(EventFile, AResetForgetsAnUnreadableFile)
+{
+    WriteRaw("F\xeate\r\n");
+    BaseDonnees bd = Base({});
+    ASSERT_FALSE(LireEvnts(bd, theApp().DossBdD));
+
+    // Another database folder, not loaded: its new list is written, not refused for the
+    // first folder's file.
+    QTemporaryDir other;
+    theApp().DossBdD = other.path() + "/";
+    bd.ReInitTout();
+    AddEvnt(bd, false, Midi(2024, 4, 1), "Nouveau", -1);
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(other.path() + "/@@_Parametres/ListeEvenmts.txt"));
 }
 
 TEST_F(EventFile, UnreadableFileIsNeverReplaced)

@@ -431,7 +431,7 @@ TEST(IndexCheck, ReportsWhatItFinds)
     }
 }
 
-TEST(IndexCheck, ResetEmptiesEverythingButTheEventTextRead)
+TEST(IndexCheck, ResetEmptiesEverythingWithTheEventTextRead)
 {
     testsupport::resetFakeUi();
     BaseDonnees bd;
@@ -446,6 +446,7 @@ TEST(IndexCheck, ResetEmptiesEverythingButTheEventTextRead)
     bd.TabMarques.append("A");
     bd.TabMarqFich.append("");
     bd.TexteEvntsLu = "lu";
+    bd.EvntsIllisibles = true;
     bd.ReInitTout();
     EXPECT_EQ(bd.FinFiches(), -1);
     EXPECT_EQ(bd.NoFiche, -1);
@@ -453,6 +454,7 @@ TEST(IndexCheck, ResetEmptiesEverythingButTheEventTextRead)
     EXPECT_TRUE(bd.TabDateNaiss.isEmpty() && bd.TbEvntChM.isEmpty() && bd.TbEvntDate.isEmpty()
                 && bd.TbEvntTxt.isEmpty() && bd.TbEvntNoF.isEmpty() && bd.TabMarques.isEmpty()
                 && bd.TabMarqFich.isEmpty());
-    EXPECT_EQ(bd.TexteEvntsLu, QStringLiteral("lu"));
+    EXPECT_TRUE(bd.TexteEvntsLu.isEmpty());
+    EXPECT_FALSE(bd.EvntsIllisibles);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }

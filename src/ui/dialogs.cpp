@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "common/fileitems.h"
+#include "common/textclean.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +37,14 @@ QMessageBox::Icon iconFor(int code)
     case 3: return QMessageBox::Question;
     default: return QMessageBox::Information;
     }
+}
+
+// The texts of the catalogue and of the core end their lines with CR as often as with LF. A
+// QMessageBox breaks a plain-text line at a CR only when its style makes the text selectable
+// (a painted label shows the CR as a blank), so every line end is shown as LF.
+QString shownText(const QString &text)
+{
+    return text.contains(u'\r') ? Fncts::NormLineEnds(text, QStringLiteral("\n")) : text;
 }
 
 } // namespace
@@ -83,9 +92,9 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
     }
     box.setEscapeButton(escape);
 
-    box.setText(r.message.isEmpty() ? QStringLiteral(" ") : r.message);
+    box.setText(r.message.isEmpty() ? QStringLiteral(" ") : shownText(r.message));
     if (!r.explanation.isEmpty())
-        box.setInformativeText(r.explanation);
+        box.setInformativeText(shownText(r.explanation));
 
     box.exec();
 
@@ -104,7 +113,7 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
 void ShowPlainMessage(const QString &text)
 {
     DialogScope scope;
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QString(), shownText(text), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -134,6 +134,9 @@ TEST_F(DialogTest, ShowsTheTextsAsGiven)
         {QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"), 1,
          QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"), QMessageBox::Warning},
         {QString(), QString(), 0, QStringLiteral(" "), QString(), QMessageBox::Information},
+        // Every line end, CR included, is one line break; LF breaks a line whatever the style.
+        {QStringLiteral("Aide\rnon disponible\r\n."), QStringLiteral("a\rb\n\nc\r\rd"), 3,
+         QStringLiteral("Aide\nnon disponible\n."), QStringLiteral("a\nb\n\nc\n\nd"), QMessageBox::Question},
     };
     for (const TextCase &c : cases) {
         auto seen = std::make_shared<Seen>();

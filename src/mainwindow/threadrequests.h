@@ -241,8 +241,10 @@ public:
     // noFiche: the record shown in the record window, which the job leaves alone, or -1.
     bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche);
 
-    // ---- multi-step walks (deleting several records, one question each): while a walk is on,
-    // requests that change the list or the index wait in the queue; they run when it ends.
+    // ---- multi-step walks: a main-thread operation that reads the index or the list across
+    // questions or modal windows (the deletion walk, the e-mail copy, the quit sequence, the
+    // first-run questions) holds a WalkGuard. While one is held, requests that change the list
+    // or the index wait in the queue; they run when the last guard goes.
     void BeginWalk();
     void EndWalk();
     bool InWalk() const { return walkDepth_ > 0; }
@@ -261,9 +263,6 @@ public:
     // No job thread alive and no request waiting to run.
     bool Idle();
 
-    // Runs one request now (main thread); normally called by the queue.
-    void Execute(ThrRequest &req);
-
 private:
     enum class JobKind { Load, List, Prefs };
     struct Worker
@@ -275,6 +274,8 @@ private:
 
     friend class RequestChannel;
     Q_INVOKABLE void Drain();
+    // Runs one request; only Drain calls it, so the walk and the one-at-a-time rules hold.
+    void Execute(ThrRequest &req);
     bool Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
     void ReapFinished();
     void EnterBusyState();

@@ -593,6 +593,8 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
 {
     const App &app = theApp();
     const bool premierSeul = app.CopPremEmail != bool(mods & Qt::ShiftModifier);
+    // The collection reads the index between its questions: a reload or a new list waits.
+    RequestExecutor::WalkGuard walk(*m_exec);
 
     QList<int> fiches;
     const FicheListModel *model = ListboxFichCP->ficheModel();

@@ -44,6 +44,9 @@ bool WinMain::Event_CancelClose(bool appQuitting)
         Fncts::Beep();
         return true;
     }
+    // From the other windows' close questions to the last failed-write question, the saves read
+    // the index: requests that would replace it or the list wait until the sequence is over.
+    RequestExecutor::WalkGuard walk(*m_exec);
     if (RecordWindowOpen()) {
         if (Autres.finEditionRapport)
             Autres.finEditionRapport();
@@ -132,6 +135,7 @@ void WinMain::FinDeSession()
     if (m_quitSaved || !m_initProg || theApp().DrapOkQuit)
         return;
     m_quitSaved = true;
+    RequestExecutor::WalkGuard walk(*m_exec);
     if (ProcessEnCours()) {
         // A job may be replacing the index (a reload empties it first): the event list and the
         // access files are only written from a whole index. The preferences are safe to write.

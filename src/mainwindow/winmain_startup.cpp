@@ -82,11 +82,14 @@ void WinMain::Event_Open()
     Recherche->FaireSegCtrlChType(app.RechTypMarq[0]);
 
     show();
-    if (prefsManquantes && Autres.aPropos)
-        Autres.aPropos();
-
-    if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
-        DatabaseFolderDialog();
+    {
+        // The first-run windows are modal; nothing may change the index behind them.
+        RequestExecutor::WalkGuard walk(*m_exec);
+        if (prefsManquantes && Autres.aPropos)
+            Autres.aPropos();
+        if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+            DatabaseFolderDialog();
+    }
 
     TextFieldCherch->setFocus();
     SetProgressShown(true);

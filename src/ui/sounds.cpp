@@ -187,7 +187,7 @@ void PlaySoundNamed(const QString &name, bool wait)
     if (!theApp().Sfx)
         return;
     if (QSoundEffect *sound = SoundNamed(name))
-        Fncts::PlayT(sound, wait);
+        Fncts::PlayEffect(sound, wait);
 }
 
 void SystemBeep()
@@ -244,7 +244,7 @@ QIcon IconApp_128()
     return g_icon;
 }
 
-void PlayT(QSoundEffect *sound, bool wait)
+void PlayEffect(QSoundEffect *sound, bool wait)
 {
     if (!sound)
         return;

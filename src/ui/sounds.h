@@ -28,7 +28,9 @@ QIcon IconApp_128();
 // ended: meanwhile the event loop keeps turning (painting, timers, workers' requests) but user
 // input waits, so the caller's next step follows the sound without freezing the program. The
 // wait is bounded by the sound's length, so a silent machine never hangs. Main thread only.
-void PlayT(QSoundEffect *sound, bool wait);
+// Not an overload of Fncts::PlayT(name, wait): a null pointer passed to one name would fit
+// both.
+void PlayEffect(QSoundEffect *sound, bool wait);
 
 } // namespace Fncts
 

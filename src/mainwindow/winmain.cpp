@@ -203,17 +203,17 @@ void WinMain::CreateControls()
 
     // The search block's logic lives in SearchControls; its controls are laid out here, on the
     // window, like every other control, so the holder keeps no layout of its own.
-    Recherche = new SearchControls(theApp(), c);
-    delete Recherche->layout();
-    Recherche->hide();
-    Recherche->setGeometry(0, 0, 0, 0);
-    TextFieldCherch = Recherche->TextFieldCherch;
-    BevButtInitFiltr = Recherche->BevButtInitFiltr;
-    PushButtFiltr = Recherche->PushButtFiltr;
-    PopMenuChRang = Recherche->PopMenuChRang;
-    SegCtrlChType = Recherche->SegCtrlChType;
-    PopMenuMarques = Recherche->PopMenuMarques;
-    for (CheckBoxRech *b : Recherche->ChBoxRech)
+    BlocRecherche = new SearchControls(theApp(), c);
+    delete BlocRecherche->layout();
+    BlocRecherche->hide();
+    BlocRecherche->setGeometry(0, 0, 0, 0);
+    TextFieldCherch = BlocRecherche->TextFieldCherch;
+    BevButtInitFiltr = BlocRecherche->BevButtInitFiltr;
+    PushButtFiltr = BlocRecherche->PushButtFiltr;
+    PopMenuChRang = BlocRecherche->PopMenuChRang;
+    SegCtrlChType = BlocRecherche->SegCtrlChType;
+    PopMenuMarques = BlocRecherche->PopMenuMarques;
+    for (CheckBoxRech *b : BlocRecherche->ChBoxRech)
         m_boxes.append(b);
 
     LabelEtatListe = new QLabel(c);
@@ -290,8 +290,8 @@ void WinMain::ConnectControls()
     connect(BevButtChiAff, &BevelButton::Action, this, &WinMain::BevButtChiAff_Action);
     connect(BevButtEvnt, &BevelButton::Action, this, &WinMain::BevButtEvnt_Action);
 
-    connect(Recherche, &SearchControls::buildRequested, this, &WinMain::FiltrerDemande);
-    connect(Recherche, &SearchControls::stopRequested, this, &WinMain::ArretDemande);
+    connect(BlocRecherche, &SearchControls::buildRequested, this, &WinMain::FiltrerDemande);
+    connect(BlocRecherche, &SearchControls::stopRequested, this, &WinMain::ArretDemande);
 
     connect(ListboxFichCP, &FicheListView::recordActivated, this, [this](int row) {
         if (Autres.ouvrirFiche)
@@ -391,7 +391,7 @@ void WinMain::AffNbFiches(int nbListees)
 
 void WinMain::SetFilterButtonIdle()
 {
-    Recherche->setStopCaption(false);
+    BlocRecherche->setStopCaption(false);
 }
 
 void WinMain::SetProgressShown(bool shown)
@@ -429,19 +429,19 @@ void WinMain::SelectRowOfRecord(int noFiche)
 
 void WinMain::InitButtFiltr(bool allBoxes, bool popups)
 {
-    Recherche->InitButtFiltr(allBoxes, popups);
+    BlocRecherche->InitButtFiltr(allBoxes, popups);
 }
 
 Recherche::Params WinMain::InitRecherche()
 {
     ListboxFichCP->viderListe();
     LabelEtatListe->setText(Localisation::Txt_Attente());
-    return Recherche->InitRecherche().params;
+    return BlocRecherche->InitRecherche().params;
 }
 
 void WinMain::FairePopMarques(const QString &marqueChoisie)
 {
-    Recherche->FairePopMarques(m_bd.TabMarques, m_bd.TabMarqFich, marqueChoisie);
+    BlocRecherche->FairePopMarques(m_bd.TabMarques, m_bd.TabMarqFich, marqueChoisie);
 }
 
 bool WinMain::EventsWindowOpen() const

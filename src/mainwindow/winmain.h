@@ -100,7 +100,7 @@ public:
     BevelButton *BevButtEditFichCP = nullptr;
     BevelButton *BevButtDelFichCP = nullptr;
     BevelButton *BevButtAddFichCP = nullptr;
-    SearchControls *Recherche = nullptr; // owns the search block's logic
+    SearchControls *BlocRecherche = nullptr; // the search block's logic; its controls lie on the window
     QLineEdit *TextFieldCherch = nullptr;
     QToolButton *BevButtInitFiltr = nullptr;
     QPushButton *PushButtFiltr = nullptr;

@@ -79,7 +79,7 @@ void WinMain::Event_Open()
     AppliquerPrefsWinMain(pw);
 
     Ui::AffMasqHelpTag(this);
-    Recherche->FaireSegCtrlChType(app.RechTypMarq[0]);
+    BlocRecherche->FaireSegCtrlChType(app.RechTypMarq[0]);
 
     show();
     {

@@ -199,7 +199,7 @@ TEST_F(WinMainLayoutTest, ControlsWithoutTextHaveAFrenchAccessibleName)
                        static_cast<QWidget *>(w.SegCtrlChType)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     // The hidden holder of the search block's logic takes no place and shows nothing.
-    EXPECT_TRUE(w.Recherche->isHidden());
+    EXPECT_TRUE(w.BlocRecherche->isHidden());
     EXPECT_EQ(w.TextFieldCherch->parentWidget(), w.Contenu());
 }
 

@@ -1,6 +1,7 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "failingwriter.h"
 #include "printers.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -231,36 +232,6 @@ TEST_F(AppFiles, NamesThatLeaveTheFolderOrLoseTheRecordNameAreRefused)
 }
 
 // ---- failed writes ------------------------------------------------------------------------------
-
-namespace {
-
-// Fails as a full disk does: the write stops short, or the final flush fails.
-class FailingWriter : public SafeWriter
-{
-public:
-    enum Mode { ShortWrite, WriteError, FlushError };
-    explicit FailingWriter(Mode m) : mode(m) {}
-
-protected:
-    qint64 WriteBytes(QFileDevice &file, const QByteArray &data) const override
-    {
-        switch (mode) {
-        case ShortWrite: return file.write(data.left(data.size() / 2));
-        case WriteError: return -1;
-        case FlushError: return file.write(data);
-        }
-        return -1;
-    }
-    bool FlushBytes(QFileDevice &file) const override
-    {
-        return mode != FlushError && SafeWriter::FlushBytes(file);
-    }
-
-private:
-    Mode mode;
-};
-
-} // namespace
 
 TEST_F(AppFiles, FailedWriteKeepsTheOldFileAndIsNeverReportedAsWritten)
 {

@@ -1,5 +1,6 @@
 #include "common/fileitems.h"
 #include "printers.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ protected:
         // The temporary folder's real path, so that expected texts match whatever links lead to it.
         d = QDir(tmp.path()).canonicalPath() + u'/';
         ASSERT_TRUE(QDir(d).mkpath("Docs/Base"));
-        QFile f(d + "Docs/Base/Acme.txt");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
+        writeBytes(d + "Docs/Base/Acme.txt", {});
         ASSERT_TRUE(QFile::link(d + "Docs/Base", d + "toBase"));
         ASSERT_TRUE(QFile::link(d + "toBase", d + "toToBase"));
         ASSERT_TRUE(QFile::link(d + "nowhere", d + "dangling"));

@@ -2,7 +2,9 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/prefs.h"
+#include "failingwriter.h"
 #include "printers.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +38,6 @@ PrivateConfigHome &configHome()
 }
 const bool g_configHomeSet = (configHome(), true);
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
 const QStringList kDefTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
                                QStringLiteral("Fr"), QStringLiteral("Au")};
 
@@ -64,16 +53,6 @@ PrefsWinMain designWindow()
         w.TypeSegments.append({t, false});
     return w;
 }
-
-// Fails one write as a full disk does: fewer bytes than asked, no error set.
-class FullDiskWriter : public SafeWriter
-{
-protected:
-    qint64 WriteBytes(QFileDevice &file, const QByteArray &data) const override
-    {
-        return file.write(data.left(data.size() / 2));
-    }
-};
 
 class Prefs : public ::testing::Test
 {
@@ -441,7 +420,7 @@ TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndIsReported)
     const QByteArray before("Format Date :@: 4\n");
     writeBytes(file(), before);
     app.DiffTypes = kDefTypes;
-    const FullDiskWriter fullDisk;
+    const FailingWriter fullDisk(FailingWriter::ShortWrite);
     EXPECT_FALSE(app.PrefsSauver(false, win, &fullDisk));
     EXPECT_EQ(readBytes(file()), before);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

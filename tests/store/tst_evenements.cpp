@@ -1,6 +1,7 @@
 #include "common/app.h"
 #include "printers.h"
 #include "store/evenements.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -151,15 +152,9 @@ protected:
     void WriteRaw(const QByteArray &bytes)
     {
         QDir(m_dir.path()).mkpath("@@_Parametres");
-        QFile f(FilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        writeBytes(FilePath(), bytes);
     }
-    QByteArray ReadRaw() const
-    {
-        QFile f(FilePath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    QByteArray ReadRaw() const { return readBytes(FilePath()); }
 
     QTemporaryDir m_dir;
 };

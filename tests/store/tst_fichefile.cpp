@@ -1,6 +1,7 @@
 #include "common/app.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -160,12 +161,6 @@ void expectMemesChamps(const Fiche &a, const Fiche &b, bool memesIds = true)
     EXPECT_EQ(a.CP_Rapport, b.CP_Rapport);
 }
 
-QByteArray lireOctets(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 } // namespace
 
 TEST(RecordFile, WorkedExamplesAreWrittenLineForLine)
@@ -194,7 +189,7 @@ TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
         ASSERT_EQ(theApp().SauvTxt(text, folder, QStringLiteral("Atelier Dumont.txt"), {}, false, false),
                   SauvResult::Written);
         const QByteArray expected = c.lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-        const QByteArray onDisk = lireOctets(folder + QStringLiteral("Atelier Dumont.txt"));
+        const QByteArray onDisk = readBytes(folder + QStringLiteral("Atelier Dumont.txt"));
         EXPECT_EQ(onDisk, expected);
 
         const Store::TexteLu lu = Store::LireTxt(folder + QStringLiteral("Atelier Dumont.txt"));
@@ -214,7 +209,7 @@ TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
         ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, 0), folder,
                                    QStringLiteral("Atelier Dumont.txt"), {}, false, false),
                   SauvResult::Written);
-        EXPECT_EQ(lireOctets(folder + QStringLiteral("Atelier Dumont.txt")), expected);
+        EXPECT_EQ(readBytes(folder + QStringLiteral("Atelier Dumont.txt")), expected);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "common/app.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-void ecrire(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 QString fichierValide(const QString &nom, const QString &code)
 {
@@ -100,10 +94,10 @@ TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
 {
     QTemporaryDir dir;
     const QString p = dir.path() + u'/';
-    ecrire(p + "mix.txt", "a\r\nb\nc\rd\r\n\r\n");
-    ecrire(p + "bom.txt", "\xEF\xBB\xBFSoci\xC3\xA9t\xC3\xA9\n");
-    ecrire(p + "vide.txt", "");
-    ecrire(p + "latin1.txt", "Soci\xE9t\xE9\r\n");
+    writeBytes(p + "mix.txt", "a\r\nb\nc\rd\r\n\r\n");
+    writeBytes(p + "bom.txt", "\xEF\xBB\xBFSoci\xC3\xA9t\xC3\xA9\n");
+    writeBytes(p + "vide.txt", "");
+    writeBytes(p + "latin1.txt", "Soci\xE9t\xE9\r\n");
     QDir(p).mkdir("dossier.txt");
 
     struct Case { const char *file; Store::EtatLecture etat; QString texte; };
@@ -126,17 +120,17 @@ TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
 // name it was found under.
 TEST_F(Load, TakesOnlyRegularTxtFiles)
 {
-    ecrire(m_folder + "Dupont.txt", crlf(fichierValide("Dupont", "D1")));
-    ecrire(m_folder + "Acme.TXT", crlf(fichierValide("Acme", "A1")));
-    ecrire(m_folder + "a.b.txt", crlf(fichierValide("a.b", "AB")));
-    ecrire(m_folder + "a.txt.bak", "x");
-    ecrire(m_folder + "Dupont.TXT.bak", "x");
-    ecrire(m_folder + "notes.doc", "x");
-    ecrire(m_folder + ".txt", "x");
+    writeBytes(m_folder + "Dupont.txt", crlf(fichierValide("Dupont", "D1")));
+    writeBytes(m_folder + "Acme.TXT", crlf(fichierValide("Acme", "A1")));
+    writeBytes(m_folder + "a.b.txt", crlf(fichierValide("a.b", "AB")));
+    writeBytes(m_folder + "a.txt.bak", "x");
+    writeBytes(m_folder + "Dupont.TXT.bak", "x");
+    writeBytes(m_folder + "notes.doc", "x");
+    writeBytes(m_folder + ".txt", "x");
     QDir d(m_folder);
     for (const char *sub : {"x.txt", "@@_Parametres", "@@_ChiAff", "@@_FichsSupp"})
         ASSERT_TRUE(d.mkdir(QString::fromUtf8(sub)));
-    ecrire(m_folder + "x.txt/Dedans.txt", "x");
+    writeBytes(m_folder + "x.txt/Dedans.txt", "x");
     ASSERT_TRUE(QFile::link(m_folder + "Dupont.txt", m_folder + "Lien.txt"));
     ASSERT_TRUE(QFile::link(m_folder + "absent.txt", m_folder + "Casse.txt"));
 
@@ -178,7 +172,7 @@ TEST_F(Load, ModificationDateIsLocalWallClock)
     };
     for (const Case &c : cases) {
         const QString path = m_folder + QString::fromUtf8(c.name) + ".txt";
-        ecrire(path, "");
+        writeBytes(path, "");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(c.secsUtc, QTimeZone::utc()),
@@ -209,7 +203,7 @@ TEST_F(Load, EmptyOrMissingFolderAddsNothing)
     // A folder that is there but cannot be read is named, not shown as an empty base.
     const QString ferme = m_folder + "ferme/";
     ASSERT_TRUE(QDir().mkdir(ferme));
-    ecrire(ferme + "Dupont.txt", "");
+    writeBytes(ferme + "Dupont.txt", "");
     ASSERT_TRUE(QFile::setPermissions(ferme, QFileDevice::Permissions()));
     QStringList ilisibles;
     {
@@ -225,12 +219,12 @@ TEST_F(Load, EmptyOrMissingFolderAddsNothing)
 // caller gets its name to tell the user. An empty file is a (blank) record like any other.
 TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
 {
-    ecrire(m_folder + "Bon.txt", crlf(fichierValide("Bon", "B")));
-    ecrire(m_folder + "Vide.txt", "");
+    writeBytes(m_folder + "Bon.txt", crlf(fichierValide("Bon", "B")));
+    writeBytes(m_folder + "Vide.txt", "");
     QString latin = fichierValide("Cafe", "C");
     latin.replace("Cafe", "Caf\u00E9");
-    ecrire(m_folder + "Latin.txt", latin.toLatin1());
-    ecrire(m_folder + "Ferme.txt", crlf(fichierValide("Ferme", "F")));
+    writeBytes(m_folder + "Latin.txt", latin.toLatin1());
+    writeBytes(m_folder + "Ferme.txt", crlf(fichierValide("Ferme", "F")));
     ASSERT_TRUE(QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::Permissions()));
 
     BaseDonnees bd;
@@ -278,8 +272,8 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
 TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)
 {
     const QString t = fichierValide("Meme", "M");
-    ecrire(m_folder + "CrLf.txt", crlf(t));
-    ecrire(m_folder + "Lf.txt", QString(t).replace(u'\r', u'\n').toUtf8());
+    writeBytes(m_folder + "CrLf.txt", crlf(t));
+    writeBytes(m_folder + "Lf.txt", QString(t).replace(u'\r', u'\n').toUtf8());
     BaseDonnees bd;
     Store::LireTsFichs(bd, m_folder);
     ASSERT_EQ(bd.Fiches.size(), 2);
@@ -290,11 +284,11 @@ TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)
 TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
 {
     for (const char *n : {"Un", "Deux", "Trois", "Quatre"})
-        ecrire(m_folder + QString::fromUtf8(n) + ".txt", crlf(fichierValide(n, n)));
+        writeBytes(m_folder + QString::fromUtf8(n) + ".txt", crlf(fichierValide(n, n)));
     ASSERT_TRUE(QDir(m_folder).mkdir("@@_ChiAff"));
-    ecrire(m_folder + "@@_ChiAff/Un_$.txt", "2024-0\t1500\t900\r\n2024\t1500\r\n\r\n");
-    ecrire(m_folder + "@@_ChiAff/Deux_$.txt", "\r\n\r\n");
-    ecrire(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
+    writeBytes(m_folder + "@@_ChiAff/Un_$.txt", "2024-0\t1500\t900\r\n2024\t1500\r\n\r\n");
+    writeBytes(m_folder + "@@_ChiAff/Deux_$.txt", "\r\n\r\n");
+    writeBytes(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
     BaseDonnees bd;
     const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
     EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
@@ -318,9 +312,7 @@ TEST_F(Load, FolderWrittenThenLoadedWritesBackTheSameBytes)
     QHash<QString, QByteArray> avant;
     for (QDirIterator it(m_folder, QDir::Files); it.hasNext();) {
         it.next();
-        QFile f(it.filePath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        avant.insert(it.fileName(), f.readAll());
+        avant.insert(it.fileName(), readBytes(it.filePath()));
     }
     BaseDonnees bd;
     ASSERT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
@@ -330,9 +322,8 @@ TEST_F(Load, FolderWrittenThenLoadedWritesBackTheSameBytes)
         ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, n), m_folder, f.NomFichEcriture(), {},
                                    false, false),
                   SauvResult::Written);
-        QFile file(m_folder + f.NomFichEcriture());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), avant.value(f.NomFichEcriture())) << f.CP_NomFich.toStdString();
+        EXPECT_EQ(readBytes(m_folder + f.NomFichEcriture()), avant.value(f.NomFichEcriture()))
+            << f.CP_NomFich.toStdString();
     }
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -358,7 +349,7 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
             f.CPPersDateId += QStringLiteral("\t%1").arg(k);
             naiss << DateHeure(QDate(1950, 1, 1).addDays(2 * i + k), QTime(12, 0));
         }
-        ecrire(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
+        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
     }
     QStringList ordre; // the folder's own order
     for (QDirIterator it(m_folder, QDir::Files); it.hasNext();)

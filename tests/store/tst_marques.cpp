@@ -1,5 +1,6 @@
 #include "printers.h"
 #include "store/marques.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,7 @@ protected:
     void WriteList(const QString &text)
     {
         QDir(m_dir.path()).mkpath("@@_Parametres");
-        QFile f(m_dir.path() + "/@@_Parametres/ListeMarques.txt");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
+        writeBytes(m_dir.path() + "/@@_Parametres/ListeMarques.txt", text.toUtf8());
     }
     QTemporaryDir m_dir;
 };
@@ -84,7 +83,7 @@ TEST_F(BrandFile, AccessFilesAreAbsolutePaths)
 {
     QDir(m_dir.path()).mkpath("www/alpha");
     const QString existing = m_dir.path() + "/www/alpha/.htaccess";
-    QFile(existing).open(QIODevice::WriteOnly);
+    writeBytes(existing, {});
     const QString toBeMade = m_dir.path() + "/www/.htaccess"; // its folder exists
     WriteList("⊂  ⊃ Marque de base" + kSep + "\r\n" + "Alpha" + kSep + existing + "\r\n" + "Beta"
               + kSep + toBeMade + "\r\n" + "Gamma" + kSep + m_dir.path() + "/nowhere/.htaccess\r\n"

@@ -2,6 +2,7 @@
 #include "printers.h"
 #include "store/rows.h"
 #include "store/suppfiche.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -132,12 +133,7 @@ protected:
     }
     void TearDown() override { theApp().DossBdD.clear(); }
 
-    void Touch(const QString &rel, const QByteArray &bytes = "x")
-    {
-        QFile f(m_db + rel);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(rel);
-        f.write(bytes);
-    }
+    void Touch(const QString &rel, const QByteArray &bytes = "x") { writeBytes(m_db + rel, bytes); }
     bool Has(const QString &rel) const { return QFile::exists(m_db + rel); }
     QStringList Trash() const { return Sorted(QDir(m_db + "@@_FichsSupp").entryList(QDir::Files | QDir::Hidden)); }
     const QList<Fncts::DialogRequest> &Dialogs() const { return testsupport::fakeUi().dialogs; }
@@ -154,9 +150,7 @@ TEST_F(Deletion, MovedIntoANewTrashUnderStampedNames)
     EXPECT_FALSE(Has("Garage Martin.txt"));
     EXPECT_FALSE(Has("@@_ChiAff/Garage Martin_$.txt"));
     EXPECT_EQ(Trash(), (QStringList{"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + ".txt"}));
-    QFile moved(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt");
-    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(moved.readAll(), QByteArray("record"));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt"), QByteArray("record"));
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 
@@ -180,9 +174,7 @@ TEST_F(Deletion, ClashWithAStampedNameNeverReplacesIt)
     // One suffix free for both files: " (3)".
     EXPECT_EQ(Trash(), Sorted({"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + " (2).txt",
                                "Garage Martin " + kStamp + " (3).txt", "Garage Martin_$ " + kStamp + " (3).txt"}));
-    QFile earlier(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt");
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt"), QByteArray("earlier"));
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 
@@ -265,9 +257,7 @@ TEST_F(Deletion, RecordWithoutTurnoverFileAndMissingFiles)
 
 TEST_F(Deletion, NamesCannotLeaveTheDatabaseFolder)
 {
-    QFile outside(m_tmp.path() + "/evil.txt");
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.close();
+    writeBytes(m_tmp.path() + "/evil.txt", {});
     Touch("evil_$.txt"); // what "@@_ChiAff/../evil_$.txt" would reach
     Fiche f;
     f.CP_NomFich = "../evil";

@@ -1,5 +1,5 @@
 #pragma once
-// Small file helpers for tests that look at what was written on disk.
+// Small file helpers for tests that prepare files on disk or look at what was written there.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,12 @@ inline QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// Creates or replaces the file (its folder must exist).
 inline void writeBytes(const QString &path, const QByteArray &data)
 {
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    ASSERT_EQ(f.write(data), data.size()) << qPrintable(path);
 }
 
 // Every entry of a folder, hidden ones included, sorted: shows stray temporary files.

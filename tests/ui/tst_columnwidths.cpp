@@ -10,6 +10,30 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A table of the given number of columns, 400 wide and shown, whose header lets a column go
+// down to zero width.
+struct ShownTable
+{
+    explicit ShownTable(int columns)
+        : model(0, columns)
+    {
+        view.setModel(&model);
+        view.verticalHeader()->hide();
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(400, 200);
+        view.show();
+        header()->setMinimumSectionSize(0);
+    }
+    QHeaderView *header() const { return view.horizontalHeader(); }
+
+    QStandardItemModel model;
+    QTableView view;
+};
+
+} // namespace
+
 TEST(ColumnWidths, Compute)
 {
     struct Case {
@@ -55,15 +79,9 @@ TEST(ColumnWidths, HiddenEntriesAndText)
 
 TEST(ColumnWidths, AppliedToAHeader)
 {
-    QStandardItemModel model(0, 5);
-    QTableView view;
-    view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(400, 200);
-    view.show();
-    QHeaderView *h = view.horizontalHeader();
-    h->setMinimumSectionSize(0);
+    ShownTable t(5);
+    QTableView &view = t.view;
+    QHeaderView *h = t.header();
     const int avail = h->width();
     ColumnWidths::Apply(h, QStringLiteral("50,1*,0,1*,20"));
     EXPECT_TRUE(h->isSectionHidden(2));
@@ -100,17 +118,10 @@ TEST(ColumnWidths, AppliedBeforeTheColumnsExist)
 {
     // The list view applies its widths before its model has columns; the star columns must
     // still get their share once the columns come, not open at zero width.
-    QStandardItemModel model(0, 0);
-    QTableView view;
-    view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(400, 200);
-    view.show();
-    QHeaderView *h = view.horizontalHeader();
-    h->setMinimumSectionSize(0);
+    ShownTable t(0);
+    QHeaderView *h = t.header();
     ColumnWidths::Apply(h, QStringLiteral("50,1*,1*"));
-    model.setColumnCount(3);
+    t.model.setColumnCount(3);
     EXPECT_EQ(h->sectionSize(0), 50);
     EXPECT_EQ(h->sectionSize(1) + h->sectionSize(2), h->width() - 50);
     EXPECT_GT(h->sectionSize(1), 0);

@@ -1,4 +1,5 @@
 #include "modalhelper.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include "common/fncts.h"
@@ -193,9 +194,7 @@ TEST_F(DialogTest, StartFolderFollowsTheItemGiven)
     ASSERT_TRUE(tmp.isValid());
     const QString dir = QDir(tmp.path()).canonicalPath();
     QDir(dir).mkdir(QStringLiteral("Sous dossier"));
-    QFile file(dir + QStringLiteral("/Marque.htaccess"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    writeBytes(dir + QStringLiteral("/Marque.htaccess"), {});
     const QString fallback = Ui::DialogStartFolder(QString());
     ASSERT_TRUE(QFileInfo(fallback).isDir());
 

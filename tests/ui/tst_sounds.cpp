@@ -1,4 +1,5 @@
 #include "modalhelper.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include "common/app.h"
@@ -92,10 +93,7 @@ TEST_F(SoundTest, MissingSoundIsSkippedAndNotLookedForAgainWhileThePictureIs)
     EXPECT_FALSE(Fncts::IconApp_128().isNull());
 
     // A file that is not a sound counts as missing.
-    QFile junk(tmp.filePath(QStringLiteral("sounds/Whit.wav")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a wave");
-    junk.close();
+    writeBytes(tmp.filePath(QStringLiteral("sounds/Whit.wav")), "not a wave");
     EXPECT_EQ(Fncts::Whit(), nullptr);
 }
 

@@ -4,14 +4,13 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/segctrl.h"
+#include "mainwindow/winmain_controls.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -81,9 +80,8 @@ void SearchControls::build()
     TextFieldCherch->setAccessibleName(QStringLiteral("Texte à rechercher"));
     TextFieldCherch->setMinimumWidth(60);
 
-    BevButtInitFiltr = new QToolButton(this);
+    BevButtInitFiltr = new ModifierButton(QStringLiteral("X"), this);
     BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
-    BevButtInitFiltr->setText(QStringLiteral("X"));
     BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
     BevButtInitFiltr->setToolTip(Localisation::Btn_InitCherch_HT());
     QFont small = BevButtInitFiltr->font();
@@ -155,9 +153,7 @@ void SearchControls::build()
     connect(PushButtFiltr, &QPushButton::clicked, this, &SearchControls::ActButtFiltr);
     // Return and Enter in the search field start the filter and never reach the field.
     connect(TextFieldCherch, &QLineEdit::returnPressed, this, &SearchControls::ActButtFiltr);
-    connect(BevButtInitFiltr, &QToolButton::clicked, this, [this] {
-        // The modifiers of the click that just ended.
-        const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+    connect(BevButtInitFiltr, &ModifierButton::Action, this, [this](Qt::KeyboardModifiers m) {
         InitButtFiltr(m & (Qt::ShiftModifier | Qt::ControlModifier), m & Qt::AltModifier);
     });
 }

@@ -19,10 +19,10 @@
 
 #include <array>
 
+class ModifierButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 class SegCtrl;
 
 // One of the ten search-field check boxes; index k is the field it stands for (Recherche::Champ).
@@ -47,7 +47,7 @@ public:
     explicit SearchControls(QWidget *parent = nullptr);
 
     QLineEdit *TextFieldCherch;
-    QToolButton *BevButtInitFiltr;
+    ModifierButton *BevButtInitFiltr; // with ⇧ or ⌘ also unticks the boxes, with ⌥ resets the filters
     std::array<CheckBoxRech *, Recherche::NbChamps> ChBoxRech;
     QComboBox *PopMenuChRang;
     SegCtrl *SegCtrlChType;

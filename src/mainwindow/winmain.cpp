@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 
 #ifndef QUELLORA_VERSION
 #define QUELLORA_VERSION "0.0.0"

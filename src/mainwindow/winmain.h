@@ -28,6 +28,7 @@
 
 class BevelButton;
 class FicheListView;
+class ModifierButton;
 class ProgressWheel;
 class QAction;
 class QCheckBox;
@@ -36,7 +37,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSessionManager;
-class QToolButton;
 class SearchControls;
 class SegCtrl;
 class VerMaJClient;
@@ -102,7 +102,7 @@ public:
     BevelButton *BevButtAddFichCP = nullptr;
     SearchControls *BlocRecherche = nullptr; // the search block's logic; its controls lie on the window
     QLineEdit *TextFieldCherch = nullptr;
-    QToolButton *BevButtInitFiltr = nullptr;
+    ModifierButton *BevButtInitFiltr = nullptr;
     QPushButton *PushButtFiltr = nullptr;
     QComboBox *PopMenuChRang = nullptr;
     SegCtrl *SegCtrlChType = nullptr;
@@ -159,7 +159,6 @@ public:
 
     // Button actions, with the modifier keys of their click.
     void PushButtFiltr_Action();
-    void BevButtInitFiltr_Action(Qt::KeyboardModifiers mods);
     void BevButtAddFichCP_Action(Qt::KeyboardModifiers mods);
     void BevButtDelFichCP_Action();
     void BevButtEditFichCP_Action(Qt::KeyboardModifiers mods);

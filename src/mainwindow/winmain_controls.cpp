@@ -1,40 +1,48 @@
 #include "mainwindow/winmain_controls.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-BevelButton::BevelButton(const QString &symbol, QWidget *parent)
+ModifierButton::ModifierButton(const QString &caption, QWidget *parent)
     : QToolButton(parent)
 {
-    setText(symbol);
+    setText(caption);
+    // The click is emitted from inside the event that makes it (the mouse button or the space
+    // bar let go), so the keys of that event are still at hand.
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (!m_fromEvent)
+            m_mods = QGuiApplication::keyboardModifiers();
+        Q_EMIT Action(m_mods);
+    });
+}
+
+void ModifierButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    // The keys held when the button is let go are those of the click.
+    m_mods = e->modifiers();
+    m_fromEvent = true;
+    QToolButton::mouseReleaseEvent(e);
+    m_fromEvent = false;
+}
+
+void ModifierButton::keyReleaseEvent(QKeyEvent *e)
+{
+    m_mods = e->modifiers();
+    m_fromEvent = true;
+    QToolButton::keyReleaseEvent(e);
+    m_fromEvent = false;
+}
+
+BevelButton::BevelButton(const QString &symbol, QWidget *parent)
+    : ModifierButton(symbol, parent)
+{
     setCheckable(true);
     setChecked(false);
     setAutoRaise(false);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QToolButton::clicked, this, [this] {
-        const Qt::KeyboardModifiers mods = m_fromMouse ? m_mods : QGuiApplication::keyboardModifiers();
-        m_mods = mods;
-        m_fromMouse = false;
-        Q_EMIT Action(mods);
-    });
-}
-
-void BevelButton::mousePressEvent(QMouseEvent *e)
-{
-    m_mods = e->modifiers();
-    m_fromMouse = true;
-    QToolButton::mousePressEvent(e);
-}
-
-void BevelButton::mouseReleaseEvent(QMouseEvent *e)
-{
-    // The keys held when the button is let go are those of the click.
-    m_mods = e->modifiers();
-    m_fromMouse = true;
-    QToolButton::mouseReleaseEvent(e);
-    m_fromMouse = false;
 }
 
 ProgressWheel::ProgressWheel(QWidget *parent)

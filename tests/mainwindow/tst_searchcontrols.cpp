@@ -6,10 +6,13 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/segctrl.h"
+#include "mainwindow/winmain_controls.h"
 #include "testsupport.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -207,6 +210,26 @@ TEST_F(Search, ResetButtonReadsTheModifiersOfItsClick)
         EXPECT_EQ(w.ChBoxRech[0]->isChecked(), !c.boxesCleared);
         EXPECT_EQ(w.selectedTypesText().isEmpty(), c.filtersCleared);
     }
+}
+
+TEST_F(Search, ResetButtonTakesTheKeysFromTheClickEventItself)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // A plain click elsewhere leaves the application's keyboard state at "no key".
+    QTest::mouseClick(w.TextFieldCherch, Qt::LeftButton);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+
+    // The click's own events carry ⇧, which the keyboard state never saw: the event decides.
+    w.ChBoxRech[0]->setChecked(true);
+    const QPointF at = QRectF(w.BevButtInitFiltr->rect()).center();
+    const QPointF global = w.BevButtInitFiltr->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(w.BevButtInitFiltr, &press);
+    QCoreApplication::sendEvent(w.BevButtInitFiltr, &release);
+    EXPECT_FALSE(w.ChBoxRech[0]->isChecked());
+    EXPECT_EQ(w.BevButtInitFiltr->ClickModifiers(), Qt::ShiftModifier);
 }
 
 TEST_F(Search, FilterButtonStartsStopsOrComplains)

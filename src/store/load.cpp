@@ -195,8 +195,10 @@ private:
 };
 
 // The regular files directly inside an open folder (links and everything else passed over), in
-// the order the folder lists them.
-QStringList fichiersReguliers(const DossOuvert &dossier)
+// the order the folder lists them. A name that is not valid in the system's encoding (UTF-8) has
+// no text that leads back to the file: it is left out and, when asked, handed back for the list of
+// files that could not be read.
+QStringList fichiersReguliers(const DossOuvert &dossier, QStringList *nomsIllisibles = nullptr)
 {
     QStringList noms;
     if (!dossier.ok())
@@ -217,8 +219,15 @@ QStringList fichiersReguliers(const DossOuvert &dossier)
                 continue;
             type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         }
-        if (type == DT_REG)
-            noms.append(QFile::decodeName(e->d_name));
+        if (type != DT_REG)
+            continue;
+        QString nom = QFile::decodeName(e->d_name);
+        if (QFile::encodeName(nom) != QByteArrayView(e->d_name)) {
+            if (nomsIllisibles)
+                nomsIllisibles->append(std::move(nom));
+            continue;
+        }
+        noms.append(std::move(nom));
     }
     ::closedir(dir);
     return noms;
@@ -340,8 +349,12 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
             ilisibles.append(dossier);
         return ilisibles;
     }
-    QStringList noms = fichiersReguliers(dos);
+    QStringList nomsIllisibles;
+    QStringList noms = fichiersReguliers(dos, &nomsIllisibles);
     noms.removeIf([](const QString &n) { return !estFichFiche(n); });
+    for (const QString &nom : std::as_const(nomsIllisibles))
+        if (estFichFiche(nom))
+            ilisibles.append(nom);
 
     // The turnover files, listed once, so each record costs one hash lookup, not a stat.
     const DossOuvert dosChiAff(QFile::encodeName(dossier + DbNames::DossChiAff), true);

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ctime>
 #include <unistd.h>
@@ -267,6 +269,33 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
     const QString long_ = Store::TexteFichsIlisibles(beaucoup);
     EXPECT_TRUE(long_.contains(QStringLiteral("“F19.txt”\n… et 5 autres\n")));
     EXPECT_FALSE(long_.contains(QStringLiteral("F20.txt")));
+}
+
+TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
+{
+    // "Café.txt" written in Latin-1 by another program: no text names it, so it cannot be read
+    // as a record or written back; the user is told about it rather than it vanishing.
+    writeBytes(m_folder + "Bon.txt", crlf(fichierValide("Bon", "B")));
+    const QByteArray brut = QFile::encodeName(m_folder) + QByteArray("Caf\xe9.txt");
+    const QByteArray contenu = crlf(fichierValide("Cafe", "C"));
+    {
+        const int fd = ::open(brut.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, contenu.constData(), size_t(contenu.size())), contenu.size());
+        ::close(fd);
+    }
+
+    BaseDonnees bd;
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    ASSERT_EQ(bd.Fiches.size(), 1);
+    EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Bon"));
+    ASSERT_EQ(ilisibles.size(), 1);
+    EXPECT_TRUE(ilisibles.at(0).startsWith(QStringLiteral("Caf")));
+    EXPECT_TRUE(ilisibles.at(0).endsWith(QStringLiteral(".txt")));
+
+    struct stat st{};
+    ASSERT_EQ(::stat(brut.constData(), &st), 0);
+    EXPECT_EQ(qint64(st.st_size), contenu.size());
 }
 
 TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)

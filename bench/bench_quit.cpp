@@ -4,8 +4,8 @@
 #include "common/app.h"
 #include "common/prefs.h"
 #include "gen/gendb.h"
-#include "mainwindow/htaccess.h"
 #include "store/evenements.h"
+#include "store/htaccess.h"
 #include "store/load.h"
 #include "store/marques.h"
 

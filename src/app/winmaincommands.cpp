@@ -5,10 +5,10 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
-#include "mainwindow/htaccess.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/winmain.h"
 #include "mainwindow/winmain_controls.h"
+#include "store/htaccess.h"
 
 namespace {
 

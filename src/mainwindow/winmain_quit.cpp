@@ -10,10 +10,10 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "mainwindow/htaccess.h"
 #include "mainwindow/winmain_textes.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
+#include "store/htaccess.h"
 #include "ui/uihelpers.h"
 
 #include <QApplication>

@@ -23,11 +23,6 @@ QString QuitterMalgreExplication()
 
 QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
 
-QString AccesIlisible(const QString &chemin)
-{
-    return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
-}
-
 QString Acc_ListboxFichCP() { return QStringLiteral("Liste des fiches"); }
 QString Acc_LabelEtatListe() { return QStringLiteral("État de la liste"); }
 QString Acc_ProgWheelListe() { return QStringLiteral("Travail en cours"); }

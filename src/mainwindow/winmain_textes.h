@@ -1,7 +1,7 @@
 #pragma once
 // French texts of the main window that the catalogue (common/localisation.h) does not hold yet:
-// the question asked when something could not be saved at quit, and the report of an access
-// file that could not be read. Kept here, in one place, until the catalogue takes them.
+// the question asked when something could not be saved at quit, and the accessible names of the
+// controls. Kept here, in one place, until the catalogue takes them.
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +18,6 @@ QString NonSauveFiche(const QString &nomFich);    // a record file
 QString QuitterMalgreMessage(const QStringList &items);
 QString QuitterMalgreExplication();
 QString Btn_QuitterMalgre();
-
-// An access file that exists but could not be read; it is left as it is.
-QString AccesIlisible(const QString &chemin);
 
 // Accessible names of the controls that show no text of their own.
 QString Acc_ListboxFichCP();

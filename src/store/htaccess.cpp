@@ -1,9 +1,8 @@
-#include "mainwindow/htaccess.h"
+#include "store/htaccess.h"
 
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
-#include "mainwindow/winmain_textes.h"
 #include "store/fiche.h"
 #include "store/load.h"
 
@@ -89,6 +88,11 @@ bool FichierAcces(const QString &path)
     return fi.isFile() && fi.fileName().startsWith(QLatin1String(".ht"));
 }
 
+QString MessageIlisible(const QString &chemin)
+{
+    return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
+}
+
 bool CreerHtAccess(const BaseDonnees &bd, const App &app)
 {
     if (bd.TabMarques.size() != bd.TabMarqFich.size()) {
@@ -107,7 +111,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app)
         if (!lu.ok()) {
             // Its header and its lines are not known: replacing it would lose them.
             Fncts::Beep();
-            Fncts::MsgBox(WinMainTextes::AccesIlisible(chemin));
+            Fncts::MsgBox(MessageIlisible(chemin));
             continue;
         }
         if (!indexFait) {

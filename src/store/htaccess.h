@@ -11,8 +11,8 @@
 // a brand, so its file gathers every such record. The records are grouped by brand once, in one
 // pass, so rewriting every file costs one pass over the records plus the size of the files.
 //
-// QtCore only: no widget here (the file lives beside the main window, which runs it at quit,
-// from the File menu and before the database folder changes).
+// The main window runs the rewrite at quit, from the File menu and before the database folder
+// changes.
 
 #include <QHash>
 #include <QList>
@@ -43,6 +43,9 @@ std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCo
 // Whether path may be rewritten as an access file: an existing regular file (a symbolic link
 // is followed only when its target is not itself a link) whose name begins with ".ht".
 bool FichierAcces(const QString &path);
+
+// The report of an access file that exists but could not be read (it is left as it is).
+QString MessageIlisible(const QString &chemin);
 
 // Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
 // whose content changes. A file that cannot be read is left untouched and named to the user;

@@ -2,13 +2,30 @@
 // when the lines change), the grouping of records by exact brand name, and the rewrite of the
 // files of a brand list on disk.
 
-#include "winmain_fixture.h"
+#include "common/app.h"
+#include "printers.h"
+#include "store/fiche.h"
+#include "store/htaccess.h"
+#include "testfiles.h"
+#include "testsupport.h"
 
-#include "mainwindow/htaccess.h"
+#include <gtest/gtest.h>
 
-using namespace wmtest;
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
+
+// A record with its brands text and its access "id:code".
+Fiche FicheDe(const QString &nom, const QString &marques = {}, const QString &idCode = QStringLiteral(":"))
+{
+    Fiche f;
+    f.CP_NomFich = nom;
+    f.CP_Marque = marques;
+    f.CP_IdCodeAcces = idCode;
+    return f;
+}
 
 struct CasTexte
 {
@@ -29,8 +46,9 @@ TEST_P(NouveauTexteTest, HeaderAndIdsOnce)
     const CasTexte &c = GetParam();
     const std::optional<QString> t = HtAccess::NouveauTexte(QString::fromUtf8(c.ancien), c.ids, c.nbLignes);
     ASSERT_EQ(t.has_value(), c.change);
-    if (c.change)
+    if (c.change) {
         EXPECT_EQ(*t, QString::fromUtf8(c.nouveau));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HtAccessGrouping, ARecordCarriesOnlyTheExactNamesOfItsBrands)
 {
     const QList<Fiche> fiches = {
-        FicheDe(QStringLiteral("R0"), {}, QStringLiteral("⊂  ⊃    Alpha    Beta")),
-        FicheDe(QStringLiteral("R1"), {}, QStringLiteral("⊂  ⊃    AlphaPlus")),
-        FicheDe(QStringLiteral("R2"), {}, QStringLiteral("⊂  ⊃    alpha    alpha")),
+        FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha    Beta")),
+        FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    AlphaPlus")),
+        FicheDe(QStringLiteral("R2"), QStringLiteral("⊂  ⊃    alpha    alpha")),
         FicheDe(QStringLiteral("R3")),
     };
     const QHash<QString, QList<int>> g = HtAccess::FichesParMarque(fiches);
@@ -65,21 +83,34 @@ TEST(HtAccessGrouping, ARecordCarriesOnlyTheExactNamesOfItsBrands)
               (QStringList{QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
 }
 
-class HtAccessFilesTest : public WinMainTest
+class HtAccessFilesTest : public ::testing::Test
 {
 protected:
-    QString Acces(const QString &nom) const { return Base() + QStringLiteral("acces/") + nom; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        testsupport::resetFakeUi();
+    }
+    QString Acces(const QString &nom) const { return m_dir.path() + QStringLiteral("/acces/") + nom; }
+    // Writes an access file, making its folder.
+    void Ecrire(const QString &nom, const QByteArray &bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Acces(nom)).absolutePath()));
+        writeBytes(Acces(nom), bytes);
+    }
+
+    QTemporaryDir m_dir;
 };
 
 TEST_F(HtAccessFilesTest, RewritesOnlyExistingAccessFilesThatChange)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), {}, QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111")),
-                 FicheDe(QStringLiteral("R1"), {}, QStringLiteral("⊂  ⊃    Beta"), QStringLiteral("r1:222")),
-                 FicheDe(QStringLiteral("R2"), {}, QString(), QStringLiteral("r2:333"))};
-    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("base/.htaccess")), "AuthName base\r\n"));
-    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("alpha/.htaccess")), "AuthName alpha\r\nr0:111\r\n"));
-    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("beta/notes.txt")), "not an access file\r\n"));
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111")),
+                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Beta"), QStringLiteral("r1:222")),
+                 FicheDe(QStringLiteral("R2"), QString(), QStringLiteral("r2:333"))};
+    Ecrire(QStringLiteral("base/.htaccess"), "AuthName base\r\n");
+    Ecrire(QStringLiteral("alpha/.htaccess"), "AuthName alpha\r\nr0:111\r\n");
+    Ecrire(QStringLiteral("beta/notes.txt"), "not an access file\r\n");
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
     bd.TabMarqFich = {Acces(QStringLiteral("base/.htaccess")), Acces(QStringLiteral("alpha/.htaccess")),
                       Acces(QStringLiteral("beta/notes.txt")), Acces(QStringLiteral("gamma/.htaccess"))};
@@ -87,9 +118,9 @@ TEST_F(HtAccessFilesTest, RewritesOnlyExistingAccessFilesThatChange)
     app.NbLignHtAcs = 1;
 
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(Lire(Acces(QStringLiteral("base/.htaccess"))), QByteArray("AuthName base\r\nr0:111\r\nr1:222\r\n"));
-    EXPECT_EQ(Lire(Acces(QStringLiteral("alpha/.htaccess"))), QByteArray("AuthName alpha\r\nr0:111\r\n"));
-    EXPECT_EQ(Lire(Acces(QStringLiteral("beta/notes.txt"))), QByteArray("not an access file\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("base/.htaccess"))), QByteArray("AuthName base\r\nr0:111\r\nr1:222\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))), QByteArray("AuthName alpha\r\nr0:111\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("beta/notes.txt"))), QByteArray("not an access file\r\n"));
     EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gamma/.htaccess"))));
     // A second pass finds every file as it should be.
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
@@ -98,14 +129,14 @@ TEST_F(HtAccessFilesTest, RewritesOnlyExistingAccessFilesThatChange)
 TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), {}, QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
     const QByteArray pasUtf8("AuthName \xff\xfe\r\nkeep:me\r\n");
-    ASSERT_TRUE(EcrireFichier(Acces(QStringLiteral("alpha/.htaccess")), pasUtf8));
+    Ecrire(QStringLiteral("alpha/.htaccess"), pasUtf8);
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha")};
     bd.TabMarqFich = {QString(), Acces(QStringLiteral("alpha/.htaccess"))};
     App app;
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(Lire(Acces(QStringLiteral("alpha/.htaccess"))), pasUtf8);
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))), pasUtf8);
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(Acces(QStringLiteral("alpha/.htaccess"))));
 }

@@ -226,67 +226,16 @@ Enabling::States AppShell::LireEtats(bool arretPossible) const
     return s;
 }
 
-#define ACTIVER(window, group, field) Enabling::Activer(window, #field, group.field)
-
 void AppShell::EnableMenuBoutons(bool arretPossible)
 {
     const Enabling::Controls c = Enabling::EnableMenuBoutons(LireEtats(arretPossible));
-
-    Enabling::AppliquerMain(m_main.Window(), c.main);
-
-    if (QWidget *wf = m_fiche.window.data(); wf && c.fiche) {
-        const Enabling::FicheControls &r = *c.fiche;
-        ACTIVER(wf, r, TextFieldCodeClient);
-        ACTIVER(wf, r, PopMenuType);
-        ACTIVER(wf, r, PopMenuRang);
-        ACTIVER(wf, r, BevButtRevelFich);
-        ACTIVER(wf, r, BevButtFiAfWM);
-        ACTIVER(wf, r, BevButtFiChiAff);
-        ACTIVER(wf, r, BevButtAddEvnt);
-        ACTIVER(wf, r, TextFieldSiteWeb);
-        ACTIVER(wf, r, BevButtSiteWeb);
-        ACTIVER(wf, r, TextFieldIdAcces);
-        ACTIVER(wf, r, TextFieldCodeAcces);
-        ACTIVER(wf, r, BevButtCopiIdCode);
-        ACTIVER(wf, r, TextAreaMarques);
-        ACTIVER(wf, r, BevButtDelEts);
-        ACTIVER(wf, r, BevButtAddEts);
-        ACTIVER(wf, r, BevButtCopiEts);
-        ACTIVER(wf, r, ListboxEts);
-        ACTIVER(wf, r, BevButtDelPers);
-        ACTIVER(wf, r, BevButtAddPers);
-        ACTIVER(wf, r, BevButtCopiPers);
-        ACTIVER(wf, r, BevButtEnvEmail);
-        ACTIVER(wf, r, ListboxPers);
-        ACTIVER(wf, r, TextAreaNotes);
-        ACTIVER(wf, r, BevButtDateRapp);
-        ACTIVER(wf, r, BevButtEditRapp);
-        ACTIVER(wf, r, BevButtDelRapp);
-        ACTIVER(wf, r, BevButtAddRapp);
-        ACTIVER(wf, r, TextAreaRappVis);
-    }
-
-    if (QWidget *wc = m_chiAff.window.data(); wc && c.chiAff) {
-        const Enabling::ChiAffControls &t = *c.chiAff;
-        ACTIVER(wc, t, ListboxChiAff);
-        ACTIVER(wc, t, BevButtRevelFich);
-        ACTIVER(wc, t, BevButtAddCol);
-        ACTIVER(wc, t, BevButtChAfWM);
-        ACTIVER(wc, t, BevButtChFichCP);
-        ACTIVER(wc, t, BevButtDelChiAff);
-        ACTIVER(wc, t, BevButtAddChiAff);
-    }
-
-    if (QWidget *we = m_evnts.window.data(); we && c.evnts) {
-        const Enabling::EvntsControls &v = *c.evnts;
-        ACTIVER(we, v, ListboxEvnt);
-        ACTIVER(we, v, BevButtAujDhui);
-        ACTIVER(we, v, PushButtTrier);
-        ACTIVER(we, v, BevButtEvAfWM);
-        ACTIVER(we, v, BevButtEvFichCP);
-        ACTIVER(we, v, BevButtDelEvnt);
-        ACTIVER(we, v, BevButtAddEvnt);
-    }
+    Enabling::Appliquer(m_main.Window(), c.main);
+    if (c.fiche)
+        Enabling::Appliquer(m_fiche.window.data(), *c.fiche);
+    if (c.chiAff)
+        Enabling::Appliquer(m_chiAff.window.data(), *c.chiAff);
+    if (c.evnts)
+        Enabling::Appliquer(m_evnts.window.data(), *c.evnts);
 
     // The main window is activated while it opens, before start-up has finished: the first
     // pass after start-up gives the Window menu its first mark.
@@ -294,8 +243,6 @@ void AppShell::EnableMenuBoutons(bool arretPossible)
         CheckWinMenu();
     Event_EnableMenuItems();
 }
-
-#undef ACTIVER
 
 void AppShell::Event_EnableMenuItems()
 {
@@ -310,29 +257,10 @@ void AppShell::Event_EnableMenuItems()
     s.delFichEnabled = Actif(wm, "BevButtDelFichCP");
     const Enabling::MenuItems m = Enabling::EnableMenuItems(s);
 
-    const auto set = [this](const char *name, bool on) {
+    Enabling::ForEach(m, [this](const char *name, bool on) {
         if (QAction *a = Item(QString::fromLatin1(name)))
             a->setEnabled(on);
-    };
-#define ITEM(field) set(#field, m.field)
-    ITEM(FichierNouvFiche);
-    ITEM(FichierOuvrFiche);
-    ITEM(FichierSuppFiche);
-    ITEM(FichierImpFiches);
-    ITEM(FichierImpSitesWeb);
-    ITEM(FichierCreerHtAccess);
-    ITEM(FichierFermer);
-    ITEM(EditValidChps);
-    ITEM(AppleApropos);
-    ITEM(AppleVMaJ);
-    ITEM(ApplePrefs);
-    ITEM(WinTteFenPplan);
-    ITEM(WinProgMenu);
-    ITEM(WinFicheMenu);
-    ITEM(WinChiAffsMenu);
-    ITEM(WinEvntMenu);
-    ITEM(AideAide);
-#undef ITEM
+    });
 }
 
 bool AppShell::ItemEnabled(const char *name)

@@ -13,11 +13,10 @@
 namespace {
 
 // Runs a window's operation, or beeps while that window does not exist yet.
-template<typename F, typename... Args>
-void OuBip(const F &f, Args... args)
+void OuBip(const std::function<void()> &f)
 {
     if (f)
-        f(args...);
+        f();
     else
         Fncts::Beep();
 }
@@ -36,15 +35,8 @@ bool WinMainCommands::EvntsOuvert() const { return m_win.BevButtEvnt->Value(); }
 // No record window yet, so no report is ever being edited.
 bool WinMainCommands::RapportEnEdition() const { return false; }
 
-void WinMainCommands::OuvrFiche(int row, int mode, int noFiche)
-{
-    OuBip(m_win.Autres.ouvrirFiche, row, mode, noFiche);
-}
-
-void WinMainCommands::OuvrChiAff(int row, bool reload)
-{
-    OuBip(m_win.Autres.ouvrirChiAff, row, reload);
-}
+void WinMainCommands::OuvrFiche(int row, int mode, int noFiche) { m_win.OuvrFiche(row, mode, noFiche); }
+void WinMainCommands::OuvrChiAff(int row, bool reload) { m_win.OuvrChiAff(row, reload); }
 
 void WinMainCommands::SuppLignCP() { m_win.SuppLignCP(); }
 
@@ -61,7 +53,7 @@ void WinMainCommands::AvantPlanFiche()
     if (FicheOuverte())
         OuBip(m_win.Autres.avantPlanFiche);
     else // only the turnover window is open: the record window opens on its record
-        OuvrFiche(-1, 0, m_win.Bd().NoFiche);
+        m_win.OuvrFicheMontree();
 }
 
 void WinMainCommands::AvantPlanChiAff()
@@ -69,7 +61,7 @@ void WinMainCommands::AvantPlanChiAff()
     if (ChiAffOuvert())
         OuBip(m_win.Autres.avantPlanChiAff);
     else // only the record window is open: the turnover window opens on the record shown
-        OuvrChiAff(m_win.ChLignListBoxCP(m_win.Bd().NoFiche, false), false);
+        m_win.OuvrChiAffMontree();
 }
 
 void WinMainCommands::AvantPlanEvnts()

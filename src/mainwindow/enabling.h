@@ -157,4 +157,63 @@ struct MenuItems
 
 MenuItems EnableMenuItems(const MenuStates &s);
 
+// Every field of a group with its name, which is the object name of the control (or menu item)
+// it enables, in declaration order: f(name, enabled). Whoever applies or shows a group goes
+// through these, so a name is written in one place only.
+#define QUELLORA_CHAMP(field) f(#field, g.field)
+
+template<typename F>
+void ForEach(const MainControls &g, F &&f)
+{
+    QUELLORA_CHAMP(ListboxFichCP); QUELLORA_CHAMP(BevButtEvnt); QUELLORA_CHAMP(BevButtCopiEmail);
+    QUELLORA_CHAMP(BevButtChiAff); QUELLORA_CHAMP(BevButtEditFichCP); QUELLORA_CHAMP(BevButtDelFichCP);
+    QUELLORA_CHAMP(BevButtAddFichCP); QUELLORA_CHAMP(TextFieldCherch); QUELLORA_CHAMP(BevButtInitFiltr);
+    QUELLORA_CHAMP(PushButtFiltr); QUELLORA_CHAMP(PopMenuChRang); QUELLORA_CHAMP(PopMenuMarques);
+    QUELLORA_CHAMP(SegCtrlChType); QUELLORA_CHAMP(ChBoxRech);
+}
+
+template<typename F>
+void ForEach(const FicheControls &g, F &&f)
+{
+    QUELLORA_CHAMP(TextFieldCodeClient); QUELLORA_CHAMP(PopMenuType); QUELLORA_CHAMP(PopMenuRang);
+    QUELLORA_CHAMP(BevButtRevelFich); QUELLORA_CHAMP(BevButtFiAfWM); QUELLORA_CHAMP(BevButtFiChiAff);
+    QUELLORA_CHAMP(BevButtAddEvnt); QUELLORA_CHAMP(TextFieldSiteWeb); QUELLORA_CHAMP(BevButtSiteWeb);
+    QUELLORA_CHAMP(TextFieldIdAcces); QUELLORA_CHAMP(TextFieldCodeAcces); QUELLORA_CHAMP(BevButtCopiIdCode);
+    QUELLORA_CHAMP(TextAreaMarques); QUELLORA_CHAMP(BevButtDelEts); QUELLORA_CHAMP(BevButtAddEts);
+    QUELLORA_CHAMP(BevButtCopiEts); QUELLORA_CHAMP(ListboxEts); QUELLORA_CHAMP(BevButtDelPers);
+    QUELLORA_CHAMP(BevButtAddPers); QUELLORA_CHAMP(BevButtCopiPers); QUELLORA_CHAMP(BevButtEnvEmail);
+    QUELLORA_CHAMP(ListboxPers); QUELLORA_CHAMP(TextAreaNotes); QUELLORA_CHAMP(BevButtDateRapp);
+    QUELLORA_CHAMP(BevButtEditRapp); QUELLORA_CHAMP(BevButtDelRapp); QUELLORA_CHAMP(BevButtAddRapp);
+    QUELLORA_CHAMP(TextAreaRappVis);
+}
+
+template<typename F>
+void ForEach(const ChiAffControls &g, F &&f)
+{
+    QUELLORA_CHAMP(ListboxChiAff); QUELLORA_CHAMP(BevButtRevelFich); QUELLORA_CHAMP(BevButtAddCol);
+    QUELLORA_CHAMP(BevButtChAfWM); QUELLORA_CHAMP(BevButtChFichCP); QUELLORA_CHAMP(BevButtDelChiAff);
+    QUELLORA_CHAMP(BevButtAddChiAff);
+}
+
+template<typename F>
+void ForEach(const EvntsControls &g, F &&f)
+{
+    QUELLORA_CHAMP(ListboxEvnt); QUELLORA_CHAMP(BevButtAujDhui); QUELLORA_CHAMP(PushButtTrier);
+    QUELLORA_CHAMP(BevButtEvAfWM); QUELLORA_CHAMP(BevButtEvFichCP); QUELLORA_CHAMP(BevButtDelEvnt);
+    QUELLORA_CHAMP(BevButtAddEvnt);
+}
+
+template<typename F>
+void ForEach(const MenuItems &g, F &&f)
+{
+    QUELLORA_CHAMP(FichierNouvFiche); QUELLORA_CHAMP(FichierOuvrFiche); QUELLORA_CHAMP(FichierSuppFiche);
+    QUELLORA_CHAMP(FichierImpFiches); QUELLORA_CHAMP(FichierImpSitesWeb); QUELLORA_CHAMP(FichierCreerHtAccess);
+    QUELLORA_CHAMP(FichierFermer); QUELLORA_CHAMP(EditValidChps); QUELLORA_CHAMP(AppleApropos);
+    QUELLORA_CHAMP(AppleVMaJ); QUELLORA_CHAMP(ApplePrefs); QUELLORA_CHAMP(WinTteFenPplan);
+    QUELLORA_CHAMP(WinProgMenu); QUELLORA_CHAMP(WinFicheMenu); QUELLORA_CHAMP(WinChiAffsMenu);
+    QUELLORA_CHAMP(WinEvntMenu); QUELLORA_CHAMP(AideAide);
+}
+
+#undef QUELLORA_CHAMP
+
 } // namespace Enabling

@@ -1,42 +1,29 @@
 #include "mainwindow/enabling_apply.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace Enabling {
 
-void Activer(QWidget *window, const char *name, bool on)
+void AppliquerParNom(QWidget *window, const QHash<QString, bool> &etats)
 {
     if (!window)
         return;
-    const auto ctrls = window->findChildren<QWidget *>(QString::fromLatin1(name));
-    for (QWidget *w : ctrls)
-        w->setEnabled(on);
-}
-
-void AppliquerMain(QWidget *window, const MainControls &m)
-{
-    if (!window)
-        return;
-#define ACTIVER(field) Activer(window, #field, m.field)
-    ACTIVER(ListboxFichCP);
-    ACTIVER(BevButtEvnt);
-    ACTIVER(BevButtCopiEmail);
-    ACTIVER(BevButtChiAff);
-    ACTIVER(BevButtEditFichCP);
-    ACTIVER(BevButtDelFichCP);
-    ACTIVER(BevButtAddFichCP);
-    ACTIVER(TextFieldCherch);
-    ACTIVER(BevButtInitFiltr);
-    ACTIVER(PushButtFiltr);
-    ACTIVER(PopMenuChRang);
-    ACTIVER(PopMenuMarques);
-    ACTIVER(SegCtrlChType);
-#undef ACTIVER
-    static const QRegularExpression boxes(QStringLiteral("^ChBoxRech\\d*$"));
-    const auto found = window->findChildren<QWidget *>(boxes);
-    for (QWidget *w : found)
-        w->setEnabled(m.ChBoxRech);
+    const auto ctrls = window->findChildren<QWidget *>();
+    for (QWidget *w : ctrls) {
+        const QString nom = w->objectName();
+        auto it = etats.constFind(nom);
+        if (it == etats.cend()) {
+            qsizetype fin = nom.size();
+            while (fin > 0 && nom.at(fin - 1) >= u'0' && nom.at(fin - 1) <= u'9')
+                --fin;
+            if (fin == nom.size() || fin == 0)
+                continue;
+            it = etats.constFind(nom.left(fin));
+            if (it == etats.cend())
+                continue;
+        }
+        w->setEnabled(*it);
+    }
 }
 
 } // namespace Enabling

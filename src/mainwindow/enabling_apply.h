@@ -4,16 +4,25 @@
 
 #include "mainwindow/enabling.h"
 
+#include <QHash>
+#include <QString>
+
 class QWidget;
 
 namespace Enabling {
 
-// Enables every control of window named name (the elements of a control array share it).
-// A null window, or a window without such a control, is left alone.
-void Activer(QWidget *window, const char *name, bool on);
+// Enables each control of window whose object name is a key of etats, or such a key followed by
+// digits (the elements of a control array: "ChBoxRech3" follows "ChBoxRech"). A null window is
+// left alone.
+void AppliquerParNom(QWidget *window, const QHash<QString, bool> &etats);
 
-// The main window's controls; the ten search boxes are found as "ChBoxRech" with or without
-// their index in the name.
-void AppliquerMain(QWidget *window, const MainControls &m);
+// One group of controls (MainControls, FicheControls, ChiAffControls, EvntsControls).
+template<typename Group>
+void Appliquer(QWidget *window, const Group &g)
+{
+    QHash<QString, bool> etats;
+    ForEach(g, [&etats](const char *name, bool on) { etats.insert(QString::fromLatin1(name), on); });
+    AppliquerParNom(window, etats);
+}
 
 } // namespace Enabling

@@ -124,6 +124,17 @@ void appelerOuBip(const std::function<void()> &f)
         Fncts::Beep();
 }
 
+// A window's button: with its window open, ⌥ brings the window to the front and a plain click
+// closes it; with it closed, the click opens it.
+void basculerFenetre(bool ouverte, Qt::KeyboardModifiers mods, const std::function<void()> &avantPlan,
+                     const std::function<void()> &fermer, const std::function<void()> &ouvrir)
+{
+    if (ouverte)
+        appelerOuBip((mods & Qt::AltModifier) ? avantPlan : fermer);
+    else
+        ouvrir();
+}
+
 BevelButton *bevel(const char *name, const QString &symbol, int points, const QString &helpTag,
                    const QString &accessible, QWidget *parent)
 {
@@ -292,20 +303,13 @@ void WinMain::ConnectControls()
     connect(BlocRecherche, &SearchControls::buildRequested, this, &WinMain::FiltrerDemande);
     connect(BlocRecherche, &SearchControls::stopRequested, this, &WinMain::ArretDemande);
 
-    connect(ListboxFichCP, &FicheListView::recordActivated, this, [this](int row) {
-        if (Autres.ouvrirFiche)
-            Autres.ouvrirFiche(row, -1, -1);
-        else
-            Fncts::Beep();
-    });
+    connect(ListboxFichCP, &FicheListView::recordActivated, this, [this](int row) { OuvrFiche(row, -1, -1); });
+    // The open record or turnover window follows the list's selection.
     connect(ListboxFichCP, &FicheListView::followRequested, this, [this](int row) {
-        if (BevButtEditFichCP->Value()) {
-            if (Autres.ouvrirFiche)
-                Autres.ouvrirFiche(row, 2, -1);
-        } else if (BevButtChiAff->Value()) {
-            if (Autres.ouvrirChiAff)
-                Autres.ouvrirChiAff(row, true);
-        }
+        if (BevButtEditFichCP->Value())
+            OuvrFiche(row, 2, -1);
+        else if (BevButtChiAff->Value())
+            OuvrChiAff(row, true);
     });
     connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
 
@@ -364,7 +368,7 @@ void WinMain::EnableMenuBoutons(bool keepFilterButton)
     s.processEnCours = ProcessEnCours();
     s.arretPossible = keepFilterButton;
     s.listCount = ListboxFichCP->ficheModel()->rowCount();
-    Enabling::AppliquerMain(this, Enabling::EnableMenuBoutons(s).main);
+    Enabling::Appliquer(this, Enabling::EnableMenuBoutons(s).main);
     Q_EMIT commandsEnablingChanged(keepFilterButton);
 }
 
@@ -537,10 +541,7 @@ void WinMain::BevButtAddFichCP_Action(Qt::KeyboardModifiers mods)
         ListboxFichCP->setColumnWidthsText(m_defLargeCol);
         return;
     }
-    if (Autres.ouvrirFiche)
-        Autres.ouvrirFiche(-2, -1, -1);
-    else
-        Fncts::Beep();
+    OuvrFiche(-2, -1, -1);
 }
 
 void WinMain::BevButtDelFichCP_Action()
@@ -551,39 +552,59 @@ void WinMain::BevButtDelFichCP_Action()
 void WinMain::BevButtEditFichCP_Action(Qt::KeyboardModifiers mods)
 {
     const int row = ListboxFichCP->listIndex();
-    const bool alt = mods & Qt::AltModifier;
-    std::function<void()> action;
-    if (BevButtEditFichCP->Value())
-        action = alt ? Autres.avantPlanFiche : Autres.fermerFiche;
-    else if (BevButtChiAff->Value() && Autres.ouvrirFiche)
-        action = [this] { Autres.ouvrirFiche(-1, 0, m_bd.NoFiche); };
-    else if (Autres.ouvrirFiche)
-        action = [this, row] { Autres.ouvrirFiche(row, 0, -1); };
-    appelerOuBip(action);
+    // Closed, the record window opens on the record the turnover window shows, else on the
+    // list's selected row.
+    basculerFenetre(BevButtEditFichCP->Value(), mods, Autres.avantPlanFiche, Autres.fermerFiche, [this, row] {
+        if (BevButtChiAff->Value())
+            OuvrFicheMontree();
+        else
+            OuvrFiche(row, 0, -1);
+    });
 }
 
 void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
 {
     const int row = ListboxFichCP->listIndex();
-    const bool alt = mods & Qt::AltModifier;
-    std::function<void()> action;
-    if (BevButtChiAff->Value())
-        action = alt ? Autres.avantPlanChiAff : Autres.fermerChiAff;
-    else if (BevButtEditFichCP->Value() && Autres.ouvrirChiAff)
-        action = [this] { Autres.ouvrirChiAff(ChLignListBoxCP(m_bd.NoFiche, false), false); };
-    else if (Autres.ouvrirChiAff)
-        action = [this, row] { Autres.ouvrirChiAff(row, false); };
-    appelerOuBip(action);
+    // Closed, the turnover window opens on the record the record window shows, else on the
+    // list's selected row.
+    basculerFenetre(BevButtChiAff->Value(), mods, Autres.avantPlanChiAff, Autres.fermerChiAff, [this, row] {
+        if (BevButtEditFichCP->Value())
+            OuvrChiAffMontree();
+        else
+            OuvrChiAff(row, false);
+    });
 }
 
 void WinMain::BevButtEvnt_Action(Qt::KeyboardModifiers mods)
 {
-    std::function<void()> action;
-    if (BevButtEvnt->Value())
-        action = (mods & Qt::AltModifier) ? Autres.avantPlanEvnts : Autres.fermerEvnts;
+    basculerFenetre(BevButtEvnt->Value(), mods, Autres.avantPlanEvnts, Autres.fermerEvnts,
+                    [this] { appelerOuBip(Autres.ouvrirEvnts); });
+}
+
+void WinMain::OuvrFiche(int row, int mode, int noFiche)
+{
+    if (Autres.ouvrirFiche)
+        Autres.ouvrirFiche(row, mode, noFiche);
     else
-        action = Autres.ouvrirEvnts;
-    appelerOuBip(action);
+        Fncts::Beep();
+}
+
+void WinMain::OuvrChiAff(int row, bool reload)
+{
+    if (Autres.ouvrirChiAff)
+        Autres.ouvrirChiAff(row, reload);
+    else
+        Fncts::Beep();
+}
+
+void WinMain::OuvrFicheMontree()
+{
+    OuvrFiche(-1, 0, m_bd.NoFiche);
+}
+
+void WinMain::OuvrChiAffMontree()
+{
+    OuvrChiAff(ChLignListBoxCP(m_bd.NoFiche, false), false);
 }
 
 // ---- e-mail copy ----------------------------------------------------------------------------------

@@ -166,6 +166,15 @@ public:
     void BevButtEvnt_Action(Qt::KeyboardModifiers mods);
     void BevButtCopiEmail_Action(Qt::KeyboardModifiers mods);
 
+    // The record and turnover windows opened, or a beep while they do not exist yet. OuvrFiche:
+    // row -2 a new record, -1 the record noFiche; mode -1 saves the record shown first, 0 opens
+    // plainly, 2 follows the list's selection. OuvrChiAff: the record of a list row.
+    void OuvrFiche(int row, int mode, int noFiche);
+    void OuvrChiAff(int row, bool reload);
+    // Each on the record the other one shows (Bd().NoFiche).
+    void OuvrFicheMontree();
+    void OuvrChiAffMontree();
+
     // Deletes the records of the selected rows, asking for each (winmain_supp.cpp).
     void SuppLignCP();
     // The keys held when a deletion question was answered; QGuiApplication::keyboardModifiers()

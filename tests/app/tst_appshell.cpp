@@ -10,6 +10,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/typecompil.h"
+#include "mainwindow/startedfixture.h"
 #include "testsupport.h"
 #include "ui/modalhelper.h"
 
@@ -27,14 +28,12 @@
 
 namespace {
 
-class Shell : public ::testing::Test
+class Shell : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        Fncts::SetJobRunning(false);
-        Fncts::SetStartupDone(true);
+        StartedProgramTest::SetUp();
         Fncts::SetShowUrlHook([this](const QString &url) { urls << url; });
         shell = std::make_unique<AppShell>(main);
         main.win.show();
@@ -45,8 +44,7 @@ protected:
     {
         shell.reset();
         Fncts::SetShowUrlHook({});
-        Fncts::SetJobRunning(false);
-        Fncts::SetStartupDone(false);
+        StartedProgramTest::TearDown();
     }
 
     static void activate(QWidget *w)
@@ -156,8 +154,9 @@ TEST_F(Shell, MenuBarShowsEveryMenuItemTextAndShortcut)
             QAction *a = acts[i];
             EXPECT_EQ(a->objectName(), QString::fromLatin1(ic.name)) << mc.name << " #" << i;
             EXPECT_EQ(a->isSeparator(), QByteArray(ic.text) == "-") << ic.name;
-            if (!a->isSeparator())
+            if (!a->isSeparator()) {
                 EXPECT_EQ(a->text(), QString::fromUtf8(ic.text)) << ic.name;
+            }
             EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(ic.shortcut))
                 << ic.name;
             EXPECT_TRUE(a->isVisible()) << ic.name;

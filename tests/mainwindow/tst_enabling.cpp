@@ -4,68 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QStringList>
 
 using namespace Enabling;
 
 namespace {
 
-#define ON(group, field)                                                                     \
-    if (group.field)                                                                         \
-        out << QStringLiteral(#field)
-
-QStringList mainOn(const MainControls &m)
+// The names of the fields that are on, in declaration order.
+template<typename Group>
+QStringList enabledNames(const Group &g)
 {
     QStringList out;
-    ON(m, ListboxFichCP); ON(m, BevButtEvnt); ON(m, BevButtCopiEmail); ON(m, BevButtChiAff);
-    ON(m, BevButtEditFichCP); ON(m, BevButtDelFichCP); ON(m, BevButtAddFichCP);
-    ON(m, TextFieldCherch); ON(m, BevButtInitFiltr); ON(m, PushButtFiltr); ON(m, PopMenuChRang);
-    ON(m, PopMenuMarques); ON(m, SegCtrlChType); ON(m, ChBoxRech);
+    ForEach(g, [&out](const char *name, bool on) {
+        if (on)
+            out << QString::fromLatin1(name);
+    });
     return out;
 }
 
-QStringList ficheOn(const FicheControls &r)
-{
-    QStringList out;
-    ON(r, TextFieldCodeClient); ON(r, PopMenuType); ON(r, PopMenuRang); ON(r, BevButtRevelFich);
-    ON(r, BevButtFiAfWM); ON(r, BevButtFiChiAff); ON(r, BevButtAddEvnt); ON(r, TextFieldSiteWeb);
-    ON(r, BevButtSiteWeb); ON(r, TextFieldIdAcces); ON(r, TextFieldCodeAcces);
-    ON(r, BevButtCopiIdCode); ON(r, TextAreaMarques); ON(r, BevButtDelEts); ON(r, BevButtAddEts);
-    ON(r, BevButtCopiEts); ON(r, ListboxEts); ON(r, BevButtDelPers); ON(r, BevButtAddPers);
-    ON(r, BevButtCopiPers); ON(r, BevButtEnvEmail); ON(r, ListboxPers); ON(r, TextAreaNotes);
-    ON(r, BevButtDateRapp); ON(r, BevButtEditRapp); ON(r, BevButtDelRapp); ON(r, BevButtAddRapp);
-    ON(r, TextAreaRappVis);
-    return out;
-}
-
-QStringList chiAffOn(const ChiAffControls &t)
-{
-    QStringList out;
-    ON(t, ListboxChiAff); ON(t, BevButtRevelFich); ON(t, BevButtAddCol); ON(t, BevButtChAfWM);
-    ON(t, BevButtChFichCP); ON(t, BevButtDelChiAff); ON(t, BevButtAddChiAff);
-    return out;
-}
-
-QStringList evntsOn(const EvntsControls &v)
-{
-    QStringList out;
-    ON(v, ListboxEvnt); ON(v, BevButtAujDhui); ON(v, PushButtTrier); ON(v, BevButtEvAfWM);
-    ON(v, BevButtEvFichCP); ON(v, BevButtDelEvnt); ON(v, BevButtAddEvnt);
-    return out;
-}
-
-QStringList menuOn(const MenuItems &m)
-{
-    QStringList out;
-    ON(m, FichierNouvFiche); ON(m, FichierOuvrFiche); ON(m, FichierSuppFiche);
-    ON(m, FichierImpFiches); ON(m, FichierImpSitesWeb); ON(m, FichierCreerHtAccess);
-    ON(m, FichierFermer); ON(m, EditValidChps); ON(m, AppleApropos); ON(m, AppleVMaJ);
-    ON(m, ApplePrefs); ON(m, WinTteFenPplan); ON(m, WinProgMenu); ON(m, WinFicheMenu);
-    ON(m, WinChiAffsMenu); ON(m, WinEvntMenu); ON(m, AideAide);
-    return out;
-}
-
-#undef ON
 
 QStringList words(const char *text)
 {
@@ -108,7 +65,7 @@ TEST(Enabling, MainWindowFollowsCommandsAllowedAndTheListRows)
         s.arretPossible = c.arretPossible;
         s.listCount = c.listCount;
         const Controls out = EnableMenuBoutons(s);
-        EXPECT_EQ(mainOn(out.main), words(c.enabled)) << c.what;
+        EXPECT_EQ(enabledNames(out.main), words(c.enabled)) << c.what;
         EXPECT_FALSE(out.fiche || out.chiAff || out.evnts) << c.what << ": closed windows touched";
     }
 }
@@ -160,7 +117,7 @@ TEST(Enabling, RecordWindowNeedsNoReportBeingEdited)
         s.nbRapports = c.nbRapports;
         const Controls out = EnableMenuBoutons(s);
         ASSERT_TRUE(out.fiche) << c.what;
-        EXPECT_EQ(ficheOn(*out.fiche), words(c.enabled)) << c.what;
+        EXPECT_EQ(enabledNames(*out.fiche), words(c.enabled)) << c.what;
         EXPECT_FALSE(out.chiAff || out.evnts) << c.what;
     }
 }
@@ -195,8 +152,8 @@ TEST(Enabling, TurnoverAndEventsWindowsKeepTheirFixedRows)
         const Controls out = EnableMenuBoutons(s);
         ASSERT_TRUE(out.chiAff && out.evnts) << c.what;
         EXPECT_FALSE(out.fiche) << c.what;
-        EXPECT_EQ(chiAffOn(*out.chiAff), words(c.chiAff)) << c.what;
-        EXPECT_EQ(evntsOn(*out.evnts), words(c.evnts)) << c.what;
+        EXPECT_EQ(enabledNames(*out.chiAff), words(c.chiAff)) << c.what;
+        EXPECT_EQ(enabledNames(*out.evnts), words(c.evnts)) << c.what;
     }
 }
 
@@ -227,7 +184,7 @@ TEST(Enabling, MenuItemsFollowTheFlagAndCopyTheThreeRecordButtons)
         {"refused, buttons off", {false, false, false, false}, ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(menuOn(EnableMenuItems(c.in)), words(c.enabled)) << c.what;
+        EXPECT_EQ(enabledNames(EnableMenuItems(c.in)), words(c.enabled)) << c.what;
 }
 
 TEST(Enabling, ImportItemsAreNeverEnabled)
@@ -238,4 +195,23 @@ TEST(Enabling, ImportItemsAreNeverEnabled)
         const MenuItems m = EnableMenuItems(s);
         EXPECT_FALSE(m.FichierImpFiches || m.FichierImpSitesWeb) << bits;
     }
+}
+
+// The groups hold nothing but their flags: naming each once means as many names as bytes.
+template<typename Group>
+void expectEveryFieldNamedOnce(const char *what)
+{
+    QStringList names;
+    ForEach(Group{}, [&names](const char *name, bool) { names << QString::fromLatin1(name); });
+    EXPECT_EQ(names.size(), qsizetype(sizeof(Group))) << what;
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << what;
+}
+
+TEST(Enabling, EveryControlAndItemIsNamedOnce)
+{
+    expectEveryFieldNamedOnce<MainControls>("main window");
+    expectEveryFieldNamedOnce<FicheControls>("record window");
+    expectEveryFieldNamedOnce<ChiAffControls>("turnover window");
+    expectEveryFieldNamedOnce<EvntsControls>("events window");
+    expectEveryFieldNamedOnce<MenuItems>("menu items");
 }

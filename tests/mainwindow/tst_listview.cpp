@@ -5,6 +5,7 @@
 
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "startedfixture.h"
 #include "testsupport.h"
 #include "ui/rowstripes.h"
 
@@ -40,19 +41,16 @@ QStringList namesInOrder(const FicheListModel &m)
     return names;
 }
 
-class ListView : public ::testing::Test
+class ListView : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        Fncts::SetStartupDone(true);
-        Fncts::SetJobRunning(false);
+        StartedProgramTest::SetUp();
         view.resize(620, 300);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    void TearDown() override { Fncts::SetStartupDone(false); }
 
     void fill(const QStringList &names)
     {

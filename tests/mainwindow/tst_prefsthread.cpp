@@ -8,6 +8,7 @@
 #include "mainwindow/prefsthread.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "startedfixture.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -124,24 +125,17 @@ TEST(PrefsTasks, AppliedToOneRecord)
 
 namespace {
 
-class PrefsJob : public ::testing::Test
+class PrefsJob : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        testsupport::resetFakeUi();
-        Fncts::SetStartupDone(true);
-        Fncts::ArretUrg = false;
+        StartedProgramTest::SetUp();
         app.DossBdD = dir.path() + u'/';
         app.NoFormDate = 2;
         app.Sfx = false;
         app.AnneeCour = 2024;
-    }
-    void TearDown() override
-    {
-        Fncts::SetJobRunning(false);
-        Fncts::ArretUrg = false;
     }
 
     Fiche Record(const QString &nom, int format, const QString &rapport = {})

@@ -7,6 +7,7 @@
 #include "common/localisation.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
+#include "startedfixture.h"
 #include "testsupport.h"
 
 #include <QComboBox>
@@ -24,23 +25,14 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace {
 
-class Search : public ::testing::Test
+class Search : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        Fncts::SetStartupDone(true);
-        Fncts::SetJobRunning(false);
-        Fncts::ArretUrg = false;
+        StartedProgramTest::SetUp();
         settings.DiffTypes = {"Cl", "Pr", "Dp", "Fr", "Au"};
         settings.Sfx = true;
-    }
-    void TearDown() override
-    {
-        Fncts::SetStartupDone(false);
-        Fncts::SetJobRunning(false);
-        Fncts::ArretUrg = false;
     }
     QStringList segTitles() const
     {

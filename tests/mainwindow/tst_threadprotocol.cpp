@@ -7,6 +7,7 @@
 #include "mainwindow/listthread.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "startedfixture.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -20,23 +21,14 @@
 
 namespace {
 
-class Protocol : public ::testing::Test
+class Protocol : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        Fncts::SetStartupDone(true);
-        Fncts::SetJobRunning(false);
-        Fncts::ArretUrg = false;
+        StartedProgramTest::SetUp();
         app.Sfx = false;
         app.AnneeCour = 2024;
-    }
-    void TearDown() override
-    {
-        Fncts::SetJobRunning(false);
-        Fncts::ArretUrg = false;
-        testsupport::installFakeUi();
     }
 
     // Posts from a worker thread and waits for the answer while the main thread turns its loop.
@@ -214,8 +206,9 @@ TEST_F(Protocol, CommandWords)
         EXPECT_EQ(target.fills, c.listRebuilt ? 1 : 0) << qPrintable(c.word);
         EXPECT_EQ(testsupport::fakeUi().messages.size(), c.checkMessage ? 1 : 0) << qPrintable(c.word);
         EXPECT_FALSE(Fncts::ArretUrg.load());
-        if (c.word != QStringLiteral("Autre"))
+        if (c.word != QStringLiteral("Autre")) {
             EXPECT_FALSE(Fncts::JobRunning()) << qPrintable(c.word);
+        }
     }
 }
 
@@ -407,14 +400,16 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
         const ListBuildResult all = ListeFiches::Construire(snapshot, params, ListBuildOptions{});
         EXPECT_EQ(target.fills, fillsBefore + 1);
         EXPECT_LE(target.rows.size(), all.rows.size());
-        if (!params.anyActive())
+        if (!params.anyActive()) {
             EXPECT_EQ(target.rows.size(), all.rows.size());
+        }
         // A stopped build leaves the records after the stop unchecked: they are reported later.
         const qsizetype undated = std::count_if(snapshot.begin(), snapshot.end(),
                                                 [](const Fiche &f) { return f.CP_DateModif.isNull(); });
         EXPECT_LE(testsupport::fakeUi().messages.size(), undated);
-        if (!target.rows.isEmpty() && !params.anyActive())
+        if (!target.rows.isEmpty() && !params.anyActive()) {
             EXPECT_EQ(testsupport::fakeUi().messages.size(), undated);
+        }
         EXPECT_FALSE(Fncts::JobRunning());
         // Every listed row is one of the snapshot's rows, in order.
         for (int k = 1; k < target.rows.size(); ++k)

@@ -154,7 +154,8 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     testsupport::fakeUi().answers = c.evnts ? QList<int>{1, c.reponse} : QList<int>{c.reponse};
 
     w.DemanderQuitter();
-    QTest::qWaitFor([this] { return m_quits == 1; }, 300);
+    // Staying never ends the program: the wait runs out then.
+    (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
 
     const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
     ASSERT_FALSE(d.isEmpty());

@@ -104,8 +104,9 @@ TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
 {
     const PremierLancement &c = GetParam();
     EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
-    if (c.bdcExisteDeja)
+    if (c.bdcExisteDeja) {
         ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Quellora-BdC")));
+    }
     testsupport::fakeUi().answers = c.reponses;
     if (c.dossierDialogue == 1)
         Ui::FileDialogSeam::setNextDirName(m_base.path());

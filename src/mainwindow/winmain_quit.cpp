@@ -98,7 +98,12 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
 
     if (Store::SauvEvnts(m_bd, app) == Store::SauvEvntsResult::NonEcrit)
         echecs.append(WinMainTextes::NonSauveEvnts());
-    HtAccess::CreerHtAccess(m_bd, app);
+    // An access file that could not be written keeps its previous lines: the user decides, as
+    // for the event list, whether to quit without the new ones.
+    QStringList accesNonEcrits;
+    HtAccess::CreerHtAccess(m_bd, app, &accesNonEcrits);
+    for (const QString &chemin : std::as_const(accesNonEcrits))
+        echecs.append(WinMainTextes::NonSauveAcces(chemin));
 
     PrefsWinMain pw;
     LirePrefsWinMain(pw);

@@ -12,6 +12,7 @@ namespace WinMainTextes {
 QString NonSauveEvnts();                          // the event list
 QString NonSauvePrefs();                          // the preferences file
 QString NonSauveFiche(const QString &nomFich);    // a record file
+QString NonSauveAcces(const QString &chemin);     // a brand's access file, by its path
 
 // The question: message, explanation and the two buttons (action: quit all the same; cancel:
 // stay, the default of Escape and of the close box).

@@ -93,7 +93,7 @@ QString MessageIlisible(const QString &chemin)
     return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
 }
 
-bool CreerHtAccess(const BaseDonnees &bd, const App &app)
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits)
 {
     if (bd.TabMarques.size() != bd.TabMarqFich.size()) {
         Fncts::ErrorReport(QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
@@ -125,9 +125,12 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app)
         if (!texte)
             continue;
         const QFileInfo fi(chemin);
-        app.SauvTxt(*texte, Fncts::AbsPath_f(fi.absolutePath(), true), fi.fileName(), QString(),
-                    true, false);
-        ecrit = true;
+        const SauvResult r = app.SauvTxt(*texte, Fncts::AbsPath_f(fi.absolutePath(), true), fi.fileName(),
+                                         QString(), true, false);
+        if (r != SauvResult::NotWritten)
+            ecrit = true;
+        else if (nonEcrits)
+            nonEcrits->append(chemin);
     }
     return ecrit;
 }

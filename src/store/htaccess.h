@@ -49,8 +49,9 @@ QString MessageIlisible(const QString &chemin);
 
 // Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
 // whose content changes. A file that cannot be read is left untouched and named to the user;
-// a failed write is told by App::SauvTxt. Returns true when at least one write was attempted.
-// Main thread.
-bool CreerHtAccess(const BaseDonnees &bd, const App &app);
+// a failed write is told by App::SauvTxt (and keeps the previous file whole). Returns true when
+// at least one file was really written. nonEcrits, when given, receives the path of every file
+// whose write failed, so that a caller can ask the user before giving up on them. Main thread.
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr);
 
 } // namespace HtAccess

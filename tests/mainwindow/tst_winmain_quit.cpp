@@ -132,6 +132,7 @@ struct EchecEcriture
     bool evnts;      // the event list cannot be written
     bool prefs;      // the preferences cannot be written
     int reponse;     // 1 quit all the same, 2 stay
+    bool acces = false; // a brand's access file cannot be written
 };
 
 class FailedWriteTest : public WinMainQuitTest, public ::testing::WithParamInterface<EchecEcriture>
@@ -150,7 +151,17 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     }
     if (c.prefs)
         theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/");
-    // The writer's own report of the failed event list comes first.
+    // A name too long for the safe writer's temporary copy: the access file cannot be rewritten.
+    const QString acces = Base() + QStringLiteral("acces/.ht") + QString(250, u'a');
+    if (c.acces) {
+        ASSERT_TRUE(EcrireFichier(acces, "AuthName Alpha\r\n"));
+        w.Bd().TabMarques = {QStringLiteral("Alpha")};
+        w.Bd().TabMarqFich = {acces};
+        w.Bd().Fiches[0].CP_Marque = QStringLiteral("Alpha");
+        w.Bd().Fiches[0].CP_IdCodeAcces = QStringLiteral("acme:123");
+    }
+    // The writer's own report of the unreachable parameters folder comes first (that of the
+    // access file is a plain message).
     testsupport::fakeUi().answers = c.evnts ? QList<int>{1, c.reponse} : QList<int>{c.reponse};
 
     w.DemanderQuitter();
@@ -164,6 +175,11 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     EXPECT_EQ(q.cancelCaption, Localisation::Btn_Annuler());
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveEvnts()), c.evnts);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauvePrefs()), c.prefs);
+    EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveAcces(acces)), c.acces);
+    if (c.acces) {
+        EXPECT_EQ(Lire(acces), QByteArray("AuthName Alpha\r\n"));
+        EXPECT_EQ(testsupport::fakeUi().messages.filter(acces).size(), 1);
+    }
     if (c.reponse == 1) {
         EXPECT_EQ(m_quits, 1);
         EXPECT_TRUE(theApp().DrapOkQuit);
@@ -181,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Writes, FailedWriteTest,
                          ::testing::Values(EchecEcriture{"EventsStay", true, false, 2},
                                            EchecEcriture{"EventsQuit", true, false, 1},
                                            EchecEcriture{"PrefsStay", false, true, 2},
-                                           EchecEcriture{"BothQuit", true, true, 1}),
+                                           EchecEcriture{"BothQuit", true, true, 1},
+                                           EchecEcriture{"AccessFileStay", false, false, 2, true},
+                                           EchecEcriture{"AccessAndEventsQuit", true, false, 1, true}),
                          [](const ::testing::TestParamInfo<EchecEcriture> &i) { return std::string(i.param.nom); });
 
 TEST_F(WinMainQuitTest, EscapeAsksTheRunningJobToStopOnce)

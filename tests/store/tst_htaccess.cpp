@@ -141,4 +141,39 @@ TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(Acces(QStringLiteral("alpha/.htaccess"))));
 }
 
+TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
+{
+    // A name so long that the safe writer cannot give its temporary copy a name next to it: the
+    // write fails whoever runs the test, and the file keeps its lines.
+    const QString longNom = QStringLiteral(".ht") + QString(250, u'a');
+    const struct
+    {
+        const char *nom;
+        bool avecFichierSain;
+        bool ecrit;
+    } cases[] = {
+        {"only a failing file: nothing is reported as written", false, false},
+        {"a failing file beside one that is written", true, true},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        BaseDonnees bd;
+        bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
+        Ecrire(QStringLiteral("alpha/") + longNom, "AuthName alpha\r\n");
+        Ecrire(QStringLiteral("base/.htaccess"), "AuthName base\r\n");
+        bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha")};
+        bd.TabMarqFich = {c.avecFichierSain ? Acces(QStringLiteral("base/.htaccess")) : QString(),
+                          Acces(QStringLiteral("alpha/") + longNom)};
+        App app;
+        app.NbLignHtAcs = 1;
+        QStringList nonEcrits;
+        EXPECT_EQ(HtAccess::CreerHtAccess(bd, app, &nonEcrits), c.ecrit) << c.nom;
+        EXPECT_EQ(nonEcrits, QStringList{Acces(QStringLiteral("alpha/") + longNom)}) << c.nom;
+        EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/") + longNom)), QByteArray("AuthName alpha\r\n")) << c.nom;
+        EXPECT_EQ(readBytes(Acces(QStringLiteral("base/.htaccess"))),
+                  c.avecFichierSain ? QByteArray("AuthName base\r\nr0:111\r\n") : QByteArray("AuthName base\r\n"))
+            << c.nom;
+    }
+}
+
 } // namespace

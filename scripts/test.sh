@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal build, and a build
-# under ThreadSanitizer (reports inside Qt's own, uninstrumented libraries are suppressed).
+# Installs what is missing, then builds and runs every test:
+#   1. a normal build: every test, the real program under Xvfb and the install check;
+#   2. a ThreadSanitizer build: every test but the sound test (reports inside Qt's own,
+#      uninstrumented libraries are suppressed, nothing else);
+#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core and widget-helper tests,
+#      the sound test among them (Qt Multimedia plays on GLib and PulseAudio threads, which
+#      ThreadSanitizer cannot see into).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 JOBS=$(nproc)
+SAN_FLAGS="-O1 -g1 -fno-omit-frame-pointer"
 
 echo "=== normal build ==="
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build-test -j "$JOBS"
 ctest --test-dir build-test --no-tests=error --output-on-failure -j "$JOBS"
 
 echo "=== ThreadSanitizer build ==="
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=None \
       -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
-      -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+      -DCMAKE_CXX_FLAGS="-fsanitize=thread $SAN_FLAGS" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 cmake --build build-tsan -j "$JOBS"
 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$JOBS"
+    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$JOBS" \
+          -E '^(ui_tst_sounds|app_install)$'
+
+echo "=== AddressSanitizer + UndefinedBehaviorSanitizer build ==="
+targets=()
+for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp; do
+    d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
+    targets+=("${d}_${n}")
+done
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
+      -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
+      -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined $SAN_FLAGS" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
+ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$JOBS" \
+          -R '^(common|store|ui)_tst_'

@@ -80,7 +80,7 @@ class Keeper : public QObject
 {
 public:
     explicit Keeper(QHeaderView *header)
-        : QObject(header), m_header(header)
+        : QObject(header), m_header(header), m_headerObject(header), m_viewportObject(header->viewport())
     {
         setObjectName(QStringLiteral("ColumnWidthsKeeper"));
         header->installEventFilter(this);
@@ -105,9 +105,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_header && event->type() == QEvent::Resize && !m_text.isEmpty())
+        // Compared by address only: while the header is being destroyed its viewport still sends
+        // events, and the header is no longer a QHeaderView then.
+        if (watched == m_headerObject && event->type() == QEvent::Resize && !m_text.isEmpty())
             apply();
-        else if (m_header && watched == m_header->viewport()) {
+        else if (watched == m_viewportObject) {
             if (event->type() == QEvent::MouseButtonPress)
                 m_userDrag = true;
             else if (event->type() == QEvent::MouseButtonRelease)
@@ -137,6 +139,8 @@ private:
     QString m_text;
     bool m_applying = false;
     bool m_userDrag = false;
+    const QObject *m_headerObject;
+    const QObject *m_viewportObject;
 };
 
 } // namespace

@@ -430,24 +430,27 @@ bool RequestExecutor::Spawn(JobKind kind, std::function<ThrRequest(RequestChanne
     return true;
 }
 
-void RequestExecutor::EnterBusyState()
+bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChannel &)> body)
 {
+    // The busy state belongs to a job that runs: a refused job leaves it as it was, so that it
+    // ends with the last request of a job that really runs (the one that refused this start).
+    if (!Spawn(kind, std::move(body)))
+        return false;
     Fncts::SetJobRunning(true);
     target_.SetProgressShown(true);
+    return true;
 }
 
 bool RequestExecutor::StartLoad(int followUp)
 {
-    EnterBusyState();
     LoadJobInput in;
     in.settings = app_;
     in.followUp = followUp;
-    return Spawn(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
+    return Start(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
 }
 
 bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
 {
-    EnterBusyState();
     ListJobInput in;
     in.fiches = target_.Base().Fiches;
     in.params = params;
@@ -455,12 +458,11 @@ bool RequestExecutor::StartListBuild(const Recherche::Params &params, int follow
     in.masqValNul = app_.MasqValNul;
     in.sfx = app_.Sfx;
     in.followUp = followUp;
-    return Spawn(JobKind::List, [in](RequestChannel &ch) { return RunListJob(in, ch); });
+    return Start(JobKind::List, [in](RequestChannel &ch) { return RunListJob(in, ch); });
 }
 
 bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
 {
-    EnterBusyState();
     PrefsJobInput in;
     in.taskOld = taskOld;
     in.taskNew = taskNew;
@@ -468,5 +470,5 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     in.fiches = target_.Base().Fiches;
     in.tabDateNaiss = target_.Base().TabDateNaiss;
     in.settings = app_;
-    return Spawn(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
+    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
 }

@@ -231,10 +231,12 @@ public:
     // Main thread: posts a request to be run after the current event (code 4).
     void Post(ThrRequest req) { channel_->Post(std::move(req)); }
 
-    // ---- starting jobs (main thread). Each enters the busy state (job running, progress wheel
-    // shown); the caller sets the filter button's caption and the enabling. A job of a kind whose
-    // previous run has not posted its last request yet is refused (an internal error report).
-    // The follow-up value (ThrSuite) travels to the list build's request code 3.
+    // ---- starting jobs (main thread). A job that starts enters the busy state (job running,
+    // progress wheel shown); the caller sets the filter button's caption and the enabling. A job
+    // of a kind whose previous run has not posted its last request yet is refused (an internal
+    // error report, false): the busy state is then left as it was, and the job still running
+    // ends it with its last request. The follow-up value (ThrSuite) travels to the list build's
+    // request code 3.
     bool StartLoad(int followUp);
     bool StartListBuild(const Recherche::Params &params, int followUp);
     // Task strings as the preferences window writes them (TAB lists; see prefsthread.h).
@@ -277,8 +279,9 @@ private:
     // Runs one request; only Drain calls it, so the walk and the one-at-a-time rules hold.
     void Execute(ThrRequest &req);
     bool Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
+    // Spawns the job and, only when it runs, enters the busy state.
+    bool Start(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
     void ReapFinished();
-    void EnterBusyState();
     void CheckBusyState();
 
     void ExecMessage(ThrRequest &req);

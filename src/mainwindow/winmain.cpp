@@ -516,15 +516,19 @@ void WinMain::ReInitTout()
 
 void WinMain::FiltrerDemande()
 {
-    Fncts::SetJobRunning(true);
+    // A question InitRecherche may ask is modal: the commands stay off while it is up.
     const Recherche::Params params = InitRecherche();
-    EnableMenuBoutons(params.anyActive());
-    SetProgressShown(true);
     if (Fncts::ArretUrg.load()) {
         Fncts::ErrorReport(QStringLiteral("PushButtFiltr, ArretUrg should be False."));
         Fncts::ArretUrg = false;
     }
-    m_exec->StartListBuild(params, ThrSuite::LaisserEvnts);
+    // The busy state is the started job's: a refused build leaves the commands as they were.
+    if (!m_exec->StartListBuild(params, ThrSuite::LaisserEvnts)) {
+        SetFilterButtonIdle();
+        EnableMenuBoutons(false);
+        return;
+    }
+    EnableMenuBoutons(params.anyActive());
 }
 
 void WinMain::ArretDemande()

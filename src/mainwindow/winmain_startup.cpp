@@ -92,7 +92,6 @@ void WinMain::Event_Open()
     }
 
     TextFieldCherch->setFocus();
-    SetProgressShown(true);
     if (Fncts::ArretUrg.load()) {
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ArretUrg should be False."));
         Fncts::ArretUrg = false;
@@ -102,6 +101,7 @@ void WinMain::Event_Open()
     if (m_thrPn1 != -4 && m_thrPn1 != -5)
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ThrPn1 = ") + QString::number(m_thrPn1));
 
+    // The load shows the wheel and holds the commands back once it runs.
     m_exec->StartLoad(m_thrPn1);
 
     if (VerMaJDue(app.AutoCheckUpdt, app.DateDuJour, app.DateDerLaunch)) {

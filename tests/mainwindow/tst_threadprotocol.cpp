@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -317,6 +318,56 @@ TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
               (QStringList{"LoadInstalled", "FairePopMarques()", "InitRecherche", "RemplirListe",
                            "ShowEventsWindow", "SortList"}));
     EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
+{
+    // Each first job waits for the main thread, which does not answer yet: the load on the
+    // report of a file it cannot read, the list build on that of a record without a date, the
+    // preference change on its change of folder.
+    QTemporaryDir dossier;
+    QTemporaryDir nouveau;
+    {
+        QFile f(dossier.filePath("Casse.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xff\xfe broken");
+    }
+    const struct
+    {
+        const char *nom;
+        std::function<bool(RequestExecutor &)> start;
+    } cases[] = {
+        {"load", [](RequestExecutor &e) { return e.StartLoad(ThrSuite::LaisserEvnts); }},
+        {"list", [](RequestExecutor &e) { return e.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts); }},
+        {"prefs", [&](RequestExecutor &e) {
+             return e.StartPrefsChange(QStringLiteral("\t\tTout-Relancer"), QStringLiteral("\t\t") + nouveau.path(), -1);
+         }},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        target.bd.Fiches = {MakeFiche("A"), MakeFiche("B")};
+        target.bd.Fiches[1].CP_DateModif = DateHeure();
+        app.DossBdD = dossier.path() + u'/';
+        Fncts::SetJobRunning(false);
+        RequestExecutor exec(target, app);
+        ASSERT_TRUE(c.start(exec)) << c.nom;
+        EXPECT_TRUE(Fncts::JobRunning() && target.progress) << c.nom;
+
+        // Whatever the state a refused start finds, it leaves it: here nothing shows as busy.
+        Fncts::SetJobRunning(false);
+        target.progress = false;
+        EXPECT_FALSE(c.start(exec)) << c.nom;
+        EXPECT_FALSE(Fncts::JobRunning()) << c.nom;
+        EXPECT_FALSE(target.progress) << c.nom;
+        EXPECT_EQ(testsupport::fakeUi().messages.size(), 1) << c.nom; // the internal-error report
+
+        // The job that runs ends its work, and the commands come back.
+        Fncts::SetJobRunning(true);
+        RunUntilIdle(exec);
+        EXPECT_TRUE(Fncts::DrapMenu()) << c.nom;
+        EXPECT_FALSE(target.progress) << c.nom;
+    }
 }
 
 TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)

@@ -3,6 +3,7 @@
 #include "common/localisation.h"
 #include "store/fichefile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -200,7 +201,8 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
                 }
                 corps << l;
             }
-            QString t = QStringLiteral("2024-%1").arg(lignes);
+            // The newest year is this year, as in a folder in daily use.
+            QString t = QStringLiteral("%1-%2").arg(QDate::currentDate().year()).arg(lignes);
             for (qint64 v : std::as_const(totaux))
                 t += u'\t' + montant(v);
             t += u'\r' + corps.join(u'\r');

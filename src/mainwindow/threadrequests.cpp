@@ -408,16 +408,22 @@ void RequestExecutor::ReapFinished()
     }
 }
 
-bool RequestExecutor::Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body)
+bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChannel &)> body)
 {
     ReapFinished();
     for (const Worker &w : workers_) {
         if (w.kind == kind) {
-            Fncts::ErrorReport(QStringLiteral("RequestExecutor::Spawn\nA job of kind %1 is still running")
+            // The busy state belongs to a job that runs: it is left as it was, and the job that
+            // still runs ends it with its last request.
+            Fncts::ErrorReport(QStringLiteral("RequestExecutor::Start\nA job of kind %1 is still running")
                                    .arg(int(kind)));
             return false;
         }
     }
+    // Entered before the job's thread starts: a job may check the busy state as it begins.
+    Fncts::SetJobRunning(true);
+    target_.SetProgressShown(true);
+
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RequestChannel> ch = channel_;
     std::thread t([ch, done, body = std::move(body)] {
@@ -427,17 +433,6 @@ bool RequestExecutor::Spawn(JobKind kind, std::function<ThrRequest(RequestChanne
             ch->Post(std::move(last));
     });
     workers_.push_back(Worker{kind, std::move(t), std::move(done)});
-    return true;
-}
-
-bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChannel &)> body)
-{
-    // The busy state belongs to a job that runs: a refused job leaves it as it was, so that it
-    // ends with the last request of a job that really runs (the one that refused this start).
-    if (!Spawn(kind, std::move(body)))
-        return false;
-    Fncts::SetJobRunning(true);
-    target_.SetProgressShown(true);
     return true;
 }
 

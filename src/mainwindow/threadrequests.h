@@ -278,8 +278,8 @@ private:
     Q_INVOKABLE void Drain();
     // Runs one request; only Drain calls it, so the walk and the one-at-a-time rules hold.
     void Execute(ThrRequest &req);
-    bool Spawn(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
-    // Spawns the job and, only when it runs, enters the busy state.
+    // Starts the job on its own thread, entering the busy state, unless a job of that kind
+    // still runs (then nothing changes and false is answered).
     bool Start(JobKind kind, std::function<ThrRequest(RequestChannel &)> body);
     void ReapFinished();
     void CheckBusyState();

@@ -1,7 +1,10 @@
 // The record list with 1,000 to 50,000 rows: filling the model in one step, sorting it by a text
 // column and by a turnover column, and the same fill through the view (selection of the shown
-// record included).
+// record included). The end of a list build is measured in its two parts: what its worker does
+// (sorting the rows it built as cells) and what is left to the main thread
+// (installing the finished rows, BM_InstallFinishedList: the figure to keep well under 50 ms).
 #include "mainwindow/listmodel.h"
+#include "mainwindow/listthread.h"
 #include "mainwindow/listview.h"
 
 #include <benchmark/benchmark.h>
@@ -63,8 +66,56 @@ void SortBy(benchmark::State &state, int column, Qt::SortOrder order)
 void BM_SortByName(benchmark::State &state) { SortBy(state, Store::ColNomEts, Qt::AscendingOrder); }
 void BM_SortByTurnover(benchmark::State &state) { SortBy(state, Store::ColCAN, Qt::DescendingOrder); }
 
-// What the end of a list build costs the main thread: the view filled, sorted by name, and the
-// shown record's row selected.
+// The worker's part of the end of a list build: its rows (cells, in record-number order) sorted
+// by name with a collator of its own.
+void BM_SortInWorker(benchmark::State &state)
+{
+    const QList<QStringList> rows = MakeRows(int(state.range(0)));
+    QList<ListRow> cells;
+    for (const QStringList &r : rows)
+        cells.append(ListRow::FromFields(r));
+    FicheListModel model;
+    model.sort(Store::ColNomEts, Qt::AscendingOrder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListBuildResult res;
+        res.sortedRows = cells;
+        res.sortedRows.detach();
+        res.split = true;
+        state.ResumeTiming();
+        TrierLignes(res, model.sortSpec());
+        benchmark::DoNotOptimize(res.sortedRows.size());
+        state.PauseTiming(); // the rows are freed by the list they go to, not by the worker
+        res = ListBuildResult();
+        state.ResumeTiming();
+    }
+}
+
+// Main-thread time to install a finished list: the rows the worker split and sorted by name
+// put in with one model reset, and the shown record's row selected.
+void BM_InstallFinishedList(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    FicheListView view;
+    view.resize(620, 400);
+    view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
+    ListBuildResult built;
+    for (const QStringList &r : MakeRows(n))
+        built.sortedRows.append(ListRow::FromFields(r));
+    built.split = true;
+    TrierLignes(built, view.ficheModel()->sortSpec());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<ListRow> rows = built.sortedRows;
+        rows.detach(); // the worker's rows are its own, not shared with a previous fill
+        state.ResumeTiming();
+        view.ficheModel()->setSortedRows(std::move(rows), built.sortColumn, built.sortOrder);
+        view.selectOnly(view.ficheModel()->rowOfRecord(n / 2));
+    }
+}
+
+// The same fill when the main thread splits and sorts the rows itself: the view filled, sorted
+// by name, and the shown record's row selected.
 void BM_FillViewSorted(benchmark::State &state)
 {
     const QList<QStringList> rows = MakeRows(int(state.range(0)));
@@ -81,6 +132,8 @@ BENCHMARK(BM_FillModel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMil
 BENCHMARK(BM_SortByName)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTurnover)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillViewSorted)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortInWorker)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallFinishedList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

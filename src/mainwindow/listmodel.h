@@ -5,8 +5,10 @@
 // to its record; the row index itself is not a record number.
 //
 // Rows arrive whole from the list build and are put in with one model reset; the model sorts
-// itself (sort()), so a view shows rows in model order and a view row is a model row.
+// itself (sort()), so a view shows rows in model order and a view row is a model row. The order
+// is that of ListOrder (listrows.h), which a list build also uses to hand its rows over sorted.
 
+#include "mainwindow/listrows.h"
 #include "store/rows.h"
 
 #include <QAbstractTableModel>
@@ -48,6 +50,12 @@ public:
     void setRows(const QList<QStringList> &rows);
     // The same from list-row texts: ten fields joined by TAB.
     void setRowTexts(const QStringList &rowTexts);
+    // Replaces every row in one step with rows already split and sorted by sortedColumn and
+    // sortedOrder (by a list build, with ListOrder). They are taken as they come when that is
+    // the present sort (the sort column changed meanwhile: they are sorted again here).
+    void setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::SortOrder sortedOrder);
+    // Whether rows sorted by this column and direction are in this model's order.
+    bool sortedAsModel(int column, Qt::SortOrder order) const;
     void clear();
 
     // Single-row changes between builds (a saved record's row rewritten, a new record's row
@@ -62,37 +70,21 @@ public:
     // The last row whose column 9 holds noFiche written in decimal, -1 when none.
     int rowOfRecord(int noFiche) const;
 
-    // Order of two rows for a column: negative, 0 or positive. Text columns compare their texts
-    // with the model's collator, letter case ignored. The turnover columns compare amounts as
-    // numbers (blanks ignored, an empty text counts as 0, a text that is no number after every
-    // number), then the other turnover column, then the record numbers. This is a strict weak
-    // ordering: rows that compare 0 are equivalent and keep their order in a sort.
+    // Order of two rows for a column (ListOrder::Compare with the model's collator): negative,
+    // 0 or positive. A strict weak ordering: rows that compare 0 keep their order in a sort.
     int compareRows(int row1, int row2, int column) const;
 
     // The one collator of this list, for every comparison of its texts (sorting, type-to-find).
     const QCollator &collator() const { return m_collator; }
+    // What the list is sorted by, for a list build to sort its rows the same way.
+    ListSortSpec sortSpec() const { return {m_sortColumn, m_sortOrder, m_collator.locale()}; }
 
     // The ordering key of a turnover or record-number text (exposed for tests and the bench).
-    struct NumKey
-    {
-        bool notNumber = false; // placed after every number
-        qint64 value = 0;
-        friend auto operator<=>(const NumKey &, const NumKey &) = default;
-    };
-    static NumKey numKey(QStringView text);
+    using NumKey = ListNumKey;
+    static NumKey numKey(QStringView text) { return ListOrder::NumKey(text); }
 
 private:
-    struct Row
-    {
-        std::array<QString, NbChampsLigne> f;
-        NumKey ca[2]; // keys of columns 6 and 7
-        NumKey no;    // key of column 9
-    };
-    static Row makeRow(const QStringList &fields);
-    static Row makeRow(QStringView rowText);
-    static void updateKeys(Row &r);
-    int compare(const Row &a, const Row &b, int column) const;
-    std::vector<int> sortOrder(const QList<Row> &rows) const; // new position -> old row
+    using Row = ListRow;
     void sortRows(QList<Row> &rows) const;
 
     QList<Row> m_rows;

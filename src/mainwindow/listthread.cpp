@@ -211,6 +211,7 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
 {
     ListBuildResult res;
     res.anneeCAlist = opts.anneeCA;
+    res.split = opts.enCellules;
 
     const bool textOn = params.textActive();
     const bool typeOn = params.typeActive();
@@ -244,12 +245,19 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
             res.datesReparees.append({int(i), dateModif});
         }
         if (keep) {
+            const auto add = [&](const Fiche &g) {
+                // The cells straight from the row's fields: no joining, and no splitting later.
+                if (opts.enCellules)
+                    res.sortedRows.append(ListRow::FromFields(Store::LigneCP(g, int(i), opts.anneeCA, opts.masqValNul)));
+                else
+                    res.rows.append(LigneListe(g, int(i), opts.anneeCA, opts.masqValNul));
+            };
             if (dateModif == f.CP_DateModif) {
-                res.rows.append(LigneListe(f, int(i), opts.anneeCA, opts.masqValNul));
+                add(f);
             } else {
                 Fiche repaired = f;
                 repaired.CP_DateModif = dateModif;
-                res.rows.append(LigneListe(repaired, int(i), opts.anneeCA, opts.masqValNul));
+                add(repaired);
             }
         }
 
@@ -268,6 +276,7 @@ ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch)
     ListBuildOptions opts;
     opts.anneeCA = in.anneeCour;
     opts.masqValNul = in.masqValNul;
+    opts.enCellules = true;
     opts.stop = &Fncts::ArretUrg;
     opts.abandon = &ch.AbandonFlag();
     opts.dateManquante = [&ch](int, const Fiche &f) {
@@ -283,10 +292,29 @@ ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch)
     auto res = std::make_shared<ListBuildResult>(ListeFiches::Construire(in.fiches, in.params, opts));
     if (res->stopped && in.sfx)
         Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
+    if (!ch.Abandoned())
+        TrierLignes(*res, in.sort);
 
     ThrRequest last;
     last.ThrNo = ThrCode::RowsReady;
     last.ThrPn1 = in.followUp;
     last.rows = std::move(res);
     return last;
+}
+
+void TrierLignes(ListBuildResult &res, const ListSortSpec &sort)
+{
+    // Splitting and sorting 50,000 rows is most of what installing them would cost the main
+    // thread: done here, by the list's own order, with a collator of this thread's own.
+    if (!res.split) {
+        res.sortedRows.reserve(res.sortedRows.size() + res.rows.size());
+        for (const QString &t : std::as_const(res.rows))
+            res.sortedRows.append(ListRow::FromText(t));
+        res.rows = QStringList();
+    }
+    if (ListOrder::Sorts(sort.column))
+        ListOrder::Sort(res.sortedRows, sort.column, sort.order, ListOrder::MakeCollator(sort.locale));
+    res.split = true;
+    res.sortColumn = sort.column;
+    res.sortOrder = sort.order;
 }

@@ -15,6 +15,7 @@
 // empty type or rank text is found in any filter text, so such a record passes.
 
 #include "mainwindow/filterparams.h"
+#include "mainwindow/listrows.h"
 #include "store/fiche.h"
 
 #include <QList>
@@ -31,7 +32,13 @@ struct ThrRequest;
 
 struct ListBuildResult
 {
-    QStringList rows;        // in record-number order
+    QStringList rows;        // in record-number order (empty when the rows are in sortedRows)
+    // The rows split into their cells and sorted by sortColumn and sortOrder on the job's thread,
+    // when split is set (the list then only puts them in).
+    QList<ListRow> sortedRows;
+    bool split = false;
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
     int anneeCAlist = 0;     // year N of the two turnover columns
     // Records that had no modification date: they were given the time of the build, and the
     // main thread writes these dates into its own index.
@@ -48,6 +55,9 @@ struct ListBuildOptions
     const std::atomic<bool> *stop = nullptr;
     // The window is going away: the walk ends at once, whatever the filters.
     const std::atomic<bool> *abandon = nullptr;
+    // The rows are given as cells (ListBuildResult::sortedRows, split set, in record-number
+    // order) instead of texts.
+    bool enCellules = false;
     // Called for a record without a modification date (after the user was told); returns the
     // date to give it.
     std::function<DateHeure(int no, const Fiche &f)> dateManquante;
@@ -80,9 +90,16 @@ struct ListJobInput
     bool masqValNul = true;
     bool sfx = true;
     int followUp = -5;
+    ListSortSpec sort;          // the list's sort when the job starts
 };
 
 // Body of the list-building job, run on its own thread. Tells the user of every record without
 // a modification date (request code 0, waited for), plays the brake sound when the user stopped
-// the build, and returns its last request (code 3 with the rows and the follow-up value).
+// the build, splits the rows into their cells and sorts them as the list is sorted (in.sort, with
+// a collator of the job's own), and returns its last request (code 3 with the rows and the
+// follow-up value).
 ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch);
+
+// Sorts res's rows by sort into sortedRows (the rows were in record-number order), splitting
+// them into cells first when they came as texts.
+void TrierLignes(ListBuildResult &res, const ListSortSpec &sort);

@@ -248,13 +248,13 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
     Fncts::SetJobRunning(false);
 
     BaseDonnees &bd = target_.Base();
-    const ListBuildResult empty;
-    const ListBuildResult &res = req.rows ? *req.rows : empty;
+    ListBuildResult empty;
+    ListBuildResult &res = req.rows ? *req.rows : empty;
     // The build ran on a snapshot: the dates it gave to records that had none go into the index.
     for (const auto &[no, date] : res.datesReparees)
         if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
             bd.Fiches[no].CP_DateModif = date;
-    target_.RemplirListe(res.rows, res.anneeCAlist);
+    target_.RemplirListe(res);
 
     target_.SetProgressShown(false);
     Fncts::ArretUrg = false;
@@ -453,6 +453,7 @@ bool RequestExecutor::StartListBuild(const Recherche::Params &params, int follow
     in.masqValNul = app_.MasqValNul;
     in.sfx = app_.Sfx;
     in.followUp = followUp;
+    in.sort = target_.ListSort();
     return Start(JobKind::List, [in](RequestChannel &ch) { return RunListJob(in, ch); });
 }
 

@@ -22,8 +22,8 @@
 //   1  question: beep by ThrPn1, then Fncts::MyDialogBox with ThrPt1 and the captions ThrPt2
 //      (TAB-separated); the button chosen is the answer.
 //   3  list rows ready (last request of a list build): the list is filled from the rows handed
-//      over, the busy state ends, the events window is followed up by ThrPn1 (-3, -4, -5), the
-//      list is sorted.
+//      over (already sorted by the list's sort when the build started), the busy state ends, the
+//      events window is followed up by ThrPn1 (-3, -4, -5), the selected row is kept in view.
 //   4  select the row of the record shown in the record window (posted on the main thread to
 //      run after the current event).
 //   5  command word ThrPt1 (last request of a preference change or an import):
@@ -39,6 +39,7 @@
 // Any other code is reported as an internal error.
 
 #include "mainwindow/filterparams.h"
+#include "mainwindow/listrows.h"
 
 #include <QObject>
 #include <QString>
@@ -179,9 +180,11 @@ public:
     virtual void EnableMenuBoutons(bool keepFilterButton) = 0;
 
     // ---- record list
-    // Replaces every row of the record list with these rows, in one step (RemplirListe), and
-    // shows the list's turnover year.
-    virtual void RemplirListe(const QStringList &rows, int anneeCAlist) = 0;
+    // Replaces every row of the record list with the rows of a build, in one step
+    // (RemplirListe), and shows the list's turnover year. The rows may be taken out of res.
+    virtual void RemplirListe(ListBuildResult &res) = 0;
+    // What the record list is sorted by: a list build hands its rows over sorted the same way.
+    virtual ListSortSpec ListSort() const { return {}; }
     virtual void SortList() = 0;                       // by the current sort column and direction
     virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
 

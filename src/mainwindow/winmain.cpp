@@ -7,6 +7,7 @@
 #include "common/updatecheck.h"
 #include "mainwindow/emailcopy.h"
 #include "mainwindow/enabling_apply.h"
+#include "mainwindow/listthread.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
@@ -407,13 +408,23 @@ bool WinMain::ProgressShown() const
     return !ProgWheelListe->isHidden();
 }
 
-void WinMain::RemplirListe(const QStringList &rows, int anneeCAlist)
+void WinMain::RemplirListe(ListBuildResult &res)
 {
-    m_anneeCAlist = anneeCAlist;
-    // One model reset for the whole list, which comes sorted by the list's sort column.
-    ListboxFichCP->ficheModel()->setRowTexts(rows);
+    m_anneeCAlist = res.anneeCAlist;
+    // One model reset for the whole list. A build hands its rows over split and sorted by the
+    // list's sort column; the model sorts them only if that column changed while it ran.
+    FicheListModel *model = ListboxFichCP->ficheModel();
+    if (res.split)
+        model->setSortedRows(std::move(res.sortedRows), res.sortColumn, res.sortOrder);
+    else
+        model->setRowTexts(res.rows);
     ChLignListBoxCP(m_bd.NoFiche, true);
-    AffNbFiches(int(rows.size()));
+    AffNbFiches(model->rowCount());
+}
+
+ListSortSpec WinMain::ListSort() const
+{
+    return ListboxFichCP->ficheModel()->sortSpec();
 }
 
 void WinMain::SortList()

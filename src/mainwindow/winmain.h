@@ -218,7 +218,8 @@ public:
     void SetFilterButtonIdle() override;
     void SetProgressShown(bool shown) override;
     bool ProgressShown() const override;
-    void RemplirListe(const QStringList &rows, int anneeCAlist) override;
+    void RemplirListe(ListBuildResult &res) override;
+    ListSortSpec ListSort() const override;
     void SortList() override;
     void SelectRowOfRecord(int noFiche) override;
     void InitButtFiltr(bool allBoxes, bool popups) override;

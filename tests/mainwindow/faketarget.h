@@ -3,6 +3,7 @@
 // record index, answers the executor's questions from its fields and writes down every call.
 // Main thread only, as the real window.
 
+#include "mainwindow/listthread.h"
 #include "mainwindow/threadrequests.h"
 #include "store/fiche.h"
 
@@ -25,6 +26,7 @@ class FakeTarget : public RequestTarget
 public:
     BaseDonnees bd;
     Recherche::Params params;       // what InitRecherche answers
+    ListSortSpec sort;              // what ListSort answers
     bool progress = false;
     bool eventsOpen = false;
     bool recordOpen = false;
@@ -45,13 +47,20 @@ public:
     {
         calls << QStringLiteral("EnableMenuBoutons(%1)").arg(keep ? "true" : "false");
     }
-    void RemplirListe(const QStringList &r, int annee) override
+    void RemplirListe(ListBuildResult &res) override
     {
         calls << QStringLiteral("RemplirListe");
-        rows = r;
-        anneeCAlist = annee;
+        rows.clear();
+        if (res.split) {
+            for (const ListRow &r : std::as_const(res.sortedRows))
+                rows << r.Text();
+        } else {
+            rows = res.rows;
+        }
+        anneeCAlist = res.anneeCAlist;
         ++fills;
     }
+    ListSortSpec ListSort() const override { return sort; }
     void SortList() override { calls << QStringLiteral("SortList"); }
     void SelectRowOfRecord(int no) override { calls << QStringLiteral("SelectRow(%1)").arg(no); }
     void InitButtFiltr(bool a, bool b) override

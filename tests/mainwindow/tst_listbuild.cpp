@@ -167,6 +167,15 @@ TEST(ListBuild, FiltersAsCaseInsensitiveSubstringTests)
         EXPECT_EQ(Kept(r), c.kept) << c.what;
         EXPECT_FALSE(r.stopped) << c.what;
         EXPECT_EQ(r.anneeCAlist, 2024);
+        // The same rows given as cells, as the list-building job asks for them.
+        ListBuildOptions o = Opts();
+        o.enCellules = true;
+        const ListBuildResult cells = ListeFiches::Construire(Sample(), c.params, o);
+        EXPECT_TRUE(cells.split && cells.rows.isEmpty()) << c.what;
+        QStringList texts;
+        for (const ListRow &l : cells.sortedRows)
+            texts << l.Text();
+        EXPECT_EQ(texts, r.rows) << c.what;
     }
 }
 

@@ -187,6 +187,45 @@ TEST(ListModel, TextColumnsIgnoreLetterCaseAndKeepTiesInOrder)
     EXPECT_EQ(namesInOrder(model), (QStringList{"c", "b", "a"}));
 }
 
+TEST(ListModel, RowsSortedElsewhereAreSortedAgainOnlyWhenTheSortChanged)
+{
+    const QList<QStringList> rows = {row("bravo", "", "", 0), row("Éric", "", "", 1), row("alpha", "", "", 2),
+                                     row("delta", "", "", 3)};
+    const struct
+    {
+        const char *what;
+        int modelColumn;
+        Qt::SortOrder modelOrder;
+        int sortedColumn;   // what the rows handed over were sorted by
+        Qt::SortOrder sortedOrder;
+        QStringList expected;
+    } cases[] = {
+        {"same sort", Store::ColNomEts, Qt::DescendingOrder, Store::ColNomEts, Qt::DescendingOrder,
+         {"Éric", "delta", "bravo", "alpha"}},
+        {"direction changed meanwhile", Store::ColNomEts, Qt::AscendingOrder, Store::ColNomEts,
+         Qt::DescendingOrder, {"alpha", "bravo", "delta", "Éric"}},
+        {"column changed meanwhile", Store::ColNomEts, Qt::AscendingOrder, Store::ColNoFiche,
+         Qt::DescendingOrder, {"alpha", "bravo", "delta", "Éric"}},
+        {"no sort column now: record order", -1, Qt::AscendingOrder, Store::ColNomEts, Qt::AscendingOrder,
+         {"bravo", "Éric", "alpha", "delta"}},
+        {"handed over unsorted", Store::ColNomEts, Qt::AscendingOrder, -1, Qt::AscendingOrder,
+         {"alpha", "bravo", "delta", "Éric"}},
+    };
+    for (const auto &c : cases) {
+        FicheListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.sort(c.modelColumn, c.modelOrder);
+        QList<ListRow> sorted;
+        for (const QStringList &r : rows)
+            sorted.append(ListRow::FromFields(r));
+        ListOrder::Sort(sorted, c.sortedColumn, c.sortedOrder, ListOrder::MakeCollator());
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setSortedRows(sorted, c.sortedColumn, c.sortedOrder);
+        EXPECT_EQ(namesInOrder(model), c.expected) << c.what;
+        EXPECT_EQ(resets.count(), 1) << c.what;
+    }
+}
+
 TEST_F(ListView, FillSelectsTheShownRecordOnly)
 {
     const QList<QStringList> rows = {row("a", "", "", 4), row("b", "", "", 7), row("c", "", "", 9)};

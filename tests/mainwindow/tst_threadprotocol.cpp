@@ -4,6 +4,7 @@
 
 #include "common/app.h"
 #include "faketarget.h"
+#include "mainwindow/listmodel.h"
 #include "mainwindow/listthread.h"
 #include "store/fichefile.h"
 #include "store/load.h"
@@ -367,6 +368,57 @@ TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
         RunUntilIdle(exec);
         EXPECT_TRUE(Fncts::DrapMenu()) << c.nom;
         EXPECT_FALSE(target.progress) << c.nom;
+    }
+}
+
+TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
+{
+    // Names that differ by letter case and accents only, ties, turnovers with hidden zeros.
+    const struct
+    {
+        const char *nom, *ville, *ca;
+    } fiches[] = {
+        {"bravo", "Lyon", "2024-1\t1500\t20"}, {"Éric", "lyon", "2024-1\t0\t0"},
+        {"alpha", "Paris", "2024-1\t1500\t10"}, {"Alpha", "Écully", ""},
+        {"eva", "Paris", "2024-1\t99\t1000000"}, {"Charlie", "", "2024-1\t-5\t0"},
+        {"zoé", "Brest", "2024-1\t1500\t10"},
+    };
+    QList<QStringList> attendues; // the same rows as the model would hold them
+    for (int i = 0; i < int(std::size(fiches)); ++i) {
+        Fiche f = MakeFiche(QString::fromUtf8(fiches[i].nom));
+        f.CPEtsVille = u'\t' + QString::fromUtf8(fiches[i].ville);
+        f.CP_ChiAff = QString::fromUtf8(fiches[i].ca);
+        target.bd.Fiches << f;
+        attendues << ListeFiches::LigneListe(f, i, app.AnneeCour, app.MasqValNul).split(u'\t');
+    }
+    const struct
+    {
+        int column;
+        Qt::SortOrder order;
+    } cases[] = {
+        {Store::ColNomEts, Qt::AscendingOrder}, {Store::ColNomEts, Qt::DescendingOrder},
+        {Store::ColVille, Qt::AscendingOrder},  {Store::ColCAN, Qt::DescendingOrder},
+        {Store::ColCAN1, Qt::AscendingOrder},   {Store::ColNoFiche, Qt::DescendingOrder},
+        {-1, Qt::AscendingOrder},
+    };
+    for (const auto &c : cases) {
+        // The list's own order, by its model on the main thread.
+        FicheListModel liste;
+        liste.sort(c.column, c.order);
+        liste.setRows(attendues);
+        QStringList ordre;
+        for (int r = 0; r < liste.rowCount(); ++r)
+            ordre << liste.cell(r, Store::ColNoFiche);
+
+        target.sort = liste.sortSpec();
+        target.rows.clear();
+        RequestExecutor exec(target, app);
+        ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
+        RunUntilIdle(exec);
+        QStringList recu;
+        for (const QString &ligne : std::as_const(target.rows))
+            recu << ligne.section(u'\t', Store::ColNoFiche, Store::ColNoFiche);
+        EXPECT_EQ(recu, ordre) << c.column << ' ' << int(c.order);
     }
 }
 

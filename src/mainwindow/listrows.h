@@ -1,0 +1,87 @@
+#pragma once
+// The record list's rows as the list keeps them (the ten texts of a list row, split, with the
+// numeric keys of the turnover and record-number columns), and the one order they are sorted in.
+//
+// The list model sorts with these functions on the main thread, and a list build sorts its rows
+// with them on its own thread before handing them over, each with a collator of its own made by
+// MakeCollator from the same locale, so both give exactly the same order. The order is a strict
+// weak ordering and the sort is stable: rows that compare equal keep their order.
+//
+// QtCore only (QCollator, QLocale): callable from any thread on data the caller owns.
+
+#include "store/rows.h"
+
+#include <QCollator>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <compare>
+#include <vector>
+
+// The ordering key of a turnover or record-number text.
+struct ListNumKey
+{
+    bool notNumber = false; // placed after every number
+    qint64 value = 0;
+    friend auto operator<=>(const ListNumKey &, const ListNumKey &) = default;
+};
+
+struct ListRow
+{
+    std::array<QString, Store::NbColLigneCP> f;
+    ListNumKey ca[2]; // keys of columns 6 and 7
+    ListNumKey no;    // key of column 9
+
+    // Each holds the ten fields of a list row; missing fields are empty, extra ones are ignored.
+    static ListRow FromFields(const QStringList &fields);
+    static ListRow FromText(QStringView rowText); // ten fields joined by TAB
+    void UpdateKeys();
+    // The ten fields joined by TAB again.
+    QString Text() const;
+};
+
+// What a list is sorted by: its sort column (outside 0 .. 9 for none) and direction, and the
+// locale its texts are compared in.
+struct ListSortSpec
+{
+    int column = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    QLocale locale;
+};
+
+namespace ListOrder {
+
+// Amounts are written with blanks between groups of digits (sometimes no-break spaces); an empty
+// text counts as 0, a text that is no number comes after every number; digits beyond 64 bits
+// saturate, so the order stays monotonic.
+ListNumKey NumKey(QStringView text);
+
+// The collator of a list's texts: letter case ignored. The list's texts are French whatever the
+// system says; under the C locale (no language set) a code-point order would put every accented
+// capital after Z, so French rules are used then.
+QCollator MakeCollator(const QLocale &locale = QLocale());
+
+// Whether the column sorts the rows (0 .. 9); any other column leaves them in the order given.
+bool Sorts(int column);
+
+// Order of two rows for a column: negative, 0 or positive. Text columns compare their texts with
+// the collator. The turnover columns compare amounts as numbers, then the other turnover column,
+// then the record numbers.
+int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &collator);
+
+// The stable order of rows by the column and direction: new position -> old row. Descending
+// reverses the comparison, not the result, so equal rows keep their order either way.
+std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrder order,
+                             const QCollator &collator);
+
+// Sorts rows in place by Permutation (nothing moves for a column that does not sort).
+void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator &collator);
+
+// Puts rows back in record-number order (stable).
+void SortByRecordNumber(QList<ListRow> &rows);
+
+} // namespace ListOrder

@@ -1,16 +1,22 @@
 // Deleting many records: 5,000 of 50,000 (and the same tenth of smaller indexes).
 //  - RetirerFiches: the index, the events' links and the shown record renumbered in one pass.
+//  - ListRowsAfterDeletion: the main window's row update that follows, on a list of as many
+//    rows sorted by name, with the deleted records' rows selected: their rows dropped, every
+//    other row renumbered, the selection and the top row kept.
 //  - SuppFiches: the same with the real moves of every record file and turnover file into the
 //    trash folder of a generated database folder (when the generator is built).
 #include "common/app.h"
+#include "mainwindow/listview.h"
 #include "store/evenements.h"
 #include "store/load.h"
 #include "store/suppfiche.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QItemSelection>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #if __has_include("gen/gendb.h")
@@ -70,6 +76,38 @@ void BM_RetirerFiches(benchmark::State &state)
 }
 BENCHMARK(BM_RetirerFiches)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+void BM_ListRowsAfterDeletion(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    QList<QStringList> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.append({QStringLiteral("Cl"), QStringLiteral("3★"), QStringLiteral("Client %1").arg((i * 7919) % n),
+                     QStringLiteral("75001"), QStringLiteral("Paris"), QStringLiteral("France"), QString(),
+                     QString(), QStringLiteral("2024-03-05 10:11:12"), QString::number(i)});
+    const QList<int> deleted = EveryTenth(n);
+    FicheListView view;
+    view.resize(620, 400);
+    view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.remplirListe(rows, -1);
+        FicheListModel *model = view.ficheModel();
+        QItemSelection sel;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->recordNumber(r) % 10 == 5)
+                sel.select(model->index(r, 0), model->index(r, FicheListModel::NbColonnes - 1));
+        view.selectionModel()->select(sel, QItemSelectionModel::Select);
+        view.verticalScrollBar()->setValue(n / 2);
+        const Store::Renumerotation ren(n, deleted);
+        state.ResumeTiming();
+        view.retirerFiches(ren);
+        benchmark::DoNotOptimize(view.ficheModel()->rowCount());
+    }
+    state.counters["deleted"] = double(deleted.size());
+}
+BENCHMARK(BM_ListRowsAfterDeletion)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 #ifdef QUELLORA_HAVE_GENDB
 // One run per size: the files really leave the folder, so the folder is generated afresh.
 void BM_SuppFichesOnDisk(benchmark::State &state)
@@ -108,7 +146,9 @@ BENCHMARK(BM_SuppFichesOnDisk)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benc
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -161,6 +161,35 @@ void FicheListModel::clear()
     endResetModel();
 }
 
+QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
+{
+    QList<int> nouvelle(m_rows.size(), -1);
+    if (ren.Supprimes().isEmpty()) {
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            nouvelle[i] = int(i);
+        return nouvelle;
+    }
+    beginResetModel();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const int ancien = recordNumber(int(i));
+        if (ren.Supprime(ancien))
+            continue;
+        Row &r = m_rows[i];
+        const int nouveau = ren.Nouveau(ancien);
+        if (nouveau != ancien && nouveau >= 0) {
+            r.f[Store::ColNoFiche] = Store::TexteNoFiche(nouveau);
+            r.no = ListOrder::NumKey(r.f[Store::ColNoFiche]);
+        }
+        if (w != i)
+            m_rows[w] = std::move(r);
+        nouvelle[i] = int(w++);
+    }
+    m_rows.resize(w);
+    endResetModel();
+    return nouvelle;
+}
+
 void FicheListModel::setRowFields(int row, const QStringList &fields)
 {
     if (row < 0 || row >= m_rows.size())

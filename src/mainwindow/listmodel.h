@@ -10,6 +10,7 @@
 
 #include "mainwindow/listrows.h"
 #include "store/rows.h"
+#include "store/suppfiche.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>
@@ -57,6 +58,12 @@ public:
     // Whether rows sorted by this column and direction are in this model's order.
     bool sortedAsModel(int column, Qt::SortOrder order) const;
     void clear();
+
+    // After records left the index (Store::RetirerFiches with ren): drops the rows of the
+    // removed records and gives every other row its new record number (column 9), in one pass
+    // and one model reset, keeping the order. Returns, for every row before, its row after (-1
+    // for a dropped row).
+    QList<int> retirerFiches(const Store::Renumerotation &ren);
 
     // Single-row changes between builds (a saved record's row rewritten, a new record's row
     // added at the end). Neither sorts.

@@ -125,6 +125,54 @@ void FicheListView::viderListe()
     m_model->clear();
 }
 
+QList<int> FicheListView::retirerFiches(const Store::Renumerotation &ren)
+{
+    if (ren.Supprimes().isEmpty())
+        return m_model->retirerFiches(ren);
+    const QList<int> selection = selectedRowNumbers();
+    const int courante = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int haut = verticalScrollBar()->value(); // the top row (the list scrolls by rows)
+
+    const QList<int> nouvelle = m_model->retirerFiches(ren);
+
+    // The reset cleared the selection: the rows that stay get it back, in ranges of
+    // consecutive rows, with one call.
+    QItemSelection sel;
+    int debut = -1;
+    int fin = -1;
+    const auto fermer = [&] {
+        if (debut >= 0)
+            sel.select(m_model->index(debut, 0), m_model->index(fin, FicheListModel::NbColonnes - 1));
+    };
+    for (int ligne : selection) {
+        const int n = ligne >= 0 && ligne < nouvelle.size() ? nouvelle.at(ligne) : -1;
+        if (n < 0)
+            continue;
+        if (n != fin + 1 || debut < 0) {
+            fermer();
+            debut = n;
+        }
+        fin = n;
+    }
+    fermer();
+    if (courante >= 0 && courante < nouvelle.size() && nouvelle.at(courante) >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(nouvelle.at(courante), 0), QItemSelectionModel::NoUpdate);
+    if (!sel.isEmpty())
+        selectionModel()->select(sel, QItemSelectionModel::Select);
+
+    // The first row that stays from the old top row down is shown at the top.
+    int nouveauHaut = m_model->rowCount() - 1;
+    for (qsizetype i = std::max(haut, 0); i < nouvelle.size(); ++i) {
+        if (nouvelle.at(i) >= 0) {
+            nouveauHaut = nouvelle.at(i);
+            break;
+        }
+    }
+    updateGeometries();
+    verticalScrollBar()->setValue(std::max(nouveauHaut, 0));
+    return nouvelle;
+}
+
 QList<int> FicheListView::selectedRowNumbers() const
 {
     QList<int> rows;

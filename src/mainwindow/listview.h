@@ -25,6 +25,11 @@ public:
     int remplirListe(const QList<QStringList> &rows, int noFiche);
     // Removes every row (before a build).
     void viderListe();
+    // After records left the index: their rows go and the others are renumbered in one step
+    // (FicheListModel::retirerFiches); the rows that stay keep their selection, the current row
+    // stays current, and the row shown at the top stays there. Returns, for every row before,
+    // its row after (-1 for a row that went).
+    QList<int> retirerFiches(const Store::Renumerotation &ren);
 
     // Column widths in the text form of ColumnWidths; columns 9 and 10 stay hidden whatever the
     // text says.

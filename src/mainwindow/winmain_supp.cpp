@@ -30,37 +30,6 @@ QString QuestionSupp(const QString &nomFich)
            + Fncts::FracTexte(s, 2);
 }
 
-// Removes the given rows (any order) as contiguous blocks, from the bottom up.
-void RetirerLignes(FicheListModel *model, QList<int> rows)
-{
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    qsizetype k = 0;
-    while (k < rows.size()) {
-        int haut = rows.at(k);
-        int bas = haut;
-        while (k + 1 < rows.size() && rows.at(k + 1) == bas - 1)
-            bas = rows.at(++k);
-        model->removeRows(bas, haut - bas + 1);
-        ++k;
-    }
-}
-
-void RenumeroterLignes(FicheListModel *model, const Store::Renumerotation &ren)
-{
-    const int n = model->rowCount();
-    for (int row = 0; row < n; ++row) {
-        const int ancien = model->recordNumber(row);
-        const int nouveau = ren.Nouveau(ancien);
-        if (nouveau == ancien || nouveau < 0)
-            continue;
-        QStringList champs;
-        for (int c = 0; c < FicheListModel::NbChampsLigne; ++c)
-            champs.append(model->cell(row, c));
-        champs[Store::ColNoFiche] = Store::TexteNoFiche(nouveau);
-        model->setRowFields(row, champs);
-    }
-}
-
 } // namespace
 
 void WinMain::SuppLignCP()
@@ -122,9 +91,8 @@ void WinMain::SuppLignCP()
 
     const Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
     if (!partis.isEmpty()) {
-        RetirerLignes(model, lignesParties);
         Store::RetirerFiches(m_bd, ren);
-        RenumeroterLignes(model, ren);
+        ListboxFichCP->retirerFiches(ren);
         AffNbFiches(model->rowCount());
         if (EventsWindowOpen())
             FaireListeEvnts();

@@ -226,6 +226,56 @@ TEST(ListModel, RowsSortedElsewhereAreSortedAgainOnlyWhenTheSortChanged)
     }
 }
 
+TEST(ListModel, RetirerFichesDropsAndRenumbersInOnePass)
+{
+    // Rows sorted by name, so that row order and record order differ.
+    FicheListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.sort(Store::ColNomEts, Qt::AscendingOrder);
+    model.setRows({row("e", "", "", 0), row("d", "", "", 1), row("c", "", "", 2), row("b", "", "", 3),
+                   row("a", "", "", 4), row("x", "", "", -1)}); // a row without a record stays as it is
+    const QList<int> nouvelle = model.retirerFiches(Store::Renumerotation(5, {1, 3}));
+    // Before: a4 b3 c2 d1 e0 x-1
+    EXPECT_EQ(nouvelle, (QList<int>{0, -1, 1, -1, 2, 3}));
+    EXPECT_EQ(namesInOrder(model), (QStringList{"a", "c", "e", "x"}));
+    QList<int> nos;
+    for (int r = 0; r < model.rowCount(); ++r)
+        nos << model.recordNumber(r);
+    EXPECT_EQ(nos, (QList<int>{2, 1, 0, -1}));
+    // The keys follow the new numbers: sorting by the record number still works.
+    model.sort(Store::ColNoFiche, Qt::AscendingOrder);
+    EXPECT_EQ(namesInOrder(model), (QStringList{"x", "e", "c", "a"}));
+}
+
+TEST_F(ListView, RetirerFichesKeepsTheSelectionTheCurrentRowAndTheTopRow)
+{
+    QStringList names;
+    for (int i = 0; i < 100; ++i)
+        names << QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+    fill(names);
+    QItemSelectionModel *sel = view.selectionModel();
+    for (int r : {5, 60, 61, 70})
+        sel->select(view.ficheModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->setCurrentIndex(view.ficheModel()->index(60, 0), QItemSelectionModel::NoUpdate);
+    view.verticalScrollBar()->setValue(50);
+    ASSERT_EQ(view.verticalScrollBar()->value(), 50);
+
+    QList<int> partis = {5, 61};
+    for (int i = 20; i < 30; ++i)
+        partis << i;
+    view.retirerFiches(Store::Renumerotation(100, partis));
+
+    ASSERT_EQ(view.ficheModel()->rowCount(), 88);
+    QStringList selected;
+    for (int r : view.selectedRowNumbers())
+        selected << view.ficheModel()->cell(r, Store::ColNomEts);
+    EXPECT_EQ(selected, (QStringList{"n60", "n70"}));
+    EXPECT_EQ(view.ficheModel()->cell(view.currentIndex().row(), Store::ColNomEts), QStringLiteral("n60"));
+    EXPECT_EQ(view.ficheModel()->recordNumber(view.currentIndex().row()), 49);
+    // n50 was the top row; it still is.
+    EXPECT_EQ(view.ficheModel()->cell(view.verticalScrollBar()->value(), Store::ColNomEts), QStringLiteral("n50"));
+}
+
 TEST_F(ListView, FillSelectsTheShownRecordOnly)
 {
     const QList<QStringList> rows = {row("a", "", "", 4), row("b", "", "", 7), row("c", "", "", 9)};

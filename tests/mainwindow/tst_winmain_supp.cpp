@@ -9,6 +9,7 @@
 #include "mainwindow/winmain_controls.h"
 
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QLabel>
 
 using namespace wmtest;
@@ -118,6 +119,26 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Alpha_$.txt")));
     EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("3 / 3")));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+}
+
+TEST_F(WinMainSuppTest, TheRowsAreRemovedAndRenumberedInOneStep)
+{
+    // Three separate blocks of rows go and the rows between them are renumbered: one model
+    // reset, not one removal per block and one change per renumbered row.
+    const FicheListModel *m = m_win->ListboxFichCP->ficheModel();
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
+    Selectionner({0, 2, 4});
+    testsupport::fakeUi().answers = {3};
+    m_win->SuppLignCP();
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Delta")}));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    // The row now where Alpha stood joins the selection.
+    EXPECT_EQ(NomsSelectionnes(), QStringList{QStringLiteral("Bravo")});
+    VerifierCoherence({});
 }
 
 TEST_F(WinMainSuppTest, DeleteAllAsksOnceAndSoundsOnce)

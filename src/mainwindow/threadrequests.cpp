@@ -7,6 +7,7 @@
 #include "mainwindow/listthread.h"
 #include "mainwindow/loadthread.h"
 #include "mainwindow/prefsthread.h"
+#include "mainwindow/suppthread.h"
 #include "store/fiche.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ bool ChangesListOrIndex(int thrNo)
     case ThrCode::CommandWord:
     case ThrCode::LoadFinished:
     case ThrCode::FolderChange:
+    case ThrCode::FilesRemoved:
         return true;
     default:
         return false;
@@ -205,6 +207,9 @@ void RequestExecutor::Execute(ThrRequest &req)
         break;
     case ThrCode::FolderChange:
         ExecFolderChange(req);
+        break;
+    case ThrCode::FilesRemoved:
+        ExecFilesRemoved(req);
         break;
     default:
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo ")
@@ -393,6 +398,17 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     }
 }
 
+void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
+{
+    Fncts::SetJobRunning(false);
+    target_.SetProgressShown(false);
+    // Escape while the files moved asked for nothing that can still be stopped.
+    Fncts::ArretUrg = false;
+    const SuppJobResult none;
+    target_.SuppFichiersFaits(req.supp ? *req.supp : none);
+    target_.EnableMenuBoutons(false);
+}
+
 // ---- jobs ----------------------------------------------------------------------------------
 
 void RequestExecutor::ReapFinished()
@@ -467,4 +483,9 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     in.tabDateNaiss = target_.Base().TabDateNaiss;
     in.settings = app_;
     return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
+}
+
+bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
+{
+    return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
 }

@@ -36,6 +36,8 @@
 //      the access files saved, then the settings take the new folder ThrPt2; the answer is 0
 //      when the record window refused to close (nothing changed), else -4 (events window open)
 //      or -5.
+//   9  files of deleted records moved (last request of a file-moving job, suppthread.h): the
+//      busy state ends and the main window removes the records whose file left.
 // Any other code is reported as an internal error.
 
 #include "mainwindow/filterparams.h"
@@ -59,6 +61,8 @@ class App;
 struct BaseDonnees;
 struct ListBuildResult;
 struct PrefsResult;
+struct SuppJobInput;
+struct SuppJobResult;
 
 namespace ThrCode {
 inline constexpr int Message = 0;
@@ -68,6 +72,7 @@ inline constexpr int SelectShownRow = 4;
 inline constexpr int CommandWord = 5;
 inline constexpr int LoadFinished = 7;
 inline constexpr int FolderChange = 8;
+inline constexpr int FilesRemoved = 9;
 } // namespace ThrCode
 
 // Follow-up values carried by a list build to its request code 3.
@@ -113,6 +118,7 @@ struct ThrRequest
     std::shared_ptr<ListBuildResult> rows; // code 3
     std::shared_ptr<BaseDonnees> loaded;   // code 7
     std::shared_ptr<PrefsResult> prefs;    // code 5 after a preference change
+    std::shared_ptr<SuppJobResult> supp;   // code 9
 
     // Set for a request that a worker waits for.
     std::shared_ptr<ThrCompletion> completion;
@@ -212,6 +218,11 @@ public:
     // Empties the record index, the brands, the events and the record list (ReInitTout).
     virtual void ReInitTout() = 0;
 
+    // ---- deletion: the files of the records of a deletion walk were moved by a job; the
+    // records whose file left (res.partis) leave the index and the list. The busy state has
+    // ended; the executor gives the commands back after this call.
+    virtual void SuppFichiersFaits(const SuppJobResult &) {}
+
     // ---- notices (the executor has already changed the data)
     virtual void LoadInstalled() {}                      // a load's records are now in Base()
     virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
@@ -245,6 +256,8 @@ public:
     // Task strings as the preferences window writes them (TAB lists; see prefsthread.h).
     // noFiche: the record shown in the record window, which the job leaves alone, or -1.
     bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche);
+    // Moves the files of the records of a deletion walk (suppthread.h).
+    bool StartFileRemoval(const SuppJobInput &in);
 
     // ---- multi-step walks: a main-thread operation that reads the index or the list across
     // questions or modal windows (the deletion walk, the e-mail copy, the quit sequence, the
@@ -269,7 +282,7 @@ public:
     bool Idle();
 
 private:
-    enum class JobKind { Load, List, Prefs };
+    enum class JobKind { Load, List, Prefs, Supp };
     struct Worker
     {
         JobKind kind;
@@ -293,6 +306,7 @@ private:
     void ExecCommandWord(ThrRequest &req);
     void ExecLoadFinished(ThrRequest &req);
     void ExecFolderChange(ThrRequest &req);
+    void ExecFilesRemoved(ThrRequest &req);
 
     RequestTarget &target_;
     App &app_;

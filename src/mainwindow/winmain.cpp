@@ -318,6 +318,11 @@ void WinMain::ConnectControls()
     connect(SocketVerMaJ, &VerMaJClient::error, this, &WinMain::SocketVerMaJ_Error);
     connect(&TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
     connect(&TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
+    m_suppProgres.setInterval(100);
+    connect(&m_suppProgres, &QTimer::timeout, this, [this] {
+        if (m_suppFaits)
+            LabelEtatListe->setText(WinMainTextes::SuppEnCours(m_suppFaits->load(), m_suppTotal));
+    });
     connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });

@@ -22,6 +22,7 @@
 #include <QSize>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -177,6 +178,9 @@ public:
 
     // Deletes the records of the selected rows, asking for each (winmain_supp.cpp).
     void SuppLignCP();
+    // More records than this confirmed at once ("Supprimer tous") have their files moved by a
+    // job, the window staying responsive; fewer are moved at once. Tests lower it.
+    int SeuilSuppEnFond = 200;
     // The keys held when a deletion question was answered; QGuiApplication::keyboardModifiers()
     // (the keys of the click or key press that closed it) unless a test replaces it.
     std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
@@ -237,6 +241,7 @@ public:
     void CreerHtAccess() override;
     void ImpSitesWeb(int start, const QString &text) override;
     void ReInitTout() override;
+    void SuppFichiersFaits(const SuppJobResult &res) override;
 
     // The main window's part of the preferences file, read from its controls / applied to them.
     void LirePrefsWinMain(PrefsWinMain &p) const;
@@ -265,6 +270,9 @@ private:
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
+    // The end of a deletion: the records whose file left (numbers as the index stands) leave the
+    // index and the list in one pass, and the selection and the other windows follow.
+    void FinirSuppression(const QList<int> &partis);
 
     BaseDonnees m_bd;
     QWidget *m_contenu = nullptr;
@@ -278,5 +286,11 @@ private:
     bool m_appQuitting = false;
     bool m_quitSaved = false; // the quit saves were made (by the sequence or the session's end)
     std::unique_ptr<Fncts::ModalGuard> m_quitGuard; // commands off for the last moments
+    // A deletion whose files a job moves: the records already gone before it started, and its
+    // progress shown in the status label.
+    QList<int> m_suppPartis;
+    std::shared_ptr<std::atomic<int>> m_suppFaits;
+    int m_suppTotal = 0;
+    QTimer m_suppProgres;
     static WinMain *s_instance;
 };

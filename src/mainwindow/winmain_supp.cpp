@@ -1,10 +1,12 @@
 // Deleting the records of the selected rows of the record list: one question per record, from
 // the bottom row up, answered with the modifier keys held as the question is closed.
 //
-// Each record the user confirms leaves the database folder at once (its files moved into
-// "@@_FichsSupp" or, with ⌥, deleted); the record index, the events' links and the list's rows
-// are then renumbered once, after the last question, so deleting many records costs one pass.
-// A record whose file could not be moved or deleted stays in the index and in the list.
+// Each record the user confirms one by one leaves the database folder at once (its files moved
+// into "@@_FichsSupp" or, with ⌥, deleted); the records confirmed together by "Supprimer tous"
+// leave after the last question, through a job when they are many (suppthread.h). The record
+// index, the events' links and the list's rows are then renumbered once, so deleting many
+// records costs one pass. A record whose file could not be moved or deleted stays in the index
+// and in the list.
 
 #include "mainwindow/winmain.h"
 
@@ -13,10 +15,15 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/listview.h"
+#include "mainwindow/suppthread.h"
+#include "mainwindow/winmain_textes.h"
 #include "store/rows.h"
 #include "store/suppfiche.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
+
+#include <utility>
 
 namespace {
 
@@ -37,7 +44,7 @@ void WinMain::SuppLignCP()
     using namespace Localisation;
     App &app = theApp();
     // Requests of the workers that would change the list wait until the last question is
-    // answered.
+    // answered (and, for a job moving the files, until this function has returned).
     RequestExecutor::WalkGuard walk(*m_exec);
     FicheListModel *model = ListboxFichCP->ficheModel();
     const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
@@ -48,9 +55,8 @@ void WinMain::SuppLignCP()
 
     int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
     bool pourDeBon = false; // ⌥ held when the last question was answered
-    bool sonFait = false;
     QList<int> partis;       // record numbers whose record file left the folder
-    QList<int> lignesParties;
+    SuppJobInput lot;        // the records confirmed together by "Supprimer tous"
     for (qsizetype k = lignes.size() - 1; k >= 0; --k) {
         const int ligne = lignes.at(k);
         const int no = model->recordNumber(ligne);
@@ -72,7 +78,13 @@ void WinMain::SuppLignCP()
             if (reponse == 2 && (mods & Qt::ShiftModifier))
                 reponse = 4;
         }
-        if (reponse != 1 && reponse != 3)
+        if (reponse == 3) {
+            // No more questions: the files of every remaining record are moved together below.
+            lot.nos.append(no);
+            lot.fichiers.append(NomsFichiers(f));
+            continue;
+        }
+        if (reponse != 1)
             continue;
 
         const Store::SortieFichier sortie = Store::SuppFichiersFiche(app, f, pourDeBon, DateHeure::Maintenant());
@@ -81,27 +93,63 @@ void WinMain::SuppLignCP()
         if (sortie != Store::SortieFichier::Partie)
             continue; // the record stays, with its row
         partis.append(no);
-        lignesParties.append(ligne);
-        if (!sonFait) {
-            if (app.Sfx)
-                Fncts::PlayT(QStringLiteral("Whit"), false);
-            sonFait = reponse == 3;
+        if (app.Sfx)
+            Fncts::PlayT(QStringLiteral("Whit"), false);
+    }
+    lot.pourDeBon = pourDeBon;
+
+    if (lot.nos.size() > SeuilSuppEnFond) {
+        // Many files: a job moves them while the window stays responsive, with the commands off;
+        // the records leave the index and the list when it is done (SuppFichiersFaits).
+        lot.settings = app;
+        if (m_exec->StartFileRemoval(lot)) {
+            m_suppPartis = partis;
+            m_suppFaits = lot.faits;
+            m_suppTotal = int(lot.nos.size());
+            LabelEtatListe->setText(WinMainTextes::SuppEnCours(0, m_suppTotal));
+            m_suppProgres.start();
+            EnableMenuBoutons(false);
+            return;
         }
     }
+    if (!lot.nos.isEmpty()) {
+        const SuppJobResult r = DeplacerFichiers(app, lot);
+        if (!r.partis.isEmpty() && app.Sfx)
+            Fncts::PlayT(QStringLiteral("Whit"), false);
+        partis += r.partis;
+    }
+    FinirSuppression(partis);
+}
 
+void WinMain::SuppFichiersFaits(const SuppJobResult &res)
+{
+    m_suppProgres.stop();
+    m_suppFaits.reset();
+    QList<int> partis = std::exchange(m_suppPartis, {});
+    if (!res.partis.isEmpty() && theApp().Sfx)
+        Fncts::PlayT(QStringLiteral("Whit"), false);
+    partis += res.partis;
+    FinirSuppression(partis);
+    if (partis.isEmpty())
+        AffNbFiches(ListboxFichCP->ficheModel()->rowCount()); // the progress text goes
+}
+
+void WinMain::FinirSuppression(const QList<int> &partis)
+{
+    FicheListModel *model = ListboxFichCP->ficheModel();
     const Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
+    int derniere = -1; // the row that now stands where the lowest deleted row stood
     if (!partis.isEmpty()) {
         Store::RetirerFiches(m_bd, ren);
-        ListboxFichCP->retirerFiches(ren);
+        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
         AffNbFiches(model->rowCount());
         if (EventsWindowOpen())
             FaireListeEvnts();
     }
     Store::CtrlNbFiches(m_bd, QStringLiteral("BevButtDelFichCP"), true);
 
-    // The row that now stands where the lowest deleted row stood (or the new last row) joins
-    // the selection; it becomes the shown record when the shown one was deleted.
-    int derniere = lignesParties.isEmpty() ? -1 : *std::min_element(lignesParties.begin(), lignesParties.end());
+    // That row (or the new last row) joins the selection; it becomes the shown record when the
+    // shown one was deleted.
     derniere = std::min(derniere, model->rowCount() - 1);
     if (derniere >= 0) {
         ListboxFichCP->selectionModel()->select(model->index(derniere, 0),

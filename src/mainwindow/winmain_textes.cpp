@@ -24,6 +24,11 @@ QString QuitterMalgreExplication()
 
 QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
 
+QString SuppEnCours(int faits, int total)
+{
+    return QStringLiteral("Suppression des fiches… %1 / %2").arg(faits).arg(total);
+}
+
 QString Acc_ListboxFichCP() { return QStringLiteral("Liste des fiches"); }
 QString Acc_LabelEtatListe() { return QStringLiteral("État de la liste"); }
 QString Acc_ProgWheelListe() { return QStringLiteral("Travail en cours"); }

@@ -20,6 +20,9 @@ QString QuitterMalgreMessage(const QStringList &items);
 QString QuitterMalgreExplication();
 QString Btn_QuitterMalgre();
 
+// The status label while the files of deleted records are moved: done out of total.
+QString SuppEnCours(int faits, int total);
+
 // Accessible names of the controls that show no text of their own.
 QString Acc_ListboxFichCP();
 QString Acc_LabelEtatListe();

@@ -217,7 +217,7 @@ TEST_F(Protocol, CommandWords)
 TEST_F(Protocol, UnknownCodesAreReportedAndTheWorkerGoesOn)
 {
     RequestExecutor exec(target, app);
-    for (int code : {2, 6, 9, -7}) {
+    for (int code : {2, 6, 10, -7}) {
         testsupport::resetFakeUi();
         const int answer = PostFromWorker(exec, Req(code, 4, QStringLiteral("abc")));
         EXPECT_EQ(answer, 4);

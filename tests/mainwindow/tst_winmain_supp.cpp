@@ -200,6 +200,67 @@ INSTANTIATE_TEST_SUITE_P(
         Modif{"ClosedKeepsAll", {0}, {Qt::NoModifier}, 1, kTous, 0}),
     [](const ::testing::TestParamInfo<Modif> &i) { return std::string(i.param.nom); });
 
+// The records confirmed together by "Supprimer tous" have their files moved at once, or by a job
+// when they are many (the threshold is lowered here so that two records are many): the result
+// is the same either way, and the commands come back.
+class SuppEnFondTest : public WinMainSuppTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void Supprimer()
+    {
+        if (GetParam())
+            m_win->SeuilSuppEnFond = 1;
+        m_win->SuppLignCP();
+        if (GetParam()) {
+            // The window is not frozen but busy: commands off, the progress shown.
+            EXPECT_FALSE(Fncts::DrapMenu());
+            EXPECT_TRUE(m_win->ProgressShown());
+            EXPECT_FALSE(m_win->BevButtDelFichCP->isEnabled());
+            EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("Suppression des fiches… ")))
+                << m_win->LabelEtatListe->text().toStdString();
+            Attendre();
+        }
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_FALSE(m_win->ProgressShown());
+        EXPECT_TRUE(m_win->BevButtDelFichCP->isEnabled());
+    }
+};
+
+TEST_P(SuppEnFondTest, DeleteAllGivesTheSameResultWhicheverWayTheFilesMove)
+{
+    Selectionner({0, 2, 3});
+    testsupport::fakeUi().answers = {1, 3}; // Delta: delete; Charlie: delete all (Charlie, Alpha)
+    Supprimer();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Echo")}));
+    EXPECT_EQ(NomsSelectionnes(), QStringList{QStringLiteral("Bravo")});
+    EXPECT_EQ(testsupport::fakeUi().sounds, (QStringList{QStringLiteral("Whit"), QStringLiteral("Whit")}));
+    EXPECT_EQ(Corbeille().size(), 4); // Alpha, its turnover file, Charlie, Delta
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Charlie.txt")));
+    EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("2 / 2")));
+    VerifierCoherence({QStringLiteral("Pour Echo>Echo")});
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+}
+
+TEST_P(SuppEnFondTest, FilesThatCannotLeaveKeepTheirRecords)
+{
+    // A plain file named like the trash folder: no file can be moved into it.
+    ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_FichsSupp"), "x"));
+    Selectionner({1, 3});
+    testsupport::fakeUi().answers = {3, 1, 1}; // delete all; then the report of each failed move
+    Supprimer();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 3);
+    EXPECT_EQ(Noms(), kTous);
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Delta.txt")));
+    EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty());
+    EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("5 / 5")));
+    VerifierCoherence({QStringLiteral("Pour Alpha>Alpha"), QStringLiteral("Pour Echo>Echo")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Voies, SuppEnFondTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Job" : "AtOnce"; });
+
 TEST_F(WinMainSuppTest, NoSelectedRowOnlyBeeps)
 {
     Selectionner({});

@@ -1,0 +1,44 @@
+#include "mainwindow/suppthread.h"
+
+#include "common/app.h"
+#include "mainwindow/threadrequests.h"
+#include "store/dates.h"
+#include "store/suppfiche.h"
+
+Fiche NomsFichiers(const Fiche &f)
+{
+    Fiche n;
+    n.CP_NomFich = f.CP_NomFich;
+    n.NomFichDisque = f.NomFichDisque;
+    return n;
+}
+
+SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std::atomic<bool> *stop)
+{
+    SuppJobResult res;
+    const qsizetype n = std::min(in.nos.size(), in.fichiers.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        if (stop && stop->load())
+            break;
+        const Store::SortieFichier sortie =
+            Store::SuppFichiersFiche(app, in.fichiers.at(k), in.pourDeBon, DateHeure::Maintenant());
+        in.faits->store(int(k + 1));
+        if (sortie == Store::SortieFichier::DossierInaccessible)
+            break; // told once; no further record can leave the folder
+        if (sortie == Store::SortieFichier::Partie)
+            res.partis.append(in.nos.at(k));
+    }
+    return res;
+}
+
+ThrRequest RunSuppJob(const SuppJobInput &in, RequestChannel &ch)
+{
+    App app;
+    static_cast<AppSettings &>(app) = in.settings;
+    ThrRequest last;
+    last.ThrNo = ThrCode::FilesRemoved;
+    // The window going away stops the moves at the next record: the records whose files left
+    // are simply not in the folder at the next load.
+    last.supp = std::make_shared<SuppJobResult>(DeplacerFichiers(app, in, &ch.AbandonFlag()));
+    return last;
+}

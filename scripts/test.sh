@@ -25,7 +25,9 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=None \
       -DCMAKE_CXX_FLAGS="-fsanitize=thread $SAN_FLAGS" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 cmake --build build-tsan -j "$JOBS"
-TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+# QT_NO_GLIB: Qt's own event dispatcher instead of GLib's, whose uninstrumented main loop in Qt's
+# network thread would otherwise be reported.
+QT_NO_GLIB=1 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$JOBS" \
           -E '^(ui_tst_sounds|app_install)$'
 

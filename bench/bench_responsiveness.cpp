@@ -1,0 +1,312 @@
+// What the user feels with a large database folder: the main window, started as the program
+// starts it (application shell included) on a generated folder of 10,000 or 50,000 records.
+//   BM_Startup: how long until the window is up (construction and the open sequence, which
+//     hands the load to a worker), how long until the list holds every record and the commands
+//     are allowed again, and the longest stall of the main thread in between.
+//   BM_FilterEveryField: a list build with a search text in every field, started as the filter
+//     button starts it; its duration and the longest stall of the main thread meanwhile.
+// A stall is measured by a precise 2 ms timer on the main thread: the largest gap between two
+// of its ticks, less the interval. Above about 50 ms the user sees the window freeze.
+// Dialogs and sounds go to silent stand-ins; what they were asked is counted (it should be 0).
+#include "app/appshell.h"
+#include "app/winmaincommands.h"
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/prefs.h"
+#include "gen/gendb.h"
+#include "mainwindow/listmodel.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/searchcontrols.h"
+#include "mainwindow/winmain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kTickMs = 2;
+constexpr qint64 kTimeoutMs = 120000;
+
+double Ms(qint64 ns) { return double(ns) / 1e6; }
+
+// What the silent stand-ins for dialogs were asked; printed once, so a surprise is seen.
+int g_dialogues = 0;
+
+void InstallSilentUi()
+{
+    Fncts::UiHooks h;
+    h.dialogBox = [](const Fncts::DialogRequest &r) {
+        if (g_dialogues++ == 0)
+            std::fprintf(stderr, "dialog: %s\n", qPrintable(r.message));
+        return 2;
+    };
+    h.plainMessage = [](const QString &m) {
+        if (g_dialogues++ == 0)
+            std::fprintf(stderr, "message: %s\n", qPrintable(m));
+    };
+    h.beep = [] {};
+    h.playSound = [](const QString &, bool) {};
+    Fncts::SetUiHooks(std::move(h));
+}
+
+// A generated database folder and a configuration folder whose preferences file names it,
+// made once per size and process.
+struct Dossier
+{
+    QTemporaryDir base;
+    QTemporaryDir config;
+    int fiches = 0;
+};
+
+Dossier &dossier(int n)
+{
+    static std::map<int, std::unique_ptr<Dossier>> cache;
+    auto &d = cache[n];
+    if (d)
+        return *d;
+    d = std::make_unique<Dossier>();
+    const GenDb::Stats st = GenDb::Generer(d->base.path(), n);
+    if (!st.ok)
+        std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
+    d->fiches = st.fiches;
+
+    App app;
+    app.DossierPref = d->config.path() + u'/';
+    app.DossBdD = d->base.path() + u'/';
+    app.AutoCheckUpdt = false;
+    app.DateDuJour = QDateTime::currentDateTime();
+    app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                     QStringLiteral("Fr"), QStringLiteral("Au")};
+    PrefsWinMain pw;
+    pw.Bounds = {20, 60, 860, 640};
+    pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+    pw.HeadingIndex = 2; // sorted by name
+    pw.RankIndex = 13;   // ". . .": no rank filter
+    for (const QString &t : std::as_const(app.DiffTypes))
+        pw.TypeSegments.append({t, false});
+    if (!app.PrefsSauver(false, pw))
+        std::fprintf(stderr, "preferences not written\n");
+    return *d;
+}
+
+// The longest gap between two ticks of a precise timer on the main thread, less its interval.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_maxGap = std::max(m_maxGap, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_maxGap = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The longest stall so far, in ms (the gap up to now included).
+    double stop()
+    {
+        m_timer.stop();
+        m_maxGap = std::max(m_maxGap, m_clock.nsecsElapsed() - m_last);
+        return std::max(0.0, Ms(m_maxGap) - kTickMs);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_maxGap = 0;
+};
+
+// The main window with the application shell, as main() builds them.
+struct Programme
+{
+    std::unique_ptr<WinMain> win;
+    std::unique_ptr<WinMainCommands> commandes;
+    std::unique_ptr<AppShell> shell;
+
+    void construire()
+    {
+        win = std::make_unique<WinMain>();
+        win->QuitApplication = [] {};
+        commandes = std::make_unique<WinMainCommands>(*win);
+        shell = std::make_unique<AppShell>(*commandes);
+        BrancherShell(*win, *shell);
+        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
+    }
+    ~Programme()
+    {
+        win.reset(); // before the shell it reaches
+    }
+};
+
+// Flags and settings as a program that has not started yet has them.
+void Reinitialiser(const Dossier &d)
+{
+    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
+    static_cast<AppSettings &>(theApp()) = AppSettings();
+    Fncts::SetStartupDone(false);
+    Fncts::SetJobRunning(false);
+    Fncts::ArretUrg = false;
+    Fncts::AlertVerAjour = false;
+}
+
+int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
+
+// Runs the event loop until the work started has ended and commands are allowed again (and,
+// with rows >= 0, the list has that many rows). False on timeout.
+bool Attendre(WinMain &w, int rows)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!(Fncts::DrapMenu() && w.Executor().Idle() && (rows < 0 || Lignes(w) == rows))) {
+        if (t.elapsed() > kTimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void BM_Startup(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    StallMeter meter;
+    double shownSum = 0, readySum = 0, stallSum = 0, stallMax = 0;
+    int rows = 0;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        Reinitialiser(d);
+        Programme p;
+        QElapsedTimer t;
+        t.start();
+        p.construire();
+        p.win->Event_Open();
+        const qint64 shown = t.nsecsElapsed();
+        if (!p.win->isVisible())
+            state.SkipWithError("window not shown by Event_Open");
+        meter.start();
+        if (!Attendre(*p.win, d.fiches)) {
+            meter.stop();
+            state.SkipWithError("list not filled in time");
+            break;
+        }
+        const qint64 ready = t.nsecsElapsed();
+        const double stall = meter.stop();
+        rows = Lignes(*p.win);
+        state.SetIterationTime(double(ready) / 1e9);
+        shownSum += Ms(shown);
+        readySum += Ms(ready);
+        stallSum += stall;
+        stallMax = std::max(stallMax, stall);
+    }
+    const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["shown_ms"] = shownSum / it;
+    state.counters["ready_ms"] = readySum / it;
+    state.counters["stall_avg_ms"] = stallSum / it;
+    state.counters["stall_max_ms"] = stallMax;
+    state.counters["rows"] = rows;
+    state.counters["dialogs"] = g_dialogues;
+}
+
+// A search text in every searched field, started as the filter button starts it from the whole
+// list; args: the folder's size, then 0 for a word some records hold, 1 for a word none holds
+// (every record's text searched to its end).
+void BM_FilterEveryField(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    const QString texte = state.range(1) == 0 ? QStringLiteral("paris") : QStringLiteral("zzzqqq");
+    Reinitialiser(d);
+    Programme p;
+    p.construire();
+    p.win->Event_Open();
+    if (!Attendre(*p.win, d.fiches)) {
+        state.SkipWithError("list not filled in time");
+        return;
+    }
+    WinMain &w = *p.win;
+    SearchControls &bloc = *w.BlocRecherche;
+    StallMeter meter;
+    double stallSum = 0, stallMax = 0;
+    int rows = 0;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        // Each build starts from the whole list, as a first filter after start-up does: the
+        // list it empties first holds every record.
+        if (Lignes(w) != d.fiches) {
+            bloc.InitButtFiltr(true, false);
+            bloc.ActButtFiltr();
+            if (!Attendre(w, d.fiches)) {
+                state.SkipWithError("whole list not rebuilt in time");
+                break;
+            }
+        }
+        bloc.TextFieldCherch->setText(texte);
+        for (CheckBoxRech *b : bloc.ChBoxRech)
+            b->setChecked(true);
+        QElapsedTimer t;
+        meter.start();
+        t.start();
+        bloc.ActButtFiltr();
+        if (!Attendre(w, -1)) {
+            meter.stop();
+            state.SkipWithError("list build did not end in time");
+            break;
+        }
+        const qint64 fini = t.nsecsElapsed();
+        const double stall = meter.stop();
+        rows = Lignes(w);
+        state.SetIterationTime(double(fini) / 1e9);
+        stallSum += stall;
+        stallMax = std::max(stallMax, stall);
+    }
+    const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["stall_avg_ms"] = stallSum / it;
+    state.counters["stall_max_ms"] = stallMax;
+    state.counters["rows"] = rows;
+    state.counters["dialogs"] = g_dialogues;
+}
+
+} // namespace
+
+BENCHMARK(BM_Startup)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterEveryField)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallSilentUi();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,8 @@
 #include "store/load.h"
 #include "store/suppfiche.h"
 
+#include "gen/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -146,11 +148,5 @@ BENCHMARK(BM_SuppFichesOnDisk)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benc
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui);
 }

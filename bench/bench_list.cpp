@@ -6,6 +6,8 @@
 #include "mainwindow/listthread.h"
 #include "store/load.h"
 
+#include "gen/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -90,9 +92,5 @@ BENCHMARK(BM_ListBuild_NoFilter)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::Kind::Core);
 }

@@ -7,6 +7,8 @@
 #include "mainwindow/listthread.h"
 #include "mainwindow/listview.h"
 
+#include "gen/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -137,11 +139,5 @@ BENCHMARK(BM_InstallFinishedList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui);
 }

@@ -4,6 +4,8 @@
 #include "gen/gendb.h"
 #include "store/load.h"
 
+#include "gen/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -173,14 +175,9 @@ BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchmain::Run(argc, argv, benchmain::Kind::Core);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("process peak resident size (ru_maxrss): %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
-    return 0;
+    return rc;
 }

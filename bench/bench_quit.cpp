@@ -9,6 +9,8 @@
 #include "store/load.h"
 #include "store/marques.h"
 
+#include "gen/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -162,11 +164,5 @@ BENCHMARK(BM_QuitWrites)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::Kind::Core);
 }

@@ -19,6 +19,8 @@
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/winmain.h"
 
+#include "gen/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -299,14 +301,5 @@ BENCHMARK(BM_FilterEveryField)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallSilentUi();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui, InstallSilentUi);
 }

@@ -98,7 +98,7 @@ Dossier &dossier(int n)
     pw.RankIndex = 13;   // ". . .": no rank filter
     for (const QString &t : std::as_const(app.DiffTypes))
         pw.TypeSegments.append({t, false});
-    if (!app.PrefsSauver(false, pw))
+    if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
         std::fprintf(stderr, "preferences not written\n");
     return *d;
 }

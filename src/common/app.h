@@ -17,6 +17,15 @@ enum class SauvResult {
     WrittenRenamed, // the file was written and then took its new name
 };
 
+// What saving the preferences came to. Without a preferences folder the save is not attempted
+// and nothing is shown; only a real failure is reported (inside) and left for the quit to ask
+// about.
+enum class PrefsSauvResult {
+    NoFolder, // no preferences folder (unset, removed, or an alias of an alias): nothing written
+    Written,  // the file was written whole
+    Failed,   // the file could not be written; the previous one is unchanged
+};
+
 class App : public AppSettings
 {
 public:
@@ -51,10 +60,10 @@ public:
 
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
     // over them; it answers true when no usable file was read. Saving writes the file whole at
-    // quit, atomically (through writer when given), and answers whether it was written;
-    // failures are reported inside.
+    // quit, atomically (through writer when given); a failed write beeps three times and is
+    // shown inside, a missing preferences folder is silent.
     bool PrefsCharger(PrefsWinMain &win);
-    bool PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer = nullptr);
+    PrefsSauvResult PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer = nullptr);
 
     // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
     // the text gives none, more than five, or two equal codes (letter case ignored).

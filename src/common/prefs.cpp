@@ -302,10 +302,10 @@ QStringList App::CtrlDiffTypes(const QString &text) const
 
 // ---- saving -----------------------------------------------------------------------------------
 
-bool App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer)
+PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer)
 {
     if (!Fncts::PasNil_Existe_Alias(DossierPref, true))
-        return false;
+        return PrefsSauvResult::NoFolder;
     const QString path = QDir(DossierPref).filePath(PrefsFichNom());
 
     QString tri = QStringLiteral("-1\tTrue");
@@ -374,9 +374,9 @@ bool App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter 
     if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8())) {
         Fncts::BeepNbT(3);
         Fncts::ErrorReport(QStringLiteral("PrefsSauver, problem while writing file!"));
-        return false;
+        return PrefsSauvResult::Failed;
     }
-    return true;
+    return PrefsSauvResult::Written;
 }
 
 // ---- loading ----------------------------------------------------------------------------------

@@ -107,7 +107,8 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
 
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
-    if (!app.PrefsSauver(eventsWindowWasOpen, pw))
+    // A preferences folder that vanished is no failure: the save is silently left out.
+    if (app.PrefsSauver(eventsWindowWasOpen, pw) == PrefsSauvResult::Failed)
         echecs.append(WinMainTextes::NonSauvePrefs());
 
     if (echecs.isEmpty() || !mayAsk)

@@ -239,7 +239,7 @@ TEST_F(Prefs, SaveWritesTheThirtyTwoLinesExactlyAndLoadsThemBack)
     win.BrandIndex = 2;
     win.BrandText = QStringLiteral("Acmé");
 
-    ASSERT_TRUE(app.PrefsSauver(true, win));
+    ASSERT_EQ(app.PrefsSauver(true, win), PrefsSauvResult::Written);
     EXPECT_TRUE(messages().isEmpty());
 
     const QString expected = QStringLiteral(
@@ -376,7 +376,7 @@ TEST_F(Prefs, SavedValuesFollowTheWindowAndTheSettings)
         bool eventsOpen = false;
         c.set(a, w, eventsOpen);
         testsupport::resetFakeUi();
-        ASSERT_TRUE(a.PrefsSauver(eventsOpen, w));
+        ASSERT_EQ(a.PrefsSauver(eventsOpen, w), PrefsSauvResult::Written);
         EXPECT_TRUE(messages().isEmpty());
         EXPECT_EQ(savedValue(file(), QString::fromUtf8(c.key)), c.value);
         EXPECT_EQ(readBytes(file()).count('\n'), 32);
@@ -408,7 +408,7 @@ TEST_F(Prefs, TypeSegmentsOutOfStepAreReportedAndTheFileIsStillWritten)
         w.TypeSegments[1].Selected = w.TypeSegments[3].Selected = true;
         testsupport::resetFakeUi();
         const int b0 = Fncts::BeepCount();
-        EXPECT_TRUE(a.PrefsSauver(false, w));
+        EXPECT_EQ(a.PrefsSauver(false, w), PrefsSauvResult::Written);
         EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(Fncts::BeepCount(), b0);
         EXPECT_EQ(savedValue(file(), QStringLiteral("Rech Types")), c.saved);
@@ -421,7 +421,7 @@ TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndIsReported)
     writeBytes(file(), before);
     app.DiffTypes = kDefTypes;
     const FailingWriter fullDisk(FailingWriter::ShortWrite);
-    EXPECT_FALSE(app.PrefsSauver(false, win, &fullDisk));
+    EXPECT_EQ(app.PrefsSauver(false, win, &fullDisk), PrefsSauvResult::Failed);
     EXPECT_EQ(readBytes(file()), before);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Quellora Prefs.txt")});
@@ -438,13 +438,13 @@ TEST_F(Prefs, APreferencesFolderThatVanishedWritesNothingAndShowsNothing)
     app.DossierPref = folder;
     app.DiffTypes = kDefTypes;
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    EXPECT_FALSE(app.PrefsSauver(true, win));
+    EXPECT_EQ(app.PrefsSauver(true, win), PrefsSauvResult::NoFolder);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(beeps(), 0);
 
     app.DossierPref.clear();
-    EXPECT_FALSE(app.PrefsSauver(true, win));
+    EXPECT_EQ(app.PrefsSauver(true, win), PrefsSauvResult::NoFolder);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(beeps(), 0);
 }

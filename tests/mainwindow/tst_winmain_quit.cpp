@@ -149,8 +149,10 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
         ASSERT_TRUE(QDir(Base() + QStringLiteral("@@_Parametres")).removeRecursively());
         ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres"), "x"));
     }
-    if (c.prefs)
-        theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/");
+    // A folder where the preferences file should be: the save fails for real.
+    if (c.prefs) {
+        ASSERT_TRUE(QDir().mkpath(PrefsPath()));
+    }
     // A name too long for the safe writer's temporary copy: the access file cannot be rewritten.
     const QString acces = Base() + QStringLiteral("acces/.ht") + QString(250, u'a');
     if (c.acces) {
@@ -163,6 +165,7 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     // The writer's own report of the unreachable parameters folder comes first (that of the
     // access file is a plain message).
     testsupport::fakeUi().answers = c.evnts ? QList<int>{1, c.reponse} : QList<int>{c.reponse};
+    const int bips = Fncts::BeepCount();
 
     w.DemanderQuitter();
     // Staying never ends the program: the wait runs out then.
@@ -176,6 +179,14 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveEvnts()), c.evnts);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauvePrefs()), c.prefs);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveAcces(acces)), c.acces);
+    const QString echecPrefs = QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+    EXPECT_EQ(testsupport::fakeUi().messages.count(echecPrefs), c.prefs ? 1 : 0);
+    if (c.prefs) {
+        EXPECT_TRUE(QFileInfo(PrefsPath()).isDir());
+        if (!c.evnts && !c.acces) {
+            EXPECT_EQ(Fncts::BeepCount() - bips, 3 + 1); // the failed write, then the question
+        }
+    }
     if (c.acces) {
         EXPECT_EQ(Lire(acces), QByteArray("AuthName Alpha\r\n"));
         EXPECT_EQ(testsupport::fakeUi().messages.filter(acces).size(), 1);
@@ -201,6 +212,26 @@ INSTANTIATE_TEST_SUITE_P(Writes, FailedWriteTest,
                                            EchecEcriture{"AccessFileStay", false, false, 2, true},
                                            EchecEcriture{"AccessAndEventsQuit", true, false, 1, true}),
                          [](const ::testing::TestParamInfo<EchecEcriture> &i) { return std::string(i.param.nom); });
+
+TEST_F(WinMainQuitTest, APreferencesFolderThatVanishedIsLeftOutSilently)
+{
+    WinMain &w = Pret();
+    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    const QString dossier = m_base.path() + QStringLiteral("/prefs/");
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    theApp().DossierPref = dossier;
+    ASSERT_TRUE(QDir(dossier).removeRecursively());
+    const int bips = Fncts::BeepCount();
+
+    w.DemanderQuitter();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_TRUE(theApp().DrapOkQuit);
+    EXPECT_FALSE(QFileInfo::exists(dossier));
+    EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_EQ(Fncts::BeepCount(), bips);
+}
 
 TEST_F(WinMainQuitTest, EscapeAsksTheRunningJobToStopOnce)
 {

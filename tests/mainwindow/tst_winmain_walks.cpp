@@ -90,7 +90,9 @@ TEST_P(WalkTest, ListReplacementWaitsForTheEndOfTheWalk)
         break;
     case Marche::Quitter:
         // The preferences cannot be written: the sequence asks whether to quit all the same.
-        theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/");
+        // (A folder holds its name.)
+        ASSERT_TRUE(QFile::remove(PrefsPath()));
+        ASSERT_TRUE(QDir().mkpath(PrefsPath()));
         EXPECT_TRUE(m_win->Event_CancelClose(false));
         break;
     case Marche::PremierLancement:

@@ -122,7 +122,7 @@ protected:
         pw.HeadingIndex = 2;
         pw.RankIndex = 13; // ". . .": no rank filter
         pw.TypeSegments = {{QStringLiteral("Cl"), false}, {QStringLiteral("Pr"), false}};
-        ASSERT_TRUE(app.PrefsSauver(false, pw));
+        ASSERT_EQ(app.PrefsSauver(false, pw), PrefsSauvResult::Written);
     }
 
     // A window whose end of program is counted instead of leaving the test's event loop.

@@ -331,6 +331,10 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
     QString dossBdD;
     if (Fncts::PasNil_Existe_Alias(DossBdD, false))
         dossBdD = Fncts::AbsPath_f(DossBdD, true);
+    // A folder whose path holds a line end cannot be kept on one line, and the path without it
+    // could name another folder: none is saved, and the next start asks for the folder again.
+    if (dossBdD.contains(QLatin1Char('\r')) || dossBdD.contains(QLatin1Char('\n')))
+        dossBdD.clear();
 
     QStringList v(KNbCles);
     v[KDateLaunch] = txtDate(DateDuJour);
@@ -349,7 +353,7 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
     v[KLargeurColListPersons] = LargeColListPers;
     v[KLargeurColListMarques] = LargeColListMarq;
     v[KTriListeFichCP] = tri;
-    v[KRechTexte] = sansFinsDeLigne(win.SearchText);
+    v[KRechTexte] = win.SearchText;
     v[KRechCheckBoxs] = boites.join(QLatin1Char('\t'));
     v[KRechTypes] = types.join(QLatin1Char('\t'));
     v[KRechRang] = QString::number(win.RankIndex);
@@ -366,9 +370,12 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
     v[KNTelSansEspace] = txtBool(PasEspTel);
     v[KCopieSeulmnt1erEmail] = txtBool(CopPremEmail);
 
+    // One line per key, whatever the values hold: a line end in a text (the search text, a
+    // brand's name, a column-widths text edited by hand) is dropped, as the loader could only
+    // read it as the start of another line.
     QString texte;
     for (int k = 0; k < KNbCles; ++k)
-        texte += cles().at(k) + kSep + v.at(k) + kLineEnd;
+        texte += cles().at(k) + kSep + sansFinsDeLigne(v.at(k)) + kLineEnd;
 
     const SafeWriter standard;
     if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8())) {

@@ -366,7 +366,32 @@ TEST_F(Prefs, SavedValuesFollowTheWindowAndTheSettings)
          "Fenetre WinMain", QStringLiteral("-120,50,860,640")},
         {"no record types", [](App &a, PrefsWinMain &w, bool &) { a.DiffTypes.clear(); w.TypeSegments.clear(); },
          "Diff Types", QString()},
+        // Line ends never split a line: texts lose theirs, a folder path holding one is not saved.
+        {"search text over three lines", [](App &, PrefsWinMain &w, bool &) { w.SearchText = QStringLiteral("a\r\nb\rc\n"); },
+         "Rech Texte", QStringLiteral("abc")},
+        {"brand name with a line end", [](App &, PrefsWinMain &w, bool &) { w.BrandIndex = 1; w.BrandText = QStringLiteral("Ac\nme"); },
+         "Rech Marques", QStringLiteral("Acme")},
+        {"record list widths with a line end", [](App &, PrefsWinMain &w, bool &) { w.ColumnWidths = QStringLiteral("30,\r\n40"); },
+         "Largeur Col ListFicheCP", QStringLiteral("30,40")},
+        {"turnover list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListChiAff = QStringLiteral("40\r"); },
+         "Largeur Col ListChiAff", QStringLiteral("40")},
+        {"establishments list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListEts = QStringLiteral("\n1*"); },
+         "Largeur Col ListEts", QStringLiteral("1*")},
+        {"persons list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListPers = QStringLiteral("1*\n,2*"); },
+         "Largeur Col ListPersons", QStringLiteral("1*,2*")},
+        {"brands list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListMarq = QStringLiteral("100\r\n"); },
+         "Largeur Col ListMarques", QStringLiteral("100")},
+        {"type code with a line end", [](App &a, PrefsWinMain &w, bool &) { a.DiffTypes[0] = QStringLiteral("C\nl"); w.TypeSegments[0] = {a.DiffTypes[0], true}; },
+         "Rech Types", QStringLiteral("Cl")},
+        {"database folder with a line feed in its name",
+         [this](App &a, PrefsWinMain &, bool &) { a.DossBdD = tmp.path() + QStringLiteral("/Base\nclients/"); },
+         "Chemin DossBdD", QString()},
+        {"database folder with a carriage return in its name",
+         [this](App &a, PrefsWinMain &, bool &) { a.DossBdD = tmp.path() + QStringLiteral("/Base\rclients/"); },
+         "Chemin DossBdD", QString()},
     };
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/Base\nclients")));
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/Base\rclients")));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         App a;
@@ -380,6 +405,7 @@ TEST_F(Prefs, SavedValuesFollowTheWindowAndTheSettings)
         EXPECT_TRUE(messages().isEmpty());
         EXPECT_EQ(savedValue(file(), QString::fromUtf8(c.key)), c.value);
         EXPECT_EQ(readBytes(file()).count('\n'), 32);
+        EXPECT_FALSE(readBytes(file()).contains('\r'));
     }
 }
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
@@ -444,10 +443,9 @@ bool App::PrefsCharger(PrefsWinMain &win)
         if (f.error() != QFileDevice::NoError)
             return echec();
         f.close();
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-        QString texte = utf8.decode(octets);
-        if (utf8.hasError())
-            return echec();
+        // Read as text: a byte that is not UTF-8 (a hand edit saved in another encoding) becomes
+        // U+FFFD within its own value, and every other line keeps its value.
+        QString texte = QString::fromUtf8(octets);
         if (texte.startsWith(QChar(0xFEFF)))
             texte.remove(0, 1);
         lues = lignes(texte);

@@ -168,7 +168,6 @@ TEST_F(Prefs, UnreadableFileIsReportedAndKeepsTheWindowAsDesigned)
     };
     const Case cases[] = {
         {"a folder in its place", [](const QString &p) { QDir().mkpath(p); }},
-        {"not UTF-8", [](const QString &p) { writeBytes(p, QByteArray("Rech Texte :@: caf\xE9\n")); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +189,22 @@ TEST_F(Prefs, UnreadableFileIsReportedAndKeepsTheWindowAsDesigned)
         EXPECT_TRUE(a.Sfx); // the defaults were given before the file was looked at
         EXPECT_EQ(a.DiffTypes, kDefTypes); // never left without record types
     }
+}
+
+TEST_F(Prefs, ABadByteSpoilsOnlyItsOwnValue)
+{
+    // A value saved by hand in Latin-1 among lines the program wrote.
+    const Loaded l = loadFresh("Format Date :@: 4\n"
+                               "Rech Texte :@: caf\xE9\n"
+                               "Nb Lign HtAccess :@: 12\n"
+                               "Rech Marques :@: Acm\xC3\xA9\n");
+    EXPECT_FALSE(l.missing);
+    EXPECT_EQ(l.app.NoFormDate, 4);
+    EXPECT_EQ(l.win.SearchText, QStringLiteral("caf\uFFFD"));
+    EXPECT_EQ(l.app.NbLignHtAcs, 12);
+    EXPECT_EQ(l.app.RechTypMarq[1], QStringLiteral("Acmé"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(Prefs, NoPreferencesFolderIsAReadFailure)

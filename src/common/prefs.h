@@ -32,7 +32,8 @@ struct PrefsWinMain
     int ScreenHeight = 0;
     int ColumnCount = 11;           // columns of the record list ListboxFichCP
     int RankCount = 14;             // rows of the rank filter PopMenuChRang
-    QStringList OpenWindowTitles;   // titles of the open windows, frontmost first
+    QStringList OpenWindowTitles;   // titles of the open windows, frontmost first; the main window
+                                    // counts among them even before it is first shown
 
     // ---- state read by the saver, and set by the loader -----------------------------------------
     WinCoord Bounds{};              // Left, Top, Width, Height of the main window

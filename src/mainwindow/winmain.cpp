@@ -709,10 +709,16 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
     }
     p.ColumnCount = FicheListModel::NbColonnes;
     p.RankCount = PopMenuChRang->count();
+    // The open windows, for the check of windows opened before the help-tag setting was read:
+    // every other visible window of the program (an untitled one too: it is open all the same),
+    // then this one, which counts although the preferences are read before it is first shown;
+    // while it is not shown every other window lies in front of it. Hidden windows are not open,
+    // and Qt's own helpers (tool tips, pop-ups) are no windows of the program.
     p.OpenWindowTitles.clear();
     for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isWindow() && !w->windowTitle().isEmpty())
+        if (w != this && w->isVisible() && Ui::IsAppWindow(w))
             p.OpenWindowTitles.append(w->windowTitle());
+    p.OpenWindowTitles.append(windowTitle());
 
     const QRect g = geometry();
     p.Bounds = {g.left(), g.top(), g.width(), g.height()};

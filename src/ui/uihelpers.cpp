@@ -10,10 +10,19 @@
 #include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QSlider>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace Ui {
+
+bool IsAppWindow(const QWidget *w)
+{
+    if (!w || !w->isWindow())
+        return false;
+    const Qt::WindowType t = w->windowType();
+    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
+}
 
 qint64 ElapsedMs()
 {

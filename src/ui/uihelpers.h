@@ -16,6 +16,11 @@ namespace Ui {
 qint64 ElapsedMs();
 qint64 Ticks();
 
+// Whether a top-level widget is one of the program's windows: an ordinary window or a dialog
+// (parented dialogs included). Qt's own top-level helpers (tool tips, pop-up menus, the lists of
+// combo boxes and completers, rubber bands) are of other window types and are not windows here.
+bool IsAppWindow(const QWidget *w);
+
 // The row an arrow key goes to in a list where several rows may be selected. first and last are
 // the lowest and highest selected rows (first = lastRow + 1 and last = -1 when none is selected).
 // One selected row: that row plus step, kept within 0..lastRow. Several or none: the topmost

@@ -1,8 +1,11 @@
 // Start-up of the main window: preferences read from a private configuration folder, the
 // database folder loaded in the background until the list is filled, the first-run choice of a
-// database folder, the daily update decision, and a start-up without a preferences folder.
+// database folder, the daily update decision, the windows opened before the help-tag setting was
+// read, and a start-up without a preferences folder.
 
 #include "winmain_fixture.h"
+
+#include "printers.h"
 
 #include <QHeaderView>
 
@@ -11,9 +14,13 @@
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace wmtest;
 
@@ -187,6 +194,66 @@ TEST_F(WinMainStartupTest, WithoutPreferencesFolderTheProgramEndsWritingNothing)
     // Nothing was written from the data that was never read.
     EXPECT_EQ(Lire(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt")), evnts);
     EXPECT_FALSE(QFileInfo::exists(m_base.path() + QStringLiteral("/manque")));
+}
+
+// The preferences are read before the main window is first shown: it counts among the open
+// windows all the same, and only windows of the program that are really open join it.
+TEST_F(WinMainStartupTest, WindowsOpenedBeforeTheHelpTagSettingAreReported)
+{
+    struct Cas
+    {
+        const char *what;
+        std::function<void(QList<QWidget *> &)> ouvrir; // the windows open before start-up
+        QString attendu;                                // the message, or none
+    };
+    const QString debut = QStringLiteral(
+        "Error ! Please contact the authors, PrefsCharger, Windows launched before read AffHelpTag !\n \n");
+    const Cas cas[] = {
+        {"the main window alone", [](QList<QWidget *> &) {}, QString()},
+        {"a hidden window and Qt's own pop-up",
+         [](QList<QWidget *> &w) {
+             auto *cachee = new QDialog;
+             cachee->setWindowTitle(QStringLiteral("Cachée"));
+             cachee->show();
+             cachee->hide();
+             auto *menu = new QMenu;
+             menu->addAction(QStringLiteral("Copier"));
+             menu->popup(QPoint(10, 10));
+             w << cachee << menu;
+         },
+         QString()},
+        {"a record window",
+         [](QList<QWidget *> &w) {
+             auto *fiche = new QDialog;
+             fiche->setWindowTitle(QStringLiteral("Fiche"));
+             fiche->show();
+             w << fiche;
+         },
+         debut + QStringLiteral("2 windows :\n • 'Fiche'\n • 'Quellora'")},
+        {"an untitled window",
+         [](QList<QWidget *> &w) {
+             auto *sansTitre = new QWidget;
+             sansTitre->show();
+             w << sansTitre;
+         },
+         debut + QStringLiteral("2 windows :\n • ''\n • 'Quellora'")},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.what);
+        EcrirePrefs(Base());
+        QList<QWidget *> ouvertes;
+        c.ouvrir(ouvertes);
+        for (QWidget *o : std::as_const(ouvertes)) {
+            if (qobject_cast<QMenu *>(o)) {
+                ASSERT_TRUE(o->isVisible()); // Qt's pop-up is really up
+            }
+        }
+        testsupport::resetFakeUi();
+        Demarrer();
+        EXPECT_EQ(testsupport::fakeUi().messages, c.attendu.isEmpty() ? QStringList() : QStringList{c.attendu});
+        qDeleteAll(ouvertes);
+        m_win.reset();
+    }
 }
 
 TEST(WinMainDailyCheck, DueOnlyOnALaterCalendarDay)

@@ -1,6 +1,7 @@
 #include "overlay.h"
 
 #include "helptags.h"
+#include "uihelpers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,11 +20,25 @@ void erreurInterne(const QString &texte)
     Fncts::MsgBox(QStringLiteral("Error !\nPlease contact the authors.\n") + texte);
 }
 
-// The windows that carry an overlay: ordinary windows and dialogs, not tool tips or pop-ups.
-bool estFenetre(const QWidget *w)
+// The window's own elements of the array, in control order. A dialog parented to the window is a
+// window of its own: its elements belong to it, not to the window beneath.
+QList<LabBlockUI *> elementsDe(QWidget *window)
 {
-    const Qt::WindowType t = w->windowType();
-    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
+    QList<LabBlockUI *> out;
+    for (QWidget *c : WindowControls(window))
+        if (auto *e = qobject_cast<LabBlockUI *>(c))
+            out.append(e);
+    return out;
+}
+
+// The window's own controls named "LabBlockUI1", in control order.
+QList<QWidget *> overlaysDe(QWidget *window)
+{
+    QList<QWidget *> out;
+    for (QWidget *c : WindowControls(window))
+        if (c->objectName() == kNom1)
+            out.append(c);
+    return out;
 }
 
 } // namespace
@@ -101,7 +116,7 @@ LabBlockUI *LabBlockUIElement(QWidget *window, int index)
 {
     if (!window)
         return nullptr;
-    const QList<LabBlockUI *> elements = window->findChildren<LabBlockUI *>();
+    const QList<LabBlockUI *> elements = elementsDe(window);
     for (LabBlockUI *e : elements)
         if (e->Index() == index)
             return e;
@@ -123,7 +138,7 @@ void LabBlockUI_Open(LabBlockUI *element)
 
     // The next element of the array; with element 0 alone it is element 1.
     int suivant = 0;
-    for (const LabBlockUI *e : window->findChildren<LabBlockUI *>())
+    for (const LabBlockUI *e : elementsDe(window))
         suivant = std::max(suivant, e->Index() + 1);
     auto *nouveau = new LabBlockUI(suivant, window);
     nouveau->setObjectName(element->objectName() + QLatin1Char('1'));
@@ -163,10 +178,10 @@ bool CtrlDsFenetrDiag(QWidget *parent, bool block)
             return false;
         for (qsizetype i = fenetres.size() - 1; i >= 0; --i) {
             QWidget *w = fenetres.at(i);
-            if (!w || !Ui::estFenetre(w) || !w->isVisible() || w == parent)
+            if (!w || !Ui::IsAppWindow(w) || !w->isVisible() || w == parent)
                 continue;
             bool trouve = false;
-            for (QWidget *c : w->findChildren<QWidget *>(Ui::kNom1)) {
+            for (QWidget *c : Ui::overlaysDe(w)) {
                 if (trouve) {
                     Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, there is more than one 'LabBlockUI' in window '")
                                       + w->windowTitle() + QLatin1Char('\''));
@@ -190,9 +205,9 @@ bool CtrlDsFenetrDiag(QWidget *parent, bool block)
     }
 
     for (QWidget *w : fenetres) {
-        if (!w || !Ui::estFenetre(w) || !w->isVisible() || (parent && w == parent))
+        if (!w || !Ui::IsAppWindow(w) || !w->isVisible() || (parent && w == parent))
             continue;
-        for (QWidget *c : w->findChildren<QWidget *>(Ui::kNom1)) {
+        for (QWidget *c : Ui::overlaysDe(w)) {
             c->setVisible(false);
             c->resize(16, 16);
             if (auto *lab = qobject_cast<Ui::LabBlockUI *>(c))

@@ -57,7 +57,8 @@ private:
     int m_bottomDist = 0;
 };
 
-// The element of window's array with that index (searched among all its descendants), or null.
+// The element of window's array with that index (searched among its controls at any depth, not
+// on the dialogs or other windows it parents), or null.
 LabBlockUI *LabBlockUIElement(QWidget *window, int index);
 
 // Open handling of an element: adds element 1 beside element 0 when the window has none yet;

@@ -40,6 +40,20 @@ struct OverlayWin : QWidget
     }
 };
 
+// A dialog parented to a window, with its own overlay, as the about window on the main window.
+struct OverlayDlg : QDialog
+{
+    OverlayDlg(const QString &title, QWidget *parent)
+        : QDialog(parent)
+    {
+        setWindowTitle(title);
+        auto *b = new QPushButton(QStringLiteral("Fermer"), this);
+        b->setObjectName(QStringLiteral("PushButtFermer"));
+        resize(200, 120);
+        Ui::InstallLabBlockUI(this);
+    }
+};
+
 QList<LabBlockUI *> elements(QWidget *w) { return w->findChildren<LabBlockUI *>(); }
 
 LabBlockUI *overlay(QWidget *w) { return Ui::LabBlockUIElement(w, 1); }
@@ -155,6 +169,57 @@ TEST_F(Overlay, CoveringCoversTheOtherVisibleWindowsAndFollowsResizing)
     expectUncovered(overlay(&parent));
     EXPECT_TRUE(overlay(&b)->isVisibleTo(&b));
     EXPECT_EQ(a.childAt(QPoint(50, 50))->objectName(), QStringLiteral("PushButtOk"));
+}
+
+TEST_F(Overlay, AWindowAndItsDialogEachHaveTheirOwnOverlay)
+{
+    // The dialog is built before the window's own overlay: the window still gets its two
+    // elements, and each finds its own.
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Quellora"));
+    w.resize(400, 300);
+    OverlayDlg d(QStringLiteral("À propos"), &w);
+    Ui::InstallLabBlockUI(&w);
+    EXPECT_TRUE(messages().isEmpty());
+    for (QWidget *f : {static_cast<QWidget *>(&w), static_cast<QWidget *>(&d)})
+        for (int i : {0, 1}) {
+            LabBlockUI *e = Ui::LabBlockUIElement(f, i);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->parentWidget(), f);
+        }
+    EXPECT_EQ(Ui::LabBlockUIElement(&w, 2), nullptr);
+}
+
+TEST_F(Overlay, ADialogOfACoveredWindowIsCoveredAndUncoveredOnItsOwn)
+{
+    OverlayWin parent(QStringLiteral("Parent")), w(QStringLiteral("Quellora"));
+    OverlayDlg d(QStringLiteral("À propos"), &w);
+    for (QWidget *f : {static_cast<QWidget *>(&parent), static_cast<QWidget *>(&w), static_cast<QWidget *>(&d)})
+        f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+
+    // Each window covered by its own overlay, and no window has two.
+    EXPECT_TRUE(Fncts::CtrlDsFenetrDiag(&parent, true));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    expectCovering(&w);
+    expectCovering(&d);
+
+    // The dialog hidden while covered keeps its overlay when the window beneath is uncovered.
+    d.hide();
+    EXPECT_FALSE(Fncts::CtrlDsFenetrDiag(nullptr, false));
+    expectUncovered(overlay(&w));
+    EXPECT_TRUE(overlay(&d)->isVisibleTo(&d));
+    d.show();
+    Fncts::CtrlDsFenetrDiag(nullptr, false);
+    expectUncovered(overlay(&d));
+
+    // A hidden dialog is not covered with its window.
+    d.hide();
+    EXPECT_TRUE(Fncts::CtrlDsFenetrDiag(&parent, true));
+    EXPECT_TRUE(messages().isEmpty());
+    expectCovering(&w);
+    expectUncovered(overlay(&d));
+    Fncts::CtrlDsFenetrDiag(&parent, false);
 }
 
 TEST_F(Overlay, CoveringNeedsAVisibleParent)

@@ -43,8 +43,14 @@ if [ "${1:-}" != --inner ]; then
         local what=$1; shift
         if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; rc=1; fi
     }
+    # Exactly 32 lines, the last one ended too, no CR, each "key :@: value", no key twice.
+    prefs_whole() {
+        [ -s "$1" ] && [ -z "$(tail -c1 "$1")" ] && ! grep -q $'\r' "$1" &&
+            awk -F ' :@: ' 'index($0, " :@: ") == 0 || seen[$1]++ { bad = 1 }
+                            END { exit (bad || NR != 32) }' "$1"
+    }
     PREFS="$E2E_HOME/.config/Quellora Prefs.txt"
-    check "preferences file has its 32 lines" test "$(grep -c ' :@: ' "$PREFS")" = 32
+    check "preferences file has its 32 lines, one per key" prefs_whole "$PREFS"
     check "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
     (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/after.sum"
     check "record files unchanged" cmp -s "$WORK/before.sum" "$WORK/after.sum"

@@ -211,6 +211,10 @@ void RequestExecutor::Execute(ThrRequest &req)
     case ThrCode::FilesRemoved:
         ExecFilesRemoved(req);
         break;
+    case ThrCode::Unused2:
+    case ThrCode::Unused6:
+        // Codes that nothing posts: reaching one does nothing and is no fault.
+        break;
     default:
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo ")
                       + QString::number(req.ThrNo) + QStringLiteral("\nThrPn1 = ")

@@ -299,6 +299,12 @@ TEST_F(Protocol, FolderChangeAnswers)
         EXPECT_EQ(target.count("SauvEvnts"), c.refuses ? 0 : 1);
         EXPECT_TRUE(Fncts::JobRunning()); // the preference change goes on
         EXPECT_TRUE(target.eventsOpen == c.eventsOpen);
+        // Its busy state is shown again once the windows have closed, the filter button kept to
+        // stop it.
+        EXPECT_EQ(target.calls.filter(QStringLiteral("EnableMenuBoutons")), QStringList{"EnableMenuBoutons(true)"});
+        EXPECT_GT(target.calls.indexOf(QStringLiteral("EnableMenuBoutons(true)")),
+                  std::max(target.calls.lastIndexOf(QStringLiteral("CloseRecordWindow")),
+                           target.calls.lastIndexOf(QStringLiteral("CreerHtAccess"))));
     }
 }
 

@@ -66,8 +66,11 @@ bool WinMain::Event_CancelClose(bool appQuitting)
         if (evntsOuvert && Autres.fermerEvnts)
             Autres.fermerEvnts();
         if (!SauverPourQuitter(evntsOuvert, true)) {
-            // The user stays to keep what could not be written: the program goes on as before.
+            // The user stays to keep what could not be written: the program goes on as before,
+            // the events window open again if it was.
             app.DrapOkQuit = false;
+            if (evntsOuvert && !EventsWindowOpen())
+                ShowEventsWindow();
             return true;
         }
     }

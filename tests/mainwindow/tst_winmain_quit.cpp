@@ -126,6 +126,32 @@ TEST_F(WinMainQuitTest, OpenEventsWindowIsClosedFirstAndRememberedAsOpen)
     EXPECT_TRUE(Lire(PrefsPath()).contains("Aff F Evenements :@: True"));
 }
 
+TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
+{
+    for (const int reponse : {2, 1}) {
+        m_win.reset();
+        m_quits = 0;
+        WinMain &w = Pret();
+        QStringList appels;
+        w.BevButtEvnt->SetValue(true);
+        w.Autres.fermerEvnts = [&] { appels << QStringLiteral("fermer"); w.BevButtEvnt->SetValue(false); };
+        w.Autres.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir"); w.BevButtEvnt->SetValue(true); };
+        theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/"); // the preferences fail
+        testsupport::fakeUi().answers = {reponse};
+        w.DemanderQuitter();
+        (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << reponse;
+        if (reponse == 2) {
+            EXPECT_EQ(appels, (QStringList{QStringLiteral("fermer"), QStringLiteral("ouvrir")}));
+            EXPECT_TRUE(w.BevButtEvnt->Value());
+            EXPECT_EQ(m_quits, 0);
+        } else {
+            EXPECT_EQ(appels, QStringList{QStringLiteral("fermer")});
+            EXPECT_EQ(m_quits, 1);
+        }
+    }
+}
+
 struct EchecEcriture
 {
     const char *nom;

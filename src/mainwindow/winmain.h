@@ -149,7 +149,8 @@ public:
     // What ends the event loop once everything is saved (QCoreApplication::quit by default).
     std::function<void()> QuitApplication;
     // The desktop session ends, or the event loop is left another way, before the quit
-    // sequence has saved: saves without asking (connected to commitDataRequest and aboutToQuit).
+    // sequence has saved: the other windows close keeping what they show, then everything is
+    // saved, without a question (connected to commitDataRequest and aboutToQuit).
     void FinDeSession();
 
     // ---- commands ---------------------------------------------------------------------------------
@@ -206,6 +207,10 @@ public:
         std::function<void(int row, int mode, int noFiche)> ouvrirFiche;  // OuvrFiche
         std::function<void(int row, bool reload)> ouvrirChiAff;           // OuvrChiAff
         std::function<void()> fermerFiche, fermerChiAff, fermerEvnts;     // close as the user does
+        // The desktop session ends: the window keeps what it shows (the record written, the
+        // turnover table written) and closes, with no question and no refusal, since nobody
+        // is left to answer.
+        std::function<void()> fermerFicheSansQuestion, fermerChiAffSansQuestion, fermerEvntsSansQuestion;
         std::function<void()> avantPlanFiche, avantPlanChiAff, avantPlanEvnts;
         std::function<void()> ouvrirEvnts;
         std::function<void()> refaireListeEvnts;  // WinEvnts.FaireListeEvnts

@@ -114,6 +114,14 @@ public:
     VerMaJClient *SocketVerMaJ = nullptr;
     QWidget *Contenu() const { return m_contenu; }
 
+    // ---- size ------------------------------------------------------------------------------------
+    // The window's size that gives its content the size `contenu`, and the content's size in a
+    // window of size `fenetre`: the menu bar, shown inside the window, takes its height above
+    // the content. Both hold before the window is first shown as well, when its layout has not
+    // made room for the bar yet. The preferences keep the content's size.
+    QSize TailleFenetrePour(QSize contenu) const;
+    QSize TailleContenuPour(QSize fenetre) const;
+
     // ---- working data -------------------------------------------------------------------------
     BaseDonnees &Bd() { return m_bd; }
     const BaseDonnees &Bd() const { return m_bd; }
@@ -267,6 +275,7 @@ protected:
 private:
     void CreateControls();
     void Relayout();
+    int HauteurBarreMenus(int largeur) const;
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested

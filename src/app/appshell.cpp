@@ -24,6 +24,8 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Localisation;
 
 namespace {
@@ -46,6 +48,14 @@ void AuPremierPlan(QWidget *w)
         w->show();
     w->raise();
     w->activateWindow();
+}
+
+// A window that "bring all to front" moves: a shown window or dialog of the program (not a
+// menu, a tooltip or a window without its own native window).
+bool Ramenable(const QWidget *w)
+{
+    return w && w->isWindow() && w->isVisible() && w->windowHandle()
+           && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
 }
 
 bool TexteEditable(const QObject *o)
@@ -303,6 +313,13 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
     }
     if ((t == QEvent::WindowActivate || t == QEvent::Hide) && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
+        // The order of activations, the latest first. A window leaves it when it closes or the
+        // program hides it; one the user minimises keeps its place.
+        if (w->isWindow() && (t == QEvent::WindowActivate || !event->spontaneous())) {
+            m_activations.removeIf([w](const QPointer<QWidget> &p) { return !p || p == w; });
+            if (t == QEvent::WindowActivate)
+                m_activations.prepend(w);
+        }
         if (w->isWindow() && EstUneDesQuatre(w)) {
             if (t == QEvent::WindowActivate) {
                 Event_Activate(w);
@@ -501,24 +518,36 @@ bool AppShell::EditValidChps_Action()
     return true;
 }
 
+QList<QWidget *> AppShell::FenetresDeDerriereADevant() const
+{
+    QList<QWidget *> ordre;
+    const auto fenetres = QApplication::topLevelWidgets();
+    for (QWidget *w : fenetres) {
+        const bool activee = std::any_of(m_activations.cbegin(), m_activations.cend(),
+                                         [w](const QPointer<QWidget> &p) { return p == w; });
+        if (!activee && Ramenable(w))
+            ordre.append(w);
+    }
+    for (auto it = m_activations.crbegin(); it != m_activations.crend(); ++it)
+        if (Ramenable(it->data()))
+            ordre.append(it->data());
+    return ordre;
+}
+
 bool AppShell::WinTteFenPplan_Action()
 {
     if (!ItemEnabled("WinTteFenPplan"))
         return true;
-    // Every shown window comes forward, the one in front last so that it stays in front;
-    // hidden windows stay hidden.
-    QWidget *actif = QApplication::activeWindow();
-    const auto fenetres = QApplication::topLevelWidgets();
-    for (QWidget *w : fenetres) {
-        if (w == actif || !w->isVisible() || !w->windowHandle()
-            || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
-            continue;
+    // Every shown window comes forward from the back one to the front one, so they keep the
+    // order they stood in and the front window ends in front; hidden windows stay hidden.
+    const QList<QWidget *> ordre = FenetresDeDerriereADevant();
+    for (QWidget *w : ordre) {
         if (w->isMinimized())
             w->showNormal();
         w->raise();
     }
-    if (actif)
-        AuPremierPlan(actif);
+    if (!ordre.isEmpty())
+        ordre.last()->activateWindow();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "mainwindow/enabling.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -72,6 +73,10 @@ public:
     QWidget *FenetreDevant() const;
     // Activation handler shared by the four windows.
     void Event_Activate(QWidget *window);
+    // The program's shown windows from back to front, as they stand: Qt cannot ask the window
+    // system for its stacking order, so the order of their last activations stands for it
+    // (windows never activated lie behind the others).
+    QList<QWidget *> FenetresDeDerriereADevant() const;
     // Puts the Window menu's check mark on the front window's item.
     void CheckWinMenu();
 
@@ -124,6 +129,9 @@ private:
     std::unique_ptr<MenuBar1> m_bar;
     Enregistree m_fiche, m_chiAff, m_evnts;
     QPointer<QWidget> m_fenetrFront;
+    // Every window of the program that was activated and has not closed since, the most
+    // recently activated first.
+    QList<QPointer<QWidget>> m_activations;
     qint64 m_echeanceMsg = 0;
     QString m_coche; // the window whose Window-menu item is checked ("WinMain", "WinFiche", ...)
 };

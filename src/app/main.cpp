@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QMenuBar>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -33,7 +32,7 @@ int main(int argc, char *argv[])
     AppShell shell(commandes);
     BrancherShell(*win, shell);
     // The bar takes its height above the content, which keeps its designed size.
-    win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
+    win->resize(win->TailleFenetrePour(WinMainLayout::DesignSize));
     win->Event_Open();
 
     const int rc = QApplication::exec();

@@ -10,7 +10,7 @@
 // list's column widths and sort, the search controls) travels in a PrefsWinMain value. Before
 // saving, the main window fills one from its controls. Before loading, it fills one with its
 // design values and the screen's size; after loading, it applies the value back to itself:
-//   setGeometry(Bounds), ListboxFichCP column widths, sort column and direction (without
+//   its place and its content's size (Bounds), ListboxFichCP column widths, sort column and direction (without
 //   sorting), TextFieldCherch, ChBoxRech(0..9), PopMenuChRang's row, and ThrPn1.
 // When loading fails part-way, the fields not yet read keep what the window put in, so applying
 // the value back changes nothing for them.
@@ -26,7 +26,7 @@
 struct PrefsWinMain
 {
     // ---- facts the loader needs (filled by the window, never changed) --------------------------
-    int MinWidth = 660;             // design minimum size of the main window
+    int MinWidth = 660;             // design minimum size of the main window's content
     int MinHeight = 300;
     int ScreenWidth = 0;            // size of the primary screen
     int ScreenHeight = 0;
@@ -36,7 +36,7 @@ struct PrefsWinMain
                                     // counts among them even before it is first shown
 
     // ---- state read by the saver, and set by the loader -----------------------------------------
-    WinCoord Bounds{};              // Left, Top, Width, Height of the main window
+    WinCoord Bounds{};              // Left, Top of the main window, Width, Height of its content
     QString ColumnWidths;           // record list, one comma-separated entry per column
     int HeadingIndex = -1;          // record list sort column, -1 when none
     bool SortAscending = true;      // sort direction of column HeadingIndex

@@ -211,6 +211,10 @@ void RequestExecutor::Execute(ThrRequest &req)
     case ThrCode::FilesRemoved:
         ExecFilesRemoved(req);
         break;
+    case ThrCode::Unused2:
+    case ThrCode::Unused6:
+        // Codes that nothing posts: reaching one does nothing and is no fault.
+        break;
     default:
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo ")
                       + QString::number(req.ThrNo) + QStringLiteral("\nThrPn1 = ")
@@ -359,6 +363,13 @@ void RequestExecutor::ExecLoadFinished(ThrRequest &req)
 void RequestExecutor::ExecFolderChange(ThrRequest &req)
 {
     // The windows refuse to close while a job runs: let them, for the time of this request.
+    // A window that closes meanwhile enables the commands as they then are; once the job's busy
+    // state is back, the enabling is applied again, with the filter button kept to stop the
+    // preference change that posted this request.
+    const auto busyAgain = [this] {
+        Fncts::SetJobRunning(true);
+        target_.EnableMenuBoutons(true);
+    };
     Fncts::SetJobRunning(false);
     if (target_.RecordWindowOpen())
         target_.CloseRecordWindow();
@@ -367,7 +378,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0);
         req.ThrPn1 = 0;
-        Fncts::SetJobRunning(true);
+        busyAgain();
         return;
     }
     if (target_.TurnoverWindowOpen())
@@ -382,7 +393,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     target_.CreerHtAccess();
     if (app_.Sfx)
         Fncts::PlayT(QStringLiteral("Msg"), true);
-    Fncts::SetJobRunning(true);
+    busyAgain();
 
     // The settings belong to the main thread: the new folder is taken here, once everything of
     // the old folder has been saved.

@@ -38,6 +38,7 @@
 //      or -5.
 //   9  files of deleted records moved (last request of a file-moving job, suppthread.h): the
 //      busy state ends and the main window removes the records whose file left.
+//   2, 6  unused: nothing is done (the waiting worker, if any, goes on).
 // Any other code is reported as an internal error.
 
 #include "mainwindow/filterparams.h"
@@ -67,10 +68,12 @@ struct SuppJobResult;
 namespace ThrCode {
 inline constexpr int Message = 0;
 inline constexpr int Question = 1;
+inline constexpr int Unused2 = 2;
 inline constexpr int RowsReady = 3;
 inline constexpr int SelectShownRow = 4;
 inline constexpr int CommandWord = 5;
 inline constexpr int LoadFinished = 7;
+inline constexpr int Unused6 = 6;
 inline constexpr int FolderChange = 8;
 inline constexpr int FilesRemoved = 9;
 } // namespace ThrCode

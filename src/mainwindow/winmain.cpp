@@ -31,8 +31,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 #ifndef QUELLORA_VERSION
 #define QUELLORA_VERSION "0.0.0"
@@ -342,6 +345,36 @@ void WinMain::Relayout()
         if (w)
             w->setGeometry(WinMainLayout::Anchored(p.design, p.locks, now));
     }
+}
+
+int WinMain::HauteurBarreMenus(int largeur) const
+{
+    // Qt's layouts give their menu bar this height above the rest. A bar not shown yet counts
+    // as it will be once the window shows; one hidden on purpose, or shown by the desktop
+    // outside the window, takes no room.
+    const QWidget *barre = menuWidget();
+    if (!barre || barre->isWindow() || (barre->isHidden() && barre->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        return 0;
+    if (const auto *mb = qobject_cast<const QMenuBar *>(barre); mb && mb->isNativeMenuBar())
+        return 0;
+    int h = barre->heightForWidth(std::max(largeur, barre->minimumWidth()));
+    if (h < 0)
+        h = barre->sizeHint().height();
+    // A menu bar never shrinks below its size hint (its size policy has no shrink flag).
+    const int mini = barre->minimumHeight() > 0
+                         ? barre->minimumHeight()
+                         : std::max(barre->sizeHint().height(), barre->minimumSizeHint().height());
+    return std::clamp(h, std::min(mini, barre->maximumHeight()), barre->maximumHeight());
+}
+
+QSize WinMain::TailleFenetrePour(QSize contenu) const
+{
+    return {contenu.width(), contenu.height() + HauteurBarreMenus(contenu.width())};
+}
+
+QSize WinMain::TailleContenuPour(QSize fenetre) const
+{
+    return {fenetre.width(), fenetre.height() - HauteurBarreMenus(fenetre.width())};
 }
 
 bool WinMain::eventFilter(QObject *watched, QEvent *event)
@@ -701,8 +734,10 @@ void WinMain::TimerVerMaJ_Action()
 
 void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
 {
-    p.MinWidth = minimumSizeHint().width();
-    p.MinHeight = minimumSizeHint().height();
+    // The bounds are the window's place and its content's size: the minimum is the content's,
+    // and a saved size gives back the same content whatever room the menu bar takes.
+    p.MinWidth = m_contenu->minimumWidth();
+    p.MinHeight = m_contenu->minimumHeight();
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         p.ScreenWidth = s->geometry().width();
         p.ScreenHeight = s->geometry().height();
@@ -721,7 +756,8 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
     p.OpenWindowTitles.append(windowTitle());
 
     const QRect g = geometry();
-    p.Bounds = {g.left(), g.top(), g.width(), g.height()};
+    const QSize contenu = TailleContenuPour(g.size());
+    p.Bounds = {g.left(), g.top(), contenu.width(), contenu.height()};
     p.ColumnWidths = ListboxFichCP->columnWidthsText();
     p.HeadingIndex = ListboxFichCP->headingIndex();
     p.SortAscending = ListboxFichCP->sortDirection() == Qt::AscendingOrder;
@@ -740,8 +776,10 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
 void WinMain::AppliquerPrefsWinMain(const PrefsWinMain &p)
 {
     const WinCoord &b = p.Bounds;
-    if (b[2] > 0 && b[3] > 0)
-        setGeometry(b[0], b[1], b[2], b[3]);
+    if (b[2] > 0 && b[3] > 0) {
+        const QSize taille = TailleFenetrePour(QSize(b[2], b[3]));
+        setGeometry(b[0], b[1], taille.width(), taille.height());
+    }
     // The window hands its present widths in before loading; applying them back would turn the
     // designed "N*" shares into the pixel widths of a list not laid out yet. Only a saved text
     // that differs replaces the design.

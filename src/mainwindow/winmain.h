@@ -114,6 +114,14 @@ public:
     VerMaJClient *SocketVerMaJ = nullptr;
     QWidget *Contenu() const { return m_contenu; }
 
+    // ---- size ------------------------------------------------------------------------------------
+    // The window's size that gives its content the size `contenu`, and the content's size in a
+    // window of size `fenetre`: the menu bar, shown inside the window, takes its height above
+    // the content. Both hold before the window is first shown as well, when its layout has not
+    // made room for the bar yet. The preferences keep the content's size.
+    QSize TailleFenetrePour(QSize contenu) const;
+    QSize TailleContenuPour(QSize fenetre) const;
+
     // ---- working data -------------------------------------------------------------------------
     BaseDonnees &Bd() { return m_bd; }
     const BaseDonnees &Bd() const { return m_bd; }
@@ -149,7 +157,8 @@ public:
     // What ends the event loop once everything is saved (QCoreApplication::quit by default).
     std::function<void()> QuitApplication;
     // The desktop session ends, or the event loop is left another way, before the quit
-    // sequence has saved: saves without asking (connected to commitDataRequest and aboutToQuit).
+    // sequence has saved: the other windows close keeping what they show, then everything is
+    // saved, without a question (connected to commitDataRequest and aboutToQuit).
     void FinDeSession();
 
     // ---- commands ---------------------------------------------------------------------------------
@@ -206,6 +215,10 @@ public:
         std::function<void(int row, int mode, int noFiche)> ouvrirFiche;  // OuvrFiche
         std::function<void(int row, bool reload)> ouvrirChiAff;           // OuvrChiAff
         std::function<void()> fermerFiche, fermerChiAff, fermerEvnts;     // close as the user does
+        // The desktop session ends: the window keeps what it shows (the record written, the
+        // turnover table written) and closes, with no question and no refusal, since nobody
+        // is left to answer.
+        std::function<void()> fermerFicheSansQuestion, fermerChiAffSansQuestion, fermerEvntsSansQuestion;
         std::function<void()> avantPlanFiche, avantPlanChiAff, avantPlanEvnts;
         std::function<void()> ouvrirEvnts;
         std::function<void()> refaireListeEvnts;  // WinEvnts.FaireListeEvnts
@@ -262,6 +275,7 @@ protected:
 private:
     void CreateControls();
     void Relayout();
+    int HauteurBarreMenus(int largeur) const;
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested

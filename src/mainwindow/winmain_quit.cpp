@@ -66,8 +66,11 @@ bool WinMain::Event_CancelClose(bool appQuitting)
         if (evntsOuvert && Autres.fermerEvnts)
             Autres.fermerEvnts();
         if (!SauverPourQuitter(evntsOuvert, true)) {
-            // The user stays to keep what could not be written: the program goes on as before.
+            // The user stays to keep what could not be written: the program goes on as before,
+            // the events window open again if it was.
             app.DrapOkQuit = false;
+            if (evntsOuvert && !EventsWindowOpen())
+                ShowEventsWindow();
             return true;
         }
     }
@@ -142,15 +145,30 @@ void WinMain::FinDeSession()
         return;
     m_quitSaved = true;
     RequestExecutor::WalkGuard walk(*m_exec);
+    // The other windows first, in the quit sequence's order: a report being edited ends into
+    // its record, the record and the turnover table are written, and the events window closes
+    // after its open state was noted for the preferences.
+    if (RecordWindowOpen()) {
+        if (Autres.finEditionRapport)
+            Autres.finEditionRapport();
+        if (Autres.fermerFicheSansQuestion)
+            Autres.fermerFicheSansQuestion();
+    }
+    if (TurnoverWindowOpen() && Autres.fermerChiAffSansQuestion)
+        Autres.fermerChiAffSansQuestion();
+    const bool evntsOuvert = EventsWindowOpen();
+    if (evntsOuvert && Autres.fermerEvntsSansQuestion)
+        Autres.fermerEvntsSansQuestion();
+
     if (ProcessEnCours()) {
         // A job may be replacing the index (a reload empties it first): the event list and the
         // access files are only written from a whole index. The preferences are safe to write.
         PrefsWinMain pw;
         LirePrefsWinMain(pw);
-        theApp().PrefsSauver(EventsWindowOpen(), pw);
+        theApp().PrefsSauver(evntsOuvert, pw);
         return;
     }
-    SauverPourQuitter(EventsWindowOpen(), false);
+    SauverPourQuitter(evntsOuvert, false);
 }
 
 void WinMain::closeEvent(QCloseEvent *e)

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -424,6 +425,46 @@ TEST_F(Shell, CheckMarkFollowsTheFrontWindowAndLeavesAClosedOne)
     // Choosing an item does not move the mark by itself.
     item("WinFicheMenu")->trigger();
     EXPECT_EQ(checkedWindowItems(), QStringList{QStringLiteral("WinProgMenu")});
+}
+
+TEST_F(Shell, BringAllToFrontKeepsTheStackingOrder)
+{
+    // Windows made in one order and activated in another; one of them is then closed and one
+    // deleted, a dialog stays hidden.
+    QWidget fiche, chiAff, evnts, prefs;
+    auto *passagere = new QWidget;
+    QDialog cachee;
+    const QList<QWidget *> fenetres = {&fiche, &chiAff, &evnts, &prefs, passagere};
+    for (QWidget *w : fenetres)
+        w->resize(200, 100);
+    for (QWidget *w : {&evnts, passagere, &fiche, &prefs, static_cast<QWidget *>(&main.win), &chiAff})
+        activate(w);
+    cachee.show();
+    cachee.hide();
+    prefs.close();
+    delete passagere;
+
+    // What each raise reaches, in order.
+    struct Journal : QObject
+    {
+        QList<QWidget *> ordre;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+                ordre << static_cast<QWidget *>(o);
+            return false;
+        }
+    } journal;
+    qApp->installEventFilter(&journal);
+    EXPECT_TRUE(shell->WinTteFenPplan_Action());
+    qApp->removeEventFilter(&journal);
+
+    const QList<QWidget *> attendu = {&evnts, &fiche, &main.win, &chiAff};
+    EXPECT_EQ(shell->FenetresDeDerriereADevant(), attendu);
+    EXPECT_EQ(journal.ordre, attendu);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&chiAff));
+    EXPECT_FALSE(cachee.isVisible());
+    EXPECT_FALSE(prefs.isVisible());
 }
 
 TEST_F(Shell, DeletedFrontWindowIsNeverUsed)

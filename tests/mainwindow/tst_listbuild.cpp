@@ -109,34 +109,59 @@ TEST(ListRow, TenFieldsWithTheRecordNumberLast)
 
 TEST(SearchedText, EveryItemStandsBetweenBlanks)
 {
-    Fiche f;
+    // Every searched array holds a value of its own, so a field that searches another's array
+    // shows.
+    Fiche f = MakeFiche(QStringLiteral("Acme"));
     f.CPEtsNom = QStringLiteral("\tAcme\tAcme Nord");
     f.CPEtsCodePost = QStringLiteral("\t69001");
+    f.CPEtsVille = QStringLiteral("\tGrenoble");
+    f.CPEtsPays = QStringLiteral("\tSuisse");
+    f.CPPersNom = QStringLiteral("\tMoreau");
+    f.CPPersPrenom = QStringLiteral("\tCamille");
     f.CP_Note = QStringLiteral("a\r\nb\rc\nd\te");
     f.CP_Rapport = QStringLiteral("\t5/03/2024 09:00\rvu\r");
     f.CP_CodeClient = QStringLiteral("X\t1");
     f.CP_SiteWeb = QStringLiteral("www.a.fr,www.b.fr");
     f.CPEtsRue = QStringLiteral("\t1 rue A,");
+    f.CPEtsRuZip = QStringLiteral("\tCedex 7");
+    f.CPPersFnct = QStringLiteral("\tGérante");
     f.CPPersEmail = QStringLiteral("\tx@y.fr,z@y.fr");
 
     const struct
     {
         Champs champs;
         QString text;
+        QString mot = {}; // searched alone: the build finds the record with these fields ticked...
+        int voisin = -1;  // ...and not with this neighbouring field ticked instead
     } cases[] = {
         {Champs{}, QStringLiteral(" ")},
-        {Only({0}), QStringLiteral("  Acme Acme Nord ")},
+        {Only({0}), QStringLiteral("  Acme Acme Nord "), QStringLiteral(" nord "), 1},
         {Only({0, 1}), QStringLiteral("  Acme Acme Nord  69001 ")},
+        {Only({1}), QStringLiteral("  69001 "), QStringLiteral(" 69001 "), 0},
+        {Only({2}), QStringLiteral("  Grenoble "), QStringLiteral(" grenoble "), 3},
+        {Only({3}), QStringLiteral("  Suisse "), QStringLiteral(" suisse "), 2},
+        {Only({4}), QStringLiteral("  Moreau "), QStringLiteral(" moreau "), 5},
+        {Only({5}), QStringLiteral("  Camille "), QStringLiteral(" camille "), 4},
         // CR LF is one line end: one blank.
-        {Only({6}), QStringLiteral(" a b c d e ")},
-        {Only({7}), QStringLiteral("  5/03/2024 09:00 vu  ")},
+        {Only({6}), QStringLiteral(" a b c d e "), QStringLiteral(" b c "), 7},
+        {Only({7}), QStringLiteral("  5/03/2024 09:00 vu  "), QStringLiteral(" vu "), 6},
         // The client code is taken as it is.
-        {Only({8}), QStringLiteral(" X\t1 ")},
+        {Only({8}), QStringLiteral(" X\t1 "), QStringLiteral(" x\t1 "), 9},
         // Web sites lose their commas; other fields keep them (the comma stays part of a word).
-        {Only({9}), QStringLiteral(" www.a.fr www.b.fr  1 rue A,    x@y.fr,z@y.fr ")},
+        {Only({9}), QStringLiteral(" www.a.fr www.b.fr  1 rue A,  Cedex 7  Gérante  x@y.fr,z@y.fr "),
+         QStringLiteral(" cedex 7 "), 8},
+        {Only({9}), QStringLiteral(" www.a.fr www.b.fr  1 rue A,  Cedex 7  Gérante  x@y.fr,z@y.fr "),
+         QStringLiteral(" gérante "), 8},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(ListeFiches::TexteCherche(f, c.champs), c.text);
+        if (c.mot.isEmpty())
+            continue;
+        EXPECT_EQ(Kept(ListeFiches::Construire({f}, Text(c.mot, c.champs), Opts())), QList<int>{0})
+            << qPrintable(c.mot);
+        EXPECT_EQ(Kept(ListeFiches::Construire({f}, Text(c.mot, Only({c.voisin})), Opts())), QList<int>())
+            << qPrintable(c.mot);
+    }
 }
 
 TEST(ListBuild, FiltersAsCaseInsensitiveSubstringTests)

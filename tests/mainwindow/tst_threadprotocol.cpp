@@ -214,16 +214,27 @@ TEST_F(Protocol, CommandWords)
     }
 }
 
-TEST_F(Protocol, UnknownCodesAreReportedAndTheWorkerGoesOn)
+TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
 {
+    const struct
+    {
+        int code;
+        bool reported;
+    } cases[] = {
+        {2, false}, {6, false}, {10, true}, {-7, true}, {-1, true},
+    };
     RequestExecutor exec(target, app);
-    for (int code : {2, 6, 10, -7}) {
+    for (const auto &c : cases) {
         testsupport::resetFakeUi();
-        const int answer = PostFromWorker(exec, Req(code, 4, QStringLiteral("abc")));
-        EXPECT_EQ(answer, 4);
-        EXPECT_EQ(testsupport::fakeUi().messages,
-                  QStringList{QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
-                                             "ThrPn1 = 4\n'abc'\nWhich Case ?").arg(code)});
+        target.calls.clear();
+        // Whatever the code, the worker that waits gets its answer and goes on.
+        const int answer = PostFromWorker(exec, Req(c.code, 4, QStringLiteral("abc")));
+        EXPECT_EQ(answer, 4) << c.code;
+        const QStringList report = {QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
+                                                   "ThrPn1 = 4\n'abc'\nWhich Case ?").arg(c.code)};
+        EXPECT_EQ(testsupport::fakeUi().messages, c.reported ? report : QStringList()) << c.code;
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty()) << c.code;
+        EXPECT_TRUE(target.calls.isEmpty()) << c.code;
     }
 }
 
@@ -288,6 +299,12 @@ TEST_F(Protocol, FolderChangeAnswers)
         EXPECT_EQ(target.count("SauvEvnts"), c.refuses ? 0 : 1);
         EXPECT_TRUE(Fncts::JobRunning()); // the preference change goes on
         EXPECT_TRUE(target.eventsOpen == c.eventsOpen);
+        // Its busy state is shown again once the windows have closed, the filter button kept to
+        // stop it.
+        EXPECT_EQ(target.calls.filter(QStringLiteral("EnableMenuBoutons")), QStringList{"EnableMenuBoutons(true)"});
+        EXPECT_GT(target.calls.indexOf(QStringLiteral("EnableMenuBoutons(true)")),
+                  std::max(target.calls.lastIndexOf(QStringLiteral("CloseRecordWindow")),
+                           target.calls.lastIndexOf(QStringLiteral("CreerHtAccess"))));
     }
 }
 

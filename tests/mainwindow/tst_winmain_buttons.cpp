@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <atomic>
+#include <thread>
+
 using namespace wmtest;
 
 namespace {
@@ -56,6 +59,41 @@ TEST_F(WinMainButtonsTest, EnablingFollowsCommandsAndRows)
     w.EnableMenuBoutons(true);
     EXPECT_EQ(Etats(), (QList<bool>{false, false, false, false, false, false, false, false, true}));
     Fncts::SetJobRunning(false);
+}
+
+TEST_F(WinMainButtonsTest, FolderChangeLeavesTheControlsOffForTheJobThatGoesOn)
+{
+    // A preference change runs and asks for a change of folder; the record window open meanwhile
+    // enables the commands as they are when it closes (or refuses to).
+    for (const bool refuse : {false, true}) {
+        WinMain &w = *m_win;
+        Fncts::SetJobRunning(true);
+        w.EnableMenuBoutons(true);
+        w.BevButtEditFichCP->SetValue(true);
+        w.Autres.fermerFiche = [&w, refuse] {
+            if (!refuse)
+                w.BevButtEditFichCP->SetValue(false);
+            w.EnableMenuBoutons(false);
+        };
+        ThrRequest r;
+        r.ThrNo = ThrCode::FolderChange; // no new folder given: the settings stay
+        std::shared_ptr<RequestChannel> ch = w.Executor().Channel();
+        std::atomic<bool> done{false};
+        int answer = 99;
+        std::thread poster([&] {
+            answer = ch->PostAndWait(r);
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        poster.join();
+        EXPECT_EQ(answer, refuse ? 0 : ThrSuite::LaisserEvnts);
+        // The job goes on: everything is off but the filter button, which can still stop it.
+        EXPECT_EQ(Etats(), (QList<bool>{false, false, false, false, false, false, false, false, true})) << refuse;
+        Fncts::SetJobRunning(false);
+        w.BevButtEditFichCP->SetValue(false);
+        w.EnableMenuBoutons(false);
+    }
 }
 
 TEST_F(WinMainButtonsTest, WindowsNotYetThereBeep)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -101,6 +102,56 @@ TEST_F(WinMainLayoutTest, ContentCannotShrinkBelowItsMinimum)
     EXPECT_GE(w.Contenu()->width(), 660);
     EXPECT_GE(w.Contenu()->height(), 300);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quellora"));
+}
+
+TEST_F(WinMainLayoutTest, SavedBoundsAreTheWindowsPlaceAndItsContentsSize)
+{
+    const struct
+    {
+        const char *quoi;
+        QString saved;    // "Fenetre WinMain" in the preferences file
+        WinCoord content; // the window's place and its content's size once started
+    } cases[] = {
+        {"the smallest content, at the top left", QStringLiteral("0,38,660,300"), {0, 38, 660, 300}},
+        {"a larger one", QStringLiteral("30,70,700,420"), {30, 70, 700, 420}},
+        {"narrower than the content's minimum", QStringLiteral("0,38,659,300"), {20, 60, 860, 640}},
+        {"lower than the content's minimum", QStringLiteral("0,38,660,299"), {20, 60, 860, 640}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        EcrirePrefs(Base());
+        QByteArray prefs = Lire(PrefsPath());
+        prefs.replace("Fenetre WinMain :@: 20,60,700,420", "Fenetre WinMain :@: " + c.saved.toUtf8());
+        ASSERT_TRUE(EcrireFichier(PrefsPath(), prefs));
+
+        // The menu bar lies inside the window, above the content, as the shell installs it.
+        WinMain &w = Fenetre();
+        auto *barre = new QMenuBar(&w);
+        barre->setNativeMenuBar(false);
+        barre->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"));
+        w.setMenuBar(barre);
+        Demarrer();
+        QCoreApplication::processEvents();
+        ASSERT_GT(barre->height(), 0);
+
+        // The platform keeps a window's frame on the screen: at the very edge, the window
+        // moves in by its frame.
+        const QPoint cadre = w.geometry().topLeft() - w.frameGeometry().topLeft();
+        const QPoint place(std::max(c.content[0], cadre.x()), std::max(c.content[1], cadre.y()));
+        EXPECT_EQ(w.geometry().topLeft(), place);
+        EXPECT_EQ(w.Contenu()->size(), QSize(c.content[2], c.content[3]));
+        // What the quit saves is what was read.
+        PrefsWinMain pw;
+        w.LirePrefsWinMain(pw);
+        EXPECT_EQ(pw.Bounds, (WinCoord{place.x(), place.y(), c.content[2], c.content[3]}));
+        EXPECT_EQ(QSize(pw.MinWidth, pw.MinHeight), QSize(660, 300));
+
+        // The user resizes the window: its content's new size is saved.
+        Taille(QSize(720, 350));
+        w.LirePrefsWinMain(pw);
+        EXPECT_EQ(pw.Bounds, (WinCoord{place.x(), place.y(), 720, 350}));
+        m_win.reset();
+    }
 }
 
 TEST_F(WinMainLayoutTest, NewWindowShowsItsDesignedState)

@@ -126,6 +126,32 @@ TEST_F(WinMainQuitTest, OpenEventsWindowIsClosedFirstAndRememberedAsOpen)
     EXPECT_TRUE(Lire(PrefsPath()).contains("Aff F Evenements :@: True"));
 }
 
+TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
+{
+    for (const int reponse : {2, 1}) {
+        m_win.reset();
+        m_quits = 0;
+        WinMain &w = Pret();
+        QStringList appels;
+        w.BevButtEvnt->SetValue(true);
+        w.Autres.fermerEvnts = [&] { appels << QStringLiteral("fermer"); w.BevButtEvnt->SetValue(false); };
+        w.Autres.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir"); w.BevButtEvnt->SetValue(true); };
+        theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/"); // the preferences fail
+        testsupport::fakeUi().answers = {reponse};
+        w.DemanderQuitter();
+        (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << reponse;
+        if (reponse == 2) {
+            EXPECT_EQ(appels, (QStringList{QStringLiteral("fermer"), QStringLiteral("ouvrir")}));
+            EXPECT_TRUE(w.BevButtEvnt->Value());
+            EXPECT_EQ(m_quits, 0);
+        } else {
+            EXPECT_EQ(appels, QStringList{QStringLiteral("fermer")});
+            EXPECT_EQ(m_quits, 1);
+        }
+    }
+}
+
 struct EchecEcriture
 {
     const char *nom;
@@ -261,6 +287,51 @@ TEST_F(WinMainQuitTest, EndOfSessionSavesWithoutAsking)
     w.FinDeSession(); // once only
     EXPECT_EQ(Lire(EvntsPath()), QByteArray(kEvnts));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
+TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
+{
+    const struct
+    {
+        const char *quoi;
+        bool fiche, chiAff, evnts, travail;
+        QStringList appels;
+    } cas[] = {
+        {"all three open", true, true, true, false, {"rapport", "fiche", "chiaff", "evnts"}},
+        {"all three open, a job runs", true, true, true, true, {"rapport", "fiche", "chiaff", "evnts"}},
+        {"turnover and events", false, true, true, false, {"chiaff", "evnts"}},
+        {"none open", false, false, false, false, {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        m_win.reset();
+        WinMain &w = Pret();
+        w.BevButtEditFichCP->SetValue(c.fiche);
+        w.BevButtChiAff->SetValue(c.chiAff);
+        w.BevButtEvnt->SetValue(c.evnts);
+        QStringList appels;
+        WinMain::Fenetres &a = w.Autres;
+        a.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+        a.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
+        a.fermerChiAffSansQuestion = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
+        a.fermerEvntsSansQuestion = [&] {
+            // Closing ends a cell edit: the edited event is among those written next.
+            appels << QStringLiteral("evnts");
+            w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+            w.BevButtEvnt->SetValue(false);
+        };
+        // The closes that may ask are never used.
+        a.fermerFiche = a.fermerChiAff = a.fermerEvnts = [&] { appels << QStringLiteral("question"); };
+        Fncts::SetJobRunning(c.travail);
+
+        w.FinDeSession();
+        EXPECT_EQ(appels, c.appels);
+        EXPECT_EQ(Lire(EvntsPath()).contains("Rappeler lundi"), c.evnts && !c.travail);
+        EXPECT_TRUE(Lire(PrefsPath()).contains(c.evnts ? "Aff F Evenements :@: True" : "Aff F Evenements :@: False"));
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_EQ(m_quits, 0);
+        Fncts::SetJobRunning(false);
+    }
 }
 
 TEST_F(WinMainQuitTest, EndOfSessionWithNoJobSavesEverything)

@@ -136,7 +136,7 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         w.BevButtEvnt->SetValue(true);
         w.Autres.fermerEvnts = [&] { appels << QStringLiteral("fermer"); w.BevButtEvnt->SetValue(false); };
         w.Autres.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir"); w.BevButtEvnt->SetValue(true); };
-        theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/"); // the preferences fail
+        ASSERT_TRUE(QDir().mkpath(PrefsPath())); // a folder in the file's place: the preferences fail
         testsupport::fakeUi().answers = {reponse};
         w.DemanderQuitter();
         (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
@@ -149,7 +149,9 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
             EXPECT_EQ(appels, QStringList{QStringLiteral("fermer")});
             EXPECT_EQ(m_quits, 1);
         }
+        ASSERT_TRUE(QDir(PrefsPath()).removeRecursively());
     }
+    ASSERT_TRUE(EcrireFichier(PrefsPath(), "")); // the fixture's own clean-up removes a file
 }
 
 struct EchecEcriture

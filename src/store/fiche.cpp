@@ -45,6 +45,13 @@ QStringView Item(QStringView multi, int k)
     return multi.sliced(pos + 1, (end < 0 ? multi.size() : end) - pos - 1);
 }
 
+int SlotDateNaiss(QStringView item)
+{
+    bool ok = false;
+    const int slot = item.toInt(&ok);
+    return ok && slot >= 0 ? slot : -1;
+}
+
 void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
 {
     if (!checkPersons)
@@ -71,9 +78,8 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
             if (end < 0)
                 end = v.size();
             const QStringView item = v.sliced(pos + 1, end - pos - 1);
-            bool ok = false;
-            const qsizetype slot = item.toLongLong(&ok);
-            if (!ok || slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
+            const int slot = SlotDateNaiss(item);
+            if (slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
                 if (badSlots++ == 0)
                     firstBad = QStringLiteral("NoFiche = %1, CPPersDateId = \"%2\"")
                                    .arg(n).arg(item.toString());

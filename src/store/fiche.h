@@ -115,11 +115,17 @@ int NbItems(QStringView multi);
 // Item k (from 1) of a multi-value field; "" when there is no such item.
 QStringView Item(QStringView multi, int k);
 
-// Consistency check of the index. Tells the user (one plain message each) when the persons'
-// count plus the freed slots does not match the birth-date store (with checkPersons), when a
-// record's establishment or person fields disagree on their item count, or when a person's slot
-// is missing or shared. Reports only; repairs nothing. Safe from a worker: the message is shown
-// by the main thread while the worker waits.
+// The birth-date slot an item of CPPersDateId names: its decimal value, or -1 when the item is
+// missing, empty or not a number (nothing then refers to slot 0 by default).
+int SlotDateNaiss(QStringView item);
+
+// Consistency check of the birth-date store, with checkPersons (without it there is nothing to
+// check: the records' fields live in one Fiche and cannot fall out of step). Tells the user, one
+// plain message each, when the persons' count plus the freed slots does not match the store's
+// size, and when a person's slot is not a number, is outside the store or is shared with another
+// person. Does not compare the item counts of a record's establishment or person fields. Reports
+// only; repairs nothing. Safe from a worker: the message is shown by the main thread while the
+// worker waits.
 void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons);
 
 } // namespace Store

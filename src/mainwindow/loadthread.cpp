@@ -14,7 +14,8 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
     const QString &dossier = in.settings.DossBdD;
     if (Fncts::PasNil_Existe_Alias(dossier, true)) {
         QStringList illisibles = Store::LireTsFichs(*bd, dossier);
-        Store::LireMarques(*bd, dossier);
+        if (!Store::LireMarques(*bd, dossier))
+            illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
         if (!Store::LireEvnts(*bd, dossier))
             illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
         if (!illisibles.isEmpty() && !ch.Abandoned()) {

@@ -20,6 +20,7 @@ void BaseDonnees::ReInitTout()
     TbEvntNoF.clear();
     TexteEvntsLu.clear();
     EvntsIllisibles = false;
+    MarquesIllisibles = false;
     NoFiche = -1;
     Store::CtrlNbFiches(*this, QStringLiteral("ReInitTs"), true);
 }

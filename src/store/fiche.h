@@ -99,6 +99,12 @@ struct BaseDonnees
     // events are not all in memory, so it is never replaced. Set by every load, cleared by
     // ReInitTout.
     bool EvntsIllisibles = false;
+    // The brand list file existed at the last load but could not be read as UTF-8 text: the
+    // brand lists hold the base brand alone (unreadable) or names with replacement characters
+    // (not UTF-8), so they must never replace the file. A writer of the brand list file (the
+    // brands window) refuses to write while it is set and tells the user which file it keeps.
+    // Set by every load, cleared by ReInitTout.
+    bool MarquesIllisibles = false;
 
     // Number of the last record, -1 when there is none.
     int FinFiches() const { return int(Fiches.size()) - 1; }

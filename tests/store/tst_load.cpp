@@ -467,6 +467,7 @@ TEST(IndexCheck, ResetEmptiesEverythingWithTheEventTextRead)
     bd.TabMarqFich.append("");
     bd.TexteEvntsLu = "lu";
     bd.EvntsIllisibles = true;
+    bd.MarquesIllisibles = true;
     bd.ReInitTout();
     EXPECT_EQ(bd.FinFiches(), -1);
     EXPECT_EQ(bd.NoFiche, -1);
@@ -476,5 +477,6 @@ TEST(IndexCheck, ResetEmptiesEverythingWithTheEventTextRead)
                 && bd.TabMarqFich.isEmpty());
     EXPECT_TRUE(bd.TexteEvntsLu.isEmpty());
     EXPECT_FALSE(bd.EvntsIllisibles);
+    EXPECT_FALSE(bd.MarquesIllisibles);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }

@@ -48,11 +48,18 @@ struct Fiche
     // has never been written. A save writes under this name (then renames it when the record
     // name changed), so a file is never duplicated under another letter case.
     QString NomFichDisque;
-    // The record file could not be read, or was not valid UTF-8: the entry shows what could be
-    // decoded, but it is never written back, so the file on disk is never replaced by it.
+    // The record is never written back, so the file on disk is never replaced by it: the file
+    // could not be read or was not valid UTF-8 (the entry shows what could be decoded), or its
+    // record name is that of a record loaded before it, letter case ignored ("Acme.TXT" after
+    // "Acme.txt", "ACME.txt" after "acme.txt"). Every writer of record files must honour it.
     bool LectureEchouee = false;
-    // The turnover file could not be read, or was not valid UTF-8: it must not be rewritten.
+    // The turnover file must not be rewritten: it could not be read or was not valid UTF-8, or
+    // it is another record's (ChiAffAutreFiche).
     bool ChiAffLectureEchouee = false;
+    // The turnover file this record's name leads to belongs to a record loaded before it under
+    // exactly the same record name ("Acme.txt" and "Acme.TXT" both lead to "Acme_$.txt"): this
+    // record neither shows, rewrites nor moves it.
+    bool ChiAffAutreFiche = false;
     // The last write of the record file failed: the next close of the record and the quit
     // write it again.
     bool EcritureEchouee = false;

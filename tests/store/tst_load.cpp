@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -129,6 +130,8 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     writeBytes(m_folder + "Dupont.TXT.bak", "x");
     writeBytes(m_folder + "notes.doc", "x");
     writeBytes(m_folder + ".txt", "x");
+    writeBytes(m_folder + "..txt", crlf(fichierValide(".", "P")));   // would be the record "."
+    writeBytes(m_folder + "...TXT", crlf(fichierValide("..", "PP"))); // would be the record ".."
     QDir d(m_folder);
     for (const char *sub : {"x.txt", "@@_Parametres", "@@_ChiAff", "@@_FichsSupp"})
         ASSERT_TRUE(d.mkdir(QString::fromUtf8(sub)));
@@ -137,8 +140,7 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     ASSERT_TRUE(QFile::link(m_folder + "absent.txt", m_folder + "Casse.txt"));
 
     BaseDonnees bd;
-    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
-    EXPECT_TRUE(ilisibles.isEmpty());
+    EXPECT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
     QStringList noms;
     for (const Fiche &f : std::as_const(bd.Fiches))
         noms << f.CP_NomFich + u'|' + f.NomFichDisque;
@@ -210,7 +212,7 @@ TEST_F(Load, EmptyOrMissingFolderAddsNothing)
     QStringList ilisibles;
     {
         SansDroitsRoot sans;
-        ilisibles = Store::LireTsFichs(bd, ferme);
+        ilisibles = Store::LireTsFichs(bd, ferme).illisibles;
     }
     QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ilisibles, QStringList{ferme});
@@ -235,7 +237,7 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
     {
         SansDroitsRoot sans;
         fermeIlisible = !Store::LireTxt(m_folder + "Ferme.txt").ok();
-        ilisibles = Store::LireTsFichs(bd, m_folder);
+        ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     }
     QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
@@ -286,7 +288,7 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     }
 
     BaseDonnees bd;
-    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     ASSERT_EQ(bd.Fiches.size(), 1);
     EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Bon"));
     ASSERT_EQ(ilisibles.size(), 1);
@@ -296,6 +298,68 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     struct stat st{};
     ASSERT_EQ(::stat(brut.constData(), &st), 0);
     EXPECT_EQ(qint64(st.st_size), contenu.size());
+}
+
+// Record names equal but for letter case: the first file in the folder's order is the record
+// that keeps the name; every later one is listed, never written back and named to the user, and
+// under exactly the same name it leaves the turnover file to the first. Whatever order the folder
+// lists them in.
+TEST_F(Load, RecordNamesEqualButForLetterCase)
+{
+    writeBytes(m_folder + "Acme.txt", crlf(fichierValide("Acme", "A1")));
+    writeBytes(m_folder + "Acme.TXT", crlf(fichierValide("Acme", "A2")));
+    writeBytes(m_folder + "ACME.txt", crlf(fichierValide("ACME", "A3")));
+    writeBytes(m_folder + "Bravo.txt", crlf(fichierValide("Bravo", "B")));
+    ASSERT_TRUE(QDir(m_folder).mkdir("@@_ChiAff"));
+    writeBytes(m_folder + "@@_ChiAff/Acme_$.txt", "2024-0\t100\r\n");
+    writeBytes(m_folder + "@@_ChiAff/ACME_$.txt", "2024-0\t300\r\n");
+    writeBytes(m_folder + "Zulu.txt", "\xff");
+
+    BaseDonnees bd;
+    const Store::FichsASignaler signales = Store::LireTsFichs(bd, m_folder);
+    ASSERT_EQ(bd.Fiches.size(), 5);
+    EXPECT_EQ(signales.illisibles, QStringList{"Zulu.txt"});
+
+    QSet<QString> exacts, plies;
+    QStringList enDouble;
+    int autreChiAff = 0;
+    for (const Fiche &f : std::as_const(bd.Fiches)) {
+        const std::string quoi = f.NomFichDisque.toStdString();
+        if (f.NomFichDisque == u"Zulu.txt")
+            continue;
+        const bool doublon = plies.contains(f.CP_NomFich.toCaseFolded());
+        const bool memeNom = exacts.contains(f.CP_NomFich);
+        plies.insert(f.CP_NomFich.toCaseFolded());
+        exacts.insert(f.CP_NomFich);
+        EXPECT_EQ(f.LectureEchouee, doublon) << quoi;
+        if (doublon)
+            enDouble << f.NomFichDisque;
+        EXPECT_EQ(f.ChiAffAutreFiche, memeNom) << quoi;
+        EXPECT_EQ(f.ChiAffLectureEchouee, memeNom) << quoi;
+        autreChiAff += memeNom ? 1 : 0;
+        const QString ca = memeNom || f.CP_NomFich == u"Bravo" ? QString()
+                           : f.CP_NomFich == u"ACME"          ? QStringLiteral("2024-0\t300")
+                                                               : QStringLiteral("2024-0\t100");
+        EXPECT_EQ(f.CP_ChiAff, ca) << quoi;
+    }
+    EXPECT_EQ(enDouble.size(), 2);
+    EXPECT_EQ(autreChiAff, 1);
+    EXPECT_EQ(signales.enDouble, enDouble); // in record order
+
+    // One message: the unreadable files, a blank line, the files named like another record.
+    const QString msg = Store::TexteFichsASignaler(signales);
+    EXPECT_EQ(msg, Store::TexteFichsIlisibles(signales.illisibles) + QStringLiteral("\n\n")
+                       + Store::TexteFichsEnDouble(enDouble));
+    EXPECT_TRUE(msg.contains(QStringLiteral("“") + enDouble.at(0) + QStringLiteral("”\n")));
+    EXPECT_TRUE(Store::TexteFichsEnDouble(enDouble).startsWith(
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules et minuscules près :\n")));
+    EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}}),
+              Store::TexteFichsIlisibles({"Zulu.txt"}));
+    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble}), Store::TexteFichsEnDouble(enDouble));
+    EXPECT_TRUE(Store::TexteFichsASignaler({}).isEmpty());
+
+    // A second load into the same index finds every name taken.
+    EXPECT_EQ(Store::LireTsFichs(bd, m_folder).enDouble.size(), 5);
 }
 
 TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)
@@ -319,7 +383,7 @@ TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
     writeBytes(m_folder + "@@_ChiAff/Deux_$.txt", "\r\n\r\n");
     writeBytes(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
     BaseDonnees bd;
-    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
     EXPECT_EQ(trouver(bd, "Deux")->CP_ChiAff, QString());
     EXPECT_EQ(trouver(bd, "Quatre")->CP_ChiAff, QString());

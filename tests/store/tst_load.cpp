@@ -1,6 +1,7 @@
 #include "common/app.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "store/rows.h"
 #include "testfiles.h"
 #include "testsupport.h"
 
@@ -543,4 +544,69 @@ TEST(IndexCheck, ResetEmptiesEverythingWithTheEventTextRead)
     EXPECT_FALSE(bd.EvntsIllisibles);
     EXPECT_FALSE(bd.MarquesIllisibles);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// Record numbers and birth-date slots past 32,767: 50,000 records with 100,000 persons are
+// checked, a record above 32,767 is written, read back as a new record and given its row.
+TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
+{
+    testsupport::resetFakeUi();
+    constexpr int kFiches = 50000;
+    constexpr int kPers = 2 * kFiches;
+    Fiche modele;
+    modele.CP_Type = QStringLiteral("Cl");
+    modele.CP_Rang = QStringLiteral("--");
+    modele.CP_IdCodeAcces = QStringLiteral(":");
+    modele.CP_NoFormDate = 1;
+    modele.CPEtsRue = modele.CPEtsRuZip = modele.CPEtsCodePost = modele.CPEtsVille =
+        modele.CPEtsPays = QStringLiteral("\t");
+    modele.CPPersFnct = modele.CPPersPrenom = modele.CPPersNom = modele.CPPersTel =
+        modele.CPPersPort = modele.CPPersEmail = QStringLiteral("\t\t");
+    const auto naissance = [](int slot) {
+        return DateHeure(QDate(1940, 1, 1).addDays(slot % 20000), QTime(12, 0));
+    };
+    BaseDonnees bd;
+    bd.Fiches.reserve(kFiches + 1);
+    bd.TabDateNaiss.reserve(kPers + 2);
+    for (int n = 0; n < kFiches; ++n) {
+        Fiche f = modele;
+        f.CP_NomFich = QStringLiteral("R%1").arg(n);
+        f.CPEtsNom = u'\t' + f.CP_NomFich;
+        f.CPPersDateId = QStringLiteral("\t%1\t%2").arg(2 * n).arg(2 * n + 1);
+        bd.Fiches.append(std::move(f));
+        bd.TabDateNaiss << naissance(2 * n) << naissance(2 * n + 1);
+    }
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+
+    // The last record: number 49,999, slots 99,998 and 99,999.
+    const QString t = Store::CreerTxtFiche(bd, kFiches - 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 2), 1, 0)
+                           + QStringLiteral("\r--------------------------------------------------\r")));
+    EXPECT_TRUE(t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 1), 1, 0)
+                           + QStringLiteral("\r\r==============")));
+    // Read back as record 50,000, whose persons get slots 100,000 and 100,001.
+    Store::CreerTabFiche(bd, QStringLiteral("R49999 bis"), DateHeure(QDate(2024, 3, 5), QTime(9, 7, 3)), t);
+    ASSERT_EQ(bd.FinFiches(), kFiches);
+    Fiche &lu = bd.Fiches[kFiches];
+    EXPECT_EQ(lu.CPPersDateId, QStringLiteral("\t100000\t100001"));
+    EXPECT_EQ(bd.TabDateNaiss.at(kPers).date, naissance(kPers - 2).date);
+    EXPECT_EQ(bd.TabDateNaiss.at(kPers + 1).date, naissance(kPers - 1).date);
+    EXPECT_EQ(Store::CreerTxtFiche(bd, kFiches), t);
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+
+    lu.CP_ChiAff = QStringLiteral("2024-2\t40 000\t35 000");
+    const QStringList ligne = Store::LigneCP(lu, kFiches, 2024, false);
+    EXPECT_EQ(ligne, (QStringList{"Cl", "--", "R49999", "", "", "", "40 000", "35 000",
+                                  "2024-03-05 09:07:03", "50000"}));
+    EXPECT_EQ(Store::LireNoFiche(ligne.at(Store::ColNoFiche)), kFiches);
+    EXPECT_TRUE(Store::TexteEtatListe(kFiches + 1, kFiches + 1, 2024).startsWith(QStringLiteral("50 001 / 50 001")));
+
+    // A mismatch is reported with its real figures.
+    bd.NbDateNaissSupp = 1;
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be "
+                          "equal :\nTpFinContacts = 100001\nUBound(TabDateNaiss) = 100001"});
 }

@@ -107,8 +107,8 @@ void BM_Load(benchmark::State &state)
 
     for (auto _ : state) {
         std::optional<BaseDonnees> bd(std::in_place);
-        const QStringList ilisibles = Store::LireTsFichs(*bd, d.path);
-        benchmark::DoNotOptimize(ilisibles);
+        const Store::FichsASignaler signales = Store::LireTsFichs(*bd, d.path);
+        benchmark::DoNotOptimize(signales);
         if (bd->Fiches.size() != d.stats.fiches)
             state.SkipWithError("wrong record count");
         state.PauseTiming();

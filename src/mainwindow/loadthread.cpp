@@ -13,15 +13,16 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
     auto bd = std::make_shared<BaseDonnees>();
     const QString &dossier = in.settings.DossBdD;
     if (Fncts::PasNil_Existe_Alias(dossier, true)) {
-        QStringList illisibles = Store::LireTsFichs(*bd, dossier);
-        Store::LireMarques(*bd, dossier);
+        Store::FichsASignaler signales = Store::LireTsFichs(*bd, dossier);
+        if (!Store::LireMarques(*bd, dossier))
+            signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
         if (!Store::LireEvnts(*bd, dossier))
-            illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
-        if (!illisibles.isEmpty() && !ch.Abandoned()) {
+            signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
+        if (!signales.isEmpty() && !ch.Abandoned()) {
             ThrRequest msg;
             msg.ThrNo = ThrCode::Message;
             msg.ThrPn1 = 1;
-            msg.ThrPt1 = Store::TexteFichsIlisibles(illisibles);
+            msg.ThrPt1 = Store::TexteFichsASignaler(signales);
             ch.PostAndWait(std::move(msg));
         }
     }

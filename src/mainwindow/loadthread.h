@@ -16,6 +16,8 @@ struct LoadJobInput
 };
 
 // Body of the load job. Nothing is read when the database folder is not set or no longer
-// exists: the list is then built empty. The files that could not be read are named to the user
-// once (request code 0, waited for); the index is checked before it is handed over.
+// exists: the list is then built empty. The files that could not be read (records, turnover
+// files, the brand and event lists) and the record files whose name is another record's are
+// named to the user in one message (request code 0, waited for); the index is checked before it
+// is handed over.
 ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch);

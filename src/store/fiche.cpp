@@ -20,6 +20,7 @@ void BaseDonnees::ReInitTout()
     TbEvntNoF.clear();
     TexteEvntsLu.clear();
     EvntsIllisibles = false;
+    MarquesIllisibles = false;
     NoFiche = -1;
     Store::CtrlNbFiches(*this, QStringLiteral("ReInitTs"), true);
 }
@@ -43,6 +44,13 @@ QStringView Item(QStringView multi, int k)
     }
     const qsizetype end = multi.indexOf(u'\t', pos + 1);
     return multi.sliced(pos + 1, (end < 0 ? multi.size() : end) - pos - 1);
+}
+
+int SlotDateNaiss(QStringView item)
+{
+    bool ok = false;
+    const int slot = item.toInt(&ok);
+    return ok && slot >= 0 ? slot : -1;
 }
 
 void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
@@ -71,9 +79,8 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
             if (end < 0)
                 end = v.size();
             const QStringView item = v.sliced(pos + 1, end - pos - 1);
-            bool ok = false;
-            const qsizetype slot = item.toLongLong(&ok);
-            if (!ok || slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
+            const int slot = SlotDateNaiss(item);
+            if (slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
                 if (badSlots++ == 0)
                     firstBad = QStringLiteral("NoFiche = %1, CPPersDateId = \"%2\"")
                                    .arg(n).arg(item.toString());

@@ -48,11 +48,18 @@ struct Fiche
     // has never been written. A save writes under this name (then renames it when the record
     // name changed), so a file is never duplicated under another letter case.
     QString NomFichDisque;
-    // The record file could not be read, or was not valid UTF-8: the entry shows what could be
-    // decoded, but it is never written back, so the file on disk is never replaced by it.
+    // The record is never written back, so the file on disk is never replaced by it: the file
+    // could not be read or was not valid UTF-8 (the entry shows what could be decoded), or its
+    // record name is that of a record loaded before it, letter case ignored ("Acme.TXT" after
+    // "Acme.txt", "ACME.txt" after "acme.txt"). Every writer of record files must honour it.
     bool LectureEchouee = false;
-    // The turnover file could not be read, or was not valid UTF-8: it must not be rewritten.
+    // The turnover file must not be rewritten: it could not be read or was not valid UTF-8, or
+    // it is another record's (ChiAffAutreFiche).
     bool ChiAffLectureEchouee = false;
+    // The turnover file this record's name leads to belongs to a record loaded before it under
+    // exactly the same record name ("Acme.txt" and "Acme.TXT" both lead to "Acme_$.txt"): this
+    // record neither shows, rewrites nor moves it.
+    bool ChiAffAutreFiche = false;
     // The last write of the record file failed: the next close of the record and the quit
     // write it again.
     bool EcritureEchouee = false;
@@ -99,6 +106,12 @@ struct BaseDonnees
     // events are not all in memory, so it is never replaced. Set by every load, cleared by
     // ReInitTout.
     bool EvntsIllisibles = false;
+    // The brand list file existed at the last load but could not be read as UTF-8 text: the
+    // brand lists hold the base brand alone (unreadable) or names with replacement characters
+    // (not UTF-8), so they must never replace the file. A writer of the brand list file (the
+    // brands window) refuses to write while it is set and tells the user which file it keeps.
+    // Set by every load, cleared by ReInitTout.
+    bool MarquesIllisibles = false;
 
     // Number of the last record, -1 when there is none.
     int FinFiches() const { return int(Fiches.size()) - 1; }
@@ -115,11 +128,17 @@ int NbItems(QStringView multi);
 // Item k (from 1) of a multi-value field; "" when there is no such item.
 QStringView Item(QStringView multi, int k);
 
-// Consistency check of the index. Tells the user (one plain message each) when the persons'
-// count plus the freed slots does not match the birth-date store (with checkPersons), when a
-// record's establishment or person fields disagree on their item count, or when a person's slot
-// is missing or shared. Reports only; repairs nothing. Safe from a worker: the message is shown
-// by the main thread while the worker waits.
+// The birth-date slot an item of CPPersDateId names: its decimal value, or -1 when the item is
+// missing, empty or not a number (nothing then refers to slot 0 by default).
+int SlotDateNaiss(QStringView item);
+
+// Consistency check of the birth-date store, with checkPersons (without it there is nothing to
+// check: the records' fields live in one Fiche and cannot fall out of step). Tells the user, one
+// plain message each, when the persons' count plus the freed slots does not match the store's
+// size, and when a person's slot is not a number, is outside the store or is shared with another
+// person. Does not compare the item counts of a record's establishment or person fields. Reports
+// only; repairs nothing. Safe from a worker: the message is shown by the main thread while the
+// worker waits.
 void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons);
 
 } // namespace Store

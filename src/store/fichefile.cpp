@@ -214,8 +214,10 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
             appendLigne(out, tel.next());
             appendLigne(out, port.next());
             appendLigne(out, email.next());
+            // A person without a usable slot (no item, an item that is no number, a slot the
+            // store lacks) gets an empty line: never another person's birth date.
             const QStringView id = dateId.next();
-            const int slot = ValEnt(id);
+            const int slot = SlotDateNaiss(id);
             if (slot >= 0 && slot < tabDateNaiss.size()) {
                 appendLigne(out, DateHeureToTxt(tabDateNaiss.at(slot), f.CP_NoFormDate, 0));
             } else {
@@ -233,8 +235,15 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     out += CR;
 
     appendLigne(out, sec.notes);
-    if (!f.CP_Note.isEmpty())
-        appendLigne(out, f.CP_Note);
+    {
+        // The reader drops every CR at the end of the notes: they are not written either, so
+        // that what is read and written again gives the same text.
+        QStringView note(f.CP_Note);
+        while (note.endsWith(CR))
+            note.chop(1);
+        if (!note.isEmpty())
+            appendLigne(out, note);
+    }
     out += CR;
 
     appendLigne(out, sec.rapports);

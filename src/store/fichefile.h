@@ -22,8 +22,9 @@ namespace Store {
 inline constexpr QStringView SepInLigne = u" \t ";
 
 // The whole text of a record's file, CR line ends, from the record and the birth-date store.
-// A person whose slot is missing from the store gets an empty birth-date line, and the fault
-// is reported once.
+// A person whose CPPersDateId item is missing or no number, or names a slot the store lacks,
+// gets an empty birth-date line, and the fault is reported once per record. Trailing CRs of the
+// notes are not written (the reader would drop them).
 QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss);
 QString CreerTxtFiche(const BaseDonnees &bd, int noFiche);
 

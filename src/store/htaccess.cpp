@@ -107,6 +107,11 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         const QString chemin = bd.TabMarqFich.at(i);
         if (chemin.isEmpty() || !FichierAcces(chemin))
             continue;
+        // From a brand list that was not valid UTF-8, a name with an undecodable character is
+        // not the brand's real name: no record would match it, and its file would lose every
+        // line. The user was told at the load that the brand list could not be read.
+        if (bd.MarquesIllisibles && bd.TabMarques.at(i).contains(QChar::ReplacementCharacter))
+            continue;
         const Store::TexteLu lu = Store::LireTxt(chemin);
         if (!lu.ok()) {
             // Its header and its lines are not known: replacing it would lose them.

@@ -48,7 +48,9 @@ bool FichierAcces(const QString &path);
 QString MessageIlisible(const QString &chemin);
 
 // Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
-// whose content changes. A file that cannot be read is left untouched and named to the user;
+// whose content changes. A brand whose name could not be decoded from the brand list file
+// (bd.MarquesIllisibles, a replacement character in the name) keeps its file as it is. A file
+// that cannot be read is left untouched and named to the user;
 // a failed write is told by App::SauvTxt (and keeps the previous file whole). Returns true when
 // at least one file was really written. nonEcrits, when given, receives the path of every file
 // whose write failed, so that a caller can ask the user before giving up on them. Main thread.

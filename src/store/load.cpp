@@ -235,8 +235,47 @@ QStringList fichiersReguliers(const DossOuvert &dossier, QStringList *nomsIllisi
 
 bool estFichFiche(const QString &nom)
 {
-    // ".txt" alone has no extension (its only dot is its first character).
-    return nom.size() > 4 && nom.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+    // ".txt" alone has no extension (its only dot is its first character). "..txt" and "...txt"
+    // would give the records "." and "..", names no record may have: a path built from them
+    // leaves the file's folder, so they are passed over like any file that is no record file.
+    if (nom.size() <= 4 || !nom.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        return false;
+    const QStringView nomFiche = QStringView(nom).chopped(4);
+    return nomFiche != u"." && nomFiche != u"..";
+}
+
+// Whether a record file's record name was taken by a record before it, letter case ignored.
+enum class Doublon : quint8 {
+    Non,
+    Casse, // the same name in other letters ("ACME" after "Acme"): a turnover file of its own
+    Exact, // the same name ("Acme" from "Acme.TXT" after "Acme.txt"): the same turnover file
+};
+
+// For each record file name, in the folder's order, whether its record name was taken before
+// it, by an earlier file or by a record already in the index. Two hash lookups per file.
+QList<Doublon> doublons(const QList<Fiche> &deja, const QStringList &noms)
+{
+    QSet<QString> exacts, plies; // the record names taken, as they are and case-folded
+    exacts.reserve(deja.size() + noms.size());
+    plies.reserve(deja.size() + noms.size());
+    const auto prendre = [&](const QString &nomFiche) {
+        const qsizetype avant = plies.size();
+        plies.insert(nomFiche.toCaseFolded());
+        if (plies.size() != avant) {
+            exacts.insert(nomFiche);
+            return Doublon::Non;
+        }
+        const qsizetype exactsAvant = exacts.size();
+        exacts.insert(nomFiche);
+        return exacts.size() == exactsAvant ? Doublon::Exact : Doublon::Casse;
+    };
+    for (const Fiche &f : deja)
+        prendre(f.CP_NomFich);
+    QList<Doublon> r;
+    r.reserve(noms.size());
+    for (const QString &nom : noms)
+        r.append(prendre(nom.chopped(4)));
+    return r;
 }
 
 } // namespace
@@ -258,6 +297,7 @@ struct Contexte
     const DossOuvert &dosChiAff;
     const QSet<QString> &fichsChiAff;
     const QStringList &noms;
+    const QList<Doublon> &doublons; // parallel to noms
 };
 
 // One contiguous run of the record files, read by one thread into its own slots of the index.
@@ -266,6 +306,7 @@ struct Lot
     qsizetype debut = 0, fin = 0;  // positions in the list of names
     QList<DateHeure> naiss;        // the run's birth-date slots; CPPersDateId counts from 0 here
     QStringList ilisibles;
+    QStringList enDouble;
     QList<qsizetype> disparus;     // positions of files deleted while the folder was being read
 };
 
@@ -292,9 +333,20 @@ void lireLot(const Contexte &ctx, Fiche *dest, Lot &lot)
             f.LectureEchouee = true;
             lot.ilisibles.append(nom);
         }
+        const Doublon doublon = ctx.doublons.at(i);
+        if (doublon != Doublon::Non) {
+            // Written back, it would be taken for the other record: renamed with it, linked
+            // to its events, mixed with it by whoever opens the folder on a system that
+            // ignores letter case.
+            f.LectureEchouee = true;
+            lot.enDouble.append(nom);
+        }
 
         const QString nomChiAff = DbNames::NomFichChiAff(f.CP_NomFich);
-        if (ctx.fichsChiAff.contains(nomChiAff)) {
+        if (doublon == Doublon::Exact) {
+            f.ChiAffAutreFiche = true;
+            f.ChiAffLectureEchouee = true;
+        } else if (ctx.fichsChiAff.contains(nomChiAff)) {
             lireFichier(ctx.dosChiAff.fd(), QFile::encodeName(nomChiAff), luCA, nullptr, nullptr,
                         true, tampon);
             QStringView ca(luCA.texte);
@@ -338,16 +390,17 @@ void decalerSlots(Fiche *fiches, qsizetype n, qsizetype decalage)
 
 } // namespace
 
-QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
+FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 {
-    QStringList ilisibles;
+    FichsASignaler signales;
+    QStringList &ilisibles = signales.illisibles;
     const QString dossier = avecSlash(dossBdD);
     // The database folder itself may be reached through a link; its sub-folder may not.
     const DossOuvert dos(QFile::encodeName(dossier), false);
     if (!dos.ok()) {
         if (errno != ENOENT) // there, but not readable: say so rather than show an empty base
             ilisibles.append(dossier);
-        return ilisibles;
+        return signales;
     }
     QStringList nomsIllisibles;
     QStringList noms = fichiersReguliers(dos, &nomsIllisibles);
@@ -355,6 +408,7 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     for (const QString &nom : std::as_const(nomsIllisibles))
         if (estFichFiche(nom))
             ilisibles.append(nom);
+    const QList<Doublon> doubles = doublons(bd.Fiches, noms);
 
     // The turnover files, listed once, so each record costs one hash lookup, not a stat.
     const DossOuvert dosChiAff(QFile::encodeName(dossier + DbNames::DossChiAff), true);
@@ -378,7 +432,7 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     const qsizetype base = bd.Fiches.size();
     bd.Fiches.resize(base + n);
     Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
-    const Contexte ctx{dos, dosChiAff, fichsChiAff, noms};
+    const Contexte ctx{dos, dosChiAff, fichsChiAff, noms, doubles};
     {
         std::vector<std::thread> threads;
         for (int k = 1; k < nbLots; ++k)
@@ -393,6 +447,7 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
         decalerSlots(dest + lot.debut, lot.fin - lot.debut, bd.TabDateNaiss.size());
         bd.TabDateNaiss.append(std::move(lot.naiss));
         ilisibles.append(std::move(lot.ilisibles));
+        signales.enDouble.append(std::move(lot.enDouble));
         disparus.append(lot.disparus);
     }
     // Files deleted during the load leave no record (rare: one linear pass when it happens).
@@ -406,7 +461,7 @@ QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
                 bd.Fiches[j++] = std::move(bd.Fiches[base + i]);
         bd.Fiches.resize(j);
     }
-    return ilisibles;
+    return signales;
 }
 
 QString TexteListeFichiers(const QString &intro, const QStringList &noms, const QString &fin)
@@ -428,6 +483,26 @@ QString TexteFichsIlisibles(const QStringList &noms)
         QStringLiteral("Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :"), noms,
         QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
                        "réenregistrées, pour que ces fichiers ne soient pas abîmés."));
+}
+
+QString TexteFichsEnDouble(const QStringList &noms)
+{
+    return TexteListeFichiers(
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules et "
+                       "minuscules près :"),
+        noms,
+        QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
+                       "réenregistrées, pour ne pas être confondues avec l'autre fiche. "
+                       "Renommez ces fichiers pour pouvoir les modifier."));
+}
+
+QString TexteFichsASignaler(const FichsASignaler &f)
+{
+    QStringList parties;
+    for (const QString &t : {TexteFichsIlisibles(f.illisibles), TexteFichsEnDouble(f.enDouble)})
+        if (!t.isEmpty())
+            parties.append(t);
+    return parties.join(QStringLiteral("\n\n"));
 }
 
 } // namespace Store

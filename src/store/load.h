@@ -28,23 +28,47 @@ struct TexteLu
 // end (CR LF, LF, CR) into CR.
 TexteLu LireTxt(const QString &chemin);
 
+// The files of a load to tell the user about, once.
+struct FichsASignaler
+{
+    // Files that could not be read or are not valid UTF-8 (record files, turnover files as
+    // "@@_ChiAff/<name>", the list files as "@@_Parametres/<name>"), record files whose name is
+    // no text, or the database folder itself when it exists but cannot be read.
+    QStringList illisibles;
+    // Record files whose record name is that of a file loaded before them, letter case ignored.
+    QStringList enDouble;
+    bool isEmpty() const { return illisibles.isEmpty() && enDouble.isEmpty(); }
+};
+
 // Appends to bd one record per record file of the database folder dossBdD, in the order the
-// folder lists them: its regular files whose name ends in ".txt", letter case ignored (a name
-// that is only ".txt" excepted). Symbolic links, folders and everything below the first level
-// are passed over. Each record keeps its real file name and gets the text of its turnover file
-// ("@@_ChiAff/<record name>_$.txt", trailing line ends removed).
+// folder lists them: its regular files whose name ends in ".txt", letter case ignored, and whose
+// record name (the name without those four characters) is neither "", "." nor ".." (such files
+// are passed over like any other file). Symbolic links, folders and everything below the first
+// level are passed over. Each record keeps its real file name and gets the text of its turnover
+// file ("@@_ChiAff/<record name>_$.txt", trailing line ends removed).
 //
 // A record file that cannot be read or is not valid UTF-8 is still listed (with what could be
-// decoded) but marked never to be written back; likewise a turnover file. Returns the names of
-// those files (turnover files as "@@_ChiAff/<name>"), for the caller to tell the user once; a
-// database folder that exists but cannot be read is returned the same way, and nothing is loaded.
-QStringList LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
+// decoded) but marked never to be written back; likewise a turnover file. So is a record file
+// whose record name, letter case ignored, is that of a file listed before it in the folder's
+// order (records already in bd included): the first keeps the name, the events and the turnover
+// file; a later one under exactly the same name ("Acme.TXT" after "Acme.txt") has no turnover
+// file of its own (ChiAffAutreFiche). Returns those files, for the caller to tell the user once;
+// a database folder that exists but cannot be read is returned the same way, and nothing is
+// loaded.
+FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
 
 // A message naming files: the introduction, one quoted name a line (twenty at most, then how
 // many more), the closing sentence; "" for an empty list.
 QString TexteListeFichiers(const QString &intro, const QStringList &noms, const QString &fin);
 
-// The message that names the files LireTsFichs could not read; "" for an empty list.
+// The message that names the files that could not be read; "" for an empty list.
 QString TexteFichsIlisibles(const QStringList &noms);
+
+// The message that names the record files whose name is another record's; "" for an empty list.
+QString TexteFichsEnDouble(const QStringList &noms);
+
+// The one message of a load about its files: the files that could not be read, then those whose
+// name is another record's, a blank line between them; "" when there is nothing to tell.
+QString TexteFichsASignaler(const FichsASignaler &f);
 
 } // namespace Store

@@ -65,28 +65,30 @@ QString RapportMarques(const BaseDonnees &bd, const char *quoi)
 
 } // namespace
 
-void LireMarques(BaseDonnees &bd, const QString &dossBdD)
+bool LireMarques(BaseDonnees &bd, const QString &dossBdD)
 {
     if (!bd.TabMarques.isEmpty() || !bd.TabMarqFich.isEmpty())
         Fncts::MsgBox(RapportMarques(bd, "They should be empty :"));
 
-    QString texte;
+    TexteLu lu;
     if (!dossBdD.isEmpty()) {
         const QString dossier = Fncts::ChildPath(dossBdD, DbNames::DossParametres);
         if (QFileInfo(dossier).isDir()) {
             const QString chemin = Fncts::ChildPath(dossier, DbNames::FichMarques);
             const QFileInfo fi(chemin);
             if (fi.exists() || fi.isSymLink())
-                texte = LireTxt(chemin).texte;
+                lu = LireTxt(chemin);
         }
     }
-    const ListeMarques l = LireTexteMarques(texte);
+    bd.MarquesIllisibles = !lu.ok();
+    const ListeMarques l = LireTexteMarques(lu.texte);
     // Replaced whole, never appended to, so the two lists can never fall out of step.
     bd.TabMarques = l.noms;
     bd.TabMarqFich.clear();
     bd.TabMarqFich.reserve(l.chemins.size());
     for (const QString &c : l.chemins)
         bd.TabMarqFich.append(c.isEmpty() ? QString() : Fncts::GetFitemAbsPath(c, false));
+    return lu.ok();
 }
 
 } // namespace Store

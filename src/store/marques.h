@@ -29,10 +29,16 @@ struct ListeMarques
 ListeMarques LireTexteMarques(QStringView texte);
 
 // Reads the brand list file of the database folder into bd.TabMarques and bd.TabMarqFich (the
-// access files as absolute paths, "" for none). A missing or unreadable file is no error: the
-// list then holds the base brand alone. The lists are expected empty (after a reset); when they
-// are not, that is reported and they are replaced whole, so they always stay parallel.
+// access files as absolute paths, "" for none). A missing file is no error: the list then holds
+// the base brand alone. A file that exists but cannot be read gives the base brand alone too,
+// and one that is not valid UTF-8 gives what could be decoded; both set bd.MarquesIllisibles,
+// so the file is never replaced from these lists, and return false for the caller to tell the
+// user. The lists are expected empty (after a reset); when they are not, that is reported and
+// they are replaced whole, so they always stay parallel.
 // Runs on the load thread; a report is shown by the main thread while it waits.
-void LireMarques(BaseDonnees &bd, const QString &dossBdD);
+//
+// A writer of the brand list file must not write while bd.MarquesIllisibles is set: the lists
+// do not hold what the file holds, and the file would lose its brands and access files.
+bool LireMarques(BaseDonnees &bd, const QString &dossBdD);
 
 } // namespace Store

@@ -214,7 +214,9 @@ SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
     const bool fichExiste = Existe(cheminFich);
     const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich);
     const QString dossCA = Fncts::ChildPath(dossBdD, DbNames::DossChiAff);
-    const QString cheminCA = Fncts::DossPasPack_f(dossCA) ? Enfant(dossCA, nomCA) : QString();
+    // A turnover file that is another record's stays with that record.
+    const QString cheminCA = !f.ChiAffAutreFiche && Fncts::DossPasPack_f(dossCA) ? Enfant(dossCA, nomCA)
+                                                                                 : QString();
     const bool caExiste = Existe(cheminCA);
 
     // Names in the trash: "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", one stamp for both.

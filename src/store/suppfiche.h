@@ -71,7 +71,8 @@ QString TamponSupp(const DateHeure &d);
 // An unreachable database folder is told (the message names it) and nothing is touched.
 // Every failure is told to the user (one beep and one message per file). A record file that is
 // already missing counts as gone (told, unless the record was never written). When the record
-// file stays, its turnover file is left with it. Main thread.
+// file stays, its turnover file is left with it; a turnover file that is another record's
+// (ChiAffAutreFiche) is never touched. Main thread.
 SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
                                 const DateHeure &maintenant);
 

@@ -11,6 +11,7 @@
 #include "startedfixture.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -335,6 +336,44 @@ TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
                           "ShowEventsWindow", "SortList"}),
               (QStringList{"LoadInstalled", "FairePopMarques()", "InitRecherche", "RemplirListe",
                            "ShowEventsWindow", "SortList"}));
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+// Everything the load could not take as it is goes into one message: the record files, the brand
+// and event lists that could not be read, then the record files named like another record.
+TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("Acme.txt", Store::CreerTxtFiche(MakeFiche("Acme"), {}).toUtf8());
+    write("ACME.txt", Store::CreerTxtFiche(MakeFiche("ACME"), {}).toUtf8());
+    write("Casse.txt", QByteArray("\xff\xfe\xfd broken"));
+    write("..txt", Store::CreerTxtFiche(MakeFiche("."), {}).toUtf8()); // no record may be "."
+    ASSERT_TRUE(QDir(dir.path()).mkdir("@@_Parametres"));
+    write("@@_Parametres/ListeMarques.txt", QByteArray("Alpha\r\nCaf\xe9\r\n"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("@@_Parametres/ListeEvenmts.txt"));
+    app.DossBdD = dir.path() + u'/';
+
+    RequestExecutor exec(target, app);
+    ASSERT_TRUE(exec.StartLoad(ThrSuite::LaisserEvnts));
+    RunUntilIdle(exec);
+
+    ASSERT_EQ(target.bd.Fiches.size(), 3);
+    QStringList enDouble;
+    for (const Fiche &f : std::as_const(target.bd.Fiches))
+        if (f.NomFichDisque != u"Casse.txt" && f.LectureEchouee)
+            enDouble << f.NomFichDisque;
+    ASSERT_EQ(enDouble.size(), 1); // the later of Acme and ACME in the folder's order
+    EXPECT_TRUE(target.bd.MarquesIllisibles);
+    EXPECT_TRUE(target.bd.EvntsIllisibles);
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{Store::TexteFichsASignaler(
+                  {{"Casse.txt", "@@_Parametres/ListeMarques.txt", "@@_Parametres/ListeEvenmts.txt"},
+                   enDouble})});
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 

@@ -397,3 +397,78 @@ TEST(RecordFile, MissingBirthDateSlotIsReportedOnceAndWrittenEmpty)
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).startsWith(
         QStringLiteral("Error ! Please contact the authors.\nCreerTxtFiche, Atelier Dumont")));
 }
+
+namespace {
+
+// A person whose birth-date item is missing, empty or no number has no slot: never slot 0's date.
+TEST(RecordFile, PersonWithoutUsableSlotGetsAnEmptyBirthDateLine)
+{
+    const QList<DateHeure> naiss{DateHeure(QDate(1980, 3, 5), QTime(12, 0))};
+    const struct
+    {
+        const char *what;
+        QString ids;
+        bool reported;
+    } cases[] = {
+        {"slot 0 (control)", "\t0", false},
+        {"no item at all", "", true},
+        {"an empty item", "\t", true},
+        {"not a number", "\tabc", true},
+        {"digits then letters", "\t0abc", true},
+        {"negative", "\t-1", true},
+        {"beyond the store", "\t1", true},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        Fiche f = exemple1();
+        f.CPPersDateId = c.ids;
+        const QString t = Store::CreerTxtFiche(f, naiss);
+        // The person's block ends with the e-mail line (empty here), then the birth-date line.
+        EXPECT_EQ(t.contains(QStringLiteral("06 12 34 56 78\r\r5/03/1980\r")), !c.reported) << c.what;
+        EXPECT_EQ(t.contains(QStringLiteral("06 12 34 56 78\r\r\r")), c.reported) << c.what;
+        ASSERT_EQ(testsupport::fakeUi().messages.size(), c.reported ? 1 : 0) << c.what;
+        if (c.reported) {
+            EXPECT_EQ(testsupport::fakeUi().messages.at(0),
+                      QStringLiteral("Error ! Please contact the authors.\nCreerTxtFiche, Atelier Dumont\n"
+                                     "CPPersDateId = \"")
+                          + Store::Item(c.ids, 1).toString() + QStringLiteral("\"\nUBound(TabDateNaiss) = 0"))
+                << c.what;
+        }
+    }
+}
+
+// Notes ending with line ends: the reader drops them, so the writer does not write them; every
+// written file reads back and is written again to the same text, and a note without them is
+// written as before.
+TEST(RecordFile, NotesEndingWithLineEndsRoundTrip)
+{
+    testsupport::resetFakeUi();
+    const QList<DateHeure> naiss{DateHeure(QDate(1980, 3, 5), QTime(12, 0))};
+    const struct
+    {
+        const char *note;
+        const char *sansFin;
+    } cases[] = {
+        {"Livraison.\r", "Livraison."},
+        {"Livraison.\r\r\r", "Livraison."},
+        {"\r\rDeux lignes\rvides avant.\r", "\r\rDeux lignes\rvides avant."},
+        {"\r", ""},
+        {"\r\r", ""},
+    };
+    for (const auto &c : cases) {
+        Fiche f = exemple1();
+        f.CP_Note = QString::fromUtf8(c.note);
+        Fiche sansFin = exemple1();
+        sansFin.CP_Note = QString::fromUtf8(c.sansFin);
+        const QString t1 = Store::CreerTxtFiche(f, naiss);
+        EXPECT_EQ(t1, Store::CreerTxtFiche(sansFin, naiss)) << c.note;
+        BaseDonnees bd;
+        bd.TabDateNaiss = naiss;
+        Store::CreerTabFiche(bd, f.CP_NomFich, DateHeure(), t1);
+        EXPECT_EQ(bd.Fiches.at(0).CP_Note, sansFin.CP_Note) << c.note;
+        EXPECT_EQ(Store::CreerTxtFiche(bd, 0), t1) << c.note;
+    }
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+} // namespace

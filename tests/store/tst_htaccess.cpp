@@ -141,6 +141,31 @@ TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(Acces(QStringLiteral("alpha/.htaccess"))));
 }
 
+// From a brand list that was not UTF-8, a brand whose name could not be decoded matches no
+// record: its access file keeps its lines. The others are rewritten as usual.
+TEST_F(HtAccessFilesTest, ABrandNameThatCouldNotBeDecodedKeepsItsFile)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Café"), QStringLiteral("r0:111")),
+                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r1:222"))};
+    Ecrire(QStringLiteral("cafe/.htaccess"), "AuthName cafe\r\nr0:111\r\n");
+    Ecrire(QStringLiteral("alpha/.htaccess"), "AuthName alpha\r\n");
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Caf\uFFFD"), QStringLiteral("Alpha")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("cafe/.htaccess")), Acces(QStringLiteral("alpha/.htaccess"))};
+    bd.MarquesIllisibles = true;
+    App app;
+    app.NbLignHtAcs = 1;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("cafe/.htaccess"))), QByteArray("AuthName cafe\r\nr0:111\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))), QByteArray("AuthName alpha\r\nr1:222\r\n"));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+
+    // The same name from a valid brand list is the brand's real name.
+    bd.MarquesIllisibles = false;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("cafe/.htaccess"))), QByteArray("AuthName cafe\r\n"));
+}
+
 TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
 {
     // A name so long that the safe writer cannot give its temporary copy a name next to it: the

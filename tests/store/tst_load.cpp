@@ -1,6 +1,7 @@
 #include "common/app.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "store/rows.h"
 #include "testfiles.h"
 #include "testsupport.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -129,6 +131,8 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     writeBytes(m_folder + "Dupont.TXT.bak", "x");
     writeBytes(m_folder + "notes.doc", "x");
     writeBytes(m_folder + ".txt", "x");
+    writeBytes(m_folder + "..txt", crlf(fichierValide(".", "P")));   // would be the record "."
+    writeBytes(m_folder + "...TXT", crlf(fichierValide("..", "PP"))); // would be the record ".."
     QDir d(m_folder);
     for (const char *sub : {"x.txt", "@@_Parametres", "@@_ChiAff", "@@_FichsSupp"})
         ASSERT_TRUE(d.mkdir(QString::fromUtf8(sub)));
@@ -137,8 +141,7 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     ASSERT_TRUE(QFile::link(m_folder + "absent.txt", m_folder + "Casse.txt"));
 
     BaseDonnees bd;
-    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
-    EXPECT_TRUE(ilisibles.isEmpty());
+    EXPECT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
     QStringList noms;
     for (const Fiche &f : std::as_const(bd.Fiches))
         noms << f.CP_NomFich + u'|' + f.NomFichDisque;
@@ -210,7 +213,7 @@ TEST_F(Load, EmptyOrMissingFolderAddsNothing)
     QStringList ilisibles;
     {
         SansDroitsRoot sans;
-        ilisibles = Store::LireTsFichs(bd, ferme);
+        ilisibles = Store::LireTsFichs(bd, ferme).illisibles;
     }
     QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ilisibles, QStringList{ferme});
@@ -235,7 +238,7 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
     {
         SansDroitsRoot sans;
         fermeIlisible = !Store::LireTxt(m_folder + "Ferme.txt").ok();
-        ilisibles = Store::LireTsFichs(bd, m_folder);
+        ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     }
     QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
@@ -286,7 +289,7 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     }
 
     BaseDonnees bd;
-    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     ASSERT_EQ(bd.Fiches.size(), 1);
     EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Bon"));
     ASSERT_EQ(ilisibles.size(), 1);
@@ -296,6 +299,68 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     struct stat st{};
     ASSERT_EQ(::stat(brut.constData(), &st), 0);
     EXPECT_EQ(qint64(st.st_size), contenu.size());
+}
+
+// Record names equal but for letter case: the first file in the folder's order is the record
+// that keeps the name; every later one is listed, never written back and named to the user, and
+// under exactly the same name it leaves the turnover file to the first. Whatever order the folder
+// lists them in.
+TEST_F(Load, RecordNamesEqualButForLetterCase)
+{
+    writeBytes(m_folder + "Acme.txt", crlf(fichierValide("Acme", "A1")));
+    writeBytes(m_folder + "Acme.TXT", crlf(fichierValide("Acme", "A2")));
+    writeBytes(m_folder + "ACME.txt", crlf(fichierValide("ACME", "A3")));
+    writeBytes(m_folder + "Bravo.txt", crlf(fichierValide("Bravo", "B")));
+    ASSERT_TRUE(QDir(m_folder).mkdir("@@_ChiAff"));
+    writeBytes(m_folder + "@@_ChiAff/Acme_$.txt", "2024-0\t100\r\n");
+    writeBytes(m_folder + "@@_ChiAff/ACME_$.txt", "2024-0\t300\r\n");
+    writeBytes(m_folder + "Zulu.txt", "\xff");
+
+    BaseDonnees bd;
+    const Store::FichsASignaler signales = Store::LireTsFichs(bd, m_folder);
+    ASSERT_EQ(bd.Fiches.size(), 5);
+    EXPECT_EQ(signales.illisibles, QStringList{"Zulu.txt"});
+
+    QSet<QString> exacts, plies;
+    QStringList enDouble;
+    int autreChiAff = 0;
+    for (const Fiche &f : std::as_const(bd.Fiches)) {
+        const std::string quoi = f.NomFichDisque.toStdString();
+        if (f.NomFichDisque == u"Zulu.txt")
+            continue;
+        const bool doublon = plies.contains(f.CP_NomFich.toCaseFolded());
+        const bool memeNom = exacts.contains(f.CP_NomFich);
+        plies.insert(f.CP_NomFich.toCaseFolded());
+        exacts.insert(f.CP_NomFich);
+        EXPECT_EQ(f.LectureEchouee, doublon) << quoi;
+        if (doublon)
+            enDouble << f.NomFichDisque;
+        EXPECT_EQ(f.ChiAffAutreFiche, memeNom) << quoi;
+        EXPECT_EQ(f.ChiAffLectureEchouee, memeNom) << quoi;
+        autreChiAff += memeNom ? 1 : 0;
+        const QString ca = memeNom || f.CP_NomFich == u"Bravo" ? QString()
+                           : f.CP_NomFich == u"ACME"          ? QStringLiteral("2024-0\t300")
+                                                               : QStringLiteral("2024-0\t100");
+        EXPECT_EQ(f.CP_ChiAff, ca) << quoi;
+    }
+    EXPECT_EQ(enDouble.size(), 2);
+    EXPECT_EQ(autreChiAff, 1);
+    EXPECT_EQ(signales.enDouble, enDouble); // in record order
+
+    // One message: the unreadable files, a blank line, the files named like another record.
+    const QString msg = Store::TexteFichsASignaler(signales);
+    EXPECT_EQ(msg, Store::TexteFichsIlisibles(signales.illisibles) + QStringLiteral("\n\n")
+                       + Store::TexteFichsEnDouble(enDouble));
+    EXPECT_TRUE(msg.contains(QStringLiteral("“") + enDouble.at(0) + QStringLiteral("”\n")));
+    EXPECT_TRUE(Store::TexteFichsEnDouble(enDouble).startsWith(
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules et minuscules près :\n")));
+    EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}}),
+              Store::TexteFichsIlisibles({"Zulu.txt"}));
+    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble}), Store::TexteFichsEnDouble(enDouble));
+    EXPECT_TRUE(Store::TexteFichsASignaler({}).isEmpty());
+
+    // A second load into the same index finds every name taken.
+    EXPECT_EQ(Store::LireTsFichs(bd, m_folder).enDouble.size(), 5);
 }
 
 TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)
@@ -319,7 +384,7 @@ TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
     writeBytes(m_folder + "@@_ChiAff/Deux_$.txt", "\r\n\r\n");
     writeBytes(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
     BaseDonnees bd;
-    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder);
+    const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
     EXPECT_EQ(trouver(bd, "Deux")->CP_ChiAff, QString());
     EXPECT_EQ(trouver(bd, "Quatre")->CP_ChiAff, QString());
@@ -467,6 +532,7 @@ TEST(IndexCheck, ResetEmptiesEverythingWithTheEventTextRead)
     bd.TabMarqFich.append("");
     bd.TexteEvntsLu = "lu";
     bd.EvntsIllisibles = true;
+    bd.MarquesIllisibles = true;
     bd.ReInitTout();
     EXPECT_EQ(bd.FinFiches(), -1);
     EXPECT_EQ(bd.NoFiche, -1);
@@ -476,5 +542,71 @@ TEST(IndexCheck, ResetEmptiesEverythingWithTheEventTextRead)
                 && bd.TabMarqFich.isEmpty());
     EXPECT_TRUE(bd.TexteEvntsLu.isEmpty());
     EXPECT_FALSE(bd.EvntsIllisibles);
+    EXPECT_FALSE(bd.MarquesIllisibles);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// Record numbers and birth-date slots past 32,767: 50,000 records with 100,000 persons are
+// checked, a record above 32,767 is written, read back as a new record and given its row.
+TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
+{
+    testsupport::resetFakeUi();
+    constexpr int kFiches = 50000;
+    constexpr int kPers = 2 * kFiches;
+    Fiche modele;
+    modele.CP_Type = QStringLiteral("Cl");
+    modele.CP_Rang = QStringLiteral("--");
+    modele.CP_IdCodeAcces = QStringLiteral(":");
+    modele.CP_NoFormDate = 1;
+    modele.CPEtsRue = modele.CPEtsRuZip = modele.CPEtsCodePost = modele.CPEtsVille =
+        modele.CPEtsPays = QStringLiteral("\t");
+    modele.CPPersFnct = modele.CPPersPrenom = modele.CPPersNom = modele.CPPersTel =
+        modele.CPPersPort = modele.CPPersEmail = QStringLiteral("\t\t");
+    const auto naissance = [](int slot) {
+        return DateHeure(QDate(1940, 1, 1).addDays(slot % 20000), QTime(12, 0));
+    };
+    BaseDonnees bd;
+    bd.Fiches.reserve(kFiches + 1);
+    bd.TabDateNaiss.reserve(kPers + 2);
+    for (int n = 0; n < kFiches; ++n) {
+        Fiche f = modele;
+        f.CP_NomFich = QStringLiteral("R%1").arg(n);
+        f.CPEtsNom = u'\t' + f.CP_NomFich;
+        f.CPPersDateId = QStringLiteral("\t%1\t%2").arg(2 * n).arg(2 * n + 1);
+        bd.Fiches.append(std::move(f));
+        bd.TabDateNaiss << naissance(2 * n) << naissance(2 * n + 1);
+    }
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+
+    // The last record: number 49,999, slots 99,998 and 99,999.
+    const QString t = Store::CreerTxtFiche(bd, kFiches - 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 2), 1, 0)
+                           + QStringLiteral("\r--------------------------------------------------\r")));
+    EXPECT_TRUE(t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 1), 1, 0)
+                           + QStringLiteral("\r\r==============")));
+    // Read back as record 50,000, whose persons get slots 100,000 and 100,001.
+    Store::CreerTabFiche(bd, QStringLiteral("R49999 bis"), DateHeure(QDate(2024, 3, 5), QTime(9, 7, 3)), t);
+    ASSERT_EQ(bd.FinFiches(), kFiches);
+    Fiche &lu = bd.Fiches[kFiches];
+    EXPECT_EQ(lu.CPPersDateId, QStringLiteral("\t100000\t100001"));
+    EXPECT_EQ(bd.TabDateNaiss.at(kPers).date, naissance(kPers - 2).date);
+    EXPECT_EQ(bd.TabDateNaiss.at(kPers + 1).date, naissance(kPers - 1).date);
+    EXPECT_EQ(Store::CreerTxtFiche(bd, kFiches), t);
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+
+    lu.CP_ChiAff = QStringLiteral("2024-2\t40 000\t35 000");
+    const QStringList ligne = Store::LigneCP(lu, kFiches, 2024, false);
+    EXPECT_EQ(ligne, (QStringList{"Cl", "--", "R49999", "", "", "", "40 000", "35 000",
+                                  "2024-03-05 09:07:03", "50000"}));
+    EXPECT_EQ(Store::LireNoFiche(ligne.at(Store::ColNoFiche)), kFiches);
+    EXPECT_TRUE(Store::TexteEtatListe(kFiches + 1, kFiches + 1, 2024).startsWith(QStringLiteral("50 001 / 50 001")));
+
+    // A mismatch is reported with its real figures.
+    bd.NbDateNaissSupp = 1;
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be "
+                          "equal :\nTpFinContacts = 100001\nUBound(TabDateNaiss) = 100001"});
 }

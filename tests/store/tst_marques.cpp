@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Store;
 
 namespace {
@@ -76,6 +78,40 @@ TEST_F(BrandFile, MissingFolderOrFileGivesTheBaseBrandAlone)
     BaseDonnees bd2;
     LireMarques(bd2, Db());
     EXPECT_EQ(bd2.TabMarques, QStringList{kBase});
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// A brand list file that is there but cannot be read, or is not UTF-8, is told to the caller and
+// marked never to be replaced; a missing one is no fault.
+TEST_F(BrandFile, UnreadableOrInvalidFileIsToldAndMarked)
+{
+    const QString dossier = m_dir.path() + "/@@_Parametres/";
+    const QString fichier = dossier + "ListeMarques.txt";
+    const struct
+    {
+        const char *what;
+        std::function<void()> prepare;
+        bool ok;
+        QStringList noms;
+    } cases[] = {
+        {"missing", [] {}, true, {kBase}},
+        {"valid", [&] { writeBytes(fichier, "Alpha\r\n"); }, true, {kBase, "Alpha"}},
+        {"not UTF-8", [&] { writeBytes(fichier, "Alpha\r\nCaf\xe9\r\n"); }, false,
+         {kBase, "Alpha", QStringLiteral("Caf\uFFFD")}},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(fichier)); }, false, {kBase}},
+        {"a dangling link", [&] { ASSERT_TRUE(QFile::link(dossier + "absent.txt", fichier)); }, false, {kBase}},
+    };
+    for (const auto &c : cases) {
+        QDir(dossier).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        c.prepare();
+        BaseDonnees bd;
+        bd.MarquesIllisibles = c.ok; // every read sets it
+        EXPECT_EQ(LireMarques(bd, Db()), c.ok) << c.what;
+        EXPECT_EQ(bd.MarquesIllisibles, !c.ok) << c.what;
+        EXPECT_EQ(bd.TabMarques, c.noms) << c.what;
+        EXPECT_EQ(bd.TabMarqFich.size(), bd.TabMarques.size()) << c.what;
+    }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "common/app.h"
 #include "printers.h"
+#include "store/load.h"
 #include "store/rows.h"
 #include "store/suppfiche.h"
 #include "testfiles.h"
@@ -207,6 +208,28 @@ TEST_F(Deletion, ForGoodDeletesAndStillMakesTheTrash)
     EXPECT_FALSE(Has("@@_ChiAff/Garage Martin_$.txt"));
     EXPECT_TRUE(QFileInfo(m_db + "@@_FichsSupp").isDir());
     EXPECT_TRUE(Trash().isEmpty());
+    EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+// "Acme.txt" and "Acme.TXT" lead to one turnover file, the first record's: deleting the second,
+// even for good, leaves it in place.
+TEST_F(Deletion, AnotherRecordsTurnoverFileStays)
+{
+    Touch("Acme.txt", "first");
+    Touch("Acme.TXT", "second");
+    Touch("@@_ChiAff/Acme_$.txt", "turnover");
+    BaseDonnees bd;
+    ASSERT_EQ(LireTsFichs(bd, m_db).enDouble.size(), 1);
+    ASSERT_EQ(bd.Fiches.size(), 2);
+    const int second = bd.Fiches.at(0).ChiAffAutreFiche ? 0 : 1;
+    ASSERT_TRUE(bd.Fiches.at(second).ChiAffAutreFiche);
+    const QString nomSecond = bd.Fiches.at(second).NomFichDisque;
+    EXPECT_TRUE(SuppFiche(bd, theApp(), second, true));
+    EXPECT_FALSE(Has(nomSecond));
+    EXPECT_TRUE(Has(nomSecond == u"Acme.txt" ? "Acme.TXT" : "Acme.txt"));
+    EXPECT_EQ(readBytes(m_db + "@@_ChiAff/Acme_$.txt"), QByteArray("turnover"));
+    ASSERT_EQ(bd.Fiches.size(), 1);
+    EXPECT_EQ(bd.Fiches.at(0).CP_ChiAff, QStringLiteral("turnover"));
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 

@@ -114,4 +114,13 @@ void PlayT(const QString &name, bool wait)
     }
 }
 
+QDateTime MemeDate(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    // Moving back by the milliseconds keeps the offset the date has, even in the hour that a
+    // change to winter time repeats.
+    return date.addMSecs(-date.time().msec());
+}
+
 } // namespace Fncts

@@ -1,10 +1,11 @@
 #pragma once
-// Program-wide flags and the user-interface services that the core calls.
+// Program-wide flags, the user-interface services that the core calls, and a date copy.
 //
 // The core (src/common, src/store) never includes a widget header. When it must ask the user,
 // beep or play a sound it calls the functions below; the GUI layer installs the real
 // implementations at start-up (src/ui), tests install fakes (tests/support).
 
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
@@ -95,5 +96,12 @@ int BeepCount();
 // Plays a sound when sound effects are on and the caller asks for it; a missing sound is skipped.
 // Never blocks the event loop.
 void PlayT(const QString &name, bool wait);
+
+// ---- dates ----------------------------------------------------------------------------------
+
+// A copy of a date and time to the whole second, as its SQL text "yyyy-MM-dd HH:mm:ss" reads
+// back: the fraction of a second is dropped, the time zone kept. An invalid date gives a null
+// one. The copy is a value of its own: changing it never changes the date given. Any thread.
+QDateTime MemeDate(const QDateTime &date);
 
 } // namespace Fncts

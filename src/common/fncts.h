@@ -28,7 +28,9 @@ bool JobRunning();
 int ModalDepth();
 
 // Raises the modal depth for as long as it lives, so that every way out of a dialog (a button,
-// Escape, the close box, an exception) gives the commands back.
+// Escape, the close box, an exception) gives the commands back. A local wait (for a sound's end,
+// Fncts::Pause) holds one too: timers and the workers' requests run during it, and nothing that
+// checks DrapMenu() may start behind it.
 class ModalGuard
 {
 public:
@@ -37,6 +39,11 @@ public:
     ModalGuard(const ModalGuard &) = delete;
     ModalGuard &operator=(const ModalGuard &) = delete;
 };
+
+// Run on the main thread each time the last ModalGuard goes. An enabling pass made while a
+// dialog or a wait was up saw the commands refused (a list build that ended meanwhile, say);
+// the main window installs a hook that makes such a pass again. None by default.
+void SetCommandsBackHook(std::function<void()> hook);
 
 // Update check: report mode and the answer waiting to be evaluated (main thread only).
 extern bool AlertVerAjour;

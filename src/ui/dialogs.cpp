@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "uihelpers.h"
+
 #include "common/fileitems.h"
 #include "common/textclean.h"
 
@@ -228,7 +230,7 @@ void Pause(int ticks, bool useDoEvents)
         // The main thread must keep painting and serving the workers' requests while it waits.
         QEventLoop loop;
         QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec(useDoEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        Ui::ExecWaitLoop(loop, useDoEvents);
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(left));
     }

@@ -79,8 +79,8 @@ QString MyDialogLoad(const QString &initial, const QString &title, const QString
 QString MyDialogFolder(const QString &initial, const QString &title, QWidget *parent = nullptr);
 
 // Waits ticks sixtieths of a second. On the main thread the event loop keeps turning (painting,
-// timers, workers' requests) but user input waits, so no command starts during the pause; on any
-// other thread the thread sleeps. useDoEvents is a retired mode: it is reported as an internal
+// timers, workers' requests) but user input waits and the commands are refused, so no command
+// starts during the pause (Ui::ExecWaitLoop); on any other thread the thread sleeps. useDoEvents is a retired mode: it is reported as an internal
 // error (once per call), lets user input through, and still waits the full time.
 void Pause(int ticks, bool useDoEvents = false);
 

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class QAbstractItemView;
+class QEventLoop;
 class QWidget;
 
 namespace Ui {
@@ -15,6 +16,13 @@ namespace Ui {
 // since the program first asked. Any thread.
 qint64 ElapsedMs();
 qint64 Ticks();
+
+// Every local wait of the main thread (a sound's end, Fncts::Pause): turns loop until it quits,
+// painting, firing timers and serving the workers' requests, with the commands refused
+// meanwhile (a Fncts::ModalGuard), so that a timer or a request that checks them waits for the
+// end of the wait rather than starting in the middle of the caller's sequence. User input waits
+// as well, unless userInput.
+void ExecWaitLoop(QEventLoop &loop, bool userInput = false);
 
 // The row an arrow key goes to in a list where several rows may be selected. first and last are
 // the lowest and highest selected rows (first = lastRow + 1 and last = -1 when none is selected).

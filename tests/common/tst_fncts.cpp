@@ -29,6 +29,29 @@ TEST(Flags, ModalGuardRestoresCommandsOnEveryWayOut)
     EXPECT_FALSE(Fncts::DrapMenu());
 }
 
+// The main window makes again an enabling pass that it made while commands were refused; the
+// hook runs once, when the last guard goes, and only on the main thread.
+TEST(Flags, CommandsBackHookRunsWhenTheLastGuardGoes)
+{
+    int calls = 0;
+    Fncts::SetCommandsBackHook([&calls] { ++calls; });
+    {
+        Fncts::ModalGuard outer;
+        {
+            Fncts::ModalGuard inner;
+        }
+        EXPECT_EQ(calls, 0);
+    }
+    EXPECT_EQ(calls, 1);
+
+    QThread *worker = QThread::create([] { Fncts::ModalGuard onAWorker; });
+    worker->start();
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(calls, 1);
+    Fncts::SetCommandsBackHook({});
+}
+
 TEST(Reports, WorkerReportIsShownByTheMainThread)
 {
     testsupport::resetFakeUi();

@@ -291,6 +291,23 @@ TEST_F(DialogTest, PauseKeepsTheMainEventLoopTurning)
     sleeper.join();
 }
 
+TEST_F(DialogTest, CommandsAreRefusedDuringAPauseAndGivenBackAfter)
+{
+    ASSERT_TRUE(Fncts::DrapMenu());
+    bool allowedDuring = true;
+    QTimer::singleShot(0, qApp, [&] { allowedDuring = Fncts::DrapMenu(); });
+    Fncts::Pause(3);
+    EXPECT_FALSE(allowedDuring);
+    EXPECT_TRUE(Fncts::DrapMenu());
+
+    // The retired mode lets user input through, but not the commands.
+    allowedDuring = true;
+    QTimer::singleShot(0, qApp, [&] { allowedDuring = Fncts::DrapMenu(); });
+    Fncts::Pause(3, true);
+    EXPECT_FALSE(allowedDuring);
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
 TEST_F(DialogTest, PauseInTheRetiredModeReportsOnceAndStillWaits)
 {
     bool fired = false;

@@ -173,6 +173,9 @@ QString runFileDialog(bool folder, const QString &initial, const QString &title,
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!filter.isEmpty())
             dialog.setNameFilter(filter);
+        // Hidden files are listed too, for the filter to take or leave: a brand's access file
+        // is ".htaccess". (A desktop's own file dialog may keep them hidden; Ctrl+H shows them.)
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};

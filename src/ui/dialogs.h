@@ -68,8 +68,9 @@ public:
 
 namespace Fncts {
 
-// Open-file dialog; filter is a Qt name filter ("Texte (*.txt)"). Returns the absolute path of the
-// file chosen, or an empty string when cancelled. A chosen symbolic link is returned as the link.
+// Open-file dialog; filter is a Qt name filter ("Texte (*.txt)"), which also decides which hidden
+// files (".htaccess") are listed. Returns the absolute path of the file chosen, or an empty
+// string when cancelled. A chosen symbolic link is returned as the link.
 // The parent only centres the dialog: it is application-modal either way.
 QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter,
                      QWidget *parent = nullptr);

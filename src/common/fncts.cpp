@@ -36,7 +36,7 @@ ModalGuard::ModalGuard() { ++g_modalDepth; }
 
 ModalGuard::~ModalGuard()
 {
-    if (--g_modalDepth == 0 && g_commandsBack && IsMainThread())
+    if (--g_modalDepth == 0 && IsMainThread() && g_commandsBack)
         g_commandsBack();
 }
 

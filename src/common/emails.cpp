@@ -10,23 +10,25 @@ namespace {
 
 bool validAddress(const QString &a)
 {
-    const int len = int(a.size());
+    // Positions and the length count characters, as InStrDG does (1-based).
+    const int len = int(a.toUcs4().size());
     if (len < 5)
         return false;
 
-    const qsizetype at = a.indexOf(u'@');
-    if (at <= 0 || InStrDG(1, a, len, QStringLiteral("@"), 2, false) > 0)
+    const int at = InStrDG(1, a, len, QStringLiteral("@"), 1, false);
+    if (at <= 1 || InStrDG(1, a, len, QStringLiteral("@"), 2, false) > 0)
         return false;
 
-    // The last "." counted from the right end, turned back into a 0-based index.
+    // The last "." counted from the right end, turned back into a position from the left.
     const int lastDotFromRight = InStrDG(1, a, len, QStringLiteral("."), 1, true);
     if (lastDotFromRight == 0)
         return false;
-    const qsizetype lastDot = len - lastDotFromRight;
-    if (lastDot <= at || lastDot == len - 1)
+    const int lastDot = len - lastDotFromRight + 1;
+    if (lastDot <= at || lastDot == len)
         return false;
 
-    if (a.at(at - 1) == u'.' || a.at(at + 1) == u'.')
+    // The address holds one "@": a "." beside it shows as one of these pairs.
+    if (a.contains(QStringLiteral(".@")) || a.contains(QStringLiteral("@.")))
         return false;
     if (a.contains(QStringLiteral("..")))
         return false;

@@ -224,15 +224,17 @@ namespace FileTypes {
 
 QString FileType::NameFilter() const
 {
-    return Name + QStringLiteral(" (") + (Extensions.isEmpty() ? QStringLiteral("*") : u'*' + Extensions)
-           + u')';
+    QString patterns = Extensions.isEmpty() ? QStringLiteral("*") : u'*' + Extensions;
+    if (!Extensions.isEmpty() && MacType == QLatin1String("TEXT"))
+        patterns += QStringLiteral(" *");
+    return Name + QStringLiteral(" (") + patterns + u')';
 }
 
 const QList<FileType> &pAllFileTypes()
 {
     static const QList<FileType> types{
-        {QStringLiteral("any"), QString()},
-        {QStringLiteral("text"), QStringLiteral(".txt")},
+        {QStringLiteral("any"), QString(), QStringLiteral("????")},
+        {QStringLiteral("text"), QStringLiteral(".txt"), QStringLiteral("TEXT")},
     };
     return types;
 }

@@ -112,7 +112,11 @@ struct FileType
 {
     QString Name;       // "any", "text"
     QString Extensions; // "", ".txt"
-    // The filter text of a file dialog: "text (*.txt)", "any (*)".
+    QString MacType;    // "????" (any content), "TEXT" (plain text)
+    // The filter text of a file dialog: "any (*)", "text (*.txt *)". Plain text is a matter of
+    // content, which no name tells here: an access file ".htaccess" has no extension. So the
+    // plain-text type takes its extension and every other name; the dialog shows hidden files
+    // whenever its filter takes them.
     QString NameFilter() const;
 };
 

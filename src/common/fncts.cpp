@@ -18,6 +18,7 @@ std::atomic<bool> g_jobRunning{false};
 std::atomic<int> g_modalDepth{0};
 std::atomic<int> g_beeps{0};
 UiHooks g_hooks;
+std::function<void()> g_commandsBack; // main thread only
 } // namespace
 
 bool DrapMenu()
@@ -32,7 +33,14 @@ bool JobRunning() { return g_jobRunning.load(); }
 int ModalDepth() { return g_modalDepth.load(); }
 
 ModalGuard::ModalGuard() { ++g_modalDepth; }
-ModalGuard::~ModalGuard() { --g_modalDepth; }
+
+ModalGuard::~ModalGuard()
+{
+    if (--g_modalDepth == 0 && IsMainThread() && g_commandsBack)
+        g_commandsBack();
+}
+
+void SetCommandsBackHook(std::function<void()> hook) { g_commandsBack = std::move(hook); }
 
 void SetUiHooks(UiHooks hooks) { g_hooks = std::move(hooks); }
 const UiHooks &CurrentUiHooks() { return g_hooks; }
@@ -112,6 +120,15 @@ void PlayT(const QString &name, bool wait)
         QMetaObject::invokeMethod(a, [name, wait] { if (g_hooks.playSound) g_hooks.playSound(name, wait); },
                                   Qt::QueuedConnection);
     }
+}
+
+QDateTime MemeDate(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    // Moving back by the milliseconds keeps the offset the date has, even in the hour that a
+    // change to winter time repeats.
+    return date.addMSecs(-date.time().msec());
 }
 
 } // namespace Fncts

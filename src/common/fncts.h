@@ -1,10 +1,11 @@
 #pragma once
-// Program-wide flags and the user-interface services that the core calls.
+// Program-wide flags, the user-interface services that the core calls, and a date copy.
 //
 // The core (src/common, src/store) never includes a widget header. When it must ask the user,
 // beep or play a sound it calls the functions below; the GUI layer installs the real
 // implementations at start-up (src/ui), tests install fakes (tests/support).
 
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
@@ -27,7 +28,9 @@ bool JobRunning();
 int ModalDepth();
 
 // Raises the modal depth for as long as it lives, so that every way out of a dialog (a button,
-// Escape, the close box, an exception) gives the commands back.
+// Escape, the close box, an exception) gives the commands back. A local wait (for a sound's end,
+// Fncts::Pause) holds one too: timers and the workers' requests run during it, and nothing that
+// checks DrapMenu() may start behind it.
 class ModalGuard
 {
 public:
@@ -36,6 +39,11 @@ public:
     ModalGuard(const ModalGuard &) = delete;
     ModalGuard &operator=(const ModalGuard &) = delete;
 };
+
+// Run on the main thread each time the last ModalGuard goes. An enabling pass made while a
+// dialog or a wait was up saw the commands refused (a list build that ended meanwhile, say);
+// the main window installs a hook that makes such a pass again. None by default.
+void SetCommandsBackHook(std::function<void()> hook);
 
 // Update check: report mode and the answer waiting to be evaluated (main thread only).
 extern bool AlertVerAjour;
@@ -95,5 +103,12 @@ int BeepCount();
 // Plays a sound when sound effects are on and the caller asks for it; a missing sound is skipped.
 // Never blocks the event loop.
 void PlayT(const QString &name, bool wait);
+
+// ---- dates ----------------------------------------------------------------------------------
+
+// A copy of a date and time to the whole second, as its SQL text "yyyy-MM-dd HH:mm:ss" reads
+// back: the fraction of a second is dropped, the time zone kept. An invalid date gives a null
+// one. The copy is a value of its own: changing it never changes the date given. Any thread.
+QDateTime MemeDate(const QDateTime &date);
 
 } // namespace Fncts

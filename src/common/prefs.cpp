@@ -390,10 +390,7 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
 bool App::PrefsCharger(PrefsWinMain &win)
 {
     // Defaults, given at every start before the file is looked at.
-    DateDerLaunch = DateDuJour;
-    if (DateDerLaunch.isValid())
-        DateDerLaunch.setTime(QTime(DateDerLaunch.time().hour(), DateDerLaunch.time().minute(),
-                                    DateDerLaunch.time().second()));
+    DateDerLaunch = Fncts::MemeDate(DateDuJour);
     AffHelpTag = true;
     AutoCheckUpdt = false;
     CopPremEmail = false;

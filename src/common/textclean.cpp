@@ -2,9 +2,26 @@
 
 #include "app.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace Fncts {
+
+namespace {
+
+// The QString offset just past the first n characters of text (a surrogate pair is one
+// character); the text's size when it holds fewer.
+qsizetype unitsOfChars(QStringView text, qsizetype n)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    for (; n > 0 && i < size; --n)
+        i += (text.at(i).isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+    return i;
+}
+
+} // namespace
 
 QString NormLineEnds(const QString &text, const QString &lineEnd)
 {
@@ -55,26 +72,24 @@ QString PurgeTexte(const QString &text, int maxLength, const QString &toRemove,
             kept += x;
     }
 
-    if (maxLength > 0 && kept.size() > maxLength) {
-        qsizetype cut = maxLength;
-        // Never keep the first half of a pair without its second half.
-        if (kept.at(cut - 1).isHighSurrogate() && kept.at(cut).isLowSurrogate())
-            --cut;
-        kept.truncate(cut);
-    }
+    if (maxLength > 0)
+        kept.truncate(unitsOfChars(kept, maxLength));
     return kept;
 }
 
 QString PurgQueCe(const QString &text, int n, const QString &allowed)
 {
-    const qsizetype bound = std::clamp<qsizetype>(n, 0, text.size());
+    const QStringView t(text);
+    const qsizetype bound = unitsOfChars(t, std::max(n, 0));
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < bound; ++i) {
-        if (allowed.contains(text.at(i)))
-            out += text.at(i);
+    for (qsizetype i = 0; i < bound;) {
+        const QStringView c = t.sliced(i, unitsOfChars(t.sliced(i), 1));
+        if (allowed.contains(c))
+            out += c;
+        i += c.size();
     }
-    out += QStringView(text).mid(bound);
+    out += t.sliced(bound);
     return out;
 }
 
@@ -88,6 +103,8 @@ QString PurgDerCar(const QString &text, const QString &toStrip)
 
 bool VerifNbreEnt(const QString &text, int n)
 {
+    // A digit is one QChar, so the first n characters are digits exactly when the first n QChar
+    // are: counting either way gives the same answer.
     if (n <= 0)
         return true;
     if (text.size() < n)
@@ -107,33 +124,35 @@ int InStrDG(int start, const QString &text, int end, const QString &search, int 
     if (end < start || n < 1 || text.isEmpty() || search.isEmpty())
         return 0;
 
+    // Searched character by character, so that positions count characters.
+    const QList<uint> t = text.toUcs4();
+    const QList<uint> s = search.toUcs4();
+
     if (!fromRight) {
-        qsizetype from = start - 1;
-        qsizetype pos = -1;
+        auto from = t.cbegin() + std::min<qsizetype>(start - 1, t.size());
+        auto pos = t.cend();
         for (int k = 0; k < n; ++k) {
-            if (from > text.size())
-                return 0;
-            pos = text.indexOf(search, from, Qt::CaseSensitive);
-            if (pos < 0)
+            pos = std::search(from, t.cend(), s.cbegin(), s.cend());
+            if (pos == t.cend())
                 return 0;
             from = pos + 1; // occurrences may overlap
         }
-        return int(pos + 1);
+        return int(pos - t.cbegin()) + 1;
     }
 
-    const QStringView part = QStringView(text).left(qsizetype(end) - start + 1);
-    qsizetype from = part.size() - search.size();
-    qsizetype pos = -1;
+    const qsizetype partSize = std::min<qsizetype>(qsizetype(end) - start + 1, t.size());
+    const auto part = t.cbegin();
+    auto last = part + partSize; // the n-th occurrence from the right ends before it
+    auto pos = last;
     for (int k = 0; k < n; ++k) {
-        if (from < 0)
+        pos = std::find_end(part, last, s.cbegin(), s.cend());
+        if (pos == last)
             return 0;
-        pos = part.lastIndexOf(search, from, Qt::CaseSensitive);
-        if (pos < 0)
-            return 0;
-        from = pos - 1;
+        // The next one may overlap this one: it only has to begin before it.
+        last = pos + s.size() - 1;
     }
-    // pos is 0-based; the left position within the part is pos + 1.
-    return int(start + part.size() - (pos + 1 + search.size() - 1));
+    // The left position within the part is pos + 1.
+    return int(start + partSize - ((pos - part) + 1 + s.size() - 1));
 }
 
 } // namespace Fncts

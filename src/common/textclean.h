@@ -1,9 +1,11 @@
 #pragma once
 // Cleaning and testing of single typed values before they are stored or parsed.
 //
-// Positions and counts are 1-based and counted in UTF-16 units (QChar), which is what QString
-// indexes; every set of characters passed here is made of ASCII or BMP characters. Nothing is
-// changed in place: each function returns a new text. All of them are pure and thread-safe.
+// Positions, counts and lengths are 1-based and counted in characters: a character outside the
+// basic plane (an emoji, stored as a surrogate pair of two QChar) counts as one and is never cut
+// in two. The sets of characters that the program passes here (to remove, to collapse, to strip)
+// are ASCII. Nothing is changed in place: each function returns a new text. All of them are pure
+// and thread-safe.
 // App::PurgeSep (the shortening of separator-like runs) is declared in app.h.
 
 #include <QString>
@@ -16,21 +18,20 @@ namespace Fncts {
 //   3. for each character c of toCollapse, in order: every run of c becomes one c, then, with
 //      trimEnds, one c is taken off the start and one off the end;
 //   4. every NUL and every character of toRemove is removed;
-//   5. maxLength > 0 keeps the first maxLength units; a cut never leaves half of a surrogate
-//      pair (the pair goes whole), so the result never holds a broken character.
+//   5. maxLength > 0 keeps the first maxLength characters (60 emoji stay 60 emoji).
 // Collapsing runs before removal: blanks on both sides of a removed TAB meet and stay.
 QString PurgeTexte(const QString &text, int maxLength, const QString &toRemove,
                    const QString &toCollapse, bool trimEnds, bool noLineEnds);
 
 // Looks at the characters at positions 1 to n when the call begins and removes each one that is
-// not in allowed; what stands behind them is kept as it is. n is clamped to 0..length.
+// not in allowed; what stands behind them is kept as it is. n is clamped to 0..the character count.
 QString PurgQueCe(const QString &text, int n, const QString &allowed);
 
 // Strips trailing characters that belong to toStrip.
 QString PurgDerCar(const QString &text, const QString &toStrip);
 
 // True when the characters at positions 1 to n are ASCII digits; n <= 0 gives true, and a text
-// shorter than n gives false.
+// of fewer than n characters gives false.
 bool VerifNbreEnt(const QString &text, int n);
 
 // Position of the n-th occurrence of search in text (occurrences may overlap), 0 when there is none.

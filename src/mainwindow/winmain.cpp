@@ -178,8 +178,14 @@ WinMain::WinMain(QWidget *parent)
     m_contenu->installEventFilter(this);
     Relayout();
 
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = this;
+        Fncts::SetCommandsBackHook([] {
+            WinMain *w = s_instance;
+            if (w && w->m_enablingBehindModal)
+                w->EnableMenuBoutons(w->m_lastKeepFilterButton);
+        });
+    }
 }
 
 WinMain::~WinMain()
@@ -402,6 +408,8 @@ void WinMain::EnableMenuBoutons(bool keepFilterButton)
 {
     // The window's own controls follow the program's one set of rules; the shell, called next,
     // does the same for the other windows and the menus.
+    m_enablingBehindModal = Fncts::ModalDepth() > 0;
+    m_lastKeepFilterButton = keepFilterButton;
     Enabling::States s;
     s.drapMenu = Fncts::DrapMenu();
     s.processEnCours = ProcessEnCours();

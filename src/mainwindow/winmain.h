@@ -300,6 +300,10 @@ private:
     bool m_appQuitting = false;
     bool m_quitSaved = false; // the quit saves were made (by the sequence or the session's end)
     std::unique_ptr<Fncts::ModalGuard> m_quitGuard; // commands off for the last moments
+    // The last enabling pass was made while a dialog or a wait refused the commands; it is made
+    // again, with the same filter-button choice, when the last of them goes.
+    bool m_enablingBehindModal = false;
+    bool m_lastKeepFilterButton = false;
     // A deletion whose files a job moves: the records already gone before it started, and its
     // progress shown in the status label.
     QList<int> m_suppPartis;

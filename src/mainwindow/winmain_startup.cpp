@@ -49,9 +49,7 @@ void WinMain::Event_Open()
     m_initProg = false;
     app.DrapOkQuit = false;
 
-    QDateTime maintenant = QDateTime::currentDateTime();
-    maintenant.setTime(QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-    app.DateDuJour = maintenant;
+    app.DateDuJour = Fncts::MemeDate(QDateTime::currentDateTime());
 
     {
         QFont f = PushButtFiltr->font();

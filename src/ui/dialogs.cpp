@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "uihelpers.h"
+
 #include "common/fileitems.h"
 #include "common/textclean.h"
 
@@ -171,6 +173,9 @@ QString runFileDialog(bool folder, const QString &initial, const QString &title,
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!filter.isEmpty())
             dialog.setNameFilter(filter);
+        // Hidden files are listed too, for the filter to take or leave: a brand's access file
+        // is ".htaccess". (A desktop's own file dialog may keep them hidden; Ctrl+H shows them.)
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -228,7 +233,7 @@ void Pause(int ticks, bool useDoEvents)
         // The main thread must keep painting and serving the workers' requests while it waits.
         QEventLoop loop;
         QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec(useDoEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        Ui::ExecWaitLoop(loop, useDoEvents);
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(left));
     }

@@ -68,8 +68,9 @@ public:
 
 namespace Fncts {
 
-// Open-file dialog; filter is a Qt name filter ("Texte (*.txt)"). Returns the absolute path of the
-// file chosen, or an empty string when cancelled. A chosen symbolic link is returned as the link.
+// Open-file dialog; filter is a Qt name filter ("Texte (*.txt)"), which also decides which hidden
+// files (".htaccess") are listed. Returns the absolute path of the file chosen, or an empty
+// string when cancelled. A chosen symbolic link is returned as the link.
 // The parent only centres the dialog: it is application-modal either way.
 QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter,
                      QWidget *parent = nullptr);
@@ -79,8 +80,8 @@ QString MyDialogLoad(const QString &initial, const QString &title, const QString
 QString MyDialogFolder(const QString &initial, const QString &title, QWidget *parent = nullptr);
 
 // Waits ticks sixtieths of a second. On the main thread the event loop keeps turning (painting,
-// timers, workers' requests) but user input waits, so no command starts during the pause; on any
-// other thread the thread sleeps. useDoEvents is a retired mode: it is reported as an internal
+// timers, workers' requests) but user input waits and the commands are refused, so no command
+// starts during the pause (Ui::ExecWaitLoop); on any other thread the thread sleeps. useDoEvents is a retired mode: it is reported as an internal
 // error (once per call), lets user input through, and still waits the full time.
 void Pause(int ticks, bool useDoEvents = false);
 

@@ -110,9 +110,9 @@ QSoundEffect *cloneOf(QSoundEffect *sound)
     return clone;
 }
 
-// Lets the event loop turn until the voice has ended, without user input: the caller's next step
-// comes after the sound, as it would after a blocking play, but the program keeps painting and
-// serving the workers. Bounded by the sound's length.
+// Lets the event loop turn until the voice has ended, without user input and with the commands
+// refused: the caller's next step comes after the sound, as it would after a blocking play, but
+// the program keeps painting and serving the workers. Bounded by the sound's length.
 void waitForEnd(QSoundEffect *voice)
 {
     QPointer<QSoundEffect> v(voice);
@@ -127,7 +127,7 @@ void waitForEnd(QSoundEffect *voice)
                        &QEventLoop::quit);
     if (!v->isPlaying() && v->status() != QSoundEffect::Loading)
         return;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    Ui::ExecWaitLoop(loop);
 }
 
 // Beep queue: beeps closer than 10 ticks to the previous one wait their turn on a timer.

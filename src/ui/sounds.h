@@ -26,7 +26,8 @@ QIcon IconApp_128();
 // Plays a sound unless it is asked for at most 5 ticks after the end of the previous call that
 // played; a sound still playing plays again over itself. With wait, returns once the sound has
 // ended: meanwhile the event loop keeps turning (painting, timers, workers' requests) but user
-// input waits, so the caller's next step follows the sound without freezing the program. The
+// input waits and the commands are refused (Ui::ExecWaitLoop), so the caller's next step follows
+// the sound without freezing the program. The
 // wait is bounded by the sound's length, so a silent machine never hangs. Main thread only.
 // Not an overload of Fncts::PlayT(name, wait): a null pointer passed to one name would fit
 // both.

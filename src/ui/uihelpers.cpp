@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QProgressBar>
@@ -35,6 +36,12 @@ qint64 ElapsedMs()
 }
 
 qint64 Ticks() { return ElapsedMs() * 60 / 1000; }
+
+void ExecWaitLoop(QEventLoop &loop, bool userInput)
+{
+    const Fncts::ModalGuard commandsRefused;
+    loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
 int SelLignListe(int first, int last, int step, int lastRow)
 {

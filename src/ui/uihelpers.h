@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class QAbstractItemView;
+class QEventLoop;
 class QWidget;
 
 namespace Ui {
@@ -20,6 +21,13 @@ qint64 Ticks();
 // (parented dialogs included). Qt's own top-level helpers (tool tips, pop-up menus, the lists of
 // combo boxes and completers, rubber bands) are of other window types and are not windows here.
 bool IsAppWindow(const QWidget *w);
+
+// Every local wait of the main thread (a sound's end, Fncts::Pause): turns loop until it quits,
+// painting, firing timers and serving the workers' requests, with the commands refused
+// meanwhile (a Fncts::ModalGuard), so that a timer or a request that checks them waits for the
+// end of the wait rather than starting in the middle of the caller's sequence. User input waits
+// as well, unless userInput.
+void ExecWaitLoop(QEventLoop &loop, bool userInput = false);
 
 // The row an arrow key goes to in a list where several rows may be selected. first and last are
 // the lowest and highest selected rows (first = lastRow + 1 and last = -1 when none is selected).

@@ -55,6 +55,11 @@ TEST(ValidEmails, SingleAddresses)
         {"abc.de", false},        // no "@"
         {"a@b@c.de", false},      // two "@"
         {"a@b.c.d", true},
+        // Characters outside the basic plane count as one each.
+        {QString::fromUcs4(U"\U0001F600@b.c"), true},
+        {QString::fromUcs4(U"a@\U0001F600.\U0001F600"), true},
+        {QString::fromUcs4(U"\U0001F600@\U0001F600."), false},
+        {QString::fromUcs4(U"\U0001F600.@b.c"), false},
         {"a;b@c.de", true},       // ";" itself breaks no rule
         {"a@b.c;d@e.fg", false},  // a list separated by ";" holds two "@"
     };

@@ -165,6 +165,7 @@ TEST(FileTypesList, AnyThenText)
     EXPECT_EQ(FileTypes::Any().Name, "any");
     EXPECT_EQ(FileTypes::QueText().Name, "text");
     EXPECT_EQ(FileTypes::QueText().Extensions, ".txt");
-    EXPECT_EQ(FileTypes::QueText().NameFilter(), "text (*.txt)");
+    // Plain text is told by content, not by name: an access file ".htaccess" has no extension.
+    EXPECT_EQ(FileTypes::QueText().NameFilter(), "text (*.txt *)");
     EXPECT_EQ(FileTypes::Any().NameFilter(), "any (*)");
 }

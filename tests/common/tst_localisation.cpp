@@ -214,6 +214,48 @@ TEST_F(Localisation_, NoTextCarriesAMarkerItShouldNot)
     EXPECT_EQ(withMarker, valueTexts);
 }
 
+// Texts whose exact characters are easy to lose in an edit: a final blank the caller relies on,
+// a single "…" rather than three dots, CR or LF line ends, straight quotes among typographic
+// ones, the key symbols. The special characters are written as escapes here, so that the
+// comparison does not depend on how an editor shows them.
+TEST_F(Localisation_, TextsWhoseExactCharactersMatter)
+{
+    const struct
+    {
+        const char *name;
+        Accessor text;
+        const char16_t *expected;
+    } cases[] = {
+        {"Btn_Ok", &Localisation::Btn_Ok, u"Ok"},
+        {"Btn_ChoisirDoss", &Localisation::Btn_ChoisirDoss, u"Choisir dossier\u2026"},
+        {"Btn_CreerDoss", &Localisation::Btn_CreerDoss, u"Cr\u00e9er dossier\u2026"},
+        {"Txt_Attente", &Localisation::Txt_Attente, u"\u2026"},
+        {"Txt_Total", &Localisation::Txt_Total, u"Total"},
+        {"Txt_FicheTitr", &Localisation::Txt_FicheTitr, u"Fiche : "},
+        {"Txt_ChiAffTitr", &Localisation::Txt_ChiAffTitr, u"Chiffre d'affaires : "},
+        {"Txt_AnneeCA", &Localisation::Txt_AnneeCA, u"Ann\u00e9es CA : "},
+        {"RdButtCherchTypA_HT", &Localisation::RdButtCherchTypA_HT,
+         u"Entrer \u201c\"\u201d en d\u00e9but et/ou en fin de mot comme bloquant (\u201cpom\u201d retournera "
+         u"\u201cpomme\u201d, \u201cpommeau\u201d, etc., mais \u201cpom\"\u201d non)"},
+        {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo,
+         u"L'aide n'est pas disponible pour \u00bf%.\rVeuillez lire \u201c\u00bf%\u201d.\r \r"
+         u"Cette version a \u00e9t\u00e9 compil\u00e9e pour \u00bf%."},
+        {"ListeMois", &Localisation::ListeMois,
+         u"Janvier\rF\u00e9vrier\rMars\rAvril\rMai\rJuin\rJuillet\rAo\u00fbt\rSeptembre\rOctobre\r"
+         u"Novembre\rD\u00e9cembre"},
+        {"PopPosTotChiAff", &Localisation::PopPosTotChiAff, u"En haut\nAu choix\nEn bas"},
+        {"Btn_InitCherch_HT", &Localisation::Btn_InitCherch_HT,
+         u"Initialiser le champ de recherche\n \u21e7 ou Ctrl clic pour r\u00e9initialiser toutes les "
+         u"cases \u00e0 cocher\n \u2325 clic pour r\u00e9initialiser les popups et le segment"},
+        {"Btn_DelEvnt_HT", &Localisation::Btn_DelEvnt_HT,
+         u"Supprimer les \u00e9l\u00e9ments s\u00e9lectionn\u00e9s\n\u2325 clic pour supprimer les anciens "
+         u"\u00e9v\u00e9nements non importants (\u25e6), + \u2318 pour \u00e9galement supprimer les anciens "
+         u"\u00e9v\u00e9nements importants (\u2713)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text({}), QString::fromUtf16(c.expected)) << c.name;
+}
+
 TEST_F(Localisation_, EveryButtonCaptionIsOneNonEmptyLine)
 {
     int captions = 0;

@@ -66,14 +66,30 @@ TEST(PurgeTexte, CleansTypedValuesStepByStep)
               rep(u'x', 55) + rep(u'y', 5));
 }
 
-TEST(PurgeTexte, CutNeverSplitsACharacter)
+// Lengths count characters: a character outside the basic plane is one, never cut in two.
+TEST(PurgeTexte, CountsCharactersNotQChars)
 {
     const QString smiley = QString::fromUcs4(U"\U0001F600");
     ASSERT_EQ(smiley.size(), 2);
-    const QString r = Fncts::PurgeTexte(QStringLiteral("ab") + smiley + "c", 3, "", "", false, true);
-    EXPECT_EQ(r, QStringLiteral("ab"));
-    EXPECT_EQ(Fncts::PurgeTexte(QStringLiteral("ab") + smiley + "c", 4, "", "", false, true),
-              QStringLiteral("ab") + smiley);
+    QString smileys60, smileys61;
+    for (int i = 0; i < 60; ++i)
+        smileys60 += smiley;
+    smileys61 = smileys60 + smiley;
+    const struct { const char *what; QString text; int maxLength; QString expected; } cases[] = {
+        {"the cut keeps the third character whole", "ab" + smiley + "c", 3, "ab" + smiley},
+        {"a cut after a pair", "ab" + smiley + "c", 4, "ab" + smiley + "c"},
+        {"a cut before a pair", "ab" + smiley + "c", 2, "ab"},
+        {"a name of 60 emoji stays whole", smileys60, 60, smileys60},
+        {"a 61st emoji goes", smileys61, 60, smileys60},
+        {"a type code of three emoji", smiley + smiley + smiley + smiley, 3, smiley + smiley + smiley},
+        {"a lone half counts as one", QString(QChar(0xD83D)) + "abc", 2, QString(QChar(0xD83D)) + "a"},
+        {"accented letters are single characters", QStringLiteral("ÉtéÀÇ"), 3, QStringLiteral("Été")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Fncts::PurgeTexte(c.text, c.maxLength, TAB, " ", true, true), c.expected) << c.what;
+
+    // The record types cut their codes the same way.
+    EXPECT_EQ(theApp().CtrlDiffTypes("ab" + smiley + "c" + TAB + "Pr"), QStringList({"ab" + smiley, "Pr"}));
 }
 
 // ---- PurgeSep ----------------------------------------------------------------------------------
@@ -128,6 +144,9 @@ TEST(PurgQueCe, KeepsAllowedCharactersOfTheFirstN)
         {"abc", 0, "abc"},
         {"", 0, ""},
         {"a1", 9, "1"}, // a count beyond the text stops at its end
+        // The first n characters, a pair being one: "😀1" is looked at, "ab" is kept.
+        {QString::fromUcs4(U"\U0001F6001ab"), 2, "1ab"},
+        {QString::fromUcs4(U"\U0001F6001ab"), 3, "1b"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Fncts::PurgQueCe(c.text, c.n, digits), c.expected) << qPrintable(c.text);
@@ -153,6 +172,8 @@ TEST(VerifNbreEnt, OnlyAsciiDigitsCount)
         {"2024", 4, true},  {"20a4", 4, false}, {"123x", 3, true},
         {"", 0, true},      {"12", 3, false},   {QStringLiteral("１２"), 2, false}, // full-width digits
         {"-1", 2, false},   {" 1", 2, false},
+        {QString::fromUcs4(U"12\U0001F600"), 2, true}, {QString::fromUcs4(U"1\U0001F600"), 2, false},
+        {QString::fromUcs4(U"\U0001F600"), 2, false}, // one character, not two
     };
     for (const auto &c : cases)
         EXPECT_EQ(Fncts::VerifNbreEnt(c.text, c.n), c.expected) << qPrintable(c.text);
@@ -181,6 +202,12 @@ TEST(InStrDG, FindsTheNthOccurrenceFromEitherSide)
         {1, "abc", 3, "a", 0, false, 0},
         {1, "ab", 1, "ab", 1, true, 0}, // the searched part is only "a"
         {1, "x.y", 99, ".", 1, true, 2}, // end beyond the text: the whole text is searched
+        // Positions count characters: the emoji before or after is one.
+        {1, QString::fromUcs4(U"\U0001F600/b/c"), 5, "/", 2, false, 4},
+        {3, QString::fromUcs4(U"a/\U0001F600/c"), 5, "/", 1, false, 4},
+        {1, QString::fromUcs4(U"a.b.\U0001F600"), 5, ".", 1, true, 2},
+        {1, QString::fromUcs4(U"a.\U0001F600.c"), 5, ".", 2, true, 4},
+        {1, QString::fromUcs4(U"\U0001F600\U0001F600x"), 2, "x", 1, true, 0}, // the part is the two emoji
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Fncts::InStrDG(c.start, c.text, c.end, c.search, c.n, c.right), c.expected)

@@ -96,6 +96,30 @@ TEST_F(WinMainButtonsTest, FolderChangeLeavesTheControlsOffForTheJobThatGoesOn)
     }
 }
 
+// A list build that ends while the main thread waits (for a stop sound, a pause) enables the
+// window while the commands are refused; once the wait is over they must be on again.
+TEST_F(WinMainButtonsTest, APassMadeDuringAWaitIsMadeAgainAfterIt)
+{
+    WinMain &w = *m_win;
+    const QList<bool> tous(9, true);
+    QList<bool> pendant;
+    QTimer::singleShot(0, &w, [&] {
+        w.EnableMenuBoutons(false);
+        pendant = Etats();
+    });
+    Fncts::Pause(3);
+    EXPECT_EQ(pendant, QList<bool>(9, false));
+    EXPECT_EQ(Etats(), tous);
+
+    // Behind a dialog the same.
+    {
+        Fncts::ModalGuard dialogue;
+        w.EnableMenuBoutons(true);
+        EXPECT_EQ(Etats(), QList<bool>(9, false));
+    }
+    EXPECT_EQ(Etats(), tous);
+}
+
 TEST_F(WinMainButtonsTest, WindowsNotYetThereBeep)
 {
     WinMain &w = *m_win;

@@ -2,6 +2,7 @@
 #include "testfiles.h"
 #include "testsupport.h"
 
+#include "common/fileitems.h"
 #include "common/fncts.h"
 #include "ui/dialogs.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +271,48 @@ TEST_F(DialogTest, RealFolderDialogStartsInPlaceAndReturnsALinkAsTheLink)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// A brand's access file is ".htaccess": the open dialog with the plain-text type lists it among
+// the other files, and it can be chosen.
+TEST_F(DialogTest, RealOpenDialogListsAndPicksAHiddenAccessFile)
+{
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).canonicalPath();
+    for (const char *name : {".htaccess", "Notes.txt", "logo.png"})
+        writeBytes(dir + u'/' + QLatin1String(name), "x");
+
+    auto listed = std::make_shared<QStringList>();
+    auto hiddenShown = std::make_shared<bool>(false);
+    uitest::whenShown<QFileDialog>([=](QFileDialog *d) {
+        *hiddenShown = d->filter().testFlag(QDir::Hidden);
+        auto *view = d->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        const auto names = [view] {
+            QStringList n;
+            const QAbstractItemModel *m = view->model();
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                n << m->index(r, 0, view->rootIndex()).data().toString();
+            return n;
+        };
+        // The folder is read in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().size() >= 3; }, 10000));
+        *listed = names();
+        // Picked as the user picks it: a click on its row.
+        const QModelIndex row = view->model()->index(int(listed->indexOf(QStringLiteral(".htaccess"))), 0,
+                                                     view->rootIndex());
+        if (row.isValid())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+        static_cast<QDialog *>(d)->accept();
+        if (d->isVisible()) // the file was refused: end the test rather than hang
+            d->reject();
+    });
+    EXPECT_EQ(Fncts::MyDialogLoad(dir, QStringLiteral("Fichier d’accès"), FileTypes::QueText().NameFilter()),
+              dir + QStringLiteral("/.htaccess"));
+    EXPECT_TRUE(*hiddenShown);
+    listed->sort();
+    EXPECT_EQ(*listed, QStringList({QStringLiteral(".htaccess"), QStringLiteral("Notes.txt"),
+                                    QStringLiteral("logo.png")}));
+}
+
 // ---- pause --------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, PauseKeepsTheMainEventLoopTurning)
@@ -289,6 +333,23 @@ TEST_F(DialogTest, PauseKeepsTheMainEventLoopTurning)
     // On a worker thread it simply waits.
     std::thread sleeper([] { Fncts::Pause(2); });
     sleeper.join();
+}
+
+TEST_F(DialogTest, CommandsAreRefusedDuringAPauseAndGivenBackAfter)
+{
+    ASSERT_TRUE(Fncts::DrapMenu());
+    bool allowedDuring = true;
+    QTimer::singleShot(0, qApp, [&] { allowedDuring = Fncts::DrapMenu(); });
+    Fncts::Pause(3);
+    EXPECT_FALSE(allowedDuring);
+    EXPECT_TRUE(Fncts::DrapMenu());
+
+    // The retired mode lets user input through, but not the commands.
+    allowedDuring = true;
+    QTimer::singleShot(0, qApp, [&] { allowedDuring = Fncts::DrapMenu(); });
+    Fncts::Pause(3, true);
+    EXPECT_FALSE(allowedDuring);
+    EXPECT_TRUE(Fncts::DrapMenu());
 }
 
 TEST_F(DialogTest, PauseInTheRetiredModeReportsOnceAndStillWaits)

@@ -159,6 +159,49 @@ TEST_F(SoundTest, WaitingForASoundKeepsTheEventLoopTurning)
     EXPECT_GT(ticks, 0);
 }
 
+// A wait turns the event loop: a timer or a worker's request that checks whether commands are
+// allowed must find them refused until the wait has ended, also when a second wait runs inside
+// the first (a worker's sound played while the main thread waits for its own).
+TEST_F(SoundTest, CommandsAreRefusedWhileASoundIsWaitedFor)
+{
+    qint64 now = 0;
+    Ui::SetSoundTicksForTests([&now] { return now += 10; }); // no sound is dropped as too close
+    Fncts::SetStartupDone(true);
+    ASSERT_TRUE(Fncts::DrapMenu());
+
+    struct Seen
+    {
+        bool ran = false;
+        bool allowed = true;
+        int depth = 0;
+    };
+    Seen outer, inner, between;
+    QTimer::singleShot(0, qApp, [&] {
+        outer = {true, Fncts::DrapMenu(), Fncts::ModalDepth()};
+        QTimer::singleShot(0, qApp, [&] { inner = {true, Fncts::DrapMenu(), Fncts::ModalDepth()}; });
+        Fncts::PlayT(QStringLiteral("Zoum"), true);
+        between = {true, Fncts::DrapMenu(), Fncts::ModalDepth()};
+    });
+    Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
+
+    ASSERT_TRUE(outer.ran && inner.ran && between.ran);
+    EXPECT_FALSE(outer.allowed);
+    EXPECT_EQ(outer.depth, 1);
+    EXPECT_FALSE(inner.allowed);
+    EXPECT_EQ(inner.depth, 2);
+    EXPECT_FALSE(between.allowed); // the outer wait still runs
+    EXPECT_EQ(between.depth, 1);
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_EQ(Fncts::ModalDepth(), 0);
+
+    // Refused before, refused after.
+    Fncts::SetJobRunning(true);
+    Fncts::PlayT(QStringLiteral("Msg"), true);
+    EXPECT_FALSE(Fncts::DrapMenu());
+    Fncts::SetJobRunning(false);
+    Fncts::SetStartupDone(false);
+}
+
 TEST_F(SoundTest, AWorkerHasTheMainThreadPlay)
 {
     QThread *playedOn = nullptr;

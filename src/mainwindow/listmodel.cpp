@@ -33,7 +33,7 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return col < NbChampsLigne ? m_rows.at(index.row()).f[col] : QString();
+        return col < NbChampsLigne ? m_rows.at(index.row()).cell(col).toString() : QString();
     case Qt::TextAlignmentRole:
         if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN || col == Store::ColCAN1)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -177,10 +177,8 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
             continue;
         Row &r = m_rows[i];
         const int nouveau = ren.Nouveau(ancien);
-        if (nouveau != ancien && nouveau >= 0) {
-            r.f[Store::ColNoFiche] = Store::TexteNoFiche(nouveau);
-            r.no = ListOrder::NumKey(r.f[Store::ColNoFiche]);
-        }
+        if (nouveau != ancien && nouveau >= 0)
+            r.SetRecordNumberText(Store::TexteNoFiche(nouveau));
         if (w != i)
             m_rows[w] = std::move(r);
         nouvelle[i] = int(w++);
@@ -211,7 +209,7 @@ QString FicheListModel::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= NbChampsLigne)
         return {};
-    return m_rows.at(row).f[column];
+    return m_rows.at(row).cell(column).toString();
 }
 
 int FicheListModel::recordNumber(int row) const
@@ -219,7 +217,7 @@ int FicheListModel::recordNumber(int row) const
     if (row < 0 || row >= m_rows.size())
         return -1;
     bool ok = false;
-    const int n = m_rows.at(row).f[Store::ColNoFiche].toInt(&ok);
+    const int n = m_rows.at(row).cell(Store::ColNoFiche).toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -227,7 +225,7 @@ int FicheListModel::rowOfRecord(int noFiche) const
 {
     const QString wanted = QString::number(noFiche);
     for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
-        if (m_rows.at(i).f[Store::ColNoFiche] == wanted)
+        if (m_rows.at(i).cell(Store::ColNoFiche) == wanted)
             return int(i);
     return -1;
 }

@@ -93,13 +93,9 @@ void FicheListModel::sort(int column, Qt::SortOrder order)
     const std::vector<int> perm = ListOrder::Permutation(m_rows, m_sortColumn, m_sortOrder, m_collator);
     const qsizetype n = m_rows.size();
     QList<int> newPos(n);
-    QList<Row> sorted;
-    sorted.reserve(n);
-    for (qsizetype p = 0; p < n; ++p) {
-        sorted.append(std::move(m_rows[perm[p]]));
+    for (qsizetype p = 0; p < n; ++p)
         newPos[perm[p]] = int(p);
-    }
-    m_rows = std::move(sorted);
+    ListOrder::Reorder(m_rows, perm);
     QModelIndexList to;
     to.reserve(persistent.size());
     for (const QModelIndex &idx : persistent)

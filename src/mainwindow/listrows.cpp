@@ -215,31 +215,54 @@ std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrd
                 if (k > 0)
                     own = MakeCollator(collator.locale());
                 const QCollator &c = own ? *own : collator;
-                for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i)
-                    keys[std::size_t(i)] = c.sortKey(rows.at(i).cell(column).toString());
+                for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i) {
+                    // The key is made from the row's own text, not from a copy of the cell.
+                    const QStringView cell = rows.at(i).cell(column);
+                    keys[std::size_t(i)] = c.sortKey(QString::fromRawData(cell.data(), cell.size()));
+                }
             });
+        // Each key is two blocks: freed side by side too.
+        Parts::Run(nbParts, [&](int k) {
+            for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i)
+                keys[std::size_t(i)].reset();
+        });
     }
     return perm;
 }
 
-namespace {
-
-void Apply(QList<ListRow> &rows, const std::vector<int> &perm)
+void Reorder(QList<ListRow> &rows, const std::vector<int> &perm)
 {
-    QList<ListRow> sorted;
-    sorted.reserve(rows.size());
-    for (int i : perm)
-        sorted.append(std::move(rows[i]));
-    rows = std::move(sorted);
+    // In place, cycle after cycle: no second list of rows, whose fresh memory would cost more
+    // than the moves themselves. perm[p] is the row that goes to p.
+    const qsizetype n = rows.size();
+    if (n < 2)
+        return;
+    ListRow *r = rows.data();
+    std::vector<bool> placed(std::size_t(n), false);
+    for (qsizetype start = 0; start < n; ++start) {
+        if (placed[std::size_t(start)] || perm[std::size_t(start)] == start)
+            continue;
+        ListRow held = std::move(r[start]);
+        qsizetype p = start;
+        for (;;) {
+            placed[std::size_t(p)] = true;
+            const qsizetype from = perm[std::size_t(p)];
+            if (from == start) {
+                r[p] = std::move(held);
+                break;
+            }
+            r[p] = std::move(r[from]);
+            p = from;
+        }
+    }
 }
 
-} // namespace
 
 void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator &collator)
 {
     if (!Sorts(column) || rows.size() < 2)
         return;
-    Apply(rows, Permutation(rows, column, order, collator));
+    Reorder(rows, Permutation(rows, column, order, collator));
 }
 
 void SortByRecordNumber(QList<ListRow> &rows)
@@ -247,7 +270,7 @@ void SortByRecordNumber(QList<ListRow> &rows)
     std::vector<int> perm(rows.size());
     std::iota(perm.begin(), perm.end(), 0);
     std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).no < rows.at(y).no; });
-    Apply(rows, perm);
+    Reorder(rows, perm);
 }
 
 } // namespace ListOrder

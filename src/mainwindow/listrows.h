@@ -95,6 +95,9 @@ int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &col
 std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrder order,
                              const QCollator &collator);
 
+// Puts rows in the order of a permutation: perm[p] is the row that goes to p.
+void Reorder(QList<ListRow> &rows, const std::vector<int> &perm);
+
 // Sorts rows in place by Permutation (nothing moves for a column that does not sort).
 void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator &collator);
 

@@ -1,5 +1,6 @@
 #include "listmodel.h"
 
+#include "common/disposal.h"
 #include "common/localisation.h"
 
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 FicheListModel::FicheListModel(QObject *parent)
@@ -111,9 +113,7 @@ void FicheListModel::setRows(const QList<QStringList> &rows)
     for (const QStringList &r : rows)
         built.append(ListRow::FromFields(r));
     sortRows(built);
-    beginResetModel();
-    m_rows = std::move(built);
-    endResetModel();
+    replaceRows(std::move(built));
 }
 
 void FicheListModel::setRowTexts(const QStringList &rowTexts)
@@ -123,9 +123,7 @@ void FicheListModel::setRowTexts(const QStringList &rowTexts)
     for (const QString &t : rowTexts)
         built.append(ListRow::FromText(t));
     sortRows(built);
-    beginResetModel();
-    m_rows = std::move(built);
-    endResetModel();
+    replaceRows(std::move(built));
 }
 
 bool FicheListModel::sortedAsModel(int column, Qt::SortOrder order) const
@@ -145,15 +143,20 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
         else
             ListOrder::SortByRecordNumber(rows);
     }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    replaceRows(std::move(rows));
 }
 
 void FicheListModel::clear()
 {
+    replaceRows({});
+}
+
+void FicheListModel::replaceRows(QList<Row> rows)
+{
     beginResetModel();
-    m_rows.clear();
+    // The rows going out are freed on the disposal thread: 50,000 of them would hold the
+    // window for tens of milliseconds.
+    Disposal::Later(std::exchange(m_rows, std::move(rows)));
     endResetModel();
 }
 

@@ -93,6 +93,8 @@ public:
 private:
     using Row = ListRow;
     void sortRows(QList<Row> &rows) const;
+    // Every row replaced in one model reset.
+    void replaceRows(QList<Row> rows);
 
     QList<Row> m_rows;
     QStringList m_headings;

@@ -1,0 +1,87 @@
+#include "common/disposal.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Disposal {
+
+namespace {
+
+class Disposer
+{
+public:
+    ~Disposer()
+    {
+        {
+            std::lock_guard lock(m_);
+            ending_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void Queue(std::unique_ptr<Item> item)
+    {
+        {
+            std::lock_guard lock(m_);
+            queue_.push_back(std::move(item));
+            ++pending_;
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Run(); });
+        }
+        cv_.notify_one();
+    }
+
+    int Pending()
+    {
+        std::lock_guard lock(m_);
+        return pending_;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+            if (queue_.empty())
+                return; // ending, and everything is freed
+            std::unique_ptr<Item> item = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            item.reset();
+            lock.lock();
+            --pending_;
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::unique_ptr<Item>> queue_;
+    int pending_ = 0;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+Disposer &TheDisposer()
+{
+    static Disposer d;
+    return d;
+}
+
+} // namespace
+
+void Queue(std::unique_ptr<Item> item)
+{
+    TheDisposer().Queue(std::move(item));
+}
+
+int Pending()
+{
+    return TheDisposer().Pending();
+}
+
+} // namespace Disposal

@@ -1,5 +1,8 @@
 #include "common/disposal.h"
 
+#include "common/parts.h"
+
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -52,10 +55,20 @@ private:
             std::unique_ptr<Item> item = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
+            // Work split into parts (a list build, a sort, a load) allocates at full speed on
+            // several threads: freeing meanwhile would make them wait on the allocator's locks.
+            while (Parts::Running() > 0 && !Ending())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             item.reset();
             lock.lock();
             --pending_;
         }
+    }
+
+    bool Ending()
+    {
+        std::lock_guard lock(m_);
+        return ending_;
     }
 
     std::mutex m_;

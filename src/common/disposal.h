@@ -7,8 +7,10 @@
 // What is handed over must be the caller's alone: nothing may use it afterwards. Implicitly
 // shared data (QString, QList) may still be shared with others: its reference count is atomic,
 // so the last owner frees it, on whichever thread. The hand-over goes through a std::mutex, so
-// ThreadSanitizer sees it. The thread never waits for anyone but its queue; it is started at
-// the first hand-over and ends with the program, after freeing what it still holds.
+// ThreadSanitizer sees it. The thread is started at the first hand-over and ends with the
+// program, after freeing what it still holds. It frees nothing while work split into parts runs
+// (Parts::Running: a list build, a sort, a load): those threads allocate at full speed, and
+// freeing meanwhile would make them wait on the allocator's locks. Nobody ever waits for it.
 
 #include <memory>
 #include <utility>

@@ -34,11 +34,22 @@ inline qsizetype Begin(qsizetype n, int count, int k)
     return n * k / count;
 }
 
+// How many Run calls are going on in the whole program (the disposal thread frees nothing
+// meanwhile, common/disposal.h). Run keeps the count itself.
+int Running();
+void EnterRun();
+void LeaveRun();
+
 // Runs body(k) for every part k from 0 to count - 1, side by side, and returns when all have
 // ended.
 template <typename Body>
 void Run(int count, const Body &body)
 {
+    struct Counted
+    {
+        Counted() { EnterRun(); }
+        ~Counted() { LeaveRun(); }
+    } counted;
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(std::max(count - 1, 0)));
     for (int k = 1; k < count; ++k)

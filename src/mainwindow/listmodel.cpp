@@ -148,7 +148,14 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
 
 void FicheListModel::clear()
 {
-    replaceRows({});
+    beginResetModel();
+    // An emptying comes before a list build. The rows going out are kept until the next fill
+    // hands them to the disposal thread: freeing 50,000 rows while the build runs would make
+    // both fight over the allocator's locks, and the build would end tens of milliseconds later.
+    if (!m_emptied.isEmpty())
+        Disposal::Later(std::exchange(m_emptied, {}));
+    m_emptied = std::exchange(m_rows, {});
+    endResetModel();
 }
 
 void FicheListModel::replaceRows(QList<Row> rows)
@@ -157,6 +164,8 @@ void FicheListModel::replaceRows(QList<Row> rows)
     // The rows going out are freed on the disposal thread: 50,000 of them would hold the
     // window for tens of milliseconds.
     Disposal::Later(std::exchange(m_rows, std::move(rows)));
+    if (!m_emptied.isEmpty())
+        Disposal::Later(std::exchange(m_emptied, {}));
     endResetModel();
 }
 

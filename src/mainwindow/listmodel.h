@@ -97,6 +97,7 @@ private:
     void replaceRows(QList<Row> rows);
 
     QList<Row> m_rows;
+    QList<Row> m_emptied; // the rows of the last emptying, freed with the next fill
     QStringList m_headings;
     QCollator m_collator;
     int m_sortColumn = -1;

@@ -39,12 +39,14 @@ TEST(Parts, RunCoversEveryItemOnceInContiguousParts)
             std::vector<std::atomic<int>> seen(static_cast<std::size_t>(n));
             std::vector<int> partOf(static_cast<std::size_t>(n), -1);
             Parts::Run(count, [&](int k) {
+                EXPECT_GT(Parts::Running(), 0);
                 for (qsizetype i = Parts::Begin(n, count, k); i < Parts::Begin(n, count, k + 1); ++i) {
                     ++seen[std::size_t(i)];
                     partOf[std::size_t(i)] = k;
                 }
             });
             EXPECT_EQ(Parts::Begin(n, count, count), n);
+            EXPECT_EQ(Parts::Running(), 0);
             for (qsizetype i = 0; i < n; ++i) {
                 EXPECT_EQ(seen[std::size_t(i)].load(), 1) << n << " " << count << " " << i;
                 if (i > 0) {

@@ -7,6 +7,7 @@
 // number of cores. Part 0 runs on the calling thread, each other part on a std::thread of its
 // own, joined before Run returns: a part must never wait for the main thread.
 
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -19,11 +20,11 @@ namespace Parts {
 // cores for the window and the other jobs.
 inline constexpr int kMax = 4;
 
-// How many parts n items are split into: one per core up to kMax, each of at least minPerPart
-// items (below that a thread costs more than it saves), and at least one.
+// How many parts n items are split into: one per core this process may run on up to kMax, each
+// of at least minPerPart items (below that a thread costs more than it saves), and at least one.
 inline int Count(qsizetype n, qsizetype minPerPart)
 {
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const int cores = std::max(1, QThread::idealThreadCount());
     return int(std::clamp<qsizetype>(n / std::max<qsizetype>(minPerPart, 1), 1, std::min(kMax, cores)));
 }
 

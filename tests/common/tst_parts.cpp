@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <atomic>
 #include <thread>
 #include <vector>
 
 TEST(Parts, CountKeepsPartsLargeEnoughAndFew)
 {
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const int cores = std::max(1, QThread::idealThreadCount());
     const struct
     {
         qsizetype n, minPerPart;

@@ -56,9 +56,14 @@ private:
             queue_.pop_front();
             lock.unlock();
             // Work split into parts (a list build, a sort, a load) allocates at full speed on
-            // several threads: freeing meanwhile would make them wait on the allocator's locks.
-            while (Parts::Running() > 0 && !Ending())
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // several threads: freeing meanwhile would make them wait on the allocator's locks
+            // (and take a core from them). The thread steps aside between two pieces.
+            for (;;) {
+                while (Parts::Running() > 0 && !Ending())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (item->FreeSome())
+                    break;
+            }
             item.reset();
             lock.lock();
             --pending_;

@@ -12,25 +12,54 @@
 // (Parts::Running: a list build, a sort, a load): those threads allocate at full speed, and
 // freeing meanwhile would make them wait on the allocator's locks. Nobody ever waits for it.
 
+#include <QList>
+
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Disposal {
 
+inline constexpr qsizetype kElementsAtATime = 2048;
+
 struct Item
 {
     virtual ~Item() = default;
+    // Frees a part of what is held; true once nothing is left (the destructor frees the rest).
+    virtual bool FreeSome() { return true; }
 };
 
 void Queue(std::unique_ptr<Item> item);
 
-// Takes value over (moved in: Later(std::move(rows))) and frees it on the disposal thread.
+template <typename T>
+struct IsList : std::false_type
+{
+};
+template <typename T>
+struct IsList<QList<T>> : std::true_type
+{
+};
+
+// Takes value over (moved in: Later(std::move(rows))) and frees it on the disposal thread. A
+// list is freed a few thousand elements at a time, so that the thread can step aside as soon as
+// work in parts starts.
 template <typename T>
 void Later(T value)
 {
     struct Holder : Item
     {
         explicit Holder(T &&v) : held(std::move(v)) {}
+        bool FreeSome() override
+        {
+            if constexpr (IsList<T>::value) {
+                // A list still shared with others is only let go of.
+                if (held.isDetached() && held.size() > kElementsAtATime) {
+                    held.resize(held.size() - kElementsAtATime);
+                    return false;
+                }
+            }
+            return true;
+        }
         T held;
     };
     Queue(std::make_unique<Holder>(std::move(value)));

@@ -149,9 +149,10 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
 void FicheListModel::clear()
 {
     beginResetModel();
-    // An emptying comes before a list build. The rows going out are kept until the next fill
-    // hands them to the disposal thread: freeing 50,000 rows while the build runs would make
-    // both fight over the allocator's locks, and the build would end tens of milliseconds later.
+    // An emptying comes before a list build. The rows going out are kept for the build, which
+    // frees them before making its own rows in their memory (takeEmptiedRows), else until the
+    // next fill hands them to the disposal thread: freeing 50,000 rows while the build runs
+    // would make both fight over the allocator's locks.
     if (!m_emptied.isEmpty())
         Disposal::Later(std::exchange(m_emptied, {}));
     m_emptied = std::exchange(m_rows, {});

@@ -1,11 +1,13 @@
 #include "mainwindow/listthread.h"
 
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/parts.h"
 #include "mainwindow/threadrequests.h"
 #include "store/rows.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -308,6 +310,19 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
     res.anneeCAlist = opts.anneeCA;
     res.split = opts.enCellules;
 
+    if (opts.place && opts.place->isDetached()) {
+        // The old rows' list becomes the result's, so its memory is used again; their texts
+        // are handed to the disposal thread once the work is done (freeing them now would
+        // delay the build, and freeing them meanwhile would slow it down).
+        QList<QString> textes;
+        textes.reserve(opts.place->size());
+        for (ListRow &r : *opts.place)
+            textes.append(std::move(r.text));
+        opts.place->clear();
+        res.sortedRows = std::move(*opts.place);
+        res.anciensTextes = std::move(textes);
+    }
+
     const Filtre filtre(params);
     const qsizetype n = fiches.size();
     const int nbParts = Parts::Count(n, kFichesParPartMin);
@@ -363,12 +378,13 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
 
 } // namespace ListeFiches
 
-ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch)
+ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
 {
     ListBuildOptions opts;
     opts.anneeCA = in.anneeCour;
     opts.masqValNul = in.masqValNul;
     opts.enCellules = true;
+    opts.place = &in.anciennes;
     opts.stop = &Fncts::ArretUrg;
     opts.abandon = &ch.AbandonFlag();
     opts.dateManquante = [&ch](int, const Fiche &f) {
@@ -382,10 +398,13 @@ ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch)
     };
 
     auto res = std::make_shared<ListBuildResult>(ListeFiches::Construire(in.fiches, in.params, opts));
+    QList<QString> anciensTextes = std::exchange(res->anciensTextes, {});
     if (res->stopped && in.sfx)
         Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
     if (!ch.Abandoned())
         TrierLignes(*res, in.sort);
+    // The work in parts is over: the old texts can go without slowing it down.
+    Disposal::Later(std::move(anciensTextes));
 
     ThrRequest last;
     last.ThrNo = ThrCode::RowsReady;

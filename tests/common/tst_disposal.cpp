@@ -32,3 +32,18 @@ TEST(Disposal, FreesWhatIsHandedOverAndLeavesSharedDataWhole)
         ASSERT_TRUE(s.isDetached());
     EXPECT_EQ(kept.at(9'999), QStringLiteral("999999999999"));
 }
+
+TEST(Disposal, ASharedListIsOnlyLetGoOf)
+{
+    QList<QString> kept;
+    for (int i = 0; i < 5'000; ++i)
+        kept.append(QString::number(i));
+    Disposal::Later(QList<QString>(kept)); // shares kept's elements and its array
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (Disposal::Pending() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Disposal::Pending(), 0);
+    ASSERT_EQ(kept.size(), 5'000);
+    EXPECT_TRUE(kept.isDetached());
+    EXPECT_EQ(kept.at(4'999), QStringLiteral("4999"));
+}

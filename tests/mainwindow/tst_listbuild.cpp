@@ -324,3 +324,33 @@ TEST(ListBuild, LargeIndexWalkedInPartsGivesTheRowsOfOnePass)
         }
     }
 }
+
+TEST(ListBuild, TheEmptiedListsMemoryIsUsedAgainWithoutItsRows)
+{
+    // The rows of the list emptied before the build: their list holds the new rows, none of
+    // the old ones, and their texts are handed back to be freed.
+    ListBuildOptions o = Opts();
+    o.enCellules = true;
+    QList<ListRow> anciennes = ListeFiches::Construire(Sample(), Recherche::Params{}, o).sortedRows;
+    ASSERT_EQ(anciennes.size(), 4);
+    o.place = &anciennes;
+    const ListBuildResult r = ListeFiches::Construire(Sample(), Filters("", "", "acme"), o);
+    QList<int> nos;
+    for (const ListRow &l : r.sortedRows)
+        nos << int(l.no.value);
+    EXPECT_EQ(nos, (QList<int>{0, 2}));
+    EXPECT_TRUE(anciennes.isEmpty());
+    EXPECT_EQ(r.anciensTextes.size(), 4);
+
+    // A list still shared elsewhere is left alone.
+    ListBuildOptions c = Opts();
+    c.enCellules = true;
+    QList<ListRow> source = ListeFiches::Construire(Sample(), Recherche::Params{}, c).sortedRows;
+    QList<ListRow> copie = source;
+    c.place = &copie;
+    const ListBuildResult s = ListeFiches::Construire(Sample(), Recherche::Params{}, c);
+    EXPECT_EQ(s.sortedRows.size(), 4);
+    EXPECT_EQ(source.size(), 4);
+    EXPECT_EQ(source.first().Text(), s.sortedRows.first().Text());
+    EXPECT_TRUE(s.anciensTextes.isEmpty());
+}

@@ -8,9 +8,10 @@
 // shared data (QString, QList) may still be shared with others: its reference count is atomic,
 // so the last owner frees it, on whichever thread. The hand-over goes through a std::mutex, so
 // ThreadSanitizer sees it. The thread is started at the first hand-over and ends with the
-// program, after freeing what it still holds. It frees nothing while work split into parts runs
-// (Parts::Running: a list build, a sort, a load): those threads allocate at full speed, and
-// freeing meanwhile would make them wait on the allocator's locks. Nobody ever waits for it.
+// program, after freeing what it still holds. It frees a list a few thousand elements at a time,
+// and nothing while work split into parts runs (Parts::Running: a list build, a sort, a load):
+// those threads allocate at full speed, and freeing meanwhile would make them wait on the
+// allocator's locks. Nobody ever waits for it.
 
 #include <QList>
 

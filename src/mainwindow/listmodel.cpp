@@ -149,10 +149,10 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
 void FicheListModel::clear()
 {
     beginResetModel();
-    // An emptying comes before a list build. The rows going out are kept for the build, which
-    // frees them before making its own rows in their memory (takeEmptiedRows), else until the
-    // next fill hands them to the disposal thread: freeing 50,000 rows while the build runs
-    // would make both fight over the allocator's locks.
+    // An emptying comes before a list build. The rows going out are kept for that build, which
+    // puts its own rows in their list and has their texts freed once it is done
+    // (takeEmptiedRows); else the next fill hands them to the disposal thread. Freeing 50,000
+    // rows while the build runs would make both fight over the allocator's locks.
     if (!m_emptied.isEmpty())
         Disposal::Later(std::exchange(m_emptied, {}));
     m_emptied = std::exchange(m_rows, {});

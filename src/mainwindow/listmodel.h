@@ -59,7 +59,7 @@ public:
     // Whether rows sorted by this column and direction are in this model's order.
     bool sortedAsModel(int column, Qt::SortOrder order) const;
     // Removes every row. The rows are kept (not freed) until the next fill or until
-    // takeEmptiedRows: an emptying comes right before a list build, which frees them itself.
+    // takeEmptiedRows: an emptying comes right before a list build, which takes them.
     void clear();
     // The rows of the last emptying, for the list build that follows.
     QList<ListRow> takeEmptiedRows() { return std::exchange(m_emptied, {}); }

@@ -96,8 +96,8 @@ struct ListJobInput
     bool sfx = true;
     int followUp = -5;
     ListSortSpec sort;          // the list's sort when the job starts
-    // The rows the list let go of when it was emptied for this build: the job frees them first,
-    // and its own rows then take their memory (ListBuildOptions::place).
+    // The rows the list let go of when it was emptied for this build: their list receives the
+    // job's rows (ListBuildOptions::place), and their texts are freed once the job is done.
     QList<ListRow> anciennes;
 };
 
@@ -105,7 +105,7 @@ struct ListJobInput
 // a modification date (request code 0, waited for), plays the brake sound when the user stopped
 // the build, splits the rows into their cells and sorts them as the list is sorted (in.sort, with
 // a collator of the job's own), and returns its last request (code 3 with the rows and the
-// follow-up value).
+// follow-up value). The texts of in.anciennes go to the disposal thread once the rows are sorted.
 ThrRequest RunListJob(ListJobInput in, RequestChannel &ch);
 
 // Sorts res's rows by sort into sortedRows (the rows were in record-number order), splitting

@@ -1,9 +1,12 @@
-// Building the record list's rows from 1,000 to 50,000 records: with a search text in every
-// field (the costly case: each record's searched text is built and searched), with the cheap
-// filters only, and with no filter (every record gets a row). The records come from a folder
-// made by the generator and read by the program's own loader.
+// Building the record list's rows from 1,000 to 50,000 records, as the list-building job asks
+// for them (split into cells): with a search text in every field (the costly case: each record's
+// searched text is built and searched), with a search text most records hold (every record
+// searched and most of them given a row), with the cheap filters only, and with no filter (every
+// record gets a row). The records come from a folder made by the generator and read by the
+// program's own loader.
 #include "gen/gendb.h"
 #include "mainwindow/listthread.h"
+#include "store/rows.h"
 #include "store/load.h"
 
 #include "gen/benchmain.h"
@@ -37,17 +40,26 @@ ListBuildOptions Options()
     ListBuildOptions o;
     o.anneeCA = 2024;
     o.masqValNul = true;
+    o.enCellules = true;
     return o;
 }
 
-void Run(benchmark::State &state, const Recherche::Params &params)
+// With sortByName, the rows are then sorted by name as the job sorts them for a list sorted
+// by that column: the job's whole work.
+void Run(benchmark::State &state, const Recherche::Params &params, bool sortByName = false)
 {
     const QList<Fiche> &fiches = Records(int(state.range(0)));
+    const ListSortSpec byName{Store::ColNomEts, Qt::AscendingOrder, QLocale(QLocale::French, QLocale::France)};
     qsizetype rows = 0;
     for (auto _ : state) {
-        const ListBuildResult r = ListeFiches::Construire(fiches, params, Options());
-        rows = r.rows.size();
+        ListBuildResult r = ListeFiches::Construire(fiches, params, Options());
+        if (sortByName)
+            TrierLignes(r, byName);
+        rows = r.sortedRows.size();
         benchmark::DoNotOptimize(rows);
+        state.PauseTiming(); // the rows are freed by the list they go to, not by the job
+        r = ListBuildResult();
+        state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
     state.SetItemsProcessed(state.iterations() * fiches.size());
@@ -71,6 +83,16 @@ void BM_ListBuild_TextAllFieldsNoMatch(benchmark::State &state)
     Run(state, p);
 }
 
+// The end of a word most records hold (the e-mail addresses' domain), searched in every field:
+// nearly every record is searched and given a row.
+void BM_ListBuild_TextAllFieldsBroad(benchmark::State &state)
+{
+    Recherche::Params p;
+    p.ThrPdT.fill(true);
+    p.ThrPt2 = QStringLiteral("exemple.fr ");
+    Run(state, p);
+}
+
 void BM_ListBuild_TypeRankBrand(benchmark::State &state)
 {
     Recherche::Params p;
@@ -83,12 +105,29 @@ void BM_ListBuild_NoFilter(benchmark::State &state)
     Run(state, Recherche::Params{});
 }
 
+// The job's whole work for a list sorted by name: every record, or the broad search above.
+void BM_ListBuildSorted_NoFilter(benchmark::State &state)
+{
+    Run(state, Recherche::Params{}, true);
+}
+
+void BM_ListBuildSorted_TextAllFieldsBroad(benchmark::State &state)
+{
+    Recherche::Params p;
+    p.ThrPdT.fill(true);
+    p.ThrPt2 = QStringLiteral("exemple.fr ");
+    Run(state, p, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_ListBuild_TextAllFields)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuild_TextAllFieldsNoMatch)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuild_TextAllFieldsBroad)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuild_TypeRankBrand)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuild_NoFilter)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuildSorted_NoFilter)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuildSorted_TextAllFieldsBroad)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

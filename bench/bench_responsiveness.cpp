@@ -5,6 +5,9 @@
 //     are allowed again, and the longest stall of the main thread in between.
 //   BM_FilterEveryField: a list build with a search text in every field, started as the filter
 //     button starts it; its duration and the longest stall of the main thread meanwhile.
+//   BM_ReInitTout: the whole index and list emptied on the main thread, as the command
+//     "Tout-Relancer" (a change of database folder) does before it loads again: how long the
+//     main thread is held.
 // A stall is measured by a precise 2 ms timer on the main thread: the largest gap between two
 // of its ticks, less the interval. Above about 50 ms the user sees the window freeze.
 // Dialogs and sounds go to silent stand-ins; what they were asked is counted (it should be 0).
@@ -17,6 +20,7 @@
 #include "mainwindow/listmodel.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
+#include "mainwindow/threadrequests.h"
 #include "mainwindow/winmain.h"
 
 #include "gen/benchmain.h"
@@ -231,11 +235,13 @@ void BM_Startup(benchmark::State &state)
 
 // A search text in every searched field, started as the filter button starts it from the whole
 // list; args: the folder's size, then 0 for a word some records hold, 1 for a word none holds
-// (every record's text searched to its end).
+// (every record's text searched to its end), 2 for the end of a word most records hold (the
+// e-mail addresses' domain: nearly every record listed).
 void BM_FilterEveryField(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
-    const QString texte = state.range(1) == 0 ? QStringLiteral("paris") : QStringLiteral("zzzqqq");
+    const QString textes[] = {QStringLiteral("paris"), QStringLiteral("zzzqqq"), QStringLiteral("*exemple.fr")};
+    const QString texte = textes[state.range(1)];
     Reinitialiser(d);
     Programme p;
     p.construire();
@@ -287,17 +293,54 @@ void BM_FilterEveryField(benchmark::State &state)
     state.counters["dialogs"] = g_dialogues;
 }
 
+// The main window's ReInitTout with the whole folder loaded and listed: the time it holds the
+// main thread. The folder is loaded again (not timed) before each iteration.
+void BM_ReInitTout(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    Reinitialiser(d);
+    Programme p;
+    p.construire();
+    p.win->Event_Open();
+    WinMain &w = *p.win;
+    if (!Attendre(w, d.fiches)) {
+        state.SkipWithError("list not filled in time");
+        return;
+    }
+    g_dialogues = 0;
+    for (auto _ : state) {
+        if (Lignes(w) != d.fiches) {
+            w.Executor().StartLoad(ThrSuite::LaisserEvnts);
+            if (!Attendre(w, d.fiches)) {
+                state.SkipWithError("list not filled in time");
+                break;
+            }
+        }
+        QElapsedTimer t;
+        t.start();
+        w.ReInitTout();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        // What the main thread gave away is freed meanwhile, as it would be while the load runs.
+        QCoreApplication::processEvents();
+    }
+    state.counters["dialogs"] = g_dialogues;
+}
+
 } // namespace
 
 BENCHMARK(BM_Startup)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterEveryField)
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Args({50000, 0})
     ->Args({50000, 1})
+    ->Args({50000, 2})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReInitTout)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 #include "listmodel.h"
 
+#include "common/disposal.h"
 #include "common/localisation.h"
 
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 FicheListModel::FicheListModel(QObject *parent)
@@ -33,7 +35,7 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return col < NbChampsLigne ? m_rows.at(index.row()).f[col] : QString();
+        return col < NbChampsLigne ? m_rows.at(index.row()).cell(col).toString() : QString();
     case Qt::TextAlignmentRole:
         if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN || col == Store::ColCAN1)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -93,13 +95,9 @@ void FicheListModel::sort(int column, Qt::SortOrder order)
     const std::vector<int> perm = ListOrder::Permutation(m_rows, m_sortColumn, m_sortOrder, m_collator);
     const qsizetype n = m_rows.size();
     QList<int> newPos(n);
-    QList<Row> sorted;
-    sorted.reserve(n);
-    for (qsizetype p = 0; p < n; ++p) {
-        sorted.append(std::move(m_rows[perm[p]]));
+    for (qsizetype p = 0; p < n; ++p)
         newPos[perm[p]] = int(p);
-    }
-    m_rows = std::move(sorted);
+    ListOrder::Reorder(m_rows, perm);
     QModelIndexList to;
     to.reserve(persistent.size());
     for (const QModelIndex &idx : persistent)
@@ -115,9 +113,7 @@ void FicheListModel::setRows(const QList<QStringList> &rows)
     for (const QStringList &r : rows)
         built.append(ListRow::FromFields(r));
     sortRows(built);
-    beginResetModel();
-    m_rows = std::move(built);
-    endResetModel();
+    replaceRows(std::move(built));
 }
 
 void FicheListModel::setRowTexts(const QStringList &rowTexts)
@@ -127,9 +123,7 @@ void FicheListModel::setRowTexts(const QStringList &rowTexts)
     for (const QString &t : rowTexts)
         built.append(ListRow::FromText(t));
     sortRows(built);
-    beginResetModel();
-    m_rows = std::move(built);
-    endResetModel();
+    replaceRows(std::move(built));
 }
 
 bool FicheListModel::sortedAsModel(int column, Qt::SortOrder order) const
@@ -149,15 +143,30 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
         else
             ListOrder::SortByRecordNumber(rows);
     }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    replaceRows(std::move(rows));
 }
 
 void FicheListModel::clear()
 {
     beginResetModel();
-    m_rows.clear();
+    // An emptying comes before a list build. The rows going out are kept for that build, which
+    // puts its own rows in their list and has their texts freed once it is done
+    // (takeEmptiedRows); else the next fill hands them to the disposal thread. Freeing 50,000
+    // rows while the build runs would make both fight over the allocator's locks.
+    if (!m_emptied.isEmpty())
+        Disposal::Later(std::exchange(m_emptied, {}));
+    m_emptied = std::exchange(m_rows, {});
+    endResetModel();
+}
+
+void FicheListModel::replaceRows(QList<Row> rows)
+{
+    beginResetModel();
+    // The rows going out are freed on the disposal thread: 50,000 of them would hold the
+    // window for tens of milliseconds.
+    Disposal::Later(std::exchange(m_rows, std::move(rows)));
+    if (!m_emptied.isEmpty())
+        Disposal::Later(std::exchange(m_emptied, {}));
     endResetModel();
 }
 
@@ -177,10 +186,8 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
             continue;
         Row &r = m_rows[i];
         const int nouveau = ren.Nouveau(ancien);
-        if (nouveau != ancien && nouveau >= 0) {
-            r.f[Store::ColNoFiche] = Store::TexteNoFiche(nouveau);
-            r.no = ListOrder::NumKey(r.f[Store::ColNoFiche]);
-        }
+        if (nouveau != ancien && nouveau >= 0)
+            r.SetRecordNumberText(Store::TexteNoFiche(nouveau));
         if (w != i)
             m_rows[w] = std::move(r);
         nouvelle[i] = int(w++);
@@ -211,7 +218,7 @@ QString FicheListModel::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= NbChampsLigne)
         return {};
-    return m_rows.at(row).f[column];
+    return m_rows.at(row).cell(column).toString();
 }
 
 int FicheListModel::recordNumber(int row) const
@@ -219,7 +226,7 @@ int FicheListModel::recordNumber(int row) const
     if (row < 0 || row >= m_rows.size())
         return -1;
     bool ok = false;
-    const int n = m_rows.at(row).f[Store::ColNoFiche].toInt(&ok);
+    const int n = m_rows.at(row).cell(Store::ColNoFiche).toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -227,7 +234,7 @@ int FicheListModel::rowOfRecord(int noFiche) const
 {
     const QString wanted = QString::number(noFiche);
     for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
-        if (m_rows.at(i).f[Store::ColNoFiche] == wanted)
+        if (m_rows.at(i).cell(Store::ColNoFiche) == wanted)
             return int(i);
     return -1;
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class FicheListModel : public QAbstractTableModel
@@ -57,7 +58,11 @@ public:
     void setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::SortOrder sortedOrder);
     // Whether rows sorted by this column and direction are in this model's order.
     bool sortedAsModel(int column, Qt::SortOrder order) const;
+    // Removes every row. The rows are kept (not freed) until the next fill or until
+    // takeEmptiedRows: an emptying comes right before a list build, which takes them.
     void clear();
+    // The rows of the last emptying, for the list build that follows.
+    QList<ListRow> takeEmptiedRows() { return std::exchange(m_emptied, {}); }
 
     // After records left the index (Store::RetirerFiches with ren): drops the rows of the
     // removed records and gives every other row its new record number (column 9), in one pass
@@ -93,8 +98,11 @@ public:
 private:
     using Row = ListRow;
     void sortRows(QList<Row> &rows) const;
+    // Every row replaced in one model reset.
+    void replaceRows(QList<Row> rows);
 
     QList<Row> m_rows;
+    QList<Row> m_emptied; // the rows of the last emptying, until a build takes them or a fill frees them
     QStringList m_headings;
     QCollator m_collator;
     int m_sortColumn = -1;

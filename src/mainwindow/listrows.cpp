@@ -1,8 +1,12 @@
 #include "mainwindow/listrows.h"
 
+#include "common/parts.h"
+
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -18,38 +22,64 @@ ListRow ListRow::FromFields(const QStringList &fields)
 {
     ListRow r;
     const qsizetype n = std::min<qsizetype>(fields.size(), Store::NbColLigneCP);
+    qsizetype taille = Store::NbColLigneCP - 1;
     for (qsizetype k = 0; k < n; ++k)
-        r.f[k] = fields.at(k);
+        taille += fields.at(k).size();
+    r.text.reserve(taille);
+    for (int k = 0; k < Store::NbColLigneCP; ++k) {
+        if (k > 0)
+            r.text += QLatin1Char('\t');
+        r.debut[k] = int(r.text.size());
+        if (k < n)
+            r.text += fields.at(k);
+    }
     r.UpdateKeys();
     return r;
 }
 
-ListRow ListRow::FromText(QStringView rowText)
+ListRow ListRow::FromText(const QString &rowText)
 {
     ListRow r;
     int k = 0;
-    for (QStringView field : rowText.tokenize(QLatin1Char('\t'))) {
+    qsizetype pos = 0;
+    for (QStringView field : QStringView(rowText).tokenize(QLatin1Char('\t'))) {
         if (k == Store::NbColLigneCP)
             break;
-        r.f[k++] = field.toString();
+        r.debut[k++] = int(pos);
+        pos += field.size() + 1;
     }
+    if (k == Store::NbColLigneCP && pos == rowText.size() + 1) {
+        // Exactly ten fields: the row keeps the text itself.
+        r.text = rowText;
+        r.UpdateKeys();
+        return r;
+    }
+    QStringList fields;
+    for (QStringView field : QStringView(rowText).tokenize(QLatin1Char('\t')))
+        fields << field.toString();
+    return FromFields(fields);
+}
+
+ListRow ListRow::FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValNul)
+{
+    ListRow r;
+    Store::TexteLigneCP(r.text, r.debut, f, n, anneeCAlist, masqValNul);
     r.UpdateKeys();
     return r;
 }
 
 void ListRow::UpdateKeys()
 {
-    ca[0] = ListOrder::NumKey(f[Store::ColCAN]);
-    ca[1] = ListOrder::NumKey(f[Store::ColCAN1]);
-    no = ListOrder::NumKey(f[Store::ColNoFiche]);
+    ca[0] = ListOrder::NumKey(cell(Store::ColCAN));
+    ca[1] = ListOrder::NumKey(cell(Store::ColCAN1));
+    no = ListOrder::NumKey(cell(Store::ColNoFiche));
 }
 
-QString ListRow::Text() const
+void ListRow::SetRecordNumberText(QStringView t)
 {
-    QString t = f[0];
-    for (int k = 1; k < Store::NbColLigneCP; ++k)
-        t += QLatin1Char('\t') + f[k];
-    return t;
+    text.truncate(debut[Store::ColNoFiche]);
+    text += t;
+    no = ListOrder::NumKey(t);
 }
 
 namespace ListOrder {
@@ -115,8 +145,43 @@ int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &col
     }
     if (!Sorts(column))
         return 0;
-    return collator.compare(a.f[column], b.f[column]);
+    return collator.compare(a.cell(column), b.cell(column));
 }
+
+namespace {
+
+// Rows are sorted in parts of at least this many rows, side by side.
+constexpr qsizetype kLignesParPartMin = 4000;
+
+// Sorts perm stably by less: each part of it on its own thread, then the sorted parts merged
+// two by two. A merge takes the left part's element first when two compare equal, and the parts
+// are in their original order, so the result is that of one stable sort of the whole.
+template <typename Less>
+void StableSortInParts(std::vector<int> &perm, int nbParts, const Less &less,
+                       const std::function<void(int part)> &beforePart = {})
+{
+    const qsizetype n = qsizetype(perm.size());
+    Parts::Run(nbParts, [&](int k) {
+        if (beforePart)
+            beforePart(k);
+        std::stable_sort(perm.begin() + Parts::Begin(n, nbParts, k), perm.begin() + Parts::Begin(n, nbParts, k + 1),
+                         less);
+    });
+    for (int width = 1; width < nbParts; width *= 2) {
+        const int merges = (nbParts + 2 * width - 1) / (2 * width);
+        Parts::Run(merges, [&](int m) {
+            const int first = 2 * width * m;
+            const int mid = std::min(first + width, nbParts);
+            const int last = std::min(first + 2 * width, nbParts);
+            if (mid < last)
+                std::inplace_merge(perm.begin() + Parts::Begin(n, nbParts, first),
+                                   perm.begin() + Parts::Begin(n, nbParts, mid),
+                                   perm.begin() + Parts::Begin(n, nbParts, last), less);
+        });
+    }
+}
+
+} // namespace
 
 std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrder order,
                              const QCollator &collator)
@@ -126,44 +191,78 @@ std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrd
     if (!Sorts(column) || rows.size() < 2)
         return perm;
     const bool desc = order == Qt::DescendingOrder;
+    const qsizetype n = rows.size();
+    const int nbParts = Parts::Count(n, kLignesParPartMin);
     if (column == Store::ColCAN || column == Store::ColCAN1) {
-        std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) {
+        StableSortInParts(perm, nbParts, [&](int x, int y) {
             const int c = Compare(rows.at(x), rows.at(y), column, collator);
             return desc ? c > 0 : c < 0;
         });
     } else {
-        // One sort key per row, made by the collator, so each comparison is a plain byte
+        // One sort key per row, made by a collator, so each comparison is a plain byte
         // comparison instead of a full collation; it orders exactly as collator.compare does.
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(rows.size());
-        for (const ListRow &r : rows)
-            keys.push_back(collator.sortKey(r.f[column]));
-        std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) {
-            const int c = keys[x].compare(keys[y]);
-            return desc ? c > 0 : c < 0;
+        // Each part makes its rows' keys with a collator of its own (the one given for the
+        // first part), made alike.
+        std::vector<std::optional<QCollatorSortKey>> keys(static_cast<std::size_t>(n));
+        StableSortInParts(
+            perm, nbParts,
+            [&](int x, int y) {
+                const int c = keys[std::size_t(x)]->compare(*keys[std::size_t(y)]);
+                return desc ? c > 0 : c < 0;
+            },
+            [&](int k) {
+                std::optional<QCollator> own;
+                if (k > 0)
+                    own = MakeCollator(collator.locale());
+                const QCollator &c = own ? *own : collator;
+                for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i) {
+                    // The key is made from the row's own text, not from a copy of the cell.
+                    const QStringView cell = rows.at(i).cell(column);
+                    keys[std::size_t(i)] = c.sortKey(QString::fromRawData(cell.data(), cell.size()));
+                }
+            });
+        // Each key is two blocks: freed side by side too.
+        Parts::Run(nbParts, [&](int k) {
+            for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i)
+                keys[std::size_t(i)].reset();
         });
     }
     return perm;
 }
 
-namespace {
-
-void Apply(QList<ListRow> &rows, const std::vector<int> &perm)
+void Reorder(QList<ListRow> &rows, const std::vector<int> &perm)
 {
-    QList<ListRow> sorted;
-    sorted.reserve(rows.size());
-    for (int i : perm)
-        sorted.append(std::move(rows[i]));
-    rows = std::move(sorted);
+    // In place, cycle after cycle: no second list of rows, whose fresh memory would cost more
+    // than the moves themselves. perm[p] is the row that goes to p.
+    const qsizetype n = rows.size();
+    if (n < 2)
+        return;
+    ListRow *r = rows.data();
+    std::vector<bool> placed(std::size_t(n), false);
+    for (qsizetype start = 0; start < n; ++start) {
+        if (placed[std::size_t(start)] || perm[std::size_t(start)] == start)
+            continue;
+        ListRow held = std::move(r[start]);
+        qsizetype p = start;
+        for (;;) {
+            placed[std::size_t(p)] = true;
+            const qsizetype from = perm[std::size_t(p)];
+            if (from == start) {
+                r[p] = std::move(held);
+                break;
+            }
+            r[p] = std::move(r[from]);
+            p = from;
+        }
+    }
 }
 
-} // namespace
 
 void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator &collator)
 {
     if (!Sorts(column) || rows.size() < 2)
         return;
-    Apply(rows, Permutation(rows, column, order, collator));
+    Reorder(rows, Permutation(rows, column, order, collator));
 }
 
 void SortByRecordNumber(QList<ListRow> &rows)
@@ -171,7 +270,7 @@ void SortByRecordNumber(QList<ListRow> &rows)
     std::vector<int> perm(rows.size());
     std::iota(perm.begin(), perm.end(), 0);
     std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).no < rows.at(y).no; });
-    Apply(rows, perm);
+    Reorder(rows, perm);
 }
 
 } // namespace ListOrder

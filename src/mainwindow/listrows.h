@@ -30,19 +30,36 @@ struct ListNumKey
     friend auto operator<=>(const ListNumKey &, const ListNumKey &) = default;
 };
 
+// A row is kept as its one text, the ten fields joined by TAB, with where each field begins: one
+// allocation per row, so that a list of 50,000 rows is built, moved and freed quickly.
 struct ListRow
 {
-    std::array<QString, Store::NbColLigneCP> f;
-    ListNumKey ca[2]; // keys of columns 6 and 7
-    ListNumKey no;    // key of column 9
+    QString text;                 // the ten fields joined by TAB
+    Store::DebutsLigneCP debut{}; // where field k begins in text (see Store::TexteLigneCP)
+    ListNumKey ca[2];             // keys of columns 6 and 7
+    ListNumKey no;                // key of column 9
+
+    // Field k (0 .. 9) of the row.
+    QStringView cell(int k) const
+    {
+        const qsizetype fin = k + 1 < Store::NbColLigneCP ? debut[k + 1] - 1 : text.size();
+        return QStringView(text).mid(debut[k], fin - debut[k]);
+    }
 
     // Each holds the ten fields of a list row; missing fields are empty, extra ones are ignored.
     static ListRow FromFields(const QStringList &fields);
-    static ListRow FromText(QStringView rowText); // ten fields joined by TAB
+    static ListRow FromText(const QString &rowText); // ten fields joined by TAB
+    // The row of record f, record number n (Store::TexteLigneCP).
+    static ListRow FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValNul);
     void UpdateKeys();
+    // Gives the last field (the record number) another text.
+    void SetRecordNumberText(QStringView t);
     // The ten fields joined by TAB again.
-    QString Text() const;
+    const QString &Text() const { return text; }
 };
+
+// A row only holds a QString and plain values: the list may move it with memcpy.
+Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
 
 // What a list is sorted by: its sort column (outside 0 .. 9 for none) and direction, and the
 // locale its texts are compared in.
@@ -77,6 +94,9 @@ int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &col
 // reverses the comparison, not the result, so equal rows keep their order either way.
 std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrder order,
                              const QCollator &collator);
+
+// Puts rows in the order of a permutation: perm[p] is the row that goes to p.
+void Reorder(QList<ListRow> &rows, const std::vector<int> &perm);
 
 // Sorts rows in place by Permutation (nothing moves for a column that does not sort).
 void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator &collator);

@@ -1,8 +1,14 @@
 #include "mainwindow/listthread.h"
 
+#include "common/disposal.h"
 #include "common/fncts.h"
+#include "common/parts.h"
 #include "mainwindow/threadrequests.h"
 #include "store/rows.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -183,6 +189,94 @@ QString FoldAll(const QString &s)
     return out;
 }
 
+// A part of the walk over the records is not worth a thread below this many records.
+constexpr qsizetype kFichesParPartMin = 2000;
+
+// The filters of one build, prepared once and read by every part of the walk.
+struct Filtre
+{
+    explicit Filtre(const Recherche::Params &p)
+        : params(p)
+        , textOn(p.textActive())
+        , typeOn(p.typeActive())
+        , rankOn(p.rankActive())
+        , brandOn(p.brandActive())
+        , anyOn(textOn || typeOn || rankOn || brandOn)
+        , needle(textOn ? FoldAll(p.ThrPt2) : QString())
+    {
+    }
+
+    // Whether record f passes, the cheap tests first; buf is the caller's own searched text.
+    bool Garde(const Fiche &f, QString &buf) const
+    {
+        if (typeOn && !params.ThrPtT[0].contains(f.CP_Type, Qt::CaseInsensitive))
+            return false;
+        if (rankOn && !params.ThrPtT[1].contains(f.CP_Rang, Qt::CaseInsensitive))
+            return false;
+        if (brandOn && !f.CP_Marque.contains(params.ThrPtT[2], Qt::CaseInsensitive))
+            return false;
+        if (textOn) {
+            BuildSearchTextT<true>(buf, f, params.ThrPdT);
+            return QStringView(buf).indexOf(QStringView(needle)) >= 0;
+        }
+        return true;
+    }
+
+    const Recherche::Params &params;
+    const bool textOn, typeOn, rankOn, brandOn, anyOn;
+    const QString needle;
+};
+
+// A record without a modification date met by a part: its number, whether it passed, and the
+// place of its row among the part's rows (where it would be when it did not pass). Its row is
+// made once it has a date.
+struct SansDate
+{
+    qsizetype no = 0;
+    bool garde = false;
+    qsizetype ligne = 0;
+};
+
+// One part of the walk: its run of records and what it found there, in record order.
+struct PartListe
+{
+    qsizetype debut = 0, fin = 0;
+    QList<ListRow> lignes;
+    QList<SansDate> sansDate;
+    bool arret = false;   // the stop request ended the walk in this part
+    bool abandon = false; // the window is going away
+};
+
+// Walks the part's records: the filters, the row of each record kept (a record without a date
+// gets its row later), and the stop and abandon requests after every record.
+void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuildOptions &opts, PartListe &p)
+{
+    QString buf;
+    if (filtre.textOn)
+        buf.reserve(4096);
+    if (!filtre.anyOn)
+        p.lignes.reserve(p.fin - p.debut);
+    for (qsizetype i = p.debut; i < p.fin; ++i) {
+        if (opts.abandon && opts.abandon->load(std::memory_order_relaxed)) {
+            p.abandon = true;
+            break;
+        }
+        const Fiche &f = fiches.at(i);
+        const bool keep = filtre.Garde(f, buf);
+        if (f.CP_DateModif.isNull()) {
+            p.sansDate.append({i, keep, p.lignes.size()});
+            if (keep)
+                p.lignes.append(ListRow());
+        } else if (keep) {
+            p.lignes.append(ListRow::FromFiche(f, int(i), opts.anneeCA, opts.masqValNul));
+        }
+        if (filtre.anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
+            p.arret = true;
+            break;
+        }
+    }
+}
+
 } // namespace
 
 namespace ListeFiches {
@@ -197,7 +291,10 @@ QString TexteCherche(const Fiche &f, const std::array<bool, Recherche::NbChamps>
 QString LigneListe(const Fiche &f, int no, int anneeCA, bool masqValNul)
 {
     // The same texts as the single-row update after a save writes, so both kinds of rows agree.
-    return Store::LigneCP(f, no, anneeCA, masqValNul).join(u'\t');
+    QString ligne;
+    Store::DebutsLigneCP debuts;
+    Store::TexteLigneCP(ligne, debuts, f, no, anneeCA, masqValNul);
+    return ligne;
 }
 
 QString MessageDateManquante(const Fiche &f)
@@ -213,70 +310,81 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
     res.anneeCAlist = opts.anneeCA;
     res.split = opts.enCellules;
 
-    const bool textOn = params.textActive();
-    const bool typeOn = params.typeActive();
-    const bool rankOn = params.rankActive();
-    const bool brandOn = params.brandActive();
-    const bool anyOn = textOn || typeOn || rankOn || brandOn;
-    const QString needle = textOn ? FoldAll(params.ThrPt2) : QString();
+    if (opts.place && opts.place->isDetached()) {
+        // The old rows' list becomes the result's, so its memory is used again; their texts
+        // are handed to the disposal thread once the work is done (freeing them now would
+        // delay the build, and freeing them meanwhile would slow it down).
+        QList<QString> textes;
+        textes.reserve(opts.place->size());
+        for (ListRow &r : *opts.place)
+            textes.append(std::move(r.text));
+        opts.place->clear();
+        res.sortedRows = std::move(*opts.place);
+        res.anciensTextes = std::move(textes);
+    }
 
-    QString buf;
-    buf.reserve(4096);
+    const Filtre filtre(params);
     const qsizetype n = fiches.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (opts.abandon && opts.abandon->load(std::memory_order_relaxed))
-            break;
-        const Fiche &f = fiches.at(i);
-        bool keep = true;
-        if (typeOn)
-            keep = params.ThrPtT[0].contains(f.CP_Type, Qt::CaseInsensitive);
-        if (keep && rankOn)
-            keep = params.ThrPtT[1].contains(f.CP_Rang, Qt::CaseInsensitive);
-        if (keep && brandOn)
-            keep = f.CP_Marque.contains(params.ThrPtT[2], Qt::CaseInsensitive);
-        if (keep && textOn) {
-            BuildSearchTextT<true>(buf, f, params.ThrPdT);
-            keep = QStringView(buf).indexOf(QStringView(needle)) >= 0;
-        }
+    const int nbParts = Parts::Count(n, kFichesParPartMin);
+    std::vector<PartListe> parts(static_cast<std::size_t>(nbParts));
+    Parts::Run(nbParts, [&](int k) {
+        PartListe &p = parts[std::size_t(k)];
+        p.debut = Parts::Begin(n, nbParts, k);
+        p.fin = Parts::Begin(n, nbParts, k + 1);
+        Parcourir(fiches, filtre, opts, p);
+    });
 
-        DateHeure dateModif = f.CP_DateModif;
-        if (dateModif.isNull()) {
-            dateModif = opts.dateManquante ? opts.dateManquante(int(i), f) : DateHeure::Maintenant();
-            res.datesReparees.append({int(i), dateModif});
-        }
-        if (keep) {
-            const auto add = [&](const Fiche &g) {
-                // The cells straight from the row's fields: no joining, and no splitting later.
-                if (opts.enCellules)
-                    res.sortedRows.append(ListRow::FromFields(Store::LigneCP(g, int(i), opts.anneeCA, opts.masqValNul)));
-                else
-                    res.rows.append(LigneListe(g, int(i), opts.anneeCA, opts.masqValNul));
-            };
-            if (dateModif == f.CP_DateModif) {
-                add(f);
-            } else {
+    // Put together in record order, up to the first part that did not walk its whole run: the
+    // walk ends there, as one pass would have ended. The records without a date are told and
+    // given one here, in order, on this thread alone (the user answers each report).
+    qsizetype total = 0;
+    for (const PartListe &p : parts)
+        total += p.lignes.size();
+    res.sortedRows.reserve(total);
+    bool fini = false;
+    for (PartListe &p : parts) {
+        for (const SansDate &sd : std::as_const(p.sansDate)) {
+            const Fiche &f = fiches.at(sd.no);
+            const DateHeure date = opts.dateManquante ? opts.dateManquante(int(sd.no), f) : DateHeure::Maintenant();
+            res.datesReparees.append({int(sd.no), date});
+            if (sd.garde) {
                 Fiche repaired = f;
-                repaired.CP_DateModif = dateModif;
-                add(repaired);
+                repaired.CP_DateModif = date;
+                p.lignes[sd.ligne] = ListRow::FromFiche(repaired, int(sd.no), opts.anneeCA, opts.masqValNul);
+            }
+            if (filtre.anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
+                // Stopped while the user read the report: the walk ends at this record.
+                p.lignes.resize(sd.garde ? sd.ligne + 1 : sd.ligne);
+                p.arret = true;
+                break;
             }
         }
-
-        if (anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
+        res.sortedRows.append(std::move(p.lignes));
+        if (p.arret) {
             res.stopped = true;
-            break;
+            fini = true;
         }
+        if (p.abandon || fini)
+            break;
+    }
+    if (!opts.enCellules) {
+        res.rows.reserve(res.sortedRows.size());
+        for (const ListRow &r : std::as_const(res.sortedRows))
+            res.rows.append(r.Text());
+        res.sortedRows = QList<ListRow>();
     }
     return res;
 }
 
 } // namespace ListeFiches
 
-ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch)
+ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
 {
     ListBuildOptions opts;
     opts.anneeCA = in.anneeCour;
     opts.masqValNul = in.masqValNul;
     opts.enCellules = true;
+    opts.place = &in.anciennes;
     opts.stop = &Fncts::ArretUrg;
     opts.abandon = &ch.AbandonFlag();
     opts.dateManquante = [&ch](int, const Fiche &f) {
@@ -290,10 +398,13 @@ ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch)
     };
 
     auto res = std::make_shared<ListBuildResult>(ListeFiches::Construire(in.fiches, in.params, opts));
+    QList<QString> anciensTextes = std::exchange(res->anciensTextes, {});
     if (res->stopped && in.sfx)
         Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
     if (!ch.Abandoned())
         TrierLignes(*res, in.sort);
+    // The work in parts is over: the old texts can go without slowing it down.
+    Disposal::Later(std::move(anciensTextes));
 
     ThrRequest last;
     last.ThrNo = ThrCode::RowsReady;

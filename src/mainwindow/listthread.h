@@ -44,6 +44,8 @@ struct ListBuildResult
     // main thread writes these dates into its own index.
     QList<std::pair<int, DateHeure>> datesReparees;
     bool stopped = false;    // the user's stop request ended the walk early
+    // The texts of the rows whose list was used again (ListBuildOptions::place), to be freed.
+    QList<QString> anciensTextes;
 };
 
 struct ListBuildOptions
@@ -58,6 +60,9 @@ struct ListBuildOptions
     // The rows are given as cells (ListBuildResult::sortedRows, split set, in record-number
     // order) instead of texts.
     bool enCellules = false;
+    // Rows no longer wanted, whose list becomes the result's once emptied: the memory of the
+    // previous list is used again instead of fresh memory (first touches cost page faults).
+    QList<ListRow> *place = nullptr;
     // Called for a record without a modification date (after the user was told); returns the
     // date to give it.
     std::function<DateHeure(int no, const Fiche &f)> dateManquante;
@@ -91,14 +96,17 @@ struct ListJobInput
     bool sfx = true;
     int followUp = -5;
     ListSortSpec sort;          // the list's sort when the job starts
+    // The rows the list let go of when it was emptied for this build: their list receives the
+    // job's rows (ListBuildOptions::place), and their texts are freed once the job is done.
+    QList<ListRow> anciennes;
 };
 
 // Body of the list-building job, run on its own thread. Tells the user of every record without
 // a modification date (request code 0, waited for), plays the brake sound when the user stopped
 // the build, splits the rows into their cells and sorts them as the list is sorted (in.sort, with
 // a collator of the job's own), and returns its last request (code 3 with the rows and the
-// follow-up value).
-ThrRequest RunListJob(const ListJobInput &in, RequestChannel &ch);
+// follow-up value). The texts of in.anciennes go to the disposal thread once the rows are sorted.
+ThrRequest RunListJob(ListJobInput in, RequestChannel &ch);
 
 // Sorts res's rows by sort into sortedRows (the rows were in record-number order), splitting
 // them into cells first when they came as texts.

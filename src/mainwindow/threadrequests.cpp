@@ -481,7 +481,10 @@ bool RequestExecutor::StartListBuild(const Recherche::Params &params, int follow
     in.sfx = app_.Sfx;
     in.followUp = followUp;
     in.sort = target_.ListSort();
-    return Start(JobKind::List, [in](RequestChannel &ch) { return RunListJob(in, ch); });
+    in.anciennes = target_.TakeEmptiedRows();
+    return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
+        return RunListJob(std::move(in), ch);
+    });
 }
 
 bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)

@@ -194,6 +194,8 @@ public:
     virtual void RemplirListe(ListBuildResult &res) = 0;
     // What the record list is sorted by: a list build hands its rows over sorted the same way.
     virtual ListSortSpec ListSort() const { return {}; }
+    // The rows the record list let go of when it was last emptied, for the list build.
+    virtual QList<ListRow> TakeEmptiedRows() { return {}; }
     virtual void SortList() = 0;                       // by the current sort column and direction
     virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
 

@@ -473,6 +473,11 @@ ListSortSpec WinMain::ListSort() const
     return ListboxFichCP->ficheModel()->sortSpec();
 }
 
+QList<ListRow> WinMain::TakeEmptiedRows()
+{
+    return ListboxFichCP->ficheModel()->takeEmptiedRows();
+}
+
 void WinMain::SortList()
 {
     // Every fill comes sorted by the present sort column and direction: nothing is left to do

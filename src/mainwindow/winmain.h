@@ -237,6 +237,7 @@ public:
     bool ProgressShown() const override;
     void RemplirListe(ListBuildResult &res) override;
     ListSortSpec ListSort() const override;
+    QList<ListRow> TakeEmptiedRows() override;
     void SortList() override;
     void SelectRowOfRecord(int noFiche) override;
     void InitButtFiltr(bool allBoxes, bool popups) override;

@@ -1,6 +1,9 @@
 #include "store/fiche.h"
 
+#include "common/disposal.h"
 #include "common/fncts.h"
+
+#include <utility>
 
 QString Fiche::NomFichEcriture() const
 {
@@ -9,7 +12,8 @@ QString Fiche::NomFichEcriture() const
 
 void BaseDonnees::ReInitTout()
 {
-    Fiches.clear();
+    // 50,000 records are a million blocks to free: that is done away from the main thread.
+    Disposal::Later(std::exchange(Fiches, {}));
     NbDateNaissSupp = 0;
     TabDateNaiss.clear();
     TabMarques.clear();

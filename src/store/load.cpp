@@ -1,6 +1,7 @@
 #include "store/load.h"
 
 #include "common/dbnames.h"
+#include "common/parts.h"
 #include "store/fichefile.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace Store {
@@ -29,7 +29,6 @@ namespace {
 // file is stat'ed just to be listed.
 
 constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more than it saves
-constexpr int kLotsMax = 4;
 
 // Turns every CR LF and lone LF into CR, in place (the text only shrinks).
 void lignesEnCR(QString &s)
@@ -422,25 +421,17 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     // own slots of the index, so the record numbers follow the folder's order as in one pass.
     // The time goes into system calls and page faults, which run side by side.
     const qsizetype n = noms.size();
-    const int nbLots = int(std::clamp<qsizetype>(
-        n / kFichsParLotMin, 1, qMax(1, qMin(kLotsMax, int(std::thread::hardware_concurrency())))));
+    const int nbLots = Parts::Count(n, kFichsParLotMin);
     std::vector<Lot> lots(std::size_t(nbLots), Lot{});
     for (int k = 0; k < nbLots; ++k) {
-        lots[std::size_t(k)].debut = n * k / nbLots;
-        lots[std::size_t(k)].fin = n * (k + 1) / nbLots;
+        lots[std::size_t(k)].debut = Parts::Begin(n, nbLots, k);
+        lots[std::size_t(k)].fin = Parts::Begin(n, nbLots, k + 1);
     }
     const qsizetype base = bd.Fiches.size();
     bd.Fiches.resize(base + n);
     Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
     const Contexte ctx{dos, dosChiAff, fichsChiAff, noms, doubles};
-    {
-        std::vector<std::thread> threads;
-        for (int k = 1; k < nbLots; ++k)
-            threads.emplace_back(lireLot, std::cref(ctx), dest, std::ref(lots[std::size_t(k)]));
-        lireLot(ctx, dest, lots[0]);
-        for (std::thread &t : threads)
-            t.join();
-    }
+    Parts::Run(nbLots, [&](int k) { lireLot(ctx, dest, lots[std::size_t(k)]); });
 
     QList<qsizetype> disparus;
     for (Lot &lot : lots) {

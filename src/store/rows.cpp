@@ -4,18 +4,47 @@
 #include "store/chiaff.h"
 #include "store/dates.h"
 
+#include <algorithm>
+
 namespace Store {
+
+void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
+                  bool masqValNul)
+{
+    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff, anneeCAlist);
+    const QString caN = TexteMontantCA(ca.annee, masqValNul);
+    const QString caN1 = TexteMontantCA(ca.anneePrec, masqValNul);
+    const QString date = f.CP_DateModif.SqlDateTime();
+    const QString no = TexteNoFiche(n);
+    const std::array<QStringView, NbColLigneCP> textes = {
+        f.CP_Type, f.CP_Rang, Item(f.CPEtsNom, 1), Item(f.CPEtsCodePost, 1), Item(f.CPEtsVille, 1),
+        Item(f.CPEtsPays, 1), caN, caN1, date, no};
+    qsizetype taille = NbColLigneCP - 1;
+    for (QStringView t : textes)
+        taille += t.size();
+    ligne.resize(taille);
+    QChar *out = ligne.data();
+    qsizetype pos = 0;
+    for (int k = 0; k < NbColLigneCP; ++k) {
+        if (k > 0)
+            out[pos++] = u'\t';
+        debuts[k] = int(pos);
+        std::copy(textes[k].begin(), textes[k].end(), out + pos);
+        pos += textes[k].size();
+    }
+}
 
 QStringList LigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul)
 {
-    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff, anneeCAlist);
+    QString ligne;
+    DebutsLigneCP debuts;
+    TexteLigneCP(ligne, debuts, f, n, anneeCAlist, masqValNul);
     QStringList l;
     l.reserve(NbColLigneCP);
-    l << f.CP_Type << f.CP_Rang << Item(f.CPEtsNom, 1).toString()
-      << Item(f.CPEtsCodePost, 1).toString() << Item(f.CPEtsVille, 1).toString()
-      << Item(f.CPEtsPays, 1).toString() << TexteMontantCA(ca.annee, masqValNul)
-      << TexteMontantCA(ca.anneePrec, masqValNul) << f.CP_DateModif.SqlDateTime()
-      << TexteNoFiche(n);
+    for (int k = 0; k < NbColLigneCP; ++k) {
+        const qsizetype fin = k + 1 < NbColLigneCP ? debuts[k + 1] - 1 : ligne.size();
+        l << ligne.mid(debuts[k], fin - debuts[k]);
+    }
     return l;
 }
 

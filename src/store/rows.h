@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+
 namespace Store {
 
 enum ColLigneCP {
@@ -33,6 +35,13 @@ enum ColLigneCP {
 
 // The ten texts of record f's row, f being record number n.
 QStringList LigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul);
+
+// The same ten texts joined by TAB into `ligne` (replacing what it held), and where each one
+// begins in it: text k runs from debuts[k] to one before debuts[k + 1] (the TAB), the last one to
+// the end. One allocation for the whole row, which is how the list build keeps its rows.
+using DebutsLigneCP = std::array<int, NbColLigneCP>;
+void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
+                  bool masqValNul);
 
 // The hidden column's text for a record number, and its reading back: a text that is not a
 // number reads as 0, as an empty cell does.

@@ -282,3 +282,100 @@ TEST(ListBuild, LongTextsMatchAsShortOnes)
         EXPECT_EQ(ListeFiches::Construire(fiches, c.params, Opts()).rows.size(), c.found ? 1 : 0)
             << qPrintable(c.params.ThrPt2);
 }
+
+TEST(ListBuild, LargeIndexWalkedInPartsGivesTheRowsOfOnePass)
+{
+    // Enough records to be walked in several parts at once; some have no date, in every part.
+    // Every third record holds the searched word.
+    constexpr int kN = 20'000;
+    const QList<int> sansDate = {10, 7'001, 13'000, 13'003, 19'999};
+    QList<Fiche> fiches;
+    fiches.reserve(kN);
+    for (int i = 0; i < kN; ++i) {
+        Fiche f = MakeFiche(QStringLiteral("Nom %1").arg(i));
+        if (i % 3 == 0)
+            f.CP_Note = QStringLiteral("un Mot ici");
+        fiches.append(f);
+    }
+    for (int i : sansDate)
+        fiches[i].CP_DateModif = DateHeure();
+    const auto dateDonnee = [](int no) { return DateHeure::FromParts(2025, 1, 2, 3, 4, no % 60); };
+    // What one pass gives, record after record.
+    const auto attendu = [&](int jusqua) {
+        QStringList rows;
+        for (int i = 0; i <= jusqua; ++i) {
+            if (i % 3 != 0)
+                continue;
+            Fiche f = fiches.at(i);
+            if (f.CP_DateModif.isNull())
+                f.CP_DateModif = dateDonnee(i);
+            rows << ListeFiches::LigneListe(f, i, 2024, true);
+        }
+        return rows;
+    };
+
+    std::atomic<bool> stop{false};
+    QList<int> told;
+    int stopAt = -1; // the user stops the build while the report on this record is up
+    ListBuildOptions o = Opts();
+    o.stop = &stop;
+    o.dateManquante = [&](int no, const Fiche &) {
+        told << no;
+        if (no == stopAt)
+            stop = true;
+        return dateDonnee(no);
+    };
+    for (bool cells : {false, true}) {
+        o.enCellules = cells;
+        for (int at : {-1, 13'000, 7'001}) {
+            stopAt = at;
+            stop = false;
+            told.clear();
+            const ListBuildResult r = ListeFiches::Construire(fiches, Text(" mot ", Only({6})), o);
+            QStringList rows = r.rows;
+            for (const ListRow &l : r.sortedRows)
+                rows << l.Text();
+            const int last = at < 0 ? kN - 1 : at;
+            EXPECT_EQ(rows, attendu(last)) << at;
+            EXPECT_EQ(r.stopped, at >= 0) << at;
+            QList<int> toldUpTo;
+            for (int i : sansDate)
+                if (i <= last)
+                    toldUpTo << i;
+            EXPECT_EQ(told, toldUpTo) << at;
+            ASSERT_EQ(r.datesReparees.size(), toldUpTo.size()) << at;
+            for (qsizetype k = 0; k < toldUpTo.size(); ++k)
+                EXPECT_EQ(r.datesReparees.at(k).first, toldUpTo.at(k));
+        }
+    }
+}
+
+TEST(ListBuild, TheEmptiedListsMemoryIsUsedAgainWithoutItsRows)
+{
+    // The rows of the list emptied before the build: their list holds the new rows, none of
+    // the old ones, and their texts are handed back to be freed.
+    ListBuildOptions o = Opts();
+    o.enCellules = true;
+    QList<ListRow> anciennes = ListeFiches::Construire(Sample(), Recherche::Params{}, o).sortedRows;
+    ASSERT_EQ(anciennes.size(), 4);
+    o.place = &anciennes;
+    const ListBuildResult r = ListeFiches::Construire(Sample(), Filters("", "", "acme"), o);
+    QList<int> nos;
+    for (const ListRow &l : r.sortedRows)
+        nos << int(l.no.value);
+    EXPECT_EQ(nos, (QList<int>{0, 2}));
+    EXPECT_TRUE(anciennes.isEmpty());
+    EXPECT_EQ(r.anciensTextes.size(), 4);
+
+    // A list still shared elsewhere is left alone.
+    ListBuildOptions c = Opts();
+    c.enCellules = true;
+    QList<ListRow> source = ListeFiches::Construire(Sample(), Recherche::Params{}, c).sortedRows;
+    QList<ListRow> copie = source;
+    c.place = &copie;
+    const ListBuildResult s = ListeFiches::Construire(Sample(), Recherche::Params{}, c);
+    EXPECT_EQ(s.sortedRows.size(), 4);
+    EXPECT_EQ(source.size(), 4);
+    EXPECT_EQ(source.first().Text(), s.sortedRows.first().Text());
+    EXPECT_TRUE(s.anciensTextes.isEmpty());
+}

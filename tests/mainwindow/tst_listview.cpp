@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 // Readable texts in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -224,6 +228,76 @@ TEST(ListModel, RowsSortedElsewhereAreSortedAgainOnlyWhenTheSortChanged)
         EXPECT_EQ(namesInOrder(model), c.expected) << c.what;
         EXPECT_EQ(resets.count(), 1) << c.what;
     }
+}
+
+TEST(ListModel, LargeListsSortedInPartsAsInOneStableSort)
+{
+    // Enough rows to be sorted in several parts at once, with many ties (names differing in
+    // letter case and accents only, equal amounts): the result must be that of one stable sort
+    // by the same comparison.
+    static const char *const kNames[] = {"Dupont", "dupont", "Éclat", "eclat", "Martin", "martin", "Zoé", ""};
+    QList<QStringList> rows;
+    for (int i = 0; i < 20'000; ++i)
+        rows.append(row(QString::fromUtf8(kNames[(i * 7) % 8]) + QString::number(i % 5), QString::number(i % 3 * 1000),
+                        QString::number(i % 2), i));
+    for (int column : {Store::ColNomEts, Store::ColCAN}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            FicheListModel model;
+            model.setRows(rows);
+            model.sort(column, order);
+            std::vector<int> expected(rows.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            FicheListModel unsorted;
+            unsorted.setRows(rows);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int c = unsorted.compareRows(a, b, column);
+                return order == Qt::DescendingOrder ? c > 0 : c < 0;
+            });
+            QList<int> got, want;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                got << model.recordNumber(r);
+                want << expected[std::size_t(r)];
+            }
+            EXPECT_EQ(got, want) << column << ' ' << int(order);
+        }
+    }
+}
+
+TEST(ListRow, KeepsTheTenFieldsAsOneText)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        QString kept;     // the row's text
+        QString field2;   // its name field
+    } cases[] = {
+        {"ten fields", "Cl\t3★\tAcme\t1\t2\t3\t1 000\t\t2024-01-05 10:00:00\t7",
+         "Cl\t3★\tAcme\t1\t2\t3\t1 000\t\t2024-01-05 10:00:00\t7", "Acme"},
+        {"missing fields are empty", "Cl\t3★\tAcme", "Cl\t3★\tAcme\t\t\t\t\t\t\t", "Acme"},
+        {"extra fields are dropped", "a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl", "a\tb\tc\td\te\tf\tg\th\ti\tj", "c"},
+        {"empty text", "", "\t\t\t\t\t\t\t\t\t", ""},
+    };
+    for (const auto &c : cases) {
+        const ListRow r = ListRow::FromText(c.text);
+        EXPECT_EQ(r.Text(), c.kept) << c.what;
+        EXPECT_EQ(r.cell(Store::ColNomEts), c.field2) << c.what;
+        EXPECT_EQ(ListRow::FromFields(c.kept.split(u'\t')).Text(), c.kept) << c.what;
+    }
+
+    // A field that holds a TAB itself stays one field when the row is made from its fields.
+    const ListRow tab = ListRow::FromFields(row("A\tB", "1 000", "", 4));
+    EXPECT_EQ(tab.cell(Store::ColNomEts), QStringLiteral("A\tB"));
+    EXPECT_EQ(tab.cell(Store::ColCAN), QStringLiteral("1 000"));
+    EXPECT_EQ(tab.ca[0].value, 1000);
+    EXPECT_EQ(tab.no.value, 4);
+
+    // The record number is the last field: renumbering rewrites it and its key.
+    ListRow renumbered = ListRow::FromFields(row("Acme", "", "", 12));
+    renumbered.SetRecordNumberText(u"3");
+    EXPECT_EQ(renumbered.cell(Store::ColNoFiche), QStringLiteral("3"));
+    EXPECT_EQ(renumbered.no.value, 3);
+    EXPECT_EQ(renumbered.cell(Store::ColDateModif), QStringLiteral("2024-01-05 10:00:00"));
 }
 
 TEST(ListModel, RetirerFichesDropsAndRenumbersInOnePass)

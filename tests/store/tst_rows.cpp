@@ -51,6 +51,25 @@ TEST(RecordRow, HiddenZeroesAndMissingValues)
     EXPECT_EQ(LigneCP(f, 3, 2024, false).at(ColNomEts), QString());
 }
 
+TEST(RecordRow, OneTextWithWhereEachFieldBegins)
+{
+    Fiche tab = Exemple();
+    tab.CP_Type = QStringLiteral("C\tl"); // a TAB inside a field stays inside it
+    Fiche vide;
+    for (const Fiche &f : {Exemple(), tab, vide}) {
+        QString ligne = QStringLiteral("ce qui était là");
+        DebutsLigneCP debuts{};
+        TexteLigneCP(ligne, debuts, f, 17, 2024, true);
+        const QStringList champs = LigneCP(f, 17, 2024, true);
+        EXPECT_EQ(ligne, champs.join(u'\t'));
+        for (int k = 0; k < NbColLigneCP; ++k) {
+            const qsizetype fin = k + 1 < NbColLigneCP ? debuts[k + 1] - 1 : ligne.size();
+            EXPECT_EQ(ligne.mid(debuts[k], fin - debuts[k]), champs.at(k)) << k;
+        }
+    }
+    EXPECT_EQ(LigneCP(tab, 17, 2024, true).at(ColType), QStringLiteral("C\tl"));
+}
+
 TEST(RecordRow, HiddenRecordNumberReadBack)
 {
     struct Case

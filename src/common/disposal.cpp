@@ -1,0 +1,105 @@
+#include "common/disposal.h"
+
+#include "common/parts.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Disposal {
+
+namespace {
+
+class Disposer
+{
+public:
+    ~Disposer()
+    {
+        {
+            std::lock_guard lock(m_);
+            ending_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void Queue(std::unique_ptr<Item> item)
+    {
+        {
+            std::lock_guard lock(m_);
+            queue_.push_back(std::move(item));
+            ++pending_;
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Run(); });
+        }
+        cv_.notify_one();
+    }
+
+    int Pending()
+    {
+        std::lock_guard lock(m_);
+        return pending_;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+            if (queue_.empty())
+                return; // ending, and everything is freed
+            std::unique_ptr<Item> item = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            // Work split into parts (a list build, a sort, a load) allocates at full speed on
+            // several threads: freeing meanwhile would make them wait on the allocator's locks
+            // (and take a core from them). The thread steps aside between two pieces.
+            for (;;) {
+                while (Parts::Running() > 0 && !Ending())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (item->FreeSome())
+                    break;
+            }
+            item.reset();
+            lock.lock();
+            --pending_;
+        }
+    }
+
+    bool Ending()
+    {
+        std::lock_guard lock(m_);
+        return ending_;
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::unique_ptr<Item>> queue_;
+    int pending_ = 0;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+Disposer &TheDisposer()
+{
+    static Disposer d;
+    return d;
+}
+
+} // namespace
+
+void Queue(std::unique_ptr<Item> item)
+{
+    TheDisposer().Queue(std::move(item));
+}
+
+int Pending()
+{
+    return TheDisposer().Pending();
+}
+
+} // namespace Disposal

@@ -28,11 +28,9 @@
 
 namespace {
 
-struct Dossier
+struct Dossier : GenDb::DossierTemp
 {
-    QTemporaryDir tmp;
-    QString path;
-    GenDb::Stats stats;
+    using DossierTemp::DossierTemp;
     QStringList fichiers; // every file the load reads: record files and turnover files
     qint64 apparent = 0;  // sum of the files' sizes
     qint64 surDisque = 0; // blocks taken, as du counts them
@@ -43,11 +41,7 @@ Dossier &dossier(int n)
     static std::map<int, std::unique_ptr<Dossier>> cache;
     auto &d = cache[n];
     if (!d) {
-        d = std::make_unique<Dossier>();
-        d->path = d->tmp.path() + u'/';
-        d->stats = GenDb::Generer(d->path, n);
-        if (!d->stats.ok)
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(d->stats.erreur));
+        d = std::make_unique<Dossier>(n);
         for (const QString &sous : {QString(), QStringLiteral("@@_ChiAff/")}) {
             QDirIterator it(d->path + sous, QDir::Files | QDir::NoSymLinks);
             while (it.hasNext()) {

@@ -24,10 +24,9 @@
 
 namespace {
 
-struct Dossier
+struct Dossier : GenDb::DossierTemp
 {
-    QTemporaryDir tmp;
-    QString path;
+    using DossierTemp::DossierTemp;
     QTemporaryDir prefs;
     BaseDonnees bd;
     App app;
@@ -38,11 +37,7 @@ Dossier &dossier(int n)
     static std::map<int, std::unique_ptr<Dossier>> cache;
     auto &d = cache[n];
     if (!d) {
-        d = std::make_unique<Dossier>();
-        d->path = d->tmp.path() + u'/';
-        const GenDb::Stats st = GenDb::Generer(d->path, n);
-        if (!st.ok)
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
+        d = std::make_unique<Dossier>(n);
         // The access files the generated brand list names exist, each with a three-line header
         // (the brand list only keeps paths of files that exist).
         const QString params = d->path + QStringLiteral("@@_Parametres/");

@@ -69,9 +69,9 @@ void InstallSilentUi()
 
 // A generated database folder and a configuration folder whose preferences file names it,
 // made once per size and process.
-struct Dossier
+struct Dossier : GenDb::DossierTemp
 {
-    QTemporaryDir base;
+    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) {}
     QTemporaryDir config;
     int fiches = 0;
 };
@@ -82,15 +82,11 @@ Dossier &dossier(int n)
     auto &d = cache[n];
     if (d)
         return *d;
-    d = std::make_unique<Dossier>();
-    const GenDb::Stats st = GenDb::Generer(d->base.path(), n);
-    if (!st.ok)
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
-    d->fiches = st.fiches;
+    d = std::make_unique<Dossier>(n);
 
     App app;
     app.DossierPref = d->config.path() + u'/';
-    app.DossBdD = d->base.path() + u'/';
+    app.DossBdD = d->path;
     app.AutoCheckUpdt = false;
     app.DateDuJour = QDateTime::currentDateTime();
     app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdio>
 #include <random>
 
 namespace GenDb {
@@ -236,6 +237,13 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
     st.evenements = nbEv;
     ecrire(dos + QStringLiteral("@@_Parametres/ListeEvenmts.txt"), evnts, st);
     return st;
+}
+
+DossierTemp::DossierTemp(int nbFiches)
+    : path(tmp.path() + u'/'), stats(Generer(path, nbFiches))
+{
+    if (!stats.ok)
+        std::fprintf(stderr, "generation failed: %s\n", qPrintable(stats.erreur));
 }
 
 } // namespace GenDb

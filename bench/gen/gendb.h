@@ -4,6 +4,7 @@
 // the brand list, all as the program writes them (UTF-8, CR LF).
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -23,5 +24,15 @@ struct Stats
 // Fills the folder (created when missing) with nbFiches records. The same seed gives the same
 // folder. Writes over files of the same names; callers pick an empty folder.
 Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine = 20240305);
+
+// A folder of nbFiches generated records inside a temporary folder, removed with it. path ends
+// with "/". A failed generation is printed on stderr; the benchmark then sees too few records.
+struct DossierTemp
+{
+    explicit DossierTemp(int nbFiches);
+    QTemporaryDir tmp;
+    QString path;
+    Stats stats;
+};
 
 } // namespace GenDb

@@ -5,7 +5,7 @@
 // record gets a row). The records come from a folder made by the generator and read by the
 // program's own loader.
 #include "gen/gendb.h"
-#include "mainwindow/listthread.h"
+#include "session/listthread.h"
 #include "store/rows.h"
 #include "store/load.h"
 

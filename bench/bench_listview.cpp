@@ -3,8 +3,8 @@
 // record included). The end of a list build is measured in its two parts: what its worker does
 // (sorting the rows it built as cells) and what is left to the main thread
 // (installing the finished rows, BM_InstallFinishedList: the figure to keep well under 50 ms).
-#include "mainwindow/listmodel.h"
-#include "mainwindow/listthread.h"
+#include "session/listmodel.h"
+#include "session/listthread.h"
 #include "mainwindow/listview.h"
 
 #include "gen/benchmain.h"

@@ -17,10 +17,10 @@
 #include "common/fncts.h"
 #include "common/prefs.h"
 #include "gen/gendb.h"
-#include "mainwindow/listmodel.h"
+#include "session/listmodel.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 #include "mainwindow/winmain.h"
 
 #include "gen/benchmain.h"

@@ -13,7 +13,7 @@
 // window's commands; their menu items follow the rules and beep until their window exists.
 // Main thread only.
 
-#include "mainwindow/enabling.h"
+#include "session/enabling.h"
 
 #include <QObject>
 #include <QList>

@@ -2,7 +2,7 @@
 // Applies the results of the enabling rules (enabling.h) to a window's controls, found by their
 // object names, so that every window, and the stand-ins of the tests, is enabled the same way.
 
-#include "mainwindow/enabling.h"
+#include "session/enabling.h"
 
 #include <QHash>
 #include <QString>

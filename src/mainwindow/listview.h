@@ -4,7 +4,7 @@
 // deletes anything itself: it tells the main window through its signals, and the main window
 // decides from the state of its other windows.
 
-#include "mainwindow/listmodel.h"
+#include "session/listmodel.h"
 
 #include <QTableView>
 

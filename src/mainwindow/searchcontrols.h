@@ -12,7 +12,7 @@
 // progress wheel and starts the list build with the returned parameters.
 
 #include "common/settings.h"
-#include "mainwindow/filterparams.h"
+#include "session/filterparams.h"
 
 #include <QCheckBox>
 #include <QWidget>

@@ -13,7 +13,7 @@
 // Event_CancelClose() (close box, Quit command, Ctrl+Q, end of session), which saves the event
 // list, the access files and the preferences and then ends the program through TimerQuit.
 
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 #include "store/fiche.h"
 
 #include <QMainWindow>

@@ -10,7 +10,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "mainwindow/winmain_textes.h"
+#include "session/winmain_textes.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
 #include "store/htaccess.h"

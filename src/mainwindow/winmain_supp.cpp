@@ -15,8 +15,8 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/listview.h"
-#include "mainwindow/suppthread.h"
-#include "mainwindow/winmain_textes.h"
+#include "session/suppthread.h"
+#include "session/winmain_textes.h"
 #include "store/rows.h"
 #include "store/suppfiche.h"
 

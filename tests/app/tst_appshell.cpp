@@ -10,7 +10,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/typecompil.h"
-#include "mainwindow/startedfixture.h"
+#include "startedfixture.h"
 #include "testsupport.h"
 #include "ui/modalhelper.h"
 

@@ -3,7 +3,7 @@
 
 #include "winmain_fixture.h"
 
-#include "mainwindow/emailcopy.h"
+#include "session/emailcopy.h"
 #include "mainwindow/winmain_controls.h"
 
 #include <QClipboard>

@@ -6,7 +6,7 @@
 
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
-#include "mainwindow/winmain_textes.h"
+#include "session/winmain_textes.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "winmain_fixture.h"
 
 #include "common/localisation.h"
-#include "mainwindow/updatecheck_net.h"
+#include "session/updatecheck_net.h"
 
 #include <QProcess>
 #include <QSslCertificate>

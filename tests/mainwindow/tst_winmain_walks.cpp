@@ -4,7 +4,7 @@
 
 #include "winmain_fixture.h"
 
-#include "mainwindow/listthread.h"
+#include "session/listthread.h"
 #include "mainwindow/winmain_controls.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "mainwindow/prefsthread.h"
+#include "session/prefsthread.h"
 
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 #include "store/dates.h"
 #include "store/fichefile.h"
 #include "store/load.h"

@@ -1,13 +1,13 @@
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "mainwindow/listthread.h"
-#include "mainwindow/loadthread.h"
-#include "mainwindow/prefsthread.h"
-#include "mainwindow/suppthread.h"
+#include "session/listthread.h"
+#include "session/loadthread.h"
+#include "session/prefsthread.h"
+#include "session/suppthread.h"
 #include "store/fiche.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/updatecheck_net.h"
+#include "session/updatecheck_net.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "mainwindow/emailcopy.h"
+#include "session/emailcopy.h"
 
 #include "common/emails.h"
 #include "common/fncts.h"

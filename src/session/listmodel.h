@@ -8,7 +8,7 @@
 // itself (sort()), so a view shows rows in model order and a view row is a model row. The order
 // is that of ListOrder (listrows.h), which a list build also uses to hand its rows over sorted.
 
-#include "mainwindow/listrows.h"
+#include "session/listrows.h"
 #include "store/rows.h"
 #include "store/suppfiche.h"
 

@@ -1,6 +1,6 @@
 // The enabling rules, as tables: a state of the program in, the controls and menu items that
 // may be clicked out (listed by name, so a case reads as what the user sees).
-#include "mainwindow/enabling.h"
+#include "session/enabling.h"
 
 #include <gtest/gtest.h>
 

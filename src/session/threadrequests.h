@@ -41,8 +41,8 @@
 //   2, 6  unused: nothing is done (the waiting worker, if any, goes on).
 // Any other code is reported as an internal error.
 
-#include "mainwindow/filterparams.h"
-#include "mainwindow/listrows.h"
+#include "session/filterparams.h"
+#include "session/listrows.h"
 
 #include <QObject>
 #include <QString>

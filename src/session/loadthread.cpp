@@ -1,8 +1,8 @@
-#include "mainwindow/loadthread.h"
+#include "session/loadthread.h"
 
 #include "common/dbnames.h"
 #include "common/fileitems.h"
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
 #include "store/load.h"

@@ -1,9 +1,9 @@
-#include "mainwindow/listthread.h"
+#include "session/listthread.h"
 
 #include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/parts.h"
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 #include "store/rows.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "mainwindow/winmain_textes.h"
+#include "session/winmain_textes.h"
 
 #include "common/dbnames.h"
 

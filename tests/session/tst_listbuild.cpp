@@ -1,7 +1,7 @@
 // The record list's rows built from a snapshot and the filter parameters, without a window.
 
 #include "faketarget.h"
-#include "mainwindow/listthread.h"
+#include "session/listthread.h"
 
 #include <gtest/gtest.h>
 

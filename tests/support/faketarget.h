@@ -3,8 +3,8 @@
 // record index, answers the executor's questions from its fields and writes down every call.
 // Main thread only, as the real window.
 
-#include "mainwindow/listthread.h"
-#include "mainwindow/threadrequests.h"
+#include "session/listthread.h"
+#include "session/threadrequests.h"
 #include "store/fiche.h"
 
 #include <QCoreApplication>

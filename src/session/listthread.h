@@ -14,8 +14,8 @@
 // occurs in the record's searched text). All four are substring tests ignoring letter case; an
 // empty type or rank text is found in any filter text, so such a record passes.
 
-#include "mainwindow/filterparams.h"
-#include "mainwindow/listrows.h"
+#include "session/filterparams.h"
+#include "session/listrows.h"
 #include "store/fiche.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 #include "common/app.h"
 #include "common/localisation.h"
 #include "faketarget.h"
-#include "mainwindow/prefsthread.h"
+#include "session/prefsthread.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "startedfixture.h"

@@ -4,8 +4,8 @@
 
 #include "common/app.h"
 #include "faketarget.h"
-#include "mainwindow/listmodel.h"
-#include "mainwindow/listthread.h"
+#include "session/listmodel.h"
+#include "session/listthread.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "startedfixture.h"

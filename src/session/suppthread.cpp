@@ -1,7 +1,7 @@
-#include "mainwindow/suppthread.h"
+#include "session/suppthread.h"
 
 #include "common/app.h"
-#include "mainwindow/threadrequests.h"
+#include "session/threadrequests.h"
 #include "store/dates.h"
 #include "store/suppfiche.h"
 

@@ -1,7 +1,7 @@
 // Filter preparation, as tables: each row gives the state of the search controls and the filter
 // parameters the list build must receive.
 
-#include "mainwindow/filterparams.h"
+#include "session/filterparams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/listrows.h"
+#include "session/listrows.h"
 
 #include "common/parts.h"
 

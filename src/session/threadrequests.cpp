@@ -6,6 +6,7 @@
 #include "common/localisation.h"
 #include "session/listthread.h"
 #include "session/loadthread.h"
+#include "session/newrecords.h"
 #include "session/prefsthread.h"
 #include "session/suppthread.h"
 #include "store/fiche.h"
@@ -307,6 +308,13 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
     const auto is = [&](const QString &word) {
         return req.ThrPt1.compare(word, Qt::CaseInsensitive) == 0;
     };
+    if (req.ajouts) {
+        // The import's records go in whole before the merge numbers them from its start.
+        const int first = AjouterNouvellesFiches(target_.Base(), *req.ajouts);
+        if (first >= 0 && is(ThrMot::FaireImpSitesWeb))
+            req.ThrPn1 = first;
+        req.ajouts.reset();
+    }
     if (is(ThrMot::FaireImpSitesWeb)) {
         target_.ImpSitesWeb(req.ThrPn1, req.ThrPt2);
         req.ThrPt1 = ThrMot::InitFiltrRefaireListe;
@@ -502,4 +510,9 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
 bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
 {
     return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
+}
+
+bool RequestExecutor::StartImport(std::function<ThrRequest(RequestChannel &)> body)
+{
+    return Start(JobKind::Import, std::move(body));
 }

@@ -60,6 +60,7 @@
 
 class App;
 struct BaseDonnees;
+struct NouvellesFiches;
 struct ListBuildResult;
 struct PrefsResult;
 struct SuppJobInput;
@@ -122,6 +123,9 @@ struct ThrRequest
     std::shared_ptr<BaseDonnees> loaded;   // code 7
     std::shared_ptr<PrefsResult> prefs;    // code 5 after a preference change
     std::shared_ptr<SuppJobResult> supp;   // code 9
+    // code 5 after an import: appended to the index before the command word runs (for
+    // "FaireImpSitesWeb", ThrPn1 then becomes the number of the first record appended)
+    std::shared_ptr<NouvellesFiches> ajouts;
 
     // Set for a request that a worker waits for.
     std::shared_ptr<ThrCompletion> completion;
@@ -263,6 +267,9 @@ public:
     bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche);
     // Moves the files of the records of a deletion walk (suppthread.h).
     bool StartFileRemoval(const SuppJobInput &in);
+    // The contacts import (src/import/importthread.h builds its body): its last request is code
+    // 5 carrying the records it made.
+    bool StartImport(std::function<ThrRequest(RequestChannel &)> body);
 
     // ---- multi-step walks: a main-thread operation that reads the index or the list across
     // questions or modal windows (the deletion walk, the e-mail copy, the quit sequence, the
@@ -287,7 +294,7 @@ public:
     bool Idle();
 
 private:
-    enum class JobKind { Load, List, Prefs, Supp };
+    enum class JobKind { Load, List, Prefs, Supp, Import };
     struct Worker
     {
         JobKind kind;

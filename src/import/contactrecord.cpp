@@ -1,0 +1,175 @@
+#include "import/contactrecord.h"
+
+#include "common/app.h"
+#include "common/textclean.h"
+
+namespace ImpFiches {
+
+QString NettoyerNomFiche(const QString &nom)
+{
+    const QString n = Fncts::PurgeTexte(nom, kLongNomMax, QStringLiteral("\t\\/"), QStringLiteral(" "),
+                                        true, true);
+    if (n == u"." || n == u"..")
+        return {};
+    return n;
+}
+
+namespace {
+
+// The first n characters of s, never cutting a surrogate pair.
+QString CouperCar(const QString &s, int n)
+{
+    qsizetype units = 0;
+    for (int k = 0; k < n && units < s.size(); ++k)
+        units += (s.at(units).isHighSurrogate() && units + 1 < s.size()) ? 2 : 1;
+    return s.left(units);
+}
+
+} // namespace
+
+QString NomNumerote(const QString &nom, int n)
+{
+    const QString suffixe = QStringLiteral(" ~") + QString::number(n);
+    int car = 0;
+    for (qsizetype i = 0; i < nom.size(); ++i)
+        if (!nom.at(i).isLowSurrogate())
+            ++car;
+    QString base = nom;
+    if (car + suffixe.size() > kLongNomMax) {
+        base = CouperCar(nom, kLongNomMax - int(suffixe.size()));
+        while (base.endsWith(u' '))
+            base.chop(1);
+    }
+    return base + suffixe;
+}
+
+QString ValeurUneLigne(const QString &v)
+{
+    QString s = v;
+    for (QChar &c : s)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return s;
+}
+
+QString NomAffiche(const Contact &c)
+{
+    if (c.FirstName.isEmpty())
+        return c.LastName;
+    if (c.LastName.isEmpty())
+        return c.FirstName;
+    return c.FirstName + u' ' + c.LastName;
+}
+
+DateHeure DateNaiss(const Contact &c)
+{
+    return c.Birthday.isValid() ? DateHeure(c.Birthday, QTime(12, 0)) : DateHeure();
+}
+
+namespace {
+
+QString Numero(const ContactPhone &t, bool pasEspTel)
+{
+    QString n = ValeurUneLigne(t.Value);
+    if (pasEspTel)
+        n.remove(u' ');
+    return n;
+}
+
+bool EstLabel(const ContactPhone &t, QStringView label)
+{
+    return t.Label.compare(label, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImport &p,
+                     int slotDateNaiss)
+{
+    Fiche f;
+    f.CP_Type = p.type;
+    f.CP_Rang = p.rang;
+    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.CP_NoFormDate = p.noFormDate;
+
+    // Establishments: one per address, or one without address; the first is the record's own.
+    const qsizetype nAdr = c.Addresses.size();
+    QString noms = u'\t' + nomFiche;
+    QString rue, rue2, cp, ville, pays;
+    if (nAdr == 0)
+        rue = rue2 = cp = ville = pays = QStringLiteral("\t");
+    for (qsizetype k = 0; k < nAdr; ++k) {
+        const ContactAddress &a = c.Addresses.at(k);
+        if (k >= 1)
+            noms += u'\t' + nomFiche + QStringLiteral(" '") + QString::number(k + 1);
+        // The street's lines are separated by LF; a third line and more are not kept.
+        const QStringList lignes = a.StreetAddress.split(u'\n');
+        const QString ligne2 = lignes.size() > 1 ? ValeurUneLigne(lignes.at(1)) : QString();
+        rue += u'\t' + ValeurUneLigne(lignes.at(0));
+        const QString etat = ValeurUneLigne(a.State);
+        if (!ligne2.isEmpty()) {
+            rue2 += u'\t' + ligne2;
+            if (!etat.isEmpty())
+                rue2 += u' ' + etat;
+        } else {
+            rue2 += u'\t' + etat;
+        }
+        cp += u'\t' + ValeurUneLigne(a.Zip);
+        ville += u'\t' + ValeurUneLigne(a.City);
+        pays += u'\t' + ValeurUneLigne(a.Country);
+    }
+    f.CPEtsNom = noms;
+    f.CPEtsRue = rue;
+    f.CPEtsRuZip = rue2;
+    f.CPEtsCodePost = cp;
+    f.CPEtsVille = ville;
+    f.CPEtsPays = pays;
+
+    // The contact is the record's only person.
+    f.CPPersFnct = u'\t' + ValeurUneLigne(c.JobTitle);
+    f.CPPersPrenom = u'\t' + ValeurUneLigne(c.FirstName);
+    f.CPPersNom = u'\t' + ValeurUneLigne(c.LastName);
+
+    const QList<ContactPhone> &tel = c.PhoneNumbers;
+    const qsizetype nTel = tel.size();
+    QString fixe, port;
+    if (nTel == 1) {
+        if (EstLabel(tel.at(0), u"Mobile"))
+            port = Numero(tel.at(0), p.pasEspTel);
+        else
+            fixe = Numero(tel.at(0), p.pasEspTel);
+    } else if (nTel >= 2) {
+        qsizetype w = -1, m = -1;
+        for (qsizetype i = 0; i < nTel && (w < 0 || m < 0); ++i) {
+            if (w < 0 && EstLabel(tel.at(i), u"Work"))
+                w = i;
+            if (m < 0 && EstLabel(tel.at(i), u"Mobile"))
+                m = i;
+        }
+        if (w < 0 && m < 0) {
+            w = 0;
+            m = 1;
+        } else if (w < 0) {
+            w = m == 0 ? 1 : 0;
+        } else if (m < 0) {
+            m = w == 0 ? 1 : 0;
+        }
+        fixe = Numero(tel.at(w), p.pasEspTel);
+        port = Numero(tel.at(m), p.pasEspTel);
+    }
+    f.CPPersTel = u'\t' + fixe;
+    f.CPPersPort = u'\t' + port;
+    f.CPPersEmail = u'\t' + (c.EmailAddresses.isEmpty() ? QString() : ValeurUneLigne(c.EmailAddresses.first()));
+    f.CPPersDateId = u'\t' + QString::number(slotDateNaiss);
+
+    // The notes keep their lines (CR-separated in memory); no line of them may open a section
+    // or separate blocks of the record file.
+    static const App app;
+    f.CP_Note = app.PurgeSep(Fncts::NormLineEnds(c.Note, QStringLiteral("\r")), true, true);
+    while (f.CP_Note.endsWith(u'\r'))
+        f.CP_Note.chop(1);
+    f.CP_NomFich = nomFiche;
+    return f;
+}
+
+} // namespace ImpFiches

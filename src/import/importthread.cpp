@@ -1,0 +1,207 @@
+#include "import/importthread.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "import/contactrecord.h"
+#include "session/newrecords.h"
+#include "session/prefsthread.h"
+#include "session/threadrequests.h"
+#include "store/fichefile.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The record names in use, letter case ignored: the index's, the files of the database
+// folder's and the run's own.
+class NomsPris
+{
+public:
+    NomsPris(const QList<Fiche> &fiches, const QString &dossier)
+    {
+        noms_.reserve(fiches.size() + 64);
+        for (const Fiche &f : fiches)
+            noms_.insert(f.CP_NomFich.toCaseFolded());
+        if (dossier.isEmpty())
+            return;
+        // Whatever the folder holds under "<name>.txt" (a record file the index lost, a folder,
+        // a link) would make the name's file fail or be written over.
+        const QStringList entrees = QDir(dossier).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &e : entrees)
+            if (e.size() > 4 && e.endsWith(u".txt", Qt::CaseInsensitive))
+                noms_.insert(e.first(e.size() - 4).toCaseFolded());
+    }
+    bool Pris(const QString &nom) const { return noms_.contains(nom.toCaseFolded()); }
+    void Prendre(const QString &nom) { noms_.insert(nom.toCaseFolded()); }
+
+private:
+    QSet<QString> noms_;
+};
+
+ThrRequest Requete(int no, int pn1, const QString &pt1, const QString &pt2 = {})
+{
+    ThrRequest r;
+    r.ThrNo = no;
+    r.ThrPn1 = pn1;
+    r.ThrPt1 = pt1;
+    r.ThrPt2 = pt2;
+    return r;
+}
+
+QString TexteConflit(const QString &societe, const Contact &c)
+{
+    QString msg;
+    if (!societe.isEmpty()) {
+        const QString t = Localisation::Txt_NomEtsExiste();
+        msg = Fncts::FracTexte(t, 1) + societe + Fncts::FracTexte(t, 2);
+    } else {
+        const QString t = Localisation::Txt_NomEtsImpVide();
+        msg = Fncts::FracTexte(t, 1) + ImpFiches::NomAffiche(c) + Fncts::FracTexte(t, 2)
+              + ImpFiches::kNomSansSociete + QStringLiteral(" ~X") + Fncts::FracTexte(t, 3);
+    }
+    return msg + QStringLiteral("\n \n") + Localisation::Txt_ImportIndexant();
+}
+
+} // namespace
+
+ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    if (in.mode == ImpFiches::kModeQueSitesWeb)
+        return Requete(ThrCode::CommandWord, in.thrPn1, ThrMot::FaireQueImpSitesWeb);
+
+    const bool avecSites = in.mode == ImpFiches::kModeSitesWeb;
+    ImpFiches::ParamsImport params;
+    params.type = in.typeRang.section(u'\t', 0, 0);
+    params.rang = in.typeRang.section(u'\t', 1, 1);
+    params.noFormDate = in.settings.NoFormDate;
+    params.pasEspTel = in.settings.PasEspTel;
+    const int premier = int(in.fiches.size());
+
+    App app;
+    static_cast<AppSettings &>(app) = in.settings;
+    const SafeWriter defaultWriter;
+    const SafeWriter &writer = in.writer ? *in.writer : defaultWriter;
+
+    auto ajouts = std::make_shared<NouvellesFiches>();
+    QStringList nonEcrits;
+    // The records' files name their person's birth date, not its slot: a private store serves
+    // the writing; the main thread gives the slots when it appends the records.
+    QList<DateHeure> tabDateNaiss = in.tabDateNaiss;
+
+    const QList<ContactGroup> groupes = in.carnet ? in.carnet->Groups() : QList<ContactGroup>();
+    const ContactGroup *groupe = nullptr;
+    for (const ContactGroup &g : groupes) {
+        if (g.Name == ImpFiches::kGroupe) {
+            groupe = &g;
+            break;
+        }
+    }
+
+    if (!groupe) {
+        ch.PostAndWait(Requete(ThrCode::Question, 1, Localisation::Txt_ImpGrpExistPas(),
+                               Localisation::Btn_Ok() + QStringLiteral("\t\t")));
+    } else {
+        NomsPris noms(in.fiches, in.settings.DossBdD);
+        int memo = 0; // last answer to a name question; negative: given with Alt, stands
+        for (const Contact &c : groupe->Contacts) {
+            if (ch.Abandoned())
+                break;
+            const QString societe = ImpFiches::NettoyerNomFiche(c.CompanyName);
+            QString nom;
+            if (!societe.isEmpty() && !noms.Pris(societe)) {
+                nom = societe;
+            } else {
+                const QString base = societe.isEmpty() ? ImpFiches::kNomSansSociete : societe;
+                if (memo >= 0) {
+                    const int r = ch.PostAndWait(Requete(
+                        ThrCode::Question, 1, TexteConflit(societe, c),
+                        Localisation::Btn_Importer() + u'\t' + Localisation::Btn_Arreter() + u'\t'
+                            + Localisation::Btn_NePasImporter()));
+                    if (r == 2) {
+                        Fncts::ArretUrg = Fncts::JobRunning();
+                        if (in.settings.Sfx)
+                            Fncts::PlayT(QStringLiteral("Zoum"), true);
+                        memo = 0;
+                    } else {
+                        const bool alt = in.altAppuye && in.altAppuye();
+                        memo = alt ? -r : r;
+                    }
+                }
+                if (memo == 1 || memo == -1) {
+                    int n = 1;
+                    while (n < ImpFiches::kNumeroMax && noms.Pris(ImpFiches::NomNumerote(base, n)))
+                        ++n;
+                    if (n < ImpFiches::kNumeroMax && !Fncts::ArretUrg.load())
+                        nom = ImpFiches::NomNumerote(base, n);
+                }
+            }
+
+            if (!nom.isEmpty()) {
+                const int slot = int(tabDateNaiss.size());
+                Fiche f = ImpFiches::FicheDeContact(c, nom, params, slot);
+                const DateHeure naiss = ImpFiches::DateNaiss(c);
+                tabDateNaiss.append(naiss);
+                noms.Prendre(nom);
+                const QString fichier = nom + QStringLiteral(".txt");
+                const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, tabDateNaiss),
+                                                 in.settings.DossBdD, fichier, QString(), false, false);
+                if (r != SauvResult::NotWritten) {
+                    f.NomFichDisque = fichier;
+                    f.CP_DateModif = DateHeure::Maintenant();
+                } else {
+                    f.EcritureEchouee = true;
+                    nonEcrits << fichier;
+                }
+                ajouts->fiches.append(std::move(f));
+                ajouts->datesNaiss.append(naiss);
+            }
+
+            if (Fncts::ArretUrg.load()) {
+                if (in.settings.Sfx)
+                    Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
+                break;
+            }
+        }
+    }
+
+    if (!nonEcrits.isEmpty())
+        ch.PostAndWait(Requete(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
+
+    if (ajouts->fiches.isEmpty())
+        return Requete(ThrCode::CommandWord, 0, ThrMot::NePasRefaireListe);
+
+    // The index as it will be once the records are appended: its birth-date store must still
+    // match its persons.
+    {
+        BaseDonnees apres;
+        apres.Fiches = in.fiches;
+        apres.Fiches += ajouts->fiches;
+        apres.TabDateNaiss = tabDateNaiss;
+        apres.NbDateNaissSupp = in.nbDateNaissSupp;
+        Store::CtrlNbFiches(apres, QStringLiteral("ThreadImpFiches"), true);
+    }
+
+    ThrRequest last = avecSites ? Requete(ThrCode::CommandWord, premier, ThrMot::FaireImpSitesWeb)
+                                : Requete(ThrCode::CommandWord, ThrSuite::RefaireEvnts, ThrMot::InitFiltrRefaireListe);
+    last.ajouts = std::move(ajouts);
+    return last;
+}
+
+bool StartImport(RequestExecutor &exec, const BaseDonnees &bd, const AppSettings &settings,
+                 ImportJobInput in)
+{
+    in.fiches = bd.Fiches;
+    in.tabDateNaiss = bd.TabDateNaiss;
+    in.nbDateNaissSupp = bd.NbDateNaissSupp;
+    in.settings = settings;
+    return exec.StartImport([in = std::move(in)](RequestChannel &ch) { return RunImportJob(in, ch); });
+}

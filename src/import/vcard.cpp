@@ -27,10 +27,18 @@ struct Ligne
                 out += v;
         return out;
     }
+    // The types, a quoted list ("voice,cell") cut into its values.
+    QStringList Types() const
+    {
+        QStringList out;
+        for (const QString &v : Param("TYPE"))
+            out += v.split(u',');
+        return out;
+    }
     bool AType(QStringView t) const
     {
-        for (const QString &v : Param("TYPE"))
-            if (v.compare(t, Qt::CaseInsensitive) == 0)
+        for (const QString &v : Types())
+            if (v.trimmed().compare(t, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     }
@@ -292,7 +300,7 @@ QString LabelTel(const Ligne &l)
         return QStringLiteral("Work");
     if (l.AType(u"home"))
         return QStringLiteral("Home");
-    for (const QString &t : l.Param("TYPE"))
+    for (const QString &t : l.Types())
         if (t.compare(u"voice", Qt::CaseInsensitive) != 0 && t.compare(u"pref", Qt::CaseInsensitive) != 0
             && !t.isEmpty())
             return t.left(1).toUpper() + t.mid(1).toLower();

@@ -154,9 +154,12 @@ ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
                 const QString fichier = nom + QStringLiteral(".txt");
                 const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, tabDateNaiss),
                                                  in.settings.DossBdD, fichier, QString(), false, false);
+                // Every record carries the time of its last change; one the list finds without
+                // any is an internal fault. A record whose file could not be written has changed
+                // now all the same: it is marked, not counted as saved, and written again later.
+                f.CP_DateModif = DateHeure::Maintenant();
                 if (r != SauvResult::NotWritten) {
                     f.NomFichDisque = fichier;
-                    f.CP_DateModif = DateHeure::Maintenant();
                 } else {
                     f.EcritureEchouee = true;
                     nonEcrits << fichier;

@@ -1,0 +1,331 @@
+// The contacts import as a job over an address book in memory, into a temporary database
+// folder: the files written as the record writer writes them, the names checked against the
+// index, the run and the folder, the questions, a stop, a folder that cannot be written.
+
+#include "common/app.h"
+#include "common/failingwriter.h"
+#include "common/localisation.h"
+#include "faketarget.h"
+#include "import/importthread.h"
+#include "session/prefsthread.h"
+#include "startedfixture.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+Contact Societe(const QString &societe, const QString &prenom = {}, const QString &nom = {})
+{
+    Contact c;
+    c.CompanyName = societe;
+    c.FirstName = prenom;
+    c.LastName = nom;
+    return c;
+}
+
+std::shared_ptr<AddressBook> Carnet(const QList<Contact> &contacts,
+                                    const QString &groupe = ImpFiches::kGroupe)
+{
+    return std::make_shared<MemoryAddressBook>(QList<ContactGroup>{
+        ContactGroup{QStringLiteral("Autre"), {Societe("Ailleurs")}}, ContactGroup{groupe, contacts}});
+}
+
+class ImportJob : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        UseFolder(dir.path());
+        app.NoFormDate = 1;
+        app.Sfx = true;
+    }
+    void UseFolder(const QString &path) { app.DossBdD = path + u'/'; }
+
+    // Runs the import; alt: whether Alt is held for each answer, in order.
+    void Run(std::shared_ptr<AddressBook> carnet, const QString &mode = QStringLiteral("Contacts"),
+             std::vector<bool> alt = {}, std::shared_ptr<const SafeWriter> writer = {}, int pn1 = 0)
+    {
+        auto alts = std::make_shared<std::vector<bool>>(std::move(alt));
+        auto next = std::make_shared<std::atomic<size_t>>(0);
+        ImportJobInput in;
+        in.mode = mode;
+        in.typeRang = QStringLiteral("Pr\t4★\tsurplus");
+        in.thrPn1 = pn1;
+        in.carnet = std::move(carnet);
+        in.writer = std::move(writer);
+        in.altAppuye = [alts, next] {
+            const size_t k = next->fetch_add(1);
+            return k < alts->size() && (*alts)[k];
+        };
+        RequestExecutor exec(target, app);
+        ASSERT_TRUE(StartImport(exec, target.bd, app, std::move(in)));
+        RunUntilIdle(exec);
+    }
+    QStringList Noms() const
+    {
+        QStringList n;
+        for (const Fiche &f : target.bd.Fiches)
+            n << f.CP_NomFich;
+        return n;
+    }
+    void Answers(const QList<int> &a) { testsupport::fakeUi().answers = a; }
+    int Questions() const { return int(testsupport::fakeUi().dialogs.size()); }
+
+    QTemporaryDir dir;
+    App app;
+    FakeTarget target;
+};
+
+} // namespace
+
+TEST_F(ImportJob, NewCompaniesBecomeRecordsWrittenAsTheRecordWriterWritesThem)
+{
+    target.bd.Fiches = {MakeFiche("Existante")};
+    target.bd.Fiches[0].CPPersDateId = "\t0";
+    target.bd.TabDateNaiss = {DateHeure()};
+    Contact a = Societe("Atelier Dumont", "Anaïs", "Côté");
+    a.Birthday = QDate(1980, 3, 5);
+    a.Addresses = {ContactAddress{"12 rue Haute", "", "69001", "Lyon", "France"}};
+    a.PhoneNumbers = {{"Work", "04 72"}};
+    a.EmailAddresses = {"anais@dumont.fr"};
+    Run(Carnet({a, Societe("Boulangerie"), Societe("Cordonnerie")}));
+
+    EXPECT_EQ(Noms(), (QStringList{"Existante", "Atelier Dumont", "Boulangerie", "Cordonnerie"}));
+    EXPECT_EQ(Questions(), 0);
+    for (int n = 1; n <= 3; ++n) {
+        const Fiche &f = target.bd.Fiches.at(n);
+        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
+        EXPECT_FALSE(f.CP_DateModif.isNull());
+        EXPECT_FALSE(f.EcritureEchouee);
+        EXPECT_EQ(f.CP_Type, "Pr");
+        EXPECT_EQ(f.CP_Rang, "4★");
+        EXPECT_EQ(f.CPPersDateId, "\t" + QString::number(n)); // slots follow the store's
+    }
+    ASSERT_EQ(target.bd.TabDateNaiss.size(), 4);
+    EXPECT_EQ(target.bd.TabDateNaiss[1], DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
+    EXPECT_TRUE(Store::CreerTxtFiche(target.bd, 1).contains("5/03/1980") ||
+                Store::CreerTxtFiche(target.bd, 1).contains("05/03/1980"));
+    // "InitFiltr-RefaireListe", -3: the list is rebuilt with the new records.
+    EXPECT_EQ(target.fills, 1);
+    EXPECT_EQ(target.rows.size(), 4);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+    EXPECT_FALSE(Fncts::JobRunning());
+}
+
+TEST_F(ImportJob, NamesAreCheckedAgainstTheIndexTheRunAndTheFolder)
+{
+    target.bd.Fiches = {MakeFiche("Acme"), MakeFiche("Acme ~2")};
+    QFile disque(dir.filePath("Perdue.TXT")); // a record file the index does not list
+    ASSERT_TRUE(disque.open(QIODevice::WriteOnly));
+    disque.write("garde\r\n");
+    disque.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Dossier.txt"));
+
+    Answers({1, 1, 1, 1, 1, 1, 3}); // the last question, unanswered, is closed (0)
+    Run(Carnet({Societe("acme"), Societe("Acme"), Societe("Nouvelle"), Societe("nouvelle"),
+                Societe("perdue"), Societe("dossier"), Societe(" a/b\\c "), Societe("", "Anaïs", "Côté"),
+                Societe(".."), Societe("Acme")}));
+
+    EXPECT_EQ(Noms(), (QStringList{"Acme", "Acme ~2", "acme ~1", "Acme ~3", "Nouvelle", "nouvelle ~1",
+                                   "perdue ~1", "dossier ~1", "abc", "##Imp ~1"}));
+    EXPECT_EQ(Questions(), 8);
+    const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
+    EXPECT_EQ(d[0].message, QStringLiteral("Le nom d'établissement principal (1ère ligne) “acme” existe déjà.\n \n")
+                                + Localisation::Txt_ImportIndexant());
+    EXPECT_EQ(d[0].actionCaption, "Importer");
+    EXPECT_EQ(d[0].cancelCaption, "Arrêter");
+    EXPECT_EQ(d[0].alternateCaption, "Ne pas importer");
+    EXPECT_EQ(d[5].message, QStringLiteral("Le nom d'établissement du contact “Anaïs Côté” est vide, il peut "
+                                           "être importé avec le nom “##Imp ~X”.\n \n")
+                                + Localisation::Txt_ImportIndexant());
+    // The file the index did not list is left as it was.
+    EXPECT_EQ(Store::LireTxt(dir.filePath("Perdue.TXT")).texte, "garde\r");
+    EXPECT_TRUE(QFileInfo(dir.filePath("Dossier.txt")).isDir());
+    EXPECT_TRUE(QFile::exists(dir.filePath("dossier ~1.txt")));
+}
+
+TEST_F(ImportJob, AContactIsSkippedWhenNumbers1To999AreTaken)
+{
+    target.bd.Fiches = {MakeFiche("X")};
+    for (int n = 1; n <= 999; ++n)
+        target.bd.Fiches << MakeFiche("X ~" + QString::number(n));
+    Answers({1, 1});
+    Run(Carnet({Societe("X"), Societe("X ~5")}));
+    EXPECT_EQ(target.bd.Fiches.size(), 1001); // "X ~5 ~1" is free, "X" has no number left
+    EXPECT_EQ(target.bd.Fiches.last().CP_NomFich, "X ~5 ~1");
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST_F(ImportJob, AnswersWithAltStandForTheRestOfTheRun)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> answers;
+        std::vector<bool> alt;
+        int questions;
+        QStringList noms;
+    } cases[] = {
+        {"Importer without Alt asks again", {1, 3}, {false, false}, 2, {"A", "A ~1"}},
+        {"Importer with Alt numbers the rest", {1}, {true}, 1, {"A", "A ~1", "A ~2"}},
+        {"Ne pas importer with Alt skips the rest", {3}, {true}, 1, {"A"}},
+        {"a dialog closed is never remembered", {0, 1}, {true, false}, 2, {"A", "A ~1"}},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        target.bd.Fiches = {MakeFiche("A")};
+        QTemporaryDir d;
+        UseFolder(d.path());
+        Answers(c.answers);
+        Run(Carnet({Societe("A"), Societe("A")}), "Contacts", c.alt);
+        EXPECT_EQ(Questions(), c.questions) << c.what;
+        EXPECT_EQ(Noms(), c.noms) << c.what;
+    }
+}
+
+TEST_F(ImportJob, ArreterKeepsWhatWasImported)
+{
+    Fncts::SetJobRunning(false);
+    Answers({2});
+    Run(Carnet({Societe("Un"), Societe("Un"), Societe("Trois")}));
+    EXPECT_EQ(Noms(), QStringList{"Un"});
+    EXPECT_TRUE(QFile::exists(dir.filePath("Un.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Trois.txt")));
+    EXPECT_EQ(testsupport::fakeUi().sounds, (QStringList{"Zoum", "Coup_de_freins"}));
+    EXPECT_FALSE(Fncts::ArretUrg.load()); // cleared by the last request
+    EXPECT_EQ(target.fills, 1);
+}
+
+TEST_F(ImportJob, StopRequestedHalfWay)
+{
+    // A stop asked while a contact with a free name is handled: that one is still imported and
+    // written, then the run ends with what it made.
+    Fncts::ArretUrg = true;
+    Run(Carnet({Societe("Un"), Societe("Deux"), Societe("Trois")}));
+    EXPECT_EQ(Noms(), QStringList{"Un"});
+    EXPECT_TRUE(QFile::exists(dir.filePath("Un.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Deux.txt")));
+    EXPECT_EQ(testsupport::fakeUi().sounds, QStringList{"Coup_de_freins"});
+    EXPECT_FALSE(Fncts::ArretUrg.load());
+}
+
+TEST_F(ImportJob, MissingOrEmptyGroup)
+{
+    Run(Carnet({Societe("Un")}, "Autre groupe"));
+    ASSERT_EQ(Questions(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_ImpGrpExistPas());
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].actionCaption, "Ok");
+    EXPECT_TRUE(target.bd.Fiches.isEmpty());
+    EXPECT_EQ(target.fills, 0); // "NePasRefaireListe"
+    EXPECT_FALSE(Fncts::JobRunning());
+
+    testsupport::resetFakeUi();
+    Run(Carnet({}));
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_TRUE(target.bd.Fiches.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ImportJob, WebSiteModes)
+{
+    // Web sites only: no address book read, the merge asked at once with the start given.
+    Run(nullptr, ImpFiches::kModeQueSitesWeb, {}, {}, 5);
+    EXPECT_EQ(target.count("ImpSitesWeb(5,)"), 1);
+    EXPECT_EQ(target.fills, 0);
+
+    // Contacts and web sites: the records are written all the same, and the merge numbers from
+    // the first of them.
+    target = FakeTarget();
+    target.bd.Fiches = {MakeFiche("Existante")};
+    Run(Carnet({Societe("Neuve")}), ImpFiches::kModeSitesWeb);
+    EXPECT_EQ(Noms(), (QStringList{"Existante", "Neuve"}));
+    EXPECT_EQ(target.count("ImpSitesWeb(1,)"), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath("Neuve.txt")));
+    EXPECT_FALSE(target.bd.Fiches[1].CP_DateModif.isNull());
+    EXPECT_EQ(target.fills, 1);
+}
+
+namespace {
+
+// The import into a folder that refuses every write: every record stays, none counts as
+// saved, and the user is told once.
+void ExpectNothingSaved(const FakeTarget &target, const QStringList &noms)
+{
+    ASSERT_EQ(target.bd.Fiches.size(), noms.size());
+    for (const Fiche &f : target.bd.Fiches) {
+        EXPECT_TRUE(f.EcritureEchouee) << qPrintable(f.CP_NomFich);
+        EXPECT_TRUE(f.NomFichDisque.isEmpty()) << qPrintable(f.CP_NomFich);
+    }
+    QStringList fichiers;
+    for (const QString &n : noms)
+        fichiers << n + ".txt";
+    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteFichsNonEcrits(fichiers)});
+}
+
+} // namespace
+
+TEST_F(ImportJob, FailedWritesAreNotCountedAsSaved)
+{
+    Run(Carnet({Societe("Un"), Societe("Deux")}), "Contacts", {},
+        std::make_shared<FailingWriter>(FailingWriter::FlushError));
+    ExpectNothingSaved(target, {"Un", "Deux"});
+    EXPECT_FALSE(QFile::exists(dir.filePath("Un.txt")));
+    EXPECT_EQ(target.fills, 1);
+}
+
+TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
+{
+    // Run as root in a private mount namespace: the folder is made read-only by a bind mount.
+    const QByteArray p = QFile::encodeName(dir.path());
+    if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        GTEST_SKIP();
+    }
+    Run(Carnet({Societe("Un"), Societe("Deux")}));
+    ExpectNothingSaved(target, {"Un", "Deux"});
+    ::umount2(p.constData(), MNT_DETACH);
+}
+
+TEST_F(ImportJob, ReadOnlyFolder)
+{
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        Run(Carnet({Societe("Un"), Societe("Deux")}));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ExpectNothingSaved(target, {"Un", "Deux"});
+        return;
+    }
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "root needs unshare to make a read-only folder";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {"--mount", "--propagation", "private", QCoreApplication::applicationFilePath(),
+                          "--gtest_also_run_disabled_tests",
+                          "--gtest_filter=ImportJob.DISABLED_ReadOnlyFolderChild"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT")) || out.startsWith(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "mounting is not permitted here:\n" << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}

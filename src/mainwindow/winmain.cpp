@@ -5,6 +5,7 @@
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "common/updatecheck.h"
+#include "import/sitesweb.h"
 #include "session/emailcopy.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/listthread.h"
@@ -562,9 +563,23 @@ void WinMain::CreerHtAccess()
     HtAccess::CreerHtAccess(m_bd, theApp());
 }
 
-void WinMain::ImpSitesWeb(int, const QString &)
+void WinMain::ImpSitesWeb(int start, const QString &text)
 {
-    // Nothing starts the import: no import thread ever posts its command words.
+    // Nothing in the program starts the import (its menu commands stay disabled); the merge is
+    // whole all the same. The record window's fields reach it through its hooks: without them
+    // the window's field counts as filled, so nothing the user typed there is ever replaced.
+    SitesWeb::FenetreFiche fen;
+    fen.ouverte = RecordWindowOpen();
+    fen.noFiche = m_bd.NoFiche;
+    const bool champs = Autres.nomSaisiFiche && Autres.siteWebFiche && Autres.remplirSiteWebFiche;
+    if (fen.ouverte) {
+        fen.nomSaisi = champs ? Autres.nomSaisiFiche() : QString();
+        fen.siteWeb = champs ? Autres.siteWebFiche() : QStringLiteral(" ");
+    }
+    const QString avant = fen.siteWeb;
+    SitesWeb::ImpSitesWeb(m_bd, start, text, fen, theApp());
+    if (champs && fen.ouverte && fen.siteWeb != avant)
+        Autres.remplirSiteWebFiche(fen.siteWeb);
 }
 
 void WinMain::ReInitTout()

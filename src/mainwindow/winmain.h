@@ -227,6 +227,10 @@ public:
         std::function<void()> rafraichirFiche;    // WinFiche.InitFiche after a deletion
         std::function<void()> rafraichirChiAff;   // WinChiAff.FaireListeChiAff after a deletion
         std::function<void()> aPropos;            // WinInfos, modal
+        // The web-site merge: the record window's typed record name (row 0, column 0 of
+        // ListboxEts) and its web-sites field (TextFieldSiteWeb), read and filled.
+        std::function<QString()> nomSaisiFiche, siteWebFiche;
+        std::function<void(const QString &)> remplirSiteWebFiche;
     };
     Fenetres Autres;
 

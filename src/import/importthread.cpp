@@ -74,7 +74,13 @@ QString TexteConflit(const QString &societe, const Contact &c)
 ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ImpFiches::Importer(in, [&ch](ThrRequest r) { return ch.PostAndWait(std::move(r)); },
+                               ch.AbandonFlag());
+}
 
+ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int(ThrRequest)> &poser,
+                               const std::atomic<bool> &abandon)
+{
     if (in.mode == ImpFiches::kModeQueSitesWeb)
         return Requete(ThrCode::CommandWord, in.thrPn1, ThrMot::FaireQueImpSitesWeb);
 
@@ -107,13 +113,13 @@ ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
     }
 
     if (!groupe) {
-        ch.PostAndWait(Requete(ThrCode::Question, 1, Localisation::Txt_ImpGrpExistPas(),
+        poser(Requete(ThrCode::Question, 1, Localisation::Txt_ImpGrpExistPas(),
                                Localisation::Btn_Ok() + QStringLiteral("\t\t")));
     } else {
         NomsPris noms(in.fiches, in.settings.DossBdD);
         int memo = 0; // last answer to a name question; negative: given with Alt, stands
         for (const Contact &c : groupe->Contacts) {
-            if (ch.Abandoned())
+            if (abandon.load())
                 break;
             const QString societe = ImpFiches::NettoyerNomFiche(c.CompanyName);
             QString nom;
@@ -122,7 +128,7 @@ ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
             } else {
                 const QString base = societe.isEmpty() ? ImpFiches::kNomSansSociete : societe;
                 if (memo >= 0) {
-                    const int r = ch.PostAndWait(Requete(
+                    const int r = poser(Requete(
                         ThrCode::Question, 1, TexteConflit(societe, c),
                         Localisation::Btn_Importer() + u'\t' + Localisation::Btn_Arreter() + u'\t'
                             + Localisation::Btn_NePasImporter()));
@@ -177,7 +183,7 @@ ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
     }
 
     if (!nonEcrits.isEmpty())
-        ch.PostAndWait(Requete(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
+        poser(Requete(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
 
     if (ajouts->fiches.isEmpty())
         return Requete(ThrCode::CommandWord, 0, ThrMot::NePasRefaireListe);

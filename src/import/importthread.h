@@ -29,6 +29,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,13 @@ struct ImportJobInput
 // "FaireImpSitesWeb" (ThrPn1 the first new record number, empty text: the records are
 // written already) or "InitFiltr-RefaireListe" (-3), carrying the new records.
 ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch);
+
+namespace ImpFiches {
+// The run itself, without its first pause: poser posts a request to the main thread and waits
+// for its answer; abandon tells that the window went away.
+ThrRequest Importer(const ImportJobInput &in, const std::function<int(ThrRequest)> &poser,
+                    const std::atomic<bool> &abandon);
+} // namespace ImpFiches
 
 // Main thread: starts the import as a background job over the executor's index and settings.
 bool StartImport(RequestExecutor &exec, const BaseDonnees &bd, const AppSettings &settings,

@@ -6,6 +6,7 @@
 #include "common/app.h"
 #include "import/contactrecord.h"
 #include "import/importthread.h"
+#include "session/newrecords.h"
 #include "session/threadrequests.h"
 #include "store/fichefile.h"
 

@@ -3,9 +3,9 @@
 #   1. a normal build: every test, the real program under Xvfb and the install check;
 #   2. a ThreadSanitizer build: every test but the sound test (reports inside Qt's own,
 #      uninstrumented libraries are suppressed, nothing else);
-#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core and widget-helper tests,
-#      the sound test among them (Qt Multimedia plays on GLib and PulseAudio threads, which
-#      ThreadSanitizer cannot see into).
+#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core, widget-helper and import
+#      tests (the vCard reader's fuzz among them), the sound test among them (Qt Multimedia plays
+#      on GLib and PulseAudio threads, which ThreadSanitizer cannot see into).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -33,7 +33,7 @@ QT_NO_GLIB=1 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 s
 
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer build ==="
 targets=()
-for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp; do
+for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp tests/import/tst_*.cpp; do
     d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
     targets+=("${d}_${n}")
 done
@@ -44,4 +44,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
 cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$JOBS" \
-          -R '^(common|store|ui)_tst_'
+          -R '^(common|store|ui|import)_tst_'

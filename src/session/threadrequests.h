@@ -28,7 +28,8 @@
 //      run after the current event).
 //   5  command word ThrPt1 (last request of a preference change or an import):
 //      "FaireImpSitesWeb", "FaireQueImpSitesWeb", "InitFiltr-RefaireListe", "Tout-Relancer",
-//      "NePasRefaireListe", compared ignoring case.
+//      "NePasRefaireListe", compared ignoring case. The records an import made (ajouts) are
+//      appended to the index first, in one step.
 //   7  load finished (last request of a load): the records read are installed, the brand filter
 //      rebuilt, the filter parameters prepared and the list build started with ThrPn1 as its
 //      follow-up.

@@ -17,10 +17,11 @@
 // does not list) has it, letter case ignored: two contacts never share a file, and no file is
 // written over.
 //
-// A record counts as saved, and gets its modification date, only when its file was written; a
-// record whose file could not be written stays in the index marked EcritureEchouee (written
-// again at its next close and at the quit), and the user is told once which files were not
-// written.
+// A record counts as saved only when its file was written; a record whose file could not be
+// written stays in the index marked EcritureEchouee, without a file name (written again at its
+// next close and at the quit), and the user is told once which files were not written. Every
+// new record carries the time it was made as its last change: the list takes a record without
+// one for an internal fault.
 
 #include "common/settings.h"
 #include "import/addressbook.h"

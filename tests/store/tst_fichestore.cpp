@@ -1,12 +1,14 @@
 #include "common/localisation.h"
 #include "printers.h"
 #include "store/fichefile.h"
+#include "store/load.h"
 #include "store/fichestore.h"
 #include "store/rapports.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -191,6 +193,32 @@ TEST_F(FicheStore, UnchangedCloseOfEveryRecordStoresNothing)
         EXPECT_EQ(AppliquerFinFiche(apres, r), n);
         EXPECT_EQ(apres.TabDateNaiss, bd.TabDateNaiss);
         EXPECT_EQ(apres.NbDateNaissSupp, 0);
+    }
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join("\n"));
+}
+
+TEST_F(FicheStore, UnchangedCloseOfTheSampleFolderRewritesNothing)
+{
+    // The end-to-end test's folder: records made by the folder generator.
+    const QString dossier = QDir::cleanPath(qEnvironmentVariable("QUELLORA_TEST_DATA")
+                                            + QStringLiteral("/../e2e/data"))
+                            + u'/';
+    BaseDonnees bd;
+    EXPECT_TRUE(LireTsFichs(bd, dossier).isEmpty());
+    ASSERT_GE(bd.Fiches.size(), 3);
+    for (int n = 0; n <= bd.FinFiches(); ++n) {
+        SCOPED_TRACE(bd.Fiches.at(n).CP_NomFich.toStdString());
+        // Opened with the program's date order set to the one the file was written in.
+        const int ordre = bd.Fiches.at(n).CP_NoFormDate;
+        const FormFiche form = ouvrir(bd, n, ordre);
+        EXPECT_TRUE(form.ListCorrigAuto.isEmpty()) << qPrintable(form.ListCorrigAuto);
+        const ResultatFinFiche r = fermer(form, bd, n, ordre);
+        EXPECT_FALSE(r.mustWrite);
+        EXPECT_EQ(r.form, form);
+        expectMemeFiche(r.fiche, bd.Fiches.at(n));
+        // Were it written all the same, the file would keep its bytes.
+        const TexteLu lu = LireTxt(dossier + bd.Fiches.at(n).NomFichDisque);
+        EXPECT_EQ(CreerTxtFiche(r.fiche, bd.TabDateNaiss), lu.texte);
     }
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join("\n"));
 }

@@ -223,7 +223,10 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
     const int last = CreerTabRapp(f->CP_Rapport, DefPosJMA(f->CP_NoFormDate), maintenant,
                                   c.RappVisDate, c.RappVisText, &illisibles);
     form.RappVis = CreerTxtRapp(c.RappVisDate, c.RappVisText, -2, last, noFormDate, &c.NoRapp);
-    if (illisibles > 0)
+    // A date that could not be read, or reports that are not shown as they are stored (a date
+    // without its time, trailing line ends), would change the file at the next save: noted. A
+    // change of date order alone is noted by the store.
+    if (illisibles > 0 || (f->CP_NoFormDate == noFormDate && form.RappVis != f->CP_Rapport))
         form.ListCorrigAuto += noteCorrig(Localisation::StTextRapports());
     return c;
 }

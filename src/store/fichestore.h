@@ -91,7 +91,8 @@ struct ChargeFiche
 // order noFormDate; a report date that cannot be read takes maintenant. Stored values the window
 // cannot show unchanged are listed as correction notes: a type or a rank that is none of the
 // popup's rows (an empty rank shows "--", never "5★", and is still listed), an access text that is
-// not one id and one code, and report dates that could not be read.
+// not one id and one code, report dates that could not be read, and reports in the program's
+// date order that are not shown exactly as stored.
 ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typeRows,
                       int noFormDate, const DateHeure &maintenant);
 

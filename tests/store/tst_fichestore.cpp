@@ -914,6 +914,37 @@ TEST_F(FicheStore, UnreadableReportDateTakesTheOpeningTimeAndIsNoted)
     EXPECT_EQ(c.form.ListCorrigAuto, note("Rapports :"));
 }
 
+TEST_F(FicheStore, ReportsNotShownAsStoredAreNoted)
+{
+    struct Case
+    {
+        const char *what;
+        QString stored;
+        int noFormDate;
+        QString shown;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"as the program writes them", kRapports, 1, kRapports, false},
+        {"a date without its time", TAB + "5/06/2021" + CR + "x" + CR, 1,
+         TAB + "5/06/2021 12:00" + CR + "x" + CR, true},
+        {"trailing line ends", TAB + "5/06/2021 08:30" + CR + "x" + CR + CR, 1,
+         TAB + "5/06/2021 08:30" + CR + "x" + CR, true},
+        {"another date order is left to the store's note", kRapports, 2,
+         TAB + "2018/05/23 14:57" + CR + "Salon de Lyon." + CR + DASH50 + CR + TAB
+             + "2019/12/15 10:05" + CR + "Paiement à 30 jours." + CR,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BaseDonnees bd = dossier();
+        bd.Fiches[0].CP_Rapport = c.stored;
+        const FormFiche f = ouvrir(bd, 0, c.noFormDate);
+        EXPECT_EQ(f.RappVis, c.shown);
+        EXPECT_EQ(f.ListCorrigAuto, c.noted ? note("Rapports :") : QString());
+    }
+}
+
 TEST_F(FicheStore, DamagedListsAreReported)
 {
     BaseDonnees bd = dossier();

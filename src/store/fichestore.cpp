@@ -233,8 +233,18 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
 
 QString NettoyerNomFiche(const QString &cell)
 {
-    return theApp().PurgeSep(
+    QString nom = theApp().PurgeSep(
         Fncts::PurgeTexte(cell, 60, QStringLiteral("\t\\/"), kSpace, true, true), true, true);
+    // The blanks are trimmed before the TABs, backslashes and slashes go, and the cut comes
+    // last: what is left at either end is trimmed again, so that a name made of blanks and
+    // removed characters is empty, and no file name begins or ends with a blank.
+    qsizetype debut = 0;
+    while (debut < nom.size() && nom.at(debut) == u' ')
+        ++debut;
+    qsizetype fin = nom.size();
+    while (fin > debut && nom.at(fin - 1) == u' ')
+        --fin;
+    return nom.sliced(debut, fin - debut);
 }
 
 bool NomFicheRefuse(const QString &nom)
@@ -265,6 +275,40 @@ bool TestTtVide(const FormFiche &form)
             vide = vide && c.isEmpty();
     }
     return vide;
+}
+
+DecisionFermeture DeciderFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche,
+                                   bool shiftHeld)
+{
+    DecisionFermeture d;
+    if (noFiche == -1 && TestTtVide(form)) {
+        d.action = ActionFermeture::Abandonner;
+        return d;
+    }
+    if (shiftHeld) {
+        d.action = ActionFermeture::Question;
+        d.message = Localisation::Txt_FermSsEnreg();
+        return d;
+    }
+    d.nom = NettoyerNomFiche(form.Ets.isEmpty() ? QString() : form.Ets.at(0).col[0]);
+    if (NomFicheRefuse(d.nom)) {
+        // "." and ".." cannot name a file either: asked as an empty name.
+        d.action = ActionFermeture::Question;
+        d.message = Localisation::Txt_NomEtsVide() + u'\n' + Localisation::Txt_FermSsEnreg();
+        d.icon = 1;
+        d.editerNom = true;
+        return d;
+    }
+    const int autre = NoFicheDuNom(bd, d.nom);
+    if (autre >= 0 && autre != noFiche) {
+        const QString t = Localisation::Txt_NomEtsExiste();
+        d.action = ActionFermeture::Question;
+        d.message = Fncts::FracTexte(t, 1) + d.nom + Fncts::FracTexte(t, 2) + u'\n'
+                    + Localisation::Txt_FermSsEnreg();
+        d.icon = 1;
+        d.editerNom = true;
+    }
+    return d;
 }
 
 QString MessageCorrections(const QString &listCorrigAuto)

@@ -99,8 +99,9 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
 // ---- closing --------------------------------------------------------------------------------
 
 // The record name from the main establishment's cell: at most 60 characters (cut between
-// characters), blanks collapsed and trimmed, without line end, TAB, "\", "/" or NUL, no separator
-// runs. It names the record's files, so it can never lead out of the database folder.
+// characters), blanks collapsed, without line end, TAB, "\", "/" or NUL, no separator runs, no
+// blank at either end. It names the record's files, so it can never lead out of the database
+// folder.
 QString NettoyerNomFiche(const QString &cell);
 // A cleaned name that cannot name a record file: "", "." or "..".
 bool NomFicheRefuse(const QString &nom);
@@ -109,6 +110,23 @@ int NoFicheDuNom(const BaseDonnees &bd, const QString &nom);
 // True when the user typed nothing: every text field, the brands, both lists' text cells, the
 // notes and the reports are empty (the popups and the birth dates do not count).
 bool TestTtVide(const FormFiche &form);
+// What the closing does with the record shown before anything is stored: drop a new record the
+// user typed nothing into; ask the close question (answer 1, "Revenir", keeps the window, and
+// goes back to the name cell when editerNom) when Shift is held, when the record name is empty
+// or cannot name a file, or when another record bears it (letter case ignored); else store the
+// record under nom.
+enum class ActionFermeture { Abandonner, Question, Stocker };
+struct DecisionFermeture
+{
+    ActionFermeture action = ActionFermeture::Stocker;
+    QString nom;            // the cleaned record name (after the blank and Shift tests)
+    QString message;        // the close question's message
+    int icon = 0;
+    bool editerNom = false;
+};
+DecisionFermeture DeciderFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche,
+                                   bool shiftHeld);
+
 // The correction notice's message.
 QString MessageCorrections(const QString &listCorrigAuto);
 

@@ -741,6 +741,9 @@ TEST_F(FicheStore, RecordNameCleaning)
         {"slash, TAB and backslash removed", "A/B\\C\tD", "ABCD", false},
         {"removed characters leave the blanks around them", "A / B", "A  B", false},
         {"only removable characters", " \t\\/ ", "", true},
+        {"blanks left at the ends by removed characters", "\\ Acme /", "Acme", false},
+        {"blanks, backslash and TAB in any order", " \\ \t", "", true},
+        {"a cut after a blank", rep(u'n', 59) + " nn", rep(u'n', 59), false},
         {"dot", ".", ".", true},
         {"dot dot", "..", "..", true},
         {"dot dot slash", "../", "..", true},
@@ -796,6 +799,54 @@ TEST_F(FicheStore, BlankTest)
         FormFiche f = ouvrir(bd, -1);
         c.edit(f);
         EXPECT_EQ(TestTtVide(f), c.vide);
+    }
+}
+
+TEST_F(FicheStore, CloseDecision)
+{
+    const QString ssEnreg = "Vous pouvez revenir sur la fiche ou fermer la fenêtre et donc annuler "
+                            "les modifications sans enregistrer.";
+    const QString vide = "Le nom d'établissement principal (1ère ligne) ne peut pas être vide car "
+                         "c'est le nom du fichier (“NomEts.txt”).\n" + ssEnreg;
+    const auto existe = [&](const QString &nom) {
+        return "Le nom d'établissement principal (1ère ligne) “" + nom + "” existe déjà.\n" + ssEnreg;
+    };
+    struct Case
+    {
+        const char *what;
+        int noFiche;
+        QString name;     // typed in the main establishment's cell; "<blank>": nothing typed at all
+        bool shift;
+        ActionFermeture action;
+        QString nom;
+        QString message;
+        int icon;
+    };
+    const Case cases[] = {
+        {"new record, nothing typed", -1, "<blank>", false, ActionFermeture::Abandonner, "", "", 0},
+        {"new record, nothing typed, Shift", -1, "<blank>", true, ActionFermeture::Abandonner, "", "", 0},
+        {"Shift asks first", -1, "Neuve", true, ActionFermeture::Question, "", ssEnreg, 0},
+        {"new record named", -1, "  Neuve  ", false, ActionFermeture::Stocker, "Neuve", "", 0},
+        {"name of blanks and backslashes", 0, " \\ \t", false, ActionFermeture::Question, "", vide, 1},
+        {"name of dots", 0, "..", false, ActionFermeture::Question, "..", vide, 1},
+        {"name used, letter case ignored", -1, "BIJOU sàrl", false, ActionFermeture::Question,
+         "BIJOU sàrl", existe("BIJOU sàrl"), 1},
+        {"a record's own name", 1, "BIJOU sàrl", false, ActionFermeture::Stocker, "BIJOU sàrl", "", 0},
+        {"another record's name", 0, "Bijou Sàrl", false, ActionFermeture::Question, "Bijou Sàrl",
+         existe("Bijou Sàrl"), 1},
+    };
+    const BaseDonnees bd = dossier();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFiche f = ouvrir(bd, c.noFiche);
+        if (c.name != "<blank>")
+            f.Ets[0].col[0] = c.name;
+        const DecisionFermeture d = DeciderFermeture(f, bd, c.noFiche, c.shift);
+        EXPECT_EQ(d.action, c.action);
+        EXPECT_EQ(d.nom, c.nom);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.icon, c.icon);
+        EXPECT_EQ(d.editerNom, c.icon == 1);
     }
 }
 

@@ -29,7 +29,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -47,18 +46,7 @@ namespace WinMainLayout {
 
 QRect Anchored(const QRect &design, const Locks &locks, QSize now)
 {
-    const int dx = now.width() - DesignSize.width();
-    const int dy = now.height() - DesignSize.height();
-    QRect r = design;
-    if (locks.left && locks.right)
-        r.setWidth(std::max(design.width() + dx, 0));
-    else if (locks.right)
-        r.moveLeft(design.left() + dx);
-    if (locks.top && locks.bottom)
-        r.setHeight(std::max(design.height() + dy, 0));
-    else if (locks.bottom)
-        r.moveTop(design.top() + dy);
-    return r;
+    return Ui::EdgeLockLayout::Place(design, DesignSize, locks, now);
 }
 
 const QList<Placement> &Placements()
@@ -175,8 +163,6 @@ WinMain::WinMain(QWidget *parent)
 
     m_contenu->resize(WinMainLayout::DesignSize);
     resize(WinMainLayout::DesignSize);
-    m_contenu->installEventFilter(this);
-    Relayout();
 
     if (!s_instance) {
         s_instance = this;
@@ -216,25 +202,11 @@ void WinMain::CreateControls()
 {
     using namespace Localisation;
     QWidget *c = m_contenu;
+    auto *disposition = new Ui::EdgeLockLayout(WinMainLayout::DesignSize, WinMainLayout::MinimumSize, c);
 
     ListboxFichCP = new FicheListView(c);
     ListboxFichCP->setAccessibleName(WinMainTextes::Acc_ListboxFichCP());
     ListboxFichCP->setFrameShape(QFrame::StyledPanel);
-
-    // The search block's logic lives in SearchControls; its controls are laid out here, on the
-    // window, like every other control, so the holder keeps no layout of its own.
-    BlocRecherche = new SearchControls(theApp(), c);
-    delete BlocRecherche->layout();
-    BlocRecherche->hide();
-    BlocRecherche->setGeometry(0, 0, 0, 0);
-    TextFieldCherch = BlocRecherche->TextFieldCherch;
-    BevButtInitFiltr = BlocRecherche->BevButtInitFiltr;
-    PushButtFiltr = BlocRecherche->PushButtFiltr;
-    PopMenuChRang = BlocRecherche->PopMenuChRang;
-    SegCtrlChType = BlocRecherche->SegCtrlChType;
-    PopMenuMarques = BlocRecherche->PopMenuMarques;
-    for (CheckBoxRech *b : BlocRecherche->ChBoxRech)
-        m_boxes.append(b);
 
     LabelEtatListe = new QLabel(c);
     LabelEtatListe->setObjectName(QStringLiteral("LabelEtatListe"));
@@ -261,16 +233,23 @@ void WinMain::CreateControls()
     BevButtAddFichCP = bevel("BevButtAddFichCP", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT(),
                              WinMainTextes::Acc_BevButtAddFichCP(), c);
 
-    // The search block's controls, now placed on the window.
-    const QList<QWidget *> bloc = {TextFieldCherch, BevButtInitFiltr, PushButtFiltr, PopMenuChRang,
-                                   SegCtrlChType, PopMenuMarques};
-    for (QWidget *w : bloc)
-        w->setParent(c);
-    for (QCheckBox *b : std::as_const(m_boxes))
-        b->setParent(c);
-    BevButtInitFiltr->setFocusPolicy(Qt::NoFocus); // bevel buttons never take the focus
-    SegCtrlChType->setMinimumWidth(0);
-    SegCtrlChType->setMaximumWidth(QWIDGETSIZE_MAX);
+    // The search block: its controls lie on the content like the others; SearchControls reads
+    // and wires them.
+    const SearchBlockWidgets bloc = CreateSearchBlock(c);
+    TextFieldCherch = bloc.TextFieldCherch;
+    BevButtInitFiltr = bloc.BevButtInitFiltr;
+    PushButtFiltr = bloc.PushButtFiltr;
+    PopMenuChRang = bloc.PopMenuChRang;
+    SegCtrlChType = bloc.SegCtrlChType;
+    PopMenuMarques = bloc.PopMenuMarques;
+    for (CheckBoxRech *b : bloc.ChBoxRech)
+        m_boxes.append(b);
+    BlocRecherche = new SearchControls(theApp(), bloc, this);
+
+    // Every control at its designed place, following the content's resizing by its edge locks.
+    for (const WinMainLayout::Placement &p : WinMainLayout::Placements())
+        if (QWidget *w = c->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
+            disposition->addWidget(w, p.design, p.locks);
 
     // Keyboard focus order: the list, then the search block.
     QWidget *prev = ListboxFichCP;
@@ -343,16 +322,6 @@ QCheckBox *WinMain::ChBoxRech(int index) const
     return index >= 0 && index < m_boxes.size() ? m_boxes.at(index) : nullptr;
 }
 
-void WinMain::Relayout()
-{
-    const QSize now = m_contenu->size();
-    for (const WinMainLayout::Placement &p : WinMainLayout::Placements()) {
-        QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly);
-        if (w)
-            w->setGeometry(WinMainLayout::Anchored(p.design, p.locks, now));
-    }
-}
-
 int WinMain::HauteurBarreMenus(int largeur) const
 {
     // Qt's layouts give their menu bar this height above the rest. A bar not shown yet counts
@@ -381,13 +350,6 @@ QSize WinMain::TailleFenetrePour(QSize contenu) const
 QSize WinMain::TailleContenuPour(QSize fenetre) const
 {
     return {fenetre.width(), fenetre.height() - HauteurBarreMenus(fenetre.width())};
-}
-
-bool WinMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_contenu && event->type() == QEvent::Resize)
-        Relayout();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void WinMain::changeEvent(QEvent *e)

@@ -5,8 +5,9 @@
 // windows and the application shell reach it through WinMain::Instance().
 //
 // Its controls lie directly on the window's content at their designed places (660 x 400) and
-// follow a resize by their edge locks (WinMainLayout). The search block's controls are those of
-// SearchControls, laid out here like every other control.
+// follow a resize by their edge locks: the content's layout is a Ui::EdgeLockLayout fed from
+// WinMainLayout::Placements(). The window makes the search block's controls like its others and
+// hands them to SearchControls, the block's logic.
 //
 // Life: construction builds the controls; Event_Open() runs the start-up (preferences, first
 // run, load in the background, update check); every way of ending the program goes through
@@ -15,6 +16,7 @@
 
 #include "session/threadrequests.h"
 #include "store/fiche.h"
+#include "ui/edgelocklayout.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -47,24 +49,17 @@ namespace Fncts {
 class ModalGuard;
 }
 
-// Edge locks and the arithmetic that keeps a control at its distance from the locked edges.
+// The window's design: every control's place on the content and its edge locks.
 namespace WinMainLayout {
 
-struct Locks
-{
-    bool left = true;
-    bool top = true;
-    bool right = false;
-    bool bottom = false;
-};
+using Locks = Ui::EdgeLocks;
 
 inline constexpr QSize DesignSize{660, 400};
 inline constexpr QSize MinimumSize{660, 300};
 inline constexpr QSize MaximumSize{32000, 32000};
 
 // The place of a control designed at `design` on a content of DesignSize, once the content has
-// the size `now`: a locked edge keeps its distance to the same edge of the content; locked on
-// two opposite edges the control stretches, locked on one side only it moves with that side.
+// the size `now` (Ui::EdgeLockLayout::Place, which the window's layout applies).
 QRect Anchored(const QRect &design, const Locks &locks, QSize now);
 
 struct Placement
@@ -101,7 +96,7 @@ public:
     BevelButton *BevButtEditFichCP = nullptr;
     BevelButton *BevButtDelFichCP = nullptr;
     BevelButton *BevButtAddFichCP = nullptr;
-    SearchControls *BlocRecherche = nullptr; // the search block's logic; its controls lie on the window
+    SearchControls *BlocRecherche = nullptr; // the search block's logic over the controls below
     QLineEdit *TextFieldCherch = nullptr;
     ModifierButton *BevButtInitFiltr = nullptr;
     QPushButton *PushButtFiltr = nullptr;
@@ -271,11 +266,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
-    void Relayout();
     int HauteurBarreMenus(int largeur) const;
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build

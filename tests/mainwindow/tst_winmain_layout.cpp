@@ -249,9 +249,14 @@ TEST_F(WinMainLayoutTest, ControlsWithoutTextHaveAFrenchAccessibleName)
                        static_cast<QWidget *>(w.PopMenuChRang), static_cast<QWidget *>(w.PopMenuMarques),
                        static_cast<QWidget *>(w.SegCtrlChType)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
-    // The hidden holder of the search block's logic takes no place and shows nothing.
-    EXPECT_TRUE(w.BlocRecherche->isHidden());
-    EXPECT_EQ(w.TextFieldCherch->parentWidget(), w.Contenu());
+    // The search block's logic is no widget: its controls lie on the content like the others.
+    static_assert(!std::is_base_of_v<QWidget, SearchControls>);
+    EXPECT_EQ(w.Contenu()->findChild<QWidget *>(QStringLiteral("SearchControls")), nullptr);
+    for (QWidget *c : {static_cast<QWidget *>(w.TextFieldCherch), static_cast<QWidget *>(w.BevButtInitFiltr),
+                       static_cast<QWidget *>(w.PushButtFiltr), static_cast<QWidget *>(w.PopMenuChRang),
+                       static_cast<QWidget *>(w.SegCtrlChType), static_cast<QWidget *>(w.PopMenuMarques),
+                       static_cast<QWidget *>(w.ChBoxRech(0)), static_cast<QWidget *>(w.ChBoxRech(9))})
+        EXPECT_EQ(c->parentWidget(), w.Contenu()) << c->objectName().toStdString();
 }
 
 TEST_F(WinMainLayoutTest, TabOrderRunsFromTheListThroughTheSearchBlock)

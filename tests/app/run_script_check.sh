@@ -18,10 +18,17 @@ BUILD_TIMEOUT=${BUILD_TIMEOUT:-1500}
 WORK=$(mktemp -d)
 PID=
 
+# Ends a process and everything it started (a build still running when the test gives up).
+kill_tree() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do kill_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+
 finish() {
     local rc=$?
     if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then
-        kill "$PID" 2>/dev/null || true
+        kill_tree "$PID"
         wait "$PID" 2>/dev/null || true
     fi
     if [ "$rc" != 0 ] || [ -n "${KEEP:-}" ]; then

@@ -51,6 +51,10 @@
         "Les types saisis ne sont pas valables, ils ont été réinitialisés. Ils doivent " \
         "contenir 3 caractères maximum, pas d'espace, il doit y avoir au moins un type " \
         "et il ne doit pas y avoir deux types identiques.") \
+    X(Txt_ErrDossPrefs, \
+        "Impossible de créer le dossier des préférences : ni “¿%” ni “¿%” n'ont pu être " \
+        "créés ou utilisés.\n" \
+        "Quellora va être fermé.") \
     X(Txt_EvntLieAfich, \
         "L'événement sera lié à la fiche “¿%”.\n" \
         "Continuer ?") \

@@ -31,6 +31,7 @@ QString Txt_DossBdDerr(const QString &lang = {});
 QString Txt_EmailPasValide(const QString &lang = {}); // 2 fragments: the e-mail address
 QString Txt_ErrCreDoss(const QString &lang = {});
 QString Txt_ErrDiffTypes(const QString &lang = {});
+QString Txt_ErrDossPrefs(const QString &lang = {}); // 3 fragments: the configuration folder, the folder beside the program
 QString Txt_EvntLieAfich(const QString &lang = {}); // 2 fragments: the record name
 QString Txt_EvntNonLieA(const QString &lang = {});
 QString Txt_EvntNonLieB(const QString &lang = {});

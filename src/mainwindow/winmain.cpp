@@ -210,7 +210,9 @@ void WinMain::CreateControls()
 
     LabelEtatListe = new QLabel(c);
     LabelEtatListe->setObjectName(QStringLiteral("LabelEtatListe"));
-    LabelEtatListe->setAccessibleName(WinMainTextes::Acc_LabelEtatListe());
+    // A screen reader reads the label's own text ("12 / 1 234 …") as its name; what the label
+    // is goes in its description, so that no name hides the counts.
+    LabelEtatListe->setAccessibleDescription(WinMainTextes::Acc_LabelEtatListe());
     LabelEtatListe->setTextInteractionFlags(Qt::NoTextInteraction);
     LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setPointSize(LabelEtatListe, 10);

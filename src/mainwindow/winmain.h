@@ -14,6 +14,7 @@
 // Event_CancelClose() (close box, Quit command, Ctrl+Q, end of session), which saves the event
 // list, the access files and the preferences and then ends the program through TimerQuit.
 
+#include "common/prefs.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
 #include "ui/edgelocklayout.h"
@@ -135,8 +136,9 @@ public:
     // The window's open event: the whole start-up sequence. Shows the window.
     void Event_Open();
     // Finds (or makes) the folder of the preferences file; PrefsDossierTrouver unless a test
-    // replaces it. An unusable answer ends the program at start-up, writing nothing.
-    std::function<QString()> TrouverDossierPrefs;
+    // replaces it. An answer without a usable folder ends the program at start-up, writing
+    // nothing, with a message naming the two folders tried.
+    std::function<PrefsDossier()> TrouverDossierPrefs;
     // The daily update decision: whether a check is due today.
     static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
 
@@ -273,7 +275,7 @@ private:
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested
-    void PreferencesFolderFailed();
+    void PreferencesFolderFailed(const PrefsDossier &essai);
     void DatabaseFolderDialog();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.

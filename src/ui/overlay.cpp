@@ -49,7 +49,8 @@ LabBlockUI::LabBlockUI(int index, QWidget *parent)
 {
     setObjectName(kNom);
     SetCtrlIndex(this, index);
-    setAccessibleName(QStringLiteral("Blocage de l’interface"));
+    // Read by its text "UI"; what it means goes in the description, not in a name hiding it.
+    setAccessibleDescription(QStringLiteral("Blocage de l’interface"));
     setGeometry(0, 0, 16, 16);
     setVisible(false);
     setText(QStringLiteral("UI"));

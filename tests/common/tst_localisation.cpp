@@ -34,6 +34,7 @@ struct ValueText
 const ValueText kValueTexts[] = {
     {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo, 4},
     {"Txt_EmailPasValide", &Localisation::Txt_EmailPasValide, 2},
+    {"Txt_ErrDossPrefs", &Localisation::Txt_ErrDossPrefs, 3},
     {"Txt_EvntLieAfich", &Localisation::Txt_EvntLieAfich, 2},
     {"Txt_NomEtsExiste", &Localisation::Txt_NomEtsExiste, 2},
     {"Txt_NomEtsImpVide", &Localisation::Txt_NomEtsImpVide, 3},

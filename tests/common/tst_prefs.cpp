@@ -799,19 +799,120 @@ TEST(CtrlDiffTypes, CleansCodesAndRefusesInvalidLists)
 
 // ---- preferences folder -----------------------------------------------------------------------------
 
-TEST(PrefsFolder, IsTheUserConfigFolderOrOneBesideTheProgram)
-{
-    const QString config = configHome().dir.path() + QStringLiteral("/config");
-    EXPECT_EQ(PrefsDossierTrouver(), QDir::cleanPath(config) + u'/');
+// The owner's, the group's and the others' rights (not those of whoever runs the test).
+constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/QuelloraPrefs");
-    const bool existed = QFileInfo::exists(beside);
-    qputenv("XDG_CONFIG_HOME", (configHome().dir.path() + QStringLiteral("/missing")).toUtf8());
-    EXPECT_EQ(PrefsDossierTrouver(), beside + u'/');
-    EXPECT_TRUE(QFileInfo(beside).isDir());
-    qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    if (!existed)
-        QDir(beside).removeRecursively();
+// The configuration folder first, made (0700) when only it is missing; the folder beside the
+// program when the configuration folder cannot be had; neither, and nothing made, when both fail.
+TEST(PrefsFolder, IsTheUserConfigFolderMadeWhenMissingElseOneBesideTheProgram)
+{
+    enum Prep { Rien, Dossier, Fichier, LienDossier, LienCasse };
+    enum Choix { Config, Local, Aucun };
+    struct Case
+    {
+        const char *what;
+        const char *config;  // relative to the temporary root
+        Prep configPrep;
+        const char *local;
+        Prep localPrep;
+        Choix expected;
+    };
+    const Case cases[] = {
+        {"no .config in the home: made, private", "home/.config", Rien, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder there", "home/.config", Dossier, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder a link to a folder", "home/.config", LienDossier, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder a file", "home/.config", Fichier, "prog/QuelloraPrefs", Rien, Local},
+        {"configuration folder a broken link", "home/.config", LienCasse, "prog/QuelloraPrefs", Rien, Local},
+        {"no home: nothing made above the configuration folder", "nohome/.config", Rien, "prog/QuelloraPrefs", Rien, Local},
+        {"folder beside the program there already", "nohome/.config", Rien, "prog/QuelloraPrefs", Dossier, Local},
+        {"neither can be had", "nohome/.config", Rien, "noprog/QuelloraPrefs", Rien, Aucun},
+        {"beside the program a file", "home/.config", Fichier, "prog/QuelloraPrefs", Fichier, Aucun},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir t;
+        ASSERT_TRUE(t.isValid());
+        ASSERT_TRUE(QDir().mkpath(t.path() + QStringLiteral("/home")));
+        ASSERT_TRUE(QDir().mkpath(t.path() + QStringLiteral("/prog")));
+        ASSERT_TRUE(QDir().mkpath(t.path() + QStringLiteral("/cible")));
+        const QString config = t.path() + u'/' + QString::fromLatin1(c.config);
+        const QString local = t.path() + u'/' + QString::fromLatin1(c.local);
+        const auto prepare = [&t](const QString &path, Prep prep) {
+            switch (prep) {
+            case Rien: break;
+            case Dossier:
+                ASSERT_TRUE(QDir().mkdir(path));
+                ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                            | QFileDevice::ExeGroup));
+                break;
+            case Fichier: writeBytes(path, "x"); break;
+            case LienDossier: ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/cible"), path)); break;
+            case LienCasse: ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/absent"), path)); break;
+            }
+        };
+        prepare(config, c.configPrep);
+        prepare(local, c.localPrep);
+        const QFileDevice::Permissions permsAvant = QFileInfo(config).permissions();
+
+        const PrefsDossier r = PrefsDossierChercher(config, local);
+
+        EXPECT_EQ(r.Config, config + u'/');
+        EXPECT_EQ(r.Local, local + u'/');
+        switch (c.expected) {
+        case Config: EXPECT_EQ(r.Dossier, config + u'/'); break;
+        case Local: EXPECT_EQ(r.Dossier, local + u'/'); break;
+        case Aucun: EXPECT_EQ(r.Dossier, QString()); break;
+        }
+        if (c.configPrep == Rien && c.expected == Config) {
+            EXPECT_EQ(QFileInfo(config).permissions() & kModeBits,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else if (c.configPrep == Dossier) {
+            EXPECT_EQ(QFileInfo(config).permissions(), permsAvant); // an existing folder is left as it is
+        }
+        // The folder beside the program is made only when it is used; no missing parent is made.
+        EXPECT_EQ(QFileInfo(local).isDir(), c.expected == Local || c.localPrep == Dossier);
+        EXPECT_FALSE(QFileInfo::exists(t.path() + QStringLiteral("/nohome")));
+        EXPECT_FALSE(QFileInfo::exists(t.path() + QStringLiteral("/noprog")));
+    }
+}
+
+// An account that has never run a desktop session: HOME without ".config". The folder is made,
+// private, and the preferences are written and read back there.
+TEST(PrefsFolder, AHomeWithoutConfigGetsItsConfigFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray homeAvant = qgetenv("HOME");
+    const QByteArray configAvant = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+
+    const PrefsDossier r = PrefsDossierTrouver();
+    App a;
+    a.DossierPref = r.Dossier;
+    a.DossBdD = home.path() + u'/';
+    a.DateDuJour = QDateTime(QDate(2024, 5, 17), QTime(9, 30, 12), Qt::UTC);
+    const PrefsSauvResult ecrit = a.PrefsSauver(false, designWindow());
+
+    qputenv("HOME", homeAvant);
+    qputenv("XDG_CONFIG_HOME", configAvant);
+
+    const QString config = home.path() + QStringLiteral("/.config");
+    EXPECT_EQ(r.Dossier, config + u'/');
+    EXPECT_EQ(r.Config, config + u'/');
+    ASSERT_TRUE(QFileInfo(config).isDir());
+    EXPECT_EQ(QFileInfo(config).permissions() & kModeBits,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ecrit, PrefsSauvResult::Written);
+    ASSERT_TRUE(QFileInfo::exists(config + QStringLiteral("/Quellora Prefs.txt")));
+    App b;
+    b.DossierPref = r.Dossier;
+    PrefsWinMain w = designWindow();
+    EXPECT_FALSE(b.PrefsCharger(w));
+    EXPECT_EQ(b.DossBdD, home.path() + u'/');
 }
 
 } // namespace

@@ -353,7 +353,7 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
                        + Store::TexteFichsEnDouble(enDouble));
     EXPECT_TRUE(msg.contains(QStringLiteral("“") + enDouble.at(0) + QStringLiteral("”\n")));
     EXPECT_TRUE(Store::TexteFichsEnDouble(enDouble).startsWith(
-        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules et minuscules près :\n")));
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, minuscules et blancs près :\n")));
     EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}}),
               Store::TexteFichsIlisibles({"Zulu.txt"}));
     EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble}), Store::TexteFichsEnDouble(enDouble));

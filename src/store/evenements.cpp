@@ -83,7 +83,7 @@ void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringLis
             if (datesIllisibles)
                 datesIllisibles->append(QStringLiteral("ligne %1 : “%2”, date « %3 »")
                                             .arg(noLigne)
-                                            .arg(champs[2], champs[1]));
+                                            .arg(NomLien(champs[2]), champs[1]));
         }
         bd.TbEvntChM.append(champs[0] == MarqueImportante);
         bd.TbEvntDate.append(jour.AMidi());

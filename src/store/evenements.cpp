@@ -9,18 +9,19 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 namespace Store {
 
-QString NomLien(QStringView nom)
+QString NomLien(const QString &nom)
 {
-    QString r = nom.toString();
-    for (QChar &c : r) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
+    const auto horsLigne = [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(nom.cbegin(), nom.cend(), horsLigne))
+        return nom; // shared, not copied: the common case costs one scan
+    QString r = nom;
+    std::replace_if(r.begin(), r.end(), horsLigne, QChar(u' '));
     return r;
 }
 
@@ -83,7 +84,7 @@ void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringLis
             if (datesIllisibles)
                 datesIllisibles->append(QStringLiteral("ligne %1 : “%2”, date « %3 »")
                                             .arg(noLigne)
-                                            .arg(NomLien(champs[2]), champs[1]));
+                                            .arg(NomLien(champs[2].toString()), champs[1]));
         }
         bd.TbEvntChM.append(champs[0] == MarqueImportante);
         bd.TbEvntDate.append(jour.AMidi());

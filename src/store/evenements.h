@@ -28,7 +28,7 @@ inline constexpr QStringView MarqueImportante = u"\u2713"; // ✓
 // names are looked up in that form, so such a record keeps its events through a save and a load.
 // Two records that differ only there are never both written back (the load lists the later one
 // with the names taken twice), so the form still names one record.
-QString NomLien(QStringView nom);
+QString NomLien(const QString &nom);
 
 // Record number by record name, built once so that linking n names costs n lookups. A name is
 // matched exactly first (in its link form, NomLien); failing that, with letter case ignored (a

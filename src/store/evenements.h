@@ -72,7 +72,7 @@ bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisi
 void LireEvnts(BaseDonnees &bd, const QString &dossBdD, FichsASignaler &signales);
 
 enum class SauvEvntsResult {
-    Inchange, // the events are what the file held at the load: nothing written
+    Inchange, // the events are as the load read them: nothing written
     Ecrit,
     NonEcrit, // the write failed (App::SauvTxt has told the user), or the file is kept (below)
 };

@@ -16,8 +16,7 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
         Store::FichsASignaler signales = Store::LireTsFichs(*bd, dossier);
         if (!Store::LireMarques(*bd, dossier))
             signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
-        if (!Store::LireEvnts(*bd, dossier))
-            signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
+        Store::LireEvnts(*bd, dossier, signales);
         if (!signales.isEmpty() && !ch.Abandoned()) {
             ThrRequest msg;
             msg.ThrNo = ThrCode::Message;

@@ -69,6 +69,37 @@ TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
 INSTANTIATE_TEST_SUITE_P(Paths, QuitPathTest,
                          ::testing::Values(Voie::Commande, Voie::BoiteFermeture, Voie::Raccourci));
 
+// A start and a quit that change nothing leave the event list as it is (its bytes and its
+// modification time), whatever reading it had to mend; an unreadable date is named once, in the
+// load's message.
+TEST_F(WinMainQuitTest, APlainStartAndQuitLeaveADamagedEventListAsItIs)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    const QByteArray evnts(" \t 5 mars \t Appeler \t ACME\r\n"
+                           " \t 2024-03-05 09:30:00 \t Relancer\tvite \t Acme\r\n\r\n");
+    ASSERT_TRUE(EcrireFichier(EvntsPath(), evnts));
+    const QDateTime ancienne(QDate(2020, 1, 2), QTime(3, 4, 5));
+    {
+        QFile f(EvntsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(ancienne, QFileDevice::FileModificationTime));
+    }
+    EcrirePrefs(Base());
+    WinMain &w = Demarrer();
+    ASSERT_EQ(w.Bd().TbEvntNoF, (QList<int>{0, 0}));
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(
+        QStringLiteral("ligne 1 : “Appeler”, date « 5 mars »")))
+        << testsupport::fakeUi().messages.at(0).toStdString();
+    testsupport::resetFakeUi();
+
+    w.DemanderQuitter();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(Lire(EvntsPath()), evnts);
+    EXPECT_EQ(QFileInfo(EvntsPath()).lastModified(), ancienne);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
 TEST_F(WinMainQuitTest, QuitIsRefusedWhileWorkRuns)
 {
     WinMain &w = Pret();

@@ -79,7 +79,7 @@ QString ReecrireDatesRapports(const QString &rapport, int ancienFormat, int nouv
 // Applies the tasks to one record; true when it changed (then its file must be written).
 bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat);
 
-// The message that names the record files that could not be written, then the systems's
+// The message that names the record files that could not be written, then the system's
 // reasons, one a line; "" for an empty list.
 QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons = {});
 

@@ -83,6 +83,7 @@
     X(Txt_PasSuppLignTot, "Vous ne pouvez pas supprimer la ligne du total.") \
     X(Txt_PbDeplFich, \
         "Le fichier “¿%” n'a pas pu être déplacé dans le sous-dossier corbeille “¿%”.") \
+    X(Txt_PbEcrFich, "Le fichier “¿%” n'a pas pu être enregistré.") \
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
     X(Txt_ShiftAnnul, "Presser ⇧ tout en cliquant “¿%” pour annuler.") \

@@ -43,6 +43,7 @@ QString Txt_NomEtsImpVide(const QString &lang = {}); // 3 fragments: the contact
 QString Txt_NomEtsVide(const QString &lang = {});
 QString Txt_PasSuppLignTot(const QString &lang = {});
 QString Txt_PbDeplFich(const QString &lang = {}); // 3 fragments: the file name, the folder name
+QString Txt_PbEcrFich(const QString &lang = {}); // 2 fragments: the file's path (the system's reason follows on its own line)
 QString Txt_PbEffFich(const QString &lang = {}); // 2 fragments: the file name
 QString Txt_PbRenomFich(const QString &lang = {}); // 3 fragments: the present name, the new name
 QString Txt_ShiftAnnul(const QString &lang = {}); // 2 fragments: Btn_NePasSupp

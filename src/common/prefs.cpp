@@ -411,9 +411,12 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
         texte += cles().at(k) + kSep + sansFinsDeLigne(v.at(k)) + kLineEnd;
 
     const SafeWriter standard;
-    if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8())) {
+    QString raison;
+    if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8(), &raison)) {
+        // A full disk or a read-only folder: told with the file and the system's reason.
         Fncts::BeepNbT(3);
-        Fncts::ErrorReport(QStringLiteral("PrefsSauver, problem while writing file!"));
+        Fncts::MyDialogBox(TexteFichNonEcrit(path, raison), QString(), Localisation::Btn_Ok(), QString(),
+                           QString(), 1);
         return PrefsSauvResult::Failed;
     }
     return PrefsSauvResult::Written;

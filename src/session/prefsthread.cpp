@@ -125,12 +125,12 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
     return changed;
 }
 
-QString TexteFichsNonEcrits(const QStringList &noms)
+QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons)
 {
-    return Store::TexteListeFichiers(
-        QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"), noms,
-        QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
-                       "à leur prochaine fermeture et en quittant."));
+    const QString fin = QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
+                                       "à leur prochaine fermeture et en quittant.");
+    return Store::TexteListeFichiers(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"), noms,
+                                     raisons.isEmpty() ? fin : raisons.join(u'\n') + u'\n' + fin);
 }
 
 } // namespace ChgtPrefs
@@ -166,14 +166,18 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
                 maj.CP_NoFormDate = f.CP_NoFormDate;
                 maj.CP_Type = f.CP_Type;
                 maj.CP_Rapport = f.CP_Rapport;
+                QString raison;
                 const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
                                                  in.settings.DossBdD, f.NomFichEcriture(), QString(),
-                                                 false, false);
+                                                 false, false, &raison);
                 maj.ecrite = r != SauvResult::NotWritten;
-                if (maj.ecrite)
+                if (maj.ecrite) {
                     maj.CP_DateModif = DateHeure::Maintenant();
-                else
+                } else {
                     res->nonEcrits.append(f.NomFichEcriture());
+                    if (!res->raisons.contains(raison))
+                        res->raisons.append(raison);
+                }
                 res->majs.append(std::move(maj));
             }
         }
@@ -185,7 +189,7 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
     }
 
     if (!res->nonEcrits.isEmpty())
-        ch.PostAndWait(Message(ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits), 0));
+        ch.PostAndWait(Message(ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits, res->raisons), 0));
 
     int answer = 0;
     if (taches.dossierChange) {

@@ -39,6 +39,7 @@ const ValueText kValueTexts[] = {
     {"Txt_NomEtsExiste", &Localisation::Txt_NomEtsExiste, 2},
     {"Txt_NomEtsImpVide", &Localisation::Txt_NomEtsImpVide, 3},
     {"Txt_PbDeplFich", &Localisation::Txt_PbDeplFich, 3},
+    {"Txt_PbEcrFich", &Localisation::Txt_PbEcrFich, 2},
     {"Txt_PbEffFich", &Localisation::Txt_PbEffFich, 2},
     {"Txt_PbRenomFich", &Localisation::Txt_PbRenomFich, 3},
     {"Txt_ShiftAnnul", &Localisation::Txt_ShiftAnnul, 2},

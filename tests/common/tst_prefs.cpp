@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -456,19 +457,53 @@ TEST_F(Prefs, TypeSegmentsOutOfStepAreReportedAndTheFileIsStillWritten)
     }
 }
 
-TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndIsReported)
+TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndNamesItWithTheReason)
 {
-    const QByteArray before("Format Date :@: 4\n");
-    writeBytes(file(), before);
-    app.DiffTypes = kDefTypes;
     const FailingWriter fullDisk(FailingWriter::ShortWrite);
-    EXPECT_EQ(app.PrefsSauver(false, win, &fullDisk), PrefsSauvResult::Failed);
-    EXPECT_EQ(readBytes(file()), before);
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Quellora Prefs.txt")});
-    EXPECT_EQ(beeps(), 3);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral(
-                              "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+    const struct
+    {
+        const char *what;
+        const SafeWriter *writer;
+        bool fileIsAFolder;
+        QString reason; // empty: any reason, as long as there is one
+    } cases[] = {
+        {"the disk fills up", &fullDisk, false, QString()},
+        {"a folder holds the file's name", nullptr, true, qt_error_string(EISDIR)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file());
+        QDir(tmp.path()).rmdir(QStringLiteral("Quellora Prefs.txt"));
+        const QByteArray before("Format Date :@: 4\n");
+        if (c.fileIsAFolder)
+            ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("Quellora Prefs.txt")));
+        else
+            writeBytes(file(), before);
+        app.DiffTypes = kDefTypes;
+        testsupport::resetFakeUi();
+        beeps0 = Fncts::BeepCount();
+
+        EXPECT_EQ(app.PrefsSauver(false, win, c.writer), PrefsSauvResult::Failed);
+
+        if (!c.fileIsAFolder) {
+            EXPECT_EQ(readBytes(file()), before);
+        }
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Quellora Prefs.txt")});
+        EXPECT_EQ(beeps(), 3);
+        EXPECT_TRUE(messages().isEmpty()) << "no internal-error box";
+        const auto &dialogs = testsupport::fakeUi().dialogs;
+        ASSERT_EQ(dialogs.size(), 1);
+        const QString head = QStringLiteral("Le fichier “") + file() + QStringLiteral("” n'a pas pu être enregistré.\n");
+        EXPECT_TRUE(dialogs[0].message.startsWith(head)) << qPrintable(dialogs[0].message);
+        const QString reason = dialogs[0].message.mid(head.size());
+        EXPECT_FALSE(reason.isEmpty());
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(reason, c.reason);
+        }
+        EXPECT_FALSE(dialogs[0].message.contains(QStringLiteral("Please contact")));
+        EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("Ok"));
+    }
 }
 
 TEST_F(Prefs, APreferencesFolderThatVanishedWritesNothingAndShowsNothing)

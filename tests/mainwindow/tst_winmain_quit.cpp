@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 using namespace wmtest;
 
 namespace {
@@ -168,10 +170,11 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         w.Autres.fermerEvnts = [&] { appels << QStringLiteral("fermer"); w.BevButtEvnt->SetValue(false); };
         w.Autres.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir"); w.BevButtEvnt->SetValue(true); };
         ASSERT_TRUE(QDir().mkpath(PrefsPath())); // a folder in the file's place: the preferences fail
-        testsupport::fakeUi().answers = {reponse};
+        // The failed write is told first (Ok), then the question.
+        testsupport::fakeUi().answers = {1, reponse};
         w.DemanderQuitter();
         (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
-        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << reponse;
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2) << reponse;
         if (reponse == 2) {
             EXPECT_EQ(appels, (QStringList{QStringLiteral("fermer"), QStringLiteral("ouvrir")}));
             EXPECT_TRUE(w.BevButtEvnt->Value());
@@ -221,9 +224,10 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
         w.Bd().Fiches[0].CP_Marque = QStringLiteral("Alpha");
         w.Bd().Fiches[0].CP_IdCodeAcces = QStringLiteral("acme:123");
     }
-    // The writer's own report of the unreachable parameters folder comes first (that of the
-    // access file is a plain message).
-    testsupport::fakeUi().answers = c.evnts ? QList<int>{1, c.reponse} : QList<int>{c.reponse};
+    // The writer's own report of each failed file comes first (Ok), then the question.
+    QList<int> reponses(int(c.evnts) + int(c.prefs) + int(c.acces), 1);
+    reponses.append(c.reponse);
+    testsupport::fakeUi().answers = reponses;
     const int bips = Fncts::BeepCount();
 
     w.DemanderQuitter();
@@ -238,8 +242,15 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveEvnts()), c.evnts);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauvePrefs()), c.prefs);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveAcces(acces)), c.acces);
-    const QString echecPrefs = QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
-    EXPECT_EQ(testsupport::fakeUi().messages.count(echecPrefs), c.prefs ? 1 : 0);
+    // Each failed file is named with the system's reason, never as an internal error.
+    const auto nommes = [&d](const QString &chemin) {
+        return std::count_if(d.begin(), d.end(), [&](const Fncts::DialogRequest &r) {
+            return r.message.startsWith(TexteFichNonEcrit(chemin, QString()) + u'\n');
+        });
+    };
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_EQ(nommes(PrefsPath()), c.prefs ? 1 : 0);
+    EXPECT_EQ(d.size(), qsizetype(reponses.size()));
     if (c.prefs) {
         EXPECT_TRUE(QFileInfo(PrefsPath()).isDir());
         if (!c.evnts && !c.acces) {
@@ -248,7 +259,7 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     }
     if (c.acces) {
         EXPECT_EQ(Lire(acces), QByteArray("AuthName Alpha\r\n"));
-        EXPECT_EQ(testsupport::fakeUi().messages.filter(acces).size(), 1);
+        EXPECT_EQ(nommes(acces), 1);
     }
     if (c.reponse == 1) {
         EXPECT_EQ(m_quits, 1);

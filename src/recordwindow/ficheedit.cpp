@@ -1,6 +1,7 @@
 #include "recordwindow/ficheedit.h"
 
 #include "common/app.h"
+#include "common/localisation.h"
 #include "common/textclean.h"
 
 #include <algorithm>
@@ -33,6 +34,25 @@ QString NettoyerCellule(bool pers, int col, const QString &texte, bool pasEspTel
     }
     return theApp().PurgeSep(Fncts::PurgeTexte(texte, 60, enlever, reduire, bouts, true), true,
                              true);
+}
+
+QString NettoyerChamp(Champ champ, const QString &texte)
+{
+    const bool acces = champ == Champ::IdAcces || champ == Champ::CodeAcces;
+    const int max = champ == Champ::SiteWeb ? 200 : 60;
+    return theApp().PurgeSep(Fncts::PurgeTexte(texte, max,
+                                               acces ? QStringLiteral("\t:") : QStringLiteral("\t"),
+                                               QStringLiteral(" "), true, true),
+                             true, false);
+}
+
+Notes NettoyerNotes(const QString &texte)
+{
+    const QString cr = Fncts::NormLineEnds(texte, QStringLiteral("\r"));
+    Notes n;
+    n.texte = Fncts::PurgDerCar(theApp().PurgeSep(cr, true, false), QStringLiteral("\r\t "));
+    n.change = n.texte != cr;
+    return n;
 }
 
 QString TexteDateNaiss(const DateHeure &slot, int noFormDate)
@@ -124,6 +144,20 @@ ResultatSuppr SerieSuppression(const QList<bool> &selection, bool garderUne,
         r.aSelectionner = t >= 0 ? t : -1;
     }
     return r;
+}
+
+QString QuestionSuppr(bool pers)
+{
+    using namespace Localisation;
+    return (pers ? Txt_SurEffPers() : Txt_SurEffEts()) + u'\n' + Fncts::FracTexte(Txt_ShiftAnnul(), 1)
+           + Btn_NePasSupp() + Fncts::FracTexte(Txt_ShiftAnnul(), 2);
+}
+
+QString ExplicationSuppr(const QStringList &cells, bool pers)
+{
+    const auto cell = [&](int i) { return i < cells.size() ? cells.at(i) : QString(); };
+    return pers ? cell(0) + u' ' + cell(1) + u' ' + cell(2)
+                : cell(0) + u' ' + cell(3) + u' ' + cell(4);
 }
 
 void LibererDateNaiss(const QString &col7, const QString &col8, QList<DateHeure> &slots,

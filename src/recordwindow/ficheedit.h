@@ -38,6 +38,23 @@ Cellule CelluleSuivante(Cellule depuis, int nbLignes, bool tab);
 // cell only when the result differs from the text.
 QString NettoyerCellule(bool pers, int col, const QString &texte, bool pasEspTel);
 
+// The single-line fields cleaned when they are left: line ends removed, runs of blanks
+// collapsed and the ends trimmed, TAB (and ":" in the access id and code, which the record
+// keeps joined by ":") removed, cut to 60 characters (200 for the web sites), no run of 14 "="
+// left. Runs of "-" stay.
+enum class Champ { CodeClient, SiteWeb, IdAcces, CodeAcces };
+QString NettoyerChamp(Champ champ, const QString &texte);
+
+// The notes when they are left: line ends made CR, no run of 14 "=" left, trailing CR, TAB and
+// blanks removed. change is false when the notes differ from that only by their kind of line
+// ends: such notes are neither rewritten nor announced.
+struct Notes
+{
+    QString texte;
+    bool change = false;
+};
+Notes NettoyerNotes(const QString &texte);
+
 // ---- Birth dates ------------------------------------------------------------------------------
 
 // The text a birth-date cell shows for a slot: the date alone in the date format number, ""
@@ -97,6 +114,12 @@ struct ResultatSuppr
 // the window's closing reads the main establishment from row 0.
 ResultatSuppr SerieSuppression(const QList<bool> &selection, bool garderUne,
                                const std::function<int(int row)> &ask);
+
+// The deletion question: its message (the list's question, a line end, then how Shift ends
+// the series) and its explanation (name, postcode and town of an establishment; function, first
+// and last name of a person, joined by single blanks).
+QString QuestionSuppr(bool pers);
+QString ExplicationSuppr(const QStringList &cells, bool pers);
 
 // The bookkeeping of a deleted person: the record's birth-date entry that hidden column 7 names
 // (when 0 or more) is noted in idSupp, and the slot that column 8 names is emptied (never

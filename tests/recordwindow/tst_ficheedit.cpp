@@ -191,3 +191,55 @@ TEST(FicheEditSuppression, BirthDateBookkeeping)
     EXPECT_TRUE(slots.at(1).isNull());
     EXPECT_TRUE(slots.at(2).isNull());
 }
+
+TEST(FicheEditNettoyage, FieldsOnLeave)
+{
+    testsupport::resetFakeUi();
+    struct Case { Champ champ; QString in; QString out; };
+    const Case cases[] = {
+        {Champ::IdAcces, "moi:toi", "moitoi"},
+        {Champ::CodeAcces, " a:b ", "ab"},
+        {Champ::CodeClient, QString(61, u'c'), QString(60, u'c')},
+        {Champ::SiteWeb, QString(250, u'w'), QString(200, u'w')},
+        {Champ::SiteWeb, "  a.fr    b.fr ", "a.fr b.fr"},
+        {Champ::CodeClient, "a \t b", "a  b"},
+        {Champ::CodeClient, QString(50, u'-'), QString(50, u'-')},
+        {Champ::CodeClient, QString(14, u'='), QString(10, u'=')},
+        {Champ::SiteWeb, "x:y", "x:y"},
+        {Champ::CodeClient, "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NettoyerChamp(c.champ, c.in), c.out) << c.in.toStdString();
+}
+
+TEST(FicheEditNettoyage, NotesOnLeave)
+{
+    testsupport::resetFakeUi();
+    struct Case { QString in; QString out; bool change; };
+    const Case cases[] = {
+        {"a\r\n\r\nb\n \t\n", "a\r\rb", true},
+        {"a\nb", "a\rb", false}, // only the kind of line ends differs
+        {"a\rb", "a\rb", false},
+        {"  début \rfin", "  début \rfin", false},
+        {"x" + QString(14, u'=') + "\r", "x" + QString(10, u'='), true},
+        {"", "", false},
+    };
+    for (const Case &c : cases) {
+        const Notes n = NettoyerNotes(c.in);
+        EXPECT_EQ(n.texte, c.out) << c.in.toStdString();
+        EXPECT_EQ(n.change, c.change) << c.in.toStdString();
+    }
+}
+
+TEST(FicheEditSuppression, QuestionTexts)
+{
+    testsupport::resetFakeUi();
+    EXPECT_EQ(QuestionSuppr(false),
+              QStringLiteral("Êtes-vous sûr de vouloir supprimer cet établissement ?\n"
+                             "Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+    EXPECT_TRUE(QuestionSuppr(true).startsWith(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce contact ?\n")));
+    EXPECT_EQ(ExplicationSuppr({"Nom", "rue", "", "", "Lyon", "FR"}, false), "Nom  Lyon");
+    EXPECT_EQ(ExplicationSuppr({"Dir", "Léa", "Roux", "01"}, true), "Dir Léa Roux");
+    EXPECT_EQ(ExplicationSuppr({}, true), "  ");
+}

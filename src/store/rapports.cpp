@@ -1,8 +1,11 @@
 #include "store/rapports.h"
 
+#include "common/app.h"
 #include "common/fncts.h"
+#include "common/textclean.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace Store {
 
@@ -81,6 +84,43 @@ QString CreerTxtRapp(const QList<DateHeure> &dates, const QStringList &texts, in
     if (noRapp)
         *noRapp = choisi;
     return out;
+}
+
+void TriRapDate(QList<DateHeure> &dates, QStringList &texts, int last)
+{
+    last = std::min({last, int(dates.size()) - 1, int(texts.size()) - 1});
+    if (last < 1)
+        return;
+    QList<int> ordre(last + 1);
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](int a, int b) { return dates.at(a) > dates.at(b); });
+    QList<DateHeure> d;
+    QStringList t;
+    d.reserve(last + 1);
+    t.reserve(last + 1);
+    for (int i : ordre) {
+        d.append(dates.at(i));
+        t.append(texts.at(i));
+    }
+    for (int i = 0; i <= last; ++i) {
+        dates[i] = d.at(i);
+        texts[i] = t.at(i);
+    }
+}
+
+QString TexteRapportValide(const QString &typed)
+{
+    const QString t = theApp().PurgeSep(Fncts::NormLineEnds(typed, QStringLiteral("\r")), true,
+                                        true);
+    return Fncts::PurgDerCar(t, QStringLiteral("\r\t "));
+}
+
+DateHeure DateRapport(const DateHeure &d)
+{
+    if (d.isNull())
+        return d;
+    return DateHeure(d.date, QTime(d.time.hour(), d.time.minute(), 0));
 }
 
 } // namespace Store

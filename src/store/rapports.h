@@ -29,4 +29,19 @@ int CreerTabRapp(QStringView texte, PosJMA pos, const DateHeure &maintenant,
 QString CreerTxtRapp(const QList<DateHeure> &dates, const QStringList &texts, int pos, int last,
                      int noFormDate, int *noRapp = nullptr);
 
+// Sorts reports 0 to last of both lists by date, newest first, each text moving with its date.
+// Reports of the same date and time keep their order. A last beyond the lists is clamped.
+void TriRapDate(QList<DateHeure> &dates, QStringList &texts, int last);
+
+// A report's text as the editing commits it: every line end becomes CR, the record file's
+// section and separator runs are shortened until none is left (App::PurgeSep), so that a typed
+// line of 50 "-" can never split the report when the text is read back, and trailing CR, TAB
+// and blanks are removed. Leading characters and the inside of the text stay as typed.
+QString TexteRapportValide(const QString &typed);
+
+// The date a new or redated report takes: the given one with second 0. Reports are written to
+// the minute, so a second kept here would be lost at the next reading and reports of the same
+// minute could change order after a reload.
+DateHeure DateRapport(const DateHeure &d);
+
 } // namespace Store

@@ -71,7 +71,8 @@ int AjoutLignList(TableChiAff &t, const QString &designation, QStringView ligne,
         if (col < 1)
             continue; // a year later than the table's
         const QStringView champ = champs[i - 1];
-        if (std::none_of(champ.begin(), champ.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        if (std::none_of(champ.begin(), champ.end(),
+                         [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }))
             continue;
         count = std::max(count, int(col));
         if (row.size() <= col)
@@ -190,6 +191,13 @@ ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot,
             c = std::max(c, AjoutLignList(t, designation(lignes[i]), lignes[i], decalage,
                                           masqValNul));
     }
+    // The header holds one total per year column the table was saved with: keep those columns
+    // even when their last values are empty (zero values hidden), so a table read and saved
+    // back unchanged gives the same text and is not rewritten.
+    const qint64 colEntete =
+        std::min<qsizetype>(lignes[0].count(u'\t') + 1, NbColMaxChiAff) + decalage;
+    if (colEntete > c)
+        c = int(colEntete);
     t.NbColonnes = c + 1;
     Normalise(t);
     if (nbL > 0) {

@@ -65,10 +65,12 @@ DateHeure ProchainAnniv(const DateHeure &naissance, const DateHeure &jour)
     if (naissance.isNull() || jour.isNull())
         return {};
     DateHeure d = AvecAnnee(naissance, jour.date.year());
+    // The year moves from the birth date itself, so 29 February moved back or forward into a
+    // leap year stays 29 February.
     if (Ecart(jour, d) > kDemiAnnee)
-        d = AvecAnnee(d, d.date.year() - 1);
+        d = AvecAnnee(naissance, jour.date.year() - 1);
     else if (Ecart(d, jour) > kDemiAnnee)
-        d = AvecAnnee(d, d.date.year() + 1);
+        d = AvecAnnee(naissance, jour.date.year() + 1);
     return d;
 }
 

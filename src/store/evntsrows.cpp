@@ -91,10 +91,13 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
         nbPers += NbItems(f.CPPersDateId);
     res.Lignes.reserve(nbEvnts + 1 + nbPers);
 
+    // One shared text per mark rather than one per row.
+    const QString marqImp = MarqEvntImportant.toString();
+    const QString marqEvnt = MarqEvnt.toString();
     for (qsizetype i = 0; i < nbEvnts; ++i) {
         LignEvnt l;
         l.Genre = GenreLignEvnt::Evnt;
-        l.Marque = (bd.TbEvntChM[i] ? MarqEvntImportant : MarqEvnt).toString();
+        l.Marque = bd.TbEvntChM[i] ? marqImp : marqEvnt;
         l.DateTxt = DateHeureToTxt(bd.TbEvntDate[i], noFormDate, 0);
         l.Texte = bd.TbEvntTxt[i];
         l.NoEvnt = int(i);

@@ -170,27 +170,52 @@ QStringView Cellule(const LignEvnt &l, int colonne, QString &tampon)
 
 } // namespace
 
-void TrierLignesEvnts(QList<LignEvnt> &lignes, int colonne, bool croissant)
+namespace {
+
+// Calls f with the comparison of the rows on that column and direction: a strict weak ordering
+// (the date column by day, the others by text with letter case ignored).
+template<class F>
+void AvecComparaison(int colonne, bool croissant, F &&f)
 {
     if (colonne == 1 || colonne == 5) {
         // Julian days order like the date keys and cost no text.
         if (croissant)
-            std::stable_sort(lignes.begin(), lignes.end(), [](const LignEvnt &a, const LignEvnt &b) {
+            f([](const LignEvnt &a, const LignEvnt &b) {
                 return a.Jour.toJulianDay() < b.Jour.toJulianDay();
             });
         else
-            std::stable_sort(lignes.begin(), lignes.end(), [](const LignEvnt &a, const LignEvnt &b) {
+            f([](const LignEvnt &a, const LignEvnt &b) {
                 return b.Jour.toJulianDay() < a.Jour.toJulianDay();
             });
         return;
     }
-    std::stable_sort(lignes.begin(), lignes.end(),
-                     [colonne, croissant](const LignEvnt &a, const LignEvnt &b) {
-                         QString ta, tb;
-                         const int c = QStringView(Cellule(a, colonne, ta))
-                                           .compare(Cellule(b, colonne, tb), Qt::CaseInsensitive);
-                         return croissant ? c < 0 : c > 0;
-                     });
+    f([colonne, croissant](const LignEvnt &a, const LignEvnt &b) {
+        QString ta, tb;
+        const int c = QStringView(Cellule(a, colonne, ta))
+                          .compare(Cellule(b, colonne, tb), Qt::CaseInsensitive);
+        return croissant ? c < 0 : c > 0;
+    });
+}
+
+} // namespace
+
+void TrierLignesEvnts(QList<LignEvnt> &lignes, int colonne, bool croissant)
+{
+    AvecComparaison(colonne, croissant, [&lignes](auto inf) {
+        std::stable_sort(lignes.begin(), lignes.end(), inf);
+    });
+}
+
+QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool croissant)
+{
+    QList<int> ordre(lignes.size());
+    for (int i = 0; i < ordre.size(); ++i)
+        ordre[i] = i;
+    AvecComparaison(colonne, croissant, [&](auto inf) {
+        std::stable_sort(ordre.begin(), ordre.end(),
+                         [&](int a, int b) { return inf(lignes[a], lignes[b]); });
+    });
+    return ordre;
 }
 
 TrouveAujDhui ChercheAujDhui(const QList<LignEvnt> &lignes)

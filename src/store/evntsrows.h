@@ -72,6 +72,8 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
 // the date order; the other columns by their text, letter case ignored. The sort is stable, so
 // rows of equal keys keep their order (for one day: events, today, birthdays, as built).
 void TrierLignesEvnts(QList<LignEvnt> &lignes, int colonne, bool croissant);
+// The same order as positions: element i is the former position of the row that goes to i.
+QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool croissant);
 
 struct TrouveAujDhui
 {

@@ -33,10 +33,12 @@ qint64 ValeurChiffres(QStringView texte, bool *plafonne = nullptr, bool *refus =
         }
         if (cap)
             continue;
-        v = v * 10 + (u - u'0');
-        if (v > MontantMax) {
+        const int d = u - u'0';
+        if (v > (MontantMax - d) / 10) {
             v = MontantMax;
             cap = true;
+        } else {
+            v = v * 10 + d;
         }
     }
     if (plafonne && cap)

@@ -88,6 +88,18 @@ bool FichierAcces(const QString &path)
     return fi.isFile() && fi.fileName().startsWith(QLatin1String(".ht"));
 }
 
+bool AutreFichierChoisi(const QString &path)
+{
+    return !path.isEmpty() && Fncts::PasNil_Existe_Alias(path, true) && !FichierAcces(path);
+}
+
+QString MessageNonAcces(const QStringList &chemins)
+{
+    return QStringLiteral("Ces fichiers choisis comme fichiers d'accès des marques ne sont pas des fichiers "
+                          "dont le nom commence par « .ht » ; ils n'ont pas été modifiés :\n")
+        + chemins.join(u'\n');
+}
+
 QString MessageIlisible(const QString &chemin)
 {
     return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
@@ -103,10 +115,16 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     bool ecrit = false;
     QHash<QString, QList<int>> parMarque;
     bool indexFait = false;
+    QStringList autres;
     for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
         const QString chemin = bd.TabMarqFich.at(i);
-        if (chemin.isEmpty() || !FichierAcces(chemin))
+        if (chemin.isEmpty() || !FichierAcces(chemin)) {
+            // A missing file is no error (nothing is ever created here); a file that exists but
+            // is not an access file is never rewritten, and the user is told why.
+            if (AutreFichierChoisi(chemin) && !autres.contains(chemin))
+                autres.append(chemin);
             continue;
+        }
         // From a brand list that was not valid UTF-8, a name with an undecodable character is
         // not the brand's real name: no record would match it, and its file would lose every
         // line. The user was told at the load that the brand list could not be read.
@@ -136,6 +154,10 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
             ecrit = true;
         else if (nonEcrits)
             nonEcrits->append(chemin);
+    }
+    if (!autres.isEmpty()) {
+        Fncts::Beep();
+        Fncts::MsgBox(MessageNonAcces(autres));
     }
     return ecrit;
 }

@@ -75,7 +75,11 @@ std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCo
         presents.insert(cle);
         nouveau.append(v);
     }
-    if (TriJoint(vieux) == TriJoint(nouveau))
+    // A file this function wrote holds its lines in this very order: the common case is settled
+    // without sorting; lines of another count always differ.
+    if (vieux == nouveau)
+        return std::nullopt;
+    if (vieux.size() == nouveau.size() && TriJoint(vieux) == TriJoint(nouveau))
         return std::nullopt;
     return nouveau.join(u'\r') + u'\r';
 }

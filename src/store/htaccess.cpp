@@ -46,15 +46,25 @@ QStringList MarquesFiche(QStringView cpMarque)
 QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
 {
     QHash<QString, QList<int>> index;
+    // Many records share the same brands text: each distinct text is cut into case-folded
+    // names once, each name once, so a record is listed once per brand.
+    QHash<QString, QStringList> clesParTexte;
     for (int no = 0; no < fiches.size(); ++no) {
-        const QStringList noms = MarquesFiche(fiches.at(no).CP_Marque);
-        for (int k = 0; k < noms.size(); ++k) {
-            const QString cle = noms.at(k).toCaseFolded();
-            QList<int> &liste = index[cle];
-            // A name written twice in one record still lists the record once.
-            if (liste.isEmpty() || liste.constLast() != no)
-                liste.append(no);
+        const QString &texte = fiches.at(no).CP_Marque;
+        if (texte.isEmpty())
+            continue;
+        auto it = clesParTexte.constFind(texte);
+        if (it == clesParTexte.constEnd()) {
+            QStringList cles;
+            for (const QString &nom : MarquesFiche(texte)) {
+                const QString cle = nom.toCaseFolded();
+                if (!cles.contains(cle))
+                    cles.append(cle);
+            }
+            it = clesParTexte.insert(texte, cles);
         }
+        for (const QString &cle : *it)
+            index[cle].append(no);
     }
     return index;
 }

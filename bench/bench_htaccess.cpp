@@ -1,7 +1,9 @@
 // Rewriting the brands' access files as the quit does: 200 brands, each with its access file
 // (a three-line header), over 50,000 records carrying one to three brands each. BM_HtAccessRewrite
 // finds every file to rewrite (their record lines were dropped before each pass);
-// BM_HtAccessUnchanged finds every file as it should be and writes none.
+// BM_HtAccessUnchanged finds every file as it should be and writes none. Every written file is
+// synced with its folder (the safe writer), so on a real disk the rewrite's wall time is mostly
+// those syncs; run with TMPDIR on a tmpfs to see the program's own share.
 #include "common/app.h"
 #include "store/fiche.h"
 #include "store/htaccess.h"

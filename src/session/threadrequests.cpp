@@ -126,12 +126,59 @@ void RequestChannel::Close()
 
 // ---- RequestExecutor -----------------------------------------------------------------------
 
+namespace {
+
+// The view while no window is attached: nothing is shown. The busy state is kept, so the
+// executor's checks of it hold as with a window.
+class NoView final : public RequestView
+{
+public:
+    void SetFilterButtonIdle() override {}
+    void SetProgressShown(bool shown) override { shown_ = shown; }
+    bool ProgressShown() const override { return shown_; }
+    void EnableMenuBoutons(bool) override {}
+    void RemplirListe(ListBuildResult &) override {}
+    void SortList() override {}
+    void SelectRowOfRecord(int) override {}
+    void InitButtFiltr(bool, bool) override {}
+    Recherche::Params InitRecherche() override { return {}; }
+    void FairePopMarques(const QString &) override {}
+    bool EventsWindowOpen() const override { return false; }
+    void FaireListeEvnts() override {}
+    void ShowEventsWindow() override {}
+    void EndEventsCellEdit() override {}
+    bool RecordWindowOpen() const override { return false; }
+    void CloseRecordWindow() override {}
+    bool TurnoverWindowOpen() const override { return false; }
+    void CloseTurnoverWindow() override {}
+
+private:
+    bool shown_ = false;
+};
+
+} // namespace
+
 RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *parent)
     : QObject(parent)
     , target_(target)
     , app_(app)
     , channel_(new RequestChannel(this))
 {
+}
+
+RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent)
+    : RequestExecutor(target, app, parent)
+{
+    view_ = &view;
+}
+
+RequestView &RequestExecutor::View()
+{
+    if (view_)
+        return *view_;
+    if (!noView_)
+        noView_ = std::make_unique<NoView>();
+    return *noView_;
 }
 
 RequestExecutor::~RequestExecutor()
@@ -197,7 +244,7 @@ void RequestExecutor::Execute(ThrRequest &req)
         ExecRowsReady(req);
         break;
     case ThrCode::SelectShownRow:
-        target_.SelectRowOfRecord(target_.Base().NoFiche);
+        View().SelectRowOfRecord(target_.Base().NoFiche);
         break;
     case ThrCode::CommandWord:
         ExecCommandWord(req);
@@ -253,7 +300,7 @@ void RequestExecutor::ExecQuestion(ThrRequest &req)
 
 void RequestExecutor::ExecRowsReady(ThrRequest &req)
 {
-    target_.SetFilterButtonIdle();
+    View().SetFilterButtonIdle();
     Fncts::SetJobRunning(false);
 
     BaseDonnees &bd = target_.Base();
@@ -263,35 +310,35 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
     for (const auto &[no, date] : res.datesReparees)
         if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
             bd.Fiches[no].CP_DateModif = date;
-    target_.RemplirListe(res);
+    View().RemplirListe(res);
 
-    target_.SetProgressShown(false);
+    View().SetProgressShown(false);
     Fncts::ArretUrg = false;
 
     switch (req.ThrPn1) {
     case ThrSuite::RefaireEvnts:
-        if (target_.EventsWindowOpen())
-            target_.FaireListeEvnts();
-        target_.EnableMenuBoutons(false);
+        if (View().EventsWindowOpen())
+            View().FaireListeEvnts();
+        View().EnableMenuBoutons(false);
         break;
     case ThrSuite::OuvrirEvnts:
-        if (target_.EventsWindowOpen()) {
-            target_.FaireListeEvnts();
-            target_.EnableMenuBoutons(false);
+        if (View().EventsWindowOpen()) {
+            View().FaireListeEvnts();
+            View().EnableMenuBoutons(false);
         } else {
-            target_.ShowEventsWindow();
+            View().ShowEventsWindow();
         }
         break;
     default:
-        target_.EnableMenuBoutons(false);
+        View().EnableMenuBoutons(false);
         break;
     }
-    target_.SortList();
+    View().SortList();
 }
 
 void RequestExecutor::CheckBusyState()
 {
-    if ((Fncts::JobRunning() || target_.ProgressShown()) && !Fncts::DrapMenu())
+    if ((Fncts::JobRunning() || View().ProgressShown()) && !Fncts::DrapMenu())
         return;
     Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr.\n"
                                  "ThrNo = 5 : ProcessEnCours, DrapMenu, ProgWheelListe problem"));
@@ -317,28 +364,29 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
         req.ThrPn1 = 0;
     }
 
-    target_.SetFilterButtonIdle();
+    View().SetFilterButtonIdle();
     Fncts::ArretUrg = false;
 
     // Both rebuilds empty the search field (its boxes and filters stay), check that the job's
     // busy state is still on, and prepare the filters the coming list build reads.
     const auto prepareRebuild = [this] {
-        target_.InitButtFiltr(false, false);
+        View().InitButtFiltr(false, false);
         CheckBusyState();
-        const Recherche::Params params = target_.InitRecherche();
-        target_.EnableMenuBoutons(params.anyActive());
+        const Recherche::Params params = View().InitRecherche();
+        View().EnableMenuBoutons(params.anyActive());
         return params;
     };
     if (is(ThrMot::InitFiltrRefaireListe)) {
         StartListBuild(prepareRebuild(), req.ThrPn1);
     } else if (is(ThrMot::ToutRelancer)) {
         target_.ReInitTout();
+        View().ViderListe();
         prepareRebuild();
         StartLoad(req.ThrPn1);
     } else if (is(ThrMot::NePasRefaireListe)) {
         Fncts::SetJobRunning(false);
-        target_.EnableMenuBoutons(false);
-        target_.SetProgressShown(false);
+        View().EnableMenuBoutons(false);
+        View().SetProgressShown(false);
     }
 }
 
@@ -354,8 +402,8 @@ void RequestExecutor::ExecLoadFinished(ThrRequest &req)
         req.loaded.reset();
     }
     target_.LoadInstalled();
-    target_.FairePopMarques(app_.RechTypMarq[1]);
-    const Recherche::Params params = target_.InitRecherche();
+    View().FairePopMarques(app_.RechTypMarq[1]);
+    const Recherche::Params params = View().InitRecherche();
     // A load always ends with a list build; it carries the follow-up the load was started with.
     StartListBuild(params, req.ThrPn1);
 }
@@ -368,12 +416,12 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     // preference change that posted this request.
     const auto busyAgain = [this] {
         Fncts::SetJobRunning(true);
-        target_.EnableMenuBoutons(true);
+        View().EnableMenuBoutons(true);
     };
     Fncts::SetJobRunning(false);
-    if (target_.RecordWindowOpen())
-        target_.CloseRecordWindow();
-    if (target_.RecordWindowOpen()) {
+    if (View().RecordWindowOpen())
+        View().CloseRecordWindow();
+    if (View().RecordWindowOpen()) {
         Fncts::Beep();
         Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0);
@@ -381,10 +429,10 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         busyAgain();
         return;
     }
-    if (target_.TurnoverWindowOpen())
-        target_.CloseTurnoverWindow();
-    if (target_.EventsWindowOpen()) {
-        target_.EndEventsCellEdit();
+    if (View().TurnoverWindowOpen())
+        View().CloseTurnoverWindow();
+    if (View().EventsWindowOpen()) {
+        View().EndEventsCellEdit();
         req.ThrPn1 = ThrSuite::OuvrirEvnts;
     } else {
         req.ThrPn1 = ThrSuite::LaisserEvnts;
@@ -412,12 +460,12 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
 void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
 {
     Fncts::SetJobRunning(false);
-    target_.SetProgressShown(false);
+    View().SetProgressShown(false);
     // Escape while the files moved asked for nothing that can still be stopped.
     Fncts::ArretUrg = false;
     const SuppJobResult none;
-    target_.SuppFichiersFaits(req.supp ? *req.supp : none);
-    target_.EnableMenuBoutons(false);
+    View().SuppFichiersFaits(req.supp ? *req.supp : none);
+    View().EnableMenuBoutons(false);
 }
 
 // ---- jobs ----------------------------------------------------------------------------------
@@ -449,7 +497,7 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     }
     // Entered before the job's thread starts: a job may check the busy state as it begins.
     Fncts::SetJobRunning(true);
-    target_.SetProgressShown(true);
+    View().SetProgressShown(true);
 
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RequestChannel> ch = channel_;
@@ -480,8 +528,8 @@ bool RequestExecutor::StartListBuild(const Recherche::Params &params, int follow
     in.masqValNul = app_.MasqValNul;
     in.sfx = app_.Sfx;
     in.followUp = followUp;
-    in.sort = target_.ListSort();
-    in.anciennes = target_.TakeEmptiedRows();
+    in.sort = View().ListSort();
+    in.anciennes = View().TakeEmptiedRows();
     return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
         return RunListJob(std::move(in), ch);
     });

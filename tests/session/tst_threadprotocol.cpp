@@ -99,7 +99,7 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
         {ThrCode::Question, 1, "Ok\t\t", 1, 2, 0},
         {ThrCode::Question, 0, "Ok", 0, 2, 0},
     };
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         testsupport::fakeUi().answers = {2};
@@ -143,7 +143,7 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
         target.eventsOpen = c.eventsOpen;
         Busy();
         Fncts::ArretUrg = true; // a stop request while the list was built
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ThrRequest r = Req(ThrCode::RowsReady, c.followUp);
         r.rows = std::make_shared<ListBuildResult>();
         r.rows->rows = {QStringLiteral("row")};
@@ -201,7 +201,7 @@ TEST_F(Protocol, CommandWords)
             Busy();
         Fncts::ArretUrg = true;
         {
-            RequestExecutor exec(target, app);
+            RequestExecutor exec(target, target, app);
             exec.Post(Req(ThrCode::CommandWord, c.pn1, c.word, QStringLiteral("sites")));
             RunUntilIdle(exec);
         }
@@ -224,7 +224,7 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
     } cases[] = {
         {2, false}, {6, false}, {10, true}, {-7, true}, {-1, true},
     };
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         target.calls.clear();
@@ -241,7 +241,7 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
 
 TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     target.bd.NoFiche = 7;
     exec.Post(Req(ThrCode::SelectShownRow));
     EXPECT_TRUE(target.calls.isEmpty());
@@ -251,7 +251,7 @@ TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 
 TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     {
         RequestExecutor::WalkGuard outer(exec);
         {
@@ -292,7 +292,7 @@ TEST_F(Protocol, FolderChangeAnswers)
         target.eventsOpen = c.eventsOpen;
         app.DossBdD = QStringLiteral("/ancien/");
         Busy();
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         const int answer = PostFromWorker(exec, Req(ThrCode::FolderChange, 0, {}, newFolder.path()));
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
@@ -323,7 +323,7 @@ TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
     write("notes.md", "not a record");
     app.DossBdD = dir.path() + u'/';
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartLoad(ThrSuite::OuvrirEvnts));
     EXPECT_FALSE(Fncts::DrapMenu());
     RunUntilIdle(exec);
@@ -358,7 +358,7 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     ASSERT_TRUE(QDir(dir.path()).mkdir("@@_Parametres/ListeEvenmts.txt"));
     app.DossBdD = dir.path() + u'/';
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartLoad(ThrSuite::LaisserEvnts));
     RunUntilIdle(exec);
 
@@ -407,7 +407,7 @@ TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
         target.bd.Fiches[1].CP_DateModif = DateHeure();
         app.DossBdD = dossier.path() + u'/';
         Fncts::SetJobRunning(false);
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(c.start(exec)) << c.nom;
         EXPECT_TRUE(Fncts::JobRunning() && target.progress) << c.nom;
 
@@ -468,7 +468,7 @@ TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
 
         target.sort = liste.sortSpec();
         target.rows.clear();
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
         RunUntilIdle(exec);
         QStringList recu;
@@ -485,7 +485,7 @@ TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)
     h.dialogBox = [](const Fncts::DialogRequest &r) { return r.message.toInt() % 3 + 1; };
     Fncts::SetUiHooks(h);
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     std::shared_ptr<RequestChannel> ch = exec.Channel();
     constexpr int kThreads = 12;
     constexpr int kQuestions = 60;
@@ -548,7 +548,7 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
         const QList<Fiche> snapshot = target.bd.Fiches;
         const int fillsBefore = target.fills;
 
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         target.progress = true;
         ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
         // The main thread changes its own index while the build reads its snapshot.
@@ -587,7 +587,7 @@ TEST_F(Protocol, ClosingTheWindowWhileAJobWaits)
             target.bd.Fiches << MakeFiche(QStringLiteral("F%1").arg(i));
         target.bd.Fiches[round].CP_DateModif = DateHeure(); // the build will wait on a message
         {
-            RequestExecutor exec(target, app);
+            RequestExecutor exec(target, target, app);
             ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
             if (round % 2)
                 QCoreApplication::processEvents();

@@ -409,7 +409,7 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
     ThrRequest last;
     last.ThrNo = ThrCode::RowsReady;
     last.ThrPn1 = in.followUp;
-    last.rows = std::move(res);
+    last.payload = std::move(res);
     return last;
 }
 

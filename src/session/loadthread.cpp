@@ -34,6 +34,6 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
     ThrRequest last;
     last.ThrNo = ThrCode::LoadFinished;
     last.ThrPn1 = in.followUp;
-    last.loaded = std::move(bd);
+    last.payload = std::move(bd);
     return last;
 }

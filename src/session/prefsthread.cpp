@@ -207,7 +207,7 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
         last.ThrPt1 = ThrMot::NePasRefaireListe;
         last.ThrPn1 = 0;
     }
-    last.prefs = std::move(res);
+    last.payload = std::move(res);
     return last;
 }
 

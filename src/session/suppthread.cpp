@@ -39,6 +39,6 @@ ThrRequest RunSuppJob(const SuppJobInput &in, RequestChannel &ch)
     last.ThrNo = ThrCode::FilesRemoved;
     // The window going away stops the moves at the next record: the records whose files left
     // are simply not in the folder at the next load.
-    last.supp = std::make_shared<SuppJobResult>(DeplacerFichiers(app, in, &ch.AbandonFlag()));
+    last.payload = std::make_shared<SuppJobResult>(DeplacerFichiers(app, in, &ch.AbandonFlag()));
     return last;
 }

@@ -10,10 +10,9 @@
 #include "session/suppthread.h"
 #include "store/fiche.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
-#include <chrono>
+#include <algorithm>
 
 // ---- ThrCompletion -------------------------------------------------------------------------
 
@@ -42,7 +41,7 @@ bool ThrCompletion::Done() const
     return done_;
 }
 
-bool ChangesListOrIndex(int thrNo)
+bool ChangesListOrIndex(ThrCode thrNo)
 {
     switch (thrNo) {
     case ThrCode::RowsReady:
@@ -56,6 +55,55 @@ bool ChangesListOrIndex(int thrNo)
         return false;
     }
 }
+
+bool PutsADialogUp(const ThrRequest &req)
+{
+    switch (req.ThrNo) {
+    case ThrCode::Message:
+    case ThrCode::Question:
+        return true;
+    case ThrCode::CoreAsk:
+        if (const auto *ask = std::get_if<Fncts::MainThreadAsk>(&req.payload))
+            return std::holds_alternative<Fncts::DialogRequest>(*ask)
+                || std::holds_alternative<Fncts::PlainMessageAsk>(*ask);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---- the core's road -----------------------------------------------------------------------
+
+namespace {
+
+// The channel of the job that runs on this thread (set for the job's whole run), and the channel
+// of the program's executor, for any other thread of the program.
+thread_local RequestChannel *t_jobChannel = nullptr;
+std::mutex g_programChannelMutex;
+std::weak_ptr<RequestChannel> g_programChannel;
+
+std::optional<int> AskThroughChannel(Fncts::MainThreadAsk ask)
+{
+    std::shared_ptr<RequestChannel> program;
+    RequestChannel *ch = t_jobChannel;
+    if (!ch) {
+        std::lock_guard lock(g_programChannelMutex);
+        program = g_programChannel.lock();
+        ch = program.get();
+    }
+    if (!ch)
+        return std::nullopt;
+    const bool answered = Fncts::IsAnswered(ask);
+    ThrRequest req;
+    req.ThrNo = ThrCode::CoreAsk;
+    req.payload = std::move(ask);
+    if (answered)
+        return ch->PostAndWait(std::move(req));
+    ch->Post(std::move(req));
+    return 0;
+}
+
+} // namespace
 
 // ---- RequestChannel ------------------------------------------------------------------------
 
@@ -80,6 +128,12 @@ int RequestChannel::PostAndWait(ThrRequest req)
     return done->Wait();
 }
 
+qsizetype RequestChannel::Waiting() const
+{
+    std::lock_guard lock(m_);
+    return qsizetype(queue_.size());
+}
+
 void RequestChannel::ScheduleDrainLocked()
 {
     if (drainPosted_ || !exec_)
@@ -96,11 +150,13 @@ void RequestChannel::ScheduleDrain()
     ScheduleDrainLocked();
 }
 
-std::optional<ThrRequest> RequestChannel::TakeNext(bool inWalk)
+std::optional<ThrRequest> RequestChannel::TakeNext(bool inWalk, bool walkDialogUp)
 {
     std::lock_guard lock(m_);
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
         if (inWalk && ChangesListOrIndex(it->ThrNo))
+            continue;
+        if (walkDialogUp && PutsADialogUp(*it))
             continue;
         ThrRequest req = std::move(*it);
         queue_.erase(it);
@@ -164,6 +220,10 @@ RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *paren
     , app_(app)
     , channel_(new RequestChannel(this))
 {
+    // Set before any job starts; a job's thread reads it when the core asks something.
+    Fncts::SetWorkerRoad(&AskThroughChannel);
+    std::lock_guard lock(g_programChannelMutex);
+    g_programChannel = channel_;
 }
 
 RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent)
@@ -183,19 +243,17 @@ RequestView &RequestExecutor::View()
 
 RequestExecutor::~RequestExecutor()
 {
-    channel_->Close();
-    // A job may be inside a store function that reports through Fncts (the main thread shows
-    // the message while the job waits): keep those reports flowing until every job has ended.
-    for (;;) {
-        ReapFinished();
-        bool anyLeft = false;
-        for (const Worker &w : workers_)
-            anyLeft = anyLeft || !w.done->load();
-        if (!anyLeft)
-            break;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard lock(g_programChannelMutex);
+        if (g_programChannel.lock() == channel_)
+            g_programChannel.reset();
     }
+    // Every wait of a job is answered now and every later one at once, so the jobs only have to
+    // notice that they are abandoned: joining them never waits for the main thread.
+    channel_->Close();
+    for (const std::weak_ptr<ThrCompletion> &pending : pendingAsks_)
+        if (std::shared_ptr<ThrCompletion> c = pending.lock())
+            c->Complete(0);
     for (Worker &w : workers_)
         w.thread.join();
 }
@@ -224,7 +282,8 @@ void RequestExecutor::Drain()
     // for meanwhile leaves the queue to this loop, which goes on once the dialog has closed.
     if (executing_)
         return;
-    while (std::optional<ThrRequest> req = channel_->TakeNext(InWalk())) {
+    // A walk's own dialog (or local wait) is up when the modal depth is raised during a walk.
+    while (std::optional<ThrRequest> req = channel_->TakeNext(InWalk(), InWalk() && Fncts::ModalDepth() > 0)) {
         executing_ = true;
         Execute(*req);
         executing_ = false;
@@ -258,13 +317,16 @@ void RequestExecutor::Execute(ThrRequest &req)
     case ThrCode::FilesRemoved:
         ExecFilesRemoved(req);
         break;
+    case ThrCode::CoreAsk:
+        ExecCoreAsk(req);
+        return; // answered by the ask itself, maybe later
     case ThrCode::Unused2:
     case ThrCode::Unused6:
         // Codes that nothing posts: reaching one does nothing and is no fault.
         break;
     default:
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo ")
-                      + QString::number(req.ThrNo) + QStringLiteral("\nThrPn1 = ")
+                      + QString::number(int(req.ThrNo)) + QStringLiteral("\nThrPn1 = ")
                       + QString::number(req.ThrPn1) + QStringLiteral("\n'") + req.ThrPt1
                       + QStringLiteral("'\nWhich Case ?"));
         break;
@@ -272,6 +334,27 @@ void RequestExecutor::Execute(ThrRequest &req)
     // The poster that waits for this request, and only it, goes on.
     if (req.completion)
         req.completion->Complete(req.ThrPn1);
+}
+
+void RequestExecutor::ExecCoreAsk(ThrRequest &req)
+{
+    std::shared_ptr<ThrCompletion> completion = std::move(req.completion);
+    const auto *ask = std::get_if<Fncts::MainThreadAsk>(&req.payload);
+    if (!ask) {
+        if (completion)
+            completion->Complete(0);
+        return;
+    }
+    if (completion) {
+        std::erase_if(pendingAsks_, [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
+        pendingAsks_.push_back(completion);
+    }
+    // Answered once the ask is done: at once for a dialog or a message, when it has ended for a
+    // sound the job waits for (the main thread goes on meanwhile).
+    Fncts::PerformAsk(*ask, [completion](int answer) {
+        if (completion)
+            completion->Complete(answer);
+    });
 }
 
 void RequestExecutor::ExecMessage(ThrRequest &req)
@@ -305,7 +388,8 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
 
     BaseDonnees &bd = target_.Base();
     ListBuildResult empty;
-    ListBuildResult &res = req.rows ? *req.rows : empty;
+    std::shared_ptr<ListBuildResult> *rows = req.Payload<std::shared_ptr<ListBuildResult>>();
+    ListBuildResult &res = rows && *rows ? **rows : empty;
     // The build ran on a snapshot: the dates it gave to records that had none go into the index.
     for (const auto &[no, date] : res.datesReparees)
         if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
@@ -346,8 +430,8 @@ void RequestExecutor::CheckBusyState()
 
 void RequestExecutor::ExecCommandWord(ThrRequest &req)
 {
-    if (req.prefs)
-        ApplyPrefsResult(target_.Base(), *req.prefs, [this](const QList<int> &nos) {
+    if (const auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
+        ApplyPrefsResult(target_.Base(), **prefs, [this](const QList<int> &nos) {
             target_.RecordsChanged(nos);
         });
 
@@ -393,13 +477,13 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
 void RequestExecutor::ExecLoadFinished(ThrRequest &req)
 {
     BaseDonnees &bd = target_.Base();
-    if (req.loaded) {
+    if (auto *loaded = req.Payload<std::shared_ptr<BaseDonnees>>(); loaded && *loaded) {
         // The load read into a private index; it becomes the window's whole. NoFiche belongs to
         // the window (the record window may show a record being created).
         const int noFiche = bd.NoFiche;
-        bd = std::move(*req.loaded);
+        bd = std::move(**loaded);
         bd.NoFiche = noFiche;
-        req.loaded.reset();
+        loaded->reset();
     }
     target_.LoadInstalled();
     View().FairePopMarques(app_.RechTypMarq[1]);
@@ -464,7 +548,8 @@ void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
     // Escape while the files moved asked for nothing that can still be stopped.
     Fncts::ArretUrg = false;
     const SuppJobResult none;
-    View().SuppFichiersFaits(req.supp ? *req.supp : none);
+    const auto *supp = req.Payload<std::shared_ptr<SuppJobResult>>();
+    View().SuppFichiersFaits(supp && *supp ? **supp : none);
     View().EnableMenuBoutons(false);
 }
 
@@ -502,10 +587,13 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RequestChannel> ch = channel_;
     std::thread t([ch, done, body = std::move(body)] {
+        // What the core asks on this thread goes through this job's channel.
+        t_jobChannel = ch.get();
         ThrRequest last = body(*ch);
         done->store(true);
-        if (last.ThrNo >= 0 && !ch->Abandoned())
+        if (int(last.ThrNo) >= 0 && !ch->Abandoned())
             ch->Post(std::move(last));
+        t_jobChannel = nullptr;
     });
     workers_.push_back(Worker{kind, std::move(t), std::move(done)});
     return true;

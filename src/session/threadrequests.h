@@ -40,9 +40,18 @@
 //      busy state ends and the main window removes the records whose file left.
 //   2, 6  unused: nothing is done (the waiting worker, if any, goes on).
 // Any other code is reported as an internal error.
+//
+// What the core asks of the user while it runs on a job's thread (a dialog, a message, a beep, a
+// sound, an address to open: Fncts::MainThreadAsk) takes this road too, as a request of its own
+// (ThrCode::CoreAsk) posted by the road the executor installs (Fncts::SetWorkerRoad): it runs in
+// order with the job's other requests, one at a time, and the job waits for its answer. A sound
+// the job waits for is played without a local wait; the job goes on when the main thread reports
+// its end. Requests that put a dialog up wait while a walk of the main window has a dialog up.
 
 #include "session/filterparams.h"
 #include "session/listrows.h"
+
+#include "common/fncts.h"
 
 #include <QObject>
 #include <QString>
@@ -56,6 +65,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 class App;
@@ -65,18 +75,23 @@ struct PrefsResult;
 struct SuppJobInput;
 struct SuppJobResult;
 
-namespace ThrCode {
-inline constexpr int Message = 0;
-inline constexpr int Question = 1;
-inline constexpr int Unused2 = 2;
-inline constexpr int RowsReady = 3;
-inline constexpr int SelectShownRow = 4;
-inline constexpr int CommandWord = 5;
-inline constexpr int LoadFinished = 7;
-inline constexpr int Unused6 = 6;
-inline constexpr int FolderChange = 8;
-inline constexpr int FilesRemoved = 9;
-} // namespace ThrCode
+// The request codes (ThrNo).
+enum class ThrCode : int {
+    Message = 0,
+    Question = 1,
+    Unused2 = 2,
+    RowsReady = 3,
+    SelectShownRow = 4,
+    CommandWord = 5,
+    Unused6 = 6,
+    LoadFinished = 7,
+    FolderChange = 8,
+    FilesRemoved = 9,
+    // Not one of the jobs' codes: what the core, running on a job's thread, asks of the user
+    // (Fncts::MyDialogBox, MsgBox, Beep, PlayT, ShowURL), carried as a Fncts::MainThreadAsk. It
+    // takes the same road as the codes above, so it keeps their order and their rules.
+    CoreAsk = 100,
+};
 
 // Follow-up values carried by a list build to its request code 3.
 namespace ThrSuite {
@@ -95,7 +110,7 @@ inline const QString NePasRefaireListe = QStringLiteral("NePasRefaireListe");
 } // namespace ThrMot
 
 // The completion of one request that a worker waits for. Complete() before Wait() is kept, so
-// no answer is ever lost.
+// no answer is ever lost; only the first Complete() counts.
 class ThrCompletion
 {
 public:
@@ -110,18 +125,30 @@ private:
     int answer_ = 0;
 };
 
+// What a request carries besides its four fields: the results of a job handed over whole with
+// its last request (read by the main thread only), or what the core asks of the user.
+using ThrPayload = std::variant<std::monostate,
+                                std::shared_ptr<ListBuildResult>, // RowsReady
+                                std::shared_ptr<BaseDonnees>,     // LoadFinished
+                                std::shared_ptr<PrefsResult>,     // CommandWord after a preference change
+                                std::shared_ptr<SuppJobResult>,   // FilesRemoved
+                                Fncts::MainThreadAsk>;            // CoreAsk
+
 struct ThrRequest
 {
-    int ThrNo = -1;  // request code
-    int ThrPn1 = 0;  // number in and out
-    QString ThrPt1;  // message text, command word
-    QString ThrPt2;  // button captions (TAB-separated), import text, new database folder
+    ThrCode ThrNo = ThrCode(-1); // request code
+    int ThrPn1 = 0;              // number in and out
+    QString ThrPt1;              // message text, command word
+    QString ThrPt2;              // button captions (TAB-separated), import text, new database folder
 
-    // Results handed over whole with the last request of a job (read by the main thread only).
-    std::shared_ptr<ListBuildResult> rows; // code 3
-    std::shared_ptr<BaseDonnees> loaded;   // code 7
-    std::shared_ptr<PrefsResult> prefs;    // code 5 after a preference change
-    std::shared_ptr<SuppJobResult> supp;   // code 9
+    ThrPayload payload;
+
+    // The payload of type T, or null.
+    template <typename T>
+    T *Payload()
+    {
+        return std::get_if<T>(&payload);
+    }
 
     // Set for a request that a worker waits for.
     std::shared_ptr<ThrCompletion> completion;
@@ -129,7 +156,11 @@ struct ThrRequest
 
 // True for the requests that change the record list, the record index, the windows or the files;
 // they wait while a multi-step walk of the main window has a dialog up.
-bool ChangesListOrIndex(int thrNo);
+bool ChangesListOrIndex(ThrCode thrNo);
+// True for the requests that put a dialog up (messages, questions, the core's dialogs and
+// messages); they wait while a walk of the main window has a dialog of its own up, so the user
+// answers one question at a time, the walk's first.
+bool PutsADialogUp(const ThrRequest &req);
 
 class RequestExecutor;
 
@@ -148,6 +179,9 @@ public:
     // channel is closed.
     int PostAndWait(ThrRequest req);
 
+    // How many requests wait in the queue (any thread).
+    qsizetype Waiting() const;
+
     // The window is going away: jobs stop at the next record and post nothing more.
     bool Abandoned() const { return abandoned_.load(); }
     const std::atomic<bool> &AbandonFlag() const { return abandoned_; }
@@ -156,9 +190,10 @@ private:
     friend class RequestExecutor;
     explicit RequestChannel(RequestExecutor *exec) : exec_(exec) {}
 
-    // Main thread: the next request to run, skipping those that must wait for the end of a walk.
-    // Clears the "drain posted" mark when nothing can run, so the next post asks again.
-    std::optional<ThrRequest> TakeNext(bool inWalk);
+    // Main thread: the next request to run, skipping those that must wait for the end of a walk
+    // (inWalk) or for its dialog to close (walkDialogUp). Clears the "drain posted" mark when
+    // nothing can run, so the next post asks again.
+    std::optional<ThrRequest> TakeNext(bool inWalk, bool walkDialogUp);
     // Main thread: asks for a drain again (after a walk ended).
     void ScheduleDrain();
     // Main thread, from the executor's destructor.
@@ -256,8 +291,9 @@ class RequestExecutor : public QObject
 public:
     RequestExecutor(RequestTarget &target, App &app, QObject *parent = nullptr);
     RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent = nullptr);
-    // Closes the channel (pending waits are answered 0, jobs stop at the next record) and joins
-    // the job threads.
+    // Closes the channel (every waiting job is answered 0 at once, jobs stop at the next record
+    // and what they post afterwards is answered 0 at once) and joins the job threads. Nothing
+    // runs on the main thread meanwhile: no job waits for it any more.
     ~RequestExecutor() override;
 
     std::shared_ptr<RequestChannel> Channel() const { return channel_; }
@@ -332,6 +368,10 @@ private:
     void ExecFolderChange(ThrRequest &req);
     void ExecFilesRemoved(ThrRequest &req);
 
+    // A core's ask of a job that ends later than its request (a sound the job waits for): its
+    // completion, answered 0 at teardown if the end has not come by then.
+    void ExecCoreAsk(ThrRequest &req);
+
     RequestView &View();
 
     RequestTarget &target_;
@@ -340,6 +380,7 @@ private:
     App &app_;
     std::shared_ptr<RequestChannel> channel_;
     std::vector<Worker> workers_;
+    std::vector<std::weak_ptr<ThrCompletion>> pendingAsks_;
     int walkDepth_ = 0;
     bool executing_ = false;
 };

@@ -431,7 +431,7 @@ void WinMain::AffNbFiches(int nbListees)
     LabelEtatListe->setText(Store::TexteEtatListe(nbListees, Bd().FinFiches() + 1, m_anneeCAlist));
 }
 
-// ---- RequestTarget ------------------------------------------------------------------------------
+// ---- RequestView ---------------------------------------------------------------------------------
 
 void WinMain::SetFilterButtonIdle()
 {

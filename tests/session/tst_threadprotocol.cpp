@@ -616,7 +616,7 @@ TEST_F(Protocol, AWorkersReportIsShownByTheMainThread)
     };
     Fncts::SetUiHooks(h);
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     std::atomic<bool> done{false};
     std::thread worker([&] {
         Fncts::ErrorReport(QStringLiteral("Place, 12"));
@@ -636,7 +636,7 @@ TEST_F(Protocol, AWorkersReportIsShownByTheMainThread)
 // job's, which gets its own answer.
 TEST_F(Protocol, AJobsQuestionWaitsForTheEndOfAWalk)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     QStringList shown;
     std::atomic<bool> jobDone{false};
     int jobAnswer = -1;
@@ -687,7 +687,7 @@ TEST_F(Protocol, AJobThatWaitsForASoundWaitsForItsEnd)
     Recherche::Params params;
     params.ThrPtT[0] = QStringLiteral("Cl"); // a stop is honoured only while a filter is on
     Fncts::ArretUrg = true;
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
 
     QElapsedTimer clock;
@@ -719,7 +719,7 @@ TEST_F(Protocol, TeardownWithAJobBlockedOnAQuestionReturnsAtOnce)
     std::atomic<int> afterClose{-1};
     std::thread asker;
     {
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
         // A thread of the program that asks the core's question, like the job's message.
         asker = std::thread([&] {

@@ -4,10 +4,6 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/listthread.h"
-#include "session/loadthread.h"
-#include "session/prefsthread.h"
-#include "session/suppthread.h"
 #include "store/fiche.h"
 
 #include <QMetaObject>
@@ -334,45 +330,6 @@ void RequestExecutor::ExecQuestion(ThrRequest &req)
                                     req.ThrPn1);
 }
 
-void RequestExecutor::ExecRowsReady(ThrRequest &req)
-{
-    target_.SetFilterButtonIdle();
-    Fncts::SetJobRunning(false);
-
-    BaseDonnees &bd = target_.Base();
-    ListBuildResult empty;
-    std::shared_ptr<ListBuildResult> *rows = req.Payload<std::shared_ptr<ListBuildResult>>();
-    ListBuildResult &res = rows && *rows ? **rows : empty;
-    // The build ran on a snapshot: the dates it gave to records that had none go into the index.
-    for (const auto &[no, date] : res.datesReparees)
-        if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
-            bd.Fiches[no].CP_DateModif = date;
-    target_.RemplirListe(res);
-
-    target_.SetProgressShown(false);
-    Fncts::ArretUrg = false;
-
-    switch (req.ThrPn1) {
-    case ThrSuite::RefaireEvnts:
-        if (target_.EventsWindowOpen())
-            target_.FaireListeEvnts();
-        target_.EnableMenuBoutons(false);
-        break;
-    case ThrSuite::OuvrirEvnts:
-        if (target_.EventsWindowOpen()) {
-            target_.FaireListeEvnts();
-            target_.EnableMenuBoutons(false);
-        } else {
-            target_.ShowEventsWindow();
-        }
-        break;
-    default:
-        target_.EnableMenuBoutons(false);
-        break;
-    }
-    target_.SortList();
-}
-
 void RequestExecutor::CheckBusyState()
 {
     if ((Fncts::JobRunning() || target_.ProgressShown()) && !Fncts::DrapMenu())
@@ -383,10 +340,7 @@ void RequestExecutor::CheckBusyState()
 
 void RequestExecutor::ExecCommandWord(ThrRequest &req)
 {
-    if (const auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
-        ApplyPrefsResult(target_.Base(), **prefs, [this](const QList<int> &nos) {
-            target_.RecordsChanged(nos);
-        });
+    ExecPrefsResult(req);
 
     const auto is = [&](const QString &word) {
         return req.ThrPt1.compare(word, Qt::CaseInsensitive) == 0;
@@ -424,24 +378,6 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
         target_.EnableMenuBoutons(false);
         target_.SetProgressShown(false);
     }
-}
-
-void RequestExecutor::ExecLoadFinished(ThrRequest &req)
-{
-    BaseDonnees &bd = target_.Base();
-    if (auto *loaded = req.Payload<std::shared_ptr<BaseDonnees>>(); loaded && *loaded) {
-        // The load read into a private index; it becomes the window's whole. NoFiche belongs to
-        // the window (the record window may show a record being created).
-        const int noFiche = bd.NoFiche;
-        bd = std::move(**loaded);
-        bd.NoFiche = noFiche;
-        loaded->reset();
-    }
-    target_.LoadInstalled();
-    target_.FairePopMarques(app_.RechTypMarq[1]);
-    const Recherche::Params params = target_.InitRecherche();
-    // A load always ends with a list build; it carries the follow-up the load was started with.
-    StartListBuild(params, req.ThrPn1);
 }
 
 void RequestExecutor::ExecFolderChange(ThrRequest &req)
@@ -493,19 +429,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     }
 }
 
-void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
-{
-    Fncts::SetJobRunning(false);
-    target_.SetProgressShown(false);
-    // Escape while the files moved asked for nothing that can still be stopped.
-    Fncts::ArretUrg = false;
-    const SuppJobResult none;
-    const auto *supp = req.Payload<std::shared_ptr<SuppJobResult>>();
-    target_.SuppFichiersFaits(supp && *supp ? **supp : none);
-    target_.EnableMenuBoutons(false);
-}
-
-// ---- jobs ----------------------------------------------------------------------------------
+// ---- jobs (each job's own file starts it and runs its last request) ----------------------------------------------------------------------------------
 
 void RequestExecutor::ReapFinished()
 {
@@ -551,43 +475,3 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     return true;
 }
 
-bool RequestExecutor::StartLoad(int followUp)
-{
-    LoadJobInput in;
-    in.settings = app_;
-    in.followUp = followUp;
-    return Start(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
-}
-
-bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
-{
-    ListJobInput in;
-    in.fiches = target_.Base().Fiches;
-    in.params = params;
-    in.anneeCour = app_.AnneeCour;
-    in.masqValNul = app_.MasqValNul;
-    in.sfx = app_.Sfx;
-    in.followUp = followUp;
-    in.sort = target_.ListSort();
-    in.anciennes = target_.TakeEmptiedRows();
-    return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
-        return RunListJob(std::move(in), ch);
-    });
-}
-
-bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
-{
-    PrefsJobInput in;
-    in.taskOld = taskOld;
-    in.taskNew = taskNew;
-    in.noFiche = noFiche;
-    in.fiches = target_.Base().Fiches;
-    in.tabDateNaiss = target_.Base().TabDateNaiss;
-    in.settings = app_;
-    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
-}
-
-bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
-{
-    return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
-}

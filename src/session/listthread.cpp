@@ -435,7 +435,7 @@ void TrierLignes(ListBuildResult &res, const ListSortSpec &sort)
 
 void RequestExecutor::ExecRowsReady(ThrRequest &req)
 {
-    target_.SetFilterButtonIdle();
+    View().SetFilterButtonIdle();
     Fncts::SetJobRunning(false);
 
     BaseDonnees &bd = target_.Base();
@@ -446,30 +446,30 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
     for (const auto &[no, date] : res.datesReparees)
         if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
             bd.Fiches[no].CP_DateModif = date;
-    target_.RemplirListe(res);
+    View().RemplirListe(res);
 
-    target_.SetProgressShown(false);
+    View().SetProgressShown(false);
     Fncts::ArretUrg = false;
 
     switch (req.ThrPn1) {
     case ThrSuite::RefaireEvnts:
-        if (target_.EventsWindowOpen())
-            target_.FaireListeEvnts();
-        target_.EnableMenuBoutons(false);
+        if (View().EventsWindowOpen())
+            View().FaireListeEvnts();
+        View().EnableMenuBoutons(false);
         break;
     case ThrSuite::OuvrirEvnts:
-        if (target_.EventsWindowOpen()) {
-            target_.FaireListeEvnts();
-            target_.EnableMenuBoutons(false);
+        if (View().EventsWindowOpen()) {
+            View().FaireListeEvnts();
+            View().EnableMenuBoutons(false);
         } else {
-            target_.ShowEventsWindow();
+            View().ShowEventsWindow();
         }
         break;
     default:
-        target_.EnableMenuBoutons(false);
+        View().EnableMenuBoutons(false);
         break;
     }
-    target_.SortList();
+    View().SortList();
 }
 
 bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
@@ -481,8 +481,8 @@ bool RequestExecutor::StartListBuild(const Recherche::Params &params, int follow
     in.masqValNul = app_.MasqValNul;
     in.sfx = app_.Sfx;
     in.followUp = followUp;
-    in.sort = target_.ListSort();
-    in.anciennes = target_.TakeEmptiedRows();
+    in.sort = View().ListSort();
+    in.anciennes = View().TakeEmptiedRows();
     return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
         return RunListJob(std::move(in), ch);
     });

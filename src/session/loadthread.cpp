@@ -54,8 +54,8 @@ void RequestExecutor::ExecLoadFinished(ThrRequest &req)
         loaded->reset();
     }
     target_.LoadInstalled();
-    target_.FairePopMarques(app_.RechTypMarq[1]);
-    const Recherche::Params params = target_.InitRecherche();
+    View().FairePopMarques(app_.RechTypMarq[1]);
+    const Recherche::Params params = View().InitRecherche();
     // A load always ends with a list build; it carries the follow-up the load was started with.
     StartListBuild(params, req.ThrPn1);
 }

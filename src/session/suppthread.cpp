@@ -49,13 +49,13 @@ ThrRequest RunSuppJob(const SuppJobInput &in, RequestChannel &ch)
 void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
 {
     Fncts::SetJobRunning(false);
-    target_.SetProgressShown(false);
+    View().SetProgressShown(false);
     // Escape while the files moved asked for nothing that can still be stopped.
     Fncts::ArretUrg = false;
     const SuppJobResult none;
     const auto *supp = req.Payload<std::shared_ptr<SuppJobResult>>();
-    target_.SuppFichiersFaits(supp && *supp ? **supp : none);
-    target_.EnableMenuBoutons(false);
+    View().SuppFichiersFaits(supp && *supp ? **supp : none);
+    View().EnableMenuBoutons(false);
 }
 
 bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)

@@ -178,6 +178,38 @@ void RequestChannel::Close()
 
 // ---- RequestExecutor -----------------------------------------------------------------------
 
+namespace {
+
+// The view while no window is attached: nothing is shown. The busy state is kept, so the
+// executor's checks of it hold as with a window.
+class NoView final : public RequestView
+{
+public:
+    void SetFilterButtonIdle() override {}
+    void SetProgressShown(bool shown) override { shown_ = shown; }
+    bool ProgressShown() const override { return shown_; }
+    void EnableMenuBoutons(bool) override {}
+    void RemplirListe(ListBuildResult &) override {}
+    void SortList() override {}
+    void SelectRowOfRecord(int) override {}
+    void InitButtFiltr(bool, bool) override {}
+    Recherche::Params InitRecherche() override { return {}; }
+    void FairePopMarques(const QString &) override {}
+    bool EventsWindowOpen() const override { return false; }
+    void FaireListeEvnts() override {}
+    void ShowEventsWindow() override {}
+    void EndEventsCellEdit() override {}
+    bool RecordWindowOpen() const override { return false; }
+    void CloseRecordWindow() override {}
+    bool TurnoverWindowOpen() const override { return false; }
+    void CloseTurnoverWindow() override {}
+
+private:
+    bool shown_ = false;
+};
+
+} // namespace
+
 RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *parent)
     : QObject(parent)
     , target_(target)
@@ -188,6 +220,21 @@ RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *paren
     Fncts::SetWorkerRoad(&AskThroughChannel);
     std::lock_guard lock(g_programChannelMutex);
     g_programChannel = channel_;
+}
+
+RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent)
+    : RequestExecutor(target, app, parent)
+{
+    view_ = &view;
+}
+
+RequestView &RequestExecutor::View()
+{
+    if (view_)
+        return *view_;
+    if (!noView_)
+        noView_ = std::make_unique<NoView>();
+    return *noView_;
 }
 
 RequestExecutor::~RequestExecutor()
@@ -252,7 +299,7 @@ void RequestExecutor::Execute(ThrRequest &req)
         ExecRowsReady(req);
         break;
     case ThrCode::SelectShownRow:
-        target_.SelectRowOfRecord(target_.Base().NoFiche);
+        View().SelectRowOfRecord(target_.Base().NoFiche);
         break;
     case ThrCode::CommandWord:
         ExecCommandWord(req);
@@ -332,7 +379,7 @@ void RequestExecutor::ExecQuestion(ThrRequest &req)
 
 void RequestExecutor::CheckBusyState()
 {
-    if ((Fncts::JobRunning() || target_.ProgressShown()) && !Fncts::DrapMenu())
+    if ((Fncts::JobRunning() || View().ProgressShown()) && !Fncts::DrapMenu())
         return;
     Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr.\n"
                                  "ThrNo = 5 : ProcessEnCours, DrapMenu, ProgWheelListe problem"));
@@ -355,28 +402,29 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
         req.ThrPn1 = 0;
     }
 
-    target_.SetFilterButtonIdle();
+    View().SetFilterButtonIdle();
     Fncts::ArretUrg = false;
 
     // Both rebuilds empty the search field (its boxes and filters stay), check that the job's
     // busy state is still on, and prepare the filters the coming list build reads.
     const auto prepareRebuild = [this] {
-        target_.InitButtFiltr(false, false);
+        View().InitButtFiltr(false, false);
         CheckBusyState();
-        const Recherche::Params params = target_.InitRecherche();
-        target_.EnableMenuBoutons(params.anyActive());
+        const Recherche::Params params = View().InitRecherche();
+        View().EnableMenuBoutons(params.anyActive());
         return params;
     };
     if (is(ThrMot::InitFiltrRefaireListe)) {
         StartListBuild(prepareRebuild(), req.ThrPn1);
     } else if (is(ThrMot::ToutRelancer)) {
         target_.ReInitTout();
+        View().ViderListe();
         prepareRebuild();
         StartLoad(req.ThrPn1);
     } else if (is(ThrMot::NePasRefaireListe)) {
         Fncts::SetJobRunning(false);
-        target_.EnableMenuBoutons(false);
-        target_.SetProgressShown(false);
+        View().EnableMenuBoutons(false);
+        View().SetProgressShown(false);
     }
 }
 
@@ -388,12 +436,12 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     // preference change that posted this request.
     const auto busyAgain = [this] {
         Fncts::SetJobRunning(true);
-        target_.EnableMenuBoutons(true);
+        View().EnableMenuBoutons(true);
     };
     Fncts::SetJobRunning(false);
-    if (target_.RecordWindowOpen())
-        target_.CloseRecordWindow();
-    if (target_.RecordWindowOpen()) {
+    if (View().RecordWindowOpen())
+        View().CloseRecordWindow();
+    if (View().RecordWindowOpen()) {
         Fncts::Beep();
         Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0);
@@ -401,10 +449,10 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         busyAgain();
         return;
     }
-    if (target_.TurnoverWindowOpen())
-        target_.CloseTurnoverWindow();
-    if (target_.EventsWindowOpen()) {
-        target_.EndEventsCellEdit();
+    if (View().TurnoverWindowOpen())
+        View().CloseTurnoverWindow();
+    if (View().EventsWindowOpen()) {
+        View().EndEventsCellEdit();
         req.ThrPn1 = ThrSuite::OuvrirEvnts;
     } else {
         req.ThrPn1 = ThrSuite::LaisserEvnts;
@@ -458,7 +506,7 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     }
     // Entered before the job's thread starts: a job may check the busy state as it begins.
     Fncts::SetJobRunning(true);
-    target_.SetProgressShown(true);
+    View().SetProgressShown(true);
 
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RequestChannel> ch = channel_;

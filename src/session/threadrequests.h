@@ -6,8 +6,8 @@
 // request value (ThrNo, ThrPn1, ThrPt1, ThrPt2 and, for the last request of a job, its results
 // handed over whole) and posts it through its RequestChannel. The channel keeps the requests in
 // order in a queue of its own and asks the main thread, with a queued call, to run them; the
-// RequestExecutor runs them there, one at a time, and calls the main window through the
-// RequestTarget interface for everything visible.
+// RequestExecutor runs them there, one at a time, and calls the session through RequestTarget
+// for the data and the main window through RequestView for everything visible.
 //
 // A request that must be answered carries its own completion: the worker waits on it, and the
 // answer (ThrPn1) wakes exactly that worker. There is no shared request slot that a second
@@ -208,14 +208,37 @@ private:
     std::atomic<bool> abandoned_{false};
 };
 
-// What the executor needs of the main window. Every call is made on the main thread.
+// The request interface is cut in two halves. RequestTarget is the data half: the record index,
+// the events and the brands, and what is done to them and to the files; the session implements
+// it (session.h), so it works, and is tested, without a window. RequestView is the visual half:
+// what the user sees change (the list, the busy state, the filter button, the enabling, the other
+// windows' open state); the main window implements it. Every call is made on the main thread.
 class RequestTarget
 {
 public:
     virtual ~RequestTarget() = default;
 
-    // The record index, events and brands the main window owns.
+    // The record index, events and brands every window shares.
     virtual BaseDonnees &Base() = 0;
+
+    // ---- files and whole-index operations
+    virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
+    virtual void CreerHtAccess() = 0;
+    virtual void ImpSitesWeb(int start, const QString &text) = 0;
+    // Empties the record index, the brands and the events (the data of ReInitTout; the view
+    // empties its list right after, through RequestView::ViderListe).
+    virtual void ReInitTout() = 0;
+
+    // ---- notices (the executor has already changed the data)
+    virtual void LoadInstalled() {}                      // a load's records are now in Base()
+    virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
+    virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
+};
+
+class RequestView
+{
+public:
+    virtual ~RequestView() = default;
 
     // ---- busy state, as shown in the window
     virtual void SetFilterButtonIdle() = 0;            // PushButtFiltr captioned Btn_Filtrer
@@ -233,6 +256,8 @@ public:
     virtual QList<ListRow> TakeEmptiedRows() { return {}; }
     virtual void SortList() = 0;                       // by the current sort column and direction
     virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
+    // The list of ReInitTout: emptied, the status line waiting.
+    virtual void ViderListe() {}
 
     // ---- search controls
     virtual void InitButtFiltr(bool allBoxes, bool popups) = 0;
@@ -251,37 +276,31 @@ public:
     virtual bool TurnoverWindowOpen() const = 0;
     virtual void CloseTurnoverWindow() = 0;
 
-    // ---- files and whole-index operations
-    virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
-    virtual void CreerHtAccess() = 0;
-    virtual void ImpSitesWeb(int start, const QString &text) = 0;
-    // Empties the record index, the brands, the events and the record list (ReInitTout).
-    virtual void ReInitTout() = 0;
-
     // ---- deletion: the files of the records of a deletion walk were moved by a job; the
     // records whose file left (res.partis) leave the index and the list. The busy state has
     // ended; the executor gives the commands back after this call.
     virtual void SuppFichiersFaits(const SuppJobResult &) {}
-
-    // ---- notices (the executor has already changed the data)
-    virtual void LoadInstalled() {}                      // a load's records are now in Base()
-    virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
-    virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
 };
 
-// Runs the requests on the main thread and starts the jobs. One instance, owned by the main
-// window (a child QObject), living as long as it.
+// Runs the requests on the main thread and starts the jobs. One instance, owned by the session.
+// Until a view is attached (SetView), the visual half is a view that shows nothing: the session
+// and its jobs work the same without a window.
 class RequestExecutor : public QObject
 {
     Q_OBJECT
 public:
     RequestExecutor(RequestTarget &target, App &app, QObject *parent = nullptr);
+    RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent = nullptr);
     // Closes the channel (every waiting job is answered 0 at once, jobs stop at the next record
     // and what they post afterwards is answered 0 at once) and joins the job threads. Nothing
     // runs on the main thread meanwhile: no job waits for it any more.
     ~RequestExecutor() override;
 
     std::shared_ptr<RequestChannel> Channel() const { return channel_; }
+
+    // The window that shows what the requests change (nullptr: none). Main thread; a view
+    // detaches itself before it goes away.
+    void SetView(RequestView *view) { view_ = view; }
 
     // Main thread: posts a request to be run after the current event (code 4).
     void Post(ThrRequest req) { channel_->Post(std::move(req)); }
@@ -356,7 +375,11 @@ private:
     // completion, answered 0 at teardown if the end has not come by then.
     void ExecCoreAsk(ThrRequest &req);
 
+    RequestView &View();
+
     RequestTarget &target_;
+    RequestView *view_ = nullptr;
+    std::unique_ptr<RequestView> noView_; // stands in while view_ is null
     App &app_;
     std::shared_ptr<RequestChannel> channel_;
     std::vector<Worker> workers_;

@@ -103,7 +103,7 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
         {ThrCode::Question, 1, "Ok\t\t", 1, 2, 0},
         {ThrCode::Question, 0, "Ok", 0, 2, 0},
     };
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         testsupport::fakeUi().answers = {2};
@@ -147,7 +147,7 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
         target.eventsOpen = c.eventsOpen;
         Busy();
         Fncts::ArretUrg = true; // a stop request while the list was built
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ThrRequest r = Req(ThrCode::RowsReady, c.followUp);
         auto rows = std::make_shared<ListBuildResult>();
         rows->rows = {QStringLiteral("row")};
@@ -206,7 +206,7 @@ TEST_F(Protocol, CommandWords)
             Busy();
         Fncts::ArretUrg = true;
         {
-            RequestExecutor exec(target, app);
+            RequestExecutor exec(target, target, app);
             exec.Post(Req(ThrCode::CommandWord, c.pn1, c.word, QStringLiteral("sites")));
             RunUntilIdle(exec);
         }
@@ -229,7 +229,7 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
     } cases[] = {
         {2, false}, {6, false}, {10, true}, {-7, true}, {-1, true},
     };
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         target.calls.clear();
@@ -246,7 +246,7 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
 
 TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     target.bd.NoFiche = 7;
     exec.Post(Req(ThrCode::SelectShownRow));
     EXPECT_TRUE(target.calls.isEmpty());
@@ -256,7 +256,7 @@ TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 
 TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     {
         RequestExecutor::WalkGuard outer(exec);
         {
@@ -297,7 +297,7 @@ TEST_F(Protocol, FolderChangeAnswers)
         target.eventsOpen = c.eventsOpen;
         app.DossBdD = QStringLiteral("/ancien/");
         Busy();
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         const int answer = PostFromWorker(exec, Req(ThrCode::FolderChange, 0, {}, newFolder.path()));
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
@@ -328,7 +328,7 @@ TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
     write("notes.md", "not a record");
     app.DossBdD = dir.path() + u'/';
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartLoad(ThrSuite::OuvrirEvnts));
     EXPECT_FALSE(Fncts::DrapMenu());
     RunUntilIdle(exec);
@@ -363,7 +363,7 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     ASSERT_TRUE(QDir(dir.path()).mkdir("@@_Parametres/ListeEvenmts.txt"));
     app.DossBdD = dir.path() + u'/';
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartLoad(ThrSuite::LaisserEvnts));
     RunUntilIdle(exec);
 
@@ -412,7 +412,7 @@ TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
         target.bd.Fiches[1].CP_DateModif = DateHeure();
         app.DossBdD = dossier.path() + u'/';
         Fncts::SetJobRunning(false);
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(c.start(exec)) << c.nom;
         EXPECT_TRUE(Fncts::JobRunning() && target.progress) << c.nom;
 
@@ -473,7 +473,7 @@ TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
 
         target.sort = liste.sortSpec();
         target.rows.clear();
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
         RunUntilIdle(exec);
         QStringList recu;
@@ -490,7 +490,7 @@ TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)
     h.dialogBox = [](const Fncts::DialogRequest &r) { return r.message.toInt() % 3 + 1; };
     Fncts::SetUiHooks(h);
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     std::shared_ptr<RequestChannel> ch = exec.Channel();
     constexpr int kThreads = 12;
     constexpr int kQuestions = 60;
@@ -553,7 +553,7 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
         const QList<Fiche> snapshot = target.bd.Fiches;
         const int fillsBefore = target.fills;
 
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         target.progress = true;
         ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
         // The main thread changes its own index while the build reads its snapshot.
@@ -592,7 +592,7 @@ TEST_F(Protocol, ClosingTheWindowWhileAJobWaits)
             target.bd.Fiches << MakeFiche(QStringLiteral("F%1").arg(i));
         target.bd.Fiches[round].CP_DateModif = DateHeure(); // the build will wait on a message
         {
-            RequestExecutor exec(target, app);
+            RequestExecutor exec(target, target, app);
             ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
             if (round % 2)
                 QCoreApplication::processEvents();
@@ -616,7 +616,7 @@ TEST_F(Protocol, AWorkersReportIsShownByTheMainThread)
     };
     Fncts::SetUiHooks(h);
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     std::atomic<bool> done{false};
     std::thread worker([&] {
         Fncts::ErrorReport(QStringLiteral("Place, 12"));
@@ -636,7 +636,7 @@ TEST_F(Protocol, AWorkersReportIsShownByTheMainThread)
 // job's, which gets its own answer.
 TEST_F(Protocol, AJobsQuestionWaitsForTheEndOfAWalk)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     QStringList shown;
     std::atomic<bool> jobDone{false};
     int jobAnswer = -1;
@@ -687,7 +687,7 @@ TEST_F(Protocol, AJobThatWaitsForASoundWaitsForItsEnd)
     Recherche::Params params;
     params.ThrPtT[0] = QStringLiteral("Cl"); // a stop is honoured only while a filter is on
     Fncts::ArretUrg = true;
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
 
     QElapsedTimer clock;
@@ -719,7 +719,7 @@ TEST_F(Protocol, TeardownWithAJobBlockedOnAQuestionReturnsAtOnce)
     std::atomic<int> afterClose{-1};
     std::thread asker;
     {
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
         // A thread of the program that asks the core's question, like the job's message.
         asker = std::thread([&] {

@@ -5,9 +5,7 @@
 #      from the event loop is still reported (only the frames of the uninstrumented libraries,
 #      Qt, OpenSSL, GLib, PulseAudio, are suppressed: scripts/tsan.supp). TSAN_REPEAT=N runs the
 #      suite N times, stopping at the first failure (say 20 before trusting a change of threads);
-#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core and widget-helper tests,
-#      the sound test among them (Qt Multimedia plays on GLib and PulseAudio threads, which
-#      ThreadSanitizer cannot see into).
+#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core and widget-helper tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -4,10 +4,6 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/listthread.h"
-#include "session/loadthread.h"
-#include "session/prefsthread.h"
-#include "session/suppthread.h"
 #include "store/fiche.h"
 
 #include <QMetaObject>
@@ -381,45 +377,6 @@ void RequestExecutor::ExecQuestion(ThrRequest &req)
                                     req.ThrPn1);
 }
 
-void RequestExecutor::ExecRowsReady(ThrRequest &req)
-{
-    View().SetFilterButtonIdle();
-    Fncts::SetJobRunning(false);
-
-    BaseDonnees &bd = target_.Base();
-    ListBuildResult empty;
-    std::shared_ptr<ListBuildResult> *rows = req.Payload<std::shared_ptr<ListBuildResult>>();
-    ListBuildResult &res = rows && *rows ? **rows : empty;
-    // The build ran on a snapshot: the dates it gave to records that had none go into the index.
-    for (const auto &[no, date] : res.datesReparees)
-        if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
-            bd.Fiches[no].CP_DateModif = date;
-    View().RemplirListe(res);
-
-    View().SetProgressShown(false);
-    Fncts::ArretUrg = false;
-
-    switch (req.ThrPn1) {
-    case ThrSuite::RefaireEvnts:
-        if (View().EventsWindowOpen())
-            View().FaireListeEvnts();
-        View().EnableMenuBoutons(false);
-        break;
-    case ThrSuite::OuvrirEvnts:
-        if (View().EventsWindowOpen()) {
-            View().FaireListeEvnts();
-            View().EnableMenuBoutons(false);
-        } else {
-            View().ShowEventsWindow();
-        }
-        break;
-    default:
-        View().EnableMenuBoutons(false);
-        break;
-    }
-    View().SortList();
-}
-
 void RequestExecutor::CheckBusyState()
 {
     if ((Fncts::JobRunning() || View().ProgressShown()) && !Fncts::DrapMenu())
@@ -430,10 +387,7 @@ void RequestExecutor::CheckBusyState()
 
 void RequestExecutor::ExecCommandWord(ThrRequest &req)
 {
-    if (const auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
-        ApplyPrefsResult(target_.Base(), **prefs, [this](const QList<int> &nos) {
-            target_.RecordsChanged(nos);
-        });
+    ExecPrefsResult(req);
 
     const auto is = [&](const QString &word) {
         return req.ThrPt1.compare(word, Qt::CaseInsensitive) == 0;
@@ -472,24 +426,6 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
         View().EnableMenuBoutons(false);
         View().SetProgressShown(false);
     }
-}
-
-void RequestExecutor::ExecLoadFinished(ThrRequest &req)
-{
-    BaseDonnees &bd = target_.Base();
-    if (auto *loaded = req.Payload<std::shared_ptr<BaseDonnees>>(); loaded && *loaded) {
-        // The load read into a private index; it becomes the window's whole. NoFiche belongs to
-        // the window (the record window may show a record being created).
-        const int noFiche = bd.NoFiche;
-        bd = std::move(**loaded);
-        bd.NoFiche = noFiche;
-        loaded->reset();
-    }
-    target_.LoadInstalled();
-    View().FairePopMarques(app_.RechTypMarq[1]);
-    const Recherche::Params params = View().InitRecherche();
-    // A load always ends with a list build; it carries the follow-up the load was started with.
-    StartListBuild(params, req.ThrPn1);
 }
 
 void RequestExecutor::ExecFolderChange(ThrRequest &req)
@@ -541,19 +477,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     }
 }
 
-void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
-{
-    Fncts::SetJobRunning(false);
-    View().SetProgressShown(false);
-    // Escape while the files moved asked for nothing that can still be stopped.
-    Fncts::ArretUrg = false;
-    const SuppJobResult none;
-    const auto *supp = req.Payload<std::shared_ptr<SuppJobResult>>();
-    View().SuppFichiersFaits(supp && *supp ? **supp : none);
-    View().EnableMenuBoutons(false);
-}
-
-// ---- jobs ----------------------------------------------------------------------------------
+// ---- jobs (each job's own file starts it and runs its last request) ----------------------------------------------------------------------------------
 
 void RequestExecutor::ReapFinished()
 {
@@ -599,43 +523,3 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     return true;
 }
 
-bool RequestExecutor::StartLoad(int followUp)
-{
-    LoadJobInput in;
-    in.settings = app_;
-    in.followUp = followUp;
-    return Start(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
-}
-
-bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
-{
-    ListJobInput in;
-    in.fiches = target_.Base().Fiches;
-    in.params = params;
-    in.anneeCour = app_.AnneeCour;
-    in.masqValNul = app_.MasqValNul;
-    in.sfx = app_.Sfx;
-    in.followUp = followUp;
-    in.sort = View().ListSort();
-    in.anciennes = View().TakeEmptiedRows();
-    return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
-        return RunListJob(std::move(in), ch);
-    });
-}
-
-bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
-{
-    PrefsJobInput in;
-    in.taskOld = taskOld;
-    in.taskNew = taskNew;
-    in.noFiche = noFiche;
-    in.fiches = target_.Base().Fiches;
-    in.tabDateNaiss = target_.Base().TabDateNaiss;
-    in.settings = app_;
-    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
-}
-
-bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
-{
-    return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
-}

@@ -305,7 +305,9 @@ public:
     // Main thread: posts a request to be run after the current event (code 4).
     void Post(ThrRequest req) { channel_->Post(std::move(req)); }
 
-    // ---- starting jobs (main thread). A job that starts enters the busy state (job running,
+    // ---- starting jobs (main thread). Each job's own file (loadthread.cpp, listthread.cpp,
+    // prefsthread.cpp, suppthread.cpp) defines how it starts and how its last request runs, so
+    // the channel and the executor know no job's types. A job that starts enters the busy state (job running,
     // progress wheel shown); the caller sets the filter button's caption and the enabling. A job
     // of a kind whose previous run has not posted its last request yet is refused (an internal
     // error report, false): the busy state is then left as it was, and the job still running
@@ -364,6 +366,7 @@ private:
     void ExecQuestion(ThrRequest &req);
     void ExecRowsReady(ThrRequest &req);
     void ExecCommandWord(ThrRequest &req);
+    void ExecPrefsResult(ThrRequest &req); // a preference change's records, before its command word
     void ExecLoadFinished(ThrRequest &req);
     void ExecFolderChange(ThrRequest &req);
     void ExecFilesRemoved(ThrRequest &req);

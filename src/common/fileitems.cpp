@@ -182,10 +182,13 @@ void SetShowUrlHook(ShowUrlHook hook)
 
 void ShowURL(const QString &url)
 {
-    RunOnMainThread([&url] {
-        if (g_showUrl)
-            g_showUrl(url);
-    });
+    // The desktop's programs are started by the main thread, whichever thread asks.
+    if (!IsMainThread()) {
+        AskMainThread(OpenUrlAsk{url});
+        return;
+    }
+    if (g_showUrl)
+        g_showUrl(url);
 }
 
 } // namespace Fncts

@@ -4,18 +4,14 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "common/updatecheck.h"
 #include "session/emailcopy.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/listthread.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
-#include "session/updatecheck_net.h"
 #include "mainwindow/winmain_controls.h"
 #include "session/winmain_textes.h"
-#include "store/evenements.h"
-#include "store/htaccess.h"
 #include "store/rows.h"
 #include "ui/dialogs.h"
 #include "ui/overlay.h"
@@ -35,10 +31,6 @@
 #include <QScreen>
 
 #include <algorithm>
-
-#ifndef QUELLORA_VERSION
-#define QUELLORA_VERSION "0.0.0"
-#endif
 
 // ---- layout -------------------------------------------------------------------------------------
 
@@ -145,7 +137,11 @@ WinMain::WinMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("Quellora"));
-    UrlVerMaJ = VerMaJClient::UrlParDefaut();
+    m_session = Session::Existing();
+    if (!m_session) {
+        m_ownSession = std::make_unique<Session>(theApp());
+        m_session = m_ownSession.get();
+    }
     QuitApplication = [] { QCoreApplication::quit(); };
     ModifiersAtDialogClose = [] { return QGuiApplication::keyboardModifiers(); };
     TrouverDossierPrefs = [] { return PrefsDossierTrouver(); };
@@ -158,7 +154,7 @@ WinMain::WinMain(QWidget *parent)
 
     CreateControls();
     Ui::InstallLabBlockUI(this); // the overlay lies on the window itself, above the content
-    m_exec = std::make_unique<RequestExecutor>(*this, theApp());
+    m_session->AttachView(this);
     ConnectControls();
 
     m_contenu->resize(WinMainLayout::DesignSize);
@@ -176,8 +172,12 @@ WinMain::WinMain(QWidget *parent)
 
 WinMain::~WinMain()
 {
-    // The executor joins the jobs; it goes first, while the window it calls is still whole.
-    m_exec.reset();
+    // The session's executor joins the jobs; it goes first, while the window it calls is still
+    // whole. A session the window did not make goes on without it.
+    if (m_ownSession)
+        m_ownSession.reset();
+    else
+        m_session->AttachView(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -266,13 +266,9 @@ void WinMain::CreateControls()
         prev = b;
     }
 
-    TimerVerMaJ.setObjectName(QStringLiteral("TimerVerMaJ"));
-    TimerVerMaJ.setSingleShot(true);
-    TimerVerMaJ.setInterval(1);
     TimerQuit.setObjectName(QStringLiteral("TimerQuit"));
     TimerQuit.setSingleShot(true);
     TimerQuit.setInterval(10);
-    SocketVerMaJ = new VerMaJClient(this);
 
     m_actQuitter = new QAction(QStringLiteral("E&xit"), this);
     m_actQuitter->setObjectName(QStringLiteral("FichierQuitter"));
@@ -304,14 +300,12 @@ void WinMain::ConnectControls()
     });
     connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
 
-    connect(SocketVerMaJ, &VerMaJClient::pageReceived, this, &WinMain::SocketVerMaJ_PageReceived);
-    connect(SocketVerMaJ, &VerMaJClient::error, this, &WinMain::SocketVerMaJ_Error);
-    connect(&TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
     connect(&TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
     m_suppProgres.setInterval(100);
     connect(&m_suppProgres, &QTimer::timeout, this, [this] {
-        if (m_suppFaits)
-            LabelEtatListe->setText(WinMainTextes::SuppEnCours(m_suppFaits->load(), m_suppTotal));
+        if (m_session->DeplacementTotal() > 0)
+            LabelEtatListe->setText(WinMainTextes::SuppEnCours(m_session->DeplacementFaits(),
+                                                               m_session->DeplacementTotal()));
     });
     connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
 
@@ -398,10 +392,10 @@ int WinMain::ChLignListBoxCP(int noFiche, bool select)
 
 void WinMain::AffNbFiches(int nbListees)
 {
-    LabelEtatListe->setText(Store::TexteEtatListe(nbListees, m_bd.FinFiches() + 1, m_anneeCAlist));
+    LabelEtatListe->setText(Store::TexteEtatListe(nbListees, Bd().FinFiches() + 1, m_anneeCAlist));
 }
 
-// ---- RequestTarget ------------------------------------------------------------------------------
+// ---- RequestView ---------------------------------------------------------------------------------
 
 void WinMain::SetFilterButtonIdle()
 {
@@ -428,7 +422,7 @@ void WinMain::RemplirListe(ListBuildResult &res)
         model->setSortedRows(std::move(res.sortedRows), res.sortColumn, res.sortOrder);
     else
         model->setRowTexts(res.rows);
-    ChLignListBoxCP(m_bd.NoFiche, true);
+    ChLignListBoxCP(Bd().NoFiche, true);
     AffNbFiches(model->rowCount());
 }
 
@@ -470,7 +464,7 @@ Recherche::Params WinMain::InitRecherche()
 
 void WinMain::FairePopMarques(const QString &marqueChoisie)
 {
-    BlocRecherche->FairePopMarques(m_bd.TabMarques, m_bd.TabMarqFich, marqueChoisie);
+    BlocRecherche->FairePopMarques(Bd().TabMarques, Bd().TabMarqFich, marqueChoisie);
 }
 
 bool WinMain::EventsWindowOpen() const
@@ -480,7 +474,7 @@ bool WinMain::EventsWindowOpen() const
 
 void WinMain::FaireListeEvnts()
 {
-    appeler(Autres.refaireListeEvnts);
+    appeler(m_session->Suivis.refaireListeEvnts);
 }
 
 void WinMain::ShowEventsWindow()
@@ -493,7 +487,7 @@ void WinMain::ShowEventsWindow()
 
 void WinMain::EndEventsCellEdit()
 {
-    appeler(Autres.finEditionEvnts);
+    appeler(m_session->Suivis.finEditionEvnts);
 }
 
 bool WinMain::RecordWindowOpen() const
@@ -516,26 +510,16 @@ void WinMain::CloseTurnoverWindow()
     appeler(Autres.fermerChiAff);
 }
 
-void WinMain::SauvEvnts()
+void WinMain::ViderListe()
 {
-    Store::SauvEvnts(m_bd, theApp());
-}
-
-void WinMain::CreerHtAccess()
-{
-    HtAccess::CreerHtAccess(m_bd, theApp());
-}
-
-void WinMain::ImpSitesWeb(int, const QString &)
-{
-    // Nothing starts the import: no import thread ever posts its command words.
+    ListboxFichCP->viderListe();
+    LabelEtatListe->setText(Localisation::Txt_Attente());
 }
 
 void WinMain::ReInitTout()
 {
-    m_bd.ReInitTout();
-    ListboxFichCP->viderListe();
-    LabelEtatListe->setText(Localisation::Txt_Attente());
+    m_session->ReInitTout();
+    ViderListe();
 }
 
 // ---- the filter button ---------------------------------------------------------------------------
@@ -549,7 +533,7 @@ void WinMain::FiltrerDemande()
         Fncts::ArretUrg = false;
     }
     // The busy state is the started job's: a refused build leaves the commands as they were.
-    if (!m_exec->StartListBuild(params, ThrSuite::LaisserEvnts)) {
+    if (!Executor().StartListBuild(params, ThrSuite::LaisserEvnts)) {
         SetFilterButtonIdle();
         EnableMenuBoutons(false);
         return;
@@ -629,12 +613,12 @@ void WinMain::OuvrChiAff(int row, bool reload)
 
 void WinMain::OuvrFicheMontree()
 {
-    OuvrFiche(-1, 0, m_bd.NoFiche);
+    OuvrFiche(-1, 0, Bd().NoFiche);
 }
 
 void WinMain::OuvrChiAffMontree()
 {
-    OuvrChiAff(ChLignListBoxCP(m_bd.NoFiche, false), false);
+    OuvrChiAff(ChLignListBoxCP(Bd().NoFiche, false), false);
 }
 
 // ---- e-mail copy ----------------------------------------------------------------------------------
@@ -644,7 +628,7 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
     const App &app = theApp();
     const bool premierSeul = app.CopPremEmail != bool(mods & Qt::ShiftModifier);
     // The collection reads the index between its questions: a reload or a new list waits.
-    RequestExecutor::WalkGuard walk(*m_exec);
+    RequestExecutor::WalkGuard walk(Executor());
 
     QList<int> fiches;
     const FicheListModel *model = ListboxFichCP->ficheModel();
@@ -660,7 +644,7 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
     cb.malformed = [](const Fiche &f) {
         Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail));
     };
-    const EmailCopy::Result res = EmailCopy::Collect(m_bd.Fiches, fiches, premierSeul, cb);
+    const EmailCopy::Result res = EmailCopy::Collect(Bd().Fiches, fiches, premierSeul, cb);
     if (res.cancelled())
         return;
     if (!res.text.isEmpty()) {
@@ -669,41 +653,6 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
         Fncts::PressPapTxt(res.text);
     } else if (res.lastAnswer == 0) {
         Fncts::Beep();
-    }
-}
-
-// ---- update check ---------------------------------------------------------------------------------
-
-void WinMain::LancerVerMaJ()
-{
-    SocketVerMaJ->Get(UrlVerMaJ);
-}
-
-void WinMain::SocketVerMaJ_PageReceived(const QString &url, int, const QString &content)
-{
-    Fncts::TexteVerMaJ = url + QLatin1Char('\r') + content;
-    TimerVerMaJ.start();
-}
-
-void WinMain::SocketVerMaJ_Error(int code)
-{
-    Fncts::TexteVerMaJ = QString::number(code);
-    TimerVerMaJ.start();
-}
-
-void WinMain::TimerVerMaJ_Action()
-{
-    using namespace Localisation;
-    const bool enAttente = Fncts::VrfVerMaJ(QStringLiteral(QUELLORA_VERSION), Txt_Ver_a_jour(), Txt_Ver_Nouv(),
-                                            Txt_Ver_MaJ_impo(), Btn_Ok(), Btn_Historic(), Btn_SiteWeb(),
-                                            Btn_Fermer());
-    if (enAttente) {
-        // Commands are held (a job, a dialog): try again every second.
-        TimerVerMaJ.setInterval(1000);
-        TimerVerMaJ.start();
-    } else {
-        TimerVerMaJ.stop();
-        TimerVerMaJ.setInterval(1);
     }
 }
 

@@ -44,7 +44,7 @@ void WinMain::Event_Open()
     Fncts::ArretUrg = false;
     Fncts::SetStartupDone(false);
 
-    m_bd.ReInitTout();
+    m_session->ReInitTout();
     m_thrPn1 = -1;
     m_initProg = false;
     app.DrapOkQuit = false;
@@ -83,7 +83,7 @@ void WinMain::Event_Open()
     show();
     {
         // The first-run windows are modal; nothing may change the index behind them.
-        RequestExecutor::WalkGuard walk(*m_exec);
+        RequestExecutor::WalkGuard walk(Executor());
         if (prefsManquantes && Autres.aPropos)
             Autres.aPropos();
         if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
@@ -101,7 +101,7 @@ void WinMain::Event_Open()
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ThrPn1 = ") + QString::number(m_thrPn1));
 
     // The load shows the wheel and holds the commands back once it runs.
-    m_exec->StartLoad(m_thrPn1);
+    Executor().StartLoad(m_thrPn1);
 
     if (VerMaJDue(app.AutoCheckUpdt, app.DateDuJour, app.DateDerLaunch)) {
         Fncts::AlertVerAjour = false;

@@ -211,7 +211,7 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
         last.ThrPt1 = ThrMot::NePasRefaireListe;
         last.ThrPn1 = 0;
     }
-    last.prefs = std::move(res);
+    last.payload = std::move(res);
     return last;
 }
 
@@ -236,4 +236,26 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
     }
     if (changed && !nos.isEmpty())
         changed(nos);
+}
+
+// ---- on the main thread: starting the job, and its last request -------------------------
+
+void RequestExecutor::ExecPrefsResult(ThrRequest &req)
+{
+    if (const auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
+        ApplyPrefsResult(target_.Base(), **prefs, [this](const QList<int> &nos) {
+            target_.RecordsChanged(nos);
+        });
+}
+
+bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
+{
+    PrefsJobInput in;
+    in.taskOld = taskOld;
+    in.taskNew = taskNew;
+    in.noFiche = noFiche;
+    in.fiches = target_.Base().Fiches;
+    in.tabDateNaiss = target_.Base().TabDateNaiss;
+    in.settings = app_;
+    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
 }

@@ -129,7 +129,7 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     WinMain &w = Pret();
     w.BevButtEditFichCP->SetValue(true);
     QStringList appels;
-    w.Autres.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+    w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
     w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); }; // the user goes back to the record
     w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); };
     w.BevButtChiAff->SetValue(true);
@@ -355,7 +355,7 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         w.BevButtEvnt->SetValue(c.evnts);
         QStringList appels;
         WinMain::Fenetres &a = w.Autres;
-        a.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+        w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
         a.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
         a.fermerChiAffSansQuestion = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
         a.fermerEvntsSansQuestion = [&] {

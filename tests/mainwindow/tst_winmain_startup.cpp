@@ -317,7 +317,7 @@ TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
 {
     EcrirePrefs(Base(), true, QDateTime::currentDateTime().addDays(-1));
     WinMain &w = Fenetre();
-    w.UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
+    w.Sess().UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
     Demarrer();
     // The check is silent: the refused connection is evaluated without a dialog.
     ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour; }, 10000));

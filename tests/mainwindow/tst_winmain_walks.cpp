@@ -49,8 +49,9 @@ protected:
                 ThrRequest req;
                 req.ThrNo = ThrCode::RowsReady;
                 req.ThrPn1 = ThrSuite::LaisserEvnts;
-                req.rows = std::make_shared<ListBuildResult>();
-                req.rows->rows = {QStringLiteral("Cl\t--\tIntrus\t\t\t\t\t\t\t0")};
+                auto rows = std::make_shared<ListBuildResult>();
+                rows->rows = {QStringLiteral("Cl\t--\tIntrus\t\t\t\t\t\t\t0")};
+                req.payload = rows;
                 m_win->Executor().Post(std::move(req));
             }
             for (int i = 0; i < 20; ++i)

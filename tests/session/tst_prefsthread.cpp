@@ -153,7 +153,7 @@ protected:
     }
     void Run(const QString &old, const QString &neu, int noFiche = -1)
     {
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartPrefsChange(old, neu, noFiche));
         RunUntilIdle(exec);
     }

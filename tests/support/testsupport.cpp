@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <utility>
+
 namespace testsupport {
 
 FakeUi &fakeUi()
@@ -9,6 +11,13 @@ FakeUi &fakeUi()
 }
 
 void resetFakeUi() { fakeUi() = FakeUi{}; }
+
+void EndHeldSounds()
+{
+    const QList<std::function<void()>> ends = std::exchange(fakeUi().heldSoundEnds, {});
+    for (const std::function<void()> &end : ends)
+        end();
+}
 
 void installFakeUi()
 {
@@ -21,6 +30,14 @@ void installFakeUi()
     h.plainMessage = [](const QString &t) { fakeUi().messages.append(t); };
     h.beep = [] {};
     h.playSound = [](const QString &name, bool) { fakeUi().sounds.append(name); };
+    h.startSound = [](const QString &name, std::function<void()> ended) {
+        FakeUi &ui = fakeUi();
+        ui.sounds.append(name);
+        if (ui.holdSoundEnds)
+            ui.heldSoundEnds.append(std::move(ended));
+        else
+            ended();
+    };
     Fncts::SetUiHooks(std::move(h));
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "common/fncts.h"
 
 namespace testsupport {
@@ -17,9 +19,15 @@ struct FakeUi
     QStringList messages;                // every plain message box
     QStringList sounds;                  // every sound asked for
     QList<int> answers;                  // next answers of the dialogs, first first; 0 when empty
+    // Sounds a job waits for: their end is reported at once, unless held; a held end waits here
+    // until the test reports it (EndHeldSounds).
+    bool holdSoundEnds = false;
+    QList<std::function<void()>> heldSoundEnds;
 };
 
 FakeUi &fakeUi();
 void resetFakeUi();
+// Reports the end of every held sound, first first.
+void EndHeldSounds();
 
 } // namespace testsupport

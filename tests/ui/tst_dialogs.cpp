@@ -442,13 +442,23 @@ TEST_F(DialogTest, PauseKeepsTheMainEventLoopTurning)
     Fncts::Pause(3);
     EXPECT_TRUE(fired);
 
-    // A worker's request is served while the main thread pauses.
-    std::atomic<bool> served{false};
-    std::thread worker([&] { Fncts::RunOnMainThread([&] { served = true; }); });
-    Fncts::Pause(30);
-    const bool servedDuringPause = served.load();
+    // A worker's request is served while the main thread pauses: the request channel wakes the
+    // main thread with an event posted from the worker, like this one.
+    struct Receiver : QObject
+    {
+        std::atomic<bool> served{false};
+        bool event(QEvent *e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            served = true;
+            return true;
+        }
+    } receiver;
+    std::thread worker([&] { QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User)); });
     worker.join();
-    EXPECT_TRUE(servedDuringPause);
+    Fncts::Pause(30);
+    EXPECT_TRUE(receiver.served.load());
 
     // On a worker thread it simply waits.
     std::thread sleeper([] { Fncts::Pause(2); });

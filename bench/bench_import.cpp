@@ -65,7 +65,8 @@ void BM_Import(benchmark::State &state)
         g_import = double(t.nsecsElapsed()) / n;
         benchmark::DoNotOptimize(r);
         state.PauseTiming();
-        if (!r.ajouts || r.ajouts->fiches.size() != n)
+        const auto *ajouts = r.Payload<std::shared_ptr<NouvellesFiches>>();
+        if (!ajouts || !*ajouts || (*ajouts)->fiches.size() != n)
             state.SkipWithError("not every contact was imported");
         r = {};
         dir.remove();

@@ -1,7 +1,10 @@
 // The writes made when the program quits, on generated folders of 1,000, 10,000 and 50,000
 // records: the event list (changed, so it is written), the brands' access files (rewritten,
 // then found unchanged) and the preferences file; and the three together, as the quit does.
+// BM_SafeWrite sets the cost of the folder sync that follows every replace against the same write
+// without it, on a file the size of the preferences file and one the size of a large event list.
 #include "common/app.h"
+#include "common/fileitems.h"
 #include "common/prefs.h"
 #include "gen/gendb.h"
 #include "store/evenements.h"
@@ -149,8 +152,30 @@ void BM_QuitWrites(benchmark::State &state)
     }
 }
 
+// The same writer with the folder sync left out.
+class NoFolderSync : public SafeWriter
+{
+public:
+    bool SyncFolder(const QString &) const override { return true; }
+};
+
+void BM_SafeWrite(benchmark::State &state)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + QStringLiteral("/f.txt");
+    const QByteArray data(int(state.range(0)), 'x');
+    const SafeWriter avec;
+    const NoFolderSync sans;
+    const SafeWriter &writer = state.range(1) ? avec : static_cast<const SafeWriter &>(sans);
+    for (auto _ : state)
+        if (!writer.WriteWhole(path, data))
+            state.SkipWithError("write failed");
+    state.SetLabel(state.range(1) ? "folder synced" : "no folder sync");
+}
+
 } // namespace
 
+BENCHMARK(BM_SafeWrite)->ArgsProduct({{2000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

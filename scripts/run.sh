@@ -6,4 +6,5 @@ bash scripts/deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQUELLORA_BUILD_TESTS=OFF -DQUELLORA_BUILD_BENCH=OFF
 cmake --build build-release --target quellora
-exec ./build-release/quellora
+# The build names the program it made (the executable lies under src/ of the build).
+exec "$(cat build-release/quellora-path.txt)"

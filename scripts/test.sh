@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
 #   1. a normal build: every test, the real program under Xvfb and the install check;
-#   2. a ThreadSanitizer build: every test but the sound test (reports inside Qt's own,
-#      uninstrumented libraries are suppressed, nothing else);
+#   2. a ThreadSanitizer build: every test, and the race canary that proves a race in code run
+#      from the event loop is still reported (only the frames of the uninstrumented libraries,
+#      Qt, OpenSSL, GLib, PulseAudio, are suppressed: scripts/tsan.supp). TSAN_REPEAT=N runs the
+#      suite N times, stopping at the first failure (say 20 before trusting a change of threads);
 #   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core, widget-helper and import
-#      tests (the vCard reader's fuzz among them), the sound test among them (Qt Multimedia plays
-#      on GLib and PulseAudio threads, which ThreadSanitizer cannot see into).
+#      tests (the vCard reader's fuzz among them) and of the web-site merge's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -29,11 +30,12 @@ cmake --build build-tsan -j "$JOBS"
 # network thread would otherwise be reported.
 QT_NO_GLIB=1 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$JOBS" \
-          -E '^(ui_tst_sounds|app_install)$'
+          --repeat until-fail:"${TSAN_REPEAT:-1}" -E '^app_install$'
 
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer build ==="
 targets=()
-for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp tests/import/tst_*.cpp; do
+for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp tests/import/tst_*.cpp \
+         tests/session/tst_sitesweb.cpp; do
     d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
     targets+=("${d}_${n}")
 done
@@ -44,4 +46,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
 cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$JOBS" \
-          -R '^(common|store|ui|import)_tst_'
+          -R '^((common|store|ui|import)_tst_|session_tst_sitesweb$)'

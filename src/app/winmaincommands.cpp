@@ -69,7 +69,7 @@ void WinMainCommands::AvantPlanEvnts()
     OuBip(EvntsOuvert() ? m_win.Autres.avantPlanEvnts : m_win.Autres.ouvrirEvnts);
 }
 
-void WinMainCommands::FinEditionRapport() { OuBip(m_win.Autres.finEditionRapport); }
+void WinMainCommands::FinEditionRapport() { OuBip(m_win.Sess().Suivis.finEditionRapport); }
 // The record and turnover windows end their own edits once they exist; until then they are
 // never open, so these are never reached.
 void WinMainCommands::FinEditionFiche() {}

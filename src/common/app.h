@@ -33,16 +33,21 @@ public:
     // every line end CR LF, one final CR LF. name and newName are plain file names, never
     // ".txt" or "_$.txt". When newName is set and differs from name (letter case counts), the
     // written file then takes newName with QFile::rename, which never replaces another file: a
-    // refused rename leaves the new contents under name and answers Written.
-    // Failures beep; with showMessages they are also shown, naming the folder or the file. Plays
-    // "Msg" after the write when Sfx and playSound are both set. Callable from any thread
-    // (workers pass false for messages and sound).
+    // refused rename leaves the new contents under name and answers Written. The folder is
+    // synced after the replace and after the rename.
+    // Failures beep; with showMessages they are also shown: an unreachable folder with
+    // Txt_DossBdDerr, a failed write (full disk, read-only folder, missing permission) with
+    // TexteFichNonEcrit, naming the file and the system's reason. reason, when given, receives
+    // that reason whenever the result is NotWritten, so that callers without messages (workers)
+    // can tell it later. Plays "Msg" after the write when Sfx and playSound are both set.
+    // Callable from any thread (workers pass false for messages and sound).
     SauvResult SauvTxt(const QString &text, const QString &folder, const QString &name,
-                       const QString &newName, bool showMessages, bool playSound) const;
+                       const QString &newName, bool showMessages, bool playSound,
+                       QString *reason = nullptr) const;
     // The same through a given writer (tests make it fail as a full disk would).
     SauvResult SauvTxt(const SafeWriter &writer, const QString &text, const QString &folder,
                        const QString &name, const QString &newName, bool showMessages,
-                       bool playSound) const;
+                       bool playSound, QString *reason = nullptr) const;
 
     // The path (ending in "/") of the sub-folder name of DossBdD, created when missing; empty
     // when the database folder cannot be used (checked unless noCheck), when a file holds that
@@ -61,7 +66,8 @@ public:
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
     // over them; it answers true when no usable file was read. Saving writes the file whole at
     // quit, atomically (through writer when given); a failed write beeps three times and is
-    // shown inside, a missing preferences folder is silent.
+    // shown inside (TexteFichNonEcrit: the file and the reason), a missing preferences folder
+    // is silent.
     bool PrefsCharger(PrefsWinMain &win);
     PrefsSauvResult PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer = nullptr);
 
@@ -71,3 +77,7 @@ public:
 };
 
 App &theApp();
+
+// The message of a file that could not be written: Txt_PbEcrFich naming its path, then on its own
+// line the system's reason ("No space left on device", "Read-only file system"...).
+QString TexteFichNonEcrit(const QString &path, const QString &reason);

@@ -32,7 +32,8 @@ void reportRenameRefused(const QString &name, const QString &newName)
                        QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
 }
 
-void reportWriteFailure(const QString &path, const QString &why)
+// A name refused by isWritableName is a caller's fault, never the user's: reported as such.
+void reportRefusedName(const QString &path, const QString &why)
 {
     Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, SauvTxt") + kCrLf
                   + QStringLiteral("Problem while writing file or deleting old file!") + kCrLf + path
@@ -41,31 +42,47 @@ void reportWriteFailure(const QString &path, const QString &why)
 
 } // namespace
 
-SauvResult App::SauvTxt(const QString &text, const QString &folder, const QString &name,
-                        const QString &newName, bool showMessages, bool playSound) const
+QString TexteFichNonEcrit(const QString &path, const QString &reason)
 {
-    return SauvTxt(SafeWriter(), text, folder, name, newName, showMessages, playSound);
+    const QString t = Localisation::Txt_PbEcrFich();
+    QString msg = Fncts::FracTexte(t, 1) + path + Fncts::FracTexte(t, 2);
+    if (!reason.isEmpty())
+        msg += u'\n' + reason;
+    return msg;
+}
+
+SauvResult App::SauvTxt(const QString &text, const QString &folder, const QString &name,
+                        const QString &newName, bool showMessages, bool playSound, QString *reason) const
+{
+    return SauvTxt(SafeWriter(), text, folder, name, newName, showMessages, playSound, reason);
 }
 
 SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QString &folder,
                         const QString &name, const QString &newName, bool showMessages,
-                        bool playSound) const
+                        bool playSound, QString *reason) const
 {
+    auto notWritten = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return SauvResult::NotWritten;
+    };
+
     if (!Fncts::PasNil_Existe_Alias(folder, true) || !Fncts::DossPasPack_f(folder)) {
         Fncts::Beep();
         if (showMessages)
             Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(), folder, Localisation::Btn_Ok(),
                                QString(), QString(), 1);
-        return SauvResult::NotWritten;
+        return notWritten(Localisation::Txt_DossBdDerr());
     }
 
     const QString path = Fncts::ChildPath(folder, name);
     if (!isWritableName(name) || (!newName.isEmpty() && !isWritableName(newName))) {
         // A caller's fault: no name may lead out of the folder or lose the record's name.
+        const QString why = QStringLiteral("Refused file name: “%1” / “%2”").arg(name, newName);
         Fncts::BeepNbT(3);
         if (showMessages)
-            reportWriteFailure(path, QStringLiteral("Refused file name: “%1” / “%2”").arg(name, newName));
-        return SauvResult::NotWritten;
+            reportRefusedName(path, why);
+        return notWritten(why);
     }
 
     QString body = Fncts::NormLineEnds(text, kCrLf);
@@ -74,10 +91,13 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
 
     QString why;
     if (!writer.WriteWhole(path, body.toUtf8(), &why)) {
+        // A full disk, a read-only folder or a refused permission: the user's situation, told
+        // with the system's reason, not a fault of the program.
         Fncts::BeepNbT(3);
         if (showMessages)
-            reportWriteFailure(path, why);
-        return SauvResult::NotWritten;
+            Fncts::MyDialogBox(TexteFichNonEcrit(path, why), QString(), Localisation::Btn_Ok(), QString(),
+                               QString(), 1);
+        return notWritten(why);
     }
 
     if (Sfx && playSound)
@@ -89,8 +109,11 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
     // QFile::rename never replaces an existing file; a name that differs only in letter case is
     // a different file here, or the same file on a case-insensitive file system, and both work.
     QFile file(path);
-    if (file.rename(Fncts::ChildPath(folder, newName)))
+    if (file.rename(Fncts::ChildPath(folder, newName))) {
+        // The rename changed the folder's names again: made durable as the replace was.
+        writer.SyncFolder(folder);
         return SauvResult::WrittenRenamed;
+    }
     Fncts::Beep();
     if (showMessages)
         reportRenameRefused(name, newName);
@@ -130,8 +153,10 @@ void App::RenomFichCA(const QString &oldName, const QString &newName) const
         return;
 
     QFile file(oldPath);
-    if (isWritableName(newName) && file.rename(Fncts::ChildPath(folder, newName)))
+    if (isWritableName(newName) && file.rename(Fncts::ChildPath(folder, newName))) {
+        SafeWriter().SyncFolder(folder);
         return;
+    }
     Fncts::Beep();
     reportRenameRefused(oldName, newName);
 }

@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QUrl>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Fncts {
 
@@ -176,10 +182,13 @@ void SetShowUrlHook(ShowUrlHook hook)
 
 void ShowURL(const QString &url)
 {
-    RunOnMainThread([&url] {
-        if (g_showUrl)
-            g_showUrl(url);
-    });
+    // The desktop's programs are started by the main thread, whichever thread asks.
+    if (!IsMainThread()) {
+        AskMainThread(OpenUrlAsk{url});
+        return;
+    }
+    if (g_showUrl)
+        g_showUrl(url);
 }
 
 } // namespace Fncts
@@ -194,29 +203,99 @@ bool SafeWriter::FlushBytes(QFileDevice &file) const
     return file.flush();
 }
 
-bool SafeWriter::WriteWhole(const QString &path, const QByteArray &data, QString *error) const
+bool SafeWriter::SyncFolder(const QString &folder) const
 {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
+    const QByteArray native = QFile::encodeName(Fncts::WithoutFolderSlash(folder));
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+namespace {
+
+// The text QIODevice gives when no error was recorded.
+bool isKnownError(const QFileDevice &file)
+{
+    return file.error() != QFileDevice::NoError && file.errorString() != QFile().errorString();
+}
+
+// Why QSaveFile could not open path. Qt's own text is sometimes its own sentence ("Existing file
+// ... is not writable") rather than the system's reason, so the file and its folder are asked
+// the way the system will judge the write.
+QString openFailureReason(const QString &path, const QSaveFile &file)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return qt_error_string(EISDIR);
+    if (fi.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return qt_error_string(errno);
+    if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK | X_OK) != 0)
+        return qt_error_string(errno);
+    return file.errorString();
+}
+
+// Why writing or flushing stopped short. errno is taken from the failing call itself: after a
+// short write QFileDevice often records nothing ("Unknown error"). When the call left none, a
+// file system with no room left for the data tells the usual reason.
+QString writeFailureReason(int savedErrno, const QString &path, const QFileDevice &file,
+                           qint64 written, qint64 size)
+{
+    if (savedErrno != 0)
+        return qt_error_string(savedErrno);
+    QStorageInfo storage(QFileInfo(path).absolutePath());
+    storage.refresh();
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < size)
+        return qt_error_string(ENOSPC);
+    if (isKnownError(file))
+        return file.errorString();
+    return written != size ? QStringLiteral("%1 / %2 octets écrits").arg(qMax<qint64>(written, 0)).arg(size)
+                           : QStringLiteral("%1 octets écrits, mais pas vidés sur le disque").arg(size);
+}
+
+} // namespace
+
+bool SafeWriter::WriteWhole(const QString &path, const QByteArray &data, QString *reason) const
+{
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(openFailureReason(path, file));
+
+    errno = 0;
     const qint64 written = WriteBytes(file, data);
-    if (written != data.size() || !FlushBytes(file)) {
-        // A short write often sets no error at all (a full disk met midway): say what was seen.
-        QString why = written != data.size()
-                          ? QStringLiteral("%1 of %2 bytes written").arg(qMax<qint64>(written, 0)).arg(data.size())
-                          : QStringLiteral("the data could not be flushed to the disk");
-        if (file.error() != QFileDevice::NoError)
-            why += QStringLiteral(": ") + file.errorString();
+    bool ok = written == data.size();
+    if (ok) {
+        errno = 0;
+        ok = FlushBytes(file);
+    }
+    if (!ok) {
+        const int savedErrno = errno;
+        // Asked before the cancel, which frees what the hidden file held.
+        const QString why = writeFailureReason(savedErrno, path, file, written, data.size());
         file.cancelWriting();
         return fail(why);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+
+    errno = 0;
+    if (!file.commit()) {
+        const int savedErrno = errno;
+        return fail(isKnownError(file) || savedErrno == 0 ? file.errorString() : qt_error_string(savedErrno));
+    }
+
+    // QSaveFile writes through a symbolic link into its target: the folder to sync is the one
+    // that now holds the new file.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    SyncFolder(QFileInfo(real.isEmpty() ? path : real).absolutePath());
     return true;
 }
 

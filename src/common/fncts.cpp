@@ -1,7 +1,8 @@
 #include "fncts.h"
 
+#include "fileitems.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ std::atomic<int> g_modalDepth{0};
 std::atomic<int> g_beeps{0};
 UiHooks g_hooks;
 std::function<void()> g_commandsBack; // main thread only
+std::atomic<WorkerRoad> g_road{nullptr};
 } // namespace
 
 bool DrapMenu()
@@ -51,38 +53,102 @@ bool IsMainThread()
     return !a || QThread::currentThread() == a->thread();
 }
 
-void RunOnMainThread(const std::function<void()> &fn)
+bool IsAnswered(const MainThreadAsk &ask)
 {
-    QCoreApplication *a = QCoreApplication::instance();
-    if (!a || IsMainThread()) {
-        fn();
-        return;
+    if (const auto *sound = std::get_if<SoundAsk>(&ask))
+        return sound->wait;
+    return std::holds_alternative<DialogRequest>(ask) || std::holds_alternative<PlainMessageAsk>(ask);
+}
+
+void SetWorkerRoad(WorkerRoad road) { g_road.store(road); }
+
+namespace {
+void toStderr(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+} // namespace
+
+int AskMainThread(MainThreadAsk ask)
+{
+    QString text;
+    if (const auto *d = std::get_if<DialogRequest>(&ask))
+        text = d->message;
+    else if (const auto *m = std::get_if<PlainMessageAsk>(&ask))
+        text = m->text;
+    if (const WorkerRoad road = g_road.load()) {
+        if (const std::optional<int> answer = road(std::move(ask)))
+            return *answer;
     }
-    QMetaObject::invokeMethod(a, fn, Qt::BlockingQueuedConnection);
+    if (!text.isEmpty())
+        toStderr(text);
+    return 0;
+}
+
+void PerformAsk(const MainThreadAsk &ask, std::function<void(int)> done)
+{
+    struct Performer
+    {
+        std::function<void(int)> &done;
+        void operator()(const DialogRequest &d) const
+        {
+            int answer = 0;
+            if (g_hooks.dialogBox)
+                answer = g_hooks.dialogBox(d);
+            else
+                toStderr(d.message);
+            done(answer);
+        }
+        void operator()(const PlainMessageAsk &m) const
+        {
+            if (g_hooks.plainMessage)
+                g_hooks.plainMessage(m.text);
+            else
+                toStderr(m.text);
+            done(0);
+        }
+        void operator()(const BeepAsk &) const
+        {
+            if (g_hooks.beep)
+                g_hooks.beep();
+            done(0);
+        }
+        void operator()(const SoundAsk &s) const
+        {
+            if (s.wait && g_hooks.startSound) {
+                g_hooks.startSound(s.name, [d = std::move(done)] { d(0); });
+                return;
+            }
+            if (g_hooks.playSound)
+                g_hooks.playSound(s.name, false);
+            done(0);
+        }
+        void operator()(const OpenUrlAsk &u) const
+        {
+            ShowURL(u.url);
+            done(0);
+        }
+    };
+    std::visit(Performer{done}, ask);
 }
 
 int MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
                 const QString &cancelCaption, const QString &alternateCaption, int icon)
 {
-    const DialogRequest req{message, explanation, actionCaption, cancelCaption, alternateCaption, icon};
-    int result = 0;
-    RunOnMainThread([&] {
-        if (g_hooks.dialogBox)
-            result = g_hooks.dialogBox(req);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    return result;
+    DialogRequest req{message, explanation, actionCaption, cancelCaption, alternateCaption, icon};
+    if (!IsMainThread())
+        return AskMainThread(std::move(req));
+    if (g_hooks.dialogBox)
+        return g_hooks.dialogBox(req);
+    toStderr(message);
+    return 0;
 }
 
 void MsgBox(const QString &text)
 {
-    RunOnMainThread([&] {
-        if (g_hooks.plainMessage)
-            g_hooks.plainMessage(text);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    if (!IsMainThread())
+        AskMainThread(PlainMessageAsk{text});
+    else if (g_hooks.plainMessage)
+        g_hooks.plainMessage(text);
+    else
+        toStderr(text);
 }
 
 void ErrorReport(const QString &placeAndValues)
@@ -93,13 +159,10 @@ void ErrorReport(const QString &placeAndValues)
 void Beep()
 {
     ++g_beeps;
-    if (!g_hooks.beep)
-        return;
-    if (IsMainThread()) {
+    if (!IsMainThread())
+        AskMainThread(BeepAsk{});
+    else if (g_hooks.beep)
         g_hooks.beep();
-    } else if (QCoreApplication *a = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(a, [] { if (g_hooks.beep) g_hooks.beep(); }, Qt::QueuedConnection);
-    }
 }
 
 void BeepNbT(int n)
@@ -112,14 +175,10 @@ int BeepCount() { return g_beeps.load(); }
 
 void PlayT(const QString &name, bool wait)
 {
-    if (!g_hooks.playSound)
-        return;
-    if (IsMainThread()) {
+    if (!IsMainThread())
+        AskMainThread(SoundAsk{name, wait});
+    else if (g_hooks.playSound)
         g_hooks.playSound(name, wait);
-    } else if (QCoreApplication *a = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(a, [name, wait] { if (g_hooks.playSound) g_hooks.playSound(name, wait); },
-                                  Qt::QueuedConnection);
-    }
 }
 
 QDateTime MemeDate(const QDateTime &date)

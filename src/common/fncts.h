@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <variant>
 
 namespace Fncts {
 
@@ -69,8 +71,12 @@ struct UiHooks
     std::function<void(const QString &)> plainMessage;
     // The system beep.
     std::function<void()> beep;
-    // Plays one of the program's sounds (Bip, Whit, Msg, Zoum, Coup_de_freins).
+    // Plays one of the program's sounds (Bip, Whit, Msg, Zoum, Coup_de_freins); with wait, returns
+    // once it has ended (a local wait of the main thread).
     std::function<void(const QString &name, bool wait)> playSound;
+    // Plays one of the program's sounds and calls ended, on the main thread, once it has ended (at
+    // once when it is not played). Nothing waits meanwhile: this is how a job waits for a sound.
+    std::function<void(const QString &name, std::function<void()> ended)> startSound;
 };
 
 // Installs the implementations; called once on the main thread before any worker starts.
@@ -79,9 +85,50 @@ const UiHooks &CurrentUiHooks();
 
 bool IsMainThread();
 
-// Runs fn on the main thread and waits for it; runs it at once when already there.
-// Workers use it only for requests that must be answered (the main thread never waits on them).
-void RunOnMainThread(const std::function<void()> &fn);
+// ---- the road from a worker thread to the main thread ------------------------------------
+//
+// The core runs on the jobs' threads too (a store function reports a fault, a save asks what to
+// do). What such a thread asks of the user is one of these values; it never touches a dialog or
+// a sound itself. The session carries the value to the main thread as a request of its channel,
+// behind the requests posted before it and under the same rules (one request at a time, the
+// walks of the main window), and the thread waits for the answer when there is one to wait for.
+
+struct PlainMessageAsk
+{
+    QString text;
+};
+struct BeepAsk
+{
+};
+struct SoundAsk
+{
+    QString name;
+    bool wait = false; // the asking thread goes on once the sound has ended
+};
+struct OpenUrlAsk
+{
+    QString url;
+};
+using MainThreadAsk = std::variant<DialogRequest, PlainMessageAsk, BeepAsk, SoundAsk, OpenUrlAsk>;
+
+// True for the asks whose answer the asking thread waits for: dialogs, messages (it goes on once
+// the message is dismissed) and the sounds it waits for.
+bool IsAnswered(const MainThreadAsk &ask);
+
+// Hands an ask of the calling thread (never the main thread) to the main thread; when the ask is
+// answered, waits for the answer. Answers nothing when this thread has no road to the main
+// thread; the caller then goes on with 0, as after a cancel. A plain function, set once by the
+// session before its first job starts: workers read it while the main thread runs.
+using WorkerRoad = std::optional<int> (*)(MainThreadAsk ask);
+void SetWorkerRoad(WorkerRoad road);
+
+// A worker thread's ask, through the road: the answer, or 0 at once (the text of a dialog or a
+// message then goes to the standard error) when this thread has no road to the main thread.
+int AskMainThread(MainThreadAsk ask);
+
+// Main thread: does what an ask says through the hooks and calls done with the answer (the button
+// of a dialog, else 0): at once, or once the sound has ended for a sound that is waited for.
+void PerformAsk(const MainThreadAsk &ask, std::function<void(int)> done);
 
 // The three-button dialog. From a worker thread the question is shown by the main thread and the
 // worker waits for the answer.
@@ -101,7 +148,8 @@ void BeepNbT(int n);
 int BeepCount();
 
 // Plays a sound when sound effects are on and the caller asks for it; a missing sound is skipped.
-// Never blocks the event loop.
+// Never blocks the event loop. With wait the caller goes on once the sound has ended: on the
+// main thread through a local wait, on a worker by waiting for the main thread's report.
 void PlayT(const QString &name, bool wait);
 
 // ---- dates ----------------------------------------------------------------------------------

@@ -51,6 +51,10 @@
         "Les types saisis ne sont pas valables, ils ont été réinitialisés. Ils doivent " \
         "contenir 3 caractères maximum, pas d'espace, il doit y avoir au moins un type " \
         "et il ne doit pas y avoir deux types identiques.") \
+    X(Txt_ErrDossPrefs, \
+        "Impossible de créer le dossier des préférences : ni “¿%” ni “¿%” n'ont pu être " \
+        "créés ou utilisés.\n" \
+        "Quellora va être fermé.") \
     X(Txt_EvntLieAfich, \
         "L'événement sera lié à la fiche “¿%”.\n" \
         "Continuer ?") \
@@ -79,6 +83,7 @@
     X(Txt_PasSuppLignTot, "Vous ne pouvez pas supprimer la ligne du total.") \
     X(Txt_PbDeplFich, \
         "Le fichier “¿%” n'a pas pu être déplacé dans le sous-dossier corbeille “¿%”.") \
+    X(Txt_PbEcrFich, "Le fichier “¿%” n'a pas pu être enregistré.") \
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
     X(Txt_ShiftAnnul, "Presser ⇧ tout en cliquant “¿%” pour annuler.") \

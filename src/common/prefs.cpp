@@ -266,14 +266,48 @@ void CtrlOuvFenetres(const QStringList &titres)
 
 QString PrefsFichNom() { return QStringLiteral("Quellora Prefs.txt"); }
 
-QString PrefsDossierTrouver()
+namespace {
+
+// Makes folder when nothing is there, its parent being expected to exist: readable by its owner
+// only when privee, else as the umask gives. True when a folder (or a link to one) is there
+// afterwards, made now or before.
+bool DossierPret(const QString &folder, bool privee)
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!config.isEmpty() && Fncts::PasNil_Existe_Alias(config, true) && QFileInfo(config).isDir())
-        return Fncts::AbsPath_f(config, true);
-    const QString local = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QuelloraPrefs"));
-    QDir().mkpath(local);
-    return local + QLatin1Char('/');
+    const QFileInfo fi(folder);
+    if (!fi.exists() && !fi.isSymLink()) {
+        if (privee)
+            QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        else
+            QDir().mkdir(folder);
+    }
+    return Fncts::PasNil_Existe_Alias(folder, true) && QFileInfo(folder).isDir();
+}
+
+QString AvecBarre(const QString &folder)
+{
+    const QString p = QDir::cleanPath(folder);
+    return p.endsWith(u'/') ? p : p + u'/';
+}
+
+} // namespace
+
+PrefsDossier PrefsDossierChercher(const QString &config, const QString &local)
+{
+    PrefsDossier r;
+    if (!config.isEmpty())
+        r.Config = AvecBarre(config);
+    r.Local = AvecBarre(local);
+    if (!config.isEmpty() && DossierPret(QDir::cleanPath(config), true))
+        r.Dossier = Fncts::AbsPath_f(config, true);
+    else if (DossierPret(QDir::cleanPath(local), false))
+        r.Dossier = Fncts::AbsPath_f(local, true);
+    return r;
+}
+
+PrefsDossier PrefsDossierTrouver()
+{
+    return PrefsDossierChercher(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QuelloraPrefs")));
 }
 
 // ---- record types ---------------------------------------------------------------------------
@@ -377,9 +411,12 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
         texte += cles().at(k) + kSep + sansFinsDeLigne(v.at(k)) + kLineEnd;
 
     const SafeWriter standard;
-    if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8())) {
+    QString raison;
+    if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8(), &raison)) {
+        // A full disk or a read-only folder: told with the file and the system's reason.
         Fncts::BeepNbT(3);
-        Fncts::ErrorReport(QStringLiteral("PrefsSauver, problem while writing file!"));
+        Fncts::MyDialogBox(TexteFichNonEcrit(path, raison), QString(), Localisation::Btn_Ok(), QString(),
+                           QString(), 1);
         return PrefsSauvResult::Failed;
     }
     return PrefsSauvResult::Written;

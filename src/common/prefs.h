@@ -59,9 +59,22 @@ struct PrefsWinMain
 // The file's name, inside App::DossierPref.
 QString PrefsFichNom();
 
-// Finds the preferences folder at start-up: the user's configuration folder
-// (XDG_CONFIG_HOME, ~/.config) when it exists, else the folder "QuelloraPrefs" beside the
-// program, created when missing. The result ends with "/". When the folder beside the program
-// cannot be created, its path is returned all the same: loading then finds no file and saving
-// writes nothing.
-QString PrefsDossierTrouver();
+// Where the preferences folder was looked for, and the one found.
+struct PrefsDossier
+{
+    QString Dossier; // the folder to use, ending with "/"; empty when neither place could be had
+    QString Config;  // the user's configuration folder, looked at first
+    QString Local;   // "QuelloraPrefs" beside the program, the fallback
+};
+
+// Finds the preferences folder at start-up: the configuration folder config when it is a folder
+// or can be made one, else the folder local, made when missing. A missing configuration folder
+// is created readable by its owner only (0700, as the XDG base directory rules ask); only the
+// folder itself is made, never a missing folder above it (a home that is not there stays so).
+// Config and Local of the answer are the two folders with their final "/", for a message that
+// names them when neither could be had.
+PrefsDossier PrefsDossierChercher(const QString &config, const QString &local);
+
+// The same with the real places: QStandardPaths::GenericConfigLocation (XDG_CONFIG_HOME,
+// ~/.config) and "QuelloraPrefs" in the program's folder.
+PrefsDossier PrefsDossierTrouver();

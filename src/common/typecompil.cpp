@@ -1,6 +1,7 @@
 #include "typecompil.h"
 
 #include <QSysInfo>
+#include <QtGlobal>
 
 namespace Fncts {
 
@@ -13,20 +14,9 @@ QString TypeCompil()
     if (!system.isEmpty())
         system[0] = system[0].toUpper();
 #endif
-    // Qt's names of the processors, written the usual way.
-    const QString arch = QSysInfo::buildCpuArchitecture();
-    QString shown = arch;
-    if (arch == u"x86_64")
-        shown = QStringLiteral("x86-64");
-    else if (arch == u"i386")
-        shown = QStringLiteral("x86-32");
-    else if (arch == u"arm64")
-        shown = QStringLiteral("ARM64");
-    else if (arch == u"arm")
-        shown = QStringLiteral("ARM");
-
-    return system + u' ' + shown
-           + QStringLiteral(" (Qt %1.%2)").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR);
+    // The width the program was compiled for, not that of the machine it runs on.
+    const QString bits = QT_POINTER_SIZE == 8 ? QStringLiteral(" 64-bit") : QStringLiteral(" 32-bit");
+    return system + bits + QStringLiteral(" (Qt ") + QStringLiteral(QT_VERSION_STR) + u')';
 }
 
 } // namespace Fncts

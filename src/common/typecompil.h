@@ -6,8 +6,8 @@
 
 namespace Fncts {
 
-// The system, the processor the program was built for, and the Qt release it was built with,
-// fixed when the program is built: "Linux x86-64 (Qt 6.4)".
+// The system, the width of the build, and the release of the Qt it was built with, all fixed
+// when the program is built: "Linux 64-bit (Qt 6.4.2)".
 QString TypeCompil();
 
 } // namespace Fncts

@@ -2,16 +2,14 @@
 
 #include "common/app.h"
 #include "common/textclean.h"
+#include "store/fichestore.h"
 
 namespace ImpFiches {
 
-QString NettoyerNomFiche(const QString &nom)
+QString NomDeSociete(const QString &societe)
 {
-    const QString n = Fncts::PurgeTexte(nom, kLongNomMax, QStringLiteral("\t\\/"), QStringLiteral(" "),
-                                        true, true);
-    if (n == u"." || n == u"..")
-        return {};
-    return n;
+    const QString n = Store::NettoyerNomFiche(societe);
+    return Store::NomFicheRefuse(n) ? QString() : n;
 }
 
 namespace {

@@ -8,14 +8,12 @@
 
 namespace ImpFiches {
 
-// Longest record name, in characters (as the record window keeps it).
+// Longest record name, in characters (as the record window keeps it: Store::NettoyerNomFiche).
 inline constexpr int kLongNomMax = 60;
 
-// The record window's cleaning of a record name: line ends deleted, runs of blanks made one
-// and one blank taken off each end, TAB, "\" and "/" removed, cut to kLongNomMax characters
-// (never inside a character). "" when nothing is left or the name would be "." or "..": such a
-// name is refused. The result can never name a file outside the database folder.
-QString NettoyerNomFiche(const QString &nom);
+// A contact's company as a record name: the record window's cleaning (Store::NettoyerNomFiche),
+// and "" for a name it refuses ("", "." or ".."), which the import takes for no company.
+QString NomDeSociete(const QString &societe);
 
 // "name ~n": the name cut (at a character, trailing blanks dropped) so that the whole stays
 // within kLongNomMax characters.

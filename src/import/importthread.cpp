@@ -45,7 +45,7 @@ private:
     QSet<QString> noms_;
 };
 
-ThrRequest Requete(int no, int pn1, const QString &pt1, const QString &pt2 = {})
+ThrRequest Requete(ThrCode no, int pn1, const QString &pt1, const QString &pt2 = {})
 {
     ThrRequest r;
     r.ThrNo = no;
@@ -121,7 +121,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
         for (const Contact &c : groupe->Contacts) {
             if (abandon.load())
                 break;
-            const QString societe = ImpFiches::NettoyerNomFiche(c.CompanyName);
+            const QString societe = ImpFiches::NomDeSociete(c.CompanyName);
             QString nom;
             if (!societe.isEmpty() && !noms.Pris(societe)) {
                 nom = societe;
@@ -160,12 +160,12 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
                 const QString fichier = nom + QStringLiteral(".txt");
                 const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, tabDateNaiss),
                                                  in.settings.DossBdD, fichier, QString(), false, false);
-                // Every record carries the time of its last change; one the list finds without
-                // any is an internal fault. A record whose file could not be written has changed
-                // now all the same: it is marked, not counted as saved, and written again later.
-                f.CP_DateModif = DateHeure::Maintenant();
+                // A record counts as saved, with its modification date, only when its file was
+                // written. One that could not be written is marked, keeps no date (the list shows
+                // none for a record never written) and is written again later.
                 if (r != SauvResult::NotWritten) {
                     f.NomFichDisque = fichier;
+                    f.CP_DateModif = DateHeure::Maintenant();
                 } else {
                     f.EcritureEchouee = true;
                     nonEcrits << fichier;
@@ -201,16 +201,18 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
 
     ThrRequest last = avecSites ? Requete(ThrCode::CommandWord, premier, ThrMot::FaireImpSitesWeb)
                                 : Requete(ThrCode::CommandWord, ThrSuite::RefaireEvnts, ThrMot::InitFiltrRefaireListe);
-    last.ajouts = std::move(ajouts);
+    last.payload = std::move(ajouts);
     return last;
 }
 
-bool StartImport(RequestExecutor &exec, const BaseDonnees &bd, const AppSettings &settings,
-                 ImportJobInput in)
+// ---- on the main thread: starting the job (its last request runs in newrecords.cpp) --------
+
+bool RequestExecutor::StartImport(ImportJobInput in)
 {
+    const BaseDonnees &bd = target_.Base();
     in.fiches = bd.Fiches;
     in.tabDateNaiss = bd.TabDateNaiss;
     in.nbDateNaissSupp = bd.NbDateNaissSupp;
-    in.settings = settings;
-    return exec.StartImport([in = std::move(in)](RequestChannel &ch) { return RunImportJob(in, ch); });
+    in.settings = app_;
+    return Start(JobKind::Import, [in = std::move(in)](RequestChannel &ch) { return RunImportJob(in, ch); });
 }

@@ -19,9 +19,8 @@
 //
 // A record counts as saved only when its file was written; a record whose file could not be
 // written stays in the index marked EcritureEchouee, without a file name (written again at its
-// next close and at the quit), and the user is told once which files were not written. Every
-// new record carries the time it was made as its last change: the list takes a record without
-// one for an internal fault.
+// next close and at the quit), and the user is told once which files were not written. Only a
+// record written gets a modification date: the list shows none for a record never written.
 
 #include "common/settings.h"
 #include "import/addressbook.h"
@@ -66,7 +65,8 @@ struct ImportJobInput
     std::function<bool()> altAppuye;
 };
 
-// Body of the import job; its last request is code 5: "FaireQueImpSitesWeb" (web sites only;
+// Body of the import job (the mode, type and rank, address book, writer and Alt of in are the
+// caller's; the snapshot and the settings are filled by RequestExecutor::StartImport); its last request is code 5: "FaireQueImpSitesWeb" (web sites only;
 // ThrPn1 as given, empty text), "NePasRefaireListe" (0) when no record was made,
 // "FaireImpSitesWeb" (ThrPn1 the first new record number, empty text: the records are
 // written already) or "InitFiltr-RefaireListe" (-3), carrying the new records.
@@ -79,6 +79,5 @@ ThrRequest Importer(const ImportJobInput &in, const std::function<int(ThrRequest
                     const std::atomic<bool> &abandon);
 } // namespace ImpFiches
 
-// Main thread: starts the import as a background job over the executor's index and settings.
-bool StartImport(RequestExecutor &exec, const BaseDonnees &bd, const AppSettings &settings,
-                 ImportJobInput in);
+// Main thread: RequestExecutor::StartImport(in) starts the import as a background job over the
+// index and the settings of the executor's session.

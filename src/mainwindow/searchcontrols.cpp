@@ -6,35 +6,11 @@
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
-
-// Designed width of the type segments, shared out among the types.
-constexpr int kSegCtrlWidth = 206;
-constexpr int kPlaceholderSegWidth = 41;
-
-// Captions of the ten boxes, in field order.
-QString boxCaption(int k)
-{
-    using namespace Localisation;
-    switch (k) {
-    case Recherche::ChEtabliss: return ChBoxRchEtabliss();
-    case Recherche::ChCodePost: return ChBoxRchCodePost();
-    case Recherche::ChVille: return ChBoxRchVille();
-    case Recherche::ChPays: return ChBoxRchPays();
-    case Recherche::ChNomPers: return ChBoxRchNomPers();
-    case Recherche::ChPrenomPers: return ChBoxRchPrenomPers();
-    case Recherche::ChNotes: return ChBoxRchNotes();
-    case Recherche::ChRapports: return ChBoxRchRapports();
-    case Recherche::ChCodeClient: return ChBoxRchCodeClient();
-    default: return ChBoxRchAutres();
-    }
-}
 
 // The base brand "⊂  ⊃" is told apart by the two blanks after its first character.
 bool isBaseBrand(const QString &name)
@@ -50,106 +26,18 @@ QString mismatch(const char *place, qsizetype a, qsizetype b)
 
 } // namespace
 
-CheckBoxRech::CheckBoxRech(int index, QWidget *parent)
-    : QCheckBox(boxCaption(index), parent), m_index(index)
-{
-    setObjectName(QStringLiteral("ChBoxRech%1").arg(index));
-    setProperty("index", index);
-    setFixedWidth(index == Recherche::ChCodeClient ? 120 : 100);
-    if (index == Recherche::ChAutres)
-        setToolTip(Localisation::ChBoxRchAutres_HT());
-}
-
-SearchControls::SearchControls(const AppSettings &settings, QWidget *parent)
-    : QWidget(parent), m_settings(settings)
-{
-    build();
-}
-
-SearchControls::SearchControls(QWidget *parent)
-    : SearchControls(theApp(), parent)
-{
-}
-
-void SearchControls::build()
+SearchControls::SearchControls(const AppSettings &settings, const SearchBlockWidgets &controls, QObject *parent)
+    : QObject(parent)
+    , TextFieldCherch(controls.TextFieldCherch)
+    , BevButtInitFiltr(controls.BevButtInitFiltr)
+    , ChBoxRech(controls.ChBoxRech)
+    , PopMenuChRang(controls.PopMenuChRang)
+    , SegCtrlChType(controls.SegCtrlChType)
+    , PopMenuMarques(controls.PopMenuMarques)
+    , PushButtFiltr(controls.PushButtFiltr)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("SearchControls"));
-
-    TextFieldCherch = new QLineEdit(this);
-    TextFieldCherch->setObjectName(QStringLiteral("TextFieldCherch"));
-    TextFieldCherch->setAccessibleName(QStringLiteral("Texte à rechercher"));
-    TextFieldCherch->setMinimumWidth(60);
-
-    BevButtInitFiltr = new ModifierButton(QStringLiteral("X"), this);
-    BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
-    BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
-    BevButtInitFiltr->setToolTip(Localisation::Btn_InitCherch_HT());
-    QFont small = BevButtInitFiltr->font();
-    small.setPointSize(9);
-    BevButtInitFiltr->setFont(small);
-    BevButtInitFiltr->setFocusPolicy(Qt::TabFocus);
-
-    PushButtFiltr = new QPushButton(Localisation::Btn_Filtrer(), this);
-    PushButtFiltr->setObjectName(QStringLiteral("PushButtFiltr"));
-    PushButtFiltr->setAutoDefault(false);
-    PushButtFiltr->setDefault(false);
-    PushButtFiltr->setMinimumWidth(80);
-
-    PopMenuChRang = new QComboBox(this);
-    PopMenuChRang->setObjectName(QStringLiteral("PopMenuChRang"));
-    PopMenuChRang->setAccessibleName(QStringLiteral("Filtre de rang"));
-    PopMenuChRang->addItems(Recherche::RangRowTexts());
-    PopMenuChRang->setCurrentIndex(Recherche::RangRowNone);
-    PopMenuChRang->setMinimumWidth(60);
-
-    SegCtrlChType = new SegCtrl(this);
-    SegCtrlChType->setObjectName(QStringLiteral("SegCtrlChType"));
-    SegCtrlChType->setAccessibleName(QStringLiteral("Types de fiche"));
-    for (const char *t : {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"})
-        SegCtrlChType->appendSegment(QString::fromLatin1(t), kPlaceholderSegWidth);
-    SegCtrlChType->setFixedWidth(kSegCtrlWidth);
-
-    PopMenuMarques = new QComboBox(this);
-    PopMenuMarques->setObjectName(QStringLiteral("PopMenuMarques"));
-    PopMenuMarques->setAccessibleName(QStringLiteral("Filtre de marque"));
-    PopMenuMarques->addItem(Localisation::Txt_TtesMarques());
-    PopMenuMarques->setFixedWidth(152);
-
-    for (int k = 0; k < Recherche::NbChamps; ++k)
-        ChBoxRech[k] = new CheckBoxRech(k, this);
-
-    // Left: the search field stretches, everything else keeps its size on the right.
-    auto *left = new QVBoxLayout;
-    auto *row0 = new QHBoxLayout;
-    row0->addWidget(TextFieldCherch, 1);
-    row0->addWidget(BevButtInitFiltr);
-    auto *row1 = new QHBoxLayout;
-    row1->addStretch(1);
-    row1->addWidget(PopMenuChRang);
-    row1->addWidget(PushButtFiltr);
-    auto *row2 = new QHBoxLayout;
-    row2->addStretch(1);
-    row2->addWidget(PopMenuMarques);
-    left->addLayout(row0);
-    left->addLayout(row1);
-    left->addLayout(row2);
-
-    // Right: four columns of boxes; the third row holds the segments, then boxes 9 and 8.
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    const int order[2][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 4; ++c)
-            grid->addWidget(ChBoxRech[order[r][c]], r, c);
-    grid->addWidget(SegCtrlChType, 2, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(ChBoxRech[Recherche::ChAutres], 2, 2);
-    grid->addWidget(ChBoxRech[Recherche::ChCodeClient], 2, 3);
-
-    auto *all = new QHBoxLayout(this);
-    all->setContentsMargins(0, 0, 0, 0);
-    all->addLayout(left, 1);
-    all->addLayout(grid, 0);
-
     connect(PushButtFiltr, &QPushButton::clicked, this, &SearchControls::ActButtFiltr);
     // Return and Enter in the search field start the filter and never reach the field.
     connect(TextFieldCherch, &QLineEdit::returnPressed, this, &SearchControls::ActButtFiltr);

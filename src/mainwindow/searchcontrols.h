@@ -4,6 +4,11 @@
 // PopMenuChRang, the record-type segments SegCtrlChType, the brand pop-up PopMenuMarques and the
 // filter button PushButtFiltr.
 //
+// The window that shows the block makes its controls (CreateSearchBlock, winmain_controls.h)
+// and places them with its other controls; SearchControls is the block's logic over them: it
+// reads them, fills the pop-ups and segments, and wires the buttons, but builds no widget and
+// lays nothing out.
+//
 // The block starts nothing by itself. The filter button (and Return or Enter in the search
 // field) asks for a list build through buildRequested() when commands are allowed, or, while a
 // job runs, sets Fncts::ArretUrg and emits stopRequested(). The main window connects them: on
@@ -12,47 +17,45 @@
 // progress wheel and starts the list build with the returned parameters.
 
 #include "common/settings.h"
+#include "mainwindow/winmain_controls.h"
 #include "session/filterparams.h"
 
-#include <QCheckBox>
-#include <QWidget>
+#include <QObject>
 
 #include <array>
 
-class ModifierButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class SegCtrl;
 
-// One of the ten search-field check boxes; index k is the field it stands for (Recherche::Champ).
-class CheckBoxRech : public QCheckBox
+// The block's controls, as the window made them.
+struct SearchBlockWidgets
 {
-    Q_OBJECT
-public:
-    CheckBoxRech(int index, QWidget *parent = nullptr);
-    int index() const { return m_index; }
-
-private:
-    int m_index;
+    QLineEdit *TextFieldCherch = nullptr;
+    ModifierButton *BevButtInitFiltr = nullptr;
+    std::array<CheckBoxRech *, Recherche::NbChamps> ChBoxRech{};
+    QComboBox *PopMenuChRang = nullptr;
+    SegCtrl *SegCtrlChType = nullptr;
+    QComboBox *PopMenuMarques = nullptr;
+    QPushButton *PushButtFiltr = nullptr;
 };
 
-class SearchControls : public QWidget
+class SearchControls : public QObject
 {
     Q_OBJECT
 public:
-    // The settings read: DiffTypes, FiltrChJocker, Sfx. They must outlive the block.
-    explicit SearchControls(const AppSettings &settings, QWidget *parent = nullptr);
-    // Reads the application's own settings.
-    explicit SearchControls(QWidget *parent = nullptr);
+    // The settings read: DiffTypes, FiltrChJocker, Sfx. They and the controls (every one of
+    // them made) must outlive the block.
+    SearchControls(const AppSettings &settings, const SearchBlockWidgets &controls, QObject *parent = nullptr);
 
-    QLineEdit *TextFieldCherch;
-    ModifierButton *BevButtInitFiltr; // with ⇧ or ⌘ also unticks the boxes, with ⌥ resets the filters
-    std::array<CheckBoxRech *, Recherche::NbChamps> ChBoxRech;
-    QComboBox *PopMenuChRang;
-    SegCtrl *SegCtrlChType;
-    QComboBox *PopMenuMarques;
-    QPushButton *PushButtFiltr;
+    QLineEdit *const TextFieldCherch;
+    ModifierButton *const BevButtInitFiltr; // with ⇧ or ⌘ also unticks the boxes, with ⌥ resets the filters
+    const std::array<CheckBoxRech *, Recherche::NbChamps> ChBoxRech;
+    QComboBox *const PopMenuChRang;
+    SegCtrl *const SegCtrlChType;
+    QComboBox *const PopMenuMarques;
+    QPushButton *const PushButtFiltr;
 
     // Rebuilds the type segments from the record types: one segment per type, titled with its
     // code, each the control's width shared out; a segment is selected when its code is among
@@ -88,6 +91,5 @@ Q_SIGNALS:
     void stopRequested();
 
 private:
-    void build();
     const AppSettings &m_settings;
 };

@@ -4,19 +4,14 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "common/updatecheck.h"
-#include "import/sitesweb.h"
 #include "session/emailcopy.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/listthread.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
-#include "session/updatecheck_net.h"
 #include "mainwindow/winmain_controls.h"
 #include "session/winmain_textes.h"
-#include "store/evenements.h"
-#include "store/htaccess.h"
 #include "store/rows.h"
 #include "ui/dialogs.h"
 #include "ui/overlay.h"
@@ -30,7 +25,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,28 +32,13 @@
 
 #include <algorithm>
 
-#ifndef QUELLORA_VERSION
-#define QUELLORA_VERSION "0.0.0"
-#endif
-
 // ---- layout -------------------------------------------------------------------------------------
 
 namespace WinMainLayout {
 
 QRect Anchored(const QRect &design, const Locks &locks, QSize now)
 {
-    const int dx = now.width() - DesignSize.width();
-    const int dy = now.height() - DesignSize.height();
-    QRect r = design;
-    if (locks.left && locks.right)
-        r.setWidth(std::max(design.width() + dx, 0));
-    else if (locks.right)
-        r.moveLeft(design.left() + dx);
-    if (locks.top && locks.bottom)
-        r.setHeight(std::max(design.height() + dy, 0));
-    else if (locks.bottom)
-        r.moveTop(design.top() + dy);
-    return r;
+    return Ui::EdgeLockLayout::Place(design, DesignSize, locks, now);
 }
 
 const QList<Placement> &Placements()
@@ -158,7 +137,11 @@ WinMain::WinMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("Quellora"));
-    UrlVerMaJ = VerMaJClient::UrlParDefaut();
+    m_session = Session::Existing();
+    if (!m_session) {
+        m_ownSession = std::make_unique<Session>(theApp());
+        m_session = m_ownSession.get();
+    }
     QuitApplication = [] { QCoreApplication::quit(); };
     ModifiersAtDialogClose = [] { return QGuiApplication::keyboardModifiers(); };
     TrouverDossierPrefs = [] { return PrefsDossierTrouver(); };
@@ -171,13 +154,11 @@ WinMain::WinMain(QWidget *parent)
 
     CreateControls();
     Ui::InstallLabBlockUI(this); // the overlay lies on the window itself, above the content
-    m_exec = std::make_unique<RequestExecutor>(*this, theApp());
+    m_session->AttachView(this);
     ConnectControls();
 
     m_contenu->resize(WinMainLayout::DesignSize);
     resize(WinMainLayout::DesignSize);
-    m_contenu->installEventFilter(this);
-    Relayout();
 
     if (!s_instance) {
         s_instance = this;
@@ -191,8 +172,12 @@ WinMain::WinMain(QWidget *parent)
 
 WinMain::~WinMain()
 {
-    // The executor joins the jobs; it goes first, while the window it calls is still whole.
-    m_exec.reset();
+    // The session's executor joins the jobs; it goes first, while the window it calls is still
+    // whole. A session the window did not make goes on without it.
+    if (m_ownSession)
+        m_ownSession.reset();
+    else
+        m_session->AttachView(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -217,29 +202,17 @@ void WinMain::CreateControls()
 {
     using namespace Localisation;
     QWidget *c = m_contenu;
+    auto *disposition = new Ui::EdgeLockLayout(WinMainLayout::DesignSize, WinMainLayout::MinimumSize, c);
 
     ListboxFichCP = new FicheListView(c);
     ListboxFichCP->setAccessibleName(WinMainTextes::Acc_ListboxFichCP());
     ListboxFichCP->setFrameShape(QFrame::StyledPanel);
 
-    // The search block's logic lives in SearchControls; its controls are laid out here, on the
-    // window, like every other control, so the holder keeps no layout of its own.
-    BlocRecherche = new SearchControls(theApp(), c);
-    delete BlocRecherche->layout();
-    BlocRecherche->hide();
-    BlocRecherche->setGeometry(0, 0, 0, 0);
-    TextFieldCherch = BlocRecherche->TextFieldCherch;
-    BevButtInitFiltr = BlocRecherche->BevButtInitFiltr;
-    PushButtFiltr = BlocRecherche->PushButtFiltr;
-    PopMenuChRang = BlocRecherche->PopMenuChRang;
-    SegCtrlChType = BlocRecherche->SegCtrlChType;
-    PopMenuMarques = BlocRecherche->PopMenuMarques;
-    for (CheckBoxRech *b : BlocRecherche->ChBoxRech)
-        m_boxes.append(b);
-
     LabelEtatListe = new QLabel(c);
     LabelEtatListe->setObjectName(QStringLiteral("LabelEtatListe"));
-    LabelEtatListe->setAccessibleName(WinMainTextes::Acc_LabelEtatListe());
+    // A screen reader reads the label's own text ("12 / 1 234 …") as its name; what the label
+    // is goes in its description, so that no name hides the counts.
+    LabelEtatListe->setAccessibleDescription(WinMainTextes::Acc_LabelEtatListe());
     LabelEtatListe->setTextInteractionFlags(Qt::NoTextInteraction);
     LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setPointSize(LabelEtatListe, 10);
@@ -262,16 +235,23 @@ void WinMain::CreateControls()
     BevButtAddFichCP = bevel("BevButtAddFichCP", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT(),
                              WinMainTextes::Acc_BevButtAddFichCP(), c);
 
-    // The search block's controls, now placed on the window.
-    const QList<QWidget *> bloc = {TextFieldCherch, BevButtInitFiltr, PushButtFiltr, PopMenuChRang,
-                                   SegCtrlChType, PopMenuMarques};
-    for (QWidget *w : bloc)
-        w->setParent(c);
-    for (QCheckBox *b : std::as_const(m_boxes))
-        b->setParent(c);
-    BevButtInitFiltr->setFocusPolicy(Qt::NoFocus); // bevel buttons never take the focus
-    SegCtrlChType->setMinimumWidth(0);
-    SegCtrlChType->setMaximumWidth(QWIDGETSIZE_MAX);
+    // The search block: its controls lie on the content like the others; SearchControls reads
+    // and wires them.
+    const SearchBlockWidgets bloc = CreateSearchBlock(c);
+    TextFieldCherch = bloc.TextFieldCherch;
+    BevButtInitFiltr = bloc.BevButtInitFiltr;
+    PushButtFiltr = bloc.PushButtFiltr;
+    PopMenuChRang = bloc.PopMenuChRang;
+    SegCtrlChType = bloc.SegCtrlChType;
+    PopMenuMarques = bloc.PopMenuMarques;
+    for (CheckBoxRech *b : bloc.ChBoxRech)
+        m_boxes.append(b);
+    BlocRecherche = new SearchControls(theApp(), bloc, this);
+
+    // Every control at its designed place, following the content's resizing by its edge locks.
+    for (const WinMainLayout::Placement &p : WinMainLayout::Placements())
+        if (QWidget *w = c->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
+            disposition->addWidget(w, p.design, p.locks);
 
     // Keyboard focus order: the list, then the search block.
     QWidget *prev = ListboxFichCP;
@@ -286,13 +266,9 @@ void WinMain::CreateControls()
         prev = b;
     }
 
-    TimerVerMaJ.setObjectName(QStringLiteral("TimerVerMaJ"));
-    TimerVerMaJ.setSingleShot(true);
-    TimerVerMaJ.setInterval(1);
     TimerQuit.setObjectName(QStringLiteral("TimerQuit"));
     TimerQuit.setSingleShot(true);
     TimerQuit.setInterval(10);
-    SocketVerMaJ = new VerMaJClient(this);
 
     m_actQuitter = new QAction(QStringLiteral("E&xit"), this);
     m_actQuitter->setObjectName(QStringLiteral("FichierQuitter"));
@@ -324,14 +300,12 @@ void WinMain::ConnectControls()
     });
     connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
 
-    connect(SocketVerMaJ, &VerMaJClient::pageReceived, this, &WinMain::SocketVerMaJ_PageReceived);
-    connect(SocketVerMaJ, &VerMaJClient::error, this, &WinMain::SocketVerMaJ_Error);
-    connect(&TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
     connect(&TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
     m_suppProgres.setInterval(100);
     connect(&m_suppProgres, &QTimer::timeout, this, [this] {
-        if (m_suppFaits)
-            LabelEtatListe->setText(WinMainTextes::SuppEnCours(m_suppFaits->load(), m_suppTotal));
+        if (m_session->DeplacementTotal() > 0)
+            LabelEtatListe->setText(WinMainTextes::SuppEnCours(m_session->DeplacementFaits(),
+                                                               m_session->DeplacementTotal()));
     });
     connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
 
@@ -342,16 +316,6 @@ void WinMain::ConnectControls()
 QCheckBox *WinMain::ChBoxRech(int index) const
 {
     return index >= 0 && index < m_boxes.size() ? m_boxes.at(index) : nullptr;
-}
-
-void WinMain::Relayout()
-{
-    const QSize now = m_contenu->size();
-    for (const WinMainLayout::Placement &p : WinMainLayout::Placements()) {
-        QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly);
-        if (w)
-            w->setGeometry(WinMainLayout::Anchored(p.design, p.locks, now));
-    }
 }
 
 int WinMain::HauteurBarreMenus(int largeur) const
@@ -382,13 +346,6 @@ QSize WinMain::TailleFenetrePour(QSize contenu) const
 QSize WinMain::TailleContenuPour(QSize fenetre) const
 {
     return {fenetre.width(), fenetre.height() - HauteurBarreMenus(fenetre.width())};
-}
-
-bool WinMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_contenu && event->type() == QEvent::Resize)
-        Relayout();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void WinMain::changeEvent(QEvent *e)
@@ -435,10 +392,10 @@ int WinMain::ChLignListBoxCP(int noFiche, bool select)
 
 void WinMain::AffNbFiches(int nbListees)
 {
-    LabelEtatListe->setText(Store::TexteEtatListe(nbListees, m_bd.FinFiches() + 1, m_anneeCAlist));
+    LabelEtatListe->setText(Store::TexteEtatListe(nbListees, Bd().FinFiches() + 1, m_anneeCAlist));
 }
 
-// ---- RequestTarget ------------------------------------------------------------------------------
+// ---- RequestView ---------------------------------------------------------------------------------
 
 void WinMain::SetFilterButtonIdle()
 {
@@ -465,7 +422,7 @@ void WinMain::RemplirListe(ListBuildResult &res)
         model->setSortedRows(std::move(res.sortedRows), res.sortColumn, res.sortOrder);
     else
         model->setRowTexts(res.rows);
-    ChLignListBoxCP(m_bd.NoFiche, true);
+    ChLignListBoxCP(Bd().NoFiche, true);
     AffNbFiches(model->rowCount());
 }
 
@@ -507,7 +464,7 @@ Recherche::Params WinMain::InitRecherche()
 
 void WinMain::FairePopMarques(const QString &marqueChoisie)
 {
-    BlocRecherche->FairePopMarques(m_bd.TabMarques, m_bd.TabMarqFich, marqueChoisie);
+    BlocRecherche->FairePopMarques(Bd().TabMarques, Bd().TabMarqFich, marqueChoisie);
 }
 
 bool WinMain::EventsWindowOpen() const
@@ -517,7 +474,7 @@ bool WinMain::EventsWindowOpen() const
 
 void WinMain::FaireListeEvnts()
 {
-    appeler(Autres.refaireListeEvnts);
+    appeler(m_session->Suivis.refaireListeEvnts);
 }
 
 void WinMain::ShowEventsWindow()
@@ -530,7 +487,7 @@ void WinMain::ShowEventsWindow()
 
 void WinMain::EndEventsCellEdit()
 {
-    appeler(Autres.finEditionEvnts);
+    appeler(m_session->Suivis.finEditionEvnts);
 }
 
 bool WinMain::RecordWindowOpen() const
@@ -553,40 +510,16 @@ void WinMain::CloseTurnoverWindow()
     appeler(Autres.fermerChiAff);
 }
 
-void WinMain::SauvEvnts()
+void WinMain::ViderListe()
 {
-    Store::SauvEvnts(m_bd, theApp());
-}
-
-void WinMain::CreerHtAccess()
-{
-    HtAccess::CreerHtAccess(m_bd, theApp());
-}
-
-void WinMain::ImpSitesWeb(int start, const QString &text)
-{
-    // Nothing in the program starts the import (its menu commands stay disabled); the merge is
-    // whole all the same. The record window's fields reach it through its hooks: without them
-    // the window's field counts as filled, so nothing the user typed there is ever replaced.
-    SitesWeb::FenetreFiche fen;
-    fen.ouverte = RecordWindowOpen();
-    fen.noFiche = m_bd.NoFiche;
-    const bool champs = Autres.nomSaisiFiche && Autres.siteWebFiche && Autres.remplirSiteWebFiche;
-    if (fen.ouverte) {
-        fen.nomSaisi = champs ? Autres.nomSaisiFiche() : QString();
-        fen.siteWeb = champs ? Autres.siteWebFiche() : QStringLiteral(" ");
-    }
-    const QString avant = fen.siteWeb;
-    SitesWeb::ImpSitesWeb(m_bd, start, text, fen, theApp());
-    if (champs && fen.ouverte && fen.siteWeb != avant)
-        Autres.remplirSiteWebFiche(fen.siteWeb);
+    ListboxFichCP->viderListe();
+    LabelEtatListe->setText(Localisation::Txt_Attente());
 }
 
 void WinMain::ReInitTout()
 {
-    m_bd.ReInitTout();
-    ListboxFichCP->viderListe();
-    LabelEtatListe->setText(Localisation::Txt_Attente());
+    m_session->ReInitTout();
+    ViderListe();
 }
 
 // ---- the filter button ---------------------------------------------------------------------------
@@ -600,7 +533,7 @@ void WinMain::FiltrerDemande()
         Fncts::ArretUrg = false;
     }
     // The busy state is the started job's: a refused build leaves the commands as they were.
-    if (!m_exec->StartListBuild(params, ThrSuite::LaisserEvnts)) {
+    if (!Executor().StartListBuild(params, ThrSuite::LaisserEvnts)) {
         SetFilterButtonIdle();
         EnableMenuBoutons(false);
         return;
@@ -680,12 +613,12 @@ void WinMain::OuvrChiAff(int row, bool reload)
 
 void WinMain::OuvrFicheMontree()
 {
-    OuvrFiche(-1, 0, m_bd.NoFiche);
+    OuvrFiche(-1, 0, Bd().NoFiche);
 }
 
 void WinMain::OuvrChiAffMontree()
 {
-    OuvrChiAff(ChLignListBoxCP(m_bd.NoFiche, false), false);
+    OuvrChiAff(ChLignListBoxCP(Bd().NoFiche, false), false);
 }
 
 // ---- e-mail copy ----------------------------------------------------------------------------------
@@ -695,7 +628,7 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
     const App &app = theApp();
     const bool premierSeul = app.CopPremEmail != bool(mods & Qt::ShiftModifier);
     // The collection reads the index between its questions: a reload or a new list waits.
-    RequestExecutor::WalkGuard walk(*m_exec);
+    RequestExecutor::WalkGuard walk(Executor());
 
     QList<int> fiches;
     const FicheListModel *model = ListboxFichCP->ficheModel();
@@ -711,7 +644,7 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
     cb.malformed = [](const Fiche &f) {
         Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail));
     };
-    const EmailCopy::Result res = EmailCopy::Collect(m_bd.Fiches, fiches, premierSeul, cb);
+    const EmailCopy::Result res = EmailCopy::Collect(Bd().Fiches, fiches, premierSeul, cb);
     if (res.cancelled())
         return;
     if (!res.text.isEmpty()) {
@@ -720,41 +653,6 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
         Fncts::PressPapTxt(res.text);
     } else if (res.lastAnswer == 0) {
         Fncts::Beep();
-    }
-}
-
-// ---- update check ---------------------------------------------------------------------------------
-
-void WinMain::LancerVerMaJ()
-{
-    SocketVerMaJ->Get(UrlVerMaJ);
-}
-
-void WinMain::SocketVerMaJ_PageReceived(const QString &url, int, const QString &content)
-{
-    Fncts::TexteVerMaJ = url + QLatin1Char('\r') + content;
-    TimerVerMaJ.start();
-}
-
-void WinMain::SocketVerMaJ_Error(int code)
-{
-    Fncts::TexteVerMaJ = QString::number(code);
-    TimerVerMaJ.start();
-}
-
-void WinMain::TimerVerMaJ_Action()
-{
-    using namespace Localisation;
-    const bool enAttente = Fncts::VrfVerMaJ(QStringLiteral(QUELLORA_VERSION), Txt_Ver_a_jour(), Txt_Ver_Nouv(),
-                                            Txt_Ver_MaJ_impo(), Btn_Ok(), Btn_Historic(), Btn_SiteWeb(),
-                                            Btn_Fermer());
-    if (enAttente) {
-        // Commands are held (a job, a dialog): try again every second.
-        TimerVerMaJ.setInterval(1000);
-        TimerVerMaJ.start();
-    } else {
-        TimerVerMaJ.stop();
-        TimerVerMaJ.setInterval(1);
     }
 }
 

@@ -1,20 +1,27 @@
 #pragma once
-// The main window WinMain: the record list, the buttons under it, the search block, and the
-// program's working data (the record index, events and brands). One instance lives from
-// start-up to the end of the program; the record, turnover, events, brands and preferences
-// windows and the application shell reach it through WinMain::Instance().
+// The main window WinMain: the record list, the buttons under it and the search block. One
+// instance lives from start-up to the end of the program; the application shell reaches it
+// through WinMain::Instance(). The program's working data (the record index, events and brands),
+// the jobs and the saves that show nothing belong to the session (session/session.h), which the
+// window makes at its construction and which the other windows reach through
+// Session::Instance(). The window is the visual half of the request interface (RequestView).
 //
 // Its controls lie directly on the window's content at their designed places (660 x 400) and
-// follow a resize by their edge locks (WinMainLayout). The search block's controls are those of
-// SearchControls, laid out here like every other control.
+// follow a resize by their edge locks: the content's layout is a Ui::EdgeLockLayout fed from
+// WinMainLayout::Placements(). The window makes the search block's controls like its others and
+// hands them to SearchControls, the block's logic.
 //
 // Life: construction builds the controls; Event_Open() runs the start-up (preferences, first
 // run, load in the background, update check); every way of ending the program goes through
 // Event_CancelClose() (close box, Quit command, Ctrl+Q, end of session), which saves the event
-// list, the access files and the preferences and then ends the program through TimerQuit.
+// list, the access files and the preferences (through the session) and then ends the program
+// through TimerQuit.
 
+#include "common/prefs.h"
+#include "session/session.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
+#include "ui/edgelocklayout.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -40,31 +47,23 @@ class QPushButton;
 class QSessionManager;
 class SearchControls;
 class SegCtrl;
-class VerMaJClient;
 struct PrefsWinMain;
 
 namespace Fncts {
 class ModalGuard;
 }
 
-// Edge locks and the arithmetic that keeps a control at its distance from the locked edges.
+// The window's design: every control's place on the content and its edge locks.
 namespace WinMainLayout {
 
-struct Locks
-{
-    bool left = true;
-    bool top = true;
-    bool right = false;
-    bool bottom = false;
-};
+using Locks = Ui::EdgeLocks;
 
 inline constexpr QSize DesignSize{660, 400};
 inline constexpr QSize MinimumSize{660, 300};
 inline constexpr QSize MaximumSize{32000, 32000};
 
 // The place of a control designed at `design` on a content of DesignSize, once the content has
-// the size `now`: a locked edge keeps its distance to the same edge of the content; locked on
-// two opposite edges the control stretches, locked on one side only it moves with that side.
+// the size `now` (Ui::EdgeLockLayout::Place, which the window's layout applies).
 QRect Anchored(const QRect &design, const Locks &locks, QSize now);
 
 struct Placement
@@ -79,7 +78,7 @@ const QList<Placement> &Placements();
 
 } // namespace WinMainLayout
 
-class WinMain : public QMainWindow, public RequestTarget
+class WinMain : public QMainWindow, public RequestView
 {
     Q_OBJECT
 public:
@@ -101,7 +100,7 @@ public:
     BevelButton *BevButtEditFichCP = nullptr;
     BevelButton *BevButtDelFichCP = nullptr;
     BevelButton *BevButtAddFichCP = nullptr;
-    SearchControls *BlocRecherche = nullptr; // the search block's logic; its controls lie on the window
+    SearchControls *BlocRecherche = nullptr; // the search block's logic over the controls below
     QLineEdit *TextFieldCherch = nullptr;
     ModifierButton *BevButtInitFiltr = nullptr;
     QPushButton *PushButtFiltr = nullptr;
@@ -109,9 +108,7 @@ public:
     SegCtrl *SegCtrlChType = nullptr;
     QComboBox *PopMenuMarques = nullptr;
     QCheckBox *ChBoxRech(int index) const;
-    QTimer TimerVerMaJ;
     QTimer TimerQuit;
-    VerMaJClient *SocketVerMaJ = nullptr;
     QWidget *Contenu() const { return m_contenu; }
 
     // ---- size ------------------------------------------------------------------------------------
@@ -122,10 +119,11 @@ public:
     QSize TailleFenetrePour(QSize contenu) const;
     QSize TailleContenuPour(QSize fenetre) const;
 
-    // ---- working data -------------------------------------------------------------------------
-    BaseDonnees &Bd() { return m_bd; }
-    const BaseDonnees &Bd() const { return m_bd; }
-    RequestExecutor &Executor() { return *m_exec; }
+    // ---- working data (the session's) ---------------------------------------------------------
+    Session &Sess() const { return *m_session; }
+    BaseDonnees &Bd() { return m_session->Bd(); }
+    const BaseDonnees &Bd() const { return m_session->Bd(); }
+    RequestExecutor &Executor() { return m_session->Executor(); }
     // A job (load, list build, preference change) is running.
     bool ProcessEnCours() const;
     // The record list's designed column widths, restored by ⌘⌥ "+".
@@ -140,8 +138,9 @@ public:
     // The window's open event: the whole start-up sequence. Shows the window.
     void Event_Open();
     // Finds (or makes) the folder of the preferences file; PrefsDossierTrouver unless a test
-    // replaces it. An unusable answer ends the program at start-up, writing nothing.
-    std::function<QString()> TrouverDossierPrefs;
+    // replaces it. An answer without a usable folder ends the program at start-up, writing
+    // nothing, with a message naming the two folders tried.
+    std::function<PrefsDossier()> TrouverDossierPrefs;
     // The daily update decision: whether a check is due today.
     static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
 
@@ -194,13 +193,8 @@ public:
     // (the keys of the click or key press that closed it) unless a test replaces it.
     std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
-    // Starts an update check (the menu command "Vérifier les mises à jour…").
-    void LancerVerMaJ();
-    // The address of the version file (the build's address unless a test replaces it).
-    QString UrlVerMaJ;
-    void SocketVerMaJ_PageReceived(const QString &url, int status, const QString &content);
-    void SocketVerMaJ_Error(int code);
-    void TimerVerMaJ_Action();
+    // Starts an update check (the menu command "Vérifier les mises à jour…"): the session's.
+    void LancerVerMaJ() { m_session->LancerVerMaJ(); }
 
     // Row of the record list whose record number is noFiche (-1 when none); with select, that
     // row becomes the only selected row.
@@ -209,7 +203,9 @@ public:
     void AffNbFiches(int nbListees);
 
     // ---- windows of later issues ----------------------------------------------------------------
-    // Each window, once it exists, installs what it does here; until then its button beeps.
+    // Each window, once it exists, installs here how it opens, closes and comes to the front;
+    // until then its button beeps. What a window does to the shared data (an edit ended into
+    // it, a view of it refreshed) it installs in the session (Session::Suivis).
     struct Fenetres
     {
         std::function<void(int row, int mode, int noFiche)> ouvrirFiche;  // OuvrFiche
@@ -221,21 +217,11 @@ public:
         std::function<void()> fermerFicheSansQuestion, fermerChiAffSansQuestion, fermerEvntsSansQuestion;
         std::function<void()> avantPlanFiche, avantPlanChiAff, avantPlanEvnts;
         std::function<void()> ouvrirEvnts;
-        std::function<void()> refaireListeEvnts;  // WinEvnts.FaireListeEvnts
-        std::function<void()> finEditionEvnts;    // focus to WinEvnts.CanvFocus
-        std::function<void()> finEditionRapport;  // WinFiche.EditRapp(False) when a report is edited
-        std::function<void()> rafraichirFiche;    // WinFiche.InitFiche after a deletion
-        std::function<void()> rafraichirChiAff;   // WinChiAff.FaireListeChiAff after a deletion
         std::function<void()> aPropos;            // WinInfos, modal
-        // The web-site merge: the record window's typed record name (row 0, column 0 of
-        // ListboxEts) and its web-sites field (TextFieldSiteWeb), read and filled.
-        std::function<QString()> nomSaisiFiche, siteWebFiche;
-        std::function<void(const QString &)> remplirSiteWebFiche;
     };
     Fenetres Autres;
 
-    // ---- RequestTarget ------------------------------------------------------------------------
-    BaseDonnees &Base() override { return m_bd; }
+    // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;
     void SetProgressShown(bool shown) override;
     bool ProgressShown() const override;
@@ -255,11 +241,14 @@ public:
     void CloseRecordWindow() override;
     bool TurnoverWindowOpen() const override;
     void CloseTurnoverWindow() override;
-    void SauvEvnts() override;
-    void CreerHtAccess() override;
-    void ImpSitesWeb(int start, const QString &text) override;
-    void ReInitTout() override;
+    void ViderListe() override;
     void SuppFichiersFaits(const SuppJobResult &res) override;
+
+    // The session's saves and whole-index operations, under their usual names.
+    void SauvEvnts() { m_session->SauvEvnts(); }
+    void CreerHtAccess() { m_session->CreerHtAccess(); }
+    // Empties the record index, the brands, the events and the record list.
+    void ReInitTout();
 
     // The main window's part of the preferences file, read from its controls / applied to them.
     void LirePrefsWinMain(PrefsWinMain &p) const;
@@ -275,16 +264,14 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
-    void Relayout();
     int HauteurBarreMenus(int largeur) const;
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested
-    void PreferencesFolderFailed();
+    void PreferencesFolderFailed(const PrefsDossier &essai);
     void DatabaseFolderDialog();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
@@ -293,10 +280,11 @@ private:
     // index and the list in one pass, and the selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
 
-    BaseDonnees m_bd;
+    // The session, made here unless one exists already (then it outlives the window).
+    std::unique_ptr<Session> m_ownSession;
+    Session *m_session = nullptr;
     QWidget *m_contenu = nullptr;
     QList<QCheckBox *> m_boxes;
-    std::unique_ptr<RequestExecutor> m_exec;
     QAction *m_actQuitter = nullptr;
     QString m_defLargeCol;
     int m_anneeCAlist = 0;
@@ -309,11 +297,7 @@ private:
     // again, with the same filter-button choice, when the last of them goes.
     bool m_enablingBehindModal = false;
     bool m_lastKeepFilterButton = false;
-    // A deletion whose files a job moves: the records already gone before it started, and its
-    // progress shown in the status label.
-    QList<int> m_suppPartis;
-    std::shared_ptr<std::atomic<int>> m_suppFaits;
-    int m_suppTotal = 0;
+    // The progress of a deletion whose files a job moves, shown in the status label.
     QTimer m_suppProgres;
     static WinMain *s_instance;
 };

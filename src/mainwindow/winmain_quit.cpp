@@ -1,8 +1,9 @@
 // Closing the main window ends the program, and every way of ending it comes here: the close
 // box, the Quit command and Ctrl+Q (DemanderQuitter), a quit that reaches another window first
 // (it arms TimerQuit), and the end of the desktop session. The close request refuses while work
-// runs; otherwise it closes the record and turnover windows, writes the event list, the access
-// files and the preferences, and ends the program through TimerQuit a moment later.
+// runs; otherwise it closes the record and turnover windows, has the session write the records
+// whose last write failed, the event list, the access files and the preferences, asks what to do
+// when a write failed, and ends the program through TimerQuit a moment later.
 
 #include "mainwindow/winmain.h"
 
@@ -11,9 +12,6 @@
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "session/winmain_textes.h"
-#include "store/evenements.h"
-#include "store/fichefile.h"
-#include "store/htaccess.h"
 #include "ui/uihelpers.h"
 
 #include <QApplication>
@@ -46,10 +44,10 @@ bool WinMain::Event_CancelClose(bool appQuitting)
     }
     // From the other windows' close questions to the last failed-write question, the saves read
     // the index: requests that would replace it or the list wait until the sequence is over.
-    RequestExecutor::WalkGuard walk(*m_exec);
+    RequestExecutor::WalkGuard walk(Executor());
     if (RecordWindowOpen()) {
-        if (Autres.finEditionRapport)
-            Autres.finEditionRapport();
+        if (m_session->Suivis.finEditionRapport)
+            m_session->Suivis.finEditionRapport();
         CloseRecordWindow();
         if (RecordWindowOpen())
             return true;
@@ -82,38 +80,9 @@ bool WinMain::Event_CancelClose(bool appQuitting)
 
 bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
 {
-    App &app = theApp();
-    QStringList echecs;
-
-    // Records whose last write failed are written again (records that could not be read never
-    // are: their files stay as they are).
-    for (int no = 0; no < m_bd.Fiches.size(); ++no) {
-        Fiche &f = m_bd.Fiches[no];
-        if (!f.EcritureEchouee || f.LectureEchouee)
-            continue;
-        const SauvResult r = app.SauvTxt(Store::CreerTxtFiche(m_bd, no), app.DossBdD, f.NomFichEcriture(),
-                                         QString(), true, false);
-        if (r == SauvResult::NotWritten)
-            echecs.append(WinMainTextes::NonSauveFiche(f.CP_NomFich));
-        else
-            f.EcritureEchouee = false;
-    }
-
-    if (Store::SauvEvnts(m_bd, app) == Store::SauvEvntsResult::NonEcrit)
-        echecs.append(WinMainTextes::NonSauveEvnts());
-    // An access file that could not be written keeps its previous lines: the user decides, as
-    // for the event list, whether to quit without the new ones.
-    QStringList accesNonEcrits;
-    HtAccess::CreerHtAccess(m_bd, app, &accesNonEcrits);
-    for (const QString &chemin : std::as_const(accesNonEcrits))
-        echecs.append(WinMainTextes::NonSauveAcces(chemin));
-
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
-    // A preferences folder that vanished is no failure: the save is silently left out.
-    if (app.PrefsSauver(eventsWindowWasOpen, pw) == PrefsSauvResult::Failed)
-        echecs.append(WinMainTextes::NonSauvePrefs());
-
+    const QStringList echecs = m_session->SauverPourQuitter(eventsWindowWasOpen, pw);
     if (echecs.isEmpty() || !mayAsk)
         return true;
     Fncts::Beep();
@@ -144,13 +113,13 @@ void WinMain::FinDeSession()
     if (m_quitSaved || !m_initProg || theApp().DrapOkQuit)
         return;
     m_quitSaved = true;
-    RequestExecutor::WalkGuard walk(*m_exec);
+    RequestExecutor::WalkGuard walk(Executor());
     // The other windows first, in the quit sequence's order: a report being edited ends into
     // its record, the record and the turnover table are written, and the events window closes
     // after its open state was noted for the preferences.
     if (RecordWindowOpen()) {
-        if (Autres.finEditionRapport)
-            Autres.finEditionRapport();
+        if (m_session->Suivis.finEditionRapport)
+            m_session->Suivis.finEditionRapport();
         if (Autres.fermerFicheSansQuestion)
             Autres.fermerFicheSansQuestion();
     }
@@ -160,15 +129,10 @@ void WinMain::FinDeSession()
     if (evntsOuvert && Autres.fermerEvntsSansQuestion)
         Autres.fermerEvntsSansQuestion();
 
-    if (ProcessEnCours()) {
-        // A job may be replacing the index (a reload empties it first): the event list and the
-        // access files are only written from a whole index. The preferences are safe to write.
-        PrefsWinMain pw;
-        LirePrefsWinMain(pw);
-        theApp().PrefsSauver(evntsOuvert, pw);
-        return;
-    }
-    SauverPourQuitter(evntsOuvert, false);
+    // While a job may be replacing the index, the session writes only the preferences.
+    PrefsWinMain pw;
+    LirePrefsWinMain(pw);
+    m_session->SauverFinDeSession(evntsOuvert, pw);
 }
 
 void WinMain::closeEvent(QCloseEvent *e)

@@ -44,7 +44,7 @@ void WinMain::Event_Open()
     Fncts::ArretUrg = false;
     Fncts::SetStartupDone(false);
 
-    m_bd.ReInitTout();
+    m_session->ReInitTout();
     m_thrPn1 = -1;
     m_initProg = false;
     app.DrapOkQuit = false;
@@ -62,9 +62,10 @@ void WinMain::Event_Open()
     m_defLargeCol = FicheListView::DefLargeCol();
     LabelEtatListe->setText(Localisation::Txt_Attente());
 
-    app.DossierPref = TrouverDossierPrefs ? TrouverDossierPrefs() : PrefsDossierTrouver();
+    const PrefsDossier prefs = TrouverDossierPrefs ? TrouverDossierPrefs() : PrefsDossierTrouver();
+    app.DossierPref = prefs.Dossier;
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true)) {
-        PreferencesFolderFailed();
+        PreferencesFolderFailed(prefs);
         return;
     }
 
@@ -82,7 +83,7 @@ void WinMain::Event_Open()
     show();
     {
         // The first-run windows are modal; nothing may change the index behind them.
-        RequestExecutor::WalkGuard walk(*m_exec);
+        RequestExecutor::WalkGuard walk(Executor());
         if (prefsManquantes && Autres.aPropos)
             Autres.aPropos();
         if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
@@ -100,7 +101,7 @@ void WinMain::Event_Open()
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ThrPn1 = ") + QString::number(m_thrPn1));
 
     // The load shows the wheel and holds the commands back once it runs.
-    m_exec->StartLoad(m_thrPn1);
+    Executor().StartLoad(m_thrPn1);
 
     if (VerMaJDue(app.AutoCheckUpdt, app.DateDuJour, app.DateDerLaunch)) {
         Fncts::AlertVerAjour = false;
@@ -110,10 +111,14 @@ void WinMain::Event_Open()
     }
 }
 
-void WinMain::PreferencesFolderFailed()
+void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)
 {
+    // An account or an installation where neither folder can be made is a fact of the machine,
+    // not a fault of the program: the message names both folders so that one can be made.
+    const QString t = Localisation::Txt_ErrDossPrefs();
     Fncts::Beep();
-    Fncts::MsgBox(QStringLiteral("Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
+    Fncts::MsgBox(Fncts::FracTexte(t, 1) + essai.Config + Fncts::FracTexte(t, 2) + essai.Local
+                  + Fncts::FracTexte(t, 3));
     // Commands are allowed so that the close sequence runs; nothing was loaded, so it writes
     // nothing (m_initProg stays false).
     Fncts::SetStartupDone(true);

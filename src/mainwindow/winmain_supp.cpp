@@ -1,5 +1,7 @@
 // Deleting the records of the selected rows of the record list: one question per record, from
-// the bottom row up, answered with the modifier keys held as the question is closed.
+// the bottom row up, answered with the modifier keys held as the question is closed. The
+// questions are the window's; what the answers do to the files and the index is the session's
+// (Session::SortirFichiers, SortirLot, RetirerFiches).
 //
 // Each record the user confirms one by one leaves the database folder at once (its files moved
 // into "@@_FichsSupp" or, with ⌥, deleted); the records confirmed together by "Supprimer tous"
@@ -42,10 +44,10 @@ QString QuestionSupp(const QString &nomFich)
 void WinMain::SuppLignCP()
 {
     using namespace Localisation;
-    App &app = theApp();
+    BaseDonnees &bd = Bd();
     // Requests of the workers that would change the list wait until the last question is
     // answered (and, for a job moving the files, until this function has returned).
-    RequestExecutor::WalkGuard walk(*m_exec);
+    RequestExecutor::WalkGuard walk(Executor());
     FicheListModel *model = ListboxFichCP->ficheModel();
     const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
     if (lignes.isEmpty()) {
@@ -60,12 +62,12 @@ void WinMain::SuppLignCP()
     for (qsizetype k = lignes.size() - 1; k >= 0; --k) {
         const int ligne = lignes.at(k);
         const int no = model->recordNumber(ligne);
-        if (no < 0 || no >= m_bd.Fiches.size()) {
+        if (no < 0 || no >= bd.Fiches.size()) {
             Fncts::ErrorReport(QStringLiteral("SuppLignCP\nRow = %1\nNoFiche = %2\nFinFiches = %3")
-                                   .arg(ligne).arg(no).arg(m_bd.FinFiches()));
+                                   .arg(ligne).arg(no).arg(bd.FinFiches()));
             continue;
         }
-        const Fiche &f = m_bd.Fiches.at(no);
+        const Fiche &f = bd.Fiches.at(no);
         if (reponse == 1 || reponse == 2) {
             Fncts::Beep();
             const QString explication = model->cell(ligne, Store::ColNomEts) + QLatin1Char(' ')
@@ -87,36 +89,22 @@ void WinMain::SuppLignCP()
         if (reponse != 1)
             continue;
 
-        const Store::SortieFichier sortie = Store::SuppFichiersFiche(app, f, pourDeBon, DateHeure::Maintenant());
+        const Store::SortieFichier sortie = m_session->SortirFichiers(no, pourDeBon);
         if (sortie == Store::SortieFichier::DossierInaccessible)
             break; // told once; no further record can leave the folder
         if (sortie != Store::SortieFichier::Partie)
             continue; // the record stays, with its row
         partis.append(no);
-        if (app.Sfx)
-            Fncts::PlayT(QStringLiteral("Whit"), false);
     }
     lot.pourDeBon = pourDeBon;
 
-    if (lot.nos.size() > SeuilSuppEnFond) {
-        // Many files: a job moves them while the window stays responsive, with the commands off;
-        // the records leave the index and the list when it is done (SuppFichiersFaits).
-        lot.settings = app;
-        if (m_exec->StartFileRemoval(lot)) {
-            m_suppPartis = partis;
-            m_suppFaits = lot.faits;
-            m_suppTotal = int(lot.nos.size());
-            LabelEtatListe->setText(WinMainTextes::SuppEnCours(0, m_suppTotal));
-            m_suppProgres.start();
-            EnableMenuBoutons(false);
-            return;
-        }
-    }
-    if (!lot.nos.isEmpty()) {
-        const SuppJobResult r = DeplacerFichiers(app, lot);
-        if (!r.partis.isEmpty() && app.Sfx)
-            Fncts::PlayT(QStringLiteral("Whit"), false);
-        partis += r.partis;
+    // Many files: a job moves them while the window stays responsive, with the commands off;
+    // the records leave the index and the list when it is done (SuppFichiersFaits).
+    if (m_session->SortirLot(lot, SeuilSuppEnFond, partis)) {
+        LabelEtatListe->setText(WinMainTextes::SuppEnCours(0, m_session->DeplacementTotal()));
+        m_suppProgres.start();
+        EnableMenuBoutons(false);
+        return;
     }
     FinirSuppression(partis);
 }
@@ -124,11 +112,7 @@ void WinMain::SuppLignCP()
 void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 {
     m_suppProgres.stop();
-    m_suppFaits.reset();
-    QList<int> partis = std::exchange(m_suppPartis, {});
-    if (!res.partis.isEmpty() && theApp().Sfx)
-        Fncts::PlayT(QStringLiteral("Whit"), false);
-    partis += res.partis;
+    const QList<int> partis = m_session->FinDuDeplacement(res);
     FinirSuppression(partis);
     if (partis.isEmpty())
         AffNbFiches(ListboxFichCP->ficheModel()->rowCount()); // the progress text goes
@@ -137,16 +121,16 @@ void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 void WinMain::FinirSuppression(const QList<int> &partis)
 {
     FicheListModel *model = ListboxFichCP->ficheModel();
-    const Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
+    BaseDonnees &bd = Bd();
+    const Store::Renumerotation ren = m_session->RetirerFiches(partis);
     int derniere = -1; // the row that now stands where the lowest deleted row stood
     if (!partis.isEmpty()) {
-        Store::RetirerFiches(m_bd, ren);
         derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
         AffNbFiches(model->rowCount());
         if (EventsWindowOpen())
             FaireListeEvnts();
     }
-    Store::CtrlNbFiches(m_bd, QStringLiteral("BevButtDelFichCP"), true);
+    Store::CtrlNbFiches(bd, QStringLiteral("BevButtDelFichCP"), true);
 
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.
@@ -154,15 +138,15 @@ void WinMain::FinirSuppression(const QList<int> &partis)
     if (derniere >= 0) {
         ListboxFichCP->selectionModel()->select(model->index(derniere, 0),
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (m_bd.NoFiche == -2)
-            m_bd.NoFiche = model->recordNumber(derniere);
-    } else if (m_bd.NoFiche == -2) {
-        m_bd.NoFiche = -1;
+        if (bd.NoFiche == -2)
+            bd.NoFiche = model->recordNumber(derniere);
+    } else if (bd.NoFiche == -2) {
+        bd.NoFiche = -1;
     }
-    if (RecordWindowOpen() && Autres.rafraichirFiche)
-        Autres.rafraichirFiche();
-    if (TurnoverWindowOpen() && Autres.rafraichirChiAff)
-        Autres.rafraichirChiAff();
+    if (RecordWindowOpen() && m_session->Suivis.rafraichirFiche)
+        m_session->Suivis.rafraichirFiche();
+    if (TurnoverWindowOpen() && m_session->Suivis.rafraichirChiAff)
+        m_session->Suivis.rafraichirChiAff();
     if (!partis.isEmpty())
         EnableMenuBoutons(false);
 }

@@ -3,6 +3,7 @@
 #include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/parts.h"
+#include "common/app.h"
 #include "session/threadrequests.h"
 #include "store/rows.h"
 
@@ -263,7 +264,10 @@ void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuild
         }
         const Fiche &f = fiches.at(i);
         const bool keep = filtre.Garde(f, buf);
-        if (f.CP_DateModif.isNull()) {
+        // A record never written (its first write failed: no file, marked for the next write)
+        // has no modification date yet, rightly: its row shows none, with nothing to repair.
+        const bool jamaisEcrite = f.EcritureEchouee && f.NomFichDisque.isEmpty();
+        if (f.CP_DateModif.isNull() && !jamaisEcrite) {
             p.sansDate.append({i, keep, p.lignes.size()});
             if (keep)
                 p.lignes.append(ListRow());
@@ -409,7 +413,7 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
     ThrRequest last;
     last.ThrNo = ThrCode::RowsReady;
     last.ThrPn1 = in.followUp;
-    last.rows = std::move(res);
+    last.payload = std::move(res);
     return last;
 }
 
@@ -428,4 +432,61 @@ void TrierLignes(ListBuildResult &res, const ListSortSpec &sort)
     res.split = true;
     res.sortColumn = sort.column;
     res.sortOrder = sort.order;
+}
+
+// ---- on the main thread: starting the job, and its last request -------------------------
+
+void RequestExecutor::ExecRowsReady(ThrRequest &req)
+{
+    View().SetFilterButtonIdle();
+    Fncts::SetJobRunning(false);
+
+    BaseDonnees &bd = target_.Base();
+    ListBuildResult empty;
+    std::shared_ptr<ListBuildResult> *rows = req.Payload<std::shared_ptr<ListBuildResult>>();
+    ListBuildResult &res = rows && *rows ? **rows : empty;
+    // The build ran on a snapshot: the dates it gave to records that had none go into the index.
+    for (const auto &[no, date] : res.datesReparees)
+        if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
+            bd.Fiches[no].CP_DateModif = date;
+    View().RemplirListe(res);
+
+    View().SetProgressShown(false);
+    Fncts::ArretUrg = false;
+
+    switch (req.ThrPn1) {
+    case ThrSuite::RefaireEvnts:
+        if (View().EventsWindowOpen())
+            View().FaireListeEvnts();
+        View().EnableMenuBoutons(false);
+        break;
+    case ThrSuite::OuvrirEvnts:
+        if (View().EventsWindowOpen()) {
+            View().FaireListeEvnts();
+            View().EnableMenuBoutons(false);
+        } else {
+            View().ShowEventsWindow();
+        }
+        break;
+    default:
+        View().EnableMenuBoutons(false);
+        break;
+    }
+    View().SortList();
+}
+
+bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
+{
+    ListJobInput in;
+    in.fiches = target_.Base().Fiches;
+    in.params = params;
+    in.anneeCour = app_.AnneeCour;
+    in.masqValNul = app_.MasqValNul;
+    in.sfx = app_.Sfx;
+    in.followUp = followUp;
+    in.sort = View().ListSort();
+    in.anciennes = View().TakeEmptiedRows();
+    return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
+        return RunListJob(std::move(in), ch);
+    });
 }

@@ -2,6 +2,8 @@
 
 #include "common/dbnames.h"
 #include "common/fileitems.h"
+#include "common/app.h"
+#include "common/fncts.h"
 #include "session/threadrequests.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
@@ -16,8 +18,7 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
         Store::FichsASignaler signales = Store::LireTsFichs(*bd, dossier);
         if (!Store::LireMarques(*bd, dossier))
             signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
-        if (!Store::LireEvnts(*bd, dossier))
-            signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
+        Store::LireEvnts(*bd, dossier, signales);
         if (!signales.isEmpty() && !ch.Abandoned()) {
             ThrRequest msg;
             msg.ThrNo = ThrCode::Message;
@@ -34,6 +35,34 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
     ThrRequest last;
     last.ThrNo = ThrCode::LoadFinished;
     last.ThrPn1 = in.followUp;
-    last.loaded = std::move(bd);
+    last.payload = std::move(bd);
     return last;
+}
+
+// ---- on the main thread: starting the job, and its last request -------------------------
+
+void RequestExecutor::ExecLoadFinished(ThrRequest &req)
+{
+    BaseDonnees &bd = target_.Base();
+    if (auto *loaded = req.Payload<std::shared_ptr<BaseDonnees>>(); loaded && *loaded) {
+        // The load read into a private index; it becomes the window's whole. NoFiche belongs to
+        // the window (the record window may show a record being created).
+        const int noFiche = bd.NoFiche;
+        bd = std::move(**loaded);
+        bd.NoFiche = noFiche;
+        loaded->reset();
+    }
+    target_.LoadInstalled();
+    View().FairePopMarques(app_.RechTypMarq[1]);
+    const Recherche::Params params = View().InitRecherche();
+    // A load always ends with a list build; it carries the follow-up the load was started with.
+    StartListBuild(params, req.ThrPn1);
+}
+
+bool RequestExecutor::StartLoad(int followUp)
+{
+    LoadJobInput in;
+    in.settings = app_;
+    in.followUp = followUp;
+    return Start(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
 }

@@ -1,6 +1,7 @@
 #include "session/newrecords.h"
 
 #include "common/fncts.h"
+#include "session/threadrequests.h"
 
 int AjouterNouvellesFiches(BaseDonnees &bd, NouvellesFiches &nf)
 {
@@ -24,4 +25,18 @@ int AjouterNouvellesFiches(BaseDonnees &bd, NouvellesFiches &nf)
     nf.fiches.clear();
     nf.datesNaiss.clear();
     return first;
+}
+
+// ---- on the main thread: an import's last request -------------------------------------------
+
+void RequestExecutor::ExecNewRecords(ThrRequest &req)
+{
+    auto *ajouts = req.Payload<std::shared_ptr<NouvellesFiches>>();
+    if (!ajouts || !*ajouts)
+        return;
+    // The import's records go in whole before the merge numbers them from its start.
+    const int first = AjouterNouvellesFiches(target_.Base(), **ajouts);
+    if (first >= 0 && req.ThrPt1.compare(ThrMot::FaireImpSitesWeb, Qt::CaseInsensitive) == 0)
+        req.ThrPn1 = first;
+    req.payload = std::monostate();
 }

@@ -125,12 +125,12 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
     return changed;
 }
 
-QString TexteFichsNonEcrits(const QStringList &noms)
+QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons)
 {
-    return Store::TexteListeFichiers(
-        QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"), noms,
-        QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
-                       "à leur prochaine fermeture et en quittant."));
+    const QString fin = QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
+                                       "à leur prochaine fermeture et en quittant.");
+    return Store::TexteListeFichiers(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"), noms,
+                                     raisons.isEmpty() ? fin : raisons.join(u'\n') + u'\n' + fin);
 }
 
 } // namespace ChgtPrefs
@@ -166,14 +166,18 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
                 maj.CP_NoFormDate = f.CP_NoFormDate;
                 maj.CP_Type = f.CP_Type;
                 maj.CP_Rapport = f.CP_Rapport;
+                QString raison;
                 const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
                                                  in.settings.DossBdD, f.NomFichEcriture(), QString(),
-                                                 false, false);
+                                                 false, false, &raison);
                 maj.ecrite = r != SauvResult::NotWritten;
-                if (maj.ecrite)
+                if (maj.ecrite) {
                     maj.CP_DateModif = DateHeure::Maintenant();
-                else
+                } else {
                     res->nonEcrits.append(f.NomFichEcriture());
+                    if (!res->raisons.contains(raison))
+                        res->raisons.append(raison);
+                }
                 res->majs.append(std::move(maj));
             }
         }
@@ -185,7 +189,7 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
     }
 
     if (!res->nonEcrits.isEmpty())
-        ch.PostAndWait(Message(ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits), 0));
+        ch.PostAndWait(Message(ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits, res->raisons), 0));
 
     int answer = 0;
     if (taches.dossierChange) {
@@ -207,7 +211,7 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
         last.ThrPt1 = ThrMot::NePasRefaireListe;
         last.ThrPn1 = 0;
     }
-    last.prefs = std::move(res);
+    last.payload = std::move(res);
     return last;
 }
 
@@ -232,4 +236,26 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
     }
     if (changed && !nos.isEmpty())
         changed(nos);
+}
+
+// ---- on the main thread: starting the job, and its last request -------------------------
+
+void RequestExecutor::ExecPrefsResult(ThrRequest &req)
+{
+    if (const auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
+        ApplyPrefsResult(target_.Base(), **prefs, [this](const QList<int> &nos) {
+            target_.RecordsChanged(nos);
+        });
+}
+
+bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
+{
+    PrefsJobInput in;
+    in.taskOld = taskOld;
+    in.taskNew = taskNew;
+    in.noFiche = noFiche;
+    in.fiches = target_.Base().Fiches;
+    in.tabDateNaiss = target_.Base().TabDateNaiss;
+    in.settings = app_;
+    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
 }

@@ -61,6 +61,7 @@ struct PrefsResult
     };
     QList<FicheMaj> majs;         // in record-number order
     QStringList nonEcrits;        // names of the files that could not be written
+    QStringList raisons;          // why, each reason once
 };
 
 namespace ChgtPrefs {
@@ -78,8 +79,9 @@ QString ReecrireDatesRapports(const QString &rapport, int ancienFormat, int nouv
 // Applies the tasks to one record; true when it changed (then its file must be written).
 bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat);
 
-// The message that names the record files that could not be written; "" for an empty list.
-QString TexteFichsNonEcrits(const QStringList &noms);
+// The message that names the record files that could not be written, then the system's
+// reasons, one a line; "" for an empty list.
+QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons = {});
 
 } // namespace ChgtPrefs
 

@@ -1,6 +1,7 @@
 #include "session/suppthread.h"
 
 #include "common/app.h"
+#include "common/fncts.h"
 #include "session/threadrequests.h"
 #include "store/dates.h"
 #include "store/suppfiche.h"
@@ -39,6 +40,25 @@ ThrRequest RunSuppJob(const SuppJobInput &in, RequestChannel &ch)
     last.ThrNo = ThrCode::FilesRemoved;
     // The window going away stops the moves at the next record: the records whose files left
     // are simply not in the folder at the next load.
-    last.supp = std::make_shared<SuppJobResult>(DeplacerFichiers(app, in, &ch.AbandonFlag()));
+    last.payload = std::make_shared<SuppJobResult>(DeplacerFichiers(app, in, &ch.AbandonFlag()));
     return last;
+}
+
+// ---- on the main thread: starting the job, and its last request -------------------------
+
+void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
+{
+    Fncts::SetJobRunning(false);
+    View().SetProgressShown(false);
+    // Escape while the files moved asked for nothing that can still be stopped.
+    Fncts::ArretUrg = false;
+    const SuppJobResult none;
+    const auto *supp = req.Payload<std::shared_ptr<SuppJobResult>>();
+    View().SuppFichiersFaits(supp && *supp ? **supp : none);
+    View().EnableMenuBoutons(false);
+}
+
+bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
+{
+    return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
 }

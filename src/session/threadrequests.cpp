@@ -4,17 +4,11 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/listthread.h"
-#include "session/loadthread.h"
-#include "session/newrecords.h"
-#include "session/prefsthread.h"
-#include "session/suppthread.h"
 #include "store/fiche.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
-#include <chrono>
+#include <algorithm>
 
 // ---- ThrCompletion -------------------------------------------------------------------------
 
@@ -43,7 +37,7 @@ bool ThrCompletion::Done() const
     return done_;
 }
 
-bool ChangesListOrIndex(int thrNo)
+bool ChangesListOrIndex(ThrCode thrNo)
 {
     switch (thrNo) {
     case ThrCode::RowsReady:
@@ -57,6 +51,55 @@ bool ChangesListOrIndex(int thrNo)
         return false;
     }
 }
+
+bool PutsADialogUp(const ThrRequest &req)
+{
+    switch (req.ThrNo) {
+    case ThrCode::Message:
+    case ThrCode::Question:
+        return true;
+    case ThrCode::CoreAsk:
+        if (const auto *ask = std::get_if<Fncts::MainThreadAsk>(&req.payload))
+            return std::holds_alternative<Fncts::DialogRequest>(*ask)
+                || std::holds_alternative<Fncts::PlainMessageAsk>(*ask);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---- the core's road -----------------------------------------------------------------------
+
+namespace {
+
+// The channel of the job that runs on this thread (set for the job's whole run), and the channel
+// of the program's executor, for any other thread of the program.
+thread_local RequestChannel *t_jobChannel = nullptr;
+std::mutex g_programChannelMutex;
+std::weak_ptr<RequestChannel> g_programChannel;
+
+std::optional<int> AskThroughChannel(Fncts::MainThreadAsk ask)
+{
+    std::shared_ptr<RequestChannel> program;
+    RequestChannel *ch = t_jobChannel;
+    if (!ch) {
+        std::lock_guard lock(g_programChannelMutex);
+        program = g_programChannel.lock();
+        ch = program.get();
+    }
+    if (!ch)
+        return std::nullopt;
+    const bool answered = Fncts::IsAnswered(ask);
+    ThrRequest req;
+    req.ThrNo = ThrCode::CoreAsk;
+    req.payload = std::move(ask);
+    if (answered)
+        return ch->PostAndWait(std::move(req));
+    ch->Post(std::move(req));
+    return 0;
+}
+
+} // namespace
 
 // ---- RequestChannel ------------------------------------------------------------------------
 
@@ -81,6 +124,12 @@ int RequestChannel::PostAndWait(ThrRequest req)
     return done->Wait();
 }
 
+qsizetype RequestChannel::Waiting() const
+{
+    std::lock_guard lock(m_);
+    return qsizetype(queue_.size());
+}
+
 void RequestChannel::ScheduleDrainLocked()
 {
     if (drainPosted_ || !exec_)
@@ -97,11 +146,13 @@ void RequestChannel::ScheduleDrain()
     ScheduleDrainLocked();
 }
 
-std::optional<ThrRequest> RequestChannel::TakeNext(bool inWalk)
+std::optional<ThrRequest> RequestChannel::TakeNext(bool inWalk, bool walkDialogUp)
 {
     std::lock_guard lock(m_);
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
         if (inWalk && ChangesListOrIndex(it->ThrNo))
+            continue;
+        if (walkDialogUp && PutsADialogUp(*it))
             continue;
         ThrRequest req = std::move(*it);
         queue_.erase(it);
@@ -127,29 +178,78 @@ void RequestChannel::Close()
 
 // ---- RequestExecutor -----------------------------------------------------------------------
 
+namespace {
+
+// The view while no window is attached: nothing is shown. The busy state is kept, so the
+// executor's checks of it hold as with a window.
+class NoView final : public RequestView
+{
+public:
+    void SetFilterButtonIdle() override {}
+    void SetProgressShown(bool shown) override { shown_ = shown; }
+    bool ProgressShown() const override { return shown_; }
+    void EnableMenuBoutons(bool) override {}
+    void RemplirListe(ListBuildResult &) override {}
+    void SortList() override {}
+    void SelectRowOfRecord(int) override {}
+    void InitButtFiltr(bool, bool) override {}
+    Recherche::Params InitRecherche() override { return {}; }
+    void FairePopMarques(const QString &) override {}
+    bool EventsWindowOpen() const override { return false; }
+    void FaireListeEvnts() override {}
+    void ShowEventsWindow() override {}
+    void EndEventsCellEdit() override {}
+    bool RecordWindowOpen() const override { return false; }
+    void CloseRecordWindow() override {}
+    bool TurnoverWindowOpen() const override { return false; }
+    void CloseTurnoverWindow() override {}
+
+private:
+    bool shown_ = false;
+};
+
+} // namespace
+
 RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *parent)
     : QObject(parent)
     , target_(target)
     , app_(app)
     , channel_(new RequestChannel(this))
 {
+    // Set before any job starts; a job's thread reads it when the core asks something.
+    Fncts::SetWorkerRoad(&AskThroughChannel);
+    std::lock_guard lock(g_programChannelMutex);
+    g_programChannel = channel_;
+}
+
+RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent)
+    : RequestExecutor(target, app, parent)
+{
+    view_ = &view;
+}
+
+RequestView &RequestExecutor::View()
+{
+    if (view_)
+        return *view_;
+    if (!noView_)
+        noView_ = std::make_unique<NoView>();
+    return *noView_;
 }
 
 RequestExecutor::~RequestExecutor()
 {
-    channel_->Close();
-    // A job may be inside a store function that reports through Fncts (the main thread shows
-    // the message while the job waits): keep those reports flowing until every job has ended.
-    for (;;) {
-        ReapFinished();
-        bool anyLeft = false;
-        for (const Worker &w : workers_)
-            anyLeft = anyLeft || !w.done->load();
-        if (!anyLeft)
-            break;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard lock(g_programChannelMutex);
+        if (g_programChannel.lock() == channel_)
+            g_programChannel.reset();
     }
+    // Every wait of a job is answered now and every later one at once, so the jobs only have to
+    // notice that they are abandoned: joining them never waits for the main thread.
+    channel_->Close();
+    for (const std::weak_ptr<ThrCompletion> &pending : pendingAsks_)
+        if (std::shared_ptr<ThrCompletion> c = pending.lock())
+            c->Complete(0);
     for (Worker &w : workers_)
         w.thread.join();
 }
@@ -178,7 +278,8 @@ void RequestExecutor::Drain()
     // for meanwhile leaves the queue to this loop, which goes on once the dialog has closed.
     if (executing_)
         return;
-    while (std::optional<ThrRequest> req = channel_->TakeNext(InWalk())) {
+    // A walk's own dialog (or local wait) is up when the modal depth is raised during a walk.
+    while (std::optional<ThrRequest> req = channel_->TakeNext(InWalk(), InWalk() && Fncts::ModalDepth() > 0)) {
         executing_ = true;
         Execute(*req);
         executing_ = false;
@@ -198,7 +299,7 @@ void RequestExecutor::Execute(ThrRequest &req)
         ExecRowsReady(req);
         break;
     case ThrCode::SelectShownRow:
-        target_.SelectRowOfRecord(target_.Base().NoFiche);
+        View().SelectRowOfRecord(target_.Base().NoFiche);
         break;
     case ThrCode::CommandWord:
         ExecCommandWord(req);
@@ -212,13 +313,16 @@ void RequestExecutor::Execute(ThrRequest &req)
     case ThrCode::FilesRemoved:
         ExecFilesRemoved(req);
         break;
+    case ThrCode::CoreAsk:
+        ExecCoreAsk(req);
+        return; // answered by the ask itself, maybe later
     case ThrCode::Unused2:
     case ThrCode::Unused6:
         // Codes that nothing posts: reaching one does nothing and is no fault.
         break;
     default:
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo ")
-                      + QString::number(req.ThrNo) + QStringLiteral("\nThrPn1 = ")
+                      + QString::number(int(req.ThrNo)) + QStringLiteral("\nThrPn1 = ")
                       + QString::number(req.ThrPn1) + QStringLiteral("\n'") + req.ThrPt1
                       + QStringLiteral("'\nWhich Case ?"));
         break;
@@ -226,6 +330,27 @@ void RequestExecutor::Execute(ThrRequest &req)
     // The poster that waits for this request, and only it, goes on.
     if (req.completion)
         req.completion->Complete(req.ThrPn1);
+}
+
+void RequestExecutor::ExecCoreAsk(ThrRequest &req)
+{
+    std::shared_ptr<ThrCompletion> completion = std::move(req.completion);
+    const auto *ask = std::get_if<Fncts::MainThreadAsk>(&req.payload);
+    if (!ask) {
+        if (completion)
+            completion->Complete(0);
+        return;
+    }
+    if (completion) {
+        std::erase_if(pendingAsks_, [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
+        pendingAsks_.push_back(completion);
+    }
+    // Answered once the ask is done: at once for a dialog or a message, when it has ended for a
+    // sound the job waits for (the main thread goes on meanwhile).
+    Fncts::PerformAsk(*ask, [completion](int answer) {
+        if (completion)
+            completion->Complete(answer);
+    });
 }
 
 void RequestExecutor::ExecMessage(ThrRequest &req)
@@ -252,47 +377,9 @@ void RequestExecutor::ExecQuestion(ThrRequest &req)
                                     req.ThrPn1);
 }
 
-void RequestExecutor::ExecRowsReady(ThrRequest &req)
-{
-    target_.SetFilterButtonIdle();
-    Fncts::SetJobRunning(false);
-
-    BaseDonnees &bd = target_.Base();
-    ListBuildResult empty;
-    ListBuildResult &res = req.rows ? *req.rows : empty;
-    // The build ran on a snapshot: the dates it gave to records that had none go into the index.
-    for (const auto &[no, date] : res.datesReparees)
-        if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
-            bd.Fiches[no].CP_DateModif = date;
-    target_.RemplirListe(res);
-
-    target_.SetProgressShown(false);
-    Fncts::ArretUrg = false;
-
-    switch (req.ThrPn1) {
-    case ThrSuite::RefaireEvnts:
-        if (target_.EventsWindowOpen())
-            target_.FaireListeEvnts();
-        target_.EnableMenuBoutons(false);
-        break;
-    case ThrSuite::OuvrirEvnts:
-        if (target_.EventsWindowOpen()) {
-            target_.FaireListeEvnts();
-            target_.EnableMenuBoutons(false);
-        } else {
-            target_.ShowEventsWindow();
-        }
-        break;
-    default:
-        target_.EnableMenuBoutons(false);
-        break;
-    }
-    target_.SortList();
-}
-
 void RequestExecutor::CheckBusyState()
 {
-    if ((Fncts::JobRunning() || target_.ProgressShown()) && !Fncts::DrapMenu())
+    if ((Fncts::JobRunning() || View().ProgressShown()) && !Fncts::DrapMenu())
         return;
     Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, TimerThr.\n"
                                  "ThrNo = 5 : ProcessEnCours, DrapMenu, ProgWheelListe problem"));
@@ -300,21 +387,12 @@ void RequestExecutor::CheckBusyState()
 
 void RequestExecutor::ExecCommandWord(ThrRequest &req)
 {
-    if (req.prefs)
-        ApplyPrefsResult(target_.Base(), *req.prefs, [this](const QList<int> &nos) {
-            target_.RecordsChanged(nos);
-        });
+    ExecPrefsResult(req);
+    ExecNewRecords(req);
 
     const auto is = [&](const QString &word) {
         return req.ThrPt1.compare(word, Qt::CaseInsensitive) == 0;
     };
-    if (req.ajouts) {
-        // The import's records go in whole before the merge numbers them from its start.
-        const int first = AjouterNouvellesFiches(target_.Base(), *req.ajouts);
-        if (first >= 0 && is(ThrMot::FaireImpSitesWeb))
-            req.ThrPn1 = first;
-        req.ajouts.reset();
-    }
     if (is(ThrMot::FaireImpSitesWeb)) {
         target_.ImpSitesWeb(req.ThrPn1, req.ThrPt2);
         req.ThrPt1 = ThrMot::InitFiltrRefaireListe;
@@ -325,47 +403,30 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
         req.ThrPn1 = 0;
     }
 
-    target_.SetFilterButtonIdle();
+    View().SetFilterButtonIdle();
     Fncts::ArretUrg = false;
 
     // Both rebuilds empty the search field (its boxes and filters stay), check that the job's
     // busy state is still on, and prepare the filters the coming list build reads.
     const auto prepareRebuild = [this] {
-        target_.InitButtFiltr(false, false);
+        View().InitButtFiltr(false, false);
         CheckBusyState();
-        const Recherche::Params params = target_.InitRecherche();
-        target_.EnableMenuBoutons(params.anyActive());
+        const Recherche::Params params = View().InitRecherche();
+        View().EnableMenuBoutons(params.anyActive());
         return params;
     };
     if (is(ThrMot::InitFiltrRefaireListe)) {
         StartListBuild(prepareRebuild(), req.ThrPn1);
     } else if (is(ThrMot::ToutRelancer)) {
         target_.ReInitTout();
+        View().ViderListe();
         prepareRebuild();
         StartLoad(req.ThrPn1);
     } else if (is(ThrMot::NePasRefaireListe)) {
         Fncts::SetJobRunning(false);
-        target_.EnableMenuBoutons(false);
-        target_.SetProgressShown(false);
+        View().EnableMenuBoutons(false);
+        View().SetProgressShown(false);
     }
-}
-
-void RequestExecutor::ExecLoadFinished(ThrRequest &req)
-{
-    BaseDonnees &bd = target_.Base();
-    if (req.loaded) {
-        // The load read into a private index; it becomes the window's whole. NoFiche belongs to
-        // the window (the record window may show a record being created).
-        const int noFiche = bd.NoFiche;
-        bd = std::move(*req.loaded);
-        bd.NoFiche = noFiche;
-        req.loaded.reset();
-    }
-    target_.LoadInstalled();
-    target_.FairePopMarques(app_.RechTypMarq[1]);
-    const Recherche::Params params = target_.InitRecherche();
-    // A load always ends with a list build; it carries the follow-up the load was started with.
-    StartListBuild(params, req.ThrPn1);
 }
 
 void RequestExecutor::ExecFolderChange(ThrRequest &req)
@@ -376,12 +437,12 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     // preference change that posted this request.
     const auto busyAgain = [this] {
         Fncts::SetJobRunning(true);
-        target_.EnableMenuBoutons(true);
+        View().EnableMenuBoutons(true);
     };
     Fncts::SetJobRunning(false);
-    if (target_.RecordWindowOpen())
-        target_.CloseRecordWindow();
-    if (target_.RecordWindowOpen()) {
+    if (View().RecordWindowOpen())
+        View().CloseRecordWindow();
+    if (View().RecordWindowOpen()) {
         Fncts::Beep();
         Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0);
@@ -389,10 +450,10 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         busyAgain();
         return;
     }
-    if (target_.TurnoverWindowOpen())
-        target_.CloseTurnoverWindow();
-    if (target_.EventsWindowOpen()) {
-        target_.EndEventsCellEdit();
+    if (View().TurnoverWindowOpen())
+        View().CloseTurnoverWindow();
+    if (View().EventsWindowOpen()) {
+        View().EndEventsCellEdit();
         req.ThrPn1 = ThrSuite::OuvrirEvnts;
     } else {
         req.ThrPn1 = ThrSuite::LaisserEvnts;
@@ -417,18 +478,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     }
 }
 
-void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
-{
-    Fncts::SetJobRunning(false);
-    target_.SetProgressShown(false);
-    // Escape while the files moved asked for nothing that can still be stopped.
-    Fncts::ArretUrg = false;
-    const SuppJobResult none;
-    target_.SuppFichiersFaits(req.supp ? *req.supp : none);
-    target_.EnableMenuBoutons(false);
-}
-
-// ---- jobs ----------------------------------------------------------------------------------
+// ---- jobs (each job's own file starts it and runs its last request) ----------------------------------------------------------------------------------
 
 void RequestExecutor::ReapFinished()
 {
@@ -457,62 +507,20 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     }
     // Entered before the job's thread starts: a job may check the busy state as it begins.
     Fncts::SetJobRunning(true);
-    target_.SetProgressShown(true);
+    View().SetProgressShown(true);
 
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RequestChannel> ch = channel_;
     std::thread t([ch, done, body = std::move(body)] {
+        // What the core asks on this thread goes through this job's channel.
+        t_jobChannel = ch.get();
         ThrRequest last = body(*ch);
         done->store(true);
-        if (last.ThrNo >= 0 && !ch->Abandoned())
+        if (int(last.ThrNo) >= 0 && !ch->Abandoned())
             ch->Post(std::move(last));
+        t_jobChannel = nullptr;
     });
     workers_.push_back(Worker{kind, std::move(t), std::move(done)});
     return true;
 }
 
-bool RequestExecutor::StartLoad(int followUp)
-{
-    LoadJobInput in;
-    in.settings = app_;
-    in.followUp = followUp;
-    return Start(JobKind::Load, [in](RequestChannel &ch) { return RunLoadJob(in, ch); });
-}
-
-bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
-{
-    ListJobInput in;
-    in.fiches = target_.Base().Fiches;
-    in.params = params;
-    in.anneeCour = app_.AnneeCour;
-    in.masqValNul = app_.MasqValNul;
-    in.sfx = app_.Sfx;
-    in.followUp = followUp;
-    in.sort = target_.ListSort();
-    in.anciennes = target_.TakeEmptiedRows();
-    return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
-        return RunListJob(std::move(in), ch);
-    });
-}
-
-bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
-{
-    PrefsJobInput in;
-    in.taskOld = taskOld;
-    in.taskNew = taskNew;
-    in.noFiche = noFiche;
-    in.fiches = target_.Base().Fiches;
-    in.tabDateNaiss = target_.Base().TabDateNaiss;
-    in.settings = app_;
-    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
-}
-
-bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
-{
-    return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
-}
-
-bool RequestExecutor::StartImport(std::function<ThrRequest(RequestChannel &)> body)
-{
-    return Start(JobKind::Import, std::move(body));
-}

@@ -6,8 +6,8 @@
 // request value (ThrNo, ThrPn1, ThrPt1, ThrPt2 and, for the last request of a job, its results
 // handed over whole) and posts it through its RequestChannel. The channel keeps the requests in
 // order in a queue of its own and asks the main thread, with a queued call, to run them; the
-// RequestExecutor runs them there, one at a time, and calls the main window through the
-// RequestTarget interface for everything visible.
+// RequestExecutor runs them there, one at a time, and calls the session through RequestTarget
+// for the data and the main window through RequestView for everything visible.
 //
 // A request that must be answered carries its own completion: the worker waits on it, and the
 // answer (ThrPn1) wakes exactly that worker. There is no shared request slot that a second
@@ -28,8 +28,9 @@
 //      run after the current event).
 //   5  command word ThrPt1 (last request of a preference change or an import):
 //      "FaireImpSitesWeb", "FaireQueImpSitesWeb", "InitFiltr-RefaireListe", "Tout-Relancer",
-//      "NePasRefaireListe", compared ignoring case. The records an import made (ajouts) are
-//      appended to the index first, in one step.
+//      "NePasRefaireListe", compared ignoring case. The records an import made (its payload,
+//      newrecords.h) are appended to the index first, in one step; for "FaireImpSitesWeb", ThrPn1
+//      then becomes the number of the first record appended.
 //   7  load finished (last request of a load): the records read are installed, the brand filter
 //      rebuilt, the filter parameters prepared and the list build started with ThrPn1 as its
 //      follow-up.
@@ -41,9 +42,18 @@
 //      busy state ends and the main window removes the records whose file left.
 //   2, 6  unused: nothing is done (the waiting worker, if any, goes on).
 // Any other code is reported as an internal error.
+//
+// What the core asks of the user while it runs on a job's thread (a dialog, a message, a beep, a
+// sound, an address to open: Fncts::MainThreadAsk) takes this road too, as a request of its own
+// (ThrCode::CoreAsk) posted by the road the executor installs (Fncts::SetWorkerRoad): it runs in
+// order with the job's other requests, one at a time, and the job waits for its answer. A sound
+// the job waits for is played without a local wait; the job goes on when the main thread reports
+// its end. Requests that put a dialog up wait while a walk of the main window has a dialog up.
 
 #include "session/filterparams.h"
 #include "session/listrows.h"
+
+#include "common/fncts.h"
 
 #include <QObject>
 #include <QString>
@@ -57,28 +67,35 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 class App;
 struct BaseDonnees;
-struct NouvellesFiches;
+struct ImportJobInput;
 struct ListBuildResult;
+struct NouvellesFiches;
 struct PrefsResult;
 struct SuppJobInput;
 struct SuppJobResult;
 
-namespace ThrCode {
-inline constexpr int Message = 0;
-inline constexpr int Question = 1;
-inline constexpr int Unused2 = 2;
-inline constexpr int RowsReady = 3;
-inline constexpr int SelectShownRow = 4;
-inline constexpr int CommandWord = 5;
-inline constexpr int LoadFinished = 7;
-inline constexpr int Unused6 = 6;
-inline constexpr int FolderChange = 8;
-inline constexpr int FilesRemoved = 9;
-} // namespace ThrCode
+// The request codes (ThrNo).
+enum class ThrCode : int {
+    Message = 0,
+    Question = 1,
+    Unused2 = 2,
+    RowsReady = 3,
+    SelectShownRow = 4,
+    CommandWord = 5,
+    Unused6 = 6,
+    LoadFinished = 7,
+    FolderChange = 8,
+    FilesRemoved = 9,
+    // Not one of the jobs' codes: what the core, running on a job's thread, asks of the user
+    // (Fncts::MyDialogBox, MsgBox, Beep, PlayT, ShowURL), carried as a Fncts::MainThreadAsk. It
+    // takes the same road as the codes above, so it keeps their order and their rules.
+    CoreAsk = 100,
+};
 
 // Follow-up values carried by a list build to its request code 3.
 namespace ThrSuite {
@@ -97,7 +114,7 @@ inline const QString NePasRefaireListe = QStringLiteral("NePasRefaireListe");
 } // namespace ThrMot
 
 // The completion of one request that a worker waits for. Complete() before Wait() is kept, so
-// no answer is ever lost.
+// no answer is ever lost; only the first Complete() counts.
 class ThrCompletion
 {
 public:
@@ -112,21 +129,31 @@ private:
     int answer_ = 0;
 };
 
+// What a request carries besides its four fields: the results of a job handed over whole with
+// its last request (read by the main thread only), or what the core asks of the user.
+using ThrPayload = std::variant<std::monostate,
+                                std::shared_ptr<ListBuildResult>, // RowsReady
+                                std::shared_ptr<BaseDonnees>,     // LoadFinished
+                                std::shared_ptr<PrefsResult>,     // CommandWord after a preference change
+                                std::shared_ptr<SuppJobResult>,   // FilesRemoved
+                                std::shared_ptr<NouvellesFiches>, // CommandWord after an import
+                                Fncts::MainThreadAsk>;            // CoreAsk
+
 struct ThrRequest
 {
-    int ThrNo = -1;  // request code
-    int ThrPn1 = 0;  // number in and out
-    QString ThrPt1;  // message text, command word
-    QString ThrPt2;  // button captions (TAB-separated), import text, new database folder
+    ThrCode ThrNo = ThrCode(-1); // request code
+    int ThrPn1 = 0;              // number in and out
+    QString ThrPt1;              // message text, command word
+    QString ThrPt2;              // button captions (TAB-separated), import text, new database folder
 
-    // Results handed over whole with the last request of a job (read by the main thread only).
-    std::shared_ptr<ListBuildResult> rows; // code 3
-    std::shared_ptr<BaseDonnees> loaded;   // code 7
-    std::shared_ptr<PrefsResult> prefs;    // code 5 after a preference change
-    std::shared_ptr<SuppJobResult> supp;   // code 9
-    // code 5 after an import: appended to the index before the command word runs (for
-    // "FaireImpSitesWeb", ThrPn1 then becomes the number of the first record appended)
-    std::shared_ptr<NouvellesFiches> ajouts;
+    ThrPayload payload;
+
+    // The payload of type T, or null.
+    template <typename T>
+    T *Payload()
+    {
+        return std::get_if<T>(&payload);
+    }
 
     // Set for a request that a worker waits for.
     std::shared_ptr<ThrCompletion> completion;
@@ -134,7 +161,11 @@ struct ThrRequest
 
 // True for the requests that change the record list, the record index, the windows or the files;
 // they wait while a multi-step walk of the main window has a dialog up.
-bool ChangesListOrIndex(int thrNo);
+bool ChangesListOrIndex(ThrCode thrNo);
+// True for the requests that put a dialog up (messages, questions, the core's dialogs and
+// messages); they wait while a walk of the main window has a dialog of its own up, so the user
+// answers one question at a time, the walk's first.
+bool PutsADialogUp(const ThrRequest &req);
 
 class RequestExecutor;
 
@@ -153,6 +184,9 @@ public:
     // channel is closed.
     int PostAndWait(ThrRequest req);
 
+    // How many requests wait in the queue (any thread).
+    qsizetype Waiting() const;
+
     // The window is going away: jobs stop at the next record and post nothing more.
     bool Abandoned() const { return abandoned_.load(); }
     const std::atomic<bool> &AbandonFlag() const { return abandoned_; }
@@ -161,9 +195,10 @@ private:
     friend class RequestExecutor;
     explicit RequestChannel(RequestExecutor *exec) : exec_(exec) {}
 
-    // Main thread: the next request to run, skipping those that must wait for the end of a walk.
-    // Clears the "drain posted" mark when nothing can run, so the next post asks again.
-    std::optional<ThrRequest> TakeNext(bool inWalk);
+    // Main thread: the next request to run, skipping those that must wait for the end of a walk
+    // (inWalk) or for its dialog to close (walkDialogUp). Clears the "drain posted" mark when
+    // nothing can run, so the next post asks again.
+    std::optional<ThrRequest> TakeNext(bool inWalk, bool walkDialogUp);
     // Main thread: asks for a drain again (after a walk ended).
     void ScheduleDrain();
     // Main thread, from the executor's destructor.
@@ -178,14 +213,37 @@ private:
     std::atomic<bool> abandoned_{false};
 };
 
-// What the executor needs of the main window. Every call is made on the main thread.
+// The request interface is cut in two halves. RequestTarget is the data half: the record index,
+// the events and the brands, and what is done to them and to the files; the session implements
+// it (session.h), so it works, and is tested, without a window. RequestView is the visual half:
+// what the user sees change (the list, the busy state, the filter button, the enabling, the other
+// windows' open state); the main window implements it. Every call is made on the main thread.
 class RequestTarget
 {
 public:
     virtual ~RequestTarget() = default;
 
-    // The record index, events and brands the main window owns.
+    // The record index, events and brands every window shares.
     virtual BaseDonnees &Base() = 0;
+
+    // ---- files and whole-index operations
+    virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
+    virtual void CreerHtAccess() = 0;
+    virtual void ImpSitesWeb(int start, const QString &text) = 0;
+    // Empties the record index, the brands and the events (the data of ReInitTout; the view
+    // empties its list right after, through RequestView::ViderListe).
+    virtual void ReInitTout() = 0;
+
+    // ---- notices (the executor has already changed the data)
+    virtual void LoadInstalled() {}                      // a load's records are now in Base()
+    virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
+    virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
+};
+
+class RequestView
+{
+public:
+    virtual ~RequestView() = default;
 
     // ---- busy state, as shown in the window
     virtual void SetFilterButtonIdle() = 0;            // PushButtFiltr captioned Btn_Filtrer
@@ -203,6 +261,8 @@ public:
     virtual QList<ListRow> TakeEmptiedRows() { return {}; }
     virtual void SortList() = 0;                       // by the current sort column and direction
     virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
+    // The list of ReInitTout: emptied, the status line waiting.
+    virtual void ViderListe() {}
 
     // ---- search controls
     virtual void InitButtFiltr(bool allBoxes, bool popups) = 0;
@@ -221,41 +281,38 @@ public:
     virtual bool TurnoverWindowOpen() const = 0;
     virtual void CloseTurnoverWindow() = 0;
 
-    // ---- files and whole-index operations
-    virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
-    virtual void CreerHtAccess() = 0;
-    virtual void ImpSitesWeb(int start, const QString &text) = 0;
-    // Empties the record index, the brands, the events and the record list (ReInitTout).
-    virtual void ReInitTout() = 0;
-
     // ---- deletion: the files of the records of a deletion walk were moved by a job; the
     // records whose file left (res.partis) leave the index and the list. The busy state has
     // ended; the executor gives the commands back after this call.
     virtual void SuppFichiersFaits(const SuppJobResult &) {}
-
-    // ---- notices (the executor has already changed the data)
-    virtual void LoadInstalled() {}                      // a load's records are now in Base()
-    virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
-    virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
 };
 
-// Runs the requests on the main thread and starts the jobs. One instance, owned by the main
-// window (a child QObject), living as long as it.
+// Runs the requests on the main thread and starts the jobs. One instance, owned by the session.
+// Until a view is attached (SetView), the visual half is a view that shows nothing: the session
+// and its jobs work the same without a window.
 class RequestExecutor : public QObject
 {
     Q_OBJECT
 public:
     RequestExecutor(RequestTarget &target, App &app, QObject *parent = nullptr);
-    // Closes the channel (pending waits are answered 0, jobs stop at the next record) and joins
-    // the job threads.
+    RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent = nullptr);
+    // Closes the channel (every waiting job is answered 0 at once, jobs stop at the next record
+    // and what they post afterwards is answered 0 at once) and joins the job threads. Nothing
+    // runs on the main thread meanwhile: no job waits for it any more.
     ~RequestExecutor() override;
 
     std::shared_ptr<RequestChannel> Channel() const { return channel_; }
 
+    // The window that shows what the requests change (nullptr: none). Main thread; a view
+    // detaches itself before it goes away.
+    void SetView(RequestView *view) { view_ = view; }
+
     // Main thread: posts a request to be run after the current event (code 4).
     void Post(ThrRequest req) { channel_->Post(std::move(req)); }
 
-    // ---- starting jobs (main thread). A job that starts enters the busy state (job running,
+    // ---- starting jobs (main thread). Each job's own file (loadthread.cpp, listthread.cpp,
+    // prefsthread.cpp, suppthread.cpp, import/importthread.cpp) defines how it starts and how its last request runs, so
+    // the channel and the executor know no job's types. A job that starts enters the busy state (job running,
     // progress wheel shown); the caller sets the filter button's caption and the enabling. A job
     // of a kind whose previous run has not posted its last request yet is refused (an internal
     // error report, false): the busy state is then left as it was, and the job still running
@@ -268,9 +325,9 @@ public:
     bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche);
     // Moves the files of the records of a deletion walk (suppthread.h).
     bool StartFileRemoval(const SuppJobInput &in);
-    // The contacts import (src/import/importthread.h builds its body): its last request is code
-    // 5 carrying the records it made.
-    bool StartImport(std::function<ThrRequest(RequestChannel &)> body);
+    // The contacts import over the index and the settings as they are now (importthread.h;
+    // in gives the mode, the type and rank, the address book). Defined by the import library.
+    bool StartImport(ImportJobInput in);
 
     // ---- multi-step walks: a main-thread operation that reads the index or the list across
     // questions or modal windows (the deletion walk, the e-mail copy, the quit sequence, the
@@ -317,14 +374,25 @@ private:
     void ExecQuestion(ThrRequest &req);
     void ExecRowsReady(ThrRequest &req);
     void ExecCommandWord(ThrRequest &req);
+    void ExecPrefsResult(ThrRequest &req); // a preference change's records, before its command word
+    void ExecNewRecords(ThrRequest &req);  // an import's records, before its command word
     void ExecLoadFinished(ThrRequest &req);
     void ExecFolderChange(ThrRequest &req);
     void ExecFilesRemoved(ThrRequest &req);
 
+    // A core's ask of a job that ends later than its request (a sound the job waits for): its
+    // completion, answered 0 at teardown if the end has not come by then.
+    void ExecCoreAsk(ThrRequest &req);
+
+    RequestView &View();
+
     RequestTarget &target_;
+    RequestView *view_ = nullptr;
+    std::unique_ptr<RequestView> noView_; // stands in while view_ is null
     App &app_;
     std::shared_ptr<RequestChannel> channel_;
     std::vector<Worker> workers_;
+    std::vector<std::weak_ptr<ThrCompletion>> pendingAsks_;
     int walkDepth_ = 0;
     bool executing_ = false;
 };

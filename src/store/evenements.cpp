@@ -9,10 +9,21 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 namespace Store {
+
+QString NomLien(const QString &nom)
+{
+    const auto horsLigne = [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(nom.cbegin(), nom.cend(), horsLigne))
+        return nom; // shared, not copied: the common case costs one scan
+    QString r = nom;
+    std::replace_if(r.begin(), r.end(), horsLigne, QChar(u' '));
+    return r;
+}
 
 IndexNoms::IndexNoms(const QList<Fiche> &fiches)
 {
@@ -20,9 +31,9 @@ IndexNoms::IndexNoms(const QList<Fiche> &fiches)
     m_plie.reserve(fiches.size());
     // Walk backwards so that, for a name held twice, the first record is the one kept.
     for (int n = int(fiches.size()) - 1; n >= 0; --n) {
-        const QString &nom = fiches.at(n).CP_NomFich;
-        m_exact.insert(nom, n);
+        const QString nom = NomLien(fiches.at(n).CP_NomFich);
         m_plie.insert(nom.toCaseFolded(), n);
+        m_exact.insert(nom, n);
     }
 }
 
@@ -30,10 +41,11 @@ int IndexNoms::NoFiche(const QString &nom) const
 {
     if (nom.isEmpty())
         return -1;
-    const auto it = m_exact.constFind(nom);
+    const QString lien = NomLien(nom);
+    const auto it = m_exact.constFind(lien);
     if (it != m_exact.cend())
         return it.value();
-    return m_plie.value(nom.toCaseFolded(), -1);
+    return m_plie.value(lien.toCaseFolded(), -1);
 }
 
 namespace {
@@ -55,30 +67,25 @@ std::array<QStringView, 4> ChampsEvnt(QStringView ligne)
     return champs;
 }
 
-// An event's text on its line: a TAB or a line end would split the line or the file, so each
-// becomes a blank (the events window never stores one; this only guards the file).
-QString TexteSurUneLigne(const QString &t)
-{
-    QString r = t;
-    for (QChar &c : r) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return r;
-}
-
 } // namespace
 
-void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui)
+void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringList *datesIllisibles)
 {
     std::optional<IndexNoms> noms; // built at the first event: an empty file costs nothing
-    for (const QStringView ligne : texte.tokenize(u'\r')) {
+    int noLigne = 0;
+    for (const QStringView ligne : texte.tokenize(u'\r', Qt::KeepEmptyParts)) {
+        ++noLigne;
         if (ligne.isEmpty())
             continue;
         const auto champs = ChampsEvnt(ligne);
         DateHeure jour = DateHeure::FromSql(champs[1]);
-        if (jour.isNull())
+        if (jour.isNull()) {
             jour = DateHeure(aujourdhui, QTime(12, 0));
+            if (datesIllisibles)
+                datesIllisibles->append(QStringLiteral("ligne %1 : “%2”, date « %3 »")
+                                            .arg(noLigne)
+                                            .arg(NomLien(champs[2].toString()), champs[1]));
+        }
         bd.TbEvntChM.append(champs[0] == MarqueImportante);
         bd.TbEvntDate.append(jour.AMidi());
         bd.TbEvntTxt.append(champs[2].toString());
@@ -99,17 +106,18 @@ QString CreerTxtEvnts(const BaseDonnees &bd)
         t += SepInLigne;
         t += bd.TbEvntDate.value(e).AMidi().SqlDateTime();
         t += SepInLigne;
-        t += TexteSurUneLigne(bd.TbEvntTxt.value(e));
+        // The events window never stores a TAB or a line end in a text; this only guards the file.
+        t += NomLien(bd.TbEvntTxt.value(e));
         t += SepInLigne;
         const int noF = bd.TbEvntNoF.at(e);
         if (noF >= 0 && noF < bd.Fiches.size())
-            t += bd.Fiches.at(noF).CP_NomFich;
+            t += NomLien(bd.Fiches.at(noF).CP_NomFich);
         t += u'\r';
     }
     return t;
 }
 
-bool LireEvnts(BaseDonnees &bd, const QString &dossBdD)
+bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisibles)
 {
     // What the last load of another folder read must never stand for this folder's file.
     bd.TexteEvntsLu.clear();
@@ -124,10 +132,17 @@ bool LireEvnts(BaseDonnees &bd, const QString &dossBdD)
     if (!fi.exists() && !fi.isSymLink())
         return true;
     const TexteLu lu = LireTxt(chemin);
-    bd.TexteEvntsLu = lu.texte;
     bd.EvntsIllisibles = !lu.ok();
-    AjoutEvnts(bd, lu.texte, QDate::currentDate());
+    AjoutEvnts(bd, lu.texte, QDate::currentDate(), datesIllisibles);
+    // What the file would be if written now: reading alone never makes it differ.
+    bd.TexteEvntsLu = CreerTxtEvnts(bd);
     return lu.ok();
+}
+
+void LireEvnts(BaseDonnees &bd, const QString &dossBdD, FichsASignaler &signales)
+{
+    if (!LireEvnts(bd, dossBdD, &signales.evntsDateIllisible))
+        signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
 }
 
 SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)

@@ -19,11 +19,21 @@ class App;
 
 namespace Store {
 
+struct FichsASignaler;
+
 inline constexpr QStringView MarqueImportante = u"\u2713"; // ✓
 
+// How an event line names its record. A file name may hold a TAB, a CR or an LF, which would cut
+// the line (a CR or an LF would even start a phantom event): each is written as a blank, and
+// names are looked up in that form, so such a record keeps its events through a save and a load.
+// Two records that differ only there are never both written back (the load lists the later one
+// with the names taken twice), so the form still names one record.
+QString NomLien(const QString &nom);
+
 // Record number by record name, built once so that linking n names costs n lookups. A name is
-// matched exactly first; failing that, with letter case ignored (a file written on a system
-// that ignores case may name "ACME" for the record "Acme"). The first record of a name wins.
+// matched exactly first (in its link form, NomLien); failing that, with letter case ignored (a
+// file written on a system that ignores case may name "ACME" for the record "Acme"). The first
+// record of a name wins.
 class IndexNoms
 {
 public:
@@ -35,23 +45,34 @@ private:
 };
 
 // Appends the events of an event list text (lines separated by CR, as read) to the event lists
-// of bd. Empty lines are passed over; a date that cannot be read gives `aujourdhui`; every day
-// gets 12:00:00; a record name that matches no record leaves the event unlinked (-1).
-void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui);
+// of bd. Empty lines are passed over; a date that cannot be read gives `aujourdhui`, and the
+// event is described in datesIllisibles when given ("ligne 3 : “Relance”, date « 5 mars »");
+// every day gets 12:00:00; a record name that matches no record leaves the event unlinked (-1).
+void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui,
+                QStringList *datesIllisibles = nullptr);
 
 // The file text of bd's events, one line ending with CR per event ("" when there is none).
-// A link that names no record of the index is written as none.
+// A link that names no record of the index is written as none; texts and record names are
+// written on one line (NomLien).
 QString CreerTxtEvnts(const BaseDonnees &bd);
 
 // Reads the event list file of the database folder into bd (whose event lists are expected
-// empty, after a reset) and remembers its text in bd.TexteEvntsLu. The remembered text is
-// replaced at every load: by "" when the folder or the file is missing, so a list saved later
-// is compared with what this folder holds, never with another folder's file. Runs on the load
-// thread. Returns false when the file exists but could not be read as UTF-8 text.
-bool LireEvnts(BaseDonnees &bd, const QString &dossBdD);
+// empty, after a reset) and remembers, in bd.TexteEvntsLu, the text built from the events just
+// read (CreerTxtEvnts), not the file's own text: what reading alone changes (a date that could
+// not be read and became today, a time other than noon, a link written in other letters, a TAB
+// in a text) then never rewrites the file at the next save, while any change made since does.
+// The remembered text is replaced at every load: by "" when the folder or the file is missing,
+// so a list saved later is compared with what this folder holds, never with another folder's
+// file. Runs on the load thread. Returns false when the file exists but could not be read as
+// UTF-8 text. The events whose date could not be read are described in datesIllisibles.
+bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisibles = nullptr);
+
+// The same, for the load job: the file when it could not be read, and the events whose date
+// could not be read, join the files the load tells the user about.
+void LireEvnts(BaseDonnees &bd, const QString &dossBdD, FichsASignaler &signales);
 
 enum class SauvEvntsResult {
-    Inchange, // the events are what the file held at the load: nothing written
+    Inchange, // the events are as the load read them: nothing written
     Ecrit,
     NonEcrit, // the write failed (App::SauvTxt has told the user), or the file is kept (below)
 };

@@ -83,6 +83,25 @@ private:
     bool m_done = false;
 };
 
+// A value of a header line or of a block never holds a TAB: in a multi-value field a TAB starts
+// the next item (a TAB in "12 rue<TAB>des Lilas" would make a phantom establishment), and in the
+// main list's rows it starts the next column. A TAB left in a value of a hand-edited file, once
+// the line has been cut at its in-line separators, is read as a blank, so no text is lost.
+void ajouterSansTab(QString &out, QStringView v)
+{
+    const qsizetype debut = out.size();
+    out += v;
+    for (qsizetype p = v.indexOf(u'\t'); p >= 0; p = v.indexOf(u'\t', p + 1))
+        out[debut + p] = u' ';
+}
+
+QString sansTab(QStringView v)
+{
+    QString r;
+    ajouterSansTab(r, v);
+    return r;
+}
+
 // Field k (from 1) of a line cut at the in-line separator; "" when missing.
 QStringView champ(QStringView line, int k)
 {
@@ -133,7 +152,7 @@ template <int N> void remplir(const Blocs<N> &blocs, const std::array<QString *,
         c.reserve(taille);
         for (const auto &b : blocs) {
             c += u'\t';
-            c += b[k];
+            ajouterSansTab(c, b[k]);
         }
     }
 }
@@ -277,12 +296,12 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
 
     {
         Decoupe lignes(entete, QStringView(&CR, 1));
-        f.CP_CodeClient = champ(lignes.next(), 2).toString();
+        f.CP_CodeClient = sansTab(champ(lignes.next(), 2));
         const QStringView l2 = lignes.next();
-        f.CP_Type = champ(l2, 2).toString();
-        f.CP_Rang = champ(l2, 5).toString();
-        f.CP_SiteWeb = champ(lignes.next(), 2).toString();
-        f.CP_IdCodeAcces = regleIdCode(champ(lignes.next(), 2));
+        f.CP_Type = sansTab(champ(l2, 2));
+        f.CP_Rang = sansTab(champ(l2, 5));
+        f.CP_SiteWeb = sansTab(champ(lignes.next(), 2));
+        f.CP_IdCodeAcces = regleIdCode(sansTab(champ(lignes.next(), 2)));
         f.CP_NoFormDate = ValEnt(champ(lignes.next(), 2));
     }
     // A number outside the six orders (a hand-edited file) has its dates read day / month /
@@ -295,7 +314,7 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
     {
         Decoupe lignes(marques, QStringView(&CR, 1));
         lignes.next();
-        f.CP_Marque = lignes.next().toString();
+        f.CP_Marque = sansTab(lignes.next());
     }
 
     {
@@ -325,7 +344,8 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
             const QStringView fnct = l.next(), l2 = l.next(), tel = l.next(), port = l.next(),
                               email = l.next(), naiss = l.next();
             pers.append({fnct, champ(l2, 1), champ(l2, 2), tel, port, email});
-            tabDateNaiss.append(GetDateheure(naiss, pos, true));
+            tabDateNaiss.append(naiss.contains(u'\t') ? GetDateheure(sansTab(naiss), pos, true)
+                                                       : GetDateheure(naiss, pos, true));
         }
         remplir<6>(pers, {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel, &f.CPPersPort,
                        &f.CPPersEmail});

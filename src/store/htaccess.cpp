@@ -46,15 +46,25 @@ QStringList MarquesFiche(QStringView cpMarque)
 QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
 {
     QHash<QString, QList<int>> index;
+    // Many records share the same brands text: each distinct text is cut into case-folded
+    // names once, each name once, so a record is listed once per brand.
+    QHash<QString, QStringList> clesParTexte;
     for (int no = 0; no < fiches.size(); ++no) {
-        const QStringList noms = MarquesFiche(fiches.at(no).CP_Marque);
-        for (int k = 0; k < noms.size(); ++k) {
-            const QString cle = noms.at(k).toCaseFolded();
-            QList<int> &liste = index[cle];
-            // A name written twice in one record still lists the record once.
-            if (liste.isEmpty() || liste.constLast() != no)
-                liste.append(no);
+        const QString &texte = fiches.at(no).CP_Marque;
+        if (texte.isEmpty())
+            continue;
+        auto it = clesParTexte.constFind(texte);
+        if (it == clesParTexte.constEnd()) {
+            QStringList cles;
+            for (const QString &nom : MarquesFiche(texte)) {
+                const QString cle = nom.toCaseFolded();
+                if (!cles.contains(cle))
+                    cles.append(cle);
+            }
+            it = clesParTexte.insert(texte, cles);
         }
+        for (const QString &cle : *it)
+            index[cle].append(no);
     }
     return index;
 }
@@ -75,7 +85,11 @@ std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCo
         presents.insert(cle);
         nouveau.append(v);
     }
-    if (TriJoint(vieux) == TriJoint(nouveau))
+    // A file this function wrote holds its lines in this very order: the common case is settled
+    // without sorting; lines of another count always differ.
+    if (vieux == nouveau)
+        return std::nullopt;
+    if (vieux.size() == nouveau.size() && TriJoint(vieux) == TriJoint(nouveau))
         return std::nullopt;
     return nouveau.join(u'\r') + u'\r';
 }
@@ -86,6 +100,18 @@ bool FichierAcces(const QString &path)
         return false;
     const QFileInfo fi(path);
     return fi.isFile() && fi.fileName().startsWith(QLatin1String(".ht"));
+}
+
+bool AutreFichierChoisi(const QString &path)
+{
+    return !path.isEmpty() && Fncts::PasNil_Existe_Alias(path, true) && !FichierAcces(path);
+}
+
+QString MessageNonAcces(const QStringList &chemins)
+{
+    return QStringLiteral("Ces fichiers choisis comme fichiers d'accès des marques ne sont pas des fichiers "
+                          "dont le nom commence par « .ht » ; ils n'ont pas été modifiés :\n")
+        + chemins.join(u'\n');
 }
 
 QString MessageIlisible(const QString &chemin)
@@ -103,10 +129,16 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     bool ecrit = false;
     QHash<QString, QList<int>> parMarque;
     bool indexFait = false;
+    QStringList autres;
     for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
         const QString chemin = bd.TabMarqFich.at(i);
-        if (chemin.isEmpty() || !FichierAcces(chemin))
+        if (chemin.isEmpty() || !FichierAcces(chemin)) {
+            // A missing file is no error (nothing is ever created here); a file that exists but
+            // is not an access file is never rewritten, and the user is told why.
+            if (AutreFichierChoisi(chemin) && !autres.contains(chemin))
+                autres.append(chemin);
             continue;
+        }
         // From a brand list that was not valid UTF-8, a name with an undecodable character is
         // not the brand's real name: no record would match it, and its file would lose every
         // line. The user was told at the load that the brand list could not be read.
@@ -136,6 +168,10 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
             ecrit = true;
         else if (nonEcrits)
             nonEcrits->append(chemin);
+    }
+    if (!autres.isEmpty()) {
+        Fncts::Beep();
+        Fncts::MsgBox(MessageNonAcces(autres));
     }
     return ecrit;
 }

@@ -44,11 +44,19 @@ std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCo
 // is followed only when its target is not itself a link) whose name begins with ".ht".
 bool FichierAcces(const QString &path);
 
+// Whether path names an existing file that is not an access file (a file the user picked
+// whose name does not begin with ".ht", or a folder): it is never rewritten, and is reported.
+bool AutreFichierChoisi(const QString &path);
+
+// The one report, per rewrite of the access files, of every such file.
+QString MessageNonAcces(const QStringList &chemins);
+
 // The report of an access file that exists but could not be read (it is left as it is).
 QString MessageIlisible(const QString &chemin);
 
 // Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
-// whose content changes. A brand whose name could not be decoded from the brand list file
+// whose content changes. Every existing file that is not an access file (AutreFichierChoisi) is
+// named to the user in one message and left as it is. A brand whose name could not be decoded from the brand list file
 // (bd.MarquesIllisibles, a replacement character in the name) keeps its file as it is. A file
 // that cannot be read is left untouched and named to the user;
 // a failed write is told by App::SauvTxt (and keeps the previous file whole). Returns true when

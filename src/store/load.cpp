@@ -2,6 +2,7 @@
 
 #include "common/dbnames.h"
 #include "common/parts.h"
+#include "store/evenements.h"
 #include "store/fichefile.h"
 
 #include <QDateTime>
@@ -251,7 +252,9 @@ enum class Doublon : quint8 {
 };
 
 // For each record file name, in the folder's order, whether its record name was taken before
-// it, by an earlier file or by a record already in the index. Two hash lookups per file.
+// it, by an earlier file or by a record already in the index. Two hash lookups per file. Names
+// are compared as an event names a record (NomLien: a TAB, CR or LF is a blank), so that no
+// two records written back can be named alike in the event list.
 QList<Doublon> doublons(const QList<Fiche> &deja, const QStringList &noms)
 {
     QSet<QString> exacts, plies; // the record names taken, as they are and case-folded
@@ -259,7 +262,7 @@ QList<Doublon> doublons(const QList<Fiche> &deja, const QStringList &noms)
     plies.reserve(deja.size() + noms.size());
     const auto prendre = [&](const QString &nomFiche) {
         const qsizetype avant = plies.size();
-        plies.insert(nomFiche.toCaseFolded());
+        plies.insert(NomLien(nomFiche).toCaseFolded());
         if (plies.size() != avant) {
             exacts.insert(nomFiche);
             return Doublon::Non;
@@ -455,17 +458,28 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     return signales;
 }
 
+namespace {
+constexpr int kMaxLignes = 20; // lines a message names; the others are counted
+} // namespace
+
+QString TexteListe(const QString &intro, const QStringList &lignes, const QString &fin)
+{
+    if (lignes.isEmpty())
+        return {};
+    QString t = intro + u'\n';
+    for (int i = 0; i < lignes.size() && i < kMaxLignes; ++i)
+        t += lignes.at(i) + u'\n';
+    if (lignes.size() > kMaxLignes)
+        t += QStringLiteral("… et %1 autres\n").arg(lignes.size() - kMaxLignes);
+    return t + fin;
+}
+
 QString TexteListeFichiers(const QString &intro, const QStringList &noms, const QString &fin)
 {
-    if (noms.isEmpty())
-        return {};
-    constexpr int kMaxNoms = 20;
-    QString t = intro + u'\n';
-    for (int i = 0; i < noms.size() && i < kMaxNoms; ++i)
-        t += QStringLiteral("“") + noms.at(i) + QStringLiteral("”\n");
-    if (noms.size() > kMaxNoms)
-        t += QStringLiteral("… et %1 autres\n").arg(noms.size() - kMaxNoms);
-    return t + fin;
+    QStringList cites = noms;
+    for (int i = 0; i < cites.size() && i < kMaxLignes; ++i)
+        cites[i] = QStringLiteral("“") + cites.at(i) + QStringLiteral("”");
+    return TexteListe(intro, cites, fin);
 }
 
 QString TexteFichsIlisibles(const QStringList &noms)
@@ -479,18 +493,29 @@ QString TexteFichsIlisibles(const QStringList &noms)
 QString TexteFichsEnDouble(const QStringList &noms)
 {
     return TexteListeFichiers(
-        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules et "
-                       "minuscules près :"),
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, "
+                       "minuscules et blancs près :"),
         noms,
         QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
                        "réenregistrées, pour ne pas être confondues avec l'autre fiche. "
                        "Renommez ces fichiers pour pouvoir les modifier."));
 }
 
+QString TexteEvntsDateIllisible(const QStringList &evnts)
+{
+    return TexteListe(
+        QStringLiteral("Dans “") + DbNames::DossParametres + u'/' + DbNames::FichEvnts
+            + QStringLiteral("”, la date de ces événements n'a pas pu être lue :"),
+        evnts,
+        QStringLiteral("Ils sont datés d'aujourd'hui. Le fichier n'est réenregistré que si "
+                       "vous modifiez les événements."));
+}
+
 QString TexteFichsASignaler(const FichsASignaler &f)
 {
     QStringList parties;
-    for (const QString &t : {TexteFichsIlisibles(f.illisibles), TexteFichsEnDouble(f.enDouble)})
+    for (const QString &t : {TexteFichsIlisibles(f.illisibles), TexteFichsEnDouble(f.enDouble),
+                             TexteEvntsDateIllisible(f.evntsDateIllisible)})
         if (!t.isEmpty())
             parties.append(t);
     return parties.join(QStringLiteral("\n\n"));

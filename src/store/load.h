@@ -35,9 +35,16 @@ struct FichsASignaler
     // "@@_ChiAff/<name>", the list files as "@@_Parametres/<name>"), record files whose name is
     // no text, or the database folder itself when it exists but cannot be read.
     QStringList illisibles;
-    // Record files whose record name is that of a file loaded before them, letter case ignored.
+    // Record files whose record name is that of a file loaded before them, letter case ignored
+    // and a TAB, CR or LF taken for a blank (as an event names its record: NomLien).
     QStringList enDouble;
-    bool isEmpty() const { return illisibles.isEmpty() && enDouble.isEmpty(); }
+    // Events of the event list whose date could not be read (they are dated today), described
+    // as AjoutEvnts does.
+    QStringList evntsDateIllisible;
+    bool isEmpty() const
+    {
+        return illisibles.isEmpty() && enDouble.isEmpty() && evntsDateIllisible.isEmpty();
+    }
 };
 
 // Appends to bd one record per record file of the database folder dossBdD, in the order the
@@ -61,14 +68,21 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
 // many more), the closing sentence; "" for an empty list.
 QString TexteListeFichiers(const QString &intro, const QStringList &noms, const QString &fin);
 
+// The same with the lines as given, not quoted.
+QString TexteListe(const QString &intro, const QStringList &lignes, const QString &fin);
+
 // The message that names the files that could not be read; "" for an empty list.
 QString TexteFichsIlisibles(const QStringList &noms);
 
 // The message that names the record files whose name is another record's; "" for an empty list.
 QString TexteFichsEnDouble(const QStringList &noms);
 
+// The message that names the events whose date could not be read; "" for an empty list.
+QString TexteEvntsDateIllisible(const QStringList &evnts);
+
 // The one message of a load about its files: the files that could not be read, then those whose
-// name is another record's, a blank line between them; "" when there is nothing to tell.
+// name is another record's, then the events whose date could not be read, a blank line between
+// them; "" when there is nothing to tell.
 QString TexteFichsASignaler(const FichsASignaler &f);
 
 } // namespace Store

@@ -6,7 +6,10 @@
 #include "store/fichefile.h"
 #include "store/load.h"
 
+#include "common/app.h"
+
 #include <QFileInfo>
+#include <QSet>
 
 namespace Store {
 
@@ -89,6 +92,153 @@ bool LireMarques(BaseDonnees &bd, const QString &dossBdD)
     for (const QString &c : l.chemins)
         bd.TabMarqFich.append(c.isEmpty() ? QString() : Fncts::GetFitemAbsPath(c, false));
     return lu.ok();
+}
+
+} // namespace Store
+
+// ---- The brands window's rules ----
+
+namespace Store {
+
+namespace {
+
+// The first n code points of t (a surrogate pair is never cut in two).
+QString CoupeCodePoints(const QString &t, int n)
+{
+    qsizetype i = 0;
+    for (int k = 0; k < n && i < t.size(); ++k)
+        i += (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) ? 2 : 1;
+    return t.left(i);
+}
+
+QString SansBlancsAuxBouts(QString t)
+{
+    while (t.startsWith(u' '))
+        t.remove(0, 1);
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+QString NettoieNomMarque(const QString &saisie, const App &app)
+{
+    QString t;
+    t.reserve(saisie.size());
+    for (const QChar c : saisie) {
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar(0))
+            continue;
+        if (c == u' ' && t.endsWith(u' '))
+            continue;
+        t.append(c);
+    }
+    t = SansBlancsAuxBouts(t);
+    t = SansBlancsAuxBouts(CoupeCodePoints(t, LongMaxNomMarque));
+    return app.PurgeSep(t, true, false);
+}
+
+QString LigneMarque(bool base, const QString &nom, const QString &chemin, const QString &libelleBase)
+{
+    const QString affiche = base ? MarqueBase.toString() + u' ' + libelleBase : nom;
+    return affiche + SepInLigne.toString() + chemin;
+}
+
+QString TexteListeMarques(const QStringList &noms, const QStringList &chemins, const QString &libelleBase)
+{
+    QString t;
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        const QString &nom = noms.at(i);
+        t += LigneMarque(nom == MarqueBase, nom, i < chemins.size() ? chemins.at(i) : QString(),
+                         libelleBase);
+        t += u'\r';
+    }
+    return t;
+}
+
+MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app, const QString &libelleBase)
+{
+    MarquesValidees v;
+    QSet<QString> vus; // case-folded names kept so far
+    bool baseCochee = false;
+    for (int j = 0; j < int(rangs.size()); ++j) {
+        const RangMarque &r = rangs.at(j);
+        QString n;
+        if (r.base) {
+            n = MarqueBase.toString();
+        } else {
+            n = NettoieNomMarque(r.nom, app);
+            if (r.nom.compare(n, Qt::CaseInsensitive) != 0)
+                v.nonNettoyes.append(j);
+        }
+        if (n.isEmpty())
+            continue;
+        const QString cle = n.toCaseFolded();
+        if (vus.contains(cle))
+            continue;
+        vus.insert(cle);
+        v.TabMarqFich.append(r.chemin);
+        if (r.coche) {
+            v.TabMarqSel.append(n);
+            baseCochee = baseCochee || r.base;
+        }
+        v.TabMarques.append(n);
+    }
+    if (!vus.contains(MarqueBase.toString().toCaseFolded())) {
+        v.TabMarques.prepend(MarqueBase.toString());
+        v.TabMarqFich.prepend(QString());
+    }
+    if (!v.TabMarqSel.isEmpty() && !baseCochee)
+        v.TabMarqSel.prepend(MarqueBase.toString());
+    v.texte = TexteListeMarques(v.TabMarques, v.TabMarqFich, libelleBase);
+    return v;
+}
+
+QString TexteMarquesFiche(const QStringList &tabMarqSel)
+{
+    return tabMarqSel.join(SepMarques);
+}
+
+QList<bool> CochesMarques(QStringView texteFiche, const QStringList &tabMarques)
+{
+    QList<bool> coches(tabMarques.size(), false);
+    if (texteFiche.isEmpty())
+        return coches;
+    const QList<QStringView> noms = texteFiche.split(SepMarques);
+    bool une = false;
+    for (qsizetype i = 0; i < tabMarques.size(); ++i) {
+        for (const QStringView n : noms) {
+            if (n.compare(tabMarques.at(i), Qt::CaseInsensitive) == 0) {
+                coches[i] = true;
+                une = true;
+                break;
+            }
+        }
+    }
+    if (une) {
+        const qsizetype b = tabMarques.lastIndexOf(MarqueBase.toString());
+        if (b >= 0)
+            coches[b] = true;
+    }
+    return coches;
+}
+
+QList<bool> RegleCoches(QList<bool> coches, const QList<bool> &estBase, int rang, bool shift)
+{
+    if (rang < 0 || rang >= coches.size() || estBase.size() != coches.size())
+        return coches;
+    if (!estBase.at(rang)) {
+        if (coches.at(rang)) {
+            const qsizetype b = estBase.indexOf(true);
+            if (b >= 0)
+                coches[b] = true;
+        }
+    } else if (!coches.at(rang)) {
+        coches.fill(false);
+    } else if (shift) {
+        coches.fill(true);
+    }
+    return coches;
 }
 
 } // namespace Store

@@ -9,9 +9,13 @@
 
 #include "store/fiche.h"
 
+#include <QList>
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+class App;
 
 namespace Store {
 
@@ -40,5 +44,70 @@ ListeMarques LireTexteMarques(QStringView texte);
 // A writer of the brand list file must not write while bd.MarquesIllisibles is set: the lists
 // do not hold what the file holds, and the file would lose its brands and access files.
 bool LireMarques(BaseDonnees &bd, const QString &dossBdD);
+
+// ---- The brands window's rules, without the window ----
+
+// Longest brand name, in characters (code points).
+inline constexpr int LongMaxNomMarque = 60;
+// Joins the names of a record's brands text.
+inline constexpr QStringView SepMarques = u"    ";
+
+// A typed or pasted brand name made fit for the list, in this order: CR, LF, TAB and NUL
+// deleted; runs of blanks made one blank and the blank at either end cut; cut to
+// LongMaxNomMarque code points; a blank left at either end by that cut removed; runs of 14 "="
+// shortened until none is left (App::PurgeSep). Deleting TAB before collapsing blanks is what
+// keeps "A \t B" from becoming "A  B", which the reader of the brand list file would take for
+// the base brand; and a name never ends in a blank, which would merge with the four blanks that
+// join the names of a brands text.
+QString NettoieNomMarque(const QString &saisie, const App &app);
+
+// One line of the brand list file (without its line end): the base brand is written as
+// "⊂  ⊃ " and libelleBase, any other brand as its name; then the in-line separator and the path.
+QString LigneMarque(bool base, const QString &nom, const QString &chemin, const QString &libelleBase);
+
+// The brand list text of parallel names and access-file paths ("" for none), the base brand
+// known as MarqueBase: one line per brand, each ended by CR. LireTexteMarques reads it back to
+// the same lists. Compared before and after an edit to decide whether the file is written.
+QString TexteListeMarques(const QStringList &noms, const QStringList &chemins, const QString &libelleBase);
+
+// One row of the brands window's list, as OK finds it.
+struct RangMarque
+{
+    QString nom;       // the name cell as it stands (for the base row, whatever it shows)
+    QString chemin;    // the access file's path text, "" for none
+    bool coche = false;
+    bool base = false; // the base row: a role of the row, never read from its text
+};
+
+// What OK makes of the rows.
+struct MarquesValidees
+{
+    QStringList TabMarques;   // names in row order, the base brand as MarqueBase
+    QStringList TabMarqFich;  // parallel: the access file's path, "" for none
+    QStringList TabMarqSel;   // the checked names in row order; MarqueBase first when it was
+                              // not checked but other rows were; empty when none is checked
+    QString texte;            // TexteListeMarques of the two lists above
+    QList<int> nonNettoyes;   // rows whose name cell was not clean (the cleaned name is used)
+};
+
+// The brand arrays rebuilt from the rows at OK. A row whose cleaned name is empty, or equal
+// (letter case ignored) to a name kept above it, is dropped with its check and its access file.
+// The base row always gives MarqueBase, whatever its cell shows; a second base row is dropped
+// as a duplicate; when there is no base row at all, the base brand is put first without an
+// access file, as the reader of the brand list file does, so the lists always hold it once.
+MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app, const QString &libelleBase);
+
+// A record's brands text from the checked names.
+QString TexteMarquesFiche(const QStringList &tabMarqSel);
+
+// Which brands of the list the record's brands text checks when the window opens: each name of
+// the text checks the brand of equal name (letter case ignored); names the list does not hold
+// check nothing. When any brand is checked the base brand is checked too.
+QList<bool> CochesMarques(QStringView texteFiche, const QStringList &tabMarques);
+
+// The check boxes after the user changed row `rang` (already toggled in `coches`): checking a
+// brand checks the first base row; unchecking the base row unchecks every row; checking it with
+// Shift checks every row. estBase gives each row's role.
+QList<bool> RegleCoches(QList<bool> coches, const QList<bool> &estBase, int rang, bool shift);
 
 } // namespace Store

@@ -3,16 +3,21 @@
 #include "uihelpers.h"
 
 #include "common/fileitems.h"
+#include "common/localisation.h"
 #include "common/textclean.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
@@ -49,13 +54,123 @@ QString shownText(const QString &text)
     return text.contains(u'\r') ? Fncts::NormLineEnds(text, QStringLiteral("\n")) : text;
 }
 
+// How screen readers see the program's message boxes: an alert named by its title, or by its
+// text when it has no title, whose value is the text and whose help is the explanation, as Qt
+// shows any message box; but listing only the children the box shows. QMessageBox keeps hidden
+// children (the place of its icon when it has none): listed, they would be offered to the user
+// as controls that nobody can see or reach.
+class MessageBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit MessageBoxAccessible(QMessageBox *box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QMessageBox *>(widget());
+        switch (t) {
+        case QAccessible::Name: {
+            const QString title = QAccessibleWidget::text(t);
+            return title.isEmpty() ? box->text() : title;
+        }
+        case QAccessible::Value: return box->text();
+        case QAccessible::Help: return box->informativeText();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shownChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(shownChildren().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+private:
+    // Before the box is first shown, the children it will show once it is.
+    QList<QWidget *> shownChildren() const
+    {
+        QList<QWidget *> out;
+        for (QObject *o : widget()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isWindow() && !qobject_cast<QFocusFrame *>(w) && w->isVisibleTo(widget()))
+                out.append(w);
+        }
+        return out;
+    }
+};
+
+QAccessibleInterface *messageBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QMessageBox")) {
+        if (auto *box = qobject_cast<QMessageBox *>(object))
+            return new MessageBoxAccessible(box);
+    }
+    return nullptr;
+}
+
+// Installed before the first box is made, so that no box is ever described the other way.
+void InstallMessageBoxAccessible()
+{
+    static const bool installed = (QAccessible::installFactory(&messageBoxAccessible), true);
+    Q_UNUSED(installed);
+}
+
+// The three-button dialog's box. Escape and the close box act as the cancel button; without one,
+// QMessageBox would press its only button instead (or ignore the close box), so here both ways
+// out then close the box with no button pressed, which answers 0. No hidden stand-in button is
+// needed for that: the box holds, and shows screen readers, exactly the buttons it offers.
+class DialogBox : public QMessageBox
+{
+public:
+    explicit DialogBox(bool hasCancel)
+        : m_hasCancel(hasCancel)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!m_hasCancel && e->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (!m_hasCancel) {
+            QDialog::closeEvent(e); // rejects, with no button pressed
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool m_hasCancel;
+};
+
 } // namespace
 
 int ShowDialogBox(const Fncts::DialogRequest &r)
 {
     DialogScope scope;
 
-    QMessageBox box;
+    InstallMessageBoxAccessible();
+    DialogBox box(!r.cancelCaption.isEmpty());
     box.setObjectName(QStringLiteral("MyDialogBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(QString());
@@ -65,7 +180,7 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
     if (r.actionCaption.isEmpty()) {
         // A caller's error; report it, then still ask the question with the default caption.
         Fncts::MsgBox(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
-        action = box.addButton(QMessageBox::Ok);
+        action = box.addButton(Localisation::Btn_Ok(), QMessageBox::AcceptRole);
     } else {
         action = box.addButton(r.actionCaption, QMessageBox::AcceptRole);
     }
@@ -83,16 +198,8 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
         alternate->setObjectName(QStringLiteral("AlternateButton"));
     }
 
-    // Escape and the close box must act as the cancel button. Without one, QMessageBox would
-    // press its only button instead (or ignore the close box); an invisible escape button makes
-    // both ways out answer 0.
-    QAbstractButton *escape = cancel;
-    if (!escape) {
-        escape = box.addButton(QStringLiteral("Escape"), QMessageBox::RejectRole);
-        escape->setObjectName(QStringLiteral("EscapeButton"));
-        escape->setVisible(false);
-    }
-    box.setEscapeButton(escape);
+    if (cancel)
+        box.setEscapeButton(cancel);
 
     box.setText(r.message.isEmpty() ? QStringLiteral(" ") : shownText(r.message));
     if (!r.explanation.isEmpty())
@@ -115,7 +222,13 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
 void ShowPlainMessage(const QString &text)
 {
     DialogScope scope;
-    QMessageBox box(QMessageBox::Information, QString(), shownText(text), QMessageBox::Ok);
+    InstallMessageBoxAccessible();
+    // The catalogue's caption, not Qt's translated standard button.
+    QMessageBox box(QMessageBox::Information, QString(), shownText(text));
+    QPushButton *ok = box.addButton(Localisation::Btn_Ok(), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

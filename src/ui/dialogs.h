@@ -34,7 +34,7 @@ private:
 // button when there is one.
 int ShowDialogBox(const Fncts::DialogRequest &request);
 
-// The plain message box with one OK button, behind Fncts::MsgBox.
+// The plain message box with one button captioned Localisation::Btn_Ok, behind Fncts::MsgBox.
 void ShowPlainMessage(const QString &text);
 
 // The folder a file or folder dialog opens in, for the item the caller passes (empty for none):

@@ -49,7 +49,8 @@ LabBlockUI::LabBlockUI(int index, QWidget *parent)
 {
     setObjectName(kNom);
     SetCtrlIndex(this, index);
-    setAccessibleName(QStringLiteral("Blocage de l’interface"));
+    // Read by its text "UI"; what it means goes in the description, not in a name hiding it.
+    setAccessibleDescription(QStringLiteral("Blocage de l’interface"));
     setGeometry(0, 0, 16, 16);
     setVisible(false);
     setText(QStringLiteral("UI"));
@@ -61,48 +62,24 @@ LabBlockUI::LabBlockUI(int index, QWidget *parent)
     setWordWrap(false);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setToolTip(QString());
+    const QSize window = parent ? parent->size() : QSize();
+    m_place = std::make_unique<EdgeLockLayout>(window, QSize(0, 0));
+    m_place->addWidget(this, geometry(), EdgeLocks{});
     if (parent)
         parent->installEventFilter(this);
 }
 
+LabBlockUI::~LabBlockUI() = default;
+
 void LabBlockUI::SetLocks(bool left, bool top, bool right, bool bottom)
 {
-    m_lockLeft = left;
-    m_lockTop = top;
-    m_lockRight = right;
-    m_lockBottom = bottom;
-    if (const QWidget *p = parentWidget()) {
-        m_rightDist = p->width() - geometry().right() - 1;
-        m_bottomDist = p->height() - geometry().bottom() - 1;
-    }
-}
-
-void LabBlockUI::followParent()
-{
-    const QWidget *p = parentWidget();
-    if (!p)
-        return;
-    QRect g = geometry();
-    if (m_lockRight) {
-        if (m_lockLeft)
-            g.setWidth(std::max(0, p->width() - g.left() - m_rightDist));
-        else
-            g.moveLeft(p->width() - m_rightDist - g.width());
-    }
-    if (m_lockBottom) {
-        if (m_lockTop)
-            g.setHeight(std::max(0, p->height() - g.top() - m_bottomDist));
-        else
-            g.moveTop(p->height() - m_bottomDist - g.height());
-    }
-    if (g != geometry())
-        setGeometry(g);
+    m_place->setLocks(this, EdgeLocks{left, top, right, bottom});
 }
 
 bool LabBlockUI::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
-        followParent();
+        m_place->setGeometry(parentWidget()->rect());
     return QLabel::eventFilter(watched, event);
 }
 

@@ -15,9 +15,12 @@
 // Main thread only.
 
 #include "common/fncts.h"
+#include "ui/edgelocklayout.h"
 
 #include <QLabel>
 #include <QPointer>
+
+#include <memory>
 
 class QMouseEvent;
 
@@ -30,15 +33,17 @@ public:
     // An element of its window's "LabBlockUI" array, with the design values: hidden, 16 x 16 at
     // 0, 0, locked to the left and top edges, red centred text "UI", opaque.
     LabBlockUI(int index, QWidget *parent);
+    ~LabBlockUI() override;
 
     int Index() const { return m_index; }
 
     // Edge locks: a control locked to an edge keeps its distance to that edge when its parent
-    // is resized; locked to two opposite edges, it stretches.
-    bool LockLeft() const { return m_lockLeft; }
-    bool LockTop() const { return m_lockTop; }
-    bool LockRight() const { return m_lockRight; }
-    bool LockBottom() const { return m_lockBottom; }
+    // is resized; locked to two opposite edges, it stretches. The distances are those of the
+    // label's place when the locks are set.
+    bool LockLeft() const { return m_place->locks(this).left; }
+    bool LockTop() const { return m_place->locks(this).top; }
+    bool LockRight() const { return m_place->locks(this).right; }
+    bool LockBottom() const { return m_place->locks(this).bottom; }
     void SetLocks(bool left, bool top, bool right, bool bottom);
 
 protected:
@@ -46,15 +51,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override; // one beep; the press is not claimed
 
 private:
-    void followParent();
-
     int m_index;
-    bool m_lockLeft = true;
-    bool m_lockTop = true;
-    bool m_lockRight = false;
-    bool m_lockBottom = false;
-    int m_rightDist = 0;  // distance to the parent's right edge when the lock was taken
-    int m_bottomDist = 0;
+    // The label's own edge-lock layout: the window it lies on has a layout of its own (a main
+    // window's, or one placing the window's controls) that does not hold it, so this one
+    // follows the window's resizing for the label alone.
+    std::unique_ptr<EdgeLockLayout> m_place;
 };
 
 // The element of window's array with that index (searched among its controls at any depth, not

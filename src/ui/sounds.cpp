@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <utility>
 
 // The resources are compiled into a static library: nothing would pull their object file into
 // the program unless something refers to it.
@@ -188,6 +190,40 @@ void PlaySoundNamed(const QString &name, bool wait)
         return;
     if (QSoundEffect *sound = SoundNamed(name))
         Fncts::PlayEffect(sound, wait);
+}
+
+void StartSoundNamed(const QString &name, std::function<void()> ended)
+{
+    QSoundEffect *sound = theApp().Sfx ? SoundNamed(name) : nullptr;
+    if (!sound || (g_stamped && soundTicks() <= g_stamp + 5)) {
+        ended();
+        return;
+    }
+    QSoundEffect *voice = sound->isPlaying() ? cloneOf(sound) : sound;
+    voice->play();
+    ++g_started;
+    // One report, whichever comes first: the voice stops, goes away, or outlasts its length
+    // (with no audio output a sound may never report its end).
+    auto report = std::make_shared<std::function<void()>>(std::move(ended));
+    auto *watch = new QObject(qApp);
+    const auto finish = [report, watch] {
+        if (!*report)
+            return;
+        const std::function<void()> f = std::exchange(*report, {});
+        watch->deleteLater();
+        g_stamp = soundTicks();
+        g_stamped = true;
+        f();
+    };
+    QPointer<QSoundEffect> v(voice);
+    QObject::connect(voice, &QSoundEffect::playingChanged, watch, [v, finish] {
+        if (!v || !v->isPlaying())
+            finish();
+    });
+    QObject::connect(voice, &QObject::destroyed, watch, finish);
+    QTimer::singleShot(std::chrono::milliseconds(lengthOf(voice) + kSlackMs), Qt::PreciseTimer, watch, finish);
+    if (!voice->isPlaying() && voice->status() != QSoundEffect::Loading)
+        finish();
 }
 
 void SystemBeep()

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
 class QSoundEffect;
 
 namespace Fncts {
@@ -40,6 +42,11 @@ namespace Ui {
 // The hook behind Fncts::PlayT(name, wait): plays Bip, Whit, Msg, Zoum or Coup_de_freins when
 // sound effects are on (App::Sfx); a sound that is missing is skipped.
 void PlaySoundNamed(const QString &name, bool wait);
+
+// The hook behind a job's Fncts::PlayT(name, true): plays the sound like PlaySoundNamed and calls
+// ended once it has ended (bounded by its length), or at once when it is not played. The main
+// thread does not wait meanwhile. Main thread only.
+void StartSoundNamed(const QString &name, std::function<void()> ended);
 
 // The sound of the given name (one of the five above), or nullptr.
 QSoundEffect *SoundNamed(const QString &name);

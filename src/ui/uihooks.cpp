@@ -18,6 +18,7 @@ void InstallUiHooks()
     h.plainMessage = &ShowPlainMessage;
     h.beep = &SystemBeep;
     h.playSound = &PlaySoundNamed;
+    h.startSound = &StartSoundNamed;
     Fncts::SetUiHooks(std::move(h));
     // Web sites, mailto: links and folders to reveal go to the desktop's own programs.
     Fncts::SetShowUrlHook([](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); });

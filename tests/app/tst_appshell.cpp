@@ -295,6 +295,9 @@ TEST_F(Shell, HelpDialogOffersTheAboutWindowAndTheFaq)
     EXPECT_EQ(d.message, QStringLiteral("L'aide n'est pas disponible pour Quellora.\rVeuillez lire “À propos de Quellora”.\r \r"
                                         "Cette version a été compilée pour ")
                              + Fncts::TypeCompil() + QLatin1Char('.'));
+#if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
+    EXPECT_TRUE(d.message.endsWith(QStringLiteral("compilée pour Linux 64-bit (Qt " QT_VERSION_STR ")."))) << d.message.toStdString();
+#endif
     EXPECT_EQ(d.actionCaption, QStringLiteral("Lire À propos"));
     EXPECT_EQ(d.cancelCaption, QStringLiteral("Fermer"));
     EXPECT_EQ(d.alternateCaption, QStringLiteral("FAQ"));
@@ -627,6 +630,9 @@ TEST(WinInfosTexts, MailtoEncodesTheAddressAndTheSubjectSeparately)
     EXPECT_EQ(url, QStringLiteral("mailto:jean%2Btest%40exemple.fr?Subject=")
                        + QString::fromLatin1(QUrl::toPercentEncoding(subject)));
     EXPECT_TRUE(url.contains(QStringLiteral("A%20propos%20de%20Quellora%20") + AppShell::ShortVersion() + QStringLiteral("%20")));
+#if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
+    EXPECT_TRUE(url.endsWith(QStringLiteral("%20Linux%2064-bit%20%28Qt%20" QT_VERSION_STR "%29"))) << url.toStdString();
+#endif
 }
 
 } // namespace

@@ -1,12 +1,40 @@
 #pragma once
-// A file writer that fails as a full disk does: the write stops short, or the final flush fails.
+// Test writers: one that records the folders it syncs, and one that fails as a full disk does
+// (the write stops short, or the final flush fails).
 
 #include "common/fileitems.h"
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QMutex>
+#include <QStringList>
 
-class FailingWriter : public SafeWriter
+// Syncs for real (unless told the sync fails) and keeps the folders synced, in order.
+class SyncRecordingWriter : public SafeWriter
+{
+public:
+    bool SyncFolder(const QString &folder) const override
+    {
+        {
+            QMutexLocker lock(&mutex);
+            synced.append(folder);
+        }
+        return SafeWriter::SyncFolder(folder) && !syncFails;
+    }
+    QStringList Synced() const
+    {
+        QMutexLocker lock(&mutex);
+        return synced;
+    }
+
+    bool syncFails = false;
+
+private:
+    mutable QMutex mutex;
+    mutable QStringList synced;
+};
+
+class FailingWriter : public SyncRecordingWriter
 {
 public:
     enum Mode { ShortWrite, WriteError, FlushError };

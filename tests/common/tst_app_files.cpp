@@ -14,12 +14,16 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include <atomic>
 #include <cstdio>
@@ -233,6 +237,28 @@ TEST_F(AppFiles, NamesThatLeaveTheFolderOrLoseTheRecordNameAreRefused)
 
 // ---- failed writes ------------------------------------------------------------------------------
 
+namespace {
+
+const QString kInternalError = QStringLiteral("Please contact the authors");
+
+// The one message of a file that could not be written: the file, then the reason on its own line.
+void expectWriteFailureShown(const QString &path, const QString &reason, const std::string &what)
+{
+    const auto &ui = testsupport::fakeUi();
+    EXPECT_TRUE(ui.messages.isEmpty()) << what << ": no internal-error box";
+    ASSERT_EQ(ui.dialogs.size(), 1) << what;
+    const Fncts::DialogRequest &d = ui.dialogs[0];
+    EXPECT_EQ(d.message, QStringLiteral("Le fichier “") + path + QStringLiteral("” n'a pas pu être enregistré.\n")
+                             + reason)
+        << what;
+    EXPECT_FALSE(d.message.contains(kInternalError)) << what;
+    EXPECT_EQ(d.actionCaption, QStringLiteral("Ok")) << what;
+    EXPECT_TRUE(d.cancelCaption.isEmpty()) << what;
+    EXPECT_EQ(d.icon, 1) << what;
+}
+
+} // namespace
+
 TEST_F(AppFiles, FailedWriteKeepsTheOldFileAndIsNeverReportedAsWritten)
 {
     const QByteArray old("old contents\r\n");
@@ -240,29 +266,92 @@ TEST_F(AppFiles, FailedWriteKeepsTheOldFileAndIsNeverReportedAsWritten)
         writeBytes(at("Acme.txt"), old);
         testsupport::resetFakeUi();
         const int beeps = Fncts::BeepCount();
+        const FailingWriter writer(m);
+        QString reason;
 
-        const SauvResult r = theApp().SauvTxt(FailingWriter(m), QString(40000, u'n'), dir, "Acme.txt",
-                                              "Bcme.txt", true, true);
+        const SauvResult r = theApp().SauvTxt(writer, QString(40000, u'n'), dir, "Acme.txt", "Bcme.txt",
+                                              true, true, &reason);
 
         EXPECT_EQ(r, SauvResult::NotWritten) << m;
         EXPECT_EQ(readBytes(at("Acme.txt")), old) << m;
         EXPECT_EQ(entries(dir), QStringList{"Acme.txt"}) << "no rename, no stray file " << m;
+        EXPECT_TRUE(writer.Synced().isEmpty()) << "nothing replaced, nothing to sync " << m;
         EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty()) << m;
         EXPECT_EQ(Fncts::BeepCount(), beeps + 3) << m;
-        ASSERT_EQ(testsupport::fakeUi().messages.size(), 1) << m;
-        EXPECT_TRUE(testsupport::fakeUi().messages[0].contains(at("Acme.txt"))) << m;
+        EXPECT_FALSE(reason.isEmpty()) << m;
+        expectWriteFailureShown(at("Acme.txt"), reason, "mode " + std::to_string(m));
     }
 }
 
-TEST_F(AppFiles, WriteOntoAFolderFailsAndNamesIt)
+TEST_F(AppFiles, WriteOntoAFolderIsToldWithTheSystemsReason)
 {
     QDir(dir).mkdir("Sub.txt");
-    EXPECT_EQ(theApp().SauvTxt("x", dir, "Sub.txt", "", true, false), SauvResult::NotWritten);
-    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().messages[0].startsWith(
-        QStringLiteral("Error ! Please contact the authors, SauvTxt\r\nProblem while writing file or deleting old file!\r\n")));
-    EXPECT_TRUE(testsupport::fakeUi().messages[0].contains(at("Sub.txt")));
-    EXPECT_TRUE(QFileInfo(at("Sub.txt")).isDir());
+    for (bool messages : {true, false}) {
+        testsupport::resetFakeUi();
+        QString reason;
+        EXPECT_EQ(theApp().SauvTxt("x", dir, "Sub.txt", "", messages, false, &reason), SauvResult::NotWritten);
+        EXPECT_EQ(reason, qt_error_string(EISDIR));
+        if (messages) {
+            expectWriteFailureShown(at("Sub.txt"), qt_error_string(EISDIR), "onto a folder");
+        } else {
+            EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty() && testsupport::fakeUi().messages.isEmpty());
+        }
+        EXPECT_TRUE(QFileInfo(at("Sub.txt")).isDir());
+    }
+}
+
+// ---- the folder is synced after every replace --------------------------------------------------
+
+TEST_F(AppFiles, TheFolderIsSyncedAfterTheReplaceAndAfterTheRename)
+{
+    QDir(dir).mkdir("elsewhere");
+    writeBytes(at("elsewhere/target.txt"), "old\r\n");
+    ASSERT_TRUE(QFile::link(at("elsewhere/target.txt"), at("Link.txt")));
+    const struct {
+        const char *what;
+        QString name, newName;
+        SauvResult result;
+        QStringList synced; // in order
+    } cases[] = {
+        {"new file", "Acme.txt", "", SauvResult::Written, {at("")}},
+        {"replaced file", "Acme.txt", "Acme.txt", SauvResult::Written, {at("")}},
+        {"written then renamed", "Acme.txt", "Bcme.txt", SauvResult::WrittenRenamed, {at(""), at("")}},
+        {"through a link: the target's folder", "Link.txt", "", SauvResult::Written, {at("elsewhere")}},
+    };
+    for (const auto &c : cases) {
+        const SyncRecordingWriter writer;
+        EXPECT_EQ(theApp().SauvTxt(writer, "new", dir, c.name, c.newName, false, false), c.result) << c.what;
+        const QStringList synced = writer.Synced();
+        ASSERT_EQ(synced.size(), c.synced.size()) << c.what;
+        for (qsizetype i = 0; i < synced.size(); ++i)
+            EXPECT_TRUE(Fncts::SamePath(synced.at(i), c.synced.at(i))) << c.what << ": " << qPrintable(synced.at(i));
+    }
+    EXPECT_EQ(readBytes(at("elsewhere/target.txt")), QByteArray("new\r\n"));
+}
+
+TEST_F(AppFiles, AFailedFolderSyncIsNotAFailedWrite)
+{
+    SyncRecordingWriter writer;
+    writer.syncFails = true;
+    EXPECT_EQ(theApp().SauvTxt(writer, "new", dir, "Acme.txt", "Bcme.txt", true, false),
+              SauvResult::WrittenRenamed);
+    EXPECT_EQ(writer.Synced().size(), 2);
+    EXPECT_EQ(readBytes(at("Bcme.txt")), QByteArray("new\r\n"));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST_F(AppFiles, SyncFolderSyncsOnlyAFolder)
+{
+    writeBytes(at("plain"), "x");
+    const struct { const char *what; QString item; bool synced; } cases[] = {
+        {"a folder", dir, true},
+        {"without its final slash", tmp.path(), true},
+        {"a missing folder", at("missing/"), false},
+        {"a plain file", at("plain"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SafeWriter().SyncFolder(c.item), c.synced) << c.what;
 }
 
 // ---- a full disk, for real ----------------------------------------------------------------------
@@ -310,8 +399,7 @@ TEST(SauvTxtDiskFullChild, DISABLED_InPrivateMount)
         EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::NotWritten) << size;
         EXPECT_EQ(readBytes(dir + "Acme.txt"), old) << size;
         EXPECT_EQ(entries(dir), QStringList({"Acme.txt", "filler"})) << size;
-        ASSERT_EQ(testsupport::fakeUi().messages.size(), 1) << size;
-        EXPECT_TRUE(testsupport::fakeUi().messages[0].contains(dir + "Acme.txt")) << size;
+        expectWriteFailureShown(dir + "Acme.txt", qt_error_string(ENOSPC), "size " + std::to_string(size));
         testsupport::resetFakeUi();
 
         // With room again the same save goes through.
@@ -323,20 +411,96 @@ TEST(SauvTxtDiskFullChild, DISABLED_InPrivateMount)
 
 TEST(SauvTxtDiskFull, OldFileKeptAndFailureReported)
 {
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (::geteuid() != 0 || unshare.isEmpty())
+    if (::geteuid() != 0)
         GTEST_SKIP() << "needs root and unshare to mount a small file system";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(unshare, {"--mount", "--propagation", "private", QCoreApplication::applicationFilePath(),
-                          "--gtest_also_run_disabled_tests",
-                          "--gtest_filter=SauvTxtDiskFullChild.DISABLED_InPrivateMount"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT")) || out.startsWith(QStringLiteral("unshare:")))
-        GTEST_SKIP() << "mounting is not permitted here:\n" << out.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    const QString why = testsupport::RunInPrivateMount(QStringLiteral("SauvTxtDiskFullChild.DISABLED_InPrivateMount"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+}
+
+// ---- a read-only file system and refused permissions, for real -----------------------------------
+//
+// The child (this program again, in a private mount namespace) mounts a tmpfs, makes it read-only,
+// then writable again, and finally drops root's rights so that a folder's or a file's permissions
+// hold. Without root, only the permissions part runs, in this process.
+
+namespace {
+
+// Folder 0555 holding a writable file, and a 0444 file in a writable folder: both refused.
+void expectPermissionsRefused(const QString &dir)
+{
+    ASSERT_TRUE(QDir(dir).mkdir("locked"));
+    writeBytes(dir + "locked/Acme.txt", "old\r\n");
+    writeBytes(dir + "Lu.txt", "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "locked/Acme.txt").constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "locked").constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "Lu.txt").constData(), 0444), 0);
+    const struct { const char *what; QString folder, name; } cases[] = {
+        {"file in a read-only folder", dir + "locked/", "Acme.txt"},
+        {"new file in a read-only folder", dir + "locked/", "Bcme.txt"},
+        {"read-only file", dir, "Lu.txt"},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        EXPECT_EQ(theApp().SauvTxt("new", c.folder, c.name, "", true, false), SauvResult::NotWritten) << c.what;
+        expectWriteFailureShown(c.folder + c.name, qt_error_string(EACCES), c.what);
+    }
+    EXPECT_EQ(readBytes(dir + "locked/Acme.txt"), QByteArray("old\r\n"));
+    EXPECT_EQ(readBytes(dir + "Lu.txt"), QByteArray("old\r\n"));
+    EXPECT_EQ(entries(dir + "locked"), QStringList{"Acme.txt"});
+    ::chmod(QFile::encodeName(dir + "locked").constData(), 0755);
+}
+
+} // namespace
+
+TEST(SauvTxtReadOnlyChild, DISABLED_InPrivateMount)
+{
+    // The mount point is the parent's: once this child gives up root it can remove nothing, and
+    // the mount ends with its namespace.
+    const QString mountPoint = qEnvironmentVariable("QUELLORA_RO_DIR");
+    ASSERT_FALSE(mountPoint.isEmpty());
+    const QByteArray mp = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=256k,mode=0777") != 0) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        GTEST_SKIP();
+    }
+    const QString dir = mountPoint + u'/';
+    writeBytes(dir + "Acme.txt", "old\r\n");
+
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    for (const char *name : {"Acme.txt", "Nouveau.txt"}) {
+        testsupport::resetFakeUi();
+        QString reason;
+        EXPECT_EQ(theApp().SauvTxt("new", dir, name, "", true, false, &reason), SauvResult::NotWritten) << name;
+        EXPECT_EQ(reason, qt_error_string(EROFS)) << name;
+        expectWriteFailureShown(dir + name, qt_error_string(EROFS), name);
+    }
+    EXPECT_EQ(readBytes(dir + "Acme.txt"), QByteArray("old\r\n"));
+    EXPECT_EQ(entries(dir), QStringList{"Acme.txt"});
+
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+    // Root passes over permissions: the rest runs as "nobody".
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setresgid(65534, 65534, 65534), 0);
+    ASSERT_EQ(::setresuid(65534, 65534, 65534), 0);
+    expectPermissionsRefused(dir);
+}
+
+TEST(SauvTxtReadOnly, RefusedWritesNameTheFileAndTheSystemsReason)
+{
+    if (::geteuid() != 0) {
+        // Permissions hold for this user as they are.
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        expectPermissionsRefused(tmp.path() + u'/');
+        GTEST_SKIP() << "a read-only file system needs root and unshare to mount";
+    }
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QString why = testsupport::RunInPrivateMount(QStringLiteral("SauvTxtReadOnlyChild.DISABLED_InPrivateMount"),
+                                                       {{QStringLiteral("QUELLORA_RO_DIR"), mountPoint.path()}});
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 }
 
 // ---- a writer killed mid-save -------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "common/fileitems.h"
 #include "common/fncts.h"
 #include "testsupport.h"
 
@@ -6,6 +7,9 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimeZone>
+
+#include <mutex>
+#include <thread>
 
 TEST(Flags, ModalGuardRestoresCommandsOnEveryWayOut)
 {
@@ -52,30 +56,97 @@ TEST(Flags, CommandsBackHookRunsWhenTheLastGuardGoes)
     Fncts::SetCommandsBackHook({});
 }
 
-TEST(Reports, WorkerReportIsShownByTheMainThread)
+namespace {
+
+std::mutex g_roadMutex;
+QList<Fncts::MainThreadAsk> g_asked;
+
+std::optional<int> RecordingRoad(Fncts::MainThreadAsk ask)
+{
+    std::lock_guard lock(g_roadMutex);
+    g_asked.append(ask);
+    return Fncts::IsAnswered(ask) ? 3 : 0;
+}
+
+} // namespace
+
+// A worker never shows, beeps or plays anything itself: what it asks travels as a value along
+// the road to the main thread (the session's request channel, tests/session), and the answer
+// comes back. With no road it goes on at once, with the answer of a cancel.
+TEST(Reports, AWorkerAsksTheMainThreadAlongTheRoad)
 {
     testsupport::resetFakeUi();
-    QThread *shownOn = nullptr;
-    Fncts::UiHooks saved = Fncts::CurrentUiHooks();
-    Fncts::UiHooks h = saved;
-    h.plainMessage = [&](const QString &t) {
-        shownOn = QThread::currentThread();
-        testsupport::fakeUi().messages.append(t);
-    };
-    Fncts::SetUiHooks(h);
+    const int beeps = Fncts::BeepCount();
+    Fncts::SetWorkerRoad(&RecordingRoad);
+    int dialogAnswer = -1;
+    std::thread worker([&] {
+        dialogAnswer = Fncts::MyDialogBox(QStringLiteral("Q"), QStringLiteral("E"), QStringLiteral("Oui"),
+                                          QStringLiteral("Non"), QString(), 1);
+        Fncts::ErrorReport(QStringLiteral("Place, 12"));
+        Fncts::Beep();
+        Fncts::PlayT(QStringLiteral("Zoum"), true);
+        Fncts::PlayT(QStringLiteral("Msg"), false);
+        Fncts::ShowURL(QStringLiteral("https://example.org/"));
+    });
+    worker.join();
+    EXPECT_EQ(dialogAnswer, 3);
+    EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
+    // Nothing was shown on the worker.
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty());
 
-    QThread *worker = QThread::create([] { Fncts::ErrorReport(QStringLiteral("Place, 12")); });
-    worker->start();
-    // The worker waits for the main thread; keep the event loop turning until it is done.
-    while (!worker->wait(10))
-        QCoreApplication::processEvents();
-    delete worker;
-    Fncts::SetUiHooks(saved);
+    ASSERT_EQ(g_asked.size(), 6);
+    const auto *d = std::get_if<Fncts::DialogRequest>(&g_asked[0]);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->message, QStringLiteral("Q"));
+    EXPECT_EQ(d->explanation, QStringLiteral("E"));
+    EXPECT_EQ(d->cancelCaption, QStringLiteral("Non"));
+    EXPECT_EQ(d->icon, 1);
+    const auto *m = std::get_if<Fncts::PlainMessageAsk>(&g_asked[1]);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, QStringLiteral("Error ! Please contact the authors.\nPlace, 12"));
+    EXPECT_TRUE(std::holds_alternative<Fncts::BeepAsk>(g_asked[2]));
+    const auto *waited = std::get_if<Fncts::SoundAsk>(&g_asked[3]);
+    const auto *notWaited = std::get_if<Fncts::SoundAsk>(&g_asked[4]);
+    ASSERT_TRUE(waited && notWaited);
+    EXPECT_TRUE(waited->name == u"Zoum" && waited->wait);
+    EXPECT_TRUE(notWaited->name == u"Msg" && !notWaited->wait);
+    EXPECT_TRUE(Fncts::IsAnswered(g_asked[3]) && !Fncts::IsAnswered(g_asked[4]) && !Fncts::IsAnswered(g_asked[2]));
+    const auto *url = std::get_if<Fncts::OpenUrlAsk>(&g_asked[5]);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->url, QStringLiteral("https://example.org/"));
 
-    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().messages.first(),
-              QStringLiteral("Error ! Please contact the authors.\nPlace, 12"));
-    EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
+    // No road: the worker does not wait for anyone.
+    Fncts::SetWorkerRoad(nullptr);
+    std::thread alone([&] { dialogAnswer = Fncts::MyDialogBox(QStringLiteral("Q"), QString(), QStringLiteral("Ok")); });
+    alone.join();
+    EXPECT_EQ(dialogAnswer, 0);
+    EXPECT_EQ(g_asked.size(), 6);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
+// On the main thread an ask is done through the hooks; the answer comes through done, at once
+// but for a sound that is waited for, whose end the sound hook reports.
+TEST(Reports, TheMainThreadDoesWhatIsAsked)
+{
+    testsupport::resetFakeUi();
+    testsupport::fakeUi().answers = {2};
+    testsupport::fakeUi().holdSoundEnds = true;
+    QList<int> answers;
+    const auto done = [&answers](int a) { answers.append(a); };
+    Fncts::PerformAsk(Fncts::DialogRequest{QStringLiteral("Q"), {}, QStringLiteral("Oui"), QStringLiteral("Non"), {}, 0}, done);
+    Fncts::PerformAsk(Fncts::PlainMessageAsk{QStringLiteral("M")}, done);
+    Fncts::PerformAsk(Fncts::SoundAsk{QStringLiteral("Msg"), false}, done);
+    EXPECT_EQ(answers, (QList<int>{2, 0, 0}));
+    Fncts::PerformAsk(Fncts::SoundAsk{QStringLiteral("Zoum"), true}, done);
+    EXPECT_EQ(answers.size(), 3); // still playing
+    testsupport::EndHeldSounds();
+    EXPECT_EQ(answers, (QList<int>{2, 0, 0, 0}));
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{"M"});
+    EXPECT_EQ(testsupport::fakeUi().sounds, (QStringList{"Msg", "Zoum"}));
+    testsupport::resetFakeUi();
 }
 
 TEST(MemeDate, CopiesToTheSecondAndStandsApart)

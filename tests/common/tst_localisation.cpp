@@ -34,10 +34,12 @@ struct ValueText
 const ValueText kValueTexts[] = {
     {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo, 4},
     {"Txt_EmailPasValide", &Localisation::Txt_EmailPasValide, 2},
+    {"Txt_ErrDossPrefs", &Localisation::Txt_ErrDossPrefs, 3},
     {"Txt_EvntLieAfich", &Localisation::Txt_EvntLieAfich, 2},
     {"Txt_NomEtsExiste", &Localisation::Txt_NomEtsExiste, 2},
     {"Txt_NomEtsImpVide", &Localisation::Txt_NomEtsImpVide, 3},
     {"Txt_PbDeplFich", &Localisation::Txt_PbDeplFich, 3},
+    {"Txt_PbEcrFich", &Localisation::Txt_PbEcrFich, 2},
     {"Txt_PbEffFich", &Localisation::Txt_PbEffFich, 2},
     {"Txt_PbRenomFich", &Localisation::Txt_PbRenomFich, 3},
     {"Txt_ShiftAnnul", &Localisation::Txt_ShiftAnnul, 2},

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -456,19 +457,53 @@ TEST_F(Prefs, TypeSegmentsOutOfStepAreReportedAndTheFileIsStillWritten)
     }
 }
 
-TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndIsReported)
+TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndNamesItWithTheReason)
 {
-    const QByteArray before("Format Date :@: 4\n");
-    writeBytes(file(), before);
-    app.DiffTypes = kDefTypes;
     const FailingWriter fullDisk(FailingWriter::ShortWrite);
-    EXPECT_EQ(app.PrefsSauver(false, win, &fullDisk), PrefsSauvResult::Failed);
-    EXPECT_EQ(readBytes(file()), before);
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Quellora Prefs.txt")});
-    EXPECT_EQ(beeps(), 3);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral(
-                              "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+    const struct
+    {
+        const char *what;
+        const SafeWriter *writer;
+        bool fileIsAFolder;
+        QString reason; // empty: any reason, as long as there is one
+    } cases[] = {
+        {"the disk fills up", &fullDisk, false, QString()},
+        {"a folder holds the file's name", nullptr, true, qt_error_string(EISDIR)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file());
+        QDir(tmp.path()).rmdir(QStringLiteral("Quellora Prefs.txt"));
+        const QByteArray before("Format Date :@: 4\n");
+        if (c.fileIsAFolder)
+            ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("Quellora Prefs.txt")));
+        else
+            writeBytes(file(), before);
+        app.DiffTypes = kDefTypes;
+        testsupport::resetFakeUi();
+        beeps0 = Fncts::BeepCount();
+
+        EXPECT_EQ(app.PrefsSauver(false, win, c.writer), PrefsSauvResult::Failed);
+
+        if (!c.fileIsAFolder) {
+            EXPECT_EQ(readBytes(file()), before);
+        }
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Quellora Prefs.txt")});
+        EXPECT_EQ(beeps(), 3);
+        EXPECT_TRUE(messages().isEmpty()) << "no internal-error box";
+        const auto &dialogs = testsupport::fakeUi().dialogs;
+        ASSERT_EQ(dialogs.size(), 1);
+        const QString head = QStringLiteral("Le fichier “") + file() + QStringLiteral("” n'a pas pu être enregistré.\n");
+        EXPECT_TRUE(dialogs[0].message.startsWith(head)) << qPrintable(dialogs[0].message);
+        const QString reason = dialogs[0].message.mid(head.size());
+        EXPECT_FALSE(reason.isEmpty());
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(reason, c.reason);
+        }
+        EXPECT_FALSE(dialogs[0].message.contains(QStringLiteral("Please contact")));
+        EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("Ok"));
+    }
 }
 
 TEST_F(Prefs, APreferencesFolderThatVanishedWritesNothingAndShowsNothing)
@@ -799,19 +834,120 @@ TEST(CtrlDiffTypes, CleansCodesAndRefusesInvalidLists)
 
 // ---- preferences folder -----------------------------------------------------------------------------
 
-TEST(PrefsFolder, IsTheUserConfigFolderOrOneBesideTheProgram)
-{
-    const QString config = configHome().dir.path() + QStringLiteral("/config");
-    EXPECT_EQ(PrefsDossierTrouver(), QDir::cleanPath(config) + u'/');
+// The owner's, the group's and the others' rights (not those of whoever runs the test).
+constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/QuelloraPrefs");
-    const bool existed = QFileInfo::exists(beside);
-    qputenv("XDG_CONFIG_HOME", (configHome().dir.path() + QStringLiteral("/missing")).toUtf8());
-    EXPECT_EQ(PrefsDossierTrouver(), beside + u'/');
-    EXPECT_TRUE(QFileInfo(beside).isDir());
-    qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    if (!existed)
-        QDir(beside).removeRecursively();
+// The configuration folder first, made (0700) when only it is missing; the folder beside the
+// program when the configuration folder cannot be had; neither, and nothing made, when both fail.
+TEST(PrefsFolder, IsTheUserConfigFolderMadeWhenMissingElseOneBesideTheProgram)
+{
+    enum Prep { Rien, Dossier, Fichier, LienDossier, LienCasse };
+    enum Choix { Config, Local, Aucun };
+    struct Case
+    {
+        const char *what;
+        const char *config;  // relative to the temporary root
+        Prep configPrep;
+        const char *local;
+        Prep localPrep;
+        Choix expected;
+    };
+    const Case cases[] = {
+        {"no .config in the home: made, private", "home/.config", Rien, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder there", "home/.config", Dossier, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder a link to a folder", "home/.config", LienDossier, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder a file", "home/.config", Fichier, "prog/QuelloraPrefs", Rien, Local},
+        {"configuration folder a broken link", "home/.config", LienCasse, "prog/QuelloraPrefs", Rien, Local},
+        {"no home: nothing made above the configuration folder", "nohome/.config", Rien, "prog/QuelloraPrefs", Rien, Local},
+        {"folder beside the program there already", "nohome/.config", Rien, "prog/QuelloraPrefs", Dossier, Local},
+        {"neither can be had", "nohome/.config", Rien, "noprog/QuelloraPrefs", Rien, Aucun},
+        {"beside the program a file", "home/.config", Fichier, "prog/QuelloraPrefs", Fichier, Aucun},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir t;
+        ASSERT_TRUE(t.isValid());
+        ASSERT_TRUE(QDir().mkpath(t.path() + QStringLiteral("/home")));
+        ASSERT_TRUE(QDir().mkpath(t.path() + QStringLiteral("/prog")));
+        ASSERT_TRUE(QDir().mkpath(t.path() + QStringLiteral("/cible")));
+        const QString config = t.path() + u'/' + QString::fromLatin1(c.config);
+        const QString local = t.path() + u'/' + QString::fromLatin1(c.local);
+        const auto prepare = [&t](const QString &path, Prep prep) {
+            switch (prep) {
+            case Rien: break;
+            case Dossier:
+                ASSERT_TRUE(QDir().mkdir(path));
+                ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                            | QFileDevice::ExeGroup));
+                break;
+            case Fichier: writeBytes(path, "x"); break;
+            case LienDossier: ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/cible"), path)); break;
+            case LienCasse: ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/absent"), path)); break;
+            }
+        };
+        prepare(config, c.configPrep);
+        prepare(local, c.localPrep);
+        const QFileDevice::Permissions permsAvant = QFileInfo(config).permissions();
+
+        const PrefsDossier r = PrefsDossierChercher(config, local);
+
+        EXPECT_EQ(r.Config, config + u'/');
+        EXPECT_EQ(r.Local, local + u'/');
+        switch (c.expected) {
+        case Config: EXPECT_EQ(r.Dossier, config + u'/'); break;
+        case Local: EXPECT_EQ(r.Dossier, local + u'/'); break;
+        case Aucun: EXPECT_EQ(r.Dossier, QString()); break;
+        }
+        if (c.configPrep == Rien && c.expected == Config) {
+            EXPECT_EQ(QFileInfo(config).permissions() & kModeBits,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else if (c.configPrep == Dossier) {
+            EXPECT_EQ(QFileInfo(config).permissions(), permsAvant); // an existing folder is left as it is
+        }
+        // The folder beside the program is made only when it is used; no missing parent is made.
+        EXPECT_EQ(QFileInfo(local).isDir(), c.expected == Local || c.localPrep == Dossier);
+        EXPECT_FALSE(QFileInfo::exists(t.path() + QStringLiteral("/nohome")));
+        EXPECT_FALSE(QFileInfo::exists(t.path() + QStringLiteral("/noprog")));
+    }
+}
+
+// An account that has never run a desktop session: HOME without ".config". The folder is made,
+// private, and the preferences are written and read back there.
+TEST(PrefsFolder, AHomeWithoutConfigGetsItsConfigFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray homeAvant = qgetenv("HOME");
+    const QByteArray configAvant = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+
+    const PrefsDossier r = PrefsDossierTrouver();
+    App a;
+    a.DossierPref = r.Dossier;
+    a.DossBdD = home.path() + u'/';
+    a.DateDuJour = QDateTime(QDate(2024, 5, 17), QTime(9, 30, 12), Qt::UTC);
+    const PrefsSauvResult ecrit = a.PrefsSauver(false, designWindow());
+
+    qputenv("HOME", homeAvant);
+    qputenv("XDG_CONFIG_HOME", configAvant);
+
+    const QString config = home.path() + QStringLiteral("/.config");
+    EXPECT_EQ(r.Dossier, config + u'/');
+    EXPECT_EQ(r.Config, config + u'/');
+    ASSERT_TRUE(QFileInfo(config).isDir());
+    EXPECT_EQ(QFileInfo(config).permissions() & kModeBits,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ecrit, PrefsSauvResult::Written);
+    ASSERT_TRUE(QFileInfo::exists(config + QStringLiteral("/Quellora Prefs.txt")));
+    App b;
+    b.DossierPref = r.Dossier;
+    PrefsWinMain w = designWindow();
+    EXPECT_FALSE(b.PrefsCharger(w));
+    EXPECT_EQ(b.DossBdD, home.path() + u'/');
 }
 
 } // namespace

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
-TEST(TypeCompil, NamesThisLinuxBuild)
+#include <QRegularExpression>
+
+TEST(TypeCompil, NamesTheSystemTheWidthAndTheQtRelease)
 {
     const QString t = Fncts::TypeCompil();
-#if defined(Q_OS_LINUX) && defined(Q_PROCESSOR_X86_64) && QT_VERSION_MAJOR == 6 && QT_VERSION_MINOR == 4
-    EXPECT_EQ(t, QStringLiteral("Linux x86-64 (Qt 6.4)"));
+#if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
+    // The whole release, patch level included, as the headers the program was built with give it.
+    EXPECT_EQ(t, QStringLiteral("Linux 64-bit (Qt " QT_VERSION_STR ")"));
 #endif
-    EXPECT_TRUE(t.startsWith(QStringLiteral("Linux "))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("Windows")));
-    EXPECT_TRUE(t.endsWith(QStringLiteral(")")));
+#if defined(Q_OS_LINUX) && QT_VERSION == QT_VERSION_CHECK(6, 4, 2)
+    EXPECT_TRUE(t.endsWith(QStringLiteral(" (Qt 6.4.2)"))) << t.toStdString();
+#endif
+    static const QRegularExpression form(QStringLiteral("^[A-Z][A-Za-z]* (64|32)-bit \\(Qt \\d+\\.\\d+\\.\\d+\\)$"));
+    EXPECT_TRUE(form.match(t).hasMatch()) << t.toStdString();
 }

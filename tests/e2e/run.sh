@@ -2,7 +2,8 @@
 # run.sh QUELLORA — starts the real program as a user would (a real X server under Xvfb, a
 # private D-Bus session and accessibility bus), with a temporary home whose preferences name a
 # prepared database folder; drive.py waits for the record list, looks at the window and quits
-# with Ctrl+Q. Then the files are checked: the preferences written whole, the records untouched.
+# with Ctrl+Q. Then the files are checked: the preferences written whole, the records and the
+# event list untouched.
 # Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,13 @@ if [ "${1:-}" != --inner ]; then
     else
         cp "$HERE"/data/*.txt "$E2E_DB"/
     fi
+    # An event line that reading has to mend (a time other than noon, a TAB in its text, a record
+    # that is gone): quitting without a change must leave the event list as it is.
+    EVNTS="$E2E_DB/@@_Parametres/ListeEvenmts.txt"
+    mkdir -p "$E2E_DB/@@_Parametres"
+    printf ' \t 2024-03-05 09:30:00 \t Relancer\tvite \t Fiche disparue\r\n' >> "$EVNTS"
+    touch -d '2020-01-02 03:04:05' "$EVNTS"
+    EVNTS_AVANT="$(sha256sum < "$EVNTS") $(stat -c %Y "$EVNTS")"
     E2E_COUNT=$(find "$E2E_DB" -maxdepth 1 -type f -name '*.txt' | wc -l)
     export E2E_COUNT
     (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/before.sum"
@@ -54,6 +62,7 @@ if [ "${1:-}" != --inner ]; then
     check "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
     (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/after.sum"
     check "record files unchanged" cmp -s "$WORK/before.sum" "$WORK/after.sum"
+    check "event list unchanged" test "$(sha256sum < "$EVNTS") $(stat -c %Y "$EVNTS")" = "$EVNTS_AVANT"
     check "screenshot of the main window taken" test -s "$WORK/winmain.png"
 
     if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then

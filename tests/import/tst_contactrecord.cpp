@@ -174,7 +174,7 @@ TEST(RecordName, Cleaning)
         {QString(59, u'x') + emoji + "yz", QString(59, u'x') + emoji},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NettoyerNomFiche(c.in), c.out) << qPrintable(c.in);
+        EXPECT_EQ(NomDeSociete(c.in), c.out) << qPrintable(c.in);
 }
 
 TEST(RecordName, Numbered)

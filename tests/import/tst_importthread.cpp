@@ -15,8 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,8 +72,8 @@ protected:
             const size_t k = next->fetch_add(1);
             return k < alts->size() && (*alts)[k];
         };
-        RequestExecutor exec(target, app);
-        ASSERT_TRUE(StartImport(exec, target.bd, app, std::move(in)));
+        RequestExecutor exec(target, target, app);
+        ASSERT_TRUE(exec.StartImport(std::move(in)));
         RunUntilIdle(exec);
     }
     QStringList Noms() const
@@ -273,7 +271,13 @@ void ExpectNothingSaved(const FakeTarget &target, const QStringList &noms)
     for (const Fiche &f : target.bd.Fiches) {
         EXPECT_TRUE(f.EcritureEchouee) << qPrintable(f.CP_NomFich);
         EXPECT_TRUE(f.NomFichDisque.isEmpty()) << qPrintable(f.CP_NomFich);
+        EXPECT_TRUE(f.CP_DateModif.isNull()) << qPrintable(f.CP_NomFich); // not saved: no date
     }
+    // Listed all the same, without a date and without an internal-error report (the only
+    // message is the one naming the files).
+    ASSERT_EQ(target.rows.size(), noms.size());
+    for (const QString &row : target.rows)
+        EXPECT_EQ(row.section(u'\t', 8, 8), QString()) << qPrintable(row);
     QStringList fichiers;
     for (const QString &n : noms)
         fichiers << n + ".txt";
@@ -314,18 +318,8 @@ TEST_F(ImportJob, ReadOnlyFolder)
         ExpectNothingSaved(target, {"Un", "Deux"});
         return;
     }
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        GTEST_SKIP() << "root needs unshare to make a read-only folder";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(unshare, {"--mount", "--propagation", "private", QCoreApplication::applicationFilePath(),
-                          "--gtest_also_run_disabled_tests",
-                          "--gtest_filter=ImportJob.DISABLED_ReadOnlyFolderChild"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT")) || out.startsWith(QStringLiteral("unshare:")))
-        GTEST_SKIP() << "mounting is not permitted here:\n" << out.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    // Root writes through permissions: a read-only mount, in a child of its own.
+    const QString pourquoi = testsupport::RunInPrivateMount(QStringLiteral("ImportJob.DISABLED_ReadOnlyFolderChild"));
+    if (!pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
 }

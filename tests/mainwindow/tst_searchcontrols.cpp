@@ -57,7 +57,8 @@ protected:
     }
 
     AppSettings settings;
-    SearchControls w{settings};
+    QWidget window; // what the block's controls lie on, as on the main window's content
+    SearchControls w{settings, CreateSearchBlock(&window)};
 };
 
 } // namespace
@@ -66,14 +67,14 @@ TEST_F(Search, ControlsCarryTheirNamesAndDesignedState)
 {
     for (const char *name : {"TextFieldCherch", "BevButtInitFiltr", "PushButtFiltr", "PopMenuChRang",
                              "SegCtrlChType", "PopMenuMarques"}) {
-        QWidget *c = w.findChild<QWidget *>(QString::fromLatin1(name));
+        QWidget *c = window.findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_NE(c, nullptr) << name;
     }
     for (QWidget *c : std::initializer_list<QWidget *>{w.TextFieldCherch, w.BevButtInitFiltr, w.PopMenuChRang,
                                                       w.SegCtrlChType, w.PopMenuMarques})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(w.findChild<CheckBoxRech *>(QStringLiteral("ChBoxRech%1").arg(k)), w.ChBoxRech[k]);
+        EXPECT_EQ(window.findChild<CheckBoxRech *>(QStringLiteral("ChBoxRech%1").arg(k)), w.ChBoxRech[k]);
         EXPECT_EQ(w.ChBoxRech[k]->index(), k);
         EXPECT_FALSE(w.ChBoxRech[k]->isChecked());
         EXPECT_EQ(w.ChBoxRech[k]->toolTip().isEmpty(), k != 9);
@@ -190,8 +191,8 @@ TEST_F(Search, ResetButtonReadsTheModifiersOfItsClick)
         {Qt::ControlModifier, true, false},
         {Qt::AltModifier, false, true},
     };
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.mods));
         w.FaireSegCtrlChType(QStringLiteral("Pr"));
@@ -206,8 +207,8 @@ TEST_F(Search, ResetButtonReadsTheModifiersOfItsClick)
 
 TEST_F(Search, ResetButtonTakesTheKeysFromTheClickEventItself)
 {
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // A plain click elsewhere leaves the application's keyboard state at "no key".
     QTest::mouseClick(w.TextFieldCherch, Qt::LeftButton);
     ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);

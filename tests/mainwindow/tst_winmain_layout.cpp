@@ -7,7 +7,9 @@
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
+#include "store/rows.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -244,14 +246,45 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
 TEST_F(WinMainLayoutTest, ControlsWithoutTextHaveAFrenchAccessibleName)
 {
     WinMain &w = Fenetre();
-    for (QWidget *c : {static_cast<QWidget *>(w.ListboxFichCP), static_cast<QWidget *>(w.LabelEtatListe),
-                       static_cast<QWidget *>(w.ProgWheelListe), static_cast<QWidget *>(w.TextFieldCherch),
+    for (QWidget *c : {static_cast<QWidget *>(w.ListboxFichCP), static_cast<QWidget *>(w.ProgWheelListe), static_cast<QWidget *>(w.TextFieldCherch),
                        static_cast<QWidget *>(w.PopMenuChRang), static_cast<QWidget *>(w.PopMenuMarques),
                        static_cast<QWidget *>(w.SegCtrlChType)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
-    // The hidden holder of the search block's logic takes no place and shows nothing.
-    EXPECT_TRUE(w.BlocRecherche->isHidden());
-    EXPECT_EQ(w.TextFieldCherch->parentWidget(), w.Contenu());
+    // The search block's logic is no widget: its controls lie on the content like the others.
+    static_assert(!std::is_base_of_v<QWidget, SearchControls>);
+    EXPECT_EQ(w.Contenu()->findChild<QWidget *>(QStringLiteral("SearchControls")), nullptr);
+    for (QWidget *c : {static_cast<QWidget *>(w.TextFieldCherch), static_cast<QWidget *>(w.BevButtInitFiltr),
+                       static_cast<QWidget *>(w.PushButtFiltr), static_cast<QWidget *>(w.PopMenuChRang),
+                       static_cast<QWidget *>(w.SegCtrlChType), static_cast<QWidget *>(w.PopMenuMarques),
+                       static_cast<QWidget *>(w.ChBoxRech(0)), static_cast<QWidget *>(w.ChBoxRech(9))})
+        EXPECT_EQ(c->parentWidget(), w.Contenu()) << c->objectName().toStdString();
+}
+
+// The status label shows text: a screen reader reads that text, whatever it becomes, and learns
+// what the label is from its description.
+TEST_F(WinMainLayoutTest, StatusLabelIsReadByItsText)
+{
+    WinMain &w = Fenetre();
+    QAccessibleInterface *etat = QAccessible::queryAccessibleInterface(w.LabelEtatListe);
+    ASSERT_NE(etat, nullptr);
+    for (const QString &texte : {Localisation::Txt_Attente(), Store::TexteEtatListe(12, 1234, 2024)}) {
+        w.LabelEtatListe->setText(texte);
+        EXPECT_EQ(etat->text(QAccessible::Name), texte);
+    }
+    EXPECT_TRUE(etat->text(QAccessible::Name).startsWith(QStringLiteral("12 / 1 234 "))) << etat->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(etat->text(QAccessible::Description), QStringLiteral("État de la liste"));
+
+    // Every label of the window that shows text, the interface-blocking marks included.
+    int labels = 0;
+    for (QLabel *l : w.findChildren<QLabel *>()) {
+        if (l->text().isEmpty())
+            continue;
+        ++labels;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(l);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->text(QAccessible::Name), l->text()) << l->objectName().toStdString();
+    }
+    EXPECT_GT(labels, 1);
 }
 
 TEST_F(WinMainLayoutTest, TabOrderRunsFromTheListThroughTheSearchBlock)

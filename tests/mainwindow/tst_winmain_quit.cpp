@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 using namespace wmtest;
 
 namespace {
@@ -69,6 +71,37 @@ TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
 INSTANTIATE_TEST_SUITE_P(Paths, QuitPathTest,
                          ::testing::Values(Voie::Commande, Voie::BoiteFermeture, Voie::Raccourci));
 
+// A start and a quit that change nothing leave the event list as it is (its bytes and its
+// modification time), whatever reading it had to mend; an unreadable date is named once, in the
+// load's message.
+TEST_F(WinMainQuitTest, APlainStartAndQuitLeaveADamagedEventListAsItIs)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    const QByteArray evnts(" \t 5 mars \t Appeler \t ACME\r\n"
+                           " \t 2024-03-05 09:30:00 \t Relancer\tvite \t Acme\r\n\r\n");
+    ASSERT_TRUE(EcrireFichier(EvntsPath(), evnts));
+    const QDateTime ancienne(QDate(2020, 1, 2), QTime(3, 4, 5));
+    {
+        QFile f(EvntsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(ancienne, QFileDevice::FileModificationTime));
+    }
+    EcrirePrefs(Base());
+    WinMain &w = Demarrer();
+    ASSERT_EQ(w.Bd().TbEvntNoF, (QList<int>{0, 0}));
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(
+        QStringLiteral("ligne 1 : “Appeler”, date « 5 mars »")))
+        << testsupport::fakeUi().messages.at(0).toStdString();
+    testsupport::resetFakeUi();
+
+    w.DemanderQuitter();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(Lire(EvntsPath()), evnts);
+    EXPECT_EQ(QFileInfo(EvntsPath()).lastModified(), ancienne);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
 TEST_F(WinMainQuitTest, QuitIsRefusedWhileWorkRuns)
 {
     WinMain &w = Pret();
@@ -96,7 +129,7 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     WinMain &w = Pret();
     w.BevButtEditFichCP->SetValue(true);
     QStringList appels;
-    w.Autres.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+    w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
     w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); }; // the user goes back to the record
     w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); };
     w.BevButtChiAff->SetValue(true);
@@ -137,10 +170,11 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         w.Autres.fermerEvnts = [&] { appels << QStringLiteral("fermer"); w.BevButtEvnt->SetValue(false); };
         w.Autres.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir"); w.BevButtEvnt->SetValue(true); };
         ASSERT_TRUE(QDir().mkpath(PrefsPath())); // a folder in the file's place: the preferences fail
-        testsupport::fakeUi().answers = {reponse};
+        // The failed write is told first (Ok), then the question.
+        testsupport::fakeUi().answers = {1, reponse};
         w.DemanderQuitter();
         (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
-        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << reponse;
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2) << reponse;
         if (reponse == 2) {
             EXPECT_EQ(appels, (QStringList{QStringLiteral("fermer"), QStringLiteral("ouvrir")}));
             EXPECT_TRUE(w.BevButtEvnt->Value());
@@ -190,9 +224,10 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
         w.Bd().Fiches[0].CP_Marque = QStringLiteral("Alpha");
         w.Bd().Fiches[0].CP_IdCodeAcces = QStringLiteral("acme:123");
     }
-    // The writer's own report of the unreachable parameters folder comes first (that of the
-    // access file is a plain message).
-    testsupport::fakeUi().answers = c.evnts ? QList<int>{1, c.reponse} : QList<int>{c.reponse};
+    // The writer's own report of each failed file comes first (Ok), then the question.
+    QList<int> reponses(int(c.evnts) + int(c.prefs) + int(c.acces), 1);
+    reponses.append(c.reponse);
+    testsupport::fakeUi().answers = reponses;
     const int bips = Fncts::BeepCount();
 
     w.DemanderQuitter();
@@ -207,8 +242,15 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveEvnts()), c.evnts);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauvePrefs()), c.prefs);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveAcces(acces)), c.acces);
-    const QString echecPrefs = QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
-    EXPECT_EQ(testsupport::fakeUi().messages.count(echecPrefs), c.prefs ? 1 : 0);
+    // Each failed file is named with the system's reason, never as an internal error.
+    const auto nommes = [&d](const QString &chemin) {
+        return std::count_if(d.begin(), d.end(), [&](const Fncts::DialogRequest &r) {
+            return r.message.startsWith(TexteFichNonEcrit(chemin, QString()) + u'\n');
+        });
+    };
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_EQ(nommes(PrefsPath()), c.prefs ? 1 : 0);
+    EXPECT_EQ(d.size(), qsizetype(reponses.size()));
     if (c.prefs) {
         EXPECT_TRUE(QFileInfo(PrefsPath()).isDir());
         if (!c.evnts && !c.acces) {
@@ -217,7 +259,7 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     }
     if (c.acces) {
         EXPECT_EQ(Lire(acces), QByteArray("AuthName Alpha\r\n"));
-        EXPECT_EQ(testsupport::fakeUi().messages.filter(acces).size(), 1);
+        EXPECT_EQ(nommes(acces), 1);
     }
     if (c.reponse == 1) {
         EXPECT_EQ(m_quits, 1);
@@ -313,7 +355,7 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         w.BevButtEvnt->SetValue(c.evnts);
         QStringList appels;
         WinMain::Fenetres &a = w.Autres;
-        a.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+        w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
         a.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
         a.fermerChiAffSansQuestion = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
         a.fermerEvntsSansQuestion = [&] {

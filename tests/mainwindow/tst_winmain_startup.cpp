@@ -179,14 +179,21 @@ TEST_F(WinMainStartupTest, WithoutPreferencesFolderTheProgramEndsWritingNothing)
     theApp().DossBdD = Base();
 
     WinMain &w = Fenetre();
-    w.TrouverDossierPrefs = [this] { return m_base.path() + QStringLiteral("/manque/Prefs/"); };
+    // Neither the configuration folder nor the one beside the program can be made: their
+    // parents are missing.
+    const QString config = m_base.path() + QStringLiteral("/manque/home/.config");
+    const QString local = m_base.path() + QStringLiteral("/manque/bin/QuelloraPrefs");
+    w.TrouverDossierPrefs = [config, local] { return PrefsDossierChercher(config, local); };
     const int bips = Fncts::BeepCount();
     w.Event_Open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 5000));
 
     EXPECT_EQ(Fncts::BeepCount() - bips, 1);
     EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{QStringLiteral("Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder.")});
+              QStringList{QStringLiteral("Impossible de créer le dossier des préférences : ni “") + config
+                          + QStringLiteral("/” ni “") + local
+                          + QStringLiteral("/” n'ont pu être créés ou utilisés.\nQuellora va être fermé.")});
+    EXPECT_TRUE(theApp().DossierPref.isEmpty());
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_FALSE(w.InitProg());
     EXPECT_TRUE(w.Executor().Idle()); // no load was started
@@ -194,6 +201,37 @@ TEST_F(WinMainStartupTest, WithoutPreferencesFolderTheProgramEndsWritingNothing)
     // Nothing was written from the data that was never read.
     EXPECT_EQ(Lire(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt")), evnts);
     EXPECT_FALSE(QFileInfo::exists(m_base.path() + QStringLiteral("/manque")));
+}
+
+// An account that never ran a desktop session (no ~/.config) and a program in a folder where
+// nothing can be made beside it (/usr/bin): the configuration folder is made and the program
+// starts as on a first run, then keeps its preferences there.
+TEST_F(WinMainStartupTest, WithoutConfigFolderItIsMadeAndTheProgramStarts)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString config = home.path() + QStringLiteral("/.config");
+    const QString local = m_base.path() + QStringLiteral("/usr-bin-absent/QuelloraPrefs");
+    testsupport::fakeUi().answers = {2}; // "Continuer": no database folder yet
+
+    WinMain &w = Fenetre();
+    w.TrouverDossierPrefs = [config, local] { return PrefsDossierChercher(config, local); };
+    int aPropos = 0;
+    w.Autres.aPropos = [&] { ++aPropos; };
+    Demarrer();
+
+    EXPECT_TRUE(w.InitProg());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(theApp().DossierPref, config + u'/');
+    EXPECT_TRUE(QFileInfo(config).isDir());
+    EXPECT_EQ(aPropos, 1); // the first run's about window
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_EQ(m_quits, 0);
+
+    w.DemanderQuitter();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(config + QStringLiteral("/Quellora Prefs.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_base.path() + QStringLiteral("/usr-bin-absent")));
 }
 
 // The preferences are read before the main window is first shown: it counts among the open
@@ -279,7 +317,7 @@ TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
 {
     EcrirePrefs(Base(), true, QDateTime::currentDateTime().addDays(-1));
     WinMain &w = Fenetre();
-    w.UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
+    w.Sess().UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
     Demarrer();
     // The check is silent: the refused connection is evaluated without a dialog.
     ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour; }, 10000));

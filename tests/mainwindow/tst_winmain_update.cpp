@@ -113,16 +113,16 @@ protected:
         if (!Serveur::Instance().Ok())
             GTEST_SKIP() << Serveur::Instance().Pourquoi().toStdString();
         WinMain &w = Fenetre();
-        w.SocketVerMaJ->SetCertificatsAcceptes(Serveur::Instance().Certificats());
+        w.Sess().SocketVerMaJ->SetCertificatsAcceptes(Serveur::Instance().Certificats());
         Fncts::SetStartupDone(true); // commands allowed, as after start-up
-        QObject::connect(w.SocketVerMaJ, &VerMaJClient::pageReceived, &w, [this] { ++m_reponses; });
-        QObject::connect(w.SocketVerMaJ, &VerMaJClient::error, &w, [this] { ++m_reponses; });
+        QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::pageReceived, &w, [this] { ++m_reponses; });
+        QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::error, &w, [this] { ++m_reponses; });
     }
 
     void Verifier(const QString &fichier)
     {
         m_attendues = m_reponses + 1;
-        m_win->UrlVerMaJ = Serveur::Instance().Url(fichier);
+        m_win->Sess().UrlVerMaJ = Serveur::Instance().Url(fichier);
         m_win->LancerVerMaJ();
     }
 
@@ -130,7 +130,7 @@ protected:
     bool Evalue()
     {
         return QTest::qWaitFor([this] { return m_reponses >= m_attendues; }, 15000)
-               && QTest::qWaitFor([this] { return Fncts::TexteVerMaJ.isEmpty() && !m_win->TimerVerMaJ.isActive(); }, 5000);
+               && QTest::qWaitFor([this] { return Fncts::TexteVerMaJ.isEmpty() && !m_win->Sess().TimerVerMaJ.isActive(); }, 5000);
     }
 
     int m_reponses = 0;
@@ -148,7 +148,7 @@ TEST_F(UpdateCheckTest, MenuCheckReportsAnUpToDateVersion)
     ASSERT_EQ(Dialogues().size(), 1);
     EXPECT_EQ(Dialogues().at(0).message, QStringLiteral("Cette version est à jour."));
     EXPECT_EQ(Dialogues().at(0).explanation, QStringLiteral("v." QUELLORA_VERSION));
-    EXPECT_EQ(m_win->TimerVerMaJ.interval(), 1);
+    EXPECT_EQ(m_win->Sess().TimerVerMaJ.interval(), 1);
 }
 
 TEST_F(UpdateCheckTest, AutomaticCheckIsSilentWhenUpToDateAndAnnouncesANewVersion)
@@ -183,7 +183,7 @@ TEST_F(UpdateCheckTest, AMissingFileIsAPageThatCannotBeRead)
 TEST_F(UpdateCheckTest, AnUntrustedCertificateIsAnError)
 {
     Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"), TexteVersion(QStringLiteral(QUELLORA_VERSION)));
-    m_win->SocketVerMaJ->SetCertificatsAcceptes({});
+    m_win->Sess().SocketVerMaJ->SetCertificatsAcceptes({});
     Fncts::AlertVerAjour = true;
     Verifier(QStringLiteral("a_jour_V.txt"));
     ASSERT_TRUE(Evalue());
@@ -199,13 +199,13 @@ TEST_F(UpdateCheckTest, TheAnswerWaitsWhileCommandsAreHeld)
     Fncts::SetJobRunning(true);
     Verifier(QStringLiteral("a_jour_V.txt"));
     // The answer arrives and is kept; the timer tries again every second.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_win->TimerVerMaJ.interval() == 1000; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_win->Sess().TimerVerMaJ.interval() == 1000; }, 15000));
     EXPECT_FALSE(Fncts::TexteVerMaJ.isEmpty());
     EXPECT_TRUE(Dialogues().isEmpty());
     Fncts::SetJobRunning(false);
     ASSERT_TRUE(Evalue());
     EXPECT_EQ(Dialogues().size(), 1);
-    EXPECT_EQ(m_win->TimerVerMaJ.interval(), 1);
+    EXPECT_EQ(m_win->Sess().TimerVerMaJ.interval(), 1);
 }
 
 TEST(UpdateCheckAddress, TheBuildAddressIsAnHttpsAddress)

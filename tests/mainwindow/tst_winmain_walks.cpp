@@ -49,8 +49,9 @@ protected:
                 ThrRequest req;
                 req.ThrNo = ThrCode::RowsReady;
                 req.ThrPn1 = ThrSuite::LaisserEvnts;
-                req.rows = std::make_shared<ListBuildResult>();
-                req.rows->rows = {QStringLiteral("Cl\t--\tIntrus\t\t\t\t\t\t\t0")};
+                auto rows = std::make_shared<ListBuildResult>();
+                rows->rows = {QStringLiteral("Cl\t--\tIntrus\t\t\t\t\t\t\t0")};
+                req.payload = rows;
                 m_win->Executor().Post(std::move(req));
             }
             for (int i = 0; i < 20; ++i)
@@ -79,6 +80,10 @@ TEST_P(WalkTest, ListReplacementWaitsForTheEndOfTheWalk)
     }
     testsupport::resetFakeUi();
     testsupport::fakeUi().answers = {2}; // keep, cancel, stay, continue
+    // The quit tells the failed preferences write first (Ok), then asks.
+    const int questions = c.marche == Marche::Quitter ? 2 : 1;
+    if (c.marche == Marche::Quitter)
+        testsupport::fakeUi().answers = {1, 2};
     IntrusSousLaQuestion();
 
     switch (c.marche) {
@@ -101,8 +106,8 @@ TEST_P(WalkTest, ListReplacementWaitsForTheEndOfTheWalk)
         break;
     }
 
-    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_EQ(m_lignesSousQuestion, QList<int>{c.lignesAvant});
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), questions);
+    EXPECT_EQ(m_lignesSousQuestion, QList<int>(questions, c.lignesAvant));
     // The walk is over: the request runs now.
     if (c.marche != Marche::PremierLancement) {
         EXPECT_TRUE(QTest::qWaitFor([this] { return Lignes() == 1; }, 5000));

@@ -3,6 +3,8 @@
 #include "faketarget.h"
 #include "session/listthread.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +252,47 @@ TEST(ListBuild, RecordsWithoutDateAreReportedAndRepairedEvenWhenFilteredOut)
     ASSERT_EQ(r.datesReparees.size(), 2);
     EXPECT_EQ(r.datesReparees.at(0).first, 1);
     EXPECT_EQ(r.datesReparees.at(1).first, 2);
+}
+
+TEST(ListBuild, ARecordNeverWrittenHasNoDateToRepair)
+{
+    // Only a record whose first write failed (no file yet, marked for the next write) is
+    // rightly without a date; any other record without one is a fault, reported and repaired.
+    const DateHeure repaired = DateHeure::FromParts(2025, 1, 2, 3, 4, 5);
+    const struct
+    {
+        const char *what;
+        bool echouee;
+        QString nomFichDisque;
+        bool told;
+    } cases[] = {
+        {"never written", true, {}, false},
+        {"read from its file", false, QStringLiteral("Martin.txt"), true},
+        {"its rewrite failed", true, QStringLiteral("Martin.txt"), true},
+        {"no file, not marked", false, {}, true},
+    };
+    for (const auto &c : cases) {
+        QList<Fiche> fiches = Sample();
+        fiches[1].CP_DateModif = DateHeure();
+        fiches[1].EcritureEchouee = c.echouee;
+        fiches[1].NomFichDisque = c.nomFichDisque;
+        int told = 0;
+        ListBuildOptions o = Opts();
+        o.dateManquante = [&](int, const Fiche &) {
+            ++told;
+            return repaired;
+        };
+        const ListBuildResult r = ListeFiches::Construire(fiches, Recherche::Params{}, o);
+        EXPECT_EQ(told, c.told ? 1 : 0) << c.what;
+        EXPECT_EQ(r.datesReparees.size(), c.told ? 1 : 0) << c.what;
+        ASSERT_EQ(r.rows.size(), fiches.size()) << c.what;
+        const auto martin = std::find_if(r.rows.cbegin(), r.rows.cend(), [](const QString &l) {
+            return l.section(u'\t', 2, 2) == QStringLiteral("Martin");
+        });
+        ASSERT_NE(martin, r.rows.cend()) << c.what;
+        EXPECT_EQ(martin->section(u'\t', 8, 8), c.told ? QStringLiteral("2025-01-02 03:04:05") : QString())
+            << c.what;
+    }
 }
 
 TEST(ListBuild, LongTextsMatchAsShortOnes)

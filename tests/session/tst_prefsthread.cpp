@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 const QString kSep(50, u'-');
@@ -151,7 +153,7 @@ protected:
     }
     void Run(const QString &old, const QString &neu, int noFiche = -1)
     {
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartPrefsChange(old, neu, noFiche));
         RunUntilIdle(exec);
     }
@@ -198,11 +200,13 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
         const char *what;
         std::function<void(QTemporaryDir &)> spoil;
         QStringList notWritten;
+        QString reason;
     } cases[] = {
         {"record file replaced by a folder",
          [](QTemporaryDir &d) { QDir(d.path()).mkdir(QStringLiteral("Acme.txt")); },
-         {"Acme.txt"}},
-        {"database folder gone", [](QTemporaryDir &d) { d.remove(); }, {"Acme.txt", "Bon.txt"}},
+         {"Acme.txt"}, qt_error_string(EISDIR)},
+        {"database folder gone", [](QTemporaryDir &d) { d.remove(); }, {"Acme.txt", "Bon.txt"},
+         Localisation::Txt_DossBdDerr()},
     };
     for (const auto &c : cases) {
         QTemporaryDir local;
@@ -222,8 +226,9 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
             EXPECT_EQ(f.CP_DateModif == old, failed) << c.what;
         }
         EXPECT_EQ(testsupport::fakeUi().messages,
-                  QStringList{ChgtPrefs::TexteFichsNonEcrits(c.notWritten)})
+                  QStringList{ChgtPrefs::TexteFichsNonEcrits(c.notWritten, {c.reason})})
             << c.what;
+        EXPECT_TRUE(testsupport::fakeUi().messages.value(0).contains(u'\n' + c.reason + u'\n')) << c.what;
         EXPECT_EQ(target.fills, 1) << c.what;
     }
 }

@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -70,7 +73,7 @@ protected:
     FakeTarget target;
 };
 
-ThrRequest Req(int no, int pn1 = 0, const QString &pt1 = {}, const QString &pt2 = {})
+ThrRequest Req(ThrCode no, int pn1 = 0, const QString &pt1 = {}, const QString &pt2 = {})
 {
     ThrRequest r;
     r.ThrNo = no;
@@ -86,7 +89,8 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
 {
     const struct
     {
-        int code, pn1;
+        ThrCode code;
+        int pn1;
         QString captions;
         int beeps;
         int answer;      // the answer the worker reads
@@ -99,14 +103,14 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
         {ThrCode::Question, 1, "Ok\t\t", 1, 2, 0},
         {ThrCode::Question, 0, "Ok", 0, 2, 0},
     };
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         testsupport::fakeUi().answers = {2};
         const int beeps = Fncts::BeepCount();
         const int answer = PostFromWorker(exec, Req(c.code, c.pn1, QStringLiteral("Texte"), c.captions));
-        EXPECT_EQ(Fncts::BeepCount() - beeps, c.beeps) << c.code << " " << c.pn1;
-        EXPECT_EQ(answer, c.answer) << c.code << " " << c.pn1;
+        EXPECT_EQ(Fncts::BeepCount() - beeps, c.beeps) << int(c.code) << " " << c.pn1;
+        EXPECT_EQ(answer, c.answer) << int(c.code) << " " << c.pn1;
         const testsupport::FakeUi &ui = testsupport::fakeUi();
         if (c.code == ThrCode::Message) {
             EXPECT_EQ(ui.messages, QStringList{"Texte"});
@@ -143,10 +147,11 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
         target.eventsOpen = c.eventsOpen;
         Busy();
         Fncts::ArretUrg = true; // a stop request while the list was built
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ThrRequest r = Req(ThrCode::RowsReady, c.followUp);
-        r.rows = std::make_shared<ListBuildResult>();
-        r.rows->rows = {QStringLiteral("row")};
+        auto rows = std::make_shared<ListBuildResult>();
+        rows->rows = {QStringLiteral("row")};
+        r.payload = rows;
         exec.Post(r);
         RunUntilIdle(exec);
         EXPECT_EQ(target.calls, c.calls) << c.followUp << " " << c.eventsOpen;
@@ -201,7 +206,7 @@ TEST_F(Protocol, CommandWords)
             Busy();
         Fncts::ArretUrg = true;
         {
-            RequestExecutor exec(target, app);
+            RequestExecutor exec(target, target, app);
             exec.Post(Req(ThrCode::CommandWord, c.pn1, c.word, QStringLiteral("sites")));
             RunUntilIdle(exec);
         }
@@ -224,12 +229,12 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
     } cases[] = {
         {2, false}, {6, false}, {10, true}, {-7, true}, {-1, true},
     };
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         target.calls.clear();
         // Whatever the code, the worker that waits gets its answer and goes on.
-        const int answer = PostFromWorker(exec, Req(c.code, 4, QStringLiteral("abc")));
+        const int answer = PostFromWorker(exec, Req(ThrCode(c.code), 4, QStringLiteral("abc")));
         EXPECT_EQ(answer, 4) << c.code;
         const QStringList report = {QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
                                                    "ThrPn1 = 4\n'abc'\nWhich Case ?").arg(c.code)};
@@ -241,7 +246,7 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
 
 TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     target.bd.NoFiche = 7;
     exec.Post(Req(ThrCode::SelectShownRow));
     EXPECT_TRUE(target.calls.isEmpty());
@@ -251,7 +256,7 @@ TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 
 TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
 {
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     {
         RequestExecutor::WalkGuard outer(exec);
         {
@@ -292,7 +297,7 @@ TEST_F(Protocol, FolderChangeAnswers)
         target.eventsOpen = c.eventsOpen;
         app.DossBdD = QStringLiteral("/ancien/");
         Busy();
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         const int answer = PostFromWorker(exec, Req(ThrCode::FolderChange, 0, {}, newFolder.path()));
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
@@ -323,7 +328,7 @@ TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
     write("notes.md", "not a record");
     app.DossBdD = dir.path() + u'/';
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartLoad(ThrSuite::OuvrirEvnts));
     EXPECT_FALSE(Fncts::DrapMenu());
     RunUntilIdle(exec);
@@ -358,7 +363,7 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     ASSERT_TRUE(QDir(dir.path()).mkdir("@@_Parametres/ListeEvenmts.txt"));
     app.DossBdD = dir.path() + u'/';
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     ASSERT_TRUE(exec.StartLoad(ThrSuite::LaisserEvnts));
     RunUntilIdle(exec);
 
@@ -373,7 +378,7 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     EXPECT_EQ(testsupport::fakeUi().messages,
               QStringList{Store::TexteFichsASignaler(
                   {{"Casse.txt", "@@_Parametres/ListeMarques.txt", "@@_Parametres/ListeEvenmts.txt"},
-                   enDouble})});
+                   enDouble, {}})});
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 
@@ -407,7 +412,7 @@ TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
         target.bd.Fiches[1].CP_DateModif = DateHeure();
         app.DossBdD = dossier.path() + u'/';
         Fncts::SetJobRunning(false);
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(c.start(exec)) << c.nom;
         EXPECT_TRUE(Fncts::JobRunning() && target.progress) << c.nom;
 
@@ -468,7 +473,7 @@ TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
 
         target.sort = liste.sortSpec();
         target.rows.clear();
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
         RunUntilIdle(exec);
         QStringList recu;
@@ -485,7 +490,7 @@ TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)
     h.dialogBox = [](const Fncts::DialogRequest &r) { return r.message.toInt() % 3 + 1; };
     Fncts::SetUiHooks(h);
 
-    RequestExecutor exec(target, app);
+    RequestExecutor exec(target, target, app);
     std::shared_ptr<RequestChannel> ch = exec.Channel();
     constexpr int kThreads = 12;
     constexpr int kQuestions = 60;
@@ -548,7 +553,7 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
         const QList<Fiche> snapshot = target.bd.Fiches;
         const int fillsBefore = target.fills;
 
-        RequestExecutor exec(target, app);
+        RequestExecutor exec(target, target, app);
         target.progress = true;
         ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
         // The main thread changes its own index while the build reads its snapshot.
@@ -587,7 +592,7 @@ TEST_F(Protocol, ClosingTheWindowWhileAJobWaits)
             target.bd.Fiches << MakeFiche(QStringLiteral("F%1").arg(i));
         target.bd.Fiches[round].CP_DateModif = DateHeure(); // the build will wait on a message
         {
-            RequestExecutor exec(target, app);
+            RequestExecutor exec(target, target, app);
             ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
             if (round % 2)
                 QCoreApplication::processEvents();
@@ -596,4 +601,140 @@ TEST_F(Protocol, ClosingTheWindowWhileAJobWaits)
             QCoreApplication::processEvents();
         EXPECT_EQ(target.fills, 0);
     }
+}
+
+// ---- what the core asks from a job's thread -------------------------------------------------
+
+// The core running on a job's thread reports through the channel: the main thread shows it.
+TEST_F(Protocol, AWorkersReportIsShownByTheMainThread)
+{
+    QThread *shownOn = nullptr;
+    Fncts::UiHooks h = Fncts::CurrentUiHooks();
+    h.plainMessage = [&](const QString &t) {
+        shownOn = QThread::currentThread();
+        testsupport::fakeUi().messages.append(t);
+    };
+    Fncts::SetUiHooks(h);
+
+    RequestExecutor exec(target, target, app);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        Fncts::ErrorReport(QStringLiteral("Place, 12"));
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages.first(), QStringLiteral("Error ! Please contact the authors.\nPlace, 12"));
+    EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
+}
+
+// A question the core asks on a job's thread while a walk of the window has its own question up
+// waits for the end of the walk: the user answers the walk's question first, and only then the
+// job's, which gets its own answer.
+TEST_F(Protocol, AJobsQuestionWaitsForTheEndOfAWalk)
+{
+    RequestExecutor exec(target, target, app);
+    QStringList shown;
+    std::atomic<bool> jobDone{false};
+    int jobAnswer = -1;
+    std::thread job;
+    Fncts::UiHooks h = Fncts::CurrentUiHooks();
+    h.dialogBox = [&](const Fncts::DialogRequest &r) {
+        shown << r.message;
+        if (r.message != u"walk")
+            return 3;
+        // The walk's dialog is up, as a real one: a modal guard and the event loop turning.
+        Fncts::ModalGuard modal;
+        job = std::thread([&] {
+            jobAnswer = Fncts::MyDialogBox(QStringLiteral("job"), QString(), QStringLiteral("Ok"));
+            jobDone = true;
+        });
+        while (exec.Channel()->Waiting() == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(shown, QStringList{"walk"});
+        return 1;
+    };
+    Fncts::SetUiHooks(h);
+    {
+        RequestExecutor::WalkGuard walk(exec);
+        EXPECT_EQ(Fncts::MyDialogBox(QStringLiteral("walk"), QString(), QStringLiteral("Ok")), 1);
+        // The walk goes on after its question.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(shown, QStringList{"walk"});
+        EXPECT_FALSE(jobDone.load());
+    }
+    while (!jobDone)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    job.join();
+    EXPECT_EQ(shown, (QStringList{"walk", "job"}));
+    EXPECT_EQ(jobAnswer, 3);
+}
+
+// A list build stopped by the user plays the brake sound and waits for its end before it hands
+// its rows over; the main thread goes on meanwhile and never waits for the job.
+TEST_F(Protocol, AJobThatWaitsForASoundWaitsForItsEnd)
+{
+    for (int i = 0; i < 50; ++i)
+        target.bd.Fiches << MakeFiche(QStringLiteral("F%1").arg(i));
+    app.Sfx = true;
+    testsupport::fakeUi().holdSoundEnds = true;
+    Recherche::Params params;
+    params.ThrPtT[0] = QStringLiteral("Cl"); // a stop is honoured only while a filter is on
+    Fncts::ArretUrg = true;
+    RequestExecutor exec(target, target, app);
+    ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (testsupport::fakeUi().heldSoundEnds.isEmpty() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(testsupport::fakeUi().sounds, QStringList{"Coup_de_freins"});
+    // The sound plays: the job does not hand its rows over, the main thread keeps turning.
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(target.fills, 0);
+    EXPECT_FALSE(exec.Idle());
+
+    testsupport::EndHeldSounds();
+    RunUntilIdle(exec);
+    EXPECT_EQ(target.fills, 1);
+    EXPECT_FALSE(Fncts::ArretUrg.load());
+}
+
+// Closing the window while a job waits for a question returns at once: the job's wait is
+// answered 0 without the main thread showing anything, and so is what it asks afterwards.
+TEST_F(Protocol, TeardownWithAJobBlockedOnAQuestionReturnsAtOnce)
+{
+    for (int i = 0; i < 200; ++i)
+        target.bd.Fiches << MakeFiche(QStringLiteral("F%1").arg(i));
+    target.bd.Fiches[3].CP_DateModif = DateHeure(); // the build asks about it and waits
+    std::atomic<int> afterClose{-1};
+    std::thread asker;
+    {
+        RequestExecutor exec(target, target, app);
+        ASSERT_TRUE(exec.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts));
+        // A thread of the program that asks the core's question, like the job's message.
+        asker = std::thread([&] {
+            Fncts::MyDialogBox(QStringLiteral("avant"), QString(), QStringLiteral("Ok"));
+            afterClose = Fncts::MyDialogBox(QStringLiteral("après"), QString(), QStringLiteral("Ok"));
+        });
+        // No event is processed: nothing the jobs asked has been shown when the window goes.
+        while (exec.Channel()->Waiting() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    asker.join();
+    EXPECT_EQ(afterClose.load(), 0);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(target.fills, 0);
 }

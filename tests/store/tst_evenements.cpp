@@ -1,6 +1,9 @@
 #include "common/app.h"
 #include "printers.h"
 #include "store/evenements.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+#include "store/suppfiche.h"
 #include "testfiles.h"
 #include "testsupport.h"
 
@@ -186,13 +189,21 @@ TEST_F(EventFile, WrittenThenReadBackGivesTheSameEventsAndIsNotRewritten)
     EXPECT_EQ(ReadRaw(), QByteArray("marker"));
 }
 
-TEST_F(EventFile, OddTimesAreWrittenBackAtNoon)
+// An odd time alone never rewrites the file; the next real change writes every day at noon.
+TEST_F(EventFile, OddTimesAreWrittenBackAtNoonWithTheNextChange)
 {
-    WriteRaw((kSep + "2024-03-05 09:30:00" + kSep + "R" + kSep + "\r\n").toUtf8());
+    const QByteArray lu = (kSep + "2024-03-05 09:30:00" + kSep + "R" + kSep + "\r\n").toUtf8();
+    WriteRaw(lu);
     BaseDonnees bd = Base({});
     LireEvnts(bd, theApp().DossBdD);
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+    EXPECT_EQ(ReadRaw(), lu);
+
+    AddEvnt(bd, false, Midi(2024, 4, 1), "Nouveau", -1);
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
-    EXPECT_EQ(ReadRaw(), (kSep + "2024-03-05 12:00:00" + kSep + "R" + kSep + "\r\n").toUtf8());
+    EXPECT_EQ(ReadRaw(), (kSep + "2024-03-05 12:00:00" + kSep + "R" + kSep + "\r\n" + kSep
+                          + "2024-04-01 12:00:00" + kSep + "Nouveau" + kSep + "\r\n")
+                             .toUtf8());
 }
 
 TEST_F(EventFile, NoFileAndNoEventsWritesNothing)
@@ -203,14 +214,189 @@ TEST_F(EventFile, NoFileAndNoEventsWritesNothing)
     EXPECT_FALSE(QDir(m_dir.path()).exists("@@_Parametres")); // not even the folder
 }
 
-TEST_F(EventFile, FileOfOneLineEndIsWrittenAgainAsOneLineEnd)
+// A file without events, however it is written, is what an empty list gives: it stays as it is;
+// an empty list written over a file that held events is one line end.
+TEST_F(EventFile, FileWithoutEventsIsLeftAloneAndAnEmptiedListIsOneLineEnd)
 {
-    WriteRaw("\r\n");
+    for (const QByteArray &vide : {QByteArray("\r\n"), QByteArray(), QByteArray("\n\n\r\n")}) {
+        WriteRaw(vide);
+        BaseDonnees bd = Base({});
+        LireEvnts(bd, theApp().DossBdD);
+        EXPECT_TRUE(bd.TbEvntNoF.isEmpty());
+        EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+        EXPECT_EQ(ReadRaw(), vide);
+    }
+    WriteRaw((kSep + "2024-03-05 12:00:00" + kSep + "R" + kSep + "\r\n").toUtf8());
     BaseDonnees bd = Base({});
     LireEvnts(bd, theApp().DossBdD);
-    EXPECT_TRUE(bd.TbEvntNoF.isEmpty());
+    bd.TbEvntChM.clear();
+    bd.TbEvntDate.clear();
+    bd.TbEvntTxt.clear();
+    bd.TbEvntNoF.clear();
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
     EXPECT_EQ(ReadRaw(), QByteArray("\r\n"));
+}
+
+// A start and a quit that change nothing leave the file as it is (bytes and modification time),
+// whatever the reading had to mend: a date that could not be read (dated today and named once to
+// the user), a time other than noon, a link in other letters, a TAB in a text, empty lines.
+TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
+{
+    const QByteArray brut = ("\r\n" + kSep + "5 mars 2024" + kSep + "Relance" + kSep + "Dupont SA\r\n"
+                             + "✓" + kSep + "2024-03-05 09:30:00" + kSep + "Appel\tclient" + kSep
+                             + "DUPONT sa\r\n" + kSep + kSep + "Sans date" + kSep + "\n"
+                             + kSep + "2024-02-31 12:00:00" + kSep + "Trop loin" + kSep + "Inconnu\r\n")
+                                .toUtf8();
+    WriteRaw(brut);
+    const QDateTime ancienne(QDate(2020, 1, 2), QTime(3, 4, 5));
+    {
+        QFile f(FilePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(ancienne, QFileDevice::FileModificationTime));
+    }
+
+    BaseDonnees bd = Base({"Dupont SA"});
+    FichsASignaler signales;
+    LireEvnts(bd, theApp().DossBdD, signales);
+    ASSERT_EQ(bd.TbEvntNoF.size(), 4);
+    EXPECT_EQ(bd.TbEvntNoF, (QList<int>{0, 0, -1, -1}));
+    EXPECT_EQ(bd.TbEvntDate.at(0), DateHeure(QDate::currentDate(), QTime(12, 0)));
+    EXPECT_TRUE(signales.illisibles.isEmpty());
+    EXPECT_EQ(signales.evntsDateIllisible,
+              (QStringList{"ligne 2 : “Relance”, date « 5 mars 2024 »",
+                           "ligne 4 : “Sans date”, date «  »",
+                           "ligne 5 : “Trop loin”, date « 2024-02-31 12:00:00 »"}));
+    const QString msg = TexteFichsASignaler(signales);
+    EXPECT_TRUE(msg.startsWith("Dans “@@_Parametres/ListeEvenmts.txt”, la date de ces événements "
+                               "n'a pas pu être lue :\nligne 2 : “Relance”, date « 5 mars 2024 »\n"))
+        << msg.toStdString();
+
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+    EXPECT_EQ(ReadRaw(), brut);
+    EXPECT_EQ(QFileInfo(FilePath()).lastModified(), ancienne);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+
+    // A real change writes the file, the mended values with it.
+    bd.TbEvntChM[2] = true;
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + " 12:00:00";
+    EXPECT_EQ(ReadRaw(), (kSep + today + kSep + "Relance" + kSep + "Dupont SA\r\n"
+                          + "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Appel client" + kSep + "Dupont SA\r\n"
+                          + "✓" + kSep + today + kSep + "Sans date" + kSep + "\r\n"
+                          + kSep + today + kSep + "Trop loin" + kSep + "\r\n")
+                             .toUtf8());
+}
+
+// Records on disk, their events loaded, then a linked record renamed or deleted: the file is
+// written and, loaded again, every event is linked to the record it was linked to.
+TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
+{
+    const QString dos = theApp().DossBdD;
+    for (const char *nom : {"Alpha", "Bravo", "Charlie"}) {
+        Fiche f;
+        f.CPEtsNom = QStringLiteral("\t") + nom;
+        ASSERT_EQ(theApp().SauvTxt(CreerTxtFiche(f, {}), dos, QString::fromUtf8(nom) + ".txt", {},
+                                   false, false),
+                  SauvResult::Written);
+    }
+    WriteRaw((kSep + "2024-03-05 12:00:00" + kSep + "A" + kSep + "Alpha\r\n"
+              + kSep + "2024-03-06 12:00:00" + kSep + "B" + kSep + "Bravo\r\n"
+              + kSep + "2024-03-07 12:00:00" + kSep + "C" + kSep + "Charlie\r\n")
+                 .toUtf8());
+    const auto charger = [&] {
+        BaseDonnees bd;
+        EXPECT_TRUE(LireTsFichs(bd, dos).isEmpty());
+        EXPECT_TRUE(LireEvnts(bd, dos));
+        return bd;
+    };
+    const auto lien = [](const BaseDonnees &bd, const QString &txt) {
+        const int e = int(bd.TbEvntTxt.indexOf(txt));
+        const int no = e < 0 ? -2 : bd.TbEvntNoF.at(e);
+        return no < 0 ? QString::number(no) : bd.Fiches.at(no).CP_NomFich;
+    };
+
+    BaseDonnees bd = charger();
+    ASSERT_EQ(bd.Fiches.size(), 3);
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+
+    // Renamed: as the record window does, the name in the index and the file on disk.
+    const int noB = lien(bd, "B") == u"Bravo" ? bd.TbEvntNoF.at(1) : -1;
+    ASSERT_GE(noB, 0);
+    bd.Fiches[noB].CP_NomFich = "Bravo Deux";
+    ASSERT_TRUE(QFile::rename(dos + "Bravo.txt", dos + "Bravo Deux.txt"));
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+    bd = charger();
+    EXPECT_EQ(lien(bd, "B"), "Bravo Deux");
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+
+    // Deleted: its event goes with it; the records after it move down and keep their events.
+    int noA = -1;
+    for (int n = 0; n < bd.Fiches.size(); ++n)
+        if (bd.Fiches.at(n).CP_NomFich == u"Alpha")
+            noA = n;
+    ASSERT_TRUE(SuppFiche(bd, theApp(), noA, true));
+    EXPECT_EQ(lien(bd, "C"), "Charlie");
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+    bd = charger();
+    ASSERT_EQ(bd.TbEvntTxt, (QStringList{"B", "C"}));
+    EXPECT_EQ(lien(bd, "B"), "Bravo Deux");
+    EXPECT_EQ(lien(bd, "C"), "Charlie");
+}
+
+// A file name may hold a TAB, a CR or an LF, which an event line cannot: such a record keeps its
+// events through a save and a load, and no line of the file becomes a phantom event.
+TEST_F(EventFile, RecordNamesALineCannotHoldKeepTheirEvents)
+{
+    const QString dos = theApp().DossBdD;
+    const QStringList noms = {"Tab\tNom", "Cr\rNom", "Lf\nNom", "Sep \t Nom", "Fin\n"};
+    for (const QString &nom : noms)
+        writeBytes(dos + nom + ".txt", "");
+    const auto charger = [&] {
+        BaseDonnees bd;
+        EXPECT_TRUE(LireTsFichs(bd, dos).isEmpty());
+        EXPECT_TRUE(LireEvnts(bd, dos));
+        return bd;
+    };
+
+    BaseDonnees bd = charger();
+    ASSERT_EQ(bd.Fiches.size(), noms.size());
+    for (int n = 0; n < bd.Fiches.size(); ++n)
+        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n), "Evt " + bd.Fiches.at(n).CP_NomFich, n);
+    ASSERT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+    EXPECT_EQ(ReadRaw().count('\n'), noms.size()); // one line per event
+
+    const BaseDonnees lu = charger();
+    ASSERT_EQ(lu.TbEvntNoF.size(), noms.size());
+    for (int e = 0; e < lu.TbEvntNoF.size(); ++e) {
+        const QString nom = bd.Fiches.at(bd.TbEvntNoF.at(e)).CP_NomFich;
+        ASSERT_GE(lu.TbEvntNoF.at(e), 0) << nom.toStdString();
+        EXPECT_EQ(lu.Fiches.at(lu.TbEvntNoF.at(e)).CP_NomFich, nom);
+        EXPECT_EQ(lu.TbEvntChM.at(e), bd.TbEvntChM.at(e));
+        EXPECT_EQ(lu.TbEvntDate.at(e), bd.TbEvntDate.at(e));
+    }
+    BaseDonnees lu2 = lu;
+    EXPECT_EQ(SauvEvnts(lu2, theApp()), SauvEvntsResult::Inchange);
+}
+
+// Two files whose names differ only where an event line writes a blank: the later one is
+// listed but never written back (like names equal but for letter case), so the name an event
+// line holds leads to one record.
+TEST_F(EventFile, NamesThatAnEventLineCannotTellApartAreTakenTwice)
+{
+    const QString dos = theApp().DossBdD;
+    writeBytes(dos + "Acme Lyon.txt", "");
+    writeBytes(dos + "Acme\tLyon.txt", "");
+    BaseDonnees bd;
+    const FichsASignaler s = LireTsFichs(bd, dos);
+    ASSERT_EQ(bd.Fiches.size(), 2);
+    EXPECT_EQ(s.enDouble.size(), 1);
+    EXPECT_EQ(bd.Fiches.at(0).LectureEchouee, false);
+    EXPECT_EQ(bd.Fiches.at(1).LectureEchouee, true);
+    EXPECT_EQ(s.enDouble.at(0), bd.Fiches.at(1).NomFichDisque);
+    EXPECT_FALSE(bd.Fiches.at(1).ChiAffAutreFiche); // its turnover file is its own
+    IndexNoms index(bd.Fiches);
+    EXPECT_EQ(index.NoFiche("Acme Lyon"), 0);
+    EXPECT_EQ(index.NoFiche("Acme\tLyon"), 0);
 }
 
 TEST_F(EventFile, EveryLoadReplacesTheRememberedText)

@@ -472,3 +472,70 @@ TEST(RecordFile, NotesEndingWithLineEndsRoundTrip)
 }
 
 } // namespace
+
+// A TAB left in a value of a hand-edited file is read as a blank once the line has been cut at
+// its in-line separators: writing the record again loses no text and adds no establishment or
+// person, and that text reads back the same.
+TEST(RecordFile, TabInsideAValueIsReadAsABlank)
+{
+    testsupport::resetFakeUi();
+    const QString ex1 = lignes(kExemple1);
+    struct Case
+    {
+        const char *what;
+        QString from, to;          // one replacement in worked example 1
+        QString Fiche::*champ;     // the field that changes
+        QString attendu;           // its value once read
+        QString Fiche::*champ2 = nullptr; // a second field that changes, if any
+        QString attendu2 = {};
+    } const cases[] = {
+        {"street", "12 rue des Lilas", "12 rue\tdes Lilas", &Fiche::CPEtsRue,
+         "\t12 rue des Lilas\t3 quai Sud"},
+        {"function", "Gérant\r", "Gérant\tAssocié\r", &Fiche::CPPersFnct, "\tGérant Associé"},
+        {"establishment name", "Atelier Dumont Lyon", "Atelier\tDumont Lyon", &Fiche::CPEtsNom,
+         "\tAtelier Dumont\tAtelier Dumont Lyon"},
+        {"bare TAB between postcode and town", "75011" + S + "Paris", "75011\tParis",
+         &Fiche::CPEtsCodePost, "\t75011 Paris\t69002", &Fiche::CPEtsVille, "\t\tLyon"},
+        {"TAB in the town after the separator", "75011" + S + "Paris", "75011" + S + "Paris\tCedex",
+         &Fiche::CPEtsVille, "\tParis Cedex\tLyon"},
+        {"bare TAB in the name line", "Paul" + S + "Martin", "Paul\tMartin", &Fiche::CPPersPrenom,
+         "\tPaul Martin", &Fiche::CPPersNom, "\t"},
+        {"TAB in the last name", "Paul" + S + "Martin", "Paul" + S + "Martin\tJr", &Fiche::CPPersNom,
+         "\tMartin Jr"},
+        {"e-mail line", "06 12 34 56 78\r\r", "06 12 34 56 78\r\t\r", &Fiche::CPPersEmail, "\t "},
+        {"client code", "C0042", "C00\t42", &Fiche::CP_CodeClient, "C00 42"},
+        {"type", "Cl" + S + S, "C\tl" + S + S, &Fiche::CP_Type, "C l"},
+        {"brands", "Alpha\r", "Alpha\tBeta\r", &Fiche::CP_Marque, "Alpha Beta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString texte = ex1;
+        ASSERT_TRUE(texte.contains(c.from));
+        texte.replace(texte.indexOf(c.from), c.from.size(), c.to);
+        BaseDonnees bd;
+        Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
+        const Fiche &f = bd.Fiches.at(0);
+        Fiche attendu = exemple1();
+        attendu.*c.champ = c.attendu;
+        if (c.champ2)
+            attendu.*c.champ2 = c.attendu2;
+        expectMemesChamps(f, attendu);
+        EXPECT_EQ(Store::NbItems(f.CPEtsNom), 2);
+        EXPECT_EQ(Store::NbItems(f.CPPersDateId), 1);
+
+        const QString ecrit = Store::CreerTxtFiche(bd, 0);
+        EXPECT_FALSE(QStringView(ecrit).contains(QStringView(c.to)));
+        BaseDonnees relu;
+        Store::CreerTabFiche(relu, QStringLiteral("Atelier Dumont"), DateHeure(), ecrit);
+        expectMemesChamps(relu.Fiches.at(0), f);
+        EXPECT_EQ(Store::CreerTxtFiche(relu, 0), ecrit);
+    }
+    // The birth-date line is read as a date text too.
+    QString texte = ex1;
+    texte.replace(QStringLiteral("5/03/1980\r"), QStringLiteral("5/03/1980\t\r"));
+    QList<DateHeure> naiss;
+    Store::LireFiche(texte, naiss);
+    ASSERT_EQ(naiss.size(), 1);
+    EXPECT_EQ(naiss.at(0).date, QDate(1980, 3, 5));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}

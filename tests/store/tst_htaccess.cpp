@@ -201,4 +201,74 @@ TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
     }
 }
 
+
+TEST_F(HtAccessFilesTest, BrandsThatArePrefixesOfEachOtherKeepTheirOwnRecords)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Ford"), QStringLiteral("f:1")),
+                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Fordson"), QStringLiteral("fs:2")),
+                 FicheDe(QStringLiteral("R2"), QStringLiteral("⊂  ⊃    FORD    fordson"), QStringLiteral("both:3"))};
+    Ecrire(QStringLiteral("ford/.htaccess"), "H\r\n");
+    Ecrire(QStringLiteral("fordson/.htpasswd"), "H\r\n");
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford"), QStringLiteral("Fordson")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("fordson/.htpasswd"))};
+    App app;
+    app.NbLignHtAcs = 1;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("ford/.htaccess"))), QByteArray("H\r\nf:1\r\nboth:3\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("fordson/.htpasswd"))), QByteArray("H\r\nfs:2\r\nboth:3\r\n"));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// Files picked with another name than ".ht…" (and a folder) are never rewritten; they are named
+// together in one message per rewrite, each once. A missing file is passed over silently.
+TEST_F(HtAccessFilesTest, OtherFilesAreReportedOnceAndLeftAlone)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    A    B"), QStringLiteral("r0:1"))};
+    Ecrire(QStringLiteral("a/notes.txt"), "keep\r\n");
+    ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("dir.ht"))));
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    bd.TabMarqFich = {Acces(QStringLiteral("a/notes.txt")), Acces(QStringLiteral("a/notes.txt")),
+                      Acces(QStringLiteral("gone/.htaccess")), Acces(QStringLiteral("dir.ht"))};
+    App app;
+    EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/notes.txt"))), QByteArray("keep\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gone/.htaccess"))));
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    const QString m = testsupport::fakeUi().messages.at(0);
+    EXPECT_EQ(m.count(Acces(QStringLiteral("a/notes.txt"))), 1);
+    EXPECT_TRUE(m.contains(Acces(QStringLiteral("dir.ht"))));
+    EXPECT_FALSE(m.contains(QStringLiteral("gone")));
+}
+
+// The header is the first lines of the file, whatever they hold. A file with fewer non-empty
+// lines than the setting keeps them all, and the records' lines follow; at the next rewrite the
+// first lines, up to the setting, are taken as the header, so record lines that reached the
+// header stay there even after their record lost the brand.
+TEST_F(HtAccessFilesTest, FewerHeaderLinesThanTheSetting)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    A"), QStringLiteral("a:1")),
+                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    A"), QStringLiteral("b:2")),
+                 FicheDe(QStringLiteral("R2"), QStringLiteral("⊂  ⊃    A"), QStringLiteral("c:3"))};
+    Ecrire(QStringLiteral("a/.htaccess"), "AuthName a\r\n");
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("a/.htaccess"))};
+    App app;
+    app.NbLignHtAcs = 3;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
+
+    bd.Fiches[0].CP_Marque.clear();
+    bd.Fiches[1].CP_Marque.clear();
+    EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
+
+    // With the setting back at the header's real size the lines below follow the records again.
+    app.NbLignHtAcs = 1;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\nc:3\r\n"));
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "common/app.h"
+#include "store/chiaff.h"
+#include "store/evenements.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "store/marques.h"
 #include "store/rows.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -353,10 +356,10 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
                        + Store::TexteFichsEnDouble(enDouble));
     EXPECT_TRUE(msg.contains(QStringLiteral("“") + enDouble.at(0) + QStringLiteral("”\n")));
     EXPECT_TRUE(Store::TexteFichsEnDouble(enDouble).startsWith(
-        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules et minuscules près :\n")));
-    EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}}),
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, minuscules et blancs près :\n")));
+    EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}, {}}),
               Store::TexteFichsIlisibles({"Zulu.txt"}));
-    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble}), Store::TexteFichsEnDouble(enDouble));
+    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble, {}}), Store::TexteFichsEnDouble(enDouble));
     EXPECT_TRUE(Store::TexteFichsASignaler({}).isEmpty());
 
     // A second load into the same index finds every name taken.
@@ -420,6 +423,97 @@ TEST_F(Load, FolderWrittenThenLoadedWritesBackTheSameBytes)
             << f.CP_NomFich.toStdString();
     }
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// The sample database folder of tests/data: records in every shape the reader accepts (CR LF,
+// LF only, a byte-order mark, English labels, TABs in values, a date format out of range, a text
+// that is no record file, an empty file, ".TXT"), one that is not UTF-8, and event, brand and
+// turnover files with damaged lines. Loaded from a copy: what the user is told, the brands and
+// turnover amounts read, each record written again and the event list written when it must be
+// are compared with the expected files of tests/data/attendu; a start and a quit that change
+// nothing write nothing; and what was written reads back and is written again to the same bytes.
+TEST_F(Load, SampleFolderGivesTheExpectedFiles)
+{
+    const QString data = testDataDir();
+    ASSERT_TRUE(QFileInfo(data + "base").isDir()) << "QUELLORA_TEST_DATA: " << data.toStdString();
+    const QString attendu = data + "attendu/";
+    ASSERT_TRUE(copyTree(data + "base", m_folder));
+    const auto contenu = [](const QString &dossier) {
+        QHash<QString, QByteArray> h;
+        for (QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            it.next();
+            h.insert(it.filePath(), readBytes(it.filePath()));
+        }
+        return h;
+    };
+    const QHash<QString, QByteArray> avant = contenu(m_folder);
+
+    BaseDonnees bd;
+    Store::FichsASignaler signales = Store::LireTsFichs(bd, m_folder);
+    EXPECT_TRUE(Store::LireMarques(bd, m_folder));
+    Store::LireEvnts(bd, m_folder, signales);
+    Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    signales.illisibles.sort(); // the folder's order is the file system's
+    EXPECT_EQ(Store::TexteFichsASignaler(signales), QString::fromUtf8(readBytes(attendu + "message.txt")));
+
+    // Nothing changed: the quit writes nothing.
+    EXPECT_EQ(Store::SauvEvnts(bd, theApp()), Store::SauvEvntsResult::Inchange);
+    EXPECT_EQ(contenu(m_folder), avant);
+
+    QString marques;
+    for (qsizetype i = 0; i < bd.TabMarques.size(); ++i)
+        marques += bd.TabMarques.at(i) + u'\t' + bd.TabMarqFich.value(i) + u'\n';
+    EXPECT_EQ(marques, QString::fromUtf8(readBytes(attendu + "marques.txt")));
+
+    QStringList chiAff;
+    for (const Fiche &f : std::as_const(bd.Fiches))
+        chiAff << f.NomFichDisque + u'\t' + Store::RetCAdeuxAns(f.CP_ChiAff, 2024, false);
+    chiAff.sort();
+    EXPECT_EQ(chiAff.join(u'\n') + u'\n', QString::fromUtf8(readBytes(attendu + "chiaff.txt")));
+
+    // Every record that may be written, written again: the expected bytes, twice over.
+    const QStringList fichesAttendues = QDir(attendu + "fiches").entryList(QDir::Files, QDir::Name);
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour == 0 ? "written from the sample" : "written from what was written");
+        if (tour == 1) {
+            bd = BaseDonnees();
+            QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
+            ilisibles.sort();
+            EXPECT_EQ(ilisibles, (QStringList{"@@_ChiAff/Tabulations_$.txt", "Latin1.txt"}));
+        }
+        QStringList ecrites;
+        for (int n = 0; n <= bd.FinFiches(); ++n) {
+            const Fiche &f = bd.Fiches.at(n);
+            if (f.LectureEchouee) {
+                EXPECT_EQ(f.NomFichDisque, u"Latin1.txt");
+                continue;
+            }
+            ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, n), m_folder, f.NomFichEcriture(), {},
+                                       false, false),
+                      SauvResult::Written);
+            EXPECT_EQ(readBytes(m_folder + f.NomFichEcriture()),
+                      readBytes(attendu + "fiches/" + f.NomFichEcriture()))
+                << f.NomFichEcriture().toStdString();
+            ecrites << f.NomFichEcriture();
+        }
+        ecrites.sort();
+        EXPECT_EQ(ecrites, fichesAttendues);
+    }
+    EXPECT_EQ(readBytes(m_folder + "Latin1.txt"), avant.value(m_folder + "Latin1.txt"));
+
+    // The event list as it is written once the user changes it (an unreadable date gives the day
+    // the test names as today).
+    BaseDonnees evnts = bd;
+    evnts.TbEvntChM.clear();
+    evnts.TbEvntDate.clear();
+    evnts.TbEvntTxt.clear();
+    evnts.TbEvntNoF.clear();
+    Store::AjoutEvnts(evnts, Store::LireTxt(m_folder + "@@_Parametres/ListeEvenmts.txt").texte,
+                      QDate(2024, 6, 1));
+    ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtEvnts(evnts), m_folder, "evnts.txt", {}, false, false),
+              SauvResult::Written);
+    EXPECT_EQ(readBytes(m_folder + "evnts.txt"), readBytes(attendu + "ListeEvenmts.txt"));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "common/app.h"
 #include "printers.h"
 #include "store/marques.h"
 #include "testfiles.h"
@@ -142,6 +143,194 @@ TEST_F(BrandFile, FilledListsAreReportedAndReplacedWhole)
                              "UBound(TabMarques) = 0\n UBound(TabMarqFich) = -1"));
     EXPECT_EQ(bd.TabMarques, (QStringList{kBase, "Alpha", "Beta"}));
     EXPECT_EQ(bd.TabMarqFich.size(), bd.TabMarques.size());
+}
+
+
+// ---- The brands window's rules ----
+
+const QString kLabel = QStringLiteral("Marque de base");
+
+TEST(BrandName, Cleaning)
+{
+    const App app;
+    const QString e14(14, u'='), e10(10, u'=');
+    const QString a70(70, u'a');
+    const QString emoji = QStringLiteral("😀");
+    QString emoji61;
+    for (int k = 0; k < 61; ++k)
+        emoji61 += emoji;
+    struct Case
+    {
+        const char *what;
+        QString in;
+        QString out;
+    } const cases[] = {
+        {"clean name unchanged", "Ford", "Ford"},
+        {"blanks around and inside", "  Ford   Motor  ", "Ford Motor"},
+        {"line ends deleted, the sides joined", "Fo\r\nrd\rX\nY", "FordXY"},
+        {"TAB deleted before blanks collapse: never the base row", "A \t B", "A B"},
+        {"TAB between blanks at characters 2 and 3", QString::fromUtf8("\xe2\x8a\x82 \t \xe2\x8a\x83"),
+         QString::fromUtf8("\xe2\x8a\x82 \xe2\x8a\x83")},
+        {"NUL deleted", QString("Fo") + QChar(0) + "rd", "Ford"},
+        {"cut to 60 characters", a70, QString(60, u'a')},
+        {"cut at a code point", emoji61, emoji61.left(120)},
+        {"a blank left at the end by the cut", QString(59, u'b') + " cdef", QString(59, u'b')},
+        {"14 equals shortened", e14, e10},
+        {"18 equals shortened until clean", QString(18, u'='), e10},
+        {"only blanks", "   \t  ", ""},
+        {"empty", "", ""},
+    };
+    for (const Case &c : cases) {
+        const QString n = NettoieNomMarque(c.in, app);
+        EXPECT_EQ(n, c.out) << c.what;
+        EXPECT_FALSE(n.contains(QString(14, u'='))) << c.what;
+        EXPECT_FALSE(n.endsWith(u' ') || n.startsWith(u' ')) << c.what;
+        // Never read back as the base brand.
+        if (!n.isEmpty()) {
+            EXPECT_EQ(LireTexteMarques(n + "\r").noms.last(), n) << c.what;
+        }
+    }
+}
+
+TEST(BrandListWriter, RoundTripWithTheReader)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList noms;
+        QStringList chemins;
+    } const cases[] = {
+        {"base alone", {kBase}, {""}},
+        {"base with access file, brands after", {kBase, "Ford", "Fordson"}, {"/srv/.htaccess", "", "/w/.htpasswd"}},
+        {"base in the middle", {"Alpha", kBase, "Beta"}, {"", "", "/p/.ht"}},
+        {"accents and emoji", {kBase, "Citroën", "😀 Fun"}, {"", "/é/.htaccess", ""}},
+    };
+    for (const Case &c : cases) {
+        const QString t = TexteListeMarques(c.noms, c.chemins, kLabel);
+        const ListeMarques l = LireTexteMarques(t);
+        EXPECT_EQ(l.noms, c.noms) << c.what;
+        EXPECT_EQ(l.chemins, c.chemins) << c.what;
+        EXPECT_TRUE(t.endsWith(u'\r')) << c.what;
+    }
+    EXPECT_EQ(TexteListeMarques({kBase}, {""}, kLabel), "⊂  ⊃ Marque de base \t \r");
+}
+
+TEST(BrandListOk, RowsToArrays)
+{
+    const App app;
+    using R = RangMarque;
+    struct Case
+    {
+        const char *what;
+        QList<R> rangs;
+        QStringList marques;
+        QStringList fichiers;
+        QStringList sel;
+        QList<int> nonNettoyes;
+    } const cases[] = {
+        {"nothing checked", {{"⊂  ⊃ Marque de base", "", false, true}, {"Ford", "/f/.ht", false, false}},
+         {kBase, "Ford"}, {"", "/f/.ht"}, {}, {}},
+        {"one brand checked with the base", {{"x", "", true, true}, {"Ford", "", true, false}},
+         {kBase, "Ford"}, {"", ""}, {kBase, "Ford"}, {}},
+        {"base kept whatever the user typed in it", {{"Renamed", "/b/.ht", true, true}},
+         {kBase}, {"/b/.ht"}, {kBase}, {}},
+        {"base row emptied by the user", {{"", "", false, true}, {"A", "", false, false}},
+         {kBase, "A"}, {"", ""}, {}, {}},
+        {"duplicate by letter case: the first wins with its file and check",
+         {{"b", "", false, true}, {"Ford", "/1/.ht", false, false}, {"FORD", "/2/.ht", true, false}},
+         {kBase, "Ford"}, {"", "/1/.ht"}, {}, {}},
+        {"empty name dropped with its check", {{"b", "", true, true}, {"  ", "/x/.ht", true, false}},
+         {kBase}, {""}, {kBase}, {1}},
+        {"brand checked, base not: marker first", {{"b", "", false, true}, {"A", "", true, false}},
+         {kBase, "A"}, {"", ""}, {kBase, "A"}, {}},
+        {"base below two checked brands", {{"A", "", true, false}, {"B", "", true, false}, {"b", "", true, true}},
+         {"A", "B", kBase}, {"", "", ""}, {"A", "B", kBase}, {}},
+        {"a typed name that looks like the base is a brand",
+         {{"b", "", false, true}, {"⊂ \t ⊃", "", false, false}}, {kBase, "⊂ ⊃"}, {"", ""}, {}, {1}},
+        {"unclean name cleaned and reported", {{"b", "", false, true}, {" Ford  Motor ", "", false, false}},
+         {kBase, "Ford Motor"}, {"", ""}, {}, {1}},
+        {"no base row: put first", {{"A", "", true, false}}, {kBase, "A"}, {"", ""}, {kBase, "A"}, {}},
+        {"two base rows: the second dropped", {{"b", "", false, true}, {"c", "/2", true, true}},
+         {kBase}, {""}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        const MarquesValidees v = ValiderMarques(c.rangs, app, kLabel);
+        EXPECT_EQ(v.TabMarques, c.marques) << c.what;
+        EXPECT_EQ(v.TabMarqFich, c.fichiers) << c.what;
+        EXPECT_EQ(v.TabMarqSel, c.sel) << c.what;
+        EXPECT_EQ(v.nonNettoyes, c.nonNettoyes) << c.what;
+        EXPECT_EQ(v.texte, TexteListeMarques(c.marques, c.fichiers, kLabel)) << c.what;
+    }
+}
+
+TEST(BrandListOk, CheckingOnlyLeavesTheTextAsItWas)
+{
+    const App app;
+    const QStringList noms{kBase, "Ford", "Fordson"};
+    const QStringList fich{"", "/a/.htaccess", ""};
+    const QString avant = TexteListeMarques(noms, fich, kLabel);
+    for (bool coche : {false, true}) {
+        const QList<RangMarque> rangs{{kBase + " " + kLabel, "", coche, true},
+                                      {"Ford", "/a/.htaccess", coche, false},
+                                      {"Fordson", "", false, false}};
+        EXPECT_EQ(ValiderMarques(rangs, app, kLabel).texte, avant);
+    }
+}
+
+TEST(SelectMarques, RecordTextToChecks)
+{
+    const QStringList list{kBase, "Ford", "Fordson", "Renault"};
+    struct Case
+    {
+        const char *what;
+        QString texte;
+        QList<bool> coches;
+    } const cases[] = {
+        {"empty text", "", {false, false, false, false}},
+        {"base alone", kBase, {true, false, false, false}},
+        {"one brand without the base checks the base", "Ford", {true, true, false, false}},
+        {"exact names, not prefixes", kBase + "    Fordson", {true, false, true, false}},
+        {"letter case ignored", "RENAULT", {true, false, false, true}},
+        {"unknown name checks nothing", "Peugeot", {false, false, false, false}},
+        {"a name twice checks once", "Ford    Ford", {true, true, false, false}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CochesMarques(c.texte, list), c.coches) << c.what;
+}
+
+TEST(SelectMarques, ChecksToRecordText)
+{
+    EXPECT_EQ(TexteMarquesFiche({}), "");
+    EXPECT_EQ(TexteMarquesFiche({kBase}), kBase);
+    EXPECT_EQ(TexteMarquesFiche({kBase, "Ford", "Renault"}), kBase + "    Ford    Renault");
+    // The text OK builds checks the same rows when the window opens again.
+    const App app;
+    const QList<RangMarque> rangs{{"b", "", false, true}, {"Ford", "", true, false}, {"Fordson", "", false, false}};
+    const MarquesValidees v = ValiderMarques(rangs, app, kLabel);
+    EXPECT_EQ(CochesMarques(TexteMarquesFiche(v.TabMarqSel), v.TabMarques), (QList<bool>{true, true, false}));
+}
+
+TEST(BrandChecks, Rules)
+{
+    const QList<bool> estBase{false, true, false, false};
+    struct Case
+    {
+        const char *what;
+        QList<bool> apres; // the check boxes once the user's click toggled row `rang`
+        int rang;
+        bool shift;
+        QList<bool> attendu;
+    } const cases[] = {
+        {"checking a brand checks the base", {true, false, false, false}, 0, false, {true, true, false, false}},
+        {"unchecking a brand keeps the base", {false, true, false, false}, 0, false, {false, true, false, false}},
+        {"checking the base alone", {false, true, false, false}, 1, false, {false, true, false, false}},
+        {"Shift-checking the base checks every row", {false, true, false, false}, 1, true, {true, true, true, true}},
+        {"unchecking the base unchecks every row", {true, false, true, false}, 1, false, {false, false, false, false}},
+        {"with Shift too", {true, false, true, false}, 1, true, {false, false, false, false}},
+        {"a row out of range changes nothing", {true, false, false, false}, 7, false, {true, false, false, false}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RegleCoches(c.apres, estBase, c.rang, c.shift), c.attendu) << c.what;
 }
 
 } // namespace

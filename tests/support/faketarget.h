@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in for the main window, for the tests of the thread request protocol: it keeps the
-// record index, answers the executor's questions from its fields and writes down every call.
+// A stand-in for the session and the main window (both halves of the request interface), for the
+// tests of the thread request protocol: it keeps the record index, answers the executor's questions from its fields and writes down every call.
 // Main thread only, as the real window.
 
 #include "session/listthread.h"
@@ -21,7 +21,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class FakeTarget : public RequestTarget
+class FakeTarget : public RequestTarget, public RequestView
 {
 public:
     BaseDonnees bd;

@@ -28,3 +28,26 @@ inline QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
+
+// The folder of the test data files (tests/data), named by the variable CTest sets, with a
+// final "/"; "" when the variable is not set.
+inline QString testDataDir()
+{
+    const QString d = qEnvironmentVariable("QUELLORA_TEST_DATA");
+    return d.isEmpty() || d.endsWith(u'/') ? d : d + u'/';
+}
+
+// Copies a folder and everything below it into `to` (created when missing); test data is never
+// written where it is kept.
+inline bool copyTree(const QString &from, const QString &to)
+{
+    const QDir src(from);
+    if (!src.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &fi : src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString dest = to + u'/' + fi.fileName();
+        if (fi.isDir() ? !copyTree(fi.filePath(), dest) : !QFile::copy(fi.filePath(), dest))
+            return false;
+    }
+    return true;
+}

@@ -1,5 +1,13 @@
 #include "testsupport.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
 namespace testsupport {
 
 FakeUi &fakeUi()
@@ -9,6 +17,13 @@ FakeUi &fakeUi()
 }
 
 void resetFakeUi() { fakeUi() = FakeUi{}; }
+
+void EndHeldSounds()
+{
+    const QList<std::function<void()>> ends = std::exchange(fakeUi().heldSoundEnds, {});
+    for (const std::function<void()> &end : ends)
+        end();
+}
 
 void installFakeUi()
 {
@@ -21,7 +36,41 @@ void installFakeUi()
     h.plainMessage = [](const QString &t) { fakeUi().messages.append(t); };
     h.beep = [] {};
     h.playSound = [](const QString &name, bool) { fakeUi().sounds.append(name); };
+    h.startSound = [](const QString &name, std::function<void()> ended) {
+        FakeUi &ui = fakeUi();
+        ui.sounds.append(name);
+        if (ui.holdSoundEnds)
+            ui.heldSoundEnds.append(std::move(ended));
+        else
+            ended();
+    };
     Fncts::SetUiHooks(std::move(h));
+}
+
+QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, QString>> &env)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        return QStringLiteral("needs unshare to mount a file system");
+    QProcess child;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : env)
+        e.insert(name, value);
+    child.setProcessEnvironment(e);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                          QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForFinished(120000)) {
+        ADD_FAILURE() << "the child running " << filter.toStdString() << " did not end";
+        return {};
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT")) || out.startsWith(QStringLiteral("unshare:")))
+        return QStringLiteral("mounting is not permitted here:\n") + out;
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    return {};
 }
 
 } // namespace testsupport

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 #include "common/fncts.h"
 
 namespace testsupport {
@@ -17,9 +20,23 @@ struct FakeUi
     QStringList messages;                // every plain message box
     QStringList sounds;                  // every sound asked for
     QList<int> answers;                  // next answers of the dialogs, first first; 0 when empty
+    // Sounds a job waits for: their end is reported at once, unless held; a held end waits here
+    // until the test reports it (EndHeldSounds).
+    bool holdSoundEnds = false;
+    QList<std::function<void()>> heldSoundEnds;
 };
 
 FakeUi &fakeUi();
 void resetFakeUi();
+// Reports the end of every held sound, first first.
+void EndHeldSounds();
+
+// Runs the disabled test `filter` ("Suite.DISABLED_Name") of this program again in a private
+// mount namespace (unshare, root only), so that it may mount what it needs: the mounts die with
+// the child, whatever happens. env: variables added to the child's environment. The child's
+// exit and its one passed test are checked here. Answers "" when the child ran, else why it
+// could not (no unshare, mounting not permitted; the child prints CHILD-CANNOT-MOUNT when its
+// own mount fails): the caller then skips.
+QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, QString>> &env = {});
 
 } // namespace testsupport

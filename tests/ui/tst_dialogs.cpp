@@ -4,11 +4,13 @@
 
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "ui/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -188,6 +190,124 @@ TEST_F(DialogTest, CommandsStayRefusedAfterADialogWhenTheyWereBefore)
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 
+// The objects under iface in the accessibility tree that a screen reader would be told are
+// there but that nobody can see, named by their object names.
+void InvisibleAccessibles(QAccessibleInterface *iface, QStringList &out)
+{
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *c = iface->child(i);
+        if (!c)
+            continue;
+        if (c->state().invisible)
+            out << (c->object() ? c->object()->objectName() : QString()) + u'|' + c->text(QAccessible::Name);
+        InvisibleAccessibles(c, out);
+    }
+}
+
+// What the accessibility tree of a shown box holds: its invisible objects and its buttons' names.
+struct AccessibleBox
+{
+    bool shown = false;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name, value, help, text, informative;
+    QStringList invisible;
+    QStringList buttonNames;
+};
+
+void ReadAccessibleBox(QMessageBox *box, AccessibleBox &seen)
+{
+    seen.shown = true;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    if (!iface)
+        return;
+    seen.role = iface->role();
+    seen.name = iface->text(QAccessible::Name);
+    seen.value = iface->text(QAccessible::Value);
+    seen.help = iface->text(QAccessible::Help);
+    seen.text = box->text();
+    seen.informative = box->informativeText();
+    InvisibleAccessibles(iface, seen.invisible);
+    for (QAbstractButton *b : box->findChildren<QAbstractButton *>()) {
+        if (QAccessibleInterface *bi = QAccessible::queryAccessibleInterface(b))
+            seen.buttonNames << bi->text(QAccessible::Name);
+    }
+}
+
+TEST_F(DialogTest, MessageBoxesShowScreenReadersOnlyWhatIsThereAndTheCataloguesOk)
+{
+    struct Case
+    {
+        const char *what;
+        const char *action; // "" for the caller's error that falls back on Btn_Ok
+        const char *cancel;
+        const char *alternate;
+        int icon;
+        QStringList buttons;
+    };
+    const QString ok = Localisation::Btn_Ok();
+    const Case cases[] = {
+        {"one button", "Ok", "", "", 0, {QStringLiteral("Ok")}},
+        {"one button, no icon", "Ok", "", "", -1, {QStringLiteral("Ok")}},
+        {"action and alternate", "Supprimer", "", "Autre", 1, {QStringLiteral("Supprimer"), QStringLiteral("Autre")}},
+        {"three buttons", "Oui", "Non", "Autre", 3, {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Autre")}},
+        {"three buttons, stop icon", "Oui", "Non", "Autre", 2, {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Autre")}},
+        {"no action caption", "", "Annuler", "", 0, {ok, QStringLiteral("Annuler")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetFakeUi();
+        auto seen = std::make_shared<AccessibleBox>();
+        uitest::whenShown<QMessageBox>([seen](QMessageBox *box) {
+            ReadAccessibleBox(box, *seen);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Fncts::MyDialogBox(QStringLiteral("Question ?"), QStringLiteral("Détails"), QString::fromUtf8(c.action), QString::fromUtf8(c.cancel),
+                           QString::fromUtf8(c.alternate), c.icon);
+        ASSERT_TRUE(seen->shown);
+        EXPECT_TRUE(seen->invisible.isEmpty()) << seen->invisible.join(u',').toStdString();
+        // An untitled alert read by its text, its explanation as help.
+        EXPECT_EQ(seen->role, QAccessible::AlertMessage);
+        EXPECT_EQ(seen->name, QStringLiteral("Question ?"));
+        EXPECT_EQ(seen->value, QStringLiteral("Question ?"));
+        EXPECT_EQ(seen->help, QStringLiteral("Détails"));
+        QStringList names = seen->buttonNames, expected = c.buttons;
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected);
+    }
+
+    auto seen = std::make_shared<AccessibleBox>();
+    uitest::whenShown<QMessageBox>([seen](QMessageBox *box) {
+        ReadAccessibleBox(box, *seen);
+        QTest::mouseClick(box->findChild<QAbstractButton *>(QStringLiteral("OkButton")), Qt::LeftButton);
+    });
+    Ui::ShowPlainMessage(QStringLiteral("Le fichier “Acme.txt” n'a pas pu être enregistré."));
+    ASSERT_TRUE(seen->shown);
+    EXPECT_TRUE(seen->invisible.isEmpty()) << seen->invisible.join(u',').toStdString();
+    EXPECT_EQ(seen->buttonNames, QStringList{ok});
+}
+
+TEST_F(DialogTest, PlainMessageClosesByItsButtonEscapeOrTheCloseBox)
+{
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        auto shown = std::make_shared<bool>(false);
+        uitest::whenShown<QMessageBox>([shown, way](QMessageBox *box) {
+            *shown = true;
+            if (way == 0)
+                QTest::mouseClick(box->findChild<QAbstractButton *>(QStringLiteral("OkButton")), Qt::LeftButton);
+            else if (way == 1)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        Ui::ShowPlainMessage(QStringLiteral("Message"));
+        EXPECT_TRUE(*shown);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(Fncts::DrapMenu());
+    }
+}
+
 // ---- file and folder dialogs --------------------------------------------------------------------
 
 TEST_F(DialogTest, StartFolderFollowsTheItemGiven)
@@ -322,13 +442,23 @@ TEST_F(DialogTest, PauseKeepsTheMainEventLoopTurning)
     Fncts::Pause(3);
     EXPECT_TRUE(fired);
 
-    // A worker's request is served while the main thread pauses.
-    std::atomic<bool> served{false};
-    std::thread worker([&] { Fncts::RunOnMainThread([&] { served = true; }); });
-    Fncts::Pause(30);
-    const bool servedDuringPause = served.load();
+    // A worker's request is served while the main thread pauses: the request channel wakes the
+    // main thread with an event posted from the worker, like this one.
+    struct Receiver : QObject
+    {
+        std::atomic<bool> served{false};
+        bool event(QEvent *e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            served = true;
+            return true;
+        }
+    } receiver;
+    std::thread worker([&] { QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User)); });
     worker.join();
-    EXPECT_TRUE(servedDuringPause);
+    Fncts::Pause(30);
+    EXPECT_TRUE(receiver.served.load());
 
     // On a worker thread it simply waits.
     std::thread sleeper([] { Fncts::Pause(2); });

@@ -15,7 +15,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <thread>
 
 namespace {
 
@@ -202,21 +201,35 @@ TEST_F(SoundTest, CommandsAreRefusedWhileASoundIsWaitedFor)
     Fncts::SetStartupDone(false);
 }
 
-TEST_F(SoundTest, AWorkerHasTheMainThreadPlay)
+// A job that waits for a sound: the main thread starts it and reports its end later, without a
+// local wait; a sound that is not played reports at once.
+TEST_F(SoundTest, ASoundStartedForAJobReportsItsEndOnTheMainThread)
 {
-    QThread *playedOn = nullptr;
-    Fncts::UiHooks h = Fncts::CurrentUiHooks();
-    h.playSound = [&playedOn](const QString &name, bool wait) {
-        playedOn = QThread::currentThread();
-        Ui::PlaySoundNamed(name, wait);
-    };
-    Fncts::SetUiHooks(h);
-
     const int before = Ui::SoundsStarted();
-    std::thread worker([] { Fncts::PlayT(QStringLiteral("Zoum"), true); });
-    worker.join();
-    ASSERT_TRUE(uitest::spinUntil([&] { return Ui::SoundsStarted() == before + 1; }));
-    EXPECT_EQ(playedOn, qApp->thread());
+    bool ended = false;
+    QThread *endedOn = nullptr;
+    const int depth = Fncts::ModalDepth();
+    Ui::StartSoundNamed(QStringLiteral("Zoum"), [&] {
+        ended = true;
+        endedOn = QThread::currentThread();
+    });
+    EXPECT_EQ(Ui::SoundsStarted(), before + 1);
+    EXPECT_EQ(Fncts::ModalDepth(), depth); // no local wait
+    ASSERT_TRUE(uitest::spinUntil([&] { return ended; }, 120000));
+    EXPECT_EQ(endedOn, qApp->thread());
+
+    // Within five ticks of the end, with sound effects off, or a sound that does not exist.
+    Ui::StartSoundNamed(QStringLiteral("Zoum"), [&] { ended = false; });
+    EXPECT_FALSE(ended);
+    theApp().Sfx = false;
+    ended = false;
+    Ui::StartSoundNamed(QStringLiteral("Bip"), [&] { ended = true; });
+    EXPECT_TRUE(ended);
+    theApp().Sfx = true;
+    ended = false;
+    Ui::StartSoundNamed(QStringLiteral("Nope"), [&] { ended = true; });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Ui::SoundsStarted(), before + 1);
 }
 
 TEST_F(SoundTest, BeepsOfASeriesAreAllSoundedAndCounted)

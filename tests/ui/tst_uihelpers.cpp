@@ -147,7 +147,7 @@ TEST(WindowHelpers, InstallUiHooksInstallsEveryService)
 {
     Ui::InstallUiHooks();
     const Fncts::UiHooks &h = Fncts::CurrentUiHooks();
-    const bool all = h.dialogBox && h.plainMessage && h.beep && h.playSound;
+    const bool all = h.dialogBox && h.plainMessage && h.beep && h.playSound && h.startSound;
     testsupport::installFakeUi();
     EXPECT_TRUE(all);
 }

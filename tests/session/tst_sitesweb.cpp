@@ -4,7 +4,7 @@
 #include "common/app.h"
 #include "common/failingwriter.h"
 #include "faketarget.h"
-#include "import/sitesweb.h"
+#include "session/sitesweb.h"
 #include "startedfixture.h"
 #include "store/fichefile.h"
 #include "store/load.h"

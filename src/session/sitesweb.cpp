@@ -1,4 +1,4 @@
-#include "import/sitesweb.h"
+#include "session/sitesweb.h"
 
 #include "common/app.h"
 #include "common/fileitems.h"

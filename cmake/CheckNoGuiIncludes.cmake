@@ -1,0 +1,58 @@
+# Run as a test (cmake -P): no file of the core or the session includes a header of a GUI module
+# of Qt, written either way (<QWidget> or <QtWidgets/QWidget>). The header names are those the
+# GUI modules' include folders hold, less any that QtCore or QtNetwork also hold.
+#   -DSOURCE_DIRS=a|b|c  -DGUI_INCLUDE_DIRS=x|y  -DCORE_INCLUDE_DIRS=z|w
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(_v SOURCE_DIRS GUI_INCLUDE_DIRS CORE_INCLUDE_DIRS)
+    string(REPLACE "|" ";" ${_v} "${${_v}}")
+endforeach()
+
+set(_core_names)
+foreach(_d IN LISTS CORE_INCLUDE_DIRS)
+    file(GLOB _h RELATIVE ${_d} ${_d}/*)
+    list(APPEND _core_names ${_h})
+endforeach()
+
+set(_gui_names)
+set(_gui_modules)
+foreach(_d IN LISTS GUI_INCLUDE_DIRS)
+    get_filename_component(_module ${_d} NAME)
+    if(NOT _module MATCHES "^Qt(Gui|Widgets|Multimedia|MultimediaWidgets|OpenGL|OpenGLWidgets)$")
+        continue()
+    endif()
+    list(APPEND _gui_modules ${_module})
+    file(GLOB _h RELATIVE ${_d} ${_d}/*)
+    foreach(_n IN LISTS _h)
+        if(NOT _n IN_LIST _core_names)
+            list(APPEND _gui_names ${_n})
+        endif()
+    endforeach()
+endforeach()
+if(NOT _gui_names)
+    message(FATAL_ERROR "No header of a GUI module found in '${GUI_INCLUDE_DIRS}'")
+endif()
+list(REMOVE_DUPLICATES _gui_names)
+list(JOIN _gui_modules "|" _modules_re)
+
+set(_faults)
+foreach(_dir IN LISTS SOURCE_DIRS)
+    file(GLOB_RECURSE _files ${_dir}/*.h ${_dir}/*.cpp)
+    foreach(_f IN LISTS _files)
+        file(STRINGS ${_f} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(_line IN LISTS _includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" _name "${_line}")
+            if(_name MATCHES "^(${_modules_re})/" OR _name MATCHES "^(${_modules_re})$" OR _name IN_LIST _gui_names)
+                list(APPEND _faults "${_f}: ${_line}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(_faults)
+    list(JOIN _faults "\n  " _text)
+    message(FATAL_ERROR "GUI headers included by the core or the session:\n  ${_text}")
+endif()
+list(LENGTH _gui_names _n)
+message(STATUS "No GUI header among the core's and the session's includes (${_n} names checked)")

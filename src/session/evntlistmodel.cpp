@@ -1,0 +1,116 @@
+#include "evntlistmodel.h"
+
+#include "common/localisation.h"
+
+
+EvntListModel::EvntListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int EvntListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lignes.size());
+}
+
+int EvntListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : NbColonnes;
+}
+
+QVariant EvntListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lignes.size())
+        return {};
+    const Store::LignEvnt &l = m_lignes[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        switch (index.column()) {
+        case ColMarque: return l.Marque;
+        case ColDate: return l.DateTxt;
+        case ColTexte: return l.Texte;
+        case ColNoEvnt: return QString::number(l.NoEvnt);
+        case ColNoFiche: return QString::number(l.NoFiche);
+        case ColCle: return l.CleDate();
+        default: return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole) {
+        if (index.column() == ColMarque)
+            return int(Qt::AlignCenter);
+        if (index.column() == ColDate)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant EvntListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > ColTexte)
+        return {};
+    return Localisation::ListEvnt_TitreCol().split(u'\t').value(section);
+}
+
+Qt::ItemFlags EvntListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == ColTexte)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool EvntListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != ColTexte
+        || index.row() >= m_lignes.size())
+        return false;
+    m_lignes[index.row()].Texte = value.toString();
+    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+void EvntListModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (column < 0 || column >= NbColonnes)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QList<int> ordre = Store::OrdreLignesEvnts(m_lignes, column, order == Qt::AscendingOrder);
+    QList<Store::LignEvnt> triees;
+    triees.reserve(m_lignes.size());
+    QList<int> nouvPos(m_lignes.size());
+    for (int i = 0; i < ordre.size(); ++i) {
+        triees.append(std::move(m_lignes[ordre[i]]));
+        nouvPos[ordre[i]] = i;
+    }
+    m_lignes = std::move(triees);
+    // Persistent indexes (the selection, the current cell) follow their rows through the sort.
+    const QModelIndexList avant = persistentIndexList();
+    QModelIndexList apres;
+    apres.reserve(avant.size());
+    for (const QModelIndex &ix : avant)
+        apres.append(index(nouvPos[ix.row()], ix.column()));
+    changePersistentIndexList(avant, apres);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void EvntListModel::setLignes(QList<Store::LignEvnt> lignes)
+{
+    beginResetModel();
+    m_lignes = std::move(lignes);
+    if (m_sortColumn >= 0 && m_sortColumn < NbColonnes)
+        Store::TrierLignesEvnts(m_lignes, m_sortColumn, m_sortOrder == Qt::AscendingOrder);
+    endResetModel();
+}
+
+void EvntListModel::setLignesTelles(QList<Store::LignEvnt> lignes)
+{
+    beginResetModel();
+    m_lignes = std::move(lignes);
+    endResetModel();
+}
+
+void EvntListModel::setLigne(int row, const Store::LignEvnt &l)
+{
+    if (row < 0 || row >= m_lignes.size())
+        return;
+    m_lignes[row] = l;
+    Q_EMIT dataChanged(index(row, 0), index(row, NbColonnes - 1));
+}

@@ -1,0 +1,235 @@
+#include "session/session.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/prefs.h"
+#include "common/updatecheck.h"
+#include "session/sitesweb.h"
+#include "session/suppthread.h"
+#include "session/updatecheck_net.h"
+#include "session/winmain_textes.h"
+#include "store/evenements.h"
+#include "store/fichefile.h"
+#include "store/htaccess.h"
+#include "store/suppfiche.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+#ifndef QUELLORA_VERSION
+#define QUELLORA_VERSION "0.0.0"
+#endif
+
+Session *Session::s_instance = nullptr;
+
+Session::Session(App &app, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_exec(std::make_unique<RequestExecutor>(*this, app))
+{
+    setObjectName(QStringLiteral("Session"));
+    UrlVerMaJ = VerMaJClient::UrlParDefaut();
+    SocketVerMaJ = new VerMaJClient(this);
+    TimerVerMaJ.setObjectName(QStringLiteral("TimerVerMaJ"));
+    TimerVerMaJ.setSingleShot(true);
+    TimerVerMaJ.setInterval(1);
+    connect(SocketVerMaJ, &VerMaJClient::pageReceived, this, &Session::SocketVerMaJ_PageReceived);
+    connect(SocketVerMaJ, &VerMaJClient::error, this, &Session::SocketVerMaJ_Error);
+    connect(&TimerVerMaJ, &QTimer::timeout, this, &Session::TimerVerMaJ_Action);
+    if (!s_instance)
+        s_instance = this;
+}
+
+Session::~Session()
+{
+    // The executor joins the jobs while the index they were started from is still here.
+    m_exec.reset();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+Session *Session::Existing()
+{
+    return s_instance;
+}
+
+Session &Session::Instance()
+{
+    if (!s_instance) {
+        // Normally made by the main window; a program part that needs it earlier makes it, and
+        // it lives as long as the application.
+        new Session(theApp(), QCoreApplication::instance());
+    }
+    return *s_instance;
+}
+
+// ---- the data half of the requests ---------------------------------------------------------
+
+void Session::SauvEvnts()
+{
+    Store::SauvEvnts(m_bd, m_app);
+}
+
+void Session::CreerHtAccess()
+{
+    HtAccess::CreerHtAccess(m_bd, m_app);
+}
+
+void Session::ImpSitesWeb(int start, const QString &text)
+{
+    // Nothing in the program starts the import (its menu commands stay disabled); the merge is
+    // whole all the same.
+    SitesWeb::FenetreFiche fen;
+    fen.ouverte = Suivis.ficheOuverte && Suivis.ficheOuverte();
+    fen.noFiche = m_bd.NoFiche;
+    const bool champs = Suivis.nomSaisiFiche && Suivis.siteWebFiche && Suivis.remplirSiteWebFiche;
+    if (fen.ouverte) {
+        fen.nomSaisi = champs ? Suivis.nomSaisiFiche() : QString();
+        fen.siteWeb = champs ? Suivis.siteWebFiche() : QStringLiteral(" ");
+    }
+    const QString avant = fen.siteWeb;
+    SitesWeb::ImpSitesWeb(m_bd, start, text, fen, m_app);
+    if (champs && fen.ouverte && fen.siteWeb != avant)
+        Suivis.remplirSiteWebFiche(fen.siteWeb);
+}
+
+void Session::ReInitTout()
+{
+    m_bd.ReInitTout();
+}
+
+// ---- quit and end of the desktop session ---------------------------------------------------
+
+QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw)
+{
+    QStringList echecs;
+
+    // Records whose last write failed are written again (records that could not be read never
+    // are: their files stay as they are).
+    for (int no = 0; no < m_bd.Fiches.size(); ++no) {
+        Fiche &f = m_bd.Fiches[no];
+        if (!f.EcritureEchouee || f.LectureEchouee)
+            continue;
+        const SauvResult r = m_app.SauvTxt(Store::CreerTxtFiche(m_bd, no), m_app.DossBdD, f.NomFichEcriture(),
+                                           QString(), true, false);
+        if (r == SauvResult::NotWritten)
+            echecs.append(WinMainTextes::NonSauveFiche(f.CP_NomFich));
+        else
+            f.EcritureEchouee = false;
+    }
+
+    if (Store::SauvEvnts(m_bd, m_app) == Store::SauvEvntsResult::NonEcrit)
+        echecs.append(WinMainTextes::NonSauveEvnts());
+    // An access file that could not be written keeps its previous lines: the user decides, as
+    // for the event list, whether to quit without the new ones.
+    QStringList accesNonEcrits;
+    HtAccess::CreerHtAccess(m_bd, m_app, &accesNonEcrits);
+    for (const QString &chemin : std::as_const(accesNonEcrits))
+        echecs.append(WinMainTextes::NonSauveAcces(chemin));
+
+    // A preferences folder that vanished is no failure: the save is silently left out.
+    if (m_app.PrefsSauver(eventsWindowOpen, pw) == PrefsSauvResult::Failed)
+        echecs.append(WinMainTextes::NonSauvePrefs());
+    return echecs;
+}
+
+void Session::SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw)
+{
+    if (Fncts::JobRunning()) {
+        m_app.PrefsSauver(eventsWindowOpen, pw);
+        return;
+    }
+    SauverPourQuitter(eventsWindowOpen, pw);
+}
+
+// ---- deletion ------------------------------------------------------------------------------
+
+Store::SortieFichier Session::SortirFichiers(int no, bool pourDeBon)
+{
+    const Store::SortieFichier sortie = Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon,
+                                                                 DateHeure::Maintenant());
+    if (sortie == Store::SortieFichier::Partie && m_app.Sfx)
+        Fncts::PlayT(QStringLiteral("Whit"), false);
+    return sortie;
+}
+
+bool Session::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
+{
+    if (lot.nos.size() > seuilEnFond) {
+        lot.settings = m_app;
+        if (m_exec->StartFileRemoval(lot)) {
+            m_suppPartis = partis;
+            m_suppFaits = lot.faits;
+            m_suppTotal = int(lot.nos.size());
+            return true;
+        }
+    }
+    if (!lot.nos.isEmpty()) {
+        const SuppJobResult r = DeplacerFichiers(m_app, lot);
+        if (!r.partis.isEmpty() && m_app.Sfx)
+            Fncts::PlayT(QStringLiteral("Whit"), false);
+        partis += r.partis;
+    }
+    return false;
+}
+
+QList<int> Session::FinDuDeplacement(const SuppJobResult &res)
+{
+    m_suppFaits.reset();
+    m_suppTotal = 0;
+    QList<int> partis = std::exchange(m_suppPartis, {});
+    if (!res.partis.isEmpty() && m_app.Sfx)
+        Fncts::PlayT(QStringLiteral("Whit"), false);
+    partis += res.partis;
+    return partis;
+}
+
+int Session::DeplacementFaits() const
+{
+    return m_suppFaits ? m_suppFaits->load() : 0;
+}
+
+Store::Renumerotation Session::RetirerFiches(const QList<int> &partis)
+{
+    Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
+    if (!partis.isEmpty())
+        Store::RetirerFiches(m_bd, ren);
+    return ren;
+}
+
+// ---- update check --------------------------------------------------------------------------
+
+void Session::LancerVerMaJ()
+{
+    SocketVerMaJ->Get(UrlVerMaJ);
+}
+
+void Session::SocketVerMaJ_PageReceived(const QString &url, int, const QString &content)
+{
+    Fncts::TexteVerMaJ = url + QLatin1Char('\r') + content;
+    TimerVerMaJ.start();
+}
+
+void Session::SocketVerMaJ_Error(int code)
+{
+    Fncts::TexteVerMaJ = QString::number(code);
+    TimerVerMaJ.start();
+}
+
+void Session::TimerVerMaJ_Action()
+{
+    using namespace Localisation;
+    const bool enAttente = Fncts::VrfVerMaJ(QStringLiteral(QUELLORA_VERSION), Txt_Ver_a_jour(), Txt_Ver_Nouv(),
+                                            Txt_Ver_MaJ_impo(), Btn_Ok(), Btn_Historic(), Btn_SiteWeb(),
+                                            Btn_Fermer());
+    if (enAttente) {
+        // Commands are held (a job, a dialog): try again every second.
+        TimerVerMaJ.setInterval(1000);
+        TimerVerMaJ.start();
+    } else {
+        TimerVerMaJ.stop();
+        TimerVerMaJ.setInterval(1);
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The session: what every window of the program shares, and the work on it that shows nothing.
+//
+// It owns the record index, the events and the brands (BaseDonnees), the request executor that
+// runs the jobs and their requests, the writes made at quit and at the end of the desktop
+// session (records whose last write failed, the event list, the access files, the preferences
+// given the main window's values), the bookkeeping of a deletion once its questions are
+// answered, and the update check's request and evaluation. It is the data half of the request
+// interface (RequestTarget); the main window attaches itself as the visual half (RequestView).
+//
+// One instance, made by the main window at its construction and living as long as it (the whole
+// run of the program); every window reaches it through Session::Instance() (or the session it
+// was given), never through another window's controls. QtCore and QtNetwork only: it and its
+// jobs run, and are tested, without a QApplication.
+
+#include "session/threadrequests.h"
+#include "store/fiche.h"
+#include "store/suppfiche.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class App;
+class VerMaJClient;
+struct PrefsWinMain;
+struct SuppJobInput;
+struct SuppJobResult;
+
+class Session : public QObject, public RequestTarget
+{
+    Q_OBJECT
+public:
+    explicit Session(App &app, QObject *parent = nullptr);
+    ~Session() override;
+
+    // The session while one exists, else nullptr; Instance() when one must exist. Main thread.
+    static Session *Existing();
+    static Session &Instance();
+
+    App &Settings() const { return m_app; }
+    BaseDonnees &Bd() { return m_bd; }
+    const BaseDonnees &Bd() const { return m_bd; }
+    RequestExecutor &Executor() { return *m_exec; }
+    // The window that shows what the requests change; nullptr detaches it.
+    void AttachView(RequestView *view) { m_exec->SetView(view); }
+
+    // ---- what the other windows do to the shared data, installed by each window as it comes.
+    // The session's work calls them at fixed points; one not installed is passed over.
+    struct Suivi
+    {
+        // Before the quit's and the session end's writes: an edit still open in a window goes
+        // into the data (WinFiche.EditRapp(False); focus to WinEvnts.CanvFocus).
+        std::function<void()> finEditionRapport;
+        std::function<void()> finEditionEvnts;
+        // The events changed (a deletion dropped some): WinEvnts.FaireListeEvnts.
+        std::function<void()> refaireListeEvnts;
+        // Records left the index: the record window shows its record again (WinFiche.InitFiche),
+        // the turnover window its table (WinChiAff.FaireListeChiAff).
+        std::function<void()> rafraichirFiche;
+        std::function<void()> rafraichirChiAff;
+        // The web-site merge: whether the record window is open, its typed record name (row 0,
+        // column 0 of ListboxEts) and its web-sites field (TextFieldSiteWeb), read and filled.
+        // Without the field hooks an open window's field counts as filled, so nothing the user
+        // typed there is ever replaced.
+        std::function<bool()> ficheOuverte;
+        std::function<QString()> nomSaisiFiche, siteWebFiche;
+        std::function<void(const QString &)> remplirSiteWebFiche;
+    };
+    Suivi Suivis;
+
+    // ---- RequestTarget: the data half of the requests
+    BaseDonnees &Base() override { return m_bd; }
+    void SauvEvnts() override;
+    void CreerHtAccess() override;
+    void ImpSitesWeb(int start, const QString &text) override;
+    void ReInitTout() override;
+
+    // ---- quit and end of the desktop session
+    // The quit's writes: records whose last write failed, the event list, the access files and
+    // the preferences (the main window's values in pw; eventsWindowOpen as it was before the
+    // quit closed it). Answers the texts naming what could not be written, empty when all was.
+    QStringList SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw);
+    // The same at the end of the desktop session, with nobody to answer: while a job may be
+    // replacing the index (a reload empties it first) only the preferences are written, since
+    // the event list and the access files are only written from a whole index.
+    void SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw);
+
+    // ---- deletion, once the user has answered (the questions belong to the window)
+    // The files of record no leave the database folder (moved into "@@_FichsSupp", or deleted
+    // for good); the record stays in the index until RetirerFiches.
+    Store::SortieFichier SortirFichiers(int no, bool pourDeBon);
+    // The files of the records confirmed together: moved here when they are at most
+    // seuilEnFond, else by a job (true: the job runs, and its end comes back through
+    // FinDuDeplacement). Without a job, the records whose file left are added to partis.
+    bool SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis);
+    // The job of SortirLot ended: the records whose files left, those the walk had already
+    // moved first.
+    QList<int> FinDuDeplacement(const SuppJobResult &res);
+    // Records done so far by the running job, and how many it has (0 when none runs).
+    int DeplacementFaits() const;
+    int DeplacementTotal() const { return m_suppTotal; }
+    // The records whose file left (numbers as the index stands) leave the index in one pass:
+    // their events go, every number above them is lowered (events' links, NoFiche). Answers the
+    // renumbering, for the lists to follow.
+    Store::Renumerotation RetirerFiches(const QList<int> &partis);
+
+    // ---- update check
+    // The address of the version file (the build's unless a test replaces it).
+    QString UrlVerMaJ;
+    VerMaJClient *SocketVerMaJ = nullptr;
+    // Evaluates the answer once it has come; waits a second more while commands are held.
+    QTimer TimerVerMaJ;
+    void LancerVerMaJ();
+    void SocketVerMaJ_PageReceived(const QString &url, int status, const QString &content);
+    void SocketVerMaJ_Error(int code);
+    void TimerVerMaJ_Action();
+
+private:
+    App &m_app;
+    BaseDonnees m_bd;
+    std::unique_ptr<RequestExecutor> m_exec;
+    // The deletion whose files a job moves: the records already gone before it started, and
+    // its progress.
+    QList<int> m_suppPartis;
+    std::shared_ptr<std::atomic<int>> m_suppFaits;
+    int m_suppTotal = 0;
+    static Session *s_instance;
+};

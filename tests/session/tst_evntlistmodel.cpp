@@ -1,0 +1,53 @@
+#include "printers.h"
+#include "session/evntlistmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <QPersistentModelIndex>
+
+using namespace Store;
+
+namespace {
+
+LignEvnt Evnt(int no, QDate jour, const char *texte)
+{
+    LignEvnt l;
+    l.Marque = MarqEvnt.toString();
+    l.DateTxt = jour.toString(u"d/MM/yyyy");
+    l.Texte = QString::fromUtf8(texte);
+    l.NoEvnt = no;
+    l.Jour = jour;
+    return l;
+}
+
+TEST(EventsListModel, FilledInOneStepSortedAndFollowedBySelection)
+{
+    EvntListModel m;
+    EXPECT_EQ(m.columnCount(), 6);
+    EXPECT_EQ(m.sortColumn(), EvntListModel::ColDate);
+    m.setLignes({Evnt(0, QDate(2024, 1, 1), "b"), Evnt(1, QDate(2023, 12, 31), "a"),
+                 Evnt(2, QDate(2023, 12, 31), "c")});
+    ASSERT_EQ(m.rowCount(), 3);
+    // By day, equal days in the order given.
+    EXPECT_EQ(m.index(0, EvntListModel::ColTexte).data().toString(), u"a");
+    EXPECT_EQ(m.index(1, EvntListModel::ColTexte).data().toString(), u"c");
+    EXPECT_EQ(m.index(2, EvntListModel::ColCle).data().toString(), u"2024-01-01");
+    EXPECT_EQ(m.index(2, EvntListModel::ColNoEvnt).data().toString(), u"0");
+    EXPECT_EQ(m.index(2, EvntListModel::ColNoFiche).data().toString(), u"-1");
+    EXPECT_EQ(m.headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("Événements"));
+
+    const QPersistentModelIndex suivi(m.index(0, EvntListModel::ColTexte)); // "a"
+    m.sort(EvntListModel::ColDate, Qt::DescendingOrder);
+    EXPECT_EQ(m.index(0, EvntListModel::ColTexte).data().toString(), u"b");
+    EXPECT_EQ(suivi.row(), 1);
+    EXPECT_EQ(suivi.data().toString(), u"a");
+
+    // Only the text column is editable.
+    EXPECT_TRUE(m.flags(m.index(0, EvntListModel::ColTexte)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.flags(m.index(0, EvntListModel::ColDate)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(m.index(0, EvntListModel::ColDate), QStringLiteral("x")));
+    EXPECT_TRUE(m.setData(m.index(0, EvntListModel::ColTexte), QStringLiteral("neuf")));
+    EXPECT_EQ(m.ligne(0).Texte, u"neuf");
+}
+
+} // namespace

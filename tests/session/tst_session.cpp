@@ -1,0 +1,205 @@
+// The session without a window: it loads a folder through its own executor, makes the quit's and
+// the session end's writes from the values it is given, and carries out a deletion once its
+// questions are answered.
+
+#include "common/app.h"
+#include "common/prefs.h"
+#include "faketarget.h"
+#include "session/session.h"
+#include "session/suppthread.h"
+#include "session/winmain_textes.h"
+#include "startedfixture.h"
+#include "store/fichefile.h"
+#include "testfiles.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SessionTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        ASSERT_TRUE(m_base.isValid());
+        ASSERT_TRUE(m_config.isValid());
+        app.Sfx = false;
+        app.AnneeCour = 2024;
+        app.DossBdD = Base();
+        app.DossierPref = Config();
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
+    }
+
+    QString Base() const { return m_base.path() + u'/'; }
+    QString Config() const { return m_config.path() + u'/'; }
+
+    // Writes record f into the database folder as the program writes it.
+    void Ecrire(const Fiche &f)
+    {
+        const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId));
+        QString t = Store::CreerTxtFiche(f, naiss);
+        t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+        writeBytes(Base() + f.CP_NomFich + QStringLiteral(".txt"), t.toUtf8());
+    }
+
+    App app;
+    QTemporaryDir m_base;
+    QTemporaryDir m_config;
+};
+
+TEST_F(SessionTest, LoadsAFolderWithNoWindowAttached)
+{
+    Ecrire(MakeFiche(QStringLiteral("Acme")));
+    Ecrire(MakeFiche(QStringLiteral("Bravo")));
+    Session s(app);
+    ASSERT_TRUE(s.Executor().StartLoad(ThrSuite::LaisserEvnts));
+    RunUntilIdle(s.Executor());
+
+    // The load is installed and its list build has run and ended the busy state: with no view
+    // the requests show nothing, but the data and the flags are those of a window's run.
+    QStringList noms;
+    for (const Fiche &f : std::as_const(s.Bd().Fiches))
+        noms << f.CP_NomFich;
+    noms.sort();
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("Acme"), QStringLiteral("Bravo")}));
+    EXPECT_FALSE(Fncts::JobRunning());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
+}
+
+TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
+{
+    struct Cas
+    {
+        const char *quoi;
+        bool ficheBloquee;  // a folder stands where the record file goes
+        bool prefsBloquees; // a folder stands where the preferences file goes
+        bool ficheIllisible;
+    };
+    const Cas cas[] = {
+        {"everything written", false, false, false},
+        {"record not written", true, false, false},
+        {"preferences not written", false, true, false},
+        {"a record that could not be read is never written back", false, false, true},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QTemporaryDir base, config;
+        app.DossBdD = base.path() + u'/';
+        app.DossierPref = config.path() + u'/';
+        const QString fichier = app.DossBdD + QStringLiteral("Acme.txt");
+        const QString prefs = app.DossierPref + PrefsFichNom();
+        if (c.ficheBloquee)
+            ASSERT_TRUE(QDir().mkpath(fichier + QStringLiteral("/x")));
+        if (c.prefsBloquees)
+            ASSERT_TRUE(QDir().mkpath(prefs + QStringLiteral("/x")));
+        testsupport::resetFakeUi();
+
+        Session s(app);
+        Fiche f = MakeFiche(QStringLiteral("Acme"));
+        f.EcritureEchouee = true;
+        f.LectureEchouee = c.ficheIllisible;
+        s.Bd().Fiches.append(f);
+
+        const QStringList echecs = s.SauverPourQuitter(false, PrefsWinMain());
+
+        QStringList attendus;
+        if (c.ficheBloquee)
+            attendus << WinMainTextes::NonSauveFiche(QStringLiteral("Acme"));
+        if (c.prefsBloquees)
+            attendus << WinMainTextes::NonSauvePrefs();
+        EXPECT_EQ(echecs, attendus);
+        EXPECT_EQ(QFileInfo(fichier).isFile(), !c.ficheBloquee && !c.ficheIllisible);
+        EXPECT_EQ(QFileInfo(prefs).isFile(), !c.prefsBloquees);
+        // Only a record really written loses its mark; the next quit tries the others again.
+        EXPECT_EQ(s.Bd().Fiches.at(0).EcritureEchouee, c.ficheBloquee || c.ficheIllisible);
+    }
+}
+
+TEST_F(SessionTest, SessionEndWritesOnlyThePreferencesWhileAJobRuns)
+{
+    for (const bool travail : {false, true}) {
+        SCOPED_TRACE(travail ? "job running" : "no job");
+        QTemporaryDir base, config;
+        app.DossBdD = base.path() + u'/';
+        app.DossierPref = config.path() + u'/';
+        Session s(app);
+        Fiche f = MakeFiche(QStringLiteral("Acme"));
+        f.EcritureEchouee = true;
+        s.Bd().Fiches.append(f);
+        Fncts::SetJobRunning(travail);
+
+        s.SauverFinDeSession(false, PrefsWinMain());
+
+        Fncts::SetJobRunning(false);
+        EXPECT_TRUE(QFileInfo(app.DossierPref + PrefsFichNom()).isFile());
+        EXPECT_EQ(QFileInfo(app.DossBdD + QStringLiteral("Acme.txt")).isFile(), !travail);
+    }
+}
+
+TEST_F(SessionTest, DeletionMovesTheFilesThenRenumbersTheIndex)
+{
+    Session s(app);
+    for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta"}) {
+        const Fiche f = MakeFiche(QString::fromLatin1(nom));
+        Ecrire(f);
+        s.Bd().Fiches.append(f);
+    }
+    s.Bd().NoFiche = 3; // Delta is shown
+
+    // Alpha answered on its own, then Bravo and Charlie together, below the job's threshold.
+    QList<int> partis;
+    ASSERT_EQ(s.SortirFichiers(0, false), Store::SortieFichier::Partie);
+    partis << 0;
+    SuppJobInput lot;
+    for (int no : {1, 2}) {
+        lot.nos << no;
+        lot.fichiers << NomsFichiers(s.Bd().Fiches.at(no));
+    }
+    EXPECT_FALSE(s.SortirLot(lot, 200, partis));
+    EXPECT_EQ(partis, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(s.DeplacementTotal(), 0);
+
+    // The records stay in the index until they are taken out together.
+    EXPECT_EQ(s.Bd().Fiches.size(), 4);
+    s.RetirerFiches(partis);
+    ASSERT_EQ(s.Bd().Fiches.size(), 1);
+    EXPECT_EQ(s.Bd().Fiches.at(0).CP_NomFich, QStringLiteral("Delta"));
+    EXPECT_EQ(s.Bd().NoFiche, 0);
+    EXPECT_EQ(QDir(Base()).entryList(QDir::Files), QStringList{QStringLiteral("Delta.txt")});
+    const QStringList deplaces = entries(Base() + QStringLiteral("@@_FichsSupp"));
+    EXPECT_EQ(deplaces.size(), 3) << deplaces.join(u',').toStdString();
+}
+
+TEST_F(SessionTest, ManyRecordsConfirmedTogetherAreMovedByAJob)
+{
+    Session s(app);
+    SuppJobInput lot;
+    for (int no = 0; no < 5; ++no) {
+        const Fiche f = MakeFiche(QStringLiteral("F%1").arg(no));
+        Ecrire(f);
+        s.Bd().Fiches.append(f);
+        lot.nos << no;
+        lot.fichiers << NomsFichiers(f);
+    }
+    // A record the walk had moved on its own before "Supprimer tous" joins those of the job.
+    QList<int> partis{7};
+    ASSERT_TRUE(s.SortirLot(lot, 2, partis));
+    EXPECT_EQ(s.DeplacementTotal(), 5);
+    RunUntilIdle(s.Executor());
+    EXPECT_EQ(s.DeplacementFaits(), 5);
+    // The job's end goes to the window (the visual half), which hands its result to the
+    // session: without one, the test does so.
+    SuppJobResult res;
+    res.partis = lot.nos;
+    EXPECT_EQ(s.FinDuDeplacement(res), (QList<int>{7, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(s.DeplacementTotal(), 0);
+    EXPECT_TRUE(QDir(Base()).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "fichetest.h"
 #include "printers.h"
 #include "recordwindow/ficheedit.h"
 #include "testsupport.h"
@@ -8,12 +9,10 @@
 
 using namespace FicheEdit;
 
+using testsupport::dh;
+
 namespace {
 
-DateHeure dh(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
-{
-    return DateHeure(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "fichetest.h"
 #include "store/dates.h"
 #include "testsupport.h"
 
@@ -5,17 +6,12 @@
 
 #include <QDateTime>
 
+using testsupport::dh;
+using testsupport::show;
+
 namespace {
 
-DateHeure dh(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
-{
-    return DateHeure(QDate(y, mo, d), QTime(h, mi, s));
-}
 
-std::string show(const DateHeure &d)
-{
-    return d.isNull() ? std::string("null") : d.SqlDateTime().toStdString();
-}
 
 } // namespace
 

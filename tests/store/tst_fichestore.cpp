@@ -1,3 +1,4 @@
+#include "fichetest.h"
 #include "common/localisation.h"
 #include "printers.h"
 #include "store/fichefile.h"
@@ -15,6 +16,8 @@
 #include <functional>
 
 using namespace Store;
+
+using testsupport::expectMemeFiche;
 
 namespace {
 
@@ -130,35 +133,6 @@ ResultatFinFiche fermer(const FormFiche &form, const BaseDonnees &bd, int n, int
                     pasEspTel);
 }
 
-// Every stored field of two records, side by side, so a failure names the field.
-void expectMemeFiche(const Fiche &a, const Fiche &b)
-{
-    EXPECT_EQ(a.CP_NomFich, b.CP_NomFich);
-    EXPECT_EQ(a.CP_DateModif, b.CP_DateModif);
-    EXPECT_EQ(a.CP_CodeClient, b.CP_CodeClient);
-    EXPECT_EQ(a.CP_Type, b.CP_Type);
-    EXPECT_EQ(a.CP_Rang, b.CP_Rang);
-    EXPECT_EQ(a.CP_SiteWeb, b.CP_SiteWeb);
-    EXPECT_EQ(a.CP_IdCodeAcces, b.CP_IdCodeAcces);
-    EXPECT_EQ(a.CP_NoFormDate, b.CP_NoFormDate);
-    EXPECT_EQ(a.CP_Marque, b.CP_Marque);
-    EXPECT_EQ(a.CPEtsNom, b.CPEtsNom);
-    EXPECT_EQ(a.CPEtsRue, b.CPEtsRue);
-    EXPECT_EQ(a.CPEtsRuZip, b.CPEtsRuZip);
-    EXPECT_EQ(a.CPEtsCodePost, b.CPEtsCodePost);
-    EXPECT_EQ(a.CPEtsVille, b.CPEtsVille);
-    EXPECT_EQ(a.CPEtsPays, b.CPEtsPays);
-    EXPECT_EQ(a.CPPersFnct, b.CPPersFnct);
-    EXPECT_EQ(a.CPPersPrenom, b.CPPersPrenom);
-    EXPECT_EQ(a.CPPersNom, b.CPPersNom);
-    EXPECT_EQ(a.CPPersTel, b.CPPersTel);
-    EXPECT_EQ(a.CPPersPort, b.CPPersPort);
-    EXPECT_EQ(a.CPPersEmail, b.CPPersEmail);
-    EXPECT_EQ(a.CPPersDateId, b.CPPersDateId);
-    EXPECT_EQ(a.CP_Note, b.CP_Note);
-    EXPECT_EQ(a.CP_Rapport, b.CP_Rapport);
-    EXPECT_EQ(a.CP_ChiAff, b.CP_ChiAff);
-}
 
 class FicheStore : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "fichetest.h"
 #include "printers.h"
 #include "store/rapports.h"
 #include "testsupport.h"
@@ -8,6 +9,8 @@
 
 using namespace Store;
 
+using testsupport::dh;
+
 namespace {
 
 const QString CR = QStringLiteral("\r");
@@ -15,10 +18,6 @@ const QString DASH50(50, u'-');
 const int kFormat = 1; // day/month/year
 const DateHeure kMaintenant = DateHeure::FromParts(2026, 3, 14, 9, 26, 53);
 
-DateHeure dh(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
-{
-    return DateHeure(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 struct Rapports
 {

@@ -1,3 +1,4 @@
+#include "fichetest.h"
 #include "windows/calendcore.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,12 @@
 
 using namespace Calend;
 
+using testsupport::dh;
+using testsupport::show;
+
 namespace {
 
-DateHeure dh(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
-{
-    return DateHeure(QDate(y, mo, d), QTime(h, mi, s));
-}
 
-std::string show(const DateHeure &d)
-{
-    return d.isNull() ? std::string("null") : d.SqlDateTime().toStdString();
-}
 
 } // namespace
 

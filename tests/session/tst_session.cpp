@@ -203,3 +203,42 @@ TEST_F(SessionTest, ManyRecordsConfirmedTogetherAreMovedByAJob)
 }
 
 } // namespace
+
+// The web-site merge of an import's command word reaches the record window only through the
+// session's hooks: a window without its field hooks never has its field replaced.
+TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
+{
+    const struct
+    {
+        const char *what;
+        bool ouverte, champs;
+        QString champAvant;      // the window's field before the merge
+        QString rempli;          // what the window's field was filled with ("" none)
+        QString siteAcme;        // Acme's field in the index after the merge
+    } cases[] = {
+        {"no record window", false, true, {}, {}, QStringLiteral("www.acme.fr")},
+        {"Acme shown, field empty", true, true, {}, QStringLiteral("www.acme.fr"), {}},
+        {"Acme shown, field filled", true, true, QStringLiteral("www.x.fr"), {}, {}},
+        {"Acme shown, no field hooks", true, false, {}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        Session s(app);
+        s.Bd().Fiches = {MakeFiche(QStringLiteral("Acme")), MakeFiche(QStringLiteral("Bravo"))};
+        s.Bd().NoFiche = 0;
+        QString rempli;
+        s.Suivis.ficheOuverte = [&] { return c.ouverte; };
+        if (c.champs) {
+            s.Suivis.nomSaisiFiche = [] { return QStringLiteral("Acme"); };
+            s.Suivis.siteWebFiche = [&] { return c.champAvant; };
+            s.Suivis.remplirSiteWebFiche = [&](const QString &v) { rempli = v; };
+        }
+        s.ImpSitesWeb(-1, QStringLiteral("Acme\tBravo\t\rwww.acme.fr\twww.bravo.fr\t"));
+        EXPECT_EQ(rempli, c.rempli) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb, c.siteAcme) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb, QStringLiteral("www.bravo.fr")) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt"))) << c.what;
+        EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << c.what;
+        QFile::remove(Base() + QStringLiteral("Acme.txt"));
+        QFile::remove(Base() + QStringLiteral("Bravo.txt"));
+    }
+}

@@ -5,7 +5,8 @@
 // runs the jobs and their requests, the writes made at quit and at the end of the desktop
 // session (records whose last write failed, the event list, the access files, the preferences
 // given the main window's values), the bookkeeping of a deletion once its questions are
-// answered, and the update check's request and evaluation. It is the data half of the request
+// answered, the web-site merge an import asks for (sitesweb.h), and the update check's request
+// and evaluation. It is the data half of the request
 // interface (RequestTarget); the main window attaches itself as the visual half (RequestView).
 //
 // One instance, made by the main window at its construction and living as long as it (the whole

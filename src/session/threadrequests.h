@@ -1,6 +1,6 @@
 #pragma once
-// The thread request protocol: how the workers (load, list build, preference changes) make the
-// main thread act.
+// The thread request protocol: how the workers (load, list build, preference changes, file
+// moves, the contacts import) make the main thread act.
 //
 // A worker never touches a widget, a dialog, a sound or the main thread's data. It fills one
 // request value (ThrNo, ThrPn1, ThrPt1, ThrPt2 and, for the last request of a job, its results

@@ -71,14 +71,18 @@ TEST(SeparFenetres, MovesPushesAndLimits)
             t = SeparFenetres(t, c.h, m.deltaY, QString::fromLatin1(m.sep)).tops;
         EXPECT_EQ(t, c.expected);
         const PaneHeights ht = HauteursPanneaux(t, c.h);
-        if (c.heights.ets >= 0)
+        if (c.heights.ets >= 0) {
             EXPECT_EQ(ht.ets, c.heights.ets);
-        if (c.heights.pers >= 0)
+        }
+        if (c.heights.pers >= 0) {
             EXPECT_EQ(ht.pers, c.heights.pers);
-        if (c.heights.notes >= 0)
+        }
+        if (c.heights.notes >= 0) {
             EXPECT_EQ(ht.notes, c.heights.notes);
-        if (c.heights.rapports >= 0)
+        }
+        if (c.heights.rapports >= 0) {
             EXPECT_EQ(ht.rapports, c.heights.rapports);
+        }
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }

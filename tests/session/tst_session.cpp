@@ -94,10 +94,12 @@ TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
         app.DossierPref = config.path() + u'/';
         const QString fichier = app.DossBdD + QStringLiteral("Acme.txt");
         const QString prefs = app.DossierPref + PrefsFichNom();
-        if (c.ficheBloquee)
+        if (c.ficheBloquee) {
             ASSERT_TRUE(QDir().mkpath(fichier + QStringLiteral("/x")));
-        if (c.prefsBloquees)
+        }
+        if (c.prefsBloquees) {
             ASSERT_TRUE(QDir().mkpath(prefs + QStringLiteral("/x")));
+        }
         testsupport::resetFakeUi();
 
         Session s(app);

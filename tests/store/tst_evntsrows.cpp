@@ -393,8 +393,9 @@ TEST(EventsDelete, SelectionSeriesWithEachAnswer)
         EXPECT_EQ(s.bd.TbEvntDate.size(), s.bd.TbEvntTxt.size());
         EXPECT_EQ(s.bd.TbEvntNoF.size(), s.bd.TbEvntTxt.size());
         for (const LignEvnt &l : s.lignes)
-            if (l.NoEvnt >= 0)
+            if (l.NoEvnt >= 0) {
                 EXPECT_EQ(s.bd.TbEvntTxt[l.NoEvnt], l.Texte) << c.what;
+            }
     }
 }
 

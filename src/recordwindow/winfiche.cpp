@@ -296,8 +296,9 @@ QTableWidget *liste(const char *name, const QString &titres, const char *largeur
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    l->setDragDropMode(QAbstractItemView::InternalMove);
-    l->setDragDropOverwriteMode(false);
+    // Rows are reordered by dragging once the list editing lands: a QTableWidget's own internal
+    // move drops cells over the cells they land on, which would lose a row.
+    l->setDragDropMode(QAbstractItemView::NoDragDrop);
     l->setItemDelegate(new RowStripes::Delegate(l));
     l->setFocusPolicy(Qt::StrongFocus);
     l->setTabKeyNavigation(false);

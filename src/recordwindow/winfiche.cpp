@@ -1,0 +1,633 @@
+#include "recordwindow/winfiche.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "ui/columnwidths.h"
+#include "ui/edgelocklayout.h"
+#include "ui/helptags.h"
+#include "ui/overlay.h"
+#include "ui/rowstripes.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+namespace RecordWindow {
+
+namespace {
+
+// A saved number of the settings is 16 bits wide in the preferences file.
+int coupe16(int v)
+{
+    return int(qint16(v));
+}
+
+} // namespace
+
+bool CoordFicheValide(const WinCoord &c, QSize ecran)
+{
+    const int left = c[0], top = c[1], width = c[2], height = c[3];
+    return left >= 0 && top >= 38 && width >= kLargeurMin && height >= kHauteurMin
+           && qint64(left) + width <= ecran.width() && qint64(top) + height <= ecran.height();
+}
+
+std::optional<QString> LargeColAcceptees(const QString &saved, const QString &design)
+{
+    const QStringList champs = saved.split(u',');
+    const QList<ColumnWidths::Entry> dessin = ColumnWidths::Parse(design, int(design.count(u',')) + 1);
+    if (saved.isEmpty() || champs.size() != dessin.size())
+        return std::nullopt;
+    QStringList applique;
+    for (qsizetype i = 0; i < champs.size(); ++i) {
+        const QString champ = champs.at(i).trimmed();
+        if (champ.isEmpty() || champ.size() > 5)
+            return std::nullopt;
+        for (QChar ch : champ)
+            if (ch < u'0' || ch > u'9')
+                return std::nullopt;
+        const int largeur = champ.toInt();
+        if (dessin.at(i).hidden()) {
+            applique.append(QStringLiteral("0"));
+            continue;
+        }
+        if (largeur < 10)
+            return std::nullopt;
+        applique.append(QString::number(largeur));
+    }
+    return applique.join(u',');
+}
+
+FicheButton::FicheButton(const QString &symbol, QWidget *parent)
+    : QToolButton(parent)
+{
+    setText(symbol);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setFocusPolicy(Qt::NoFocus);
+    // A keyboard click (space on a focused button) has no event of its own at hand: the keys are
+    // read as it is made.
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (!m_fromEvent)
+            m_mods = QGuiApplication::keyboardModifiers();
+        Q_EMIT Action(m_mods);
+    });
+}
+
+void FicheButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_mods = e->modifiers();
+    m_fromEvent = true;
+    QToolButton::mouseReleaseEvent(e);
+    m_fromEvent = false;
+}
+
+void FicheButton::keyReleaseEvent(QKeyEvent *e)
+{
+    m_mods = e->modifiers();
+    m_fromEvent = true;
+    QToolButton::keyReleaseEvent(e);
+    m_fromEvent = false;
+}
+
+SepLabel::SepLabel(QWidget *parent)
+    : QLabel(QStringLiteral("•"), parent)
+{
+    setAlignment(Qt::AlignCenter);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(0x77, 0x77, 0x77));
+    setPalette(pal);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void SepLabel::mousePressEvent(QMouseEvent *e)
+{
+    // Taking the press brings this press's moves and release here.
+    e->accept();
+    Q_EMIT MouseDown(int(e->position().y()));
+}
+
+void SepLabel::mouseMoveEvent(QMouseEvent *e)
+{
+    if (e->buttons() & Qt::LeftButton)
+        Q_EMIT MouseDrag(int(e->position().y()));
+}
+
+void SepLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    Q_EMIT MouseUp();
+}
+
+void SepLabel::enterEvent(QEnterEvent *)
+{
+    window()->setCursor(Qt::SplitVCursor);
+}
+
+void SepLabel::leaveEvent(QEvent *)
+{
+    window()->setCursor(Qt::ArrowCursor);
+}
+
+} // namespace RecordWindow
+
+using namespace RecordWindow;
+
+namespace {
+
+// Where each control lies on the designed content of 700 x 455, and the edges it keeps.
+struct Placement
+{
+    const char *name;
+    QRect design;
+    Ui::EdgeLocks locks;
+};
+
+constexpr Ui::EdgeLocks kLTR{true, true, true, false};
+constexpr Ui::EdgeLocks kLTRB{true, true, true, true};
+constexpr Ui::EdgeLocks kTR{false, true, true, false};
+constexpr Ui::EdgeLocks kLT{true, true, false, false};
+constexpr Ui::EdgeLocks kLB{true, false, false, true};
+
+const Placement kPlacements[] = {
+    {"StaticTextSepC", {120, 282, 460, 20}, kLTR},
+    {"StaticTextSepB", {120, 236, 460, 20}, kLTR},
+    {"StaticTextSepA", {120, 176, 460, 20}, kLTR},
+    {"ListboxEts", {20, 148, 660, 34}, kLTR},
+    {"TextFieldSiteWeb", {134, 38, 520, 22}, kLTR},
+    {"TextAreaNotes", {20, 268, 660, 20}, kLTR},
+    {"ListboxPers", {20, 208, 660, 34}, kLTR},
+    {"TextAreaRappVis", {20, 314, 660, 120}, kLTRB},
+    {"LabelType", {328, 15, 50, 20}, kTR},
+    {"LabelRang", {456, 15, 50, 20}, kTR},
+    {"TextFieldCodeClient", {134, 14, 172, 22}, kLTR},
+    {"LabelCodeClient", {20, 15, 110, 20}, kLT},
+    {"LabelSiteWeb", {20, 39, 110, 20}, kLT},
+    {"PushButtDebug", {20, 435, 108, 20}, kLB},
+    {"PopMenuType", {382, 15, 60, 20}, kTR},
+    {"PopMenuRang", {510, 15, 60, 20}, kTR},
+    {"TextFieldIdAcces", {412, 62, 120, 22}, kTR},
+    {"LabelIdCodeAcces", {278, 63, 130, 20}, kTR},
+    {"TextFieldCodeAcces", {534, 62, 120, 22}, kTR},
+    {"TextAreaMarques", {20, 86, 660, 36}, kLTR},
+    {"LabelMarques", {20, 65, 110, 20}, kLT},
+    {"LabelSte", {20, 127, 110, 20}, kLT},
+    {"LabelContacts", {20, 187, 110, 20}, kLT},
+    {"LabelNotes", {20, 247, 110, 20}, kLT},
+    {"LabelRapports", {20, 293, 110, 20}, kLT},
+    {"BevButtAddEts", {660, 128, 20, 19}, kTR},
+    {"BevButtDelEts", {634, 128, 20, 19}, kTR},
+    {"BevButtAddPers", {660, 188, 20, 19}, kTR},
+    {"BevButtDelPers", {634, 188, 20, 19}, kTR},
+    {"BevButtAddRapp", {660, 294, 20, 19}, kTR},
+    {"BevButtDelRapp", {634, 294, 20, 19}, kTR},
+    {"BevButtEditRapp", {608, 294, 20, 19}, kTR},
+    {"BevButtDateRapp", {134, 294, 130, 19}, kLT},
+    {"BevButtEnvEmail", {582, 188, 20, 19}, kTR},
+    {"BevButtAddEvnt", {660, 15, 20, 19}, kTR},
+    {"BevButtRevelFich", {582, 15, 20, 19}, kTR},
+    {"BevButtSiteWeb", {660, 40, 20, 19}, kTR},
+    {"CanvFocus", {680, 0, 20, 20}, kTR},
+    {"BevButtCopiPers", {608, 188, 20, 19}, kTR},
+    {"BevButtCopiEts", {608, 128, 20, 19}, kTR},
+    {"BevButtFiChiAff", {634, 15, 20, 19}, kTR},
+    {"BevButtCopiIdCode", {660, 64, 20, 19}, kTR},
+    {"BevButtFiAfWM", {608, 15, 20, 19}, kTR},
+};
+
+// Names read by screen readers (and found by the tests of the real program) for the controls
+// that show no caption of their own.
+struct NomAccessible
+{
+    const char *name;
+    const char *text;
+};
+
+const NomAccessible kNomsAccessibles[] = {
+    {"StaticTextSepA", "Séparateur entre établissements et contacts"},
+    {"StaticTextSepB", "Séparateur entre contacts et notes"},
+    {"StaticTextSepC", "Séparateur entre notes et rapports"},
+    {"ListboxEts", "Établissements"},
+    {"ListboxPers", "Contacts"},
+    {"TextFieldCodeClient", "Code client"},
+    {"TextFieldSiteWeb", "Sites web"},
+    {"TextFieldIdAcces", "Identifiant d'accès"},
+    {"TextFieldCodeAcces", "Code d'accès"},
+    {"TextAreaMarques", "Marques"},
+    {"TextAreaNotes", "Notes"},
+    {"TextAreaRappVis", "Rapports de visite"},
+    {"PopMenuType", "Type"},
+    {"PopMenuRang", "Rang"},
+    {"CanvFocus", "Fiche"},
+    {"BevButtAddEts", "Ajouter un établissement"},
+    {"BevButtDelEts", "Supprimer les établissements sélectionnés"},
+    {"BevButtCopiEts", "Copier les établissements sélectionnés"},
+    {"BevButtAddPers", "Ajouter un contact"},
+    {"BevButtDelPers", "Supprimer les contacts sélectionnés"},
+    {"BevButtCopiPers", "Copier les contacts sélectionnés"},
+    {"BevButtEnvEmail", "Envoyer un email"},
+    {"BevButtAddRapp", "Ajouter un rapport"},
+    {"BevButtDelRapp", "Supprimer le rapport"},
+    {"BevButtEditRapp", "Éditer un rapport"},
+    {"BevButtDateRapp", "Date du rapport"},
+    {"BevButtAddEvnt", "Ajouter un événement"},
+    {"BevButtRevelFich", "Afficher le fichier"},
+    {"BevButtSiteWeb", "Ouvrir les sites web"},
+    {"BevButtFiChiAff", "Chiffre d'affaires"},
+    {"BevButtCopiIdCode", "Copier l'identifiant et le code d'accès"},
+    {"BevButtFiAfWM", "Fenêtre principale"},
+};
+
+void setPointSize(QWidget *w, int points)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+QLabel *label(const char *name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit *champ(const char *name, QWidget *parent)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setFocusPolicy(Qt::StrongFocus);
+    return t;
+}
+
+QPlainTextEdit *zone(const char *name, bool editable, bool tabStop, QWidget *parent)
+{
+    auto *z = new QPlainTextEdit(parent);
+    z->setObjectName(QLatin1String(name));
+    z->setReadOnly(!editable);
+    // Tab is typed into the notes and the reports; the brands area passes it on but is left out
+    // of the focus travel anyway.
+    z->setTabChangesFocus(false);
+    z->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    z->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    z->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    return z;
+}
+
+QTableWidget *liste(const char *name, const QString &titres, const char *largeurs, QWidget *parent)
+{
+    const QStringList entetes = titres.split(u'\t');
+    auto *l = new QTableWidget(0, int(entetes.size()), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setHorizontalHeaderLabels(entetes);
+    l->verticalHeader()->hide();
+    l->setShowGrid(true);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows are reordered by dragging once the list editing lands: a QTableWidget's own internal
+    // move drops cells over the cells they land on, which would lose a row.
+    l->setDragDropMode(QAbstractItemView::NoDragDrop);
+    l->setItemDelegate(new RowStripes::Delegate(l));
+    l->setFocusPolicy(Qt::StrongFocus);
+    l->setTabKeyNavigation(false);
+    QHeaderView *h = l->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setSectionsClickable(true);
+    // The user cannot make a visible column narrower than 10; the hidden ones stay hidden.
+    h->setMinimumSectionSize(10);
+    ColumnWidths::Apply(h, QLatin1String(largeurs));
+    return l;
+}
+
+} // namespace
+
+WinFiche *WinFiche::s_instance = nullptr;
+
+WinFiche &WinFiche::Instance()
+{
+    if (!s_instance) {
+        auto *w = new WinFiche;
+        w->Event_Open();
+        w->show();
+    }
+    return *s_instance;
+}
+
+WinFiche *WinFiche::Existing()
+{
+    return s_instance;
+}
+
+WinFiche::WinFiche()
+    : QWidget(nullptr, Qt::Window)
+{
+    s_instance = this;
+    setObjectName(QStringLiteral("WinFiche"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Filled in with the record's name when a record is shown.
+    setWindowTitle(Localisation::Txt_FicheTitr());
+    setMinimumSize(kLargeurMin, kHauteurMin);
+    setMaximumSize(32000, 32000);
+    resize(kLargeurDessin, kHauteurDessin);
+
+    CreateControls();
+    Ui::InstallLabBlockUI(this);
+    ConnectControls();
+}
+
+WinFiche::~WinFiche()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void WinFiche::CreateControls()
+{
+    using namespace Localisation;
+    m_disposition = new Ui::EdgeLockLayout(QSize(kLargeurDessin, kHauteurDessin),
+                                           QSize(kLargeurMin, kHauteurMin), this);
+
+    auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
+        auto *b = new FicheButton(symbol, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        if (points > 0)
+            setPointSize(b, points);
+        return b;
+    };
+    auto sep = [this](const char *name) {
+        auto *s = new SepLabel(this);
+        s->setObjectName(QLatin1String(name));
+        return s;
+    };
+
+    StaticTextSepC = sep("StaticTextSepC");
+    StaticTextSepB = sep("StaticTextSepB");
+    StaticTextSepA = sep("StaticTextSepA");
+    ListboxEts = liste("ListboxEts", ListEts_TitreCol(), kLargeColEtsDessin, this);
+    TextFieldSiteWeb = champ("TextFieldSiteWeb", this);
+    TextAreaNotes = zone("TextAreaNotes", true, true, this);
+    ListboxPers = liste("ListboxPers", ListPers_TitreCol(), kLargeColPersDessin, this);
+    TextAreaRappVis = zone("TextAreaRappVis", false, false, this);
+    LabelType = label("LabelType", StTextType(), this);
+    LabelRang = label("LabelRang", StTextRang(), this);
+    TextFieldCodeClient = champ("TextFieldCodeClient", this);
+    LabelCodeClient = label("LabelCodeClient", StTextCodeClient(), this);
+    LabelSiteWeb = label("LabelSiteWeb", StTextSiteWeb(), this);
+
+    PushButtDebug = new QPushButton(QStringLiteral("Butt Debug"), this);
+    PushButtDebug->setObjectName(QStringLiteral("PushButtDebug"));
+    PushButtDebug->setAutoDefault(false);
+    PushButtDebug->setFocusPolicy(Qt::NoFocus);
+    PushButtDebug->hide();
+
+    PopMenuType = new QComboBox(this);
+    PopMenuType->setObjectName(QStringLiteral("PopMenuType"));
+    PopMenuType->addItem(Txt_Attente());
+    PopMenuType->setCurrentIndex(0);
+    PopMenuType->setFocusPolicy(Qt::ClickFocus);
+    PopMenuRang = new QComboBox(this);
+    PopMenuRang->setObjectName(QStringLiteral("PopMenuRang"));
+    PopMenuRang->addItems({QStringLiteral("5★"), QStringLiteral("4★"), QStringLiteral("3★"),
+                           QStringLiteral("2★"), QStringLiteral("1★"), QStringLiteral("--")});
+    PopMenuRang->setCurrentIndex(5);
+    PopMenuRang->setFocusPolicy(Qt::ClickFocus);
+
+    TextFieldIdAcces = champ("TextFieldIdAcces", this);
+    LabelIdCodeAcces = label("LabelIdCodeAcces", StTextIdCodeAcces(), this);
+    TextFieldCodeAcces = champ("TextFieldCodeAcces", this);
+    TextAreaMarques = zone("TextAreaMarques", false, false, this);
+    LabelMarques = label("LabelMarques", StTextMarques(), this);
+    LabelSte = label("LabelSte", StTextSte(), this);
+    LabelContacts = label("LabelContacts", StTextContacts(), this);
+    LabelNotes = label("LabelNotes", StTextNotes(), this);
+    LabelRapports = label("LabelRapports", StTextRapports(), this);
+
+    BevButtAddEts = bouton("BevButtAddEts", QStringLiteral("+"), 10, Btn_Add_EtsPers_HT());
+    BevButtDelEts = bouton("BevButtDelEts", QStringLiteral("-"), 10, Btn_Del_HT());
+    BevButtAddPers = bouton("BevButtAddPers", QStringLiteral("+"), 10, Btn_Add_EtsPers_HT());
+    BevButtDelPers = bouton("BevButtDelPers", QStringLiteral("-"), 10, Btn_Del_HT());
+    BevButtAddRapp = bouton("BevButtAddRapp", QStringLiteral("+"), 10, Btn_Add_HT());
+    BevButtDelRapp = bouton("BevButtDelRapp", QStringLiteral("-"), 10, Btn_Del_HT());
+    BevButtEditRapp = bouton("BevButtEditRapp", QStringLiteral("✍"), 14, Btn_EditRapp_HT());
+    BevButtDateRapp = bouton("BevButtDateRapp", QString(), 0, QString());
+    BevButtDateRapp->hide();
+    BevButtEnvEmail = bouton("BevButtEnvEmail", QStringLiteral("@"), 10, Btn_EnvEmail_HT());
+    BevButtAddEvnt = bouton("BevButtAddEvnt", QStringLiteral("⧲"), 10, Btn_AddEvnt_HT());
+    BevButtRevelFich = bouton("BevButtRevelFich", QStringLiteral("⊡"), 10, Btn_RevelFich_HT());
+    BevButtSiteWeb = bouton("BevButtSiteWeb", QStringLiteral("@"), 10, Btn_SiteWeb_HT());
+
+    // The focus rests here when no field or cell is being edited: it paints nothing.
+    CanvFocus = new QWidget(this);
+    CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
+    CanvFocus->setFocusPolicy(Qt::StrongFocus);
+    CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+
+    BevButtCopiPers = bouton("BevButtCopiPers", QStringLiteral("✎"), 0, Btn_CopiSel_HT());
+    BevButtCopiEts = bouton("BevButtCopiEts", QStringLiteral("✎"), 0, Btn_CopiSel_HT());
+
+    TimerFocus.setObjectName(QStringLiteral("TimerFocus"));
+    TimerFocus.setSingleShot(true);
+    TimerFocus.setInterval(10);
+
+    BevButtFiChiAff = bouton("BevButtFiChiAff", QStringLiteral("€"), 10, Btn_FiChifAff_HT());
+    BevButtCopiIdCode = bouton("BevButtCopiIdCode", QStringLiteral("✎"), 0, Btn_Copier_HT());
+    BevButtFiAfWM = bouton("BevButtFiAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
+
+    for (const NomAccessible &n : kNomsAccessibles)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
+            w->setAccessibleName(QString::fromUtf8(n.text));
+
+    for (const Placement &p : kPlacements)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
+            m_disposition->addWidget(w, p.design, p.locks);
+
+    // Keyboard focus travel; labels, pop-ups, the brands and reports areas and the buttons are
+    // passed over.
+    const QList<QWidget *> ordre = {CanvFocus,         TextFieldCodeClient, TextFieldSiteWeb,
+                                    TextFieldIdAcces,  TextFieldCodeAcces,  ListboxEts,
+                                    ListboxPers,       TextAreaNotes};
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre.at(i - 1), ordre.at(i));
+}
+
+void WinFiche::ConnectControls()
+{
+    // Splitters: the press keeps where the label was grabbed, the drag moves the splitter by the
+    // pointer's distance from there, the release redraws.
+    const std::pair<SepLabel *, const char *> seps[] = {
+        {StaticTextSepA, "SepA"}, {StaticTextSepB, "SepB"}, {StaticTextSepC, "SepC"}};
+    for (const auto &[s, code] : seps) {
+        const QString ceSep = QLatin1String(code);
+        connect(s, &SepLabel::MouseDown, this, [this](int y) { m_sepOrgY = coupe16(y); });
+        connect(s, &SepLabel::MouseDrag, this,
+                [this, ceSep](int y) { SeparFenetres(coupe16(y - m_sepOrgY), ceSep); });
+        connect(s, &SepLabel::MouseUp, this, [this] { update(); });
+    }
+
+    // The buttons' behaviour comes with the record editing.
+    const QList<FicheButton *> boutons = {
+        BevButtAddEts,  BevButtDelEts,    BevButtAddPers,   BevButtDelPers,  BevButtAddRapp,
+        BevButtDelRapp, BevButtEditRapp,  BevButtDateRapp,  BevButtEnvEmail, BevButtAddEvnt,
+        BevButtRevelFich, BevButtSiteWeb, BevButtCopiPers,  BevButtCopiEts,  BevButtFiChiAff,
+        BevButtCopiIdCode, BevButtFiAfWM};
+    for (FicheButton *b : boutons)
+        connect(b, &FicheButton::Action, this, [this] { PasEncore(); });
+
+    connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
+    connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
+}
+
+void WinFiche::PasEncore()
+{
+    Fncts::Beep();
+}
+
+void WinFiche::Event_Open()
+{
+    App &app = theApp();
+
+    // A geometry that does not lie wholly on the main screen (a second screen since removed, a
+    // damaged preferences file) is replaced as a whole.
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2], kCoordDefaut[3]);
+    if (!CoordFicheValide(app.WficheCoord, taille))
+        app.WficheCoord = kCoordDefaut;
+    const WinCoord &c = app.WficheCoord;
+    move(c[0], c[1]);
+    resize(c[2], c[3]);
+    // The layout places the controls for the final height before the splitters are restored.
+    m_disposition->setGeometry(rect());
+
+    SeparFenetres(coupe16(app.StTxtSepC - StaticTextSepC->y()), QStringLiteral("SepC"));
+    SeparFenetres(coupe16(app.StTxtSepB - StaticTextSepB->y()), QStringLiteral("SepB"));
+    SeparFenetres(coupe16(app.StTxtSepA - StaticTextSepA->y()), QStringLiteral("SepA"));
+
+    Ui::AffMasqHelpTag(this);
+    // The help-tag store gives back the tips of the first record window of the run; a splitter's
+    // tip is the height of its pane in this one.
+    HelpTagsSep();
+
+    m_defLargeColListEts = QLatin1String(kLargeColEtsDessin);
+    if (const auto t = LargeColAcceptees(app.LargeColListEts, m_defLargeColListEts))
+        ColumnWidths::Apply(ListboxEts->horizontalHeader(), *t);
+    m_defLargeColListPers = QLatin1String(kLargeColPersDessin);
+    if (const auto t = LargeColAcceptees(app.LargeColListPers, m_defLargeColListPers))
+        ColumnWidths::Apply(ListboxPers->horizontalHeader(), *t);
+}
+
+SepTops WinFiche::TopsSep() const
+{
+    return SepTops{StaticTextSepA->y(), StaticTextSepB->y(), StaticTextSepC->y()};
+}
+
+void WinFiche::SeparFenetres(int deltaY, const QString &ceSep)
+{
+    const SepMove m = RecordWindow::SeparFenetres(TopsSep(), height(), deltaY, ceSep);
+    PlacerPanneaux(m.tops);
+    HelpTagsSep();
+}
+
+void WinFiche::HelpTagsSep()
+{
+    if (!theApp().AffHelpTag)
+        return;
+    const PaneHeights h = HauteursPanneaux(TopsSep(), height());
+    StaticTextSepA->setToolTip(QString::number(h.ets));
+    StaticTextSepB->setToolTip(QString::number(h.pers));
+    StaticTextSepC->setToolTip(QString::number(h.notes));
+}
+
+void WinFiche::PlacerPanneaux(const SepTops &t)
+{
+    // Below each splitter its label starts 11 lower, its buttons 12, its list or area 32; each
+    // list or area ends 6 below the top of the splitter beneath it, the reports 21 above the
+    // bottom edge.
+    auto haut = [](QWidget *w, int top) { w->move(w->x(), top); };
+    auto boite = [](QWidget *w, int top, int h) { w->setGeometry(w->x(), top, w->width(), h); };
+    const int H = height();
+
+    boite(ListboxEts, ListboxEts->y(), t.A + 6 - ListboxEts->y());
+    haut(StaticTextSepA, t.A);
+    haut(LabelContacts, t.A + 11);
+    for (QWidget *b : {static_cast<QWidget *>(BevButtEnvEmail), static_cast<QWidget *>(BevButtCopiPers),
+                       static_cast<QWidget *>(BevButtDelPers), static_cast<QWidget *>(BevButtAddPers)})
+        haut(b, t.A + 12);
+    boite(ListboxPers, t.A + 32, t.B - t.A - 26);
+    haut(StaticTextSepB, t.B);
+    haut(LabelNotes, t.B + 11);
+    boite(TextAreaNotes, t.B + 32, t.C - t.B - 26);
+    haut(StaticTextSepC, t.C);
+    haut(LabelRapports, t.C + 11);
+    for (QWidget *b : {static_cast<QWidget *>(BevButtDateRapp), static_cast<QWidget *>(BevButtEditRapp),
+                       static_cast<QWidget *>(BevButtDelRapp), static_cast<QWidget *>(BevButtAddRapp)})
+        haut(b, t.C + 12);
+    boite(TextAreaRappVis, t.C + 32, H - t.C - 53);
+}
+
+void WinFiche::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    // The layout has placed the controls for the new size; the splitter may now lie too low.
+    m_disposition->setGeometry(rect());
+    Event_Resized();
+}
+
+void WinFiche::Event_Resized()
+{
+    const int d = coupe16(height() - kSepCBas - StaticTextSepC->y());
+    if (d < 0) {
+        SeparFenetres(d, QStringLiteral("SepC"));
+        update();
+    }
+}
+
+void WinFiche::SauverEtatFenetre()
+{
+    App &app = theApp();
+    app.LargeColListEts = ColumnWidths::Current(ListboxEts->horizontalHeader());
+    app.LargeColListPers = ColumnWidths::Current(ListboxPers->horizontalHeader());
+    app.WficheCoord = {coupe16(x()), coupe16(y()), coupe16(width()), coupe16(height())};
+    const SepTops t = TopsSep();
+    app.StTxtSepA = t.A;
+    app.StTxtSepB = t.B;
+    app.StTxtSepC = t.C;
+}
+
+void WinFiche::closeEvent(QCloseEvent *e)
+{
+    // While a job runs or a dialog is up the window stays, with everything in it.
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        e->ignore();
+        return;
+    }
+    SauverEtatFenetre();
+    e->accept();
+}
+
+void WinFiche::TimerFocus_Action()
+{
+    CanvFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void WinFiche::PushButtDebug_Action()
+{
+    const QTextCursor c = TextAreaRappVis->textCursor();
+    Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(NoFiche) + u'\n'
+                  + QStringLiteral("TextAreaRappVis.SelStart = ") + QString::number(c.selectionStart())
+                  + u'\n' + QStringLiteral("TextAreaRappVis.SelLength = ")
+                  + QString::number(c.selectionEnd() - c.selectionStart()));
+}

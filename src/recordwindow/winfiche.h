@@ -1,0 +1,201 @@
+#pragma once
+// The record window: one customer record shown and edited. There is at most one record window;
+// WinFiche::Instance() opens it, WinFiche::Existing() answers the open one (or null).
+//
+// This file holds the window's shell: its controls at their designed places with their edge
+// locks, texts, help tags, accessible names and tab order; the three splitters; the saved
+// geometry, splitter tops and column widths read when the window opens and written when the user
+// closes it. Filling the window from a record, storing it back and the behaviour of the lists and
+// buttons come with the record loading and editing: until then the buttons beep. Main thread.
+
+#include "common/settings.h"
+#include "recordwindow/separfenetres.h"
+
+#include <QLabel>
+#include <QString>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace Ui {
+class EdgeLockLayout;
+}
+
+namespace RecordWindow {
+
+// Designed size and smallest size of the window's content.
+inline constexpr int kLargeurDessin = 700;
+inline constexpr int kHauteurDessin = 455;
+inline constexpr int kLargeurMin = 600;
+inline constexpr int kHauteurMin = 355;
+
+// The geometry the window takes when the saved one cannot be used.
+inline constexpr WinCoord kCoordDefaut{100, 60, 700, 700};
+
+// The designed column widths of the two lists.
+inline constexpr const char *kLargeColEtsDessin = "2*,*,*,60,2*,60,0";
+inline constexpr const char *kLargeColPersDessin = "60,*,*,110,110,*,90,0,0,0";
+
+// Whether a saved geometry (Left, Top, Width, Height) can be used: at least the smallest size,
+// Top at least 38 (below the menu bar), and wholly on the main screen of the given size.
+bool CoordFicheValide(const WinCoord &c, QSize ecran);
+
+// A saved column-widths text checked against the list's designed text: one entry per column,
+// each a non-negative whole number of pixels, a visible column at least 10 wide. Answers the text
+// to apply (the designed hidden columns stay hidden whatever was saved), or nothing when the
+// saved text is refused; the list then keeps its designed widths.
+std::optional<QString> LargeColAcceptees(const QString &saved, const QString &design);
+
+// The record window's buttons: the click carries the keys held when it was made (read from the
+// mouse or key event that makes it, never later).
+class FicheButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    FicheButton(const QString &symbol, QWidget *parent);
+
+Q_SIGNALS:
+    void Action(Qt::KeyboardModifiers mods);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+
+private:
+    Qt::KeyboardModifiers m_mods;
+    bool m_fromEvent = false;
+};
+
+// A splitter: a thin label dragged up and down. The press is taken, so the drag and the release
+// of that press come to it; positions are in the label's own coordinates.
+class SepLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit SepLabel(QWidget *parent);
+
+Q_SIGNALS:
+    void MouseDown(int y);
+    void MouseDrag(int y);
+    void MouseUp();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+};
+
+} // namespace RecordWindow
+
+class WinFiche : public QWidget
+{
+    Q_OBJECT
+public:
+    // The open record window, created, placed and shown when there is none.
+    static WinFiche &Instance();
+    // The open record window, or null.
+    static WinFiche *Existing();
+
+    ~WinFiche() override;
+
+    // Controls, in creation order (also the stacking order).
+    RecordWindow::SepLabel *StaticTextSepC = nullptr;
+    RecordWindow::SepLabel *StaticTextSepB = nullptr;
+    RecordWindow::SepLabel *StaticTextSepA = nullptr;
+    QTableWidget *ListboxEts = nullptr;
+    QLineEdit *TextFieldSiteWeb = nullptr;
+    QPlainTextEdit *TextAreaNotes = nullptr;
+    QTableWidget *ListboxPers = nullptr;
+    QPlainTextEdit *TextAreaRappVis = nullptr;
+    QLabel *LabelType = nullptr;
+    QLabel *LabelRang = nullptr;
+    QLineEdit *TextFieldCodeClient = nullptr;
+    QLabel *LabelCodeClient = nullptr;
+    QLabel *LabelSiteWeb = nullptr;
+    QPushButton *PushButtDebug = nullptr;
+    QComboBox *PopMenuType = nullptr;
+    QComboBox *PopMenuRang = nullptr;
+    QLineEdit *TextFieldIdAcces = nullptr;
+    QLabel *LabelIdCodeAcces = nullptr;
+    QLineEdit *TextFieldCodeAcces = nullptr;
+    QPlainTextEdit *TextAreaMarques = nullptr;
+    QLabel *LabelMarques = nullptr;
+    QLabel *LabelSte = nullptr;
+    QLabel *LabelContacts = nullptr;
+    QLabel *LabelNotes = nullptr;
+    QLabel *LabelRapports = nullptr;
+    RecordWindow::FicheButton *BevButtAddEts = nullptr;
+    RecordWindow::FicheButton *BevButtDelEts = nullptr;
+    RecordWindow::FicheButton *BevButtAddPers = nullptr;
+    RecordWindow::FicheButton *BevButtDelPers = nullptr;
+    RecordWindow::FicheButton *BevButtAddRapp = nullptr;
+    RecordWindow::FicheButton *BevButtDelRapp = nullptr;
+    RecordWindow::FicheButton *BevButtEditRapp = nullptr;
+    RecordWindow::FicheButton *BevButtDateRapp = nullptr;
+    RecordWindow::FicheButton *BevButtEnvEmail = nullptr;
+    RecordWindow::FicheButton *BevButtAddEvnt = nullptr;
+    RecordWindow::FicheButton *BevButtRevelFich = nullptr;
+    RecordWindow::FicheButton *BevButtSiteWeb = nullptr;
+    QWidget *CanvFocus = nullptr;
+    RecordWindow::FicheButton *BevButtCopiPers = nullptr;
+    RecordWindow::FicheButton *BevButtCopiEts = nullptr;
+    QTimer TimerFocus;
+    RecordWindow::FicheButton *BevButtFiChiAff = nullptr;
+    RecordWindow::FicheButton *BevButtCopiIdCode = nullptr;
+    RecordWindow::FicheButton *BevButtFiAfWM = nullptr;
+
+    // The record shown: its number in the record index, -1 for a new record.
+    int NoFiche = -1;
+
+    // The splitters' present tops (the tops of their labels).
+    RecordWindow::SepTops TopsSep() const;
+
+    // Moves one splitter ("SepA", "SepB", "SepC") by deltaY within its limits, pushing the others,
+    // and lays the four panes out again. With help tags shown, each splitter's tip becomes the
+    // height of the pane above it. Does not redraw.
+    void SeparFenetres(int deltaY, const QString &ceSep);
+
+    // The lists' designed column widths, put back by "+" with Alt and Control.
+    QString DefLargeColListEts() const { return m_defLargeColListEts; }
+    QString DefLargeColListPers() const { return m_defLargeColListPers; }
+
+    // What the user's close keeps for the next opening: the lists' column widths, the window's
+    // geometry and the splitter tops, into the settings.
+    void SauverEtatFenetre();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    WinFiche();
+    void CreateControls();
+    void ConnectControls();
+    // Placement from the saved geometry, splitter tops and column widths; help tags.
+    void Event_Open();
+    void Event_Resized();
+    void TimerFocus_Action();
+    void PushButtDebug_Action();
+    // The panes' controls for the given splitter tops.
+    void PlacerPanneaux(const RecordWindow::SepTops &tops);
+    // With help tags shown, each splitter's tip: the height of the pane above it.
+    void HelpTagsSep();
+    // A button whose behaviour comes with later work.
+    void PasEncore();
+
+    static WinFiche *s_instance;
+    Ui::EdgeLockLayout *m_disposition = nullptr;
+    QString m_defLargeColListEts;
+    QString m_defLargeColListPers;
+    int m_sepOrgY = 0;
+};

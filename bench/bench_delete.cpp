@@ -1,10 +1,12 @@
-// Deleting many records: 5,000 of 50,000 (and the same tenth of smaller indexes).
+// Deleting many records: 5,000 of 50,000 (and the same tenth of smaller indexes and of 200,000).
 //  - RetirerFiches: the index, the events' links and the shown record renumbered in one pass.
 //  - ListRowsAfterDeletion: the main window's row update that follows, on a list of as many
 //    rows sorted by name, with the deleted records' rows selected: their rows dropped, every
 //    other row renumbered, the selection and the top row kept.
 //  - SuppFiches: the same with the real moves of every record file and turnover file into the
-//    trash folder of a generated database folder (when the generator is built).
+//    trash folder of a generated database folder (when the generator is built), against its
+//    floor measured in the same run: every moved file renamed back with a plain rename(2), the
+//    same number of renames between the same folders (x_floor: the moves' time over it).
 #include "common/app.h"
 #include "mainwindow/listview.h"
 #include "store/evenements.h"
@@ -20,6 +22,9 @@
 #include <QItemSelection>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
 
 #if __has_include("gen/gendb.h")
 #include "gen/gendb.h"
@@ -76,7 +81,7 @@ void BM_RetirerFiches(benchmark::State &state)
     }
     state.counters["deleted"] = double(deleted.size());
 }
-BENCHMARK(BM_RetirerFiches)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetirerFiches)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_ListRowsAfterDeletion(benchmark::State &state)
 {
@@ -108,7 +113,7 @@ void BM_ListRowsAfterDeletion(benchmark::State &state)
     }
     state.counters["deleted"] = double(deleted.size());
 }
-BENCHMARK(BM_ListRowsAfterDeletion)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRowsAfterDeletion)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 #ifdef QUELLORA_HAVE_GENDB
 // One run per size: the files really leave the folder, so the folder is generated afresh.
@@ -132,16 +137,36 @@ void BM_SuppFichesOnDisk(benchmark::State &state)
             break;
         }
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         const Store::Renumerotation r = Store::SuppFiches(bd, theApp(), demandes);
+        const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
+        const QString corbeille = db + QStringLiteral("@@_FichsSupp/");
+        const QStringList deplaces = QDir(corbeille).entryList(QDir::Files);
+        QList<QByteArray> de, vers;
+        for (const QString &nom : deplaces) {
+            de << QFile::encodeName(corbeille + nom);
+            vers << QFile::encodeName(db + (nom.contains(QStringLiteral("_$ ")) ? QStringLiteral("@@_ChiAff/") : QString())
+                                      + nom);
+        }
+        const auto p0 = std::chrono::steady_clock::now();
+        int echecs = 0;
+        for (qsizetype i = 0; i < de.size(); ++i)
+            echecs += std::rename(de.at(i).constData(), vers.at(i).constData()) != 0;
+        const auto p1 = std::chrono::steady_clock::now();
+        if (echecs > 0)
+            state.SkipWithError("floor renames failed");
+        const double suppMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double plancherMs = std::chrono::duration<double, std::milli>(p1 - p0).count();
         state.counters["deleted"] = double(r.Supprimes().size());
-        state.counters["moved"] =
-            double(QDir(db + QStringLiteral("@@_FichsSupp")).entryList(QDir::Files).size());
+        state.counters["moved"] = double(deplaces.size());
+        state.counters["floor_ms"] = plancherMs;
+        state.counters["x_floor"] = plancherMs > 0 ? suppMs / plancherMs : 0;
         theApp().DossBdD.clear();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SuppFichesOnDisk)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuppFichesOnDisk)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -1,5 +1,7 @@
-// Loading a database folder of 1,000, 10,000 and 50,000 generated records, against the time
-// merely to read the same files. Memory: the peak resident size during one load over the size
+// Loading a database folder of 1,000, 10,000, 50,000 and 200,000 generated records (each folder
+// generated once per run), against the time merely to read the same files. BM_Load also measures,
+// in the same run, its floor: listing the folder and reading every file whole with as many
+// threads as the process may run on, nothing decoded; x_floor is the load's time over that floor. Memory: the peak resident size during one load over the size
 // before it (the peak is reset through /proc/self/clear_refs), set against the folder's size.
 #include "gen/gendb.h"
 #include "store/load.h"
@@ -12,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -19,7 +22,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <dirent.h>
+#include <thread>
+#include <vector>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -32,6 +40,7 @@ struct Dossier : GenDb::DossierTemp
 {
     using DossierTemp::DossierTemp;
     QStringList fichiers; // every file the load reads: record files and turnover files
+    QList<QByteArray> chemins; // the same, encoded for the system calls
     qint64 apparent = 0;  // sum of the files' sizes
     qint64 surDisque = 0; // blocks taken, as du counts them
 };
@@ -49,6 +58,7 @@ Dossier &dossier(int n)
                 if (sous.isEmpty() && !f.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
                     continue;
                 d->fichiers << f;
+                d->chemins << QFile::encodeName(f);
             }
         }
         // The whole folder, parameters included, for the size on disk.
@@ -82,6 +92,64 @@ void resetPeak()
 
 constexpr double kMo = 1024.0 * 1024.0;
 
+using Horloge = std::chrono::steady_clock;
+
+double msDepuis(Horloge::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Horloge::now() - t0).count();
+}
+
+// Reads every file of paths [debut, fin) whole through the system calls; the bytes read.
+qint64 lirePlage(const QList<QByteArray> &chemins, qsizetype debut, qsizetype fin)
+{
+    std::vector<char> buf(1 << 16);
+    qint64 total = 0;
+    for (qsizetype i = debut; i < fin; ++i) {
+        const int fd = ::open(chemins.at(i).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;)
+            total += n;
+        ::close(fd);
+    }
+    return total;
+}
+
+qsizetype lister(const QString &dossier)
+{
+    qsizetype n = 0;
+    if (DIR *dir = ::opendir(QFile::encodeName(dossier).constData())) {
+        while (::readdir(dir))
+            ++n;
+        ::closedir(dir);
+    }
+    return n;
+}
+
+// The load's floor, in ms (best of three): both folders listed, then every file read whole by
+// one thread per core the process may run on, each over a contiguous run of the files.
+double plancherMs(const Dossier &d)
+{
+    const int nbThreads = std::max(1, QThread::idealThreadCount());
+    const qsizetype n = d.chemins.size();
+    double meilleur = -1;
+    for (int essai = 0; essai < 3; ++essai) {
+        const auto t0 = Horloge::now();
+        benchmark::DoNotOptimize(lister(d.path) + lister(d.path + QStringLiteral("@@_ChiAff/")));
+        std::vector<qint64> lus(std::size_t(nbThreads), 0);
+        std::vector<std::thread> threads;
+        for (int k = 1; k < nbThreads; ++k)
+            threads.emplace_back([&, k] { lus[std::size_t(k)] = lirePlage(d.chemins, n * k / nbThreads, n * (k + 1) / nbThreads); });
+        lus[0] = lirePlage(d.chemins, 0, n / nbThreads);
+        for (std::thread &t : threads)
+            t.join();
+        benchmark::DoNotOptimize(lus.data());
+        const double ms = msDepuis(t0);
+        meilleur = meilleur < 0 ? ms : std::min(meilleur, ms);
+    }
+    return meilleur;
+}
+
 void BM_Load(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
@@ -99,9 +167,15 @@ void BM_Load(benchmark::State &state)
     }
     malloc_trim(0);
 
+    const double plancher = plancherMs(d);
+    double chargeMs = 0;
+    int nbCharges = 0;
     for (auto _ : state) {
         std::optional<BaseDonnees> bd(std::in_place);
+        const auto t0 = Horloge::now();
         const Store::FichsASignaler signales = Store::LireTsFichs(*bd, d.path);
+        chargeMs += msDepuis(t0);
+        ++nbCharges;
         benchmark::DoNotOptimize(signales);
         if (bd->Fiches.size() != d.stats.fiches)
             state.SkipWithError("wrong record count");
@@ -109,6 +183,10 @@ void BM_Load(benchmark::State &state)
         bd.reset();
         state.ResumeTiming();
     }
+    state.counters["threads"] = std::max(1, QThread::idealThreadCount());
+    state.counters["floor_ms"] = plancher;
+    if (nbCharges > 0 && plancher > 0)
+        state.counters["x_floor"] = chargeMs / nbCharges / plancher;
     state.counters["records"] = d.stats.fiches;
     state.counters["persons"] = d.stats.personnes;
     state.counters["folder_MB"] = double(d.apparent) / kMo;
@@ -139,31 +217,17 @@ void BM_RawReadQFile(benchmark::State &state)
     state.counters["files"] = double(d.fichiers.size());
 }
 
-// The floor: open, read and close through the system calls alone.
+// One thread: open, read and close through the system calls alone.
 void BM_RawReadPosix(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
-    QList<QByteArray> chemins;
-    for (const QString &f : std::as_const(d.fichiers))
-        chemins << QFile::encodeName(f);
-    static char buf[1 << 16];
-    for (auto _ : state) {
-        qint64 total = 0;
-        for (const QByteArray &c : std::as_const(chemins)) {
-            const int fd = ::open(c.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-                total += n;
-            ::close(fd);
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lirePlage(d.chemins, 0, d.chemins.size()));
 }
 
-BENCHMARK(BM_RawReadPosix)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawReadQFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadPosix)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadQFile)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

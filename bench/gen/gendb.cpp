@@ -240,7 +240,8 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
 }
 
 DossierTemp::DossierTemp(int nbFiches)
-    : path(tmp.path() + u'/'), stats(Generer(path, nbFiches))
+    : path(tmp.path() + u'/'),
+      stats(tmp.isValid() ? Generer(path, nbFiches) : Stats{0, 0, 0, 0, 0, false, tmp.errorString()})
 {
     if (!stats.ok)
         std::fprintf(stderr, "generation failed: %s\n", qPrintable(stats.erreur));

@@ -16,16 +16,23 @@
 
 namespace Parts {
 
-// More parts than this bring little: the work is mostly memory traffic, and the machine keeps
-// cores for the window and the other jobs.
+// For work in memory (the list build, its sort), more parts than this bring little: the work is
+// mostly memory traffic, and the machine keeps cores for the window and the other jobs.
 inline constexpr int kMax = 4;
 
-// How many parts n items are split into: one per core this process may run on up to kMax, each
-// of at least minPerPart items (below that a thread costs more than it saves), and at least one.
-inline int Count(qsizetype n, qsizetype minPerPart)
+// The cores this process may run on (its CPU affinity, not the machine's count), at least one.
+inline int Cores()
 {
-    const int cores = std::max(1, QThread::idealThreadCount());
-    return int(std::clamp<qsizetype>(n / std::max<qsizetype>(minPerPart, 1), 1, std::min(kMax, cores)));
+    return std::max(1, QThread::idealThreadCount());
+}
+
+// How many parts n items are split into: one per core this process may run on up to maxParts,
+// each of at least minPerPart items (below that a thread costs more than it saves), and at least
+// one. Work that mostly waits on the file system (the load) passes Cores() as maxParts.
+inline int Count(qsizetype n, qsizetype minPerPart, int maxParts = kMax)
+{
+    const int plafond = std::max(1, std::min(maxParts, Cores()));
+    return int(std::clamp<qsizetype>(n / std::max<qsizetype>(minPerPart, 1), 1, plafond));
 }
 
 // The first item of part k of count parts over n items (part k ends where part k + 1 begins;

@@ -6,6 +6,8 @@
 #include "store/dates.h"
 #include "store/suppfiche.h"
 
+#include <optional>
+
 Fiche NomsFichiers(const Fiche &f)
 {
     Fiche n;
@@ -18,11 +20,15 @@ SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std
 {
     SuppJobResult res;
     const qsizetype n = std::min(in.nos.size(), in.fichiers.size());
+    // The folders are looked at once for the whole run, when its first record is reached.
+    std::optional<Store::DossiersSupp> dossiers;
     for (qsizetype k = 0; k < n; ++k) {
         if (stop && stop->load())
             break;
+        if (!dossiers)
+            dossiers.emplace(app);
         const Store::SortieFichier sortie =
-            Store::SuppFichiersFiche(app, in.fichiers.at(k), in.pourDeBon, DateHeure::Maintenant());
+            Store::SuppFichiersFiche(*dossiers, in.fichiers.at(k), in.pourDeBon, DateHeure::Maintenant());
         in.faits->store(int(k + 1));
         if (sortie == Store::SortieFichier::DossierInaccessible)
             break; // told once; no further record can leave the folder

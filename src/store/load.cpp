@@ -420,11 +420,12 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
         fichsChiAff = QSet<QString>(l.begin(), l.end());
     }
 
-    // A large folder is read by a few threads, each over a contiguous run of names and into its
-    // own slots of the index, so the record numbers follow the folder's order as in one pass.
-    // The time goes into system calls and page faults, which run side by side.
+    // A large folder is read by one thread per core the process may run on (not capped like the
+    // work in memory), each over a contiguous run of names and into its own slots of the index, so
+    // the record numbers follow the folder's order as in one pass. The time goes into system
+    // calls and page faults, which run side by side.
     const qsizetype n = noms.size();
-    const int nbLots = Parts::Count(n, kFichsParLotMin);
+    const int nbLots = Parts::Count(n, kFichsParLotMin, Parts::Cores());
     std::vector<Lot> lots(std::size_t(nbLots), Lot{});
     for (int k = 0; k < nbLots; ++k) {
         lots[std::size_t(k)].debut = Parts::Begin(n, nbLots, k);

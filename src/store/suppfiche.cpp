@@ -8,10 +8,16 @@
 #include "store/rows.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 namespace Store {
 
@@ -120,6 +126,84 @@ void RenumLignes(QList<QStringList> &lignes, const Renumerotation &r)
     }
 }
 
+// ---- the folders of a run ---------------------------------------------------------------------
+
+namespace {
+
+int ouvrirDossier(const QString &dossier)
+{
+    // Only a handle for the *at calls: no need to be allowed to list the folder.
+    return ::open(QFile::encodeName(dossier).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
+DossiersSupp::DossiersSupp(const App &app)
+    : m_bdd(app.DossBdD)
+{
+    if (!Fncts::PasNil_Existe_Alias(m_bdd, true) || !Fncts::DossPasPack_f(m_bdd))
+        return;
+    m_fdBdD = ouvrirDossier(m_bdd);
+    if (m_fdBdD < 0)
+        return;
+    // Created on demand, also when the files are deleted for good; "" when it cannot be had.
+    m_corbeille = app.VrifCreerSsDoss(DbNames::DossFichsSupp, true);
+    if (!m_corbeille.isEmpty())
+        m_fdCorbeille = ouvrirDossier(m_corbeille);
+    const QString dossCA = Fncts::ChildPath(m_bdd, DbNames::DossChiAff);
+    if (Fncts::DossPasPack_f(dossCA)) {
+        m_dossCA = dossCA;
+        m_fdCA = ouvrirDossier(dossCA);
+    }
+}
+
+DossiersSupp::~DossiersSupp()
+{
+    for (const int fd : {m_fdBdD, m_fdCA, m_fdCorbeille})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+int DossiersSupp::fdDe(Ou ou) const
+{
+    return ou == Ou::Bdd ? m_fdBdD : ou == Ou::CA ? m_fdCA : m_fdCorbeille;
+}
+
+const QString &DossiersSupp::cheminDe(Ou ou) const
+{
+    return ou == Ou::Bdd ? m_bdd : ou == Ou::CA ? m_dossCA : m_corbeille;
+}
+
+bool DossiersSupp::Existe(Ou ou, const QString &nom) const
+{
+    const int fd = fdDe(ou);
+    if (fd < 0 || !Fncts::IsPlainFileName(nom))
+        return false;
+    struct stat st{};
+    return ::fstatat(fd, QFile::encodeName(nom).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool DossiersSupp::Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const
+{
+    const int fd = fdDe(ou);
+    if (fd < 0 || !Fncts::IsPlainFileName(nom))
+        return false;
+    const QByteArray source = QFile::encodeName(nom);
+    if (pourDeBon)
+        return ::unlinkat(fd, source.constData(), 0) == 0;
+    if (m_fdCorbeille < 0 || !Fncts::IsPlainFileName(nomDest))
+        return false;
+    if (::renameat2(fd, source.constData(), m_fdCorbeille, QFile::encodeName(nomDest).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false; // a stamped name taken meanwhile is never replaced
+    // A file system without this kind of rename, a trash on another disk...: the file class
+    // knows the other ways (link and unlink, copy), still never replacing a file.
+    return QFile::rename(Fncts::ChildPath(cheminDe(ou), nom), Fncts::ChildPath(m_corbeille, nomDest))
+           && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest);
+}
+
 // ---- files ---------------------------------------------------------------------------------------
 
 QString TamponSupp(const DateHeure &d)
@@ -130,21 +214,6 @@ QString TamponSupp(const DateHeure &d)
 }
 
 namespace {
-
-// An item exists, a symbolic link included (a link is never followed here).
-bool Existe(const QString &chemin)
-{
-    if (chemin.isEmpty())
-        return false;
-    const QFileInfo fi(chemin);
-    return fi.exists() || fi.isSymLink();
-}
-
-// The path of a file of the folder, or "" when the name could lead out of it.
-QString Enfant(const QString &dossier, const QString &nom)
-{
-    return Fncts::IsPlainFileName(nom) ? Fncts::ChildPath(dossier, nom) : QString();
-}
 
 // One beep and one message for a file that could not leave the folder; `dossier`, when given,
 // names the folder that could not be reached, on a line of its own.
@@ -165,23 +234,21 @@ void DireEchec(bool pourDeBon, const QString &nomFich, const QString &dossier = 
     Fncts::MyDialogBox(msg, QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
 }
 
-// Deletes or moves one file; true when it has left its folder.
-bool Traiter(const QString &source, const QString &dest, bool pourDeBon)
+// Never taken for a success: the user learns which folder could not be reached.
+SortieFichier DireInaccessible(const DossiersSupp &d, const Fiche &f, bool pourDeBon)
 {
-    if (pourDeBon)
-        return QFile::remove(source) && !Existe(source);
-    // QFile::rename refuses to replace an existing file.
-    return !dest.isEmpty() && QFile::rename(source, dest) && !Existe(source) && Existe(dest);
+    DireEchec(pourDeBon, f.NomFichEcriture(), QStringLiteral("“") + d.Bdd() + QStringLiteral("”"));
+    return SortieFichier::DossierInaccessible;
 }
 
 // " (2)", " (3)"... : the first suffix under which every wanted name is free in the trash.
-QString SuffixeLibre(const QString &corbeille, const QStringList &noms)
+QString SuffixeLibre(const DossiersSupp &d, const QStringList &noms)
 {
     for (int k = 1; k < 10000; ++k) {
         const QString suffixe = k == 1 ? QString() : QStringLiteral(" (%1)").arg(k);
         const bool libre = std::none_of(noms.begin(), noms.end(), [&](const QString &nom) {
             const int point = int(nom.size()) - 4; // every name ends in its 4-character extension
-            return Existe(Enfant(corbeille, nom.left(point) + suffixe + nom.mid(point)));
+            return d.Existe(DossiersSupp::Ou::Corbeille, nom.left(point) + suffixe + nom.mid(point));
         });
         if (libre)
             return suffixe;
@@ -196,60 +263,57 @@ QString InsererSuffixe(const QString &nom, const QString &suffixe)
 
 } // namespace
 
-SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
-                                const DateHeure &maintenant)
+SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon, const DateHeure &maintenant)
 {
+    if (!d.Joignable())
+        return DireInaccessible(d, f, pourDeBon);
     const QString nomFich = f.NomFichEcriture();
-    const QString dossBdD = app.DossBdD;
-    if (!Fncts::PasNil_Existe_Alias(dossBdD, true) || !Fncts::DossPasPack_f(dossBdD)) {
-        // Never taken for a success: the user learns which folder could not be reached.
-        DireEchec(pourDeBon, nomFich, QStringLiteral("“") + dossBdD + QStringLiteral("”"));
-        return SortieFichier::DossierInaccessible;
-    }
-
-    // Created on demand, also when the files are deleted for good; "" when it cannot be had.
-    const QString corbeille = app.VrifCreerSsDoss(DbNames::DossFichsSupp, true);
-
-    const QString cheminFich = Enfant(dossBdD, nomFich);
-    const bool fichExiste = Existe(cheminFich);
+    const bool fichExiste = d.Existe(DossiersSupp::Ou::Bdd, nomFich);
+    // A missing file may mean the whole folder went away since the run began (a disk unplugged):
+    // that is told as such and ends the run, as when it was unreachable from the start.
+    if (!fichExiste && !(Fncts::PasNil_Existe_Alias(d.Bdd(), true) && Fncts::DossPasPack_f(d.Bdd())))
+        return DireInaccessible(d, f, pourDeBon);
     const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich);
-    const QString dossCA = Fncts::ChildPath(dossBdD, DbNames::DossChiAff);
     // A turnover file that is another record's stays with that record.
-    const QString cheminCA = !f.ChiAffAutreFiche && Fncts::DossPasPack_f(dossCA) ? Enfant(dossCA, nomCA)
-                                                                                 : QString();
-    const bool caExiste = Existe(cheminCA);
+    const bool avecCA = !f.ChiAffAutreFiche && d.AvecCA();
+    const bool caExiste = avecCA && d.Existe(DossiersSupp::Ou::CA, nomCA);
 
     // Names in the trash: "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", one stamp for both.
     const QString tampon = QLatin1Char(' ') + TamponSupp(maintenant);
     const bool extTxt = nomFich.endsWith(u".txt", Qt::CaseInsensitive);
     QString destFich = extTxt ? InsererSuffixe(nomFich, tampon) : nomFich + tampon;
     QString destCA = InsererSuffixe(nomCA, tampon);
-    if (!pourDeBon && !corbeille.isEmpty()) {
+    if (!pourDeBon && d.AvecCorbeille()) {
         QStringList voulus;
         if (fichExiste && extTxt)
             voulus << destFich;
         if (caExiste)
             voulus << destCA;
-        const QString suffixe = SuffixeLibre(corbeille, voulus);
+        const QString suffixe = SuffixeLibre(d, voulus);
         if (extTxt)
             destFich = InsererSuffixe(destFich, suffixe);
         destCA = InsererSuffixe(destCA, suffixe);
     }
-    const auto dans = [&](const QString &nom) { return corbeille.isEmpty() ? QString() : Enfant(corbeille, nom); };
 
     if (!fichExiste) {
         // Nothing of this record is left in the folder. A record that was read from a file
         // should have one: tell the user that it could not be found.
         if (!f.NomFichDisque.isEmpty())
             DireEchec(pourDeBon, nomFich);
-    } else if (!Traiter(cheminFich, dans(destFich), pourDeBon)) {
+    } else if (!d.Traiter(DossiersSupp::Ou::Bdd, nomFich, destFich, pourDeBon)) {
         DireEchec(pourDeBon, nomFich);
         return SortieFichier::Echec; // the record stays, and its turnover file with it
     }
 
-    if (caExiste && !Traiter(cheminCA, dans(destCA), pourDeBon))
+    if (caExiste && !d.Traiter(DossiersSupp::Ou::CA, nomCA, destCA, pourDeBon))
         DireEchec(pourDeBon, nomCA);
     return SortieFichier::Partie;
+}
+
+SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
+                                const DateHeure &maintenant)
+{
+    return SuppFichiersFiche(DossiersSupp(app), f, pourDeBon, maintenant);
 }
 
 bool SuppFiche(BaseDonnees &bd, const App &app, int noFiche, bool pourDeBon)
@@ -263,6 +327,8 @@ Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSu
     const int nb = int(bd.Fiches.size());
     QList<int> parties;
     QSet<int> vues;
+    // The folders are looked at once, when the first record is reached.
+    std::optional<DossiersSupp> dossiers;
     for (const DemandeSupp &d : demandes) {
         if (d.noFiche < 0 || d.noFiche >= nb) {
             Fncts::ErrorReport(QStringLiteral("SuppFiches\nNoFiche = %1\nFinFiches = %2")
@@ -272,8 +338,10 @@ Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSu
         if (vues.contains(d.noFiche))
             continue;
         vues.insert(d.noFiche);
-        const SortieFichier s =
-            SuppFichiersFiche(app, bd.Fiches.at(d.noFiche), d.pourDeBon, DateHeure::Maintenant());
+        const Fiche &f = bd.Fiches.at(d.noFiche);
+        if (!dossiers)
+            dossiers.emplace(app);
+        const SortieFichier s = SuppFichiersFiche(*dossiers, f, d.pourDeBon, DateHeure::Maintenant());
         if (s == SortieFichier::DossierInaccessible)
             break; // told once; the records not yet done stay
         if (s == SortieFichier::Partie)

@@ -63,6 +63,46 @@ enum class SortieFichier {
 // "YYYY-MM-DD HH'MM'SS": the date-time added to the names of a deleted record's files.
 QString TamponSupp(const DateHeure &d);
 
+// The folders of one deletion run, looked at once for the whole run rather than once per file:
+// the database folder (its reachability), its turnover folder and the trash ("@@_FichsSupp",
+// created here when missing, also for a deletion for good). Each is kept open, so every file
+// then costs one look relative to its folder, with no path walk, and one rename or unlink. Made
+// and used on one thread, for one run.
+class DossiersSupp
+{
+public:
+    explicit DossiersSupp(const App &app);
+    ~DossiersSupp();
+    DossiersSupp(const DossiersSupp &) = delete;
+    DossiersSupp &operator=(const DossiersSupp &) = delete;
+
+    // The database folder could be reached when the run began.
+    bool Joignable() const { return m_fdBdD >= 0; }
+    // The database folder's path text, as the settings give it.
+    const QString &Bdd() const { return m_bdd; }
+    bool AvecCA() const { return m_fdCA >= 0; }
+    bool AvecCorbeille() const { return m_fdCorbeille >= 0; }
+
+    enum class Ou { Bdd, CA, Corbeille };
+    // The item named nom exists in that folder, a symbolic link included (never followed). A
+    // name that could lead out of its folder names nothing.
+    bool Existe(Ou ou, const QString &nom) const;
+    // Deletes the file nom of that folder, or moves it into the trash as nomDest with one rename
+    // that never replaces a file; true when it has left its folder.
+    bool Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
+
+private:
+    int fdDe(Ou ou) const;
+    const QString &cheminDe(Ou ou) const;
+
+    QString m_bdd;
+    QString m_dossCA;
+    QString m_corbeille;
+    int m_fdBdD = -1;
+    int m_fdCA = -1;
+    int m_fdCorbeille = -1;
+};
+
 // Moves record f's file (the name it was read from) and its turnover file ("@@_ChiAff", record
 // name + "_$.txt") into "@@_FichsSupp" as "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", each
 // with one rename that never replaces a file (a name already taken in "@@_FichsSupp" gets
@@ -75,6 +115,9 @@ QString TamponSupp(const DateHeure &d);
 // (ChiAffAutreFiche) is never touched. Main thread.
 SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
                                 const DateHeure &maintenant);
+// The same within a run of many records, the folders looked at once for all of them (the run's
+// DossiersSupp). A database folder gone since the run began is still told as unreachable.
+SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon, const DateHeure &maintenant);
 
 // One record: its files, then, when its record file left, the index. True when the record was
 // removed from the index.

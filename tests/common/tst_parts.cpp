@@ -34,6 +34,28 @@ TEST(Parts, CountKeepsPartsLargeEnoughAndFew)
     }
 }
 
+// The load passes the cores themselves as its ceiling: a large folder gets one part per core
+// the process may run on, never more, and a small one still keeps its parts large enough.
+TEST(Parts, CountWithAGivenCeiling)
+{
+    const int cores = Parts::Cores();
+    EXPECT_EQ(cores, std::max(1, QThread::idealThreadCount()));
+    const struct
+    {
+        qsizetype n, minPerPart;
+        int maxParts, expected;
+    } cases[] = {
+        {10'000'000, 500, cores, cores},
+        {10'000'000, 500, cores + 8, cores},
+        {10'000'000, 500, 0, 1}, // no ceiling given: one part
+        {10'000'000, 500, 2, std::min(2, cores)},
+        {1'499, 500, cores, std::min(2, cores)},
+        {499, 500, cores, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Parts::Count(c.n, c.minPerPart, c.maxParts), c.expected) << c.n << ' ' << c.maxParts;
+}
+
 TEST(Parts, RunCoversEveryItemOnceInContiguousParts)
 {
     for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(10'001)}) {

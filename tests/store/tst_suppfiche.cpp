@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Store;
 
 namespace {
@@ -321,6 +324,87 @@ TEST_F(Deletion, ManyRecordsRenumberEventsAndShownRecordOnce)
     // The failed move, and the record number outside the index.
     EXPECT_EQ(Dialogs().size(), 1);
     EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
+}
+
+// One run, its folders looked at once: every record's files leave, and the trash names taken
+// meanwhile (by an earlier record of the same run) move the next ones to a free suffix.
+TEST_F(Deletion, OneRunForManyRecordsLooksAtTheFoldersOnce)
+{
+    Touch("A.txt", "a");
+    Touch("@@_ChiAff/A_$.txt", "ca");
+    Touch("B.txt", "b");
+    const DossiersSupp d(theApp());
+    ASSERT_TRUE(d.Joignable());
+    EXPECT_EQ(SuppFichiersFiche(d, Rec("A"), false, kNow), SortieFichier::Partie);
+    Touch("A.txt", "a again");
+    EXPECT_EQ(SuppFichiersFiche(d, Rec("A"), false, kNow), SortieFichier::Partie);
+    EXPECT_EQ(SuppFichiersFiche(d, Rec("B"), true, kNow), SortieFichier::Partie);
+    EXPECT_EQ(Trash(), Sorted({"A " + kStamp + ".txt", "A_$ " + kStamp + ".txt", "A " + kStamp + " (2).txt"}));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/A " + kStamp + " (2).txt"), QByteArray("a again"));
+    EXPECT_FALSE(Has("B.txt"));
+    EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+// The folder gone after the run began (a disk unplugged): told as unreachable, not as one
+// missing file, so the run's caller stops there.
+TEST_F(Deletion, DatabaseFolderGoneDuringARunIsTold)
+{
+    Touch("A.txt");
+    const DossiersSupp d(theApp());
+    ASSERT_TRUE(d.Joignable());
+    ASSERT_TRUE(QDir(m_db).removeRecursively());
+    EXPECT_EQ(SuppFichiersFiche(d, Rec("A"), false, kNow), SortieFichier::DossierInaccessible);
+    ASSERT_EQ(Dialogs().size(), 1);
+    EXPECT_TRUE(Dialogs()[0].message.endsWith(QStringLiteral("\n“") + m_db + QStringLiteral("”")));
+}
+
+TEST_F(Deletion, ExistsAndMoveOfOneFile)
+{
+    QDir(m_db).mkdir("@@_FichsSupp");
+    Touch("A.txt", "a");
+    Touch("@@_FichsSupp/Taken.txt", "taken");
+    ASSERT_EQ(::symlink("nowhere.txt", QFile::encodeName(m_db + "@@_FichsSupp/Dangling.txt").constData()), 0);
+    const DossiersSupp d(theApp());
+    using Ou = DossiersSupp::Ou;
+    const struct
+    {
+        Ou ou;
+        QString nom;
+        bool existe;
+    } vus[] = {
+        {Ou::Bdd, "A.txt", true},           {Ou::Bdd, "B.txt", false},
+        {Ou::Corbeille, "Dangling.txt", true}, // a link counts, never followed
+        {Ou::Bdd, "../db/A.txt", false},    {Ou::Bdd, "..", false},
+        {Ou::Bdd, "", false},               {Ou::CA, "A.txt", false},
+    };
+    for (const auto &c : vus)
+        EXPECT_EQ(d.Existe(c.ou, c.nom), c.existe) << qPrintable(c.nom);
+
+    EXPECT_FALSE(d.Traiter(Ou::Bdd, "A.txt", "Taken.txt", false)); // never replaced
+    EXPECT_FALSE(d.Traiter(Ou::Bdd, "A.txt", "Dangling.txt", false));
+    EXPECT_FALSE(d.Traiter(Ou::Bdd, "A.txt", "../A.txt", false));
+    EXPECT_FALSE(d.Traiter(Ou::Bdd, "Missing.txt", "Free.txt", false));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Taken.txt"), QByteArray("taken"));
+    EXPECT_TRUE(Has("A.txt"));
+    EXPECT_TRUE(d.Traiter(Ou::Bdd, "A.txt", "Free.txt", false));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Free.txt"), QByteArray("a"));
+    EXPECT_FALSE(Has("A.txt"));
+}
+
+// A trash on another file system: the plain rename cannot cross, the file is still moved.
+TEST_F(Deletion, TrashOnAnotherDiskStillReceivesTheFiles)
+{
+    QTemporaryDir autre(QStringLiteral("/dev/shm/quellora-XXXXXX"));
+    struct stat a{}, b{};
+    if (!autre.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(m_db).constData(), &b) != 0
+        || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    ASSERT_TRUE(QFile::link(autre.path(), m_db + "@@_FichsSupp"));
+    Touch("A.txt", "a");
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("A"), false, kNow), SortieFichier::Partie);
+    EXPECT_FALSE(Has("A.txt"));
+    EXPECT_EQ(readBytes(autre.path() + "/A " + kStamp + ".txt"), QByteArray("a"));
+    EXPECT_TRUE(Dialogs().isEmpty());
 }
 
 } // namespace

@@ -45,16 +45,6 @@ private:
     QSet<QString> noms_;
 };
 
-ThrRequest Requete(ThrCode no, int pn1, const QString &pt1, const QString &pt2 = {})
-{
-    ThrRequest r;
-    r.ThrNo = no;
-    r.ThrPn1 = pn1;
-    r.ThrPt1 = pt1;
-    r.ThrPt2 = pt2;
-    return r;
-}
-
 QString TexteConflit(const QString &societe, const Contact &c)
 {
     QString msg;
@@ -82,7 +72,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
                                const std::atomic<bool> &abandon)
 {
     if (in.mode == ImpFiches::kModeQueSitesWeb)
-        return Requete(ThrCode::CommandWord, in.thrPn1, ThrMot::FaireQueImpSitesWeb);
+        return MakeRequest(ThrCode::CommandWord, in.thrPn1, ThrMot::FaireQueImpSitesWeb);
 
     const bool avecSites = in.mode == ImpFiches::kModeSitesWeb;
     ImpFiches::ParamsImport params;
@@ -113,7 +103,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
     }
 
     if (!groupe) {
-        poser(Requete(ThrCode::Question, 1, Localisation::Txt_ImpGrpExistPas(),
+        poser(MakeRequest(ThrCode::Question, 1, Localisation::Txt_ImpGrpExistPas(),
                                Localisation::Btn_Ok() + QStringLiteral("\t\t")));
     } else {
         NomsPris noms(in.fiches, in.settings.DossBdD);
@@ -128,7 +118,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
             } else {
                 const QString base = societe.isEmpty() ? ImpFiches::kNomSansSociete : societe;
                 if (memo >= 0) {
-                    const int r = poser(Requete(
+                    const int r = poser(MakeRequest(
                         ThrCode::Question, 1, TexteConflit(societe, c),
                         Localisation::Btn_Importer() + u'\t' + Localisation::Btn_Arreter() + u'\t'
                             + Localisation::Btn_NePasImporter()));
@@ -183,10 +173,10 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
     }
 
     if (!nonEcrits.isEmpty())
-        poser(Requete(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
+        poser(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
 
     if (ajouts->fiches.isEmpty())
-        return Requete(ThrCode::CommandWord, 0, ThrMot::NePasRefaireListe);
+        return MakeRequest(ThrCode::CommandWord, 0, ThrMot::NePasRefaireListe);
 
     // The index as it will be once the records are appended: its birth-date store must still
     // match its persons.
@@ -199,8 +189,8 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
         Store::CtrlNbFiches(apres, QStringLiteral("ThreadImpFiches"), true);
     }
 
-    ThrRequest last = avecSites ? Requete(ThrCode::CommandWord, premier, ThrMot::FaireImpSitesWeb)
-                                : Requete(ThrCode::CommandWord, ThrSuite::RefaireEvnts, ThrMot::InitFiltrRefaireListe);
+    ThrRequest last = avecSites ? MakeRequest(ThrCode::CommandWord, premier, ThrMot::FaireImpSitesWeb)
+                                : MakeRequest(ThrCode::CommandWord, ThrSuite::RefaireEvnts, ThrMot::InitFiltrRefaireListe);
     last.payload = std::move(ajouts);
     return last;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Small controls of the main window: the button whose action takes the modifier keys of its
-// click, the bevel button (such a button with a one-symbol caption and a pressed state set only
-// by code), the progress wheel shown while background work runs and the search block's field
-// check boxes; and the making of the search block's controls.
+// Small controls of the main window: the bevel button (a modifier button with a one-symbol
+// caption and a pressed state set only by code), the progress wheel shown while background work
+// runs and the search block's field check boxes; and the making of the search block's controls.
+
+#include "ui/modifierbutton.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -10,32 +11,6 @@
 #include <QWidget>
 
 struct SearchBlockWidgets;
-
-// A button whose action changes with the modifier keys: every click emits Action with the keys
-// of that click.
-class ModifierButton : public QToolButton
-{
-    Q_OBJECT
-public:
-    explicit ModifierButton(const QString &caption, QWidget *parent = nullptr);
-
-    // The modifier keys held when the last click was made: read from the mouse or key event that
-    // made it, or, for a click made another way (accessibility, code), from the keyboard state
-    // at that moment.
-    Qt::KeyboardModifiers ClickModifiers() const { return m_mods; }
-
-Q_SIGNALS:
-    // Emitted for every click, with the modifiers held when it was made.
-    void Action(Qt::KeyboardModifiers modifiers);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
-
-private:
-    Qt::KeyboardModifiers m_mods;
-    bool m_fromEvent = false; // a click is being made by the event under way
-};
 
 class BevelButton : public ModifierButton
 {

@@ -68,34 +68,10 @@ std::optional<QString> LargeColAcceptees(const QString &saved, const QString &de
 }
 
 FicheButton::FicheButton(const QString &symbol, QWidget *parent)
-    : QToolButton(parent)
+    : ModifierButton(symbol, parent)
 {
-    setText(symbol);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::NoFocus);
-    // A keyboard click (space on a focused button) has no event of its own at hand: the keys are
-    // read as it is made.
-    connect(this, &QToolButton::clicked, this, [this] {
-        if (!m_fromEvent)
-            m_mods = QGuiApplication::keyboardModifiers();
-        Q_EMIT Action(m_mods);
-    });
-}
-
-void FicheButton::mouseReleaseEvent(QMouseEvent *e)
-{
-    m_mods = e->modifiers();
-    m_fromEvent = true;
-    QToolButton::mouseReleaseEvent(e);
-    m_fromEvent = false;
-}
-
-void FicheButton::keyReleaseEvent(QKeyEvent *e)
-{
-    m_mods = e->modifiers();
-    m_fromEvent = true;
-    QToolButton::keyReleaseEvent(e);
-    m_fromEvent = false;
 }
 
 SepLabel::SepLabel(QWidget *parent)

@@ -10,6 +10,7 @@
 
 #include "common/settings.h"
 #include "recordwindow/separfenetres.h"
+#include "ui/modifierbutton.h"
 
 #include <QLabel>
 #include <QString>
@@ -54,24 +55,13 @@ bool CoordFicheValide(const WinCoord &c, QSize ecran);
 // saved text is refused; the list then keeps its designed widths.
 std::optional<QString> LargeColAcceptees(const QString &saved, const QString &design);
 
-// The record window's buttons: the click carries the keys held when it was made (read from the
-// mouse or key event that makes it, never later).
-class FicheButton : public QToolButton
+// The record window's buttons: a one-symbol modifier button that takes no focus (the click
+// carries the keys held when it was made).
+class FicheButton : public ModifierButton
 {
     Q_OBJECT
 public:
     FicheButton(const QString &symbol, QWidget *parent);
-
-Q_SIGNALS:
-    void Action(Qt::KeyboardModifiers mods);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
-
-private:
-    Qt::KeyboardModifiers m_mods;
-    bool m_fromEvent = false;
 };
 
 // A splitter: a thin label dragged up and down. The press is taken, so the drag and the release

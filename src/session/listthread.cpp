@@ -392,11 +392,7 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
     opts.stop = &Fncts::ArretUrg;
     opts.abandon = &ch.AbandonFlag();
     opts.dateManquante = [&ch](int, const Fiche &f) {
-        ThrRequest msg;
-        msg.ThrNo = ThrCode::Message;
-        msg.ThrPn1 = 0;
-        msg.ThrPt1 = ListeFiches::MessageDateManquante(f);
-        ch.PostAndWait(std::move(msg));
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0, ListeFiches::MessageDateManquante(f)));
         // The time the user closed the message, as the record's last change.
         return DateHeure::Maintenant();
     };

@@ -20,11 +20,7 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
             signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
         Store::LireEvnts(*bd, dossier, signales);
         if (!signales.isEmpty() && !ch.Abandoned()) {
-            ThrRequest msg;
-            msg.ThrNo = ThrCode::Message;
-            msg.ThrPn1 = 1;
-            msg.ThrPt1 = Store::TexteFichsASignaler(signales);
-            ch.PostAndWait(std::move(msg));
+            ch.PostAndWait(MakeRequest(ThrCode::Message, 1, Store::TexteFichsASignaler(signales)));
         }
     }
     // Checked here, before the hand-over, so the main thread never installs an index that was

@@ -25,15 +25,6 @@ bool AvecSecondes(QStringView dateTexte)
     return t.count(u':') == 2 && (t.size() == 7 || t.size() == 8);
 }
 
-ThrRequest Message(const QString &text, int beep)
-{
-    ThrRequest r;
-    r.ThrNo = ThrCode::Message;
-    r.ThrPn1 = beep;
-    r.ThrPt1 = text;
-    return r;
-}
-
 } // namespace
 
 namespace ChgtPrefs {
@@ -139,10 +130,11 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
 {
     const TachesPrefs taches = ChgtPrefs::LireTaches(in.taskOld, in.taskNew);
     if (Fncts::DrapMenu())
-        ch.PostAndWait(Message(QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\n"
-                                              "DrapMenu should be False !"), 0));
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0,
+                                   QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\n"
+                                                  "DrapMenu should be False !")));
     if (!taches.rapport.isEmpty())
-        ch.PostAndWait(Message(taches.rapport, 0));
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0, taches.rapport));
 
     App app;
     static_cast<AppSettings &>(app) = in.settings;
@@ -189,7 +181,8 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
     }
 
     if (!res->nonEcrits.isEmpty())
-        ch.PostAndWait(Message(ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits, res->raisons), 0));
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0,
+                                   ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits, res->raisons)));
 
     int answer = 0;
     if (taches.dossierChange) {

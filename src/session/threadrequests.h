@@ -159,6 +159,17 @@ struct ThrRequest
     std::shared_ptr<ThrCompletion> completion;
 };
 
+// A request with its code and fields, the rest left empty.
+inline ThrRequest MakeRequest(ThrCode no, int pn1 = 0, const QString &pt1 = {}, const QString &pt2 = {})
+{
+    ThrRequest r;
+    r.ThrNo = no;
+    r.ThrPn1 = pn1;
+    r.ThrPt1 = pt1;
+    r.ThrPt2 = pt2;
+    return r;
+}
+
 // True for the requests that change the record list, the record index, the windows or the files;
 // they wait while a multi-step walk of the main window has a dialog up.
 bool ChangesListOrIndex(ThrCode thrNo);

@@ -73,16 +73,6 @@ protected:
     FakeTarget target;
 };
 
-ThrRequest Req(ThrCode no, int pn1 = 0, const QString &pt1 = {}, const QString &pt2 = {})
-{
-    ThrRequest r;
-    r.ThrNo = no;
-    r.ThrPn1 = pn1;
-    r.ThrPt1 = pt1;
-    r.ThrPt2 = pt2;
-    return r;
-}
-
 } // namespace
 
 TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
@@ -108,7 +98,7 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
         testsupport::resetFakeUi();
         testsupport::fakeUi().answers = {2};
         const int beeps = Fncts::BeepCount();
-        const int answer = PostFromWorker(exec, Req(c.code, c.pn1, QStringLiteral("Texte"), c.captions));
+        const int answer = PostFromWorker(exec, MakeRequest(c.code, c.pn1, QStringLiteral("Texte"), c.captions));
         EXPECT_EQ(Fncts::BeepCount() - beeps, c.beeps) << int(c.code) << " " << c.pn1;
         EXPECT_EQ(answer, c.answer) << int(c.code) << " " << c.pn1;
         const testsupport::FakeUi &ui = testsupport::fakeUi();
@@ -148,7 +138,7 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
         Busy();
         Fncts::ArretUrg = true; // a stop request while the list was built
         RequestExecutor exec(target, target, app);
-        ThrRequest r = Req(ThrCode::RowsReady, c.followUp);
+        ThrRequest r = MakeRequest(ThrCode::RowsReady, c.followUp);
         auto rows = std::make_shared<ListBuildResult>();
         rows->rows = {QStringLiteral("row")};
         r.payload = rows;
@@ -207,7 +197,7 @@ TEST_F(Protocol, CommandWords)
         Fncts::ArretUrg = true;
         {
             RequestExecutor exec(target, target, app);
-            exec.Post(Req(ThrCode::CommandWord, c.pn1, c.word, QStringLiteral("sites")));
+            exec.Post(MakeRequest(ThrCode::CommandWord, c.pn1, c.word, QStringLiteral("sites")));
             RunUntilIdle(exec);
         }
         EXPECT_EQ(CallsAmong(watched), c.calls) << qPrintable(c.word);
@@ -234,7 +224,7 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
         testsupport::resetFakeUi();
         target.calls.clear();
         // Whatever the code, the worker that waits gets its answer and goes on.
-        const int answer = PostFromWorker(exec, Req(ThrCode(c.code), 4, QStringLiteral("abc")));
+        const int answer = PostFromWorker(exec, MakeRequest(ThrCode(c.code), 4, QStringLiteral("abc")));
         EXPECT_EQ(answer, 4) << c.code;
         const QStringList report = {QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
                                                    "ThrPn1 = 4\n'abc'\nWhich Case ?").arg(c.code)};
@@ -248,7 +238,7 @@ TEST_F(Protocol, SelectRowRunsAfterTheCurrentEvent)
 {
     RequestExecutor exec(target, target, app);
     target.bd.NoFiche = 7;
-    exec.Post(Req(ThrCode::SelectShownRow));
+    exec.Post(MakeRequest(ThrCode::SelectShownRow));
     EXPECT_TRUE(target.calls.isEmpty());
     RunUntilIdle(exec);
     EXPECT_EQ(target.calls, QStringList{"SelectRow(7)"});
@@ -261,9 +251,9 @@ TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
         RequestExecutor::WalkGuard outer(exec);
         {
             RequestExecutor::WalkGuard inner(exec);
-            exec.Post(Req(ThrCode::SelectShownRow));
+            exec.Post(MakeRequest(ThrCode::SelectShownRow));
             // A message is not a change of the list: it is shown during the walk.
-            EXPECT_EQ(PostFromWorker(exec, Req(ThrCode::Message, 0, QStringLiteral("m"))), 0);
+            EXPECT_EQ(PostFromWorker(exec, MakeRequest(ThrCode::Message, 0, QStringLiteral("m"))), 0);
             EXPECT_EQ(testsupport::fakeUi().messages, QStringList{"m"});
         }
         for (int i = 0; i < 20; ++i)
@@ -298,7 +288,7 @@ TEST_F(Protocol, FolderChangeAnswers)
         app.DossBdD = QStringLiteral("/ancien/");
         Busy();
         RequestExecutor exec(target, target, app);
-        const int answer = PostFromWorker(exec, Req(ThrCode::FolderChange, 0, {}, newFolder.path()));
+        const int answer = PostFromWorker(exec, MakeRequest(ThrCode::FolderChange, 0, {}, newFolder.path()));
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
         EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.refuses ? 1 : 0);
@@ -501,7 +491,7 @@ TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)
         threads.emplace_back([&, t] {
             for (int q = 0; q < kQuestions; ++q) {
                 const int key = t * 1000 + q;
-                const int answer = ch->PostAndWait(Req(ThrCode::Question, 0, QString::number(key), "a\tb\tc"));
+                const int answer = ch->PostAndWait(MakeRequest(ThrCode::Question, 0, QString::number(key), "a\tb\tc"));
                 if (answer != key % 3 + 1)
                     ++wrong;
             }

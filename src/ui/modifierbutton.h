@@ -1,0 +1,30 @@
+#pragma once
+// The button of every window whose action changes with the modifier keys held at its click.
+
+#include <QToolButton>
+
+// A button whose action changes with the modifier keys: every click emits Action with the keys
+// of that click.
+class ModifierButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit ModifierButton(const QString &caption, QWidget *parent = nullptr);
+
+    // The modifier keys held when the last click was made: read from the mouse or key event that
+    // made it, or, for a click made another way (accessibility, code), from the keyboard state
+    // at that moment.
+    Qt::KeyboardModifiers ClickModifiers() const { return m_mods; }
+
+Q_SIGNALS:
+    // Emitted for every click, with the modifiers held when it was made.
+    void Action(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+
+private:
+    Qt::KeyboardModifiers m_mods;
+    bool m_fromEvent = false; // a click is being made by the event under way
+};

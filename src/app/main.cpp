@@ -1,6 +1,7 @@
 // Start-up: the application, its French standard texts and user-interface services, the shell
 // with its menu bar, then the main window, whose opening does the rest.
 #include "app/appshell.h"
+#include "app/fenetres.h"
 #include "app/winmaincommands.h"
 #include "mainwindow/winmain.h"
 #include "ui/sounds.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     WinMainCommands commandes(*win);
     AppShell shell(commandes);
     BrancherShell(*win, shell);
+    InstallerFenetres(*win, win->Sess());
     // The bar takes its height above the content, which keeps its designed size.
     win->resize(win->TailleFenetrePour(WinMainLayout::DesignSize));
     win->Event_Open();

@@ -453,14 +453,29 @@ void WinFiche::ConnectControls()
         connect(s, &SepLabel::MouseUp, this, [this] { update(); });
     }
 
-    // The buttons' behaviour comes with the record editing.
-    const QList<FicheButton *> boutons = {
-        BevButtAddEts,  BevButtDelEts,    BevButtAddPers,   BevButtDelPers,  BevButtAddRapp,
-        BevButtDelRapp, BevButtEditRapp,  BevButtDateRapp,  BevButtEnvEmail, BevButtAddEvnt,
-        BevButtRevelFich, BevButtSiteWeb, BevButtCopiPers,  BevButtCopiEts,  BevButtFiChiAff,
-        BevButtCopiIdCode, BevButtFiAfWM};
-    for (FicheButton *b : boutons)
-        connect(b, &FicheButton::Action, this, [this] { PasEncore(); });
+    // Each button's action lives with the behaviour it belongs to: the lists (winfiche_listes.cpp),
+    // the reports (winfiche_rapports.cpp), the record's outside world (winfiche_actions.cpp) and
+    // the other windows reached from the record (winfiche_autres.cpp).
+    const std::pair<FicheButton *, void (WinFiche::*)(Qt::KeyboardModifiers)> actions[] = {
+        {BevButtAddEts, &WinFiche::BevButtAddEts_Action},
+        {BevButtDelEts, &WinFiche::BevButtDelEts_Action},
+        {BevButtAddPers, &WinFiche::BevButtAddPers_Action},
+        {BevButtDelPers, &WinFiche::BevButtDelPers_Action},
+        {BevButtAddRapp, &WinFiche::BevButtAddRapp_Action},
+        {BevButtDelRapp, &WinFiche::BevButtDelRapp_Action},
+        {BevButtEditRapp, &WinFiche::BevButtEditRapp_Action},
+        {BevButtDateRapp, &WinFiche::BevButtDateRapp_Action},
+        {BevButtEnvEmail, &WinFiche::BevButtEnvEmail_Action},
+        {BevButtAddEvnt, &WinFiche::BevButtAddEvnt_Action},
+        {BevButtRevelFich, &WinFiche::BevButtRevelFich_Action},
+        {BevButtSiteWeb, &WinFiche::BevButtSiteWeb_Action},
+        {BevButtCopiPers, &WinFiche::BevButtCopiPers_Action},
+        {BevButtCopiEts, &WinFiche::BevButtCopiEts_Action},
+        {BevButtFiChiAff, &WinFiche::BevButtFiChiAff_Action},
+        {BevButtCopiIdCode, &WinFiche::BevButtCopiIdCode_Action},
+        {BevButtFiAfWM, &WinFiche::BevButtFiAfWM_Action}};
+    for (const auto &[b, action] : actions)
+        connect(b, &FicheButton::Action, this, action);
 
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
     connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);

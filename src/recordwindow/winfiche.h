@@ -163,6 +163,32 @@ public:
     // geometry and the splitter tops, into the settings.
     void SauverEtatFenetre();
 
+    // ---- the buttons, each with the keys held at its click
+    // The lists (winfiche_listes.cpp).
+    void BevButtAddEts_Action(Qt::KeyboardModifiers mods);
+    void BevButtDelEts_Action(Qt::KeyboardModifiers mods);
+    void BevButtAddPers_Action(Qt::KeyboardModifiers mods);
+    void BevButtDelPers_Action(Qt::KeyboardModifiers mods);
+    // The visit reports (winfiche_rapports.cpp). EditRapp(true) opens the selected report for
+    // editing, EditRapp(false) puts a report being edited back into the reports text.
+    void BevButtAddRapp_Action(Qt::KeyboardModifiers mods);
+    void BevButtDelRapp_Action(Qt::KeyboardModifiers mods);
+    void BevButtEditRapp_Action(Qt::KeyboardModifiers mods);
+    void BevButtDateRapp_Action(Qt::KeyboardModifiers mods);
+    void EditRapp(bool ouvrir);
+    // The record's outside world: mail, web sites, its file, the clipboard (winfiche_actions.cpp).
+    void BevButtEnvEmail_Action(Qt::KeyboardModifiers mods);
+    void BevButtSiteWeb_Action(Qt::KeyboardModifiers mods);
+    void BevButtRevelFich_Action(Qt::KeyboardModifiers mods);
+    void BevButtCopiPers_Action(Qt::KeyboardModifiers mods);
+    void BevButtCopiEts_Action(Qt::KeyboardModifiers mods);
+    void BevButtCopiIdCode_Action(Qt::KeyboardModifiers mods);
+    // The other windows reached from the record: an event, its turnover, its row in the main
+    // list (winfiche_autres.cpp).
+    void BevButtAddEvnt_Action(Qt::KeyboardModifiers mods);
+    void BevButtFiChiAff_Action(Qt::KeyboardModifiers mods);
+    void BevButtFiAfWM_Action(Qt::KeyboardModifiers mods);
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

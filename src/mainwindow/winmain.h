@@ -211,6 +211,11 @@ public:
         std::function<void(int row, int mode, int noFiche)> ouvrirFiche;  // OuvrFiche
         std::function<void(int row, bool reload)> ouvrirChiAff;           // OuvrChiAff
         std::function<void()> fermerFiche, fermerChiAff, fermerEvnts;     // close as the user does
+        // Before the record shown is replaced (another record, a deletion, a change of database
+        // folder): the record window stores its record (answering true when the user chose to
+        // stay on it: the caller then stops), the turnover window its table.
+        std::function<bool()> stockerFiche;
+        std::function<void()> stockerChiAff;
         // The desktop session ends: the window keeps what it shows (the record written, the
         // turnover table written) and closes, with no question and no refusal, since nobody
         // is left to answer.

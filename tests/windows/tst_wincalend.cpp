@@ -387,6 +387,19 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
         for (ModifierButton *b : w->BevButDateJ)
             EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(w->PushBtnValid->isDefault());
+        // Tab runs through the selectors, the time fields and the buttons, never a day button,
+        // a label or the arrows.
+        QStringList cycle;
+        QWidget *c = w->PopupMonth;
+        do {
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled())
+                cycle.append(c->objectName());
+            c = c->nextInFocusChain();
+        } while (c != w->PopupMonth && cycle.size() < 100);
+        EXPECT_EQ(cycle, (QStringList{"PopupMonth", "PopupYear", "TextFieldHrMnSc0",
+                                      "TextFieldHrMnSc1", "TextFieldHrMnSc2", "PushBtnDateCour",
+                                      "PushBtnAnnul", "PushBtnDateDef", "PushBtnMoisPrec",
+                                      "PushBtbMoisSuiv", "PushBtnValid"}));
         Clic(w->PushBtnAnnul);
     });
 }

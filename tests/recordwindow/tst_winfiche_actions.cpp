@@ -29,6 +29,9 @@
 
 #include <memory>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 namespace {
 
 // Stands for the browser, the mail program and the file opener.
@@ -77,6 +80,8 @@ struct BusPrive
                 + "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         f.close();
+        // The bus goes with the test program, however the program ends.
+        daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon.start(exe, {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"),
                            QStringLiteral("--print-address=1")});
         if (!daemon.waitForStarted(5000))

@@ -400,6 +400,10 @@ bool WinEvnts::Event_CancelClose(bool appQuitting)
 
 void WinEvnts::FermetureAcceptee()
 {
+    // From here on the window is closed: the next use of Instance() opens a new one, even
+    // before this one is deleted.
+    if (s_instance == this)
+        s_instance = nullptr;
     theApp().WevntCoord = {x(), y(), width(), height()};
     appeler(Lien.boutonOuvert, false);
     appeler(Lien.enableMenuBoutons);

@@ -78,11 +78,9 @@ protected:
 
     void TearDown() override
     {
-        if (WinEvnts *w = WinEvnts::Existing()) {
+        if (WinEvnts *w = WinEvnts::Existing())
             w->FermerSansQuestion();
-            QApplication::processEvents();
-            delete WinEvnts::Existing();
-        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WinCalend::Remplacant = nullptr;
         WinEvnts::Lien = {};
         theApp().DrapOkQuit = false;
@@ -275,6 +273,16 @@ TEST_F(WinEvntsTest, GeometryKeptAtCloseAndRefusedWhileCommandsAreOff)
     EXPECT_FALSE(m_bouton);
     EXPECT_EQ(theApp().WevntCoord[2], 520);
     EXPECT_EQ(theApp().WevntCoord[3], 310);
+
+    // Closed is closed, even before the window object is gone: the next use opens a new one
+    // where and as large as the last one was.
+    EXPECT_EQ(WinEvnts::Existing(), nullptr);
+    WinEvnts &w2 = Ouvrir();
+    EXPECT_TRUE(w2.isVisible());
+    EXPECT_EQ(WinEvnts::Existing(), &w2);
+    EXPECT_TRUE(m_bouton);
+    EXPECT_EQ(w2.size(), QSize(520, 310));
+    EXPECT_EQ(QList<int>({w2.x(), w2.y()}), QList<int>({theApp().WevntCoord[0], theApp().WevntCoord[1]}));
 }
 
 TEST_F(WinEvntsTest, EditingATextStoresItCleanedAndEscapeKeepsTheOld)

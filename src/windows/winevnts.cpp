@@ -284,7 +284,10 @@ void WinEvnts::CreateControls()
     ListboxEvnt->setShowGrid(false);
     ListboxEvnt->setWordWrap(false);
     ListboxEvnt->verticalHeader()->hide();
-    ListboxEvnt->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // One row height for all, from the font: measuring each of 100,000 rows would freeze the
+    // window.
+    ListboxEvnt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListboxEvnt->verticalHeader()->setDefaultSectionSize(ListboxEvnt->fontMetrics().height() + 6);
     QHeaderView *h = ListboxEvnt->horizontalHeader();
     h->setMinimumSectionSize(0);
     h->setSectionsMovable(false);

@@ -231,6 +231,13 @@ TEST_F(WinEvntsTest, OpensFilledScrolledToTodayWithItsControls)
     EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), 58);
     EXPECT_EQ(w.ScrollAujDhui(false), t.Cle);
 
+    // A rebuild that does not scroll to today keeps the top row, and clears the selection.
+    w.ListboxEvnt->SetScrollPosition(10);
+    w.ListboxEvnt->selectRow(12);
+    w.FaireListeEvnts(false);
+    EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), 10);
+    EXPECT_TRUE(w.ListboxEvnt->selectionModel()->selectedRows().isEmpty());
+
     // Every control carries its name; those without words, a French accessible name.
     for (const char *nom : {"ListboxEvnt", "BevButtAddEvnt", "BevButtDelEvnt", "BevButtEvFichCP",
                             "CanvFocus", "BevButtAujDhui", "PushButtTrier", "BevButtEvAfWM", "LabBlockUI"}) {

@@ -2,10 +2,12 @@
 
 #include "mainwindow/winmain.h"
 #include "session/session.h"
+#include "windows/winevnts.h"
 
 void InstallerFenetres(WinMain &win, Session &session)
 {
     // One line per window, in the order of the Window menu.
     (void)win;
     (void)session;
+    InstallerWinEvnts(win, session);
 }

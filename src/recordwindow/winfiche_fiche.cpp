@@ -100,9 +100,14 @@ void WinFiche::FairePopType(const QString &type)
     const QStringList &types = theApp().DiffTypes;
     const QSignalBlocker bloque(PopMenuType);
     PopMenuType->clear();
+    if (types.isEmpty()) {
+        // The types are known once the load has ended: until then the popup says it waits.
+        PopMenuType->addItem(Localisation::Txt_Attente());
+        PopMenuType->setCurrentIndex(0);
+        return;
+    }
     PopMenuType->addItems(types);
-    if (!types.isEmpty())
-        PopMenuType->setCurrentIndex(Store::FairePopType(types, type));
+    PopMenuType->setCurrentIndex(Store::FairePopType(types, type));
 }
 
 void WinFiche::InitFiche(bool clear, bool show)

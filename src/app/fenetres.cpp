@@ -1,5 +1,7 @@
 #include "app/fenetres.h"
 
+#include "app/fenetrefiche.h"
+
 #include "mainwindow/winmain.h"
 #include "session/session.h"
 #include "windows/winevnts.h"
@@ -7,7 +9,6 @@
 void InstallerFenetres(WinMain &win, Session &session)
 {
     // One line per window, in the order of the Window menu.
-    (void)win;
-    (void)session;
+    InstallerFenetreFiche(win, session);
     InstallerWinEvnts(win, session);
 }

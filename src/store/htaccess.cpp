@@ -3,13 +3,26 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/textclean.h"
 #include "store/fiche.h"
 #include "store/load.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace HtAccess {
 
@@ -32,7 +45,133 @@ QString TriJoint(QStringList lignes)
     return lignes.join(u'\r');
 }
 
+// Runs travail(i) for every i in 0..n-1 on a few threads at once. Used for the disk flushes of a
+// batch: each waits for the disk on its own, and the file system gathers them into few commits.
+void EnParallele(int n, const std::function<void(int)> &travail)
+{
+    const int nbFils = std::min(n, 16);
+    if (nbFils <= 1) {
+        for (int i = 0; i < n; ++i)
+            travail(i);
+        return;
+    }
+    std::atomic<int> suivant{0};
+    std::vector<std::thread> fils;
+    fils.reserve(nbFils);
+    for (int t = 0; t < nbFils; ++t)
+        fils.emplace_back([&] {
+            for (int i = suivant++; i < n; i = suivant++)
+                travail(i);
+        });
+    for (std::thread &f : fils)
+        f.join();
+}
+
+bool EcrireTout(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype reste = data.size();
+    while (reste > 0) {
+        const ssize_t n = ::write(fd, p, size_t(reste));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        reste -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+QStringList EcrireLot(const QList<Ecriture> &lot)
+{
+    struct Tache
+    {
+        QByteArray cible;   // the real file (a link followed)
+        QByteArray temp;    // the hidden new file beside it
+        QByteArray dossier; // the folder holding both
+        int fd = -1;
+        int erreur = 0;     // errno of the first failure, 0 while all goes well
+    };
+    const int n = int(lot.size());
+    std::vector<Tache> taches(static_cast<size_t>(n));
+
+    // 1. Every new content into its hidden file, with the permissions (and, where allowed, the
+    // owner) of the file it replaces.
+    for (int i = 0; i < n; ++i) {
+        Tache &t = taches[size_t(i)];
+        const QString reel = QFileInfo(lot.at(i).chemin).canonicalFilePath();
+        struct stat st {};
+        if (reel.isEmpty() || ::stat(QFile::encodeName(reel).constData(), &st) != 0) {
+            t.erreur = reel.isEmpty() ? ENOENT : errno;
+            continue;
+        }
+        const QFileInfo fi(reel);
+        t.cible = QFile::encodeName(reel);
+        t.dossier = QFile::encodeName(fi.absolutePath());
+        QByteArray modele = QFile::encodeName(Fncts::ChildPath(fi.absolutePath(), fi.fileName() + QStringLiteral(".~qlXXXXXX")));
+        t.fd = ::mkostemp(modele.data(), O_CLOEXEC);
+        if (t.fd < 0) {
+            t.erreur = errno;
+            continue;
+        }
+        t.temp = modele;
+        if (::fchown(t.fd, st.st_uid, st.st_gid) != 0) {
+            // Only root may give a file away; the group at least is kept where allowed.
+            (void)::fchown(t.fd, uid_t(-1), st.st_gid);
+        }
+        if (::fchmod(t.fd, st.st_mode & 07777) != 0 || !EcrireTout(t.fd, lot.at(i).contenu))
+            t.erreur = errno;
+    }
+
+    // 2. One wait for the disk for the whole batch: the hidden files are flushed together.
+    EnParallele(n, [&taches](int i) {
+        Tache &t = taches[size_t(i)];
+        if (t.fd >= 0 && t.erreur == 0 && ::fdatasync(t.fd) != 0)
+            t.erreur = errno;
+    });
+
+    // 3. Each flushed file takes its target's place; a failed one is removed, the target kept.
+    QList<QByteArray> dossiers;
+    for (Tache &t : taches) {
+        if (t.fd >= 0 && ::close(t.fd) != 0 && t.erreur == 0)
+            t.erreur = errno;
+        t.fd = -1;
+        if (t.temp.isEmpty())
+            continue;
+        if (t.erreur == 0 && ::rename(t.temp.constData(), t.cible.constData()) != 0)
+            t.erreur = errno;
+        if (t.erreur != 0) {
+            ::unlink(t.temp.constData());
+            continue;
+        }
+        if (!dossiers.contains(t.dossier))
+            dossiers.append(t.dossier);
+    }
+
+    // 4. The new names made durable: each folder once. A failed folder sync leaves the file
+    // whole (old or new after a power cut), so it does not make the write fail.
+    EnParallele(int(dossiers.size()), [&dossiers](int i) {
+        const int fd = ::open(dossiers.at(i).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)::fsync(fd);
+            ::close(fd);
+        }
+    });
+
+    QStringList raisons;
+    raisons.reserve(n);
+    for (const Tache &t : taches)
+        raisons.append(t.erreur == 0 ? QString() : qt_error_string(t.erreur));
+    return raisons;
+}
 
 QStringList MarquesFiche(QStringView cpMarque)
 {
@@ -130,6 +269,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     QHash<QString, QList<int>> parMarque;
     bool indexFait = false;
     QStringList autres;
+    QList<Ecriture> lot;
     for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
         const QString chemin = bd.TabMarqFich.at(i);
         if (chemin.isEmpty() || !FichierAcces(chemin)) {
@@ -161,13 +301,23 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         const std::optional<QString> texte = NouveauTexte(lu.texte, ids, app.NbLignHtAcs);
         if (!texte)
             continue;
-        const QFileInfo fi(chemin);
-        const SauvResult r = app.SauvTxt(*texte, Fncts::AbsPath_f(fi.absolutePath(), true), fi.fileName(),
-                                         QString(), true, false);
-        if (r != SauvResult::NotWritten)
+        // As every text file of the program: UTF-8, CR LF after every line.
+        QString corps = Fncts::NormLineEnds(*texte, QStringLiteral("\r\n"));
+        if (!corps.endsWith(QLatin1String("\r\n")))
+            corps += QStringLiteral("\r\n");
+        lot.append({chemin, corps.toUtf8()});
+    }
+    const QStringList raisons = EcrireLot(lot);
+    for (qsizetype k = 0; k < lot.size(); ++k) {
+        if (raisons.at(k).isEmpty()) {
             ecrit = true;
-        else if (nonEcrits)
-            nonEcrits->append(chemin);
+            continue;
+        }
+        Fncts::BeepNbT(3);
+        Fncts::MyDialogBox(TexteFichNonEcrit(lot.at(k).chemin, raisons.at(k)), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 1);
+        if (nonEcrits)
+            nonEcrits->append(lot.at(k).chemin);
     }
     if (!autres.isEmpty()) {
         Fncts::Beep();

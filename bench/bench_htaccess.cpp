@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kEntete = "AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile /srv/.htpasswd\r\n";
@@ -65,8 +67,10 @@ struct Jeu
             if (f.isEmpty())
                 continue;
             QFile out(f);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(kEntete);
+            // Flushed as well: a real access file was written long before the quit, and a
+            // replaced file that still waits for the disk would charge its flush to the rename.
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(kEntete) == kEntete.size())
+                ::fdatasync(out.handle());
         }
     }
 };

@@ -97,69 +97,87 @@ QStringList EcrireLot(const QList<Ecriture> &lot)
         QByteArray cible;   // the real file (a link followed)
         QByteArray temp;    // the hidden new file beside it
         QByteArray dossier; // the folder holding both
-        int fd = -1;
         int erreur = 0;     // errno of the first failure, 0 while all goes well
     };
     const int n = int(lot.size());
     std::vector<Tache> taches(static_cast<size_t>(n));
-
-    // 1. Every new content into its hidden file, with the permissions (and, where allowed, the
-    // owner) of the file it replaces.
+    // The folders, each with its files: a folder is synced once, after its last rename.
+    QList<QByteArray> dossiers;
+    QList<QList<int>> parDossier;
     for (int i = 0; i < n; ++i) {
         Tache &t = taches[size_t(i)];
         const QString reel = QFileInfo(lot.at(i).chemin).canonicalFilePath();
-        struct stat st {};
-        if (reel.isEmpty() || ::stat(QFile::encodeName(reel).constData(), &st) != 0) {
-            t.erreur = reel.isEmpty() ? ENOENT : errno;
+        if (reel.isEmpty()) {
+            t.erreur = ENOENT;
             continue;
         }
         const QFileInfo fi(reel);
         t.cible = QFile::encodeName(reel);
         t.dossier = QFile::encodeName(fi.absolutePath());
-        QByteArray modele = QFile::encodeName(Fncts::ChildPath(fi.absolutePath(), fi.fileName() + QStringLiteral(".~qlXXXXXX")));
-        t.fd = ::mkostemp(modele.data(), O_CLOEXEC);
-        if (t.fd < 0) {
-            t.erreur = errno;
-            continue;
+        t.temp = QFile::encodeName(Fncts::ChildPath(fi.absolutePath(), fi.fileName() + QStringLiteral(".~qlXXXXXX")));
+        const qsizetype d = dossiers.indexOf(t.dossier);
+        if (d < 0) {
+            dossiers.append(t.dossier);
+            parDossier.append(QList<int>{i});
+        } else {
+            parDossier[d].append(i);
         }
-        t.temp = modele;
-        if (::fchown(t.fd, st.st_uid, st.st_gid) != 0) {
-            // Only root may give a file away; the group at least is kept where allowed.
-            (void)::fchown(t.fd, uid_t(-1), st.st_gid);
-        }
-        if (::fchmod(t.fd, st.st_mode & 07777) != 0 || !EcrireTout(t.fd, lot.at(i).contenu))
-            t.erreur = errno;
     }
 
-    // 2. One wait for the disk for the whole batch: the hidden files are flushed together.
-    EnParallele(n, [&taches](int i) {
+    // 1. Every new content into its hidden file, with the permissions (and, where allowed, the
+    // owner) of the file it replaces, and flushed to the disk. The files are done in parallel,
+    // so the batch waits for the disk about once, not once per file.
+    EnParallele(n, [&taches, &lot](int i) {
         Tache &t = taches[size_t(i)];
-        if (t.fd >= 0 && t.erreur == 0 && ::fdatasync(t.fd) != 0)
+        if (t.erreur != 0)
+            return;
+        struct stat st {};
+        if (::stat(t.cible.constData(), &st) != 0) {
             t.erreur = errno;
-    });
-
-    // 3. Each flushed file takes its target's place; a failed one is removed, the target kept.
-    QList<QByteArray> dossiers;
-    for (Tache &t : taches) {
-        if (t.fd >= 0 && ::close(t.fd) != 0 && t.erreur == 0)
+            t.temp.clear();
+            return;
+        }
+        const int fd = ::mkostemp(t.temp.data(), O_CLOEXEC);
+        if (fd < 0) {
             t.erreur = errno;
-        t.fd = -1;
-        if (t.temp.isEmpty())
-            continue;
-        if (t.erreur == 0 && ::rename(t.temp.constData(), t.cible.constData()) != 0)
+            t.temp.clear();
+            return;
+        }
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only root may give a file away; the group at least is kept where allowed.
+            (void)::fchown(fd, uid_t(-1), st.st_gid);
+        }
+        if (::fchmod(fd, st.st_mode & 07777) != 0 || !EcrireTout(fd, lot.at(i).contenu) || ::fdatasync(fd) != 0)
+            t.erreur = errno;
+        if (::close(fd) != 0 && t.erreur == 0)
             t.erreur = errno;
         if (t.erreur != 0) {
             ::unlink(t.temp.constData());
-            continue;
+            t.temp.clear();
         }
-        if (!dossiers.contains(t.dossier))
-            dossiers.append(t.dossier);
-    }
+    });
 
-    // 4. The new names made durable: each folder once. A failed folder sync leaves the file
-    // whole (old or new after a power cut), so it does not make the write fail.
-    EnParallele(int(dossiers.size()), [&dossiers](int i) {
-        const int fd = ::open(dossiers.at(i).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // 2. Folder by folder, in parallel: each flushed file takes its target's place, then the
+    // folder is synced so that the new names survive a power cut. Replacing a file frees the
+    // old one's blocks, which on a file system mounted with "discard" waits for the disk: one
+    // more reason to do the folders side by side. A failed folder sync leaves each file whole
+    // (old or new after a power cut), so it does not make the write fail.
+    EnParallele(int(dossiers.size()), [&taches, &dossiers, &parDossier](int d) {
+        bool renomme = false;
+        for (const int i : parDossier.at(d)) {
+            Tache &t = taches[size_t(i)];
+            if (t.erreur != 0 || t.temp.isEmpty())
+                continue;
+            if (::rename(t.temp.constData(), t.cible.constData()) != 0) {
+                t.erreur = errno;
+                ::unlink(t.temp.constData());
+            } else {
+                renomme = true;
+            }
+        }
+        if (!renomme)
+            return;
+        const int fd = ::open(dossiers.at(d).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             (void)::fsync(fd);
             ::close(fd);
@@ -301,11 +319,18 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         const std::optional<QString> texte = NouveauTexte(lu.texte, ids, app.NbLignHtAcs);
         if (!texte)
             continue;
-        // As every text file of the program: UTF-8, CR LF after every line.
-        QString corps = Fncts::NormLineEnds(*texte, QStringLiteral("\r\n"));
-        if (!corps.endsWith(QLatin1String("\r\n")))
-            corps += QStringLiteral("\r\n");
-        lot.append({chemin, corps.toUtf8()});
+        // As every text file of the program: UTF-8, CR LF after every line. The lines were cut
+        // at every line end, so each CR of the text ends one.
+        QByteArray corps;
+        if (texte->contains(u'\n')) {
+            corps = Fncts::NormLineEnds(*texte, QStringLiteral("\r\n")).toUtf8();
+            if (!corps.endsWith("\r\n"))
+                corps += "\r\n";
+        } else {
+            corps = texte->toUtf8();
+            corps.replace('\r', QByteArrayView("\r\n"));
+        }
+        lot.append({chemin, corps});
     }
     const QStringList raisons = EcrireLot(lot);
     for (qsizetype k = 0; k < lot.size(); ++k) {

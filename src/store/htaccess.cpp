@@ -288,6 +288,12 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     bool indexFait = false;
     QStringList autres;
     QList<Ecriture> lot;
+    struct Prevu
+    {
+        qsizetype rang; // in lot
+        QString texte;  // the text it will hold (CR line ends)
+    };
+    QHash<QString, Prevu> prevus; // by the file's real path
     for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
         const QString chemin = bd.TabMarqFich.at(i);
         if (chemin.isEmpty() || !FichierAcces(chemin)) {
@@ -302,7 +308,15 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         // line. The user was told at the load that the brand list could not be read.
         if (bd.MarquesIllisibles && bd.TabMarques.at(i).contains(QChar::ReplacementCharacter))
             continue;
-        const Store::TexteLu lu = Store::LireTxt(chemin);
+        // Two brands may name the same file: the second one works on what the first one will
+        // have written, as if the files were written one after the other.
+        const QString cle = QFileInfo(chemin).canonicalFilePath();
+        const auto dejaPrevu = prevus.constFind(cle);
+        Store::TexteLu lu;
+        if (dejaPrevu != prevus.constEnd())
+            lu.texte = dejaPrevu->texte;
+        else
+            lu = Store::LireTxt(chemin);
         if (!lu.ok()) {
             // Its header and its lines are not known: replacing it would lose them.
             Fncts::Beep();
@@ -330,7 +344,13 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
             corps = texte->toUtf8();
             corps.replace('\r', QByteArrayView("\r\n"));
         }
-        lot.append({chemin, corps});
+        if (dejaPrevu != prevus.constEnd()) {
+            lot[dejaPrevu->rang].contenu = corps;
+            prevus[cle].texte = *texte;
+        } else {
+            prevus.insert(cle, {lot.size(), *texte});
+            lot.append({chemin, corps});
+        }
     }
     const QStringList raisons = EcrireLot(lot);
     for (qsizetype k = 0; k < lot.size(); ++k) {

@@ -315,6 +315,22 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     EXPECT_EQ(entries(Acces(QStringLiteral("real"))), QStringList{QStringLiteral(".htaccess")});
 }
 
+// Two brands naming the same file: it ends as writing the brands one after the other leaves it.
+TEST_F(HtAccessFilesTest, TwoBrandsSharingOneFile)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    A"), QStringLiteral("a:1")),
+                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    B"), QStringLiteral("b:2"))};
+    Ecrire(QStringLiteral("ab/.htaccess"), "H\r\n");
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A"), QStringLiteral("B")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ab/.htaccess")), Acces(QStringLiteral("ab/.htaccess"))};
+    App app;
+    app.NbLignHtAcs = 1;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("ab/.htaccess"))), QByteArray("H\r\nb:2\r\n"));
+    EXPECT_EQ(entries(Acces(QStringLiteral("ab"))), QStringList{QStringLiteral(".htaccess")});
+}
+
 // A failed write at a rewrite is shown once, naming the file, with three beeps.
 TEST_F(HtAccessFilesTest, AFailedWriteIsShownNamingTheFile)
 {

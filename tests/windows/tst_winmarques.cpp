@@ -387,6 +387,39 @@ TEST_F(WinMarquesTest, AccessFileColumnAndWidths)
     EXPECT_EQ(ColumnWidths::Parse(Session::Instance().Settings().LargeColListMarq, NbColonnes).size(), NbColonnes);
 }
 
+// A row dragged elsewhere keeps its access file (its slot goes with it); OK writes the new order.
+TEST_F(WinMarquesTest, AMovedRowKeepsItsFile)
+{
+    Ouvrir(QString(), [](WinMarques *w) {
+        QTreeWidgetItem *ford = w->ListboxMarques->takeTopLevelItem(1);
+        w->ListboxMarques->addTopLevelItem(ford); // as a drop below the last row leaves it
+        w->PushButtValFerme->click();
+    });
+    const BaseDonnees &bd = Session::Instance().Bd();
+    EXPECT_EQ(bd.TabMarques, (QStringList{kBase, QStringLiteral("Fordson"), QStringLiteral("Ford")}));
+    EXPECT_EQ(bd.TabMarqFich, (QStringList{QString(), Acces(QStringLiteral("gone/.htaccess")),
+                                           Acces(QStringLiteral("ford/.htaccess"))}));
+    EXPECT_TRUE(QFileInfo::exists(Fichier()));
+}
+
+// Real clicks: the keys held are those of the click itself.
+TEST_F(WinMarquesTest, ShiftClickOnTheBaseCheckBoxChecksEveryRow)
+{
+    Ouvrir(QString(), [](WinMarques *w) {
+        QTreeWidget *l = w->ListboxMarques;
+        const QRect r = l->visualItemRect(w->Ligne(0));
+        const QPoint caseACocher(l->header()->sectionPosition(ColCoche) + 11, r.center().y());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ShiftModifier, caseACocher);
+        EXPECT_TRUE(w->Cochee(0));
+        EXPECT_TRUE(w->Cochee(1));
+        EXPECT_TRUE(w->Cochee(2));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, caseACocher);
+        EXPECT_FALSE(w->Cochee(0));
+        EXPECT_FALSE(w->Cochee(1));
+        w->PushButtAnnuler->click();
+    });
+}
+
 // A brand list file that could not be read at the load is never replaced; the lists still change.
 TEST_F(WinMarquesTest, AnUnreadBrandListFileIsKept)
 {

@@ -1,10 +1,14 @@
 // Rewriting the brands' access files as the quit does: 200 brands, each with its access file
 // (a three-line header), over 50,000 records carrying one to three brands each. BM_HtAccessRewrite
 // finds every file to rewrite (their record lines were dropped before each pass);
-// BM_HtAccessUnchanged finds every file as it should be and writes none. Every written file is
-// synced with its folder (the safe writer), so on a real disk the rewrite's wall time is mostly
-// those syncs; run with TMPDIR on a tmpfs to see the program's own share.
+// BM_HtAccessUnchanged finds every file as it should be and writes none. The files that change
+// are written as one batch (HtAccess::EcrireLot: one parallel flush, renames, one sync per
+// folder); BM_HtAccessOneByOne writes the same 200 files one after another through the safe
+// writer (each flushed and its folder synced before the next), the way they were written before,
+// for comparison in the same run. Run with TMPDIR on the disk the database lives on: on a tmpfs
+// no flush waits.
 #include "common/app.h"
+#include "common/fileitems.h"
 #include "store/fiche.h"
 #include "store/htaccess.h"
 #include "store/marques.h"
@@ -18,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -61,8 +67,10 @@ struct Jeu
             if (f.isEmpty())
                 continue;
             QFile out(f);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(kEntete);
+            // Flushed as well: a real access file was written long before the quit, and a
+            // replaced file that still waits for the disk would charge its flush to the rename.
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(kEntete) == kEntete.size())
+                ::fdatasync(out.handle());
         }
     }
 };
@@ -96,8 +104,21 @@ void BM_HtAccessUnchanged(benchmark::State &state)
             state.SkipWithError("a file was written");
 }
 
+void BM_HtAccessOneByOne(benchmark::State &state)
+{
+    Jeu &j = jeu();
+    const QByteArray contenu = kEntete + "client1:code31\r\n";
+    const SafeWriter ecrivain;
+    for (auto _ : state) {
+        for (const QString &f : std::as_const(j.bd.TabMarqFich))
+            if (!f.isEmpty() && !ecrivain.WriteWhole(f, contenu))
+                state.SkipWithError("a file was not written");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_HtAccessOneByOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtAccessRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtAccessUnchanged)->Unit(benchmark::kMillisecond);
 

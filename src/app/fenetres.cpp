@@ -5,10 +5,12 @@
 #include "mainwindow/winmain.h"
 #include "session/session.h"
 #include "windows/winevnts.h"
+#include "windows/winmarques.h"
 
 void InstallerFenetres(WinMain &win, Session &session)
 {
     // One line per window, in the order of the Window menu.
     InstallerFenetreFiche(win, session);
     InstallerWinEvnts(win, session);
+    WinMarques::FairePopMarques = [&win](const QString &marque) { win.FairePopMarques(marque); };
 }

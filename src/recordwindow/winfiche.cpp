@@ -8,6 +8,7 @@
 #include "ui/helptags.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
+#include "windows/winmarques.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -443,6 +444,9 @@ void WinFiche::CreateControls()
 
 void WinFiche::ConnectControls()
 {
+    // The brands area is read-only: a click on it chooses the record's brands in the brands window.
+    WinMarques::BrancherZone(TextAreaMarques);
+
     // Splitters: the press keeps where the label was grabbed, the drag moves the splitter by the
     // pointer's distance from there, the release redraws.
     const std::pair<SepLabel *, const char *> seps[] = {

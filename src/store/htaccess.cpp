@@ -3,13 +3,26 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/textclean.h"
 #include "store/fiche.h"
 #include "store/load.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace HtAccess {
 
@@ -32,7 +45,151 @@ QString TriJoint(QStringList lignes)
     return lignes.join(u'\r');
 }
 
+// Runs travail(i) for every i in 0..n-1 on a few threads at once. Used for the disk flushes of a
+// batch: each waits for the disk on its own, and the file system gathers them into few commits.
+void EnParallele(int n, const std::function<void(int)> &travail)
+{
+    const int nbFils = std::min(n, 16);
+    if (nbFils <= 1) {
+        for (int i = 0; i < n; ++i)
+            travail(i);
+        return;
+    }
+    std::atomic<int> suivant{0};
+    std::vector<std::thread> fils;
+    fils.reserve(nbFils);
+    for (int t = 0; t < nbFils; ++t)
+        fils.emplace_back([&] {
+            for (int i = suivant++; i < n; i = suivant++)
+                travail(i);
+        });
+    for (std::thread &f : fils)
+        f.join();
+}
+
+bool EcrireTout(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype reste = data.size();
+    while (reste > 0) {
+        const ssize_t n = ::write(fd, p, size_t(reste));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        reste -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+QStringList EcrireLot(const QList<Ecriture> &lot)
+{
+    struct Tache
+    {
+        QByteArray cible;   // the real file (a link followed)
+        QByteArray temp;    // the hidden new file beside it
+        QByteArray dossier; // the folder holding both
+        int erreur = 0;     // errno of the first failure, 0 while all goes well
+    };
+    const int n = int(lot.size());
+    std::vector<Tache> taches(static_cast<size_t>(n));
+    // The folders, each with its files: a folder is synced once, after its last rename.
+    QList<QByteArray> dossiers;
+    QList<QList<int>> parDossier;
+    for (int i = 0; i < n; ++i) {
+        Tache &t = taches[size_t(i)];
+        const QString reel = QFileInfo(lot.at(i).chemin).canonicalFilePath();
+        if (reel.isEmpty()) {
+            t.erreur = ENOENT;
+            continue;
+        }
+        const QFileInfo fi(reel);
+        t.cible = QFile::encodeName(reel);
+        t.dossier = QFile::encodeName(fi.absolutePath());
+        t.temp = QFile::encodeName(Fncts::ChildPath(fi.absolutePath(), fi.fileName() + QStringLiteral(".~qlXXXXXX")));
+        const qsizetype d = dossiers.indexOf(t.dossier);
+        if (d < 0) {
+            dossiers.append(t.dossier);
+            parDossier.append(QList<int>{i});
+        } else {
+            parDossier[d].append(i);
+        }
+    }
+
+    // 1. Every new content into its hidden file, with the permissions (and, where allowed, the
+    // owner) of the file it replaces, and flushed to the disk. The files are done in parallel,
+    // so the batch waits for the disk about once, not once per file.
+    EnParallele(n, [&taches, &lot](int i) {
+        Tache &t = taches[size_t(i)];
+        if (t.erreur != 0)
+            return;
+        struct stat st {};
+        if (::stat(t.cible.constData(), &st) != 0) {
+            t.erreur = errno;
+            t.temp.clear();
+            return;
+        }
+        const int fd = ::mkostemp(t.temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            t.erreur = errno;
+            t.temp.clear();
+            return;
+        }
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only root may give a file away; the group at least is kept where allowed.
+            (void)::fchown(fd, uid_t(-1), st.st_gid);
+        }
+        if (::fchmod(fd, st.st_mode & 07777) != 0 || !EcrireTout(fd, lot.at(i).contenu) || ::fdatasync(fd) != 0)
+            t.erreur = errno;
+        if (::close(fd) != 0 && t.erreur == 0)
+            t.erreur = errno;
+        if (t.erreur != 0) {
+            ::unlink(t.temp.constData());
+            t.temp.clear();
+        }
+    });
+
+    // 2. Folder by folder, in parallel: each flushed file takes its target's place, then the
+    // folder is synced so that the new names survive a power cut. Replacing a file frees the
+    // old one's blocks, which on a file system mounted with "discard" waits for the disk: one
+    // more reason to do the folders side by side. A failed folder sync leaves each file whole
+    // (old or new after a power cut), so it does not make the write fail.
+    EnParallele(int(dossiers.size()), [&taches, &dossiers, &parDossier](int d) {
+        bool renomme = false;
+        for (const int i : parDossier.at(d)) {
+            Tache &t = taches[size_t(i)];
+            if (t.erreur != 0 || t.temp.isEmpty())
+                continue;
+            if (::rename(t.temp.constData(), t.cible.constData()) != 0) {
+                t.erreur = errno;
+                ::unlink(t.temp.constData());
+            } else {
+                renomme = true;
+            }
+        }
+        if (!renomme)
+            return;
+        const int fd = ::open(dossiers.at(d).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)::fsync(fd);
+            ::close(fd);
+        }
+    });
+
+    QStringList raisons;
+    raisons.reserve(n);
+    for (const Tache &t : taches)
+        raisons.append(t.erreur == 0 ? QString() : qt_error_string(t.erreur));
+    return raisons;
+}
 
 QStringList MarquesFiche(QStringView cpMarque)
 {
@@ -130,6 +287,13 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     QHash<QString, QList<int>> parMarque;
     bool indexFait = false;
     QStringList autres;
+    QList<Ecriture> lot;
+    struct Prevu
+    {
+        qsizetype rang; // in lot
+        QString texte;  // the text it will hold (CR line ends)
+    };
+    QHash<QString, Prevu> prevus; // by the file's real path
     for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
         const QString chemin = bd.TabMarqFich.at(i);
         if (chemin.isEmpty() || !FichierAcces(chemin)) {
@@ -144,7 +308,15 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         // line. The user was told at the load that the brand list could not be read.
         if (bd.MarquesIllisibles && bd.TabMarques.at(i).contains(QChar::ReplacementCharacter))
             continue;
-        const Store::TexteLu lu = Store::LireTxt(chemin);
+        // Two brands may name the same file: the second one works on what the first one will
+        // have written, as if the files were written one after the other.
+        const QString cle = QFileInfo(chemin).canonicalFilePath();
+        const auto dejaPrevu = prevus.constFind(cle);
+        Store::TexteLu lu;
+        if (dejaPrevu != prevus.constEnd())
+            lu.texte = dejaPrevu->texte;
+        else
+            lu = Store::LireTxt(chemin);
         if (!lu.ok()) {
             // Its header and its lines are not known: replacing it would lose them.
             Fncts::Beep();
@@ -161,13 +333,36 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         const std::optional<QString> texte = NouveauTexte(lu.texte, ids, app.NbLignHtAcs);
         if (!texte)
             continue;
-        const QFileInfo fi(chemin);
-        const SauvResult r = app.SauvTxt(*texte, Fncts::AbsPath_f(fi.absolutePath(), true), fi.fileName(),
-                                         QString(), true, false);
-        if (r != SauvResult::NotWritten)
+        // As every text file of the program: UTF-8, CR LF after every line. The lines were cut
+        // at every line end, so each CR of the text ends one.
+        QByteArray corps;
+        if (texte->contains(u'\n')) {
+            corps = Fncts::NormLineEnds(*texte, QStringLiteral("\r\n")).toUtf8();
+            if (!corps.endsWith("\r\n"))
+                corps += "\r\n";
+        } else {
+            corps = texte->toUtf8();
+            corps.replace('\r', QByteArrayView("\r\n"));
+        }
+        if (dejaPrevu != prevus.constEnd()) {
+            lot[dejaPrevu->rang].contenu = corps;
+            prevus[cle].texte = *texte;
+        } else {
+            prevus.insert(cle, {lot.size(), *texte});
+            lot.append({chemin, corps});
+        }
+    }
+    const QStringList raisons = EcrireLot(lot);
+    for (qsizetype k = 0; k < lot.size(); ++k) {
+        if (raisons.at(k).isEmpty()) {
             ecrit = true;
-        else if (nonEcrits)
-            nonEcrits->append(chemin);
+            continue;
+        }
+        Fncts::BeepNbT(3);
+        Fncts::MyDialogBox(TexteFichNonEcrit(lot.at(k).chemin, raisons.at(k)), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 1);
+        if (nonEcrits)
+            nonEcrits->append(lot.at(k).chemin);
     }
     if (!autres.isEmpty()) {
         Fncts::Beep();

@@ -14,6 +14,7 @@
 // The main window runs the rewrite at quit, from the File menu and before the database folder
 // changes.
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -54,12 +55,31 @@ QString MessageNonAcces(const QStringList &chemins);
 // The report of an access file that exists but could not be read (it is left as it is).
 QString MessageIlisible(const QString &chemin);
 
+// One file of a batch: the path of an existing file and the bytes it is to hold.
+struct Ecriture
+{
+    QString chemin;
+    QByteArray contenu;
+};
+
+// Replaces the contents of every file of the batch, each atomically, with one wait for the disk
+// for the whole batch instead of one per file: every new content goes to a hidden file beside
+// its target (named after it, so ".htaccess" gets ".htaccess.~ql…", which web servers refuse
+// to serve like the file itself), every hidden file is flushed to the disk (in parallel), then
+// each takes its target's place by rename(2), then each folder concerned is synced once. A
+// crash at any moment leaves each file with its old or its new contents, never empty or
+// partial; at worst a hidden file stays beside it. A symbolic link is written through into its
+// target, and the target keeps its permissions. Answers, parallel to lot, "" for a file
+// written and the system's reason for one that was not (that file keeps its old contents).
+QStringList EcrireLot(const QList<Ecriture> &lot);
+
 // Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
 // whose content changes. Every existing file that is not an access file (AutreFichierChoisi) is
 // named to the user in one message and left as it is. A brand whose name could not be decoded from the brand list file
 // (bd.MarquesIllisibles, a replacement character in the name) keeps its file as it is. A file
 // that cannot be read is left untouched and named to the user;
-// a failed write is told by App::SauvTxt (and keeps the previous file whole). Returns true when
+// the files that change are written together (EcrireLot); a failed write beeps three times, is
+// shown naming the file and the system's reason, and keeps the previous file whole. Returns true when
 // at least one file was really written. nonEcrits, when given, receives the path of every file
 // whose write failed, so that a caller can ask the user before giving up on them. Main thread.
 bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr);

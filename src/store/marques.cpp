@@ -194,6 +194,40 @@ MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app, c
     return v;
 }
 
+OkMarques AppliquerMarques(BaseDonnees &bd, const QList<RangMarque> &rangs, const App &app,
+                           const QString &libelleBase)
+{
+    OkMarques r;
+    const QString avant = TexteListeMarques(bd.TabMarques, bd.TabMarqFich, libelleBase);
+    r.v = ValiderMarques(rangs, app, libelleBase);
+    r.changed = r.v.texte != avant;
+    bd.TabMarques = r.v.TabMarques;
+    bd.TabMarqFich = r.v.TabMarqFich;
+    return r;
+}
+
+QString MessageMarquesNonRemplacees(const QString &chemin)
+{
+    return QStringLiteral("Le fichier « %1 » n'a pas pu être lu au chargement de la base : il n'a pas été "
+                          "remplacé, pour ne pas perdre les marques qu'il contient. La liste modifiée sert "
+                          "jusqu'au prochain chargement.")
+        .arg(chemin);
+}
+
+SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const App &app, bool playSound)
+{
+    if (bd.MarquesIllisibles) {
+        const QString chemin = Fncts::ChildPath(Fncts::ChildPath(app.DossBdD, DbNames::DossParametres),
+                                                DbNames::FichMarques);
+        Fncts::Beep();
+        Fncts::MsgBox(MessageMarquesNonRemplacees(chemin));
+        return SauvMarques::KeptUnread;
+    }
+    const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
+    const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichMarques, QString(), true, playSound);
+    return r == SauvResult::NotWritten ? SauvMarques::NotWritten : SauvMarques::Written;
+}
+
 QString TexteMarquesFiche(const QStringList &tabMarqSel)
 {
     return tabMarqSel.join(SepMarques);

@@ -97,6 +97,35 @@ struct MarquesValidees
 // access file, as the reader of the brand list file does, so the lists always hold it once.
 MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app, const QString &libelleBase);
 
+// OK's effect on the shared brand lists: bd.TabMarques and bd.TabMarqFich replaced by what
+// ValiderMarques makes of the rows (paths compared and written as given). changed: the brand list
+// text differs (letter case counts) from the one the lists gave before, so the brand filter and
+// the brand list file are to be refreshed; a change of checks alone changes nothing.
+struct OkMarques
+{
+    MarquesValidees v;
+    bool changed = false;
+};
+OkMarques AppliquerMarques(BaseDonnees &bd, const QList<RangMarque> &rangs, const App &app,
+                           const QString &libelleBase);
+
+// What writing the brand list file came to.
+enum class SauvMarques {
+    Written,    // the file holds the text
+    NotWritten, // the database folder or "@@_Parametres" could not be had, or the write failed
+                // (told to the user by App::SauvTxt)
+    KeptUnread, // the file could not be read at the load (bd.MarquesIllisibles): it is kept,
+                // since it may hold brands the lists do not; the user is told so
+};
+
+// Writes the brand list text (TexteListeMarques) to "ListeMarques.txt" in "@@_Parametres" of the
+// database folder, made when missing, through App::SauvTxt (messages on; the sound "Msg" with
+// playSound). Main thread (it may show messages).
+SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const App &app, bool playSound);
+
+// The message telling that the brand list file, unread at the load, was not replaced.
+QString MessageMarquesNonRemplacees(const QString &chemin);
+
 // A record's brands text from the checked names.
 QString TexteMarquesFiche(const QStringList &tabMarqSel);
 

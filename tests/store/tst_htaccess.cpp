@@ -271,4 +271,82 @@ TEST_F(HtAccessFilesTest, FewerHeaderLinesThanTheSetting)
     EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\nc:3\r\n"));
 }
 
+// The batch writer: every file of the batch replaced whole, through a link into its target,
+// permissions kept, no hidden file left beside it; a file that cannot be written keeps its old
+// contents and gets the system's reason, the others are written all the same.
+TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
+{
+    Ecrire(QStringLiteral("a/.htaccess"), "old a\r\n");
+    Ecrire(QStringLiteral("b/.htpasswd"), "old b\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Acces(QStringLiteral("b/.htpasswd")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    Ecrire(QStringLiteral("real/.htaccess"), "old real\r\n");
+    ASSERT_TRUE(QFile::link(Acces(QStringLiteral("real/.htaccess")), Acces(QStringLiteral("a/.htlink"))));
+    const QString longNom = QStringLiteral(".ht") + QString(250, u'x');
+    Ecrire(QStringLiteral("c/") + longNom, "old c\r\n");
+
+    const QList<HtAccess::Ecriture> lot = {
+        {Acces(QStringLiteral("a/.htaccess")), "new a\r\n"},
+        {Acces(QStringLiteral("b/.htpasswd")), "new b\r\n"},
+        {Acces(QStringLiteral("a/.htlink")), "new real\r\n"},
+        {Acces(QStringLiteral("c/") + longNom), "new c\r\n"},
+        {Acces(QStringLiteral("gone/.htaccess")), "new gone\r\n"},
+    };
+    const QStringList raisons = HtAccess::EcrireLot(lot);
+    ASSERT_EQ(raisons.size(), lot.size());
+    EXPECT_TRUE(raisons.at(0).isEmpty());
+    EXPECT_TRUE(raisons.at(1).isEmpty());
+    EXPECT_TRUE(raisons.at(2).isEmpty());
+    EXPECT_FALSE(raisons.at(3).isEmpty());
+    EXPECT_FALSE(raisons.at(4).isEmpty());
+
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("new a\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("b/.htpasswd"))), QByteArray("new b\r\n"));
+    EXPECT_EQ(QFile::permissions(Acces(QStringLiteral("b/.htpasswd")))
+                  & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_TRUE(QFileInfo(Acces(QStringLiteral("a/.htlink"))).isSymLink());
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("real/.htaccess"))), QByteArray("new real\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("c/") + longNom)), QByteArray("old c\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gone/.htaccess"))));
+    EXPECT_EQ(entries(Acces(QStringLiteral("a"))), (QStringList{QStringLiteral(".htaccess"), QStringLiteral(".htlink")}));
+    EXPECT_EQ(entries(Acces(QStringLiteral("b"))), QStringList{QStringLiteral(".htpasswd")});
+    EXPECT_EQ(entries(Acces(QStringLiteral("c"))), QStringList{longNom});
+    EXPECT_EQ(entries(Acces(QStringLiteral("real"))), QStringList{QStringLiteral(".htaccess")});
+}
+
+// Two brands naming the same file: it ends as writing the brands one after the other leaves it.
+TEST_F(HtAccessFilesTest, TwoBrandsSharingOneFile)
+{
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    A"), QStringLiteral("a:1")),
+                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    B"), QStringLiteral("b:2"))};
+    Ecrire(QStringLiteral("ab/.htaccess"), "H\r\n");
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A"), QStringLiteral("B")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ab/.htaccess")), Acces(QStringLiteral("ab/.htaccess"))};
+    App app;
+    app.NbLignHtAcs = 1;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("ab/.htaccess"))), QByteArray("H\r\nb:2\r\n"));
+    EXPECT_EQ(entries(Acces(QStringLiteral("ab"))), QStringList{QStringLiteral(".htaccess")});
+}
+
+// A failed write at a rewrite is shown once, naming the file, with three beeps.
+TEST_F(HtAccessFilesTest, AFailedWriteIsShownNamingTheFile)
+{
+    const QString longNom = QStringLiteral(".ht") + QString(250, u'y');
+    Ecrire(QStringLiteral("l/") + longNom, "H\r\n");
+    BaseDonnees bd;
+    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    L"), QStringLiteral("l:1"))};
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("L")};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("l/") + longNom)};
+    App app;
+    app.NbLignHtAcs = 1;
+    const int bips = Fncts::BeepCount();
+    EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
+    EXPECT_EQ(Fncts::BeepCount() - bips, 3);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(longNom));
+}
+
 } // namespace

@@ -277,6 +277,72 @@ TEST(BrandListOk, CheckingOnlyLeavesTheTextAsItWas)
     }
 }
 
+// OK replaces the shared lists every time; "changed" (file and brand filter refreshed) only when
+// the list text differs.
+TEST(BrandListOk, AppliedListsAndWhetherTheyChanged)
+{
+    const App app;
+    using R = RangMarque;
+    const R base{kBase + " " + kLabel, "", true, true};
+    struct Case
+    {
+        const char *what;
+        QList<R> rangs;
+        bool changed;
+        QStringList marques;
+    } const cases[] = {
+        {"as it was", {base, {"Ford", "/a/.htaccess", false, false}, {"Fordson", "", false, false}}, false,
+         {kBase, "Ford", "Fordson"}},
+        {"checks only", {base, {"Ford", "/a/.htaccess", true, false}, {"Fordson", "", true, false}}, false,
+         {kBase, "Ford", "Fordson"}},
+        {"renamed", {base, {"Ford", "/a/.htaccess", false, false}, {"Fordsen", "", false, false}}, true,
+         {kBase, "Ford", "Fordsen"}},
+        {"letter case of a name", {base, {"FORD", "/a/.htaccess", false, false}, {"Fordson", "", false, false}}, true,
+         {kBase, "FORD", "Fordson"}},
+        {"reordered", {base, {"Fordson", "", false, false}, {"Ford", "/a/.htaccess", false, false}}, true,
+         {kBase, "Fordson", "Ford"}},
+        {"access file cleared", {base, {"Ford", "", false, false}, {"Fordson", "", false, false}}, true,
+         {kBase, "Ford", "Fordson"}},
+        {"deleted", {base, {"Ford", "/a/.htaccess", false, false}}, true, {kBase, "Ford"}},
+    };
+    for (const Case &c : cases) {
+        BaseDonnees bd;
+        bd.TabMarques = {kBase, "Ford", "Fordson"};
+        bd.TabMarqFich = {"", "/a/.htaccess", ""};
+        const OkMarques ok = AppliquerMarques(bd, c.rangs, app, kLabel);
+        EXPECT_EQ(ok.changed, c.changed) << c.what;
+        EXPECT_EQ(bd.TabMarques, c.marques) << c.what;
+        EXPECT_EQ(bd.TabMarqFich.size(), bd.TabMarques.size()) << c.what;
+    }
+}
+
+TEST_F(BrandFile, WriterMakesTheFolderAndKeepsAnUnreadFile)
+{
+    App app;
+    app.DossBdD = Db();
+    BaseDonnees bd;
+    const QString texte = TexteListeMarques({kBase, "Ford"}, {"", "/a/.htaccess"}, kLabel);
+    EXPECT_EQ(SauvListeMarques(bd, texte, app, false), SauvMarques::Written);
+    const QString fichier = m_dir.path() + "/@@_Parametres/ListeMarques.txt";
+    EXPECT_EQ(readBytes(fichier), QByteArray("⊂  ⊃ Marque de base \t \r\nFord \t /a/.htaccess\r\n"));
+    BaseDonnees relu;
+    EXPECT_TRUE(LireMarques(relu, Db()));
+    EXPECT_EQ(relu.TabMarques, (QStringList{kBase, "Ford"}));
+
+    // Unread at the load: kept as it is, and the user told why.
+    bd.MarquesIllisibles = true;
+    EXPECT_EQ(SauvListeMarques(bd, TexteListeMarques({kBase}, {""}, kLabel), app, false), SauvMarques::KeptUnread);
+    EXPECT_EQ(readBytes(fichier), QByteArray("⊂  ⊃ Marque de base \t \r\nFord \t /a/.htaccess\r\n"));
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(fichier));
+
+    // The database folder gone: nothing written, the user told.
+    bd.MarquesIllisibles = false;
+    app.DossBdD = m_dir.path() + "/gone/";
+    EXPECT_EQ(SauvListeMarques(bd, texte, app, false), SauvMarques::NotWritten);
+    EXPECT_FALSE(QFile::exists(m_dir.path() + "/gone"));
+}
+
 TEST(SelectMarques, RecordTextToChecks)
 {
     const QStringList list{kBase, "Ford", "Fordson", "Renault"};

@@ -25,6 +25,7 @@
 #include <optional>
 
 class QComboBox;
+class QDropEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -221,6 +222,9 @@ public:
     // Sorts a list by one column as its heading does: ascending, or the other way round when it
     // was sorted by that column last. The persons' birth dates sort by date, undated last.
     void TrierListe(QTableWidget *liste, int col);
+    // Moves rows of a list (numbered as they stand) just above row avant (the row count: to the
+    // end), as dropping dragged rows does; they keep their order and stay selected.
+    void DeplacerLignes(QTableWidget *liste, const QList<int> &lignes, int avant);
     // The keys held when the last deletion question was answered (Shift on "Ne pas supprimer"
     // ends the series); the keyboard's state as Qt last saw it, replaced by tests.
     std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
@@ -274,6 +278,10 @@ private:
     bool ListeKeyDown(bool pers, int key);
     void ChampQuitte(QObject *champ);
     void RetablirLargeursListe(bool pers);
+    // Puts the rows in the order given (entry i: the row that goes to i), cells, hidden columns
+    // and selection travelling with their rows.
+    void AppliquerOrdre(QTableWidget *liste, const QList<int> &ordre);
+    bool DeposerLignes(QTableWidget *liste, QDropEvent *e);
     int AjouterSlotDate(const DateHeure &d);
     void TermineEditionRapp(); // EditRapp(false)'s work
     RecordWindow::CelluleDelegate *m_delegEts = nullptr;

@@ -12,6 +12,8 @@
 #include "windows/wincalend.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -103,7 +105,11 @@ void WinFiche::ConnecterEdition()
             [this, pers, l](QObject *o, QEvent *e) {
                 if (o == l && e->type() == QEvent::KeyPress)
                     return ListeKeyDown(pers, static_cast<QKeyEvent *>(e)->key());
-                if (o == l->viewport()
+                if (o != l->viewport())
+                    return false;
+                if (e->type() == QEvent::Drop)
+                    return DeposerLignes(l, static_cast<QDropEvent *>(e));
+                if (pers
                     && (e->type() == QEvent::MouseButtonPress
                         || e->type() == QEvent::MouseButtonRelease))
                     m_modsClicPers = static_cast<QMouseEvent *>(e)->modifiers();
@@ -111,8 +117,13 @@ void WinFiche::ConnecterEdition()
             },
             l);
         l->installEventFilter(filtre);
-        if (pers)
-            l->viewport()->installEventFilter(filtre);
+        l->viewport()->installEventFilter(filtre);
+        // Rows are reordered by dragging them; the drop moves whole rows (DeposerLignes).
+        l->setDragEnabled(true);
+        l->setDragDropMode(QAbstractItemView::InternalMove);
+        l->setDragDropOverwriteMode(false);
+        l->setDefaultDropAction(Qt::MoveAction);
+        l->setDropIndicatorShown(true);
     }
 
     // The fields are cleaned when the user leaves them: not when another window comes forward
@@ -284,7 +295,6 @@ void WinFiche::TrierListe(QTableWidget *l, int col)
     l->horizontalHeader()->setSortIndicator(col, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
 
     const int n = l->rowCount();
-    const int nbCols = l->columnCount();
     QStringList cles(n);
     for (int r = 0; r < n; ++r) {
         if (pers && col == 6) {
@@ -301,7 +311,53 @@ void WinFiche::TrierListe(QTableWidget *l, int col)
         const int c = QString::compare(cles.at(a), cles.at(b), Qt::CaseInsensitive);
         return desc ? c > 0 : c < 0;
     });
+    AppliquerOrdre(l, ordre);
+}
 
+void WinFiche::DeplacerLignes(QTableWidget *l, const QList<int> &lignes, int avant)
+{
+    FinirEdition();
+    AppliquerOrdre(l, FicheEdit::OrdreApresDeplacement(l->rowCount(), lignes, avant));
+    // The list's order is its own again: no heading shows a sort.
+    l->horizontalHeader()->setSortIndicatorShown(false);
+    const int k = l == ListboxPers ? 1 : 0;
+    m_triCol[k] = -1;
+}
+
+bool WinFiche::DeposerLignes(QTableWidget *l, QDropEvent *e)
+{
+    // Only rows dragged within the list move; nothing else is dropped on it.
+    if (e->source() != l) {
+        e->ignore();
+        return true;
+    }
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex sous = l->indexAt(pos);
+    int avant = l->rowCount();
+    if (sous.isValid()) {
+        const QRect rc = l->visualRect(sous);
+        avant = pos.y() >= rc.center().y() ? sous.row() + 1 : sous.row();
+    }
+    QList<int> lignes;
+    for (int r = 0; r < l->rowCount(); ++r)
+        if (l->selectionModel()->rowIntersectsSelection(r, QModelIndex()))
+            lignes.append(r);
+    DeplacerLignes(l, lignes, avant);
+    // The rows are moved here: the drag must not take them away from where they were (the
+    // table's own move would drop each cell over the cell it lands on).
+    e->setDropAction(Qt::IgnoreAction);
+    e->accept();
+    QDragLeaveEvent fin;
+    QCoreApplication::sendEvent(l->viewport(), &fin);
+    return true;
+}
+
+void WinFiche::AppliquerOrdre(QTableWidget *l, const QList<int> &ordre)
+{
+    const int n = l->rowCount();
+    const int nbCols = l->columnCount();
+    if (ordre.size() != n)
+        return;
     QList<bool> choisies(n);
     for (int r = 0; r < n; ++r)
         choisies[r] = l->selectionModel()->rowIntersectsSelection(r, QModelIndex());

@@ -854,3 +854,27 @@ TEST_F(EditionTest, DeletingWithoutASelectionBeeps)
     EXPECT_TRUE(fakeUi().dialogs.isEmpty());
     EXPECT_EQ(w->RappVisText.size(), 1);
 }
+
+TEST_F(EditionTest, DraggedRowsMoveWholeWithTheirBirthDates)
+{
+    remplirPers({{"", "Ana"}, {"", "Bob"}, {"", "Cyd"}, {"", "Dan"}},
+                {dh(1970, 1, 1), DateHeure(), dh(1990, 3, 3), dh(2000, 4, 4)});
+    w->TrierListe(w->ListboxPers, 1);
+    selectionner(w->ListboxPers, {1, 3});
+    w->DeplacerLignes(w->ListboxPers, {1, 3}, 0);
+    EXPECT_EQ(colonne(w->ListboxPers, 1), QStringList({"Bob", "Dan", "Ana", "Cyd"}));
+    EXPECT_EQ(colonne(w->ListboxPers, 6), QStringList({"", jour(dh(2000, 4, 4)), jour(dh(1970, 1, 1)), jour(dh(1990, 3, 3))}));
+    EXPECT_EQ(colonne(w->ListboxPers, 7), QStringList({"11", "13", "10", "12"}));
+    EXPECT_EQ(colonne(w->ListboxPers, 8), QStringList({"1", "3", "0", "2"}));
+    EXPECT_EQ(selectionnees(w->ListboxPers), QList<int>({0, 1}));
+    EXPECT_FALSE(w->ListboxPers->horizontalHeader()->isSortIndicatorShown());
+    // A sort by the same heading starts again in ascending order.
+    w->TrierListe(w->ListboxPers, 1);
+    EXPECT_EQ(colonne(w->ListboxPers, 1), QStringList({"Ana", "Bob", "Cyd", "Dan"}));
+
+    // An establishment dropped at the top becomes the main establishment.
+    remplir(w->ListboxEts, kEts3);
+    w->DeplacerLignes(w->ListboxEts, {2}, 0);
+    EXPECT_EQ(colonne(w->ListboxEts, 0), QStringList({"Acme Nice", "Acme", "Acme Lyon"}));
+    EXPECT_EQ(ligne(w->ListboxEts, 0), kEts3.at(2));
+}

@@ -114,7 +114,15 @@ void WinFiche::TermineEditionRapp()
     Q_EMIT EtatEditionChange();
 }
 
-void WinFiche::BevButtEditRapp_Action(Qt::KeyboardModifiers) { ActEditRapp(m_editRapp); }
+void WinFiche::BevButtEditRapp_Action(Qt::KeyboardModifiers)
+{
+    // Without a report there is nothing to edit: refused, as the disabled button would.
+    if (!m_editRapp && RappVisDate.isEmpty()) {
+        Fncts::Beep();
+        return;
+    }
+    ActEditRapp(m_editRapp);
+}
 
 void WinFiche::BevButtAddRapp_Action(Qt::KeyboardModifiers)
 {

@@ -878,3 +878,14 @@ TEST_F(EditionTest, DraggedRowsMoveWholeWithTheirBirthDates)
     EXPECT_EQ(colonne(w->ListboxEts, 0), QStringList({"Acme Nice", "Acme", "Acme Lyon"}));
     EXPECT_EQ(ligne(w->ListboxEts, 0), kEts3.at(2));
 }
+
+TEST_F(EditionTest, EditingWithoutReportsBeeps)
+{
+    montrerRapports({}, {});
+    const int bips = Fncts::BeepCount();
+    w->BevButtEditRapp->click();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_FALSE(w->RapportEnEdition());
+    EXPECT_FALSE(w->BevButtEditRapp->isChecked());
+    EXPECT_TRUE(fakeUi().messages.isEmpty());
+}

@@ -74,8 +74,9 @@ void WinFiche::ConnecterEdition()
     for (const bool pers : {false, true}) {
         QTableWidget *l = pers ? ListboxPers : ListboxEts;
         auto *d = new CelluleDelegate(pers, l);
-        delete l->itemDelegate();
+        QAbstractItemDelegate *rayures = l->itemDelegate(); // ours paints the same stripes
         l->setItemDelegate(d);
+        delete rayures;
         (pers ? m_delegPers : m_delegEts) = d;
         d->debut = [this, pers](int row, int col) {
             (pers ? LBpersLign : LBetsLign) = row;

@@ -126,8 +126,11 @@ void WinFiche::BevButtEditRapp_Action(Qt::KeyboardModifiers)
 
 void WinFiche::BevButtAddRapp_Action(Qt::KeyboardModifiers)
 {
-    if (m_editRapp)
+    // While a report is being edited the other report buttons are refused.
+    if (m_editRapp) {
+        Fncts::Beep();
         return;
+    }
     const App &app = theApp();
     // Reports are written to the minute: a second kept here would be lost at the next reading.
     const DateHeure propose = Store::DateRapport(DateHeure::Maintenant());
@@ -145,8 +148,10 @@ void WinFiche::BevButtAddRapp_Action(Qt::KeyboardModifiers)
 
 void WinFiche::BevButtDateRapp_Action(Qt::KeyboardModifiers)
 {
-    if (!m_editRapp)
+    if (!m_editRapp) {
+        Fncts::Beep();
         return;
+    }
     if (NoRapp < 0 || NoRapp >= RappVisDate.size()) {
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, BevButtDateRapp\n"
                                      "NoRapp is OutOfBound !"));
@@ -173,8 +178,10 @@ void WinFiche::BevButtDateRapp_Action(Qt::KeyboardModifiers)
 
 void WinFiche::BevButtDelRapp_Action(Qt::KeyboardModifiers)
 {
-    if (m_editRapp)
+    if (m_editRapp) {
+        Fncts::Beep();
         return;
+    }
     const auto [debut, longueur] = selectionZone(TextAreaRappVis);
     if (longueur <= 0) {
         Fncts::Beep();

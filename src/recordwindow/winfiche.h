@@ -34,11 +34,10 @@ class QTableWidget;
 namespace Ui {
 class EdgeLockLayout;
 }
-namespace RecordWindow {
-class CelluleDelegate;
-}
 
 namespace RecordWindow {
+
+class CelluleDelegate;
 
 // Designed size and smallest size of the window's content.
 inline constexpr int kLargeurDessin = 700;

@@ -102,11 +102,15 @@ void WinFiche::ConnecterEdition()
         l->horizontalHeader()->setSortIndicatorShown(false);
 
         // The list's own keys (Return starts editing), and the keys held at a click in it.
+        QWidget *vue = l->viewport();
         auto *filtre = new FiltreEvenements(
-            [this, pers, l](QObject *o, QEvent *e) {
+            [this, pers, l, vue](QObject *o, QEvent *e) {
+                // The window's controls still get events while it is being destroyed.
+                if (WinFiche::Existing() != this)
+                    return false;
                 if (o == l && e->type() == QEvent::KeyPress)
                     return ListeKeyDown(pers, static_cast<QKeyEvent *>(e)->key());
-                if (o != l->viewport())
+                if (o != vue)
                     return false;
                 if (e->type() == QEvent::Drop)
                     return DeposerLignes(l, static_cast<QDropEvent *>(e));
@@ -118,7 +122,7 @@ void WinFiche::ConnecterEdition()
             },
             l);
         l->installEventFilter(filtre);
-        l->viewport()->installEventFilter(filtre);
+        vue->installEventFilter(filtre);
         // Rows are reordered by dragging them; the drop moves whole rows (DeposerLignes).
         l->setDragEnabled(true);
         l->setDragDropMode(QAbstractItemView::InternalMove);
@@ -131,7 +135,7 @@ void WinFiche::ConnecterEdition()
     // or a context menu opens over them.
     auto *quitte = new FiltreEvenements(
         [this](QObject *o, QEvent *e) {
-            if (e->type() == QEvent::FocusOut) {
+            if (e->type() == QEvent::FocusOut && WinFiche::Existing() == this) {
                 const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
                 if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
                     ChampQuitte(o);

@@ -311,8 +311,11 @@ void WinFiche::TrierListe(QTableWidget *l, int col)
     }
     QList<int> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 0);
+    // The main establishment stays first: its name is the record's name, and a sort must not
+    // rename the record. The user makes another establishment the main one by dragging it up.
+    const auto debut = pers || n == 0 ? ordre.begin() : ordre.begin() + 1;
     // Stable, so rows of equal keys keep their order; letter case is ignored.
-    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+    std::stable_sort(debut, ordre.end(), [&](int a, int b) {
         const int c = QString::compare(cles.at(a), cles.at(b), Qt::CaseInsensitive);
         return desc ? c > 0 : c < 0;
     });

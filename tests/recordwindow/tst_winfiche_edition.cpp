@@ -303,9 +303,9 @@ TEST_F(EditionTest, AnOpenCellEditLandsInItsOwnRowBeforeRowsChange)
             fakeUi().answers = {1};
             w->BevButtDelEts_Action(Qt::NoModifier);
             break;
-        case Tri: w->TrierListe(w->ListboxEts, 4); break; // by town: Lyon, Nice, Paris
+        case Tri: w->TrierListe(w->ListboxEts, 1); break; // by street: "3 rue C" first
         }
-        const int r = quoi == Suppression ? 0 : quoi == Tri ? 0 : 1;
+        const int r = quoi == Suppression ? 0 : quoi == Tri ? 2 : 1;
         EXPECT_EQ(ligne(w->ListboxEts, r), QStringList({"Acme Lyon", "9 rue Neuve", "", "69001", "Lyon", "France"}));
         EXPECT_GE(Fncts::BeepCount(), bips + 1);
         EXPECT_EQ(w->ListboxEts->rowCount(), quoi == Suppression ? 2 : quoi == Tri ? 3 : 4);
@@ -525,13 +525,18 @@ TEST_F(EditionTest, OtherColumnsSortByTextIgnoringCase)
     EXPECT_EQ(colonne(w->ListboxPers, 1), QStringList({"cyd", "bob", "BOB", "Ana"}));
 }
 
-TEST_F(EditionTest, HeadingClickSorts)
+TEST_F(EditionTest, HeadingClickSortsAndTheMainEstablishmentStaysFirst)
 {
-    remplir(w->ListboxEts, kEts3);
+    remplir(w->ListboxEts, {{"Siège", "", "", "", "Rennes"}, {"B", "", "", "", "Paris"},
+                            {"C", "", "", "", "lyon"}, {"D", "", "", "", "Nice"}});
     QHeaderView *h = w->ListboxEts->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(h->sectionViewportPosition(4) + 5, h->height() / 2));
-    EXPECT_EQ(colonne(w->ListboxEts, 4), QStringList({"Lyon", "Nice", "Paris"}));
+    EXPECT_EQ(colonne(w->ListboxEts, 4), QStringList({"Rennes", "lyon", "Nice", "Paris"}));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(h->sectionViewportPosition(4) + 5, h->height() / 2));
+    EXPECT_EQ(colonne(w->ListboxEts, 4), QStringList({"Rennes", "Paris", "Nice", "lyon"}));
+    EXPECT_EQ(colonne(w->ListboxEts, 0), QStringList({"Siège", "B", "D", "C"}));
 }
 
 // ---- birth dates --------------------------------------------------------------------------------

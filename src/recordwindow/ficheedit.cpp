@@ -102,6 +102,28 @@ PersonneCollee PersonneDeLigne(const QStringList &champs, int noFormDate)
     return p;
 }
 
+QList<int> OrdreApresDeplacement(int nbLignes, const QList<int> &deplacees, int avant)
+{
+    const int n = std::max(nbLignes, 0);
+    QList<bool> bouge(n, false);
+    for (const int r : deplacees)
+        if (r >= 0 && r < n)
+            bouge[r] = true;
+    avant = std::clamp(avant, 0, n);
+    QList<int> ordre;
+    ordre.reserve(n);
+    for (int r = 0; r < avant; ++r)
+        if (!bouge.at(r))
+            ordre.append(r);
+    for (int r = 0; r < n; ++r)
+        if (bouge.at(r))
+            ordre.append(r);
+    for (int r = avant; r < n; ++r)
+        if (!bouge.at(r))
+            ordre.append(r);
+    return ordre;
+}
+
 ResultatSuppr SerieSuppression(const QList<bool> &selection, bool garderUne,
                                const std::function<int(int row)> &ask)
 {

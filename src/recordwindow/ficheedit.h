@@ -87,6 +87,14 @@ struct PersonneCollee
 };
 PersonneCollee PersonneDeLigne(const QStringList &champs, int noFormDate);
 
+// ---- Moving rows by dragging --------------------------------------------------------------------
+
+// The rows' order once the rows deplacees (numbered as before, in any order) are dropped just
+// above row avant (nbLignes or beyond: below the last row), keeping their order among
+// themselves: entry i is the former number of the row that ends at i. Numbers outside the list
+// are ignored.
+QList<int> OrdreApresDeplacement(int nbLignes, const QList<int> &deplacees, int avant);
+
 // ---- Deleting selected rows -------------------------------------------------------------------
 
 // The answers of the deletion question.

@@ -485,6 +485,7 @@ void WinFiche::ConnectControls()
 
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
     connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
+    ConnecterEdition();
 }
 
 void WinFiche::PasEncore()

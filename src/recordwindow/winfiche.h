@@ -10,11 +10,14 @@
 
 #include "common/settings.h"
 #include "recordwindow/separfenetres.h"
+#include "store/dates.h"
 #include "store/fichestore.h"
 #include "ui/modifierbutton.h"
 
 #include <QLabel>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -23,6 +26,7 @@
 #include <optional>
 
 class QComboBox;
+class QDropEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,6 +37,8 @@ class EdgeLockLayout;
 }
 
 namespace RecordWindow {
+
+class CelluleDelegate;
 
 // Designed size and smallest size of the window's content.
 inline constexpr int kLargeurDessin = 700;
@@ -178,6 +184,57 @@ public:
     void BevButtEditRapp_Action(Qt::KeyboardModifiers mods);
     void BevButtDateRapp_Action(Qt::KeyboardModifiers mods);
     void EditRapp(bool ouvrir);
+    // arret: ends the edit in progress (EditRapp(false)); else opens the report under the
+    // selection's start, report 0 without a selection.
+    void ActEditRapp(bool arret);
+    // Whether a report is being edited ("✍" down): the area then holds that report alone.
+    bool RapportEnEdition() const { return m_editRapp; }
+    // The reports and the report located or being edited (-1: none). The reports area shows
+    // their text whenever no report is being edited.
+    QList<DateHeure> RappVisDate;
+    QStringList RappVisText;
+    int NoRapp = -1;
+    // Shows a reports text (CR line ends) in the reports area, caret at 0.
+    void AfficherTexteRapports(const QString &texte);
+    // The reports area's text with CR line ends, exactly as shown: the record's reports text
+    // while no report is being edited.
+    QString TexteRapports() const;
+
+    // ---- editing the lists (winfiche_listes.cpp)
+    // Hidden columns of a persons row, as decimal text: the person's birth-date slot in the
+    // record index ("-1" for a person added in the window) and the row's working birth date in
+    // TpTabDateNaiss. Column 6 shows that working date (Store::DateHeureToTxt, precision 0).
+    static constexpr int kColDateId = 7;
+    static constexpr int kColNoTpDate = 8;
+    // The cell being edited, or last edited, in each list: Tab and Return move on from it.
+    int LBetsLign = 0;
+    int LBetsCol = 0;
+    int LBpersLign = 0;
+    int LBpersCol = 0;
+    // One working birth date per persons row made since the window was filled (null: none).
+    // Slots are appended and emptied, never removed, so every row's column 8 stays right.
+    QList<DateHeure> TpTabDateNaiss;
+    // Ends any edit in progress in a cell or a field: the focus goes to CanvFocus, and an open
+    // cell is committed and cleaned even while the window is not the active one.
+    void FinirEdition();
+    // A persons row's birth-date cell clicked (Shift: asks whether to empty a date shown).
+    void ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mods);
+    // Sorts a list by one column as its heading does: ascending, or the other way round when it
+    // was sorted by that column last. The persons' birth dates sort by date, undated last.
+    void TrierListe(QTableWidget *liste, int col);
+    // Moves rows of a list (numbered as they stand) just above row avant (the row count: to the
+    // end), as dropping dragged rows does; they keep their order and stay selected.
+    void DeplacerLignes(QTableWidget *liste, const QList<int> &lignes, int avant);
+    // The keys held when the last deletion question was answered (Shift on "Ne pas supprimer"
+    // ends the series); the keyboard's state as Qt last saw it, replaced by tests.
+    std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
+
+Q_SIGNALS:
+    // The lists' row counts or the report-editing state changed: the commands' enabling
+    // (App.EnableMenuBoutons) must follow.
+    void EtatEditionChange();
+
+public:
     // The record's outside world: mail, web sites, its file, the clipboard (winfiche_actions.cpp).
     void BevButtEnvEmail_Action(Qt::KeyboardModifiers mods);
     void BevButtSiteWeb_Action(Qt::KeyboardModifiers mods);
@@ -217,14 +274,9 @@ public:
     Store::FormFiche FormDepuisControles() const;
     void AppliquerForm(const Store::FormFiche &form);
 
-    // Working state of the record shown, as filled by InitFiche.
-    QList<DateHeure> TpTabDateNaiss;   // one working birth date per person row (column 8)
-    QList<DateHeure> RappVisDate;      // one date and one text per visit report
-    QStringList RappVisText;
-    int NoRapp = -1;
+    // Working state of the record shown, as filled by InitFiche, beside the reports' and the
+    // lists' (above).
     QString ListCorrigAuto;            // correction notes, shown when the record is stored
-    int LBetsLign = 0;                 // the establishments cell edited last
-    int LBetsCol = 0;
 
     // What the record window asks of the main window, installed once at start-up (a hook not
     // installed is passed over): the record's row of the record list made the only selected
@@ -261,6 +313,31 @@ private:
     void HelpTagsSep();
     // A button whose behaviour comes with later work.
     void PasEncore();
+
+    // ---- editing (winfiche_listes.cpp, winfiche_rapports.cpp)
+    // Hooks the lists' cells, keys and headings and the fields' leave cleaning; once, at creation.
+    void ConnecterEdition();
+    void AjouterLignes(bool pers, Qt::KeyboardModifiers mods);
+    void SupprimerLignes(bool pers);
+    void CelluleToucheTabRetour(bool pers, bool tab);
+    void CelluleValidee(bool pers, int row, int col);
+    bool ListeKeyDown(bool pers, int key);
+    void ChampQuitte(QObject *champ);
+    void RetablirLargeursListe(bool pers);
+    // Puts the rows in the order given (entry i: the row that goes to i), cells, hidden columns
+    // and selection travelling with their rows.
+    void AppliquerOrdre(QTableWidget *liste, const QList<int> &ordre);
+    bool DeposerLignes(QTableWidget *liste, QDropEvent *e);
+    int AjouterSlotDate(const DateHeure &d);
+    void TermineEditionRapp(); // EditRapp(false)'s work
+    RecordWindow::CelluleDelegate *m_delegEts = nullptr;
+    RecordWindow::CelluleDelegate *m_delegPers = nullptr;
+    Qt::KeyboardModifiers m_modsClicPers;
+    int m_triCol[2] = {-1, -1};
+    bool m_triDesc[2] = {false, false};
+    bool m_editRapp = false;
+    QString m_texteRapports; // the text last shown by AfficherTexteRapports
+    int m_revRapports = -1;  // the area's document revision just after it was shown
 
     static WinFiche *s_instance;
     Ui::EdgeLockLayout *m_disposition = nullptr;

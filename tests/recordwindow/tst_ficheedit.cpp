@@ -242,3 +242,22 @@ TEST(FicheEditSuppression, QuestionTexts)
     EXPECT_EQ(ExplicationSuppr({"Dir", "Léa", "Roux", "01"}, true), "Dir Léa Roux");
     EXPECT_EQ(ExplicationSuppr({}, true), "  ");
 }
+
+TEST(FicheEditDeplacement, RowsDroppedKeepTheirOrder)
+{
+    struct Case { int n; QList<int> moved; int before; QList<int> order; };
+    const Case cases[] = {
+        {5, {3}, 0, {3, 0, 1, 2, 4}},       // to the top: becomes the main establishment
+        {5, {0}, 5, {1, 2, 3, 4, 0}},       // below the last row
+        {5, {0}, 99, {1, 2, 3, 4, 0}},
+        {5, {1, 3}, 5, {0, 2, 4, 1, 3}},
+        {5, {3, 1}, 0, {1, 3, 0, 2, 4}},    // their own order, whatever order they were given in
+        {5, {1, 2}, 2, {0, 1, 2, 3, 4}},    // dropped onto themselves: nothing moves
+        {5, {1, 2}, 3, {0, 1, 2, 3, 4}},
+        {5, {0, 4}, 2, {1, 0, 4, 2, 3}},
+        {3, {-1, 7}, 0, {0, 1, 2}},         // rows outside the list are ignored
+        {0, {}, 0, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OrdreApresDeplacement(c.n, c.moved, c.before), c.order) << c.n << " before " << c.before;
+}

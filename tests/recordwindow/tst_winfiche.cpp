@@ -414,7 +414,7 @@ TEST_F(WinFicheTest, ButtonsBeepUntilTheirBehaviourLands)
 {
     WinFiche &w = WinFiche::Instance();
     const int bips = Fncts::BeepCount();
-    w.BevButtAddEts->click();
+    w.BevButtAddEvnt->click();
     w.BevButtFiChiAff->click();
     EXPECT_EQ(Fncts::BeepCount(), bips + 2);
 }

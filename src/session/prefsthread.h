@@ -18,7 +18,8 @@
 // when its file was written; a record whose write failed keeps its new values in memory, is
 // marked EcritureEchouee (it is written again at its next close and at the quit), and the user
 // is told once which files were not written. A record whose file could not be read at the load
-// is never written, and so never changed.
+// is never written, and so never changed. A stop tells how many records were left unconverted;
+// they keep their old type or date order, which their files name, so they stay readable.
 
 #include "common/settings.h"
 #include "store/fiche.h"
@@ -78,6 +79,13 @@ QString ReecrireDatesRapports(const QString &rapport, int ancienFormat, int nouv
 
 // Applies the tasks to one record; true when it changed (then its file must be written).
 bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat);
+
+// How many records from number debut on the tasks would still change (the record window's
+// record and the records read wrongly are never counted): what a stop leaves unconverted.
+int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, const TachesPrefs &t,
+                    int nouveauFormat);
+// The message after a stop that left restantes records unconverted.
+QString TexteArret(int restantes);
 
 // The message that names the record files that could not be written, then the system's
 // reasons, one a line; "" for an empty list.

@@ -14,6 +14,8 @@
 #include "store/load.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -64,6 +66,16 @@ QByteArray Lire(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The folder in memory when the system offers one: every write syncs to the disk, and 10,000
+// of them there would only measure the disk.
+QString ModeleDossier()
+{
+    const QDir shm(QStringLiteral("/dev/shm"));
+    return shm.exists() && QFileInfo(shm.path()).isWritable()
+               ? shm.filePath(QStringLiteral("quellora-prefs-XXXXXX"))
+               : QDir::temp().filePath(QStringLiteral("quellora-prefs-XXXXXX"));
+}
+
 class PrefsJobGenDb : public StartedProgramTest
 {
 protected:
@@ -91,7 +103,7 @@ protected:
 
     QString Path(const Fiche &f) const { return dir.filePath(f.NomFichEcriture()); }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir{ModeleDossier()};
     App app;
     FakeTarget target;
 };

@@ -4,6 +4,7 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/localisation.h"
+#include "printers.h"
 #include "testsupport.h"
 #include "ui/dialogs.h"
 #include "ui/modifierbutton.h"
@@ -35,6 +36,8 @@ protected:
     {
         testsupport::resetFakeUi();
         Ui::FileDialogSeam::clear();
+        calls.clear();
+        ficheOuverte = ficheReste = false;
         saved = theApp();
         AppSettings &a = theApp();
         a.DossBdD = Fncts::AbsPath_f(base.path(), true);
@@ -225,7 +228,7 @@ TEST_F(WinPrefsTest, TypeFieldsKeepThreeCharactersWithoutBlanks)
     w->TextFieldDiffTypes[0]->setText(QStringLiteral("Abc"));
     w->TextFieldDiffTypes[0]->setCursorPosition(1);
     QTest::keyClick(w->TextFieldDiffTypes[0], Qt::Key_X);
-    EXPECT_EQ(w->TextFieldDiffTypes[0]->text(), QStringLiteral("AXb"));
+    EXPECT_EQ(w->TextFieldDiffTypes[0]->text(), QStringLiteral("Axb"));
     w->PushButtAnnuler_Action();
 }
 

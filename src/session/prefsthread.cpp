@@ -149,7 +149,7 @@ QString TexteArret(int restantes)
 
 } // namespace ChgtPrefs
 
-ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
+ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
 {
     const TachesPrefs taches = ChgtPrefs::LireTaches(in.taskOld, in.taskNew);
     if (Fncts::DrapMenu())
@@ -280,5 +280,9 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     in.tabDateNaiss = target_.Base().TabDateNaiss;
     in.settings = app_;
     in.writer = std::move(writer);
-    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
+    // The snapshot goes with the job and is let go before its last request is posted, so the
+    // index the main thread then changes is no longer shared and is not copied whole there.
+    return Start(JobKind::Prefs, [in = std::move(in)](RequestChannel &ch) mutable {
+        return RunPrefsJob(std::move(in), ch);
+    });
 }

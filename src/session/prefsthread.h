@@ -107,7 +107,9 @@ struct PrefsJobInput
 // Body of the preference-change job. Its last request is code 5 with the command word
 // "Tout-Relancer" (the new folder was taken; ThrPn1 the answer of code 8), else
 // "InitFiltr-RefaireListe" (ThrPn1 -5) when a record changed, else "NePasRefaireListe" (0).
-ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch);
+// The input is taken whole and freed before the job ends: once the last request is posted the
+// main thread holds the only reference to the index it changes.
+ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch);
 
 // Main thread: writes the job's results into the index. An update whose record number no longer
 // names the same record is reported and dropped. `changed` is told the numbers updated.

@@ -140,7 +140,7 @@ int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, co
 
 QString TexteArret(int restantes)
 {
-    return QStringLiteral("Le changement des préférences a été arrêté : %1 fiche(s) n'ont pas été converties.\n"
+    return QStringLiteral("Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
                           "Elles restent lisibles avec leur ancien type ou leur ancien format de date ; "
                           "à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé "
                           "dans les corrections.")

@@ -1,6 +1,7 @@
 #include "app/fenetres.h"
 
 #include "app/fenetrefiche.h"
+#include "app/winprefs_liens.h"
 
 #include "mainwindow/winmain.h"
 #include "session/session.h"
@@ -13,4 +14,5 @@ void InstallerFenetres(WinMain &win, Session &session)
     InstallerFenetreFiche(win, session);
     InstallerWinEvnts(win, session);
     WinMarques::FairePopMarques = [&win](const QString &marque) { win.FairePopMarques(marque); };
+    InstallerWinPrefs(win, session);
 }

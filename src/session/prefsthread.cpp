@@ -124,9 +124,32 @@ QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons)
                                      raisons.isEmpty() ? fin : raisons.join(u'\n') + u'\n' + fin);
 }
 
+int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, const TachesPrefs &t,
+                    int nouveauFormat)
+{
+    int n = 0;
+    for (qsizetype i = std::max<qsizetype>(debut, 0); i < fiches.size(); ++i) {
+        if (i == noFiche || fiches.at(i).LectureEchouee)
+            continue;
+        Fiche f = fiches.at(i);
+        if (AppliquerTaches(f, t, nouveauFormat))
+            ++n;
+    }
+    return n;
+}
+
+QString TexteArret(int restantes)
+{
+    return QStringLiteral("Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
+                          "Elles restent lisibles avec leur ancien type ou leur ancien format de date ; "
+                          "à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé "
+                          "dans les corrections.")
+        .arg(restantes);
+}
+
 } // namespace ChgtPrefs
 
-ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
+ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
 {
     const TachesPrefs taches = ChgtPrefs::LireTaches(in.taskOld, in.taskNew);
     if (Fncts::DrapMenu())
@@ -144,6 +167,7 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
 
     auto res = std::make_shared<PrefsResult>();
     bool anyChanged = false;
+    int restantes = 0; // records a stop left unconverted
     const qsizetype n = in.fiches.size();
     for (qsizetype i = 0; i < n && !ch.Abandoned(); ++i) {
         // The record window's record was changed there and is written when that window closes;
@@ -176,9 +200,13 @@ ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch)
         if (Fncts::ArretUrg.load()) {
             if (in.settings.Sfx)
                 Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
+            restantes = ChgtPrefs::FichesRestantes(in.fiches, i + 1, in.noFiche, taches, nouveauFormat);
             break;
         }
     }
+
+    if (restantes > 0)
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteArret(restantes)));
 
     if (!res->nonEcrits.isEmpty())
         ch.PostAndWait(MakeRequest(ThrCode::Message, 0,
@@ -241,7 +269,8 @@ void RequestExecutor::ExecPrefsResult(ThrRequest &req)
         });
 }
 
-bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche)
+bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche,
+                                       std::shared_ptr<const SafeWriter> writer)
 {
     PrefsJobInput in;
     in.taskOld = taskOld;
@@ -250,5 +279,10 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     in.fiches = target_.Base().Fiches;
     in.tabDateNaiss = target_.Base().TabDateNaiss;
     in.settings = app_;
-    return Start(JobKind::Prefs, [in](RequestChannel &ch) { return RunPrefsJob(in, ch); });
+    in.writer = std::move(writer);
+    // The snapshot goes with the job and is let go before its last request is posted, so the
+    // index the main thread then changes is no longer shared and is not copied whole there.
+    return Start(JobKind::Prefs, [in = std::move(in)](RequestChannel &ch) mutable {
+        return RunPrefsJob(std::move(in), ch);
+    });
 }

@@ -18,7 +18,8 @@
 // when its file was written; a record whose write failed keeps its new values in memory, is
 // marked EcritureEchouee (it is written again at its next close and at the quit), and the user
 // is told once which files were not written. A record whose file could not be read at the load
-// is never written, and so never changed.
+// is never written, and so never changed. A stop tells how many records were left unconverted;
+// they keep their old type or date order, which their files name, so they stay readable.
 
 #include "common/settings.h"
 #include "store/fiche.h"
@@ -79,6 +80,13 @@ QString ReecrireDatesRapports(const QString &rapport, int ancienFormat, int nouv
 // Applies the tasks to one record; true when it changed (then its file must be written).
 bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat);
 
+// How many records from number debut on the tasks would still change (the record window's
+// record and the records read wrongly are never counted): what a stop leaves unconverted.
+int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, const TachesPrefs &t,
+                    int nouveauFormat);
+// The message after a stop that left restantes records unconverted.
+QString TexteArret(int restantes);
+
 // The message that names the record files that could not be written, then the system's
 // reasons, one a line; "" for an empty list.
 QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons = {});
@@ -99,7 +107,9 @@ struct PrefsJobInput
 // Body of the preference-change job. Its last request is code 5 with the command word
 // "Tout-Relancer" (the new folder was taken; ThrPn1 the answer of code 8), else
 // "InitFiltr-RefaireListe" (ThrPn1 -5) when a record changed, else "NePasRefaireListe" (0).
-ThrRequest RunPrefsJob(const PrefsJobInput &in, RequestChannel &ch);
+// The input is taken whole and freed before the job ends: once the last request is posted the
+// main thread holds the only reference to the index it changes.
+ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch);
 
 // Main thread: writes the job's results into the index. An update whose record number no longer
 // names the same record is reported and dropped. `changed` is told the numbers updated.

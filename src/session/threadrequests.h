@@ -71,6 +71,7 @@
 #include <vector>
 
 class App;
+class SafeWriter;
 struct BaseDonnees;
 struct ImportJobInput;
 struct ListBuildResult;
@@ -333,7 +334,9 @@ public:
     bool StartListBuild(const Recherche::Params &params, int followUp);
     // Task strings as the preferences window writes them (TAB lists; see prefsthread.h).
     // noFiche: the record shown in the record window, which the job leaves alone, or -1.
-    bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche);
+    // writer: what writes the records (tests make it fail or count); null: the real writer.
+    bool StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche,
+                          std::shared_ptr<const SafeWriter> writer = {});
     // Moves the files of the records of a deletion walk (suppthread.h).
     bool StartFileRemoval(const SuppJobInput &in);
     // The contacts import over the index and the settings as they are now (importthread.h;

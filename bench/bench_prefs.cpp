@@ -1,0 +1,265 @@
+// A new date order applied to a generated folder of 10,000 or 50,000 records, as the preferences
+// window hands it to the preference-change job: the main window started as the program starts
+// it, the task strings handed over, the job rewriting every record of the old order and the list
+// rebuilt. Measured:
+//   job_ms        from the hand-over until the list is back and commands are allowed again;
+//   readwrite_ms  merely reading and writing the same files (the same writer, one thread), just
+//                 before, as the yardstick: ratio = job_ms / readwrite_ms (aim: under 3);
+//   stall_max_ms  the longest stall of the main thread during the job (aim: under 50 ms).
+// A stall is measured by a precise 2 ms timer on the main thread: the largest gap between two of
+// its ticks, less the interval. Dialogs and sounds go to silent stand-ins; what they were asked
+// is counted (it should be 0). The folder lies in the temporary folder: TMPDIR=/dev/shm leaves
+// the disk's syncs out of both times (measured so, 50,000 records: job 5.7-7.4 s, ratio 1.2-1.6,
+// longest stall 44 ms on a loaded 8-core machine; on the disk both times grow alike).
+#include "app/appshell.h"
+#include "app/winmaincommands.h"
+#include "app/winprefs_liens.h"
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/prefs.h"
+#include "common/prefsok.h"
+#include "gen/gendb.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/winmain.h"
+#include "session/listmodel.h"
+#include "session/threadrequests.h"
+#include "store/load.h"
+#include "windows/winprefs.h"
+
+#include "gen/benchmain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kTickMs = 2;
+constexpr qint64 kTimeoutMs = 600000;
+
+double Ms(qint64 ns) { return double(ns) / 1e6; }
+
+int g_dialogues = 0;
+
+void InstallSilentUi()
+{
+    Fncts::UiHooks h;
+    h.dialogBox = [](const Fncts::DialogRequest &r) {
+        if (g_dialogues++ == 0)
+            std::fprintf(stderr, "dialog: %s\n", qPrintable(r.message));
+        return 2;
+    };
+    h.plainMessage = [](const QString &m) {
+        if (g_dialogues++ == 0)
+            std::fprintf(stderr, "message: %s\n", qPrintable(m));
+    };
+    h.beep = [] {};
+    h.playSound = [](const QString &, bool) {};
+    Fncts::SetUiHooks(std::move(h));
+}
+
+struct Dossier : GenDb::DossierTemp
+{
+    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) {}
+    QTemporaryDir config;
+    int fiches = 0;
+};
+
+Dossier &dossier(int n)
+{
+    static std::map<int, std::unique_ptr<Dossier>> cache;
+    auto &d = cache[n];
+    if (d)
+        return *d;
+    d = std::make_unique<Dossier>(n);
+    App app;
+    app.DossierPref = d->config.path() + u'/';
+    app.DossBdD = d->path;
+    app.AutoCheckUpdt = false;
+    app.Sfx = false;
+    app.DateDuJour = QDateTime::currentDateTime();
+    app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                     QStringLiteral("Fr"), QStringLiteral("Au")};
+    PrefsWinMain pw;
+    pw.Bounds = {20, 60, 860, 640};
+    pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+    pw.HeadingIndex = 2;
+    pw.RankIndex = 13;
+    for (const QString &t : std::as_const(app.DiffTypes))
+        pw.TypeSegments.append({t, false});
+    if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
+        std::fprintf(stderr, "preferences not written\n");
+    return *d;
+}
+
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_maxGap = std::max(m_maxGap, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_maxGap = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        m_maxGap = std::max(m_maxGap, m_clock.nsecsElapsed() - m_last);
+        return std::max(0.0, Ms(m_maxGap) - kTickMs);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_maxGap = 0;
+};
+
+struct Programme
+{
+    std::unique_ptr<WinMain> win;
+    std::unique_ptr<WinMainCommands> commandes;
+    std::unique_ptr<AppShell> shell;
+
+    void construire()
+    {
+        win = std::make_unique<WinMain>();
+        win->QuitApplication = [] {};
+        commandes = std::make_unique<WinMainCommands>(*win);
+        shell = std::make_unique<AppShell>(*commandes);
+        BrancherShell(*win, *shell);
+        InstallerWinPrefs(*win, win->Sess());
+        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
+    }
+    ~Programme()
+    {
+        WinPrefs::Hooks() = {};
+        win.reset();
+    }
+};
+
+void Reinitialiser(const Dossier &d)
+{
+    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
+    static_cast<AppSettings &>(theApp()) = AppSettings();
+    Fncts::SetStartupDone(false);
+    Fncts::SetJobRunning(false);
+    Fncts::ArretUrg = false;
+    Fncts::AlertVerAjour = false;
+}
+
+int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
+
+bool Attendre(WinMain &w, int rows)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!(Fncts::DrapMenu() && w.Executor().Idle() && Lignes(w) == rows)) {
+        if (t.elapsed() > kTimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Reads and writes back, unchanged, the files of the records in date order `format`: the
+// yardstick of the job's own reading and writing. Answers the time in ns.
+qint64 LireEcrire(const BaseDonnees &bd, const QString &dossBdD, int format)
+{
+    const SafeWriter writer;
+    QElapsedTimer t;
+    t.start();
+    for (const Fiche &f : bd.Fiches) {
+        if (f.CP_NoFormDate != format || f.LectureEchouee)
+            continue;
+        const QString chemin = Fncts::ChildPath(dossBdD, f.NomFichEcriture());
+        const Store::TexteLu lu = Store::LireTxt(chemin);
+        QString texte = lu.texte;
+        texte.replace(u'\r', QStringLiteral("\r\n"));
+        writer.WriteWhole(chemin, texte.toUtf8());
+    }
+    return t.nsecsElapsed();
+}
+
+void BM_DateOrderRewrite(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    Reinitialiser(d);
+    Programme p;
+    p.construire();
+    p.win->Event_Open();
+    if (!Attendre(*p.win, d.fiches)) {
+        state.SkipWithError("list not filled in time");
+        return;
+    }
+    WinMain &w = *p.win;
+    StallMeter meter;
+    double jobSum = 0, rwSum = 0, stallMax = 0;
+    qint64 convertis = 0;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        // Each iteration moves the records of the order most of them have to another order.
+        const int ancien = theApp().NoFormDate;
+        const int nouveau = ancien == 1 ? 2 : 1;
+        for (const Fiche &f : w.Bd().Fiches)
+            convertis += f.CP_NoFormDate == ancien;
+        const qint64 rw = LireEcrire(w.Bd(), theApp().DossBdD, ancien);
+
+        theApp().NoFormDate = nouveau;
+        const PrefsOk::Taches taches = PrefsOk::FaireTaches(false, QString(), ancien, nouveau, {});
+        QElapsedTimer t;
+        meter.start();
+        t.start();
+        WinPrefs::Hooks().lancerTaches(taches);
+        if (!Attendre(w, d.fiches)) {
+            meter.stop();
+            state.SkipWithError("job not over in time");
+            break;
+        }
+        const qint64 job = t.nsecsElapsed();
+        stallMax = std::max(stallMax, meter.stop());
+        state.SetIterationTime(double(job) / 1e9);
+        jobSum += Ms(job);
+        rwSum += Ms(rw);
+    }
+    const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["job_ms"] = jobSum / it;
+    state.counters["readwrite_ms"] = rwSum / it;
+    state.counters["ratio"] = rwSum > 0 ? jobSum / rwSum : 0;
+    state.counters["stall_max_ms"] = stallMax;
+    state.counters["records_converted"] = double(convertis) / it;
+    state.counters["dialogs"] = g_dialogues;
+}
+
+} // namespace
+
+BENCHMARK(BM_DateOrderRewrite)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui, [] {
+        QCoreApplication::setApplicationName(QStringLiteral("Quellora"));
+        InstallSilentUi();
+    });
+}

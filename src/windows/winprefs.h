@@ -1,0 +1,182 @@
+#pragma once
+// The preferences window WinPrefs: a fixed-size modal dialog that shows every user setting,
+// lets the user change them, and at OK stores them all at once and hands what touches every
+// record (a new date order, renamed record types, a new database folder) to the preference-change
+// job as the two task strings of PrefsOk (src/common/prefsok.h).
+//
+// The controls only change the window; the settings change at OK. Only OK and Cancel close it:
+// any other close request (the window system's, a quit) is refused with a beep while it is up.
+// Commands are refused from the moment it shows until it hides (a Fncts::ModalGuard), so every
+// way out gives them back.
+//
+// The window reaches the main and record windows only through the hooks of WinPrefs::Liens,
+// which the application installs at start-up (src/app/fenetres.cpp); a hook not installed is
+// passed over. Main thread only.
+
+#include "common/fncts.h"
+#include "common/prefsok.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QRect>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class ModifierButton;
+
+namespace Ui {
+class LabBlockUI;
+}
+
+// A label whose Alt-click (press and release on it, Alt held at the release) runs Action.
+class LabelAltClic : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LabelAltClic(const QString &text, QWidget *parent = nullptr);
+Q_SIGNALS:
+    void AltClic();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    bool m_presse = false;
+};
+
+// Two small arrow buttons, up above down, that never take the keyboard focus.
+class FlechesHautBas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FlechesHautBas(QWidget *parent = nullptr);
+    QToolButton *Haut = nullptr;
+    QToolButton *Bas = nullptr;
+Q_SIGNALS:
+    void Up();
+    void Down();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+};
+
+class WinPrefs : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the window does to the other windows, installed once by the application.
+    struct Liens
+    {
+        // The main window's place (client area), which the window opens over.
+        std::function<QRect()> placeFenetreMain;
+        // A report being edited in the record window goes into its record (as at a close), so
+        // a new date order never folds the reports into the edited one.
+        std::function<void()> finEditionRapport;
+        // The record window is open.
+        std::function<bool()> ficheOuverte;
+        // Before a change of database folder: the record window stores its record into the old
+        // folder; true when the user chose to stay on it (the folder change is then dropped).
+        std::function<bool()> stockerFiche;
+        // The date order changed: the open record window shows its dates again in the new
+        // order; the events window (when open) rebuilds its list keeping its scroll position.
+        std::function<void()> rafraichirFiche;
+        std::function<void()> refaireListeEvnts;
+        // The record types changed: the main window's type filter is rebuilt (nothing selected),
+        // and the open record window's type pop-up follows the renamed types.
+        std::function<void()> faireSegCtrlChType;
+        std::function<void(const PrefsOk::PairesTypes &)> typesFiche;
+        // The help-tag setting changed: every other open window shows or hides its help tags.
+        std::function<void()> helpTagsAutres;
+        // The task strings once the window has closed, when there is something to do: the main
+        // window enters its busy state and starts the preference-change job.
+        std::function<void(const PrefsOk::Taches &)> lancerTaches;
+    };
+    static Liens &Hooks();
+
+    // The open preferences window, or null.
+    static WinPrefs *Existing();
+    // Shows a fresh window modally over parent and returns once it has closed; then hands the
+    // task strings over (Liens::lancerTaches) when OK left something to do. Answers the task
+    // strings ("\t\t" twice after Cancel or when nothing is to do).
+    static PrefsOk::Taches Montrer(QWidget *parent = nullptr);
+
+    // Where the window opens: centred under the main window's top (30 below it), then kept on
+    // the screen horizontally and vertically alike: never before the screen's start, then never
+    // past its end, so that on a screen smaller than the window its bottom right (Cancel, OK)
+    // stays reachable.
+    static QPoint Placement(const QRect &fenetreMain, const QSize &taille, const QRect &ecran);
+
+    explicit WinPrefs(QWidget *parent = nullptr);
+    ~WinPrefs() override;
+
+    // ---- controls, in creation order
+    QLabel *StTextPathDossBtn = nullptr;
+    QLabel *StTextDossBdDPath = nullptr;
+    QCheckBox *CheckBoxAutoUpdt = nullptr;
+    ModifierButton *PushButt_ChoiDossBdD = nullptr;
+    QPushButton *PushButtAnnuler = nullptr;
+    QPushButton *PushButtOk = nullptr;
+    QCheckBox *CheckBoxFermCalClic = nullptr;
+    QComboBox *PopupFDate = nullptr;
+    QLabel *LabelFormatDate = nullptr;
+    QCheckBox *CheckBoxSfx = nullptr;
+    QCheckBox *CheckBoxAffHlpTg = nullptr;
+    std::array<QLineEdit *, 5> TextFieldDiffTypes{};
+    LabelAltClic *LabelDiffTypes = nullptr;
+    LabelAltClic *LabelPlignHtAcs = nullptr;
+    QLineEdit *TextFieldHtAcs = nullptr;
+    FlechesHautBas *UpDwnArrHtAcs = nullptr;
+    Ui::LabBlockUI *LabBlockUI = nullptr;
+    QLabel *LabelPosTotChiAff = nullptr;
+    QComboBox *PopupPosTotChiAff = nullptr;
+    QCheckBox *CheckBoxAffVaNul = nullptr;
+    QCheckBox *CheckBoxPasEspTel = nullptr;
+    std::array<QRadioButton *, 2> RadButtCherchTyp{};
+    QLabel *StTextCherchTyp = nullptr;
+    QCheckBox *CheckBoxCopPremEmail = nullptr;
+
+    // The candidate database folder (a path text ending in "/", "" for none).
+    QString TampDossBdD;
+    // True while only OK and Cancel may close the window.
+    bool DrapMovableModal = false;
+    // What OK or Cancel left for the preference-change job.
+    PrefsOk::Taches Taches;
+
+    // ---- handlers
+    void PushButt_ChoiDossBdD_Action(Qt::KeyboardModifiers mods);
+    void PushButtAnnuler_Action();
+    void PushButtOk_Action();
+    void CheckBoxAffHlpTg_Action();
+    void TextFieldDiffTypes_TextChange(int index);
+    void LabelDiffTypes_AltClic();
+    void TextFieldHtAcs_TextChange();
+    void UpDwnArrHtAcs_Down();
+    void UpDwnArrHtAcs_Up();
+
+    // Fills the controls from the settings (the window's opening does it once).
+    void Event_Open();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    // Escape presses Cancel.
+    void reject() override;
+
+private:
+    void CreateControls();
+    void Fermer();
+    void PasLignes(int pas);
+
+    std::optional<Fncts::ModalGuard> m_modal;
+    bool m_ouverte = false;
+};

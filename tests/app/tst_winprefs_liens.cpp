@@ -1,0 +1,99 @@
+// The preferences window plugged into the main window: its OK hands a new date order to the
+// preference-change job with the main window's busy state, and the records are rewritten.
+
+#include "../mainwindow/winmain_fixture.h"
+#include "../ui/modalhelper.h"
+
+#include "app/winprefs_liens.h"
+#include "common/localisation.h"
+#include "printers.h"
+#include "store/load.h"
+#include "windows/winprefs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace wmtest;
+
+namespace {
+
+class WinPrefsLiens : public WinMainTest
+{
+protected:
+    void TearDown() override
+    {
+        WinPrefs::Hooks() = {};
+        WinMainTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(WinPrefsLiens, DateOrderChangeRunsInTheBackgroundAndRewritesTheRecords)
+{
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Alpha")));
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Beta")));
+    WinMain &w = Demarrer();
+    ASSERT_EQ(Lignes(), 2);
+    InstallerWinPrefs(w, w.Sess());
+    const QByteArray avant = Lire(Base() + QStringLiteral("Alpha.txt"));
+
+    // The window's placement comes from the main window; OK with the third date order.
+    QRect place;
+    uitest::whenShown<WinPrefs>([&place](WinPrefs *p) {
+        place = p->geometry();
+        p->PopupFDate->setCurrentIndex(2);
+        p->PushButtOk->click();
+    });
+    // The hand-over shows the busy state at once: the filter button stops the job.
+    bool occupe = false;
+    const auto lancer = WinPrefs::Hooks().lancerTaches;
+    WinPrefs::Hooks().lancerTaches = [&](const PrefsOk::Taches &t) {
+        lancer(t);
+        occupe = !Fncts::DrapMenu() && w.PushButtFiltr->text() == Localisation::Btn_Arreter()
+                 && w.PushButtFiltr->isEnabled();
+    };
+    const PrefsOk::Taches t = WinPrefs::Montrer(&w);
+    EXPECT_EQ(t.ThrPt1, QStringLiteral("\t1\t"));
+    EXPECT_TRUE(occupe);
+    EXPECT_EQ(place.top(), w.geometry().top() + 30);
+    Attendre();
+
+    EXPECT_EQ(theApp().NoFormDate, 2);
+    EXPECT_EQ(w.PushButtFiltr->text(), Localisation::Btn_Filtrer());
+    EXPECT_EQ(Lignes(), 2);
+    EXPECT_NE(Lire(Base() + QStringLiteral("Alpha.txt")), avant);
+    for (const Fiche &f : w.Bd().Fiches)
+        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich.toStdString();
+    BaseDonnees relu;
+    Store::LireTsFichs(relu, Base());
+    ASSERT_EQ(relu.Fiches.size(), 2);
+    for (const Fiche &f : relu.Fiches) {
+        EXPECT_FALSE(f.LectureEchouee);
+        EXPECT_EQ(f.CP_NoFormDate, 2);
+    }
+}
+
+TEST_F(WinPrefsLiens, CancelLeavesTheSettingsAndTheRecords)
+{
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Alpha")));
+    WinMain &w = Demarrer();
+    InstallerWinPrefs(w, w.Sess());
+    const QByteArray avant = Lire(Base() + QStringLiteral("Alpha.txt"));
+    bool vue = false;
+    uitest::whenShown<WinPrefs>([&vue](WinPrefs *p) {
+        vue = true;
+        p->PopupFDate->setCurrentIndex(3);
+        p->PushButtAnnuler->click();
+    });
+    const PrefsOk::Taches t = WinPrefs::Montrer(&w);
+    EXPECT_TRUE(vue);
+    EXPECT_TRUE(t.rienAFaire());
+    Attendre();
+    EXPECT_EQ(theApp().NoFormDate, 1);
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_EQ(Lire(Base() + QStringLiteral("Alpha.txt")), avant);
+}

@@ -1,0 +1,574 @@
+// The preferences window: its controls, what its opening shows, the handlers that keep the
+// types and the line count in form, and OK and Cancel with the task strings they leave.
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/localisation.h"
+#include "printers.h"
+#include "testsupport.h"
+#include "ui/dialogs.h"
+#include "ui/modifierbutton.h"
+#include "windows/winprefs.h"
+
+#include "../ui/modalhelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Localisation;
+
+namespace {
+
+class WinPrefsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        Ui::FileDialogSeam::clear();
+        calls.clear();
+        ficheOuverte = ficheReste = false;
+        saved = theApp();
+        AppSettings &a = theApp();
+        a.DossBdD = Fncts::AbsPath_f(base.path(), true);
+        a.NoFormDate = 1;
+        a.DiffTypes = QStringList{"Cl", "Pr", "Dp", "Fr", "Au"};
+        a.FermCalClic = false;
+        a.FiltrChJocker = true;
+        a.NbLignHtAcs = 3;
+        a.PosTotChiAff = 1;
+        a.MasqValNul = true;
+        a.PasEspTel = false;
+        a.CopPremEmail = false;
+        a.Sfx = false;
+        a.AffHelpTag = true;
+        a.AutoCheckUpdt = false;
+        WinPrefs::Hooks() = {};
+        WinPrefs::Liens &l = WinPrefs::Hooks();
+        l.finEditionRapport = [this] { calls << "finEditionRapport"; };
+        l.ficheOuverte = [this] { return ficheOuverte; };
+        l.stockerFiche = [this] { calls << "stockerFiche"; return ficheReste; };
+        l.rafraichirFiche = [this] { calls << "rafraichirFiche"; };
+        l.refaireListeEvnts = [this] { calls << "refaireListeEvnts"; };
+        l.faireSegCtrlChType = [this] { calls << "faireSegCtrlChType"; };
+        l.typesFiche = [this](const PrefsOk::PairesTypes &p) {
+            calls << "typesFiche:" + p.anciens.join(u',') + u'>' + p.nouveaux.join(u',');
+        };
+        l.helpTagsAutres = [this] { calls << "helpTagsAutres"; };
+        l.lancerTaches = [this](const PrefsOk::Taches &t) {
+            calls << "lancerTaches";
+            lancees = t;
+        };
+        beeps0 = Fncts::BeepCount();
+    }
+    void TearDown() override
+    {
+        WinPrefs::Hooks() = {};
+        static_cast<AppSettings &>(theApp()) = saved;
+    }
+    int Beeps() const { return Fncts::BeepCount() - beeps0; }
+
+    // A window opened as the Preferences command opens it, left up for the test's steps.
+    std::unique_ptr<WinPrefs> Ouvrir()
+    {
+        auto w = std::make_unique<WinPrefs>();
+        w->show();
+        beeps0 = Fncts::BeepCount();
+        return w;
+    }
+
+    QTemporaryDir base;
+    AppSettings saved;
+    QStringList calls;
+    bool ficheOuverte = false;
+    bool ficheReste = false;
+    PrefsOk::Taches lancees{QStringLiteral("-"), QStringLiteral("-")};
+    int beeps0 = 0;
+};
+
+} // namespace
+
+TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
+{
+    WinPrefs w;
+    const char *noms[] = {"StTextPathDossBtn", "StTextDossBdDPath", "CheckBoxAutoUpdt", "PushButt_ChoiDossBdD",
+                          "PushButtAnnuler", "PushButtOk", "CheckBoxFermCalClic", "PopupFDate",
+                          "LabelFormatDate", "CheckBoxSfx", "CheckBoxAffHlpTg", "LabelDiffTypes",
+                          "LabelPlignHtAcs", "TextFieldHtAcs", "UpDwnArrHtAcs", "LabBlockUI",
+                          "LabelPosTotChiAff", "PopupPosTotChiAff", "CheckBoxAffVaNul", "CheckBoxPasEspTel",
+                          "StTextCherchTyp", "CheckBoxCopPremEmail"};
+    for (const char *n : noms)
+        EXPECT_NE(w.findChild<QWidget *>(QString::fromLatin1(n)), nullptr) << n;
+    EXPECT_EQ(w.findChildren<QLineEdit *>(QStringLiteral("TextFieldDiffTypes")).size(), 5);
+    EXPECT_EQ(w.findChildren<QRadioButton *>(QStringLiteral("RadButtCherchTyp")).size(), 2);
+    // Controls without a caption carry a French accessible name.
+    for (QWidget *c : {static_cast<QWidget *>(w.TextFieldHtAcs), static_cast<QWidget *>(w.PopupFDate),
+                       static_cast<QWidget *>(w.PopupPosTotChiAff), static_cast<QWidget *>(w.UpDwnArrHtAcs),
+                       static_cast<QWidget *>(w.TextFieldDiffTypes[0])})
+        EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+
+    EXPECT_EQ(w.windowTitle(), WinPref_Title());
+    EXPECT_EQ(w.size(), QSize(400, 544));
+    EXPECT_EQ(w.StTextDossBdDPath->text(), QStringLiteral("1ère ligne\r\n2ème ligne\r\n3ème ligne"));
+    EXPECT_EQ(w.TextFieldHtAcs->text(), QStringLiteral("99"));
+    EXPECT_EQ(w.PopupFDate->count(), 6);
+    EXPECT_EQ(w.PopupFDate->itemText(2), QStringLiteral("Année/Mois/Jour"));
+    EXPECT_EQ(w.PopupPosTotChiAff->count(), 3);
+    EXPECT_EQ(w.PopupPosTotChiAff->itemText(2), QStringLiteral("En bas"));
+    EXPECT_TRUE(w.RadButtCherchTyp[0]->isChecked());
+    EXPECT_EQ(w.RadButtCherchTyp[0]->text(), QStringLiteral("\" \""));
+    EXPECT_TRUE(w.PushButtOk->isDefault());
+    EXPECT_EQ(w.PushButt_ChoiDossBdD->toolTip(), Btn_ChDossWpref_HT());
+    EXPECT_EQ(w.LabelDiffTypes->toolTip(), StTextDiffTypes_HT());
+    EXPECT_EQ(w.UpDwnArrHtAcs->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.UpDwnArrHtAcs->Haut->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WinPrefsTest, OpeningShowsTheSettings)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(AppSettings &)> set;
+        std::function<void(WinPrefs &)> check;
+    } cases[] = {
+        {"three types", [](AppSettings &a) { a.DiffTypes = {"A", "B", "C"}; },
+         [](WinPrefs &w) {
+             EXPECT_EQ(w.TextFieldDiffTypes[2]->text(), QStringLiteral("C"));
+             EXPECT_EQ(w.TextFieldDiffTypes[3]->text(), QString());
+             EXPECT_EQ(w.TextFieldDiffTypes[4]->text(), QString());
+         }},
+        {"quote search", [](AppSettings &a) { a.FiltrChJocker = false; },
+         [](WinPrefs &w) { EXPECT_TRUE(w.RadButtCherchTyp[0]->isChecked()); }},
+        {"wildcard search", [](AppSettings &a) { a.FiltrChJocker = true; },
+         [](WinPrefs &w) { EXPECT_TRUE(w.RadButtCherchTyp[1]->isChecked()); EXPECT_FALSE(w.RadButtCherchTyp[0]->isChecked()); }},
+        {"zero values hidden", [](AppSettings &a) { a.MasqValNul = true; },
+         [](WinPrefs &w) { EXPECT_FALSE(w.CheckBoxAffVaNul->isChecked()); }},
+        {"line count 0", [](AppSettings &a) { a.NbLignHtAcs = 0; },
+         [](WinPrefs &w) { EXPECT_EQ(w.TextFieldHtAcs->text(), QStringLiteral("0")); }},
+        {"date order and total row", [](AppSettings &a) { a.NoFormDate = 5; a.PosTotChiAff = 2; },
+         [](WinPrefs &w) { EXPECT_EQ(w.PopupFDate->currentIndex(), 5); EXPECT_EQ(w.PopupPosTotChiAff->currentIndex(), 2); }},
+        {"check boxes", [](AppSettings &a) { a.FermCalClic = a.PasEspTel = a.CopPremEmail = a.Sfx = a.AutoCheckUpdt = true; },
+         [](WinPrefs &w) {
+             for (QCheckBox *c : {w.CheckBoxFermCalClic, w.CheckBoxPasEspTel, w.CheckBoxCopPremEmail, w.CheckBoxSfx,
+                                  w.CheckBoxAutoUpdt})
+                 EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+         }},
+        {"database folder", [](AppSettings &) {},
+         [this](WinPrefs &w) { EXPECT_EQ(w.StTextDossBdDPath->text(), Fncts::AbsPath_f(base.path(), true)); }},
+        {"database folder moved away", [](AppSettings &a) { a.DossBdD = QStringLiteral("/nulle/part/"); },
+         [](WinPrefs &w) { EXPECT_EQ(w.StTextDossBdDPath->text(), Txt_Attente()); }},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        c.set(theApp());
+        auto w = Ouvrir();
+        c.check(*w);
+        EXPECT_EQ(Beeps(), 0) << c.what;
+        w->PushButtAnnuler_Action();
+    }
+}
+
+TEST_F(WinPrefsTest, PlacedOverTheMainWindowAndKeptOnTheScreen)
+{
+    const QSize dlg(400, 544);
+    const struct
+    {
+        QRect main;
+        QRect screen;
+        QPoint expected;
+    } cases[] = {
+        {{100, 50, 660, 400}, {0, 0, 1440, 900}, {230, 80}},
+        {{-500, 50, 660, 400}, {0, 0, 1440, 900}, {0, 80}},
+        {{1000, 50, 660, 400}, {0, 0, 1440, 900}, {1040, 80}},
+        {{100, 50, 660, 400}, {0, 0, 300, 900}, {-100, 80}},    // the right part stays on screen
+        {{100, 600, 660, 400}, {0, 0, 1440, 900}, {230, 356}},  // bottom kept on the screen
+        {{100, 50, 660, 400}, {0, 0, 1440, 500}, {230, -44}},   // short screen: OK still reachable
+        {{100, -200, 660, 400}, {0, 25, 1440, 875}, {230, 25}}, // never above the screen
+        {{2000, 100, 661, 400}, {1440, 0, 1920, 1080}, {2130, 130}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WinPrefs::Placement(c.main, dlg, c.screen), c.expected) << c.main.x() << ',' << c.main.y();
+}
+
+TEST_F(WinPrefsTest, TypeFieldsKeepThreeCharactersWithoutBlanks)
+{
+    const struct
+    {
+        QString typed;
+        QString shown;
+        int beeps;
+    } cases[] = {
+        {"Ab", "Ab", 0},
+        {"", "", 0},
+        {"A b", "Ab", 1},
+        {"A\tb", "Ab", 1},
+        {"Abcd", "Abc", 1},
+        {"é ç\r\nàùx", "éçà", 1},
+        {"ÉtéX", "Été", 1},
+    };
+    auto w = Ouvrir();
+    for (const auto &c : cases) {
+        beeps0 = Fncts::BeepCount();
+        w->TextFieldDiffTypes[1]->setText(c.typed);
+        EXPECT_EQ(w->TextFieldDiffTypes[1]->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(Beeps(), c.beeps) << c.typed.toStdString();
+    }
+    // A fourth character typed in the middle: the last one falls off.
+    w->TextFieldDiffTypes[0]->setText(QStringLiteral("Abc"));
+    w->TextFieldDiffTypes[0]->setCursorPosition(1);
+    QTest::keyClick(w->TextFieldDiffTypes[0], Qt::Key_X);
+    EXPECT_EQ(w->TextFieldDiffTypes[0]->text(), QStringLiteral("Axb"));
+    w->PushButtAnnuler_Action();
+}
+
+TEST_F(WinPrefsTest, LineCountStaysAWholeNumberFrom0To99)
+{
+    theApp().NbLignHtAcs = 3;
+    const struct
+    {
+        QString typed;
+        QString shown;
+        int beeps;
+    } cases[] = {
+        {"07", "7", 0}, {"12a", "12", 0}, {"7.9", "7", 0}, {"a12", "0", 0}, {"", "0", 0},
+        {"99", "99", 0}, {"100", "3", 1}, {"-5", "3", 1}, {"99999999999999", "3", 1},
+    };
+    auto w = Ouvrir();
+    for (const auto &c : cases) {
+        w->TextFieldHtAcs->setText(QStringLiteral("42"));
+        beeps0 = Fncts::BeepCount();
+        w->TextFieldHtAcs->setText(c.typed);
+        EXPECT_EQ(w->TextFieldHtAcs->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(Beeps(), c.beeps) << c.typed.toStdString();
+    }
+
+    // The arrows step by one and stop at both ends with a beep.
+    const struct
+    {
+        QString from;
+        bool up;
+        QString to;
+        int beeps;
+    } pas[] = {{"5", true, "6", 0}, {"5", false, "4", 0}, {"0", false, "0", 1}, {"99", true, "99", 1}, {"98", true, "99", 0}};
+    for (const auto &p : pas) {
+        w->TextFieldHtAcs->setText(p.from);
+        beeps0 = Fncts::BeepCount();
+        (p.up ? w->UpDwnArrHtAcs->Haut : w->UpDwnArrHtAcs->Bas)->click();
+        EXPECT_EQ(w->TextFieldHtAcs->text(), p.to) << p.from.toStdString();
+        EXPECT_EQ(Beeps(), p.beeps) << p.from.toStdString();
+    }
+    w->PushButtAnnuler_Action();
+}
+
+TEST_F(WinPrefsTest, AltClickOnEitherTypeLabelPutsTheDefaultTypesBack)
+{
+    for (bool plign : {false, true}) {
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
+            auto w = Ouvrir();
+            for (QLineEdit *t : w->TextFieldDiffTypes)
+                t->setText(QStringLiteral("X"));
+            w->TextFieldHtAcs->setText(QStringLiteral("12"));
+            QLabel *label = plign ? w->LabelPlignHtAcs : w->LabelDiffTypes;
+            QTest::mouseClick(label, Qt::LeftButton, mods, QPoint(5, 5));
+            QStringList vus;
+            for (QLineEdit *t : w->TextFieldDiffTypes)
+                vus << t->text();
+            const QStringList attendus = mods ? QStringList{"Cl", "Pr", "Dp", "Fr", "Au"}
+                                              : QStringList{"X", "X", "X", "X", "X"};
+            EXPECT_EQ(vus, attendus) << plign << int(mods);
+            EXPECT_EQ(w->TextFieldHtAcs->text(), QStringLiteral("12"));
+            EXPECT_EQ(Beeps(), 0);
+            w->PushButtAnnuler_Action();
+        }
+    }
+}
+
+TEST_F(WinPrefsTest, FolderButtonChoosesAFolderOrWithAltShowsIt)
+{
+    QTemporaryDir autre;
+    auto w = Ouvrir();
+
+    // Cancelled: nothing changes.
+    Ui::FileDialogSeam::setNextDirName(QString());
+    w->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+    EXPECT_EQ(w->StTextDossBdDPath->text(), Fncts::AbsPath_f(base.path(), true));
+    EXPECT_EQ(Ui::FileDialogSeam::lastCall().title, Txt_SelectDossBdD());
+
+    Ui::FileDialogSeam::setNextDirName(autre.path());
+    w->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+    EXPECT_EQ(w->StTextDossBdDPath->text(), autre.path() + u'/');
+
+    QStringList urls;
+    Fncts::SetShowUrlHook([&urls](const QString &u) { urls << u; });
+    w->PushButt_ChoiDossBdD_Action(Qt::AltModifier);
+    EXPECT_EQ(urls, QStringList{QUrl::fromLocalFile(autre.path()).toString()});
+    EXPECT_EQ(Beeps(), 0);
+
+    // A candidate that is gone: a beep only.
+    w->TampDossBdD = QStringLiteral("/nulle/part");
+    w->PushButt_ChoiDossBdD_Action(Qt::AltModifier);
+    EXPECT_EQ(urls.size(), 1);
+    EXPECT_EQ(Beeps(), 1);
+    Fncts::SetShowUrlHook({});
+    w->PushButtAnnuler_Action();
+}
+
+TEST_F(WinPrefsTest, HelpTagBoxPreviewsOnThisWindowOnly)
+{
+    auto w = Ouvrir();
+    EXPECT_FALSE(w->PushButt_ChoiDossBdD->toolTip().isEmpty());
+    w->CheckBoxAffHlpTg->click();
+    EXPECT_TRUE(w->PushButt_ChoiDossBdD->toolTip().isEmpty());
+    EXPECT_TRUE(theApp().AffHelpTag);
+    w->CheckBoxAffHlpTg->click();
+    EXPECT_EQ(w->PushButt_ChoiDossBdD->toolTip(), Btn_ChDossWpref_HT());
+    // Toggled and toggled back: no other window is refreshed at OK.
+    w->PushButtOk_Action();
+    EXPECT_FALSE(calls.contains("helpTagsAutres"));
+}
+
+TEST_F(WinPrefsTest, OkWithNothingChangedLeavesNothingToDo)
+{
+    auto w = Ouvrir();
+    const AppSettings avant = theApp();
+    w->PushButtOk_Action();
+    EXPECT_TRUE(w->Taches.rienAFaire());
+    EXPECT_EQ(w->Taches.ThrPt2, PrefsOk::RienAFaireTaches);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(calls, QStringList{"finEditionRapport"});
+    EXPECT_EQ(theApp().DiffTypes, avant.DiffTypes);
+    EXPECT_EQ(theApp().NoFormDate, avant.NoFormDate);
+    EXPECT_EQ(theApp().NbLignHtAcs, avant.NbLignHtAcs);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(WinPrefsTest, OkStoresTheSimpleSettings)
+{
+    auto w = Ouvrir();
+    w->CheckBoxFermCalClic->setChecked(true);
+    w->RadButtCherchTyp[0]->setChecked(true);
+    w->TextFieldHtAcs->setText(QStringLiteral("12"));
+    w->PopupPosTotChiAff->setCurrentIndex(2);
+    w->CheckBoxAffVaNul->setChecked(true);
+    w->CheckBoxPasEspTel->setChecked(true);
+    w->CheckBoxCopPremEmail->setChecked(true);
+    w->CheckBoxSfx->setChecked(true);
+    w->CheckBoxAffHlpTg->setChecked(false);
+    w->CheckBoxAutoUpdt->setChecked(true);
+    w->PushButtOk_Action();
+    const App &a = theApp();
+    EXPECT_TRUE(a.FermCalClic);
+    EXPECT_FALSE(a.FiltrChJocker);
+    EXPECT_EQ(a.NbLignHtAcs, 12);
+    EXPECT_EQ(a.PosTotChiAff, 2);
+    EXPECT_FALSE(a.MasqValNul);
+    EXPECT_TRUE(a.PasEspTel);
+    EXPECT_TRUE(a.CopPremEmail);
+    EXPECT_TRUE(a.Sfx);
+    EXPECT_FALSE(a.AffHelpTag);
+    EXPECT_TRUE(a.AutoCheckUpdt);
+    EXPECT_TRUE(calls.contains("helpTagsAutres"));
+    EXPECT_TRUE(w->Taches.rienAFaire());
+}
+
+TEST_F(WinPrefsTest, TypeChangesAndTheirTaskStrings)
+{
+    const struct
+    {
+        const char *what;
+        QStringList fields;
+        QList<int> answers;
+        bool record;
+        QStringList diffTypes;  // after OK
+        QString pt1, pt2;
+        QStringList dialogs;    // messages shown
+        QStringList calls;      // after finEditionRapport
+    } cases[] = {
+        {"Pr renamed, confirmed", {"Cl", "Pro", "Dp", "Fr", "Au"}, {1}, false,
+         {"Cl", "Pro", "Dp", "Fr", "Au"}, "Pr\t\t", "Pro\t\t", {Txt_AttDiffTypes()}, {"faireSegCtrlChType"}},
+        {"two renamed, record window open", {"Cl", "X", "Dp", "Y", "Au"}, {1}, true,
+         {"Cl", "X", "Dp", "Y", "Au"}, "Pr\tFr\t\t", "X\tY\t\t", {Txt_AttDiffTypes()},
+         {"faireSegCtrlChType", "typesFiche:Pr,Fr>X,Y"}},
+        {"refused", {"Cl", "Pro", "Dp", "Fr", "Au"}, {2}, false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {}},
+        {"only reordered", {"Pr", "Cl", "Dp", "Fr", "Au"}, {1}, false,
+         {"Pr", "Cl", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {"faireSegCtrlChType"}},
+        {"letter case only", {"cl", "pr", "Dp", "Fr", "Au"}, {}, false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {}, {}},
+        {"all empty", {"", "", "", "", ""}, {}, false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_ErrDiffTypes()}, {}},
+        {"two alike", {"Cl", "cl", "", "", ""}, {}, false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_ErrDiffTypes()}, {}},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        ficheOuverte = c.record;
+        auto w = Ouvrir();
+        for (int k = 0; k < 5; ++k)
+            w->TextFieldDiffTypes[size_t(k)]->setText(c.fields.at(k));
+        testsupport::fakeUi().answers = c.answers;
+        w->PushButtOk_Action();
+        EXPECT_EQ(theApp().DiffTypes, c.diffTypes) << c.what;
+        EXPECT_EQ(w->Taches.ThrPt1, c.pt1) << c.what;
+        EXPECT_EQ(w->Taches.ThrPt2, c.pt2) << c.what;
+        QStringList shown;
+        for (const auto &d : testsupport::fakeUi().dialogs)
+            shown << d.message;
+        EXPECT_EQ(shown, c.dialogs) << c.what;
+        EXPECT_EQ(calls.mid(1), c.calls) << c.what;
+        EXPECT_EQ(calls.value(0), QStringLiteral("finEditionRapport")) << c.what;
+    }
+}
+
+TEST_F(WinPrefsTest, DateOrderChangeRefreshesTheOpenWindows)
+{
+    for (bool record : {false, true}) {
+        SetUp();
+        ficheOuverte = record;
+        auto w = Ouvrir();
+        w->PopupFDate->setCurrentIndex(0);
+        w->PushButtOk_Action();
+        EXPECT_EQ(theApp().NoFormDate, 0);
+        EXPECT_EQ(w->Taches.ThrPt1, QStringLiteral("\t1\t"));
+        EXPECT_EQ(w->Taches.ThrPt2, QStringLiteral("\t\t"));
+        const QStringList attendus = record ? QStringList{"finEditionRapport", "rafraichirFiche", "refaireListeEvnts"}
+                                            : QStringList{"finEditionRapport", "refaireListeEvnts"};
+        EXPECT_EQ(calls, attendus);
+    }
+}
+
+TEST_F(WinPrefsTest, FolderChangeAskedStoredFirstAndAbandonedIfTheRecordStays)
+{
+    QTemporaryDir autre;
+    const QString chemin = autre.path() + u'/';
+    const struct
+    {
+        const char *what;
+        QString dossBdD;
+        QList<int> answers;
+        bool record, stays;
+        QString pt1, pt2;
+        int dialogs;
+        bool stored;
+    } cases[] = {
+        {"asked and taken", "base", {1}, false, false, "\t\tTout-Relancer", "\t\t" + chemin, 1, false},
+        {"asked and cancelled", "base", {2}, false, false, "\t\t", "\t\t", 1, false},
+        {"no folder yet", "", {}, false, false, "\t\tTout-Relancer", "\t\t" + chemin, 0, false},
+        {"record stored first", "base", {1}, true, false, "\t\tTout-Relancer", "\t\t" + chemin, 1, true},
+        {"record window stays", "base", {1}, true, true, "\t\t", "\t\t", 1, true},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        if (c.dossBdD.isEmpty())
+            theApp().DossBdD.clear();
+        ficheOuverte = c.record;
+        ficheReste = c.stays;
+        auto w = Ouvrir();
+        Ui::FileDialogSeam::setNextDirName(autre.path());
+        w->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+        testsupport::fakeUi().answers = c.answers;
+        const QString avant = theApp().DossBdD;
+        w->PushButtOk_Action();
+        EXPECT_EQ(w->Taches.ThrPt1, c.pt1) << c.what;
+        EXPECT_EQ(w->Taches.ThrPt2, c.pt2) << c.what;
+        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.dialogs) << c.what;
+        if (c.dialogs)
+            EXPECT_EQ(testsupport::fakeUi().dialogs.first().message, Txt_AppReInit()) << c.what;
+        EXPECT_EQ(calls.contains("stockerFiche"), c.stored) << c.what;
+        // The folder itself changes only once the job has had it agreed.
+        EXPECT_EQ(theApp().DossBdD, avant) << c.what;
+    }
+
+    // The same folder chosen again: no question, nothing to do.
+    SetUp();
+    auto w = Ouvrir();
+    Ui::FileDialogSeam::setNextDirName(base.path());
+    w->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+    w->PushButtOk_Action();
+    EXPECT_TRUE(w->Taches.rienAFaire());
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+}
+
+TEST_F(WinPrefsTest, AllChangesTogetherMakeOneTaskString)
+{
+    QTemporaryDir autre;
+    auto w = Ouvrir();
+    Ui::FileDialogSeam::setNextDirName(autre.path());
+    w->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+    w->PopupFDate->setCurrentIndex(2);
+    w->TextFieldDiffTypes[1]->setText(QStringLiteral("P1"));
+    w->TextFieldDiffTypes[3]->setText(QStringLiteral("F1"));
+    testsupport::fakeUi().answers = {1, 1};
+    w->PushButtOk_Action();
+    EXPECT_EQ(w->Taches.ThrPt1, QStringLiteral("Pr\tFr\t1\tTout-Relancer"));
+    EXPECT_EQ(w->Taches.ThrPt2, QStringLiteral("P1\tF1\t\t") + autre.path() + u'/');
+}
+
+TEST_F(WinPrefsTest, CancelChangesNothing)
+{
+    auto w = Ouvrir();
+    const AppSettings avant = theApp();
+    w->PopupFDate->setCurrentIndex(4);
+    w->TextFieldDiffTypes[0]->setText(QStringLiteral("Zz"));
+    w->TextFieldHtAcs->setText(QStringLiteral("50"));
+    w->CheckBoxSfx->setChecked(true);
+    w->PushButtAnnuler_Action();
+    EXPECT_TRUE(w->Taches.rienAFaire());
+    EXPECT_EQ(w->Taches.ThrPt2, PrefsOk::RienAFaireTaches);
+    EXPECT_EQ(theApp().NoFormDate, avant.NoFormDate);
+    EXPECT_EQ(theApp().DiffTypes, avant.DiffTypes);
+    EXPECT_EQ(theApp().NbLignHtAcs, avant.NbLignHtAcs);
+    EXPECT_EQ(theApp().Sfx, avant.Sfx);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(WinPrefsTest, OnlyOkAndCancelCloseItAndCommandsComeBack)
+{
+    Fncts::SetStartupDone(true);
+    // Escape is Cancel.
+    uitest::whenShown<WinPrefs>([](WinPrefs *w) {
+        EXPECT_FALSE(Fncts::DrapMenu());
+        // A close request from the window system is refused with a beep.
+        const int b = Fncts::BeepCount();
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Fncts::BeepCount(), b + 1);
+        w->PopupFDate->setCurrentIndex(0);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const PrefsOk::Taches t = WinPrefs::Montrer();
+    EXPECT_TRUE(t.rienAFaire());
+    EXPECT_EQ(theApp().NoFormDate, 1);
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_FALSE(calls.contains("lancerTaches"));
+    EXPECT_EQ(WinPrefs::Existing(), nullptr);
+
+    // Return is OK; a change is handed over once the window has gone and commands are back.
+    bool libre = false;
+    WinPrefs::Hooks().lancerTaches = [&](const PrefsOk::Taches &tt) {
+        libre = Fncts::ModalDepth() == 0 && WinPrefs::Existing() == nullptr;
+        lancees = tt;
+    };
+    uitest::whenShown<WinPrefs>([](WinPrefs *w) {
+        w->PopupFDate->setCurrentIndex(0);
+        QTest::keyClick(w->TextFieldHtAcs, Qt::Key_Return);
+    });
+    WinPrefs::Montrer();
+    EXPECT_EQ(lancees.ThrPt1, QStringLiteral("\t1\t"));
+    EXPECT_TRUE(libre);
+    EXPECT_EQ(theApp().NoFormDate, 0);
+    Fncts::SetStartupDone(false);
+}

@@ -3,7 +3,9 @@
 #include "recordwindow/winfiche.h"
 
 #include "common/fncts.h"
+#include "windows/winchiaff.h"
 
 void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers) { PasEncore(); }
-void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { PasEncore(); }
+// The turnover window of the record shown, opened when it is closed.
+void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { WinChiAff::Montrer(); }
 void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers) { PasEncore(); }

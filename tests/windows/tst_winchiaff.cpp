@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "common/app.h"
+#include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -364,6 +366,51 @@ TEST_F(WinChiAffTest, AltControlPlusRestoresTheDesignedWidths)
     w.BevButtAddChiAff_Action(Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(w.Modele().rowCount(), 2);
     EXPECT_EQ(ColumnWidths::Current(w.ListboxChiAff->horizontalHeader()), "100,80,80");
+}
+
+TEST_F(WinChiAffTest, ARowDraggedByItsHeaderMovesInTheTableAndTheTotalRowIsFoundAgain)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t3\rA\t1\rB\t2")};
+    WinChiAff &w = Ouvrir(0); // total row, A, B
+    w.ListboxChiAff->verticalHeader()->moveSection(0, 2);
+    EXPECT_EQ(w.ListboxChiAff->verticalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(Cell(w, 0, 0), "A");
+    EXPECT_EQ(Cell(w, 1, 0), "B");
+    EXPECT_TRUE(w.Table().EstTotal(2));
+    EXPECT_EQ(w.LignDuTotal(), -1);
+    Saisir(w, 0, 1, "5");
+    EXPECT_EQ(w.LignDuTotal(), 2);
+    EXPECT_EQ(Cell(w, 2, 1), "7");
+    // Saved where the user put it: two designation lines above the total row.
+    w.FermChiAff();
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-2\t7\rA\t5\rB\t2");
+}
+
+TEST_F(WinChiAffTest, TheButtonsThatLeadOutOfTheWindow)
+{
+    QStringList urls;
+    Fncts::SetShowUrlHook([&urls](const QString &u) { urls.append(u); });
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t5\rVente\t5")};
+    WinChiAff &w = Ouvrir(0);
+
+    // No turnover file yet: a beep, and the sub-folder is not made.
+    int bips = Fncts::BeepCount();
+    w.BevButtRevelFich_Action(Qt::NoModifier);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+
+    ASSERT_TRUE(QDir(Dossier()).mkdir("@@_ChiAff"));
+    QFile f(FichierCA("Acme"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    w.BevButtRevelFich_Action(Qt::AltModifier);
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls[0], QUrl::fromLocalFile(FichierCA("Acme")).toString());
+
+    // A stored record: "✍" shows the record window.
+    w.BevButtChFichCP_Action(Qt::NoModifier);
+    EXPECT_EQ(fichesMontrees, 1);
+    Fncts::SetShowUrlHook(nullptr);
 }
 
 // ---- saving ---------------------------------------------------------------------------------------

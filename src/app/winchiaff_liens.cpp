@@ -68,6 +68,12 @@ void InstallerWinChiAff(WinMain &win, Session &session)
     };
 
     win.Autres.ouvrirChiAff = [&win](int row, bool reload) {
+        // With the record window open the turnover window shows that window's record, even one
+        // not stored yet or left out of the list.
+        if (!reload && win.BevButtEditFichCP->Value()) {
+            WinChiAff::Montrer();
+            return;
+        }
         const int no = row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
         WinChiAff::OuvrChiAff(row, no, reload);
     };

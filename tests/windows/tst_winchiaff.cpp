@@ -296,6 +296,22 @@ TEST_F(WinChiAffTest, ReturnStartsTheEditOnTheFirstDesignationRow)
     }
 }
 
+TEST_F(WinChiAffTest, ReturnInAnEditMovesDownSkippingTheTotalRow)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-1\t3\rA\t1\rB\t2")};
+    WinChiAff &w = Ouvrir(0); // A, total row, B
+    ASSERT_EQ(w.LignDuTotal(), 1);
+    w.LBchiaffLign = 0;
+    w.LBchiaffCol = 1;
+    w.ListboxChiAff->EditerCellule(0, 1);
+    QWidget *ed = w.ListboxChiAff->Editeur();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTRY_COMPARE(w.LBchiaffLign, 2);
+    EXPECT_EQ(w.LBchiaffCol, 1);
+    EXPECT_TRUE(w.ListboxChiAff->EnEdition());
+}
+
 // ---- rows and year columns ------------------------------------------------------------------------
 
 TEST_F(WinChiAffTest, RowsAndYearColumnsAreAddedAndDeletedTheTotalRowNever)

@@ -531,13 +531,8 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
 
     app.AnneeCour = QDate::currentDate().year();
     const Fiche *f = FicheMontree();
-    QString texte;
-    if (f) {
-        texte = f->CP_ChiAff;
-        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich);
-    } else {
-        setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
-    }
+    const QString texte = f ? f->CP_ChiAff : QString();
+    TitreFiche();
 
     Store::ChargementChiAff ch = Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
     m_modele->SetTable(std::move(ch.Table));
@@ -562,6 +557,14 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
         Lien().enableMenuBoutons();
     if (show)
         this->show();
+}
+
+void WinChiAff::TitreFiche()
+{
+    if (const Fiche *f = FicheMontree())
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich);
+    else
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
 }
 
 void WinChiAff::AppliquerLargeurs(const QString &largeurs)

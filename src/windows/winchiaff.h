@@ -194,6 +194,9 @@ public:
     // is shown afterwards). A number outside the index is never read: the table is then empty,
     // and for a new record (-1) the user is told that it will not be kept.
     void FaireListeChiAff(bool reset, bool show);
+    // The title for the record shown, after the record window stored it (its name may have
+    // changed, or a new record was stored under its name).
+    void TitreFiche();
     // The table's text without the header's first field ("" when it has nothing to keep).
     QString CreerTxtChiAff();
     // Ends an edit in progress and saves the table of Bd().NoFiche: into the record index and

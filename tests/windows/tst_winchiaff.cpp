@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "common/app.h"
+#include "common/failingwriter.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -555,6 +556,33 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
     EXPECT_FALSE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     EXPECT_FALSE(f.ChiAffEcritureEchouee);
     EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
+}
+
+TEST_F(WinChiAffTest, AFullDiskKeepsThePreviousFileAndTheRecordMarked)
+{
+    ASSERT_TRUE(QDir(Dossier()).mkdir("@@_ChiAff"));
+    {
+        QFile old(FichierCA("Acme"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write((Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
+    }
+    for (FailingWriter::Mode mode : {FailingWriter::ShortWrite, FailingWriter::FlushError}) {
+        testsupport::resetFakeUi();
+        FailingWriter disquePlein(mode);
+        WinChiAff::Ecrivain = &disquePlein;
+        Bd().Fiches = {fiche("Acme", Y0() + "-0\t5\rVente\t5")};
+        WinChiAff &w = Ouvrir(0);
+        Saisir(w, 1, 1, "6");
+        w.FermChiAff();
+        EXPECT_TRUE(Bd().Fiches[0].ChiAffEcritureEchouee) << mode;
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << mode;
+        EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains(FichierCA("Acme"))) << mode;
+        EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8()) << mode;
+        EXPECT_EQ(QDir(Dossier() + "@@_ChiAff").entryList(QDir::Files | QDir::Hidden), QStringList{"Acme_$.txt"});
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinChiAff::Ecrivain = nullptr;
+    }
 }
 
 TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)

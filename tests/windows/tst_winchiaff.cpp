@@ -177,6 +177,38 @@ TEST_F(WinChiAffTest, OpensOnTheRecordWithItsTableTitleAndDefaultGeometry)
     }
 }
 
+TEST_F(WinChiAffTest, ControlsLieAtTheirDesignedPlacesAndFollowTheirEdges)
+{
+    struct Place
+    {
+        const char *name;
+        QRect dessin;
+        QPoint decalage; // moved by a content 100 wider and 100 higher
+        QSize agrandi;   // grown by it
+    } places[] = {
+        {"BevButtAddChiAff", {320, 69, 20, 19}, {100, 100}, {0, 0}},
+        {"BevButtAddCol", {46, 69, 20, 19}, {0, 100}, {0, 0}},
+        {"BevButtDelChiAff", {294, 69, 20, 19}, {100, 100}, {0, 0}},
+        {"CanvFocus", {340, 0, 20, 20}, {100, 0}, {0, 0}},
+        {"ListboxChiAff", {20, 14, 320, 49}, {0, 0}, {100, 100}},
+        {"BevButtChFichCP", {268, 69, 20, 19}, {100, 100}, {0, 0}},
+        {"BevButtRevelFich", {20, 69, 20, 19}, {0, 100}, {0, 0}},
+        {"BevButtChAfWM", {242, 69, 20, 19}, {100, 100}, {0, 0}},
+    };
+    theApp().WchiaffCoord = {10, 40, 360, 108};
+    Bd().Fiches = {fiche("Acme")};
+    WinChiAff &w = Ouvrir(0);
+    EXPECT_EQ(theApp().WchiaffCoord, (WinCoord{10, 40, 360, 108}));
+    for (const Place &p : places)
+        EXPECT_EQ(w.findChild<QWidget *>(QLatin1String(p.name))->geometry(), p.dessin) << p.name;
+    w.resize(460, 208);
+    for (const Place &p : places) {
+        const QRect attendu(p.dessin.topLeft() + p.decalage, p.dessin.size() + p.agrandi);
+        EXPECT_EQ(w.findChild<QWidget *>(QLatin1String(p.name))->geometry(), attendu) << p.name;
+    }
+    EXPECT_FALSE(w.findChild<QWidget *>("PushButtDebug")->isVisible());
+}
+
 TEST_F(WinChiAffTest, SavedGeometryIsCheckedBeforeUse)
 {
     struct Cas

@@ -183,6 +183,9 @@ public:
     void BevButtCopiPers_Action(Qt::KeyboardModifiers mods);
     void BevButtCopiEts_Action(Qt::KeyboardModifiers mods);
     void BevButtCopiIdCode_Action(Qt::KeyboardModifiers mods);
+    // Copies the selected rows of the lists named (establishments first) to the clipboard, as
+    // tabbed lines or as address blocks; a list that gives no text beeps.
+    void ActCopiEtsPers(bool ets, bool pers, bool tabule);
     // The other windows reached from the record: an event, its turnover, its row in the main
     // list (winfiche_autres.cpp).
     void BevButtAddEvnt_Action(Qt::KeyboardModifiers mods);

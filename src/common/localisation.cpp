@@ -90,6 +90,7 @@
     X(Txt_SuppDateNaiss, "Êtes-vous sûr de vouloir supprimer la date de naissance ?") \
     X(Txt_SurEffChiAff, "Êtes-vous sûr de vouloir supprimer cette désignation ?") \
     X(Txt_SurEffEts, "Êtes-vous sûr de vouloir supprimer cet établissement ?") \
+    X(Txt_SurEffEvnt, "Êtes-vous sûr de vouloir supprimer cet événement ?") \
     X(Txt_SurEffFich, \
         "Êtes-vous sûr de vouloir déplacer le fichier “¿%” dans le sous-dossier " \
         "corbeille “¿%” ?\n" \

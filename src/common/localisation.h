@@ -50,6 +50,7 @@ QString Txt_ShiftAnnul(const QString &lang = {}); // 2 fragments: Btn_NePasSupp
 QString Txt_SuppDateNaiss(const QString &lang = {});
 QString Txt_SurEffChiAff(const QString &lang = {});
 QString Txt_SurEffEts(const QString &lang = {});
+QString Txt_SurEffEvnt(const QString &lang = {});
 QString Txt_SurEffFich(const QString &lang = {}); // 3 fragments: the record name, the folder name
 QString Txt_SurEffPers(const QString &lang = {});
 QString Txt_SurEffRapp(const QString &lang = {});

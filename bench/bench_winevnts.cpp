@@ -1,0 +1,115 @@
+// The events window with 50,000 records, 100,000 persons with birth dates and 10,000 events,
+// main-thread time on the offscreen platform:
+//  - Open: the window created, its list built, sorted, shown and scrolled to today;
+//  - Resort: the "Trier" button (the whole list sorted again by date through the model);
+//  - Purge: Alt and Control on "-", 5,000 past events, "Supprimer tous" at the first question:
+//    the walk, the event lists compacted and the list's rows put back in one step.
+#include "common/app.h"
+#include "common/fncts.h"
+#include "session/session.h"
+#include "windows/winevnts.h"
+
+#include "gen/benchmain.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFiches = 50'000;
+constexpr int kEvnts = 10'000;
+
+// Half the events before today, half after; every record has two persons born on known days.
+void Remplir(BaseDonnees &bd)
+{
+    bd = BaseDonnees();
+    const QDate auj = QDate::currentDate();
+    bd.Fiches.reserve(kFiches);
+    bd.TabDateNaiss.reserve(2 * kFiches);
+    for (int i = 0; i < kFiches; ++i) {
+        Fiche f;
+        f.CP_NomFich = QStringLiteral("Client %1").arg(i);
+        f.CPEtsNom = QLatin1Char('\t') + f.CP_NomFich;
+        f.CPPersDateId = QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1);
+        f.CPPersPrenom = QStringLiteral("\tAnne\tMarc");
+        f.CPPersNom = QStringLiteral("\tRoy %1\tLe %1").arg(i);
+        f.CPPersFnct = QStringLiteral("\tGérante\t");
+        bd.Fiches.append(f);
+        for (int p = 0; p < 2; ++p)
+            bd.TabDateNaiss.append(
+                DateHeure(QDate(1950, 1, 1).addDays((7 * i + 13 * p) % 20000), QTime(12, 0)));
+    }
+    for (int k = 0; k < kEvnts; ++k) {
+        bd.TbEvntChM.append(k % 7 == 0);
+        bd.TbEvntDate.append(DateHeure(auj.addDays(k % 2 ? k % 300 + 1 : -(k % 300) - 1), QTime(12, 0)));
+        bd.TbEvntTxt.append(QStringLiteral("Événement %1").arg(k));
+        bd.TbEvntNoF.append(k % 3 == 0 ? -1 : k);
+    }
+}
+
+void Fermer()
+{
+    if (WinEvnts *w = WinEvnts::Existing())
+        w->FermerSansQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_Open(benchmark::State &state)
+{
+    Remplir(Session::Instance().Bd());
+    for (auto _ : state) {
+        WinEvnts &w = WinEvnts::Instance();
+        state.counters["rows"] = double(w.ListCount());
+        state.PauseTiming();
+        Fermer();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+
+void BM_Resort(benchmark::State &state)
+{
+    Remplir(Session::Instance().Bd());
+    WinEvnts &w = WinEvnts::Instance();
+    for (auto _ : state)
+        w.PushButtTrier_Action();
+    Fermer();
+}
+BENCHMARK(BM_Resort)->Unit(benchmark::kMillisecond);
+
+void BM_Purge(benchmark::State &state)
+{
+    BaseDonnees modele;
+    Remplir(modele);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session::Instance().Bd() = modele;
+        WinEvnts &w = WinEvnts::Instance();
+        state.ResumeTiming();
+        w.BevButtDelEvnt_Action(Qt::AltModifier | Qt::ControlModifier);
+        state.PauseTiming();
+        state.counters["left"] = double(Session::Instance().Bd().TbEvntTxt.size());
+        Fermer();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Purge)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui, [] {
+        // The first question is answered "Supprimer tous"; no sound, no beep, no message.
+        Fncts::UiHooks h;
+        h.dialogBox = [](const Fncts::DialogRequest &) { return 3; };
+        h.plainMessage = [](const QString &) {};
+        h.beep = [] {};
+        h.playSound = [](const QString &, bool) {};
+        h.startSound = [](const QString &, std::function<void()> ended) { ended(); };
+        Fncts::SetUiHooks(std::move(h));
+        Fncts::SetStartupDone(true);
+        theApp().Sfx = false;
+    });
+}

@@ -1,0 +1,739 @@
+#include "windows/winevnts.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "session/session.h"
+#include "ui/edgelocklayout.h"
+#include "ui/helptags.h"
+#include "ui/modifierbutton.h"
+#include "ui/overlay.h"
+#include "ui/rowstripes.h"
+#include "ui/uihelpers.h"
+#include "windows/wincalend.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace EventsWindow {
+
+namespace {
+
+using Locks = Ui::EdgeLocks;
+constexpr Locks kTout{true, true, true, true};
+constexpr Locks kDroiteBas{false, false, true, true};
+constexpr Locks kGaucheBas{true, false, false, true};
+constexpr Locks kHautDroite{false, true, true, false};
+
+struct Placement
+{
+    const char *name;
+    QRect design;
+    Locks locks;
+};
+
+// Where each control lies on the designed 600 x 400 window, and the edges it follows.
+const Placement kPlacements[] = {
+    {"ListboxEvnt", {20, 14, 560, 341}, kTout},
+    {"BevButtAddEvnt", {560, 361, 20, 19}, kDroiteBas},
+    {"BevButtDelEvnt", {534, 361, 20, 19}, kDroiteBas},
+    {"BevButtEvFichCP", {508, 361, 20, 19}, kDroiteBas},
+    {"CanvFocus", {580, 0, 20, 20}, kHautDroite},
+    {"BevButtAujDhui", {20, 361, 20, 19}, kGaucheBas},
+    {"PushButtTrier", {52, 360, 80, 20}, kGaucheBas},
+    {"BevButtEvAfWM", {482, 361, 20, 19}, kDroiteBas},
+};
+
+struct NomAccessible
+{
+    const char *name;
+    const char *text;
+};
+
+// Names read out for the controls whose caption is a symbol or that show no text.
+const NomAccessible kNomsAccessibles[] = {
+    {"ListboxEvnt", "Liste des événements"},
+    {"BevButtAddEvnt", "Ajouter un événement"},
+    {"BevButtDelEvnt", "Supprimer les événements"},
+    {"BevButtEvFichCP", "Ouvrir la fiche liée"},
+    {"CanvFocus", "Fin de saisie"},
+    {"BevButtAujDhui", "Aller à aujourd'hui"},
+    {"BevButtEvAfWM", "Afficher la fenêtre principale"},
+};
+
+// The today line stands out in both appearances; the other rows are striped.
+class EvntDelegate : public RowStripes::Delegate
+{
+public:
+    EvntDelegate(WinEvnts *win, QObject *parent) : RowStripes::Delegate(parent), m_win(win) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        RowStripes::Delegate::initStyleOption(option, index);
+        const auto *m = qobject_cast<const EvntListModel *>(index.model());
+        if (m && index.row() < m->rowCount()
+            && m->ligne(index.row()).Genre == Store::GenreLignEvnt::AujDhui)
+            option->backgroundBrush = QColor(0xE0, 0xF6, 0xFA);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        RowStripes::Delegate::setEditorData(editor, index);
+        // The cell's text as its edit begins: a line that is no event gets it back.
+        m_win->MemTxtCell = index.data(Qt::EditRole).toString();
+    }
+
+    // A committed edit goes to the window, which cleans it and keeps the event lists in step.
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *le = qobject_cast<QLineEdit *>(editor))
+            m_win->ListboxEvnt_CellAction(index.row(), index.column(), le->text());
+    }
+
+private:
+    WinEvnts *m_win;
+};
+
+void setPointSize(QWidget *w, int points)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+} // namespace
+
+bool CoordEvntsValide(const WinCoord &c, QSize ecran)
+{
+    const qint64 left = c[0], top = c[1], width = c[2], height = c[3];
+    return left >= 0 && top >= 38 && width >= kLargeurMin && height >= kHauteurMin
+           && left + width <= ecran.width() && top + height <= ecran.height();
+}
+
+QString QuestionSuppEvnt()
+{
+    using namespace Localisation;
+    return Txt_SurEffEvnt() + u'\n' + Fncts::FracTexte(Txt_ShiftAnnul(), 1) + Btn_NePasSupp()
+           + Fncts::FracTexte(Txt_ShiftAnnul(), 2);
+}
+
+QString ExplicationSuppEvnt(const Store::LignEvnt &l)
+{
+    return l.DateTxt + u' ' + l.Texte;
+}
+
+EvntListView::EvntListView(QWidget *parent) : QTableView(parent) {}
+
+void EvntListView::TerminerEdition()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *ed = indexWidget(currentIndex())) {
+        commitData(ed);
+        closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void EvntListView::MiseEnPageImmediate()
+{
+    doItemsLayout();
+}
+
+int EvntListView::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void EvntListView::SetScrollPosition(int row)
+{
+    MiseEnPageImmediate();
+    verticalScrollBar()->setValue(std::max(0, row));
+}
+
+void EvntListView::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    const QModelIndex ix = indexAt(p);
+    const bool alt = (e->modifiers() & Qt::AltModifier) && e->button() == Qt::LeftButton;
+    QTableView::mousePressEvent(e);
+    if (!alt || !ix.isValid())
+        return;
+    // Told once the click is over, so that a dialog it opens does not come between the press
+    // and its release.
+    const int row = ix.row(), column = ix.column();
+    const int yDansCellule = p.y() - visualRect(ix).top();
+    const int yGlobal = e->globalPosition().toPoint().y();
+    QMetaObject::invokeMethod(
+        this, [this, row, column, yDansCellule, yGlobal] { Q_EMIT altClic(row, column, yDansCellule, yGlobal); },
+        Qt::QueuedConnection);
+}
+
+void EvntListView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    Q_EMIT doubleClic();
+}
+
+} // namespace EventsWindow
+
+using namespace EventsWindow;
+
+WinEvnts::Liens WinEvnts::Lien;
+WinEvnts *WinEvnts::s_instance = nullptr;
+
+namespace {
+
+template<class F, class... A>
+void appeler(const F &f, A &&...args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+BaseDonnees &Bd()
+{
+    return Session::Instance().Bd();
+}
+
+qsizetype NbEvnts(const BaseDonnees &bd)
+{
+    return std::min({bd.TbEvntChM.size(), bd.TbEvntDate.size(), bd.TbEvntTxt.size(),
+                     bd.TbEvntNoF.size()});
+}
+
+} // namespace
+
+WinEvnts &WinEvnts::Instance()
+{
+    if (!s_instance) {
+        auto *w = new WinEvnts;
+        w->Event_Open();
+    }
+    return *s_instance;
+}
+
+WinEvnts *WinEvnts::Existing()
+{
+    return s_instance;
+}
+
+WinEvnts::WinEvnts()
+    : QWidget(nullptr, Qt::Window)
+{
+    s_instance = this;
+    setObjectName(QStringLiteral("WinEvnts"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Localisation::WinEvnt_Title());
+    setMinimumSize(kLargeurMin, kHauteurMin);
+    setMaximumSize(32000, 32000);
+    resize(kLargeurDessin, kHauteurDessin);
+
+    CreateControls();
+    Ui::InstallLabBlockUI(this);
+    ConnectControls();
+    appeler(Lien.fenetreCreee, this);
+}
+
+WinEvnts::~WinEvnts()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void WinEvnts::CreateControls()
+{
+    using namespace Localisation;
+    m_disposition = new Ui::EdgeLockLayout(QSize(kLargeurDessin, kHauteurDessin),
+                                           QSize(kLargeurMin, kHauteurMin), this);
+
+    auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
+        auto *b = new ModifierButton(symbol, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(tip);
+        setPointSize(b, points);
+        return b;
+    };
+
+    ListboxEvnt = new EvntListView(this);
+    ListboxEvnt->setObjectName(QStringLiteral("ListboxEvnt"));
+    m_modele = new EvntListModel(this);
+    ListboxEvnt->setModel(m_modele);
+    ListboxEvnt->setItemDelegate(new EvntDelegate(this, ListboxEvnt));
+    ListboxEvnt->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListboxEvnt->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Only the text column is editable (the model says so): a click on a selected row's text,
+    // or the edit key, opens it.
+    ListboxEvnt->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    ListboxEvnt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ListboxEvnt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListboxEvnt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ListboxEvnt->setDragEnabled(false);
+    ListboxEvnt->setDragDropMode(QAbstractItemView::NoDragDrop);
+    ListboxEvnt->setShowGrid(false);
+    ListboxEvnt->setWordWrap(false);
+    ListboxEvnt->verticalHeader()->hide();
+    // One row height for all, from the font: measuring each of 100,000 rows would freeze the
+    // window.
+    ListboxEvnt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListboxEvnt->verticalHeader()->setDefaultSectionSize(ListboxEvnt->fontMetrics().height() + 6);
+    QHeaderView *h = ListboxEvnt->horizontalHeader();
+    h->setMinimumSectionSize(0);
+    h->setSectionsMovable(false);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->resizeSection(EvntListModel::ColMarque, 20);
+    h->resizeSection(EvntListModel::ColDate, 90);
+    h->setSectionResizeMode(EvntListModel::ColTexte, QHeaderView::Stretch);
+    for (int c = EvntListModel::ColNoEvnt; c < EvntListModel::NbColonnes; ++c)
+        ListboxEvnt->hideColumn(c);
+    // The date column sorts by day; a click on a heading sorts by that column.
+    h->setSortIndicator(EvntListModel::ColDate, Qt::AscendingOrder);
+    h->setSortIndicatorShown(true);
+    ListboxEvnt->setSortingEnabled(true);
+
+    BevButtAddEvnt = bouton("BevButtAddEvnt", QStringLiteral("+"), 10, Btn_Add_HT());
+    BevButtDelEvnt = bouton("BevButtDelEvnt", QStringLiteral("-"), 10, Btn_DelEvnt_HT());
+    BevButtEvFichCP = bouton("BevButtEvFichCP", QStringLiteral("✍"), 14, Btn_OuvFich_HT());
+
+    // The focus rests here when no cell is being edited: it paints nothing.
+    CanvFocus = new QWidget(this);
+    CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
+    CanvFocus->setFocusPolicy(Qt::StrongFocus);
+    CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+
+    BevButtAujDhui = bouton("BevButtAujDhui", Store::MarqAujDhui.toString(), 10, Btn_AujDhui_HT());
+
+    PushButtTrier = new QPushButton(Btn_Trier(), this);
+    PushButtTrier->setObjectName(QStringLiteral("PushButtTrier"));
+    PushButtTrier->setAutoDefault(false);
+    PushButtTrier->setDefault(false);
+    PushButtTrier->setToolTip(Btn_Trier_HT());
+
+    BevButtEvAfWM = bouton("BevButtEvAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
+
+    for (const NomAccessible &n : kNomsAccessibles)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
+            w->setAccessibleName(QString::fromUtf8(n.text));
+    for (const Placement &p : kPlacements)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
+            m_disposition->addWidget(w, p.design, p.locks);
+
+    // Keyboard focus travel; the symbol buttons take no focus.
+    setTabOrder(CanvFocus, ListboxEvnt);
+    setTabOrder(ListboxEvnt, PushButtTrier);
+}
+
+void WinEvnts::ConnectControls()
+{
+    const std::pair<ModifierButton *, void (WinEvnts::*)(Qt::KeyboardModifiers)> actions[] = {
+        {BevButtAddEvnt, &WinEvnts::BevButtAddEvnt_Action},
+        {BevButtDelEvnt, &WinEvnts::BevButtDelEvnt_Action},
+        {BevButtEvFichCP, &WinEvnts::BevButtEvFichCP_Action},
+        {BevButtAujDhui, &WinEvnts::BevButtAujDhui_Action},
+        {BevButtEvAfWM, &WinEvnts::BevButtEvAfWM_Action}};
+    for (const auto &[b, action] : actions)
+        connect(b, &ModifierButton::Action, this, action);
+    connect(PushButtTrier, &QPushButton::clicked, this, &WinEvnts::PushButtTrier_Action);
+    connect(ListboxEvnt, &EvntListView::doubleClic, this, &WinEvnts::ListboxEvnt_DoubleClick);
+    connect(ListboxEvnt, &EvntListView::altClic, this, &WinEvnts::ListboxEvnt_CellClick);
+}
+
+// ---- opening and closing ------------------------------------------------------------------------
+
+void WinEvnts::Event_Open()
+{
+    App &app = theApp();
+    Fncts::DecPosCtrl(this);
+
+    // A geometry that does not lie wholly on the main screen (a second screen since removed, a
+    // damaged preferences file) is replaced as a whole.
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2], kCoordDefaut[3]);
+    if (!CoordEvntsValide(app.WevntCoord, taille))
+        app.WevntCoord = kCoordDefaut;
+    const WinCoord &c = app.WevntCoord;
+    move(c[0], c[1]);
+    resize(c[2], c[3]);
+    m_disposition->setGeometry(rect());
+
+    // The help tag of "-" explains the two marks: a translation that lost one is reported.
+    const QString tag = BevButtDelEvnt->toolTip();
+    if (!tag.contains(Store::MarqEvnt) || !tag.contains(Store::MarqEvntImportant))
+        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinEvnts.Open\n'")
+                      + Store::MarqEvnt.toString() + QStringLiteral("' and/or '") + Store::MarqEvntImportant.toString()
+                      + QStringLiteral("' are not in BevButtDelEvnt.HelpTag !"));
+    Ui::AffMasqHelpTag(this);
+
+    // Shown before the first fill, so that the list has its height when it scrolls to today.
+    show();
+    appeler(Lien.boutonOuvert, true);
+    m_modele->sort(EvntListModel::ColDate, Qt::AscendingOrder);
+    ListboxEvnt->horizontalHeader()->setSortIndicator(EvntListModel::ColDate, Qt::AscendingOrder);
+    FaireListeEvnts(true);
+}
+
+bool WinEvnts::Event_CancelClose(bool appQuitting)
+{
+    // An edit in progress goes into the event lists before anything else.
+    FinEdition();
+    App &app = theApp();
+    if (appQuitting && !app.DrapOkQuit) {
+        // The main window's quit sequence closes this window in its turn.
+        appeler(Lien.lancerQuit);
+        return true;
+    }
+    if (!appQuitting && !Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return true;
+    }
+    FermetureAcceptee();
+    return false;
+}
+
+void WinEvnts::FermetureAcceptee()
+{
+    // From here on the window is closed: the next use of Instance() opens a new one, even
+    // before this one is deleted.
+    if (s_instance == this)
+        s_instance = nullptr;
+    theApp().WevntCoord = {x(), y(), width(), height()};
+    appeler(Lien.boutonOuvert, false);
+    appeler(Lien.enableMenuBoutons);
+    Fncts::WAcrashWinClose(this);
+}
+
+void WinEvnts::FermerSansQuestion()
+{
+    m_sansQuestion = true;
+    close();
+}
+
+void WinEvnts::closeEvent(QCloseEvent *e)
+{
+    if (m_sansQuestion) {
+        FinEdition();
+        FermetureAcceptee();
+        e->accept();
+        return;
+    }
+    // Once the quit sequence is under way (the commands are refused by then) the window closes
+    // as an application quit does.
+    e->setAccepted(!Event_CancelClose(theApp().DrapOkQuit));
+}
+
+// ---- the list ---------------------------------------------------------------------------------
+
+int WinEvnts::ListCount() const
+{
+    return m_modele->rowCount();
+}
+
+void WinEvnts::FaireListeEvnts(bool scrollToToday)
+{
+    const int garde = std::max(0, ListboxEvnt->ScrollPosition());
+    MemTxtCell = QStringLiteral("\r");
+    Store::ListeLignEvnts l =
+        Store::FaireLignesEvnts(Bd(), DateHeure::Maintenant(), theApp().NoFormDate);
+    for (const QString &err : std::as_const(l.Erreurs))
+        Fncts::MsgBox(err);
+    m_modele->setLignes(std::move(l.Lignes));
+    ListboxEvnt->clearSelection();
+    appeler(Lien.enableMenuBoutons);
+    if (scrollToToday)
+        ScrollAujDhui(true);
+    else
+        ListboxEvnt->SetScrollPosition(Store::PositionGardee(garde, ListCount()));
+}
+
+QString WinEvnts::ScrollAujDhui(bool scroll)
+{
+    const Store::TrouveAujDhui t = Store::ChercheAujDhui(m_modele->lignes());
+    for (int k = 1; k < t.NbTrouvees; ++k)
+        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, ScrollAujDhui.\n'")
+                      + Store::MarqAujDhui.toString() + QStringLiteral("' is finded more than 1 time !"));
+    if (scroll && t.Ligne >= 0)
+        ListboxEvnt->SetScrollPosition(t.PositionDefil());
+    return t.Cle;
+}
+
+void WinEvnts::FinEdition()
+{
+    ListboxEvnt->TerminerEdition();
+    CanvFocus->setFocus(Qt::OtherFocusReason);
+}
+
+QList<bool> WinEvnts::Selection() const
+{
+    QList<bool> sel(ListCount(), false);
+    for (const QModelIndex &ix : ListboxEvnt->selectionModel()->selectedRows())
+        if (ix.row() < sel.size())
+            sel[ix.row()] = true;
+    return sel;
+}
+
+void WinEvnts::SetSelection(const QList<bool> &sel)
+{
+    QItemSelection s;
+    for (int r = 0; r < sel.size() && r < ListCount(); ++r) {
+        if (!sel[r])
+            continue;
+        int fin = r;
+        while (fin + 1 < sel.size() && fin + 1 < ListCount() && sel[fin + 1])
+            ++fin;
+        s.select(m_modele->index(r, 0), m_modele->index(fin, EvntListModel::NbColonnes - 1));
+        r = fin;
+    }
+    ListboxEvnt->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+}
+
+int WinEvnts::LigneSelectionnee() const
+{
+    int premiere = -1;
+    for (const QModelIndex &ix : ListboxEvnt->selectionModel()->selectedRows())
+        if (premiere < 0 || ix.row() < premiere)
+            premiere = ix.row();
+    return premiere;
+}
+
+int WinEvnts::EvntDeLigne(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        return -1;
+    const int n = m_modele->ligne(row).NoEvnt;
+    return n >= 0 && n < NbEvnts(Bd()) ? n : -1;
+}
+
+void WinEvnts::ListboxEvnt_DoubleClick()
+{
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return;
+    }
+    const int row = LigneSelectionnee();
+    const int e = EvntDeLigne(row);
+    if (e < 0) {
+        // No row, the today line, a birthday, or an event the lists do not hold.
+        Fncts::Beep();
+        return;
+    }
+    Store::LignEvnt l = m_modele->ligne(row);
+    const bool important = l.Marque != Store::MarqEvntImportant;
+    l.Marque = (important ? Store::MarqEvntImportant : Store::MarqEvnt).toString();
+    Bd().TbEvntChM[e] = important;
+    m_modele->setLigne(row, l);
+}
+
+void WinEvnts::ListboxEvnt_CellAction(int row, int column, const QString &texte)
+{
+    if (column != EvntListModel::ColTexte || row < 0 || row >= ListCount())
+        return;
+    Store::LignEvnt l = m_modele->ligne(row);
+    if (l.NoEvnt < 0) {
+        // The today line and the birthdays keep their texts; letter case alone may change.
+        if (texte.compare(MemTxtCell, Qt::CaseInsensitive) != 0) {
+            Fncts::Beep();
+            return;
+        }
+        l.Texte = texte;
+        m_modele->setLigne(row, l);
+        return;
+    }
+    const QString propre = Store::NettoieTexteEvnt(texte);
+    if (propre != texte)
+        Fncts::Beep();
+    l.Texte = propre;
+    m_modele->setLigne(row, l);
+    const int e = EvntDeLigne(row);
+    if (e < 0) {
+        // The row and the event lists are out of step: nothing is stored anywhere else.
+        Fncts::Beep();
+        return;
+    }
+    Bd().TbEvntTxt[e] = propre;
+}
+
+void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal)
+{
+    if (column != EvntListModel::ColDate)
+        return;
+    const int e = EvntDeLigne(row);
+    if (e < 0) {
+        Fncts::Beep();
+        return;
+    }
+    const QPoint position(x() - 10, yGlobal - yDansCellule - 270);
+    const std::optional<DateHeure> choix =
+        WinCalend::GetDate(Bd().TbEvntDate[e], theApp().FermCalClic, position, this);
+    if (!choix || choix->isNull())
+        return;
+    // The picker is modal, but the rows could have been rebuilt behind it: the row must still
+    // be this event's.
+    if (EvntDeLigne(row) != e)
+        return;
+    const DateHeure jour = choix->AMidi();
+    Bd().TbEvntDate[e] = jour;
+    Store::LignEvnt l = m_modele->ligne(row);
+    l.DateTxt = Store::DateHeureToTxt(jour, theApp().NoFormDate, 0);
+    l.Jour = jour.date;
+    // The row stays where it is until the next sort ("Trier").
+    m_modele->setLigne(row, l);
+}
+
+// ---- the buttons ----------------------------------------------------------------------------
+
+void WinEvnts::BevButtAujDhui_Action(Qt::KeyboardModifiers)
+{
+    ScrollAujDhui(true);
+}
+
+void WinEvnts::PushButtTrier_Action()
+{
+    m_modele->sort(m_modele->sortColumn(), m_modele->sortOrder());
+}
+
+void WinEvnts::BevButtEvAfWM_Action(Qt::KeyboardModifiers)
+{
+    appeler(Lien.afficherMain);
+}
+
+void WinEvnts::BevButtEvFichCP_Action(Qt::KeyboardModifiers)
+{
+    const int row = LigneSelectionnee();
+    const int noFiche = row >= 0 ? m_modele->ligne(row).NoFiche : -1;
+    if (noFiche < 0 || noFiche >= Bd().Fiches.size() || !Lien.ouvrirFiche) {
+        Fncts::Beep();
+        return;
+    }
+    Lien.ouvrirFiche(noFiche);
+}
+
+void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
+{
+    using namespace Localisation;
+    // The record named in the question stays the same record until the event is added.
+    RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    const BaseDonnees &bd = Bd();
+    int noFiche = bd.NoFiche;
+    if (noFiche < 0 && Lien.ficheSelectionnee)
+        noFiche = Lien.ficheSelectionnee();
+    // -2 during a deletion, or a number the index no longer holds: no record to link.
+    if (noFiche < 0 || noFiche >= bd.Fiches.size())
+        noFiche = -1;
+    Fncts::Beep();
+    if (noFiche < 0) {
+        if (Fncts::MyDialogBox(Txt_EvntNonLieB(), QString(), Btn_Cont(), Btn_Annuler()) == 2)
+            return;
+        AjoutEvnt(-1, false);
+        return;
+    }
+    const QString question = Fncts::FracTexte(Txt_EvntLieAfich(), 1) + bd.Fiches[noFiche].CP_NomFich
+                             + Fncts::FracTexte(Txt_EvntLieAfich(), 2);
+    switch (Fncts::MyDialogBox(question, QString(), Btn_Cont(), Btn_Annuler(), Btn_NePasLier())) {
+    case 2: return;
+    case 3: AjoutEvnt(-1, false); return;
+    default: break;
+    }
+    AjoutEvnt(noFiche, false);
+}
+
+void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
+{
+    if (showFirst) {
+        show();
+        raise();
+        activateWindow();
+    }
+    // The record to link stays the same record until the event is added.
+    RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    const DateHeure propose = Store::DateProposeeEvnt(DateHeure::Maintenant());
+    const QPoint position(x() + BevButtAddEvnt->x() - 170, y() + BevButtAddEvnt->y() - 260);
+    const std::optional<DateHeure> choix =
+        WinCalend::GetDate(propose, theApp().FermCalClic, position, this);
+    if (!choix || choix->isNull())
+        return;
+
+    // An edit still open in another row goes in first: the rows are replaced below.
+    ListboxEvnt->TerminerEdition();
+    const Store::LignEvnt nouvelle = Store::AjoutEvnt(Bd(), *choix, noFiche, theApp().NoFormDate);
+    const int haut = ListboxEvnt->ScrollPosition();
+    QList<Store::LignEvnt> lignes = m_modele->lignes();
+    lignes.append(nouvelle);
+    m_modele->setLignesTelles(std::move(lignes));
+    // The new row goes to its place by the list's sort; its event number finds it again.
+    m_modele->sort(m_modele->sortColumn(), m_modele->sortOrder());
+    int row = -1;
+    for (int r = 0; r < ListCount(); ++r)
+        if (m_modele->ligne(r).NoEvnt == nouvelle.NoEvnt) {
+            row = r;
+            break;
+        }
+    ListboxEvnt->SetScrollPosition(haut);
+    if (row >= 0) {
+        const QModelIndex ix = m_modele->index(row, EvntListModel::ColTexte);
+        ListboxEvnt->selectRow(row);
+        ListboxEvnt->setCurrentIndex(ix);
+        ListboxEvnt->scrollTo(ix);
+        ListboxEvnt->edit(ix);
+    }
+    appeler(Lien.enableMenuBoutons);
+}
+
+void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
+{
+    ListboxEvnt->TerminerEdition();
+    const bool alt = mods & Qt::AltModifier;
+    const bool ctrl = alt && (mods & Qt::ControlModifier);
+    const bool sfx = theApp().Sfx;
+    const QString message = QuestionSuppEvnt();
+    QPointer<WinEvnts> moi(this);
+
+    // Each question beeps first; the deletion sound follows each "Supprimer", and the one
+    // "Supprimer tous" (the events it removes without asking play nothing).
+    auto question = [&](const Store::LignEvnt &l) {
+        Fncts::Beep();
+        Store::ReponseSupp rep;
+        rep.Bouton = Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
+                                        Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
+        if (rep.Bouton == 2) {
+            const Qt::KeyboardModifiers m = Lien.modifiersFinQuestion ? Lien.modifiersFinQuestion()
+                                                                      : QGuiApplication::keyboardModifiers();
+            rep.Shift = m & Qt::ShiftModifier;
+        }
+        if ((rep.Bouton == 1 || rep.Bouton == 3) && sfx)
+            Fncts::PlayT(QStringLiteral("Whit"), false);
+        return rep;
+    };
+
+    // Nothing may rebuild the rows or renumber the index while the questions are up.
+    RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    QList<Store::LignEvnt> lignes = m_modele->lignes();
+    QList<bool> sel = Selection();
+    const int haut = ListboxEvnt->ScrollPosition();
+    const Store::ResultatSuppEvnts res = Store::SuppEvnts(Bd(), lignes, sel, alt, ctrl, question);
+    if (!moi)
+        return;
+    for (int k = 0; k < res.NbBips; ++k)
+        Fncts::Beep();
+    if (res.NbSupprimes > 0 || alt) {
+        // The rows keep their places; those removed go, the selection follows.
+        if (res.NbSupprimes > 0)
+            m_modele->setLignesTelles(std::move(lignes));
+        SetSelection(sel);
+        ListboxEvnt->SetScrollPosition(Store::PositionGardee(haut, ListCount()));
+    } else {
+        SetSelection(sel);
+    }
+    if (res.NbSupprimes > 0)
+        appeler(Lien.enableMenuBoutons);
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The events window WinEvnts: the user's dated events, today's line and the contact persons'
+// birthdays in one list sorted by date, with the buttons that add, delete, purge, sort, scroll to
+// today, open the linked record and show the main window. At most one exists: Instance() opens
+// it, Existing() answers the open one (or null).
+//
+// The rows are the core's (Store::FaireLignesEvnts, Store::AjoutEvnt, Store::SuppEvnts); the
+// window shows them through EvntListModel and keeps them in step with the session's event lists
+// row by row (mark, text, date, additions, deletions). It writes no file: the event list is
+// written by the session at quit and at a folder change.
+//
+// The window reaches the main window (its "⧲" button, the enabling pass, the record list's
+// selection, the record window, the quit timer) only through WinEvnts::Liens, which the
+// application fills once at start-up (InstallerWinEvnts); a link not installed is passed over
+// (tests install their own). Main thread.
+
+#include "common/settings.h"
+#include "session/evntlistmodel.h"
+#include "store/evntsrows.h"
+
+#include <QSize>
+#include <QString>
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+
+class ModifierButton;
+class QPushButton;
+class Session;
+class WinMain;
+
+namespace Ui {
+class EdgeLockLayout;
+}
+
+namespace EventsWindow {
+
+// Designed size and smallest size of the window.
+inline constexpr int kLargeurDessin = 600;
+inline constexpr int kHauteurDessin = 400;
+inline constexpr int kLargeurMin = 360;
+inline constexpr int kHauteurMin = 160;
+
+// The geometry the window takes when the saved one cannot be used.
+inline constexpr WinCoord kCoordDefaut{400, 200, 400, 260};
+
+// Whether a saved geometry (Left, Top, Width, Height) can be used: Left at least 0, Top at least
+// 38 (below the menu bar), at least the smallest size, and wholly on the main screen of the
+// given size. Sums are made wide enough that no saved value can wrap them.
+bool CoordEvntsValide(const WinCoord &c, QSize ecran);
+
+// The first line of the question asked before an event is deleted, and the whole message: that
+// line, a line end and the Shift hint naming the "Ne pas supprimer" button.
+QString QuestionSuppEvnt();
+// The explanation under it: the event's date text, a blank and its text.
+QString ExplicationSuppEvnt(const Store::LignEvnt &l);
+
+// The list: its rows come from EvntListModel. Alt-clicks on the date column and double-clicks
+// are told to the window; a click that starts nothing of the window's is the list's own.
+class EvntListView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit EvntListView(QWidget *parent = nullptr);
+
+    // Puts an edit in progress into the list as if the user had committed it.
+    void TerminerEdition();
+    // A cell is being edited.
+    bool EnEdition() const { return state() == QAbstractItemView::EditingState; }
+    // Lays the rows out now (a fill lays them out later), so the scroll range is right at once.
+    void MiseEnPageImmediate();
+    // The top row shown (ScrollPosition), and setting it (held within the list by the scroll bar).
+    int ScrollPosition() const;
+    void SetScrollPosition(int row);
+
+Q_SIGNALS:
+    // A press on a cell with Alt held: its row and column, and the press's distance from the
+    // top of the cell and its global vertical position.
+    void altClic(int row, int column, int yDansCellule, int yGlobal);
+    void doubleClic();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+};
+
+} // namespace EventsWindow
+
+class WinEvnts : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the window asks of the rest of the program. Filled by InstallerWinEvnts in the
+    // program, by the tests in theirs; one left empty is passed over.
+    struct Liens
+    {
+        // The main window's "⧲" button shows whether the window is open (WinMain.BevButtEvnt).
+        std::function<void(bool ouvert)> boutonOuvert;
+        // The enabling pass of menus and buttons (App.EnableMenuBoutons(False)).
+        std::function<void()> enableMenuBoutons;
+        // The record of the record list's first selected row, -1 when none is selected.
+        std::function<int()> ficheSelectionnee;
+        // Shows record noFiche in the record window (WinMain.OuvrFiche with mode -1).
+        std::function<void(int noFiche)> ouvrirFiche;
+        // Brings the main window to the front.
+        std::function<void()> afficherMain;
+        // Starts the main window's quit sequence (WinMain.TimerQuit).
+        std::function<void()> lancerQuit;
+        // A new events window exists (the application registers it for the enabling pass and
+        // the Window menu).
+        std::function<void(WinEvnts *)> fenetreCreee;
+        // The keys held when a deletion question closed (the keys of the click or key press
+        // that closed it, unless a test says otherwise).
+        std::function<Qt::KeyboardModifiers()> modifiersFinQuestion;
+    };
+    static Liens Lien;
+
+    // The open events window, created (opened, filled, shown) when there is none.
+    static WinEvnts &Instance();
+    // The open events window, or null.
+    static WinEvnts *Existing();
+
+    ~WinEvnts() override;
+
+    // Controls, in creation order.
+    EventsWindow::EvntListView *ListboxEvnt = nullptr;
+    ModifierButton *BevButtAddEvnt = nullptr;
+    ModifierButton *BevButtDelEvnt = nullptr;
+    ModifierButton *BevButtEvFichCP = nullptr;
+    QWidget *CanvFocus = nullptr;
+    ModifierButton *BevButtAujDhui = nullptr;
+    QPushButton *PushButtTrier = nullptr;
+    ModifierButton *BevButtEvAfWM = nullptr;
+
+    EvntListModel *Modele() const { return m_modele; }
+    // Rows of the list, the today line included (ListCount).
+    int ListCount() const;
+
+    // The text the cell being edited had when its edit began; a single CR when none is known.
+    QString MemTxtCell;
+
+    // ---- the list
+    // Rebuilds the whole list from the event lists and the record index, sorted; scrolled to the
+    // today line, or keeping the top row shown (within the new list). No row stays selected.
+    void FaireListeEvnts(bool scrollToToday);
+    // The today line's date key ("" when the list has none); with scroll, the today line is
+    // brought in as the third row from the top.
+    QString ScrollAujDhui(bool scroll);
+    // Ends a cell edit in progress (it goes into the event lists) and rests the focus on
+    // CanvFocus.
+    void FinEdition();
+
+    // ---- adding
+    // Adds an event linked to record noFiche (-1: none) on the date the user chooses in the date
+    // picker; with showFirst the window is brought to the front first. The new row is placed
+    // by the sort and its text opened for editing. Nothing is added when the picker is cancelled.
+    void AjoutEvnt(int noFiche, bool showFirst);
+
+    // ---- the buttons, each with the keys held at its click
+    void BevButtAddEvnt_Action(Qt::KeyboardModifiers mods);
+    void BevButtDelEvnt_Action(Qt::KeyboardModifiers mods);
+    void BevButtEvFichCP_Action(Qt::KeyboardModifiers mods);
+    void BevButtAujDhui_Action(Qt::KeyboardModifiers mods);
+    void PushButtTrier_Action();
+    void BevButtEvAfWM_Action(Qt::KeyboardModifiers mods);
+
+    // ---- the list's own handlers
+    void ListboxEvnt_DoubleClick();
+    // A committed edit of a cell's text.
+    void ListboxEvnt_CellAction(int row, int column, const QString &texte);
+    // A press with Alt on a cell: re-dates the event of a date cell through the date picker.
+    void ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal);
+
+    // ---- closing
+    // The close request; true keeps the window open. appQuitting: the application quits.
+    bool Event_CancelClose(bool appQuitting);
+    // Closes with no question and no refusal (the desktop session ends), keeping the geometry.
+    void FermerSansQuestion();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    WinEvnts();
+    void CreateControls();
+    void ConnectControls();
+    void Event_Open();
+    // The close that goes through: the geometry kept, the "⧲" button released, the enabling.
+    void FermetureAcceptee();
+    // The rows' selection flags, and the selection set back from them.
+    QList<bool> Selection() const;
+    void SetSelection(const QList<bool> &sel);
+    // The first selected row, -1 when none.
+    int LigneSelectionnee() const;
+    // The event of a row, when its index lies inside the event lists; -1 otherwise.
+    int EvntDeLigne(int row) const;
+
+    static WinEvnts *s_instance;
+    Ui::EdgeLockLayout *m_disposition = nullptr;
+    EvntListModel *m_modele = nullptr;
+    bool m_sansQuestion = false;
+};
+
+// The events window's links to the main window, its hooks in the main window (open, close, bring
+// to the front, close without a question) and in the session (an edit ended, the list rebuilt):
+// installed once at start-up. Defined with the application, which sees the main window.
+void InstallerWinEvnts(WinMain &win, Session &session);

@@ -1,0 +1,646 @@
+// The events window: opening filled and scrolled to today, its geometry, editing a text (and
+// Escape), marking, re-dating with Alt, adding an event (from the "+" button and from a record),
+// deleting and purging with the questions answered, and what reaches the events file.
+#include "fichetest.h"
+#include "startedfixture.h"
+#include "testsupport.h"
+
+#include "common/app.h"
+#include "common/dbnames.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "session/session.h"
+#include "ui/modifierbutton.h"
+#include "windows/wincalend.h"
+#include "windows/winevnts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using EventsWindow::CoordEvntsValide;
+using Store::LignEvnt;
+using testsupport::dh;
+
+namespace {
+
+const QString kCoche = QStringLiteral("✓");
+const QString kRond = QStringLiteral("◦");
+
+Fiche FicheDe(const QString &nom)
+{
+    Fiche f;
+    f.CP_NomFich = nom;
+    f.CPEtsNom = u'\t' + nom;
+    return f;
+}
+
+class WinEvntsTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        ASSERT_TRUE(m_base.isValid());
+        static_cast<AppSettings &>(theApp()) = AppSettings();
+        theApp().DossBdD = m_base.path() + u'/';
+        theApp().NoFormDate = 1;
+        m_aujourdhui = DateHeure::Maintenant().AMidi();
+
+        BaseDonnees &bd = Session::Instance().Bd();
+        bd = BaseDonnees();
+        bd.Fiches = {FicheDe(QStringLiteral("Acme")), FicheDe(QStringLiteral("Bricoles"))};
+        // One person of Bricoles was born on today's day: a birthday line for today.
+        Fiche &b = bd.Fiches[1];
+        b.CPPersPrenom = QStringLiteral("\tZoé");
+        b.CPPersNom = QStringLiteral("\tMartin");
+        b.CPPersFnct = QStringLiteral("\t");
+        b.CPPersDateId = QStringLiteral("\t0");
+        bd.TabDateNaiss = {DateHeure::FromParts(1980, m_aujourdhui.date.month(), m_aujourdhui.date.day())};
+
+        WinEvnts::Lien = {};
+        WinEvnts::Lien.boutonOuvert = [this](bool o) { m_bouton = o; };
+        WinEvnts::Lien.enableMenuBoutons = [this] { ++m_enablings; };
+        WinEvnts::Lien.ouvrirFiche = [this](int no) { m_fichesOuvertes.append(no); };
+        WinEvnts::Lien.lancerQuit = [this] { ++m_quits; };
+        WinEvnts::Lien.ficheSelectionnee = [this] { return m_ficheSelectionnee; };
+        WinEvnts::Lien.modifiersFinQuestion = [this] { return m_modsFinQuestion; };
+        WinCalend::Remplacant = [this](const DateHeure &propose) {
+            m_proposes.append(propose);
+            return m_choix;
+        };
+    }
+
+    void TearDown() override
+    {
+        if (WinEvnts *w = WinEvnts::Existing())
+            w->FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinCalend::Remplacant = nullptr;
+        WinEvnts::Lien = {};
+        theApp().DrapOkQuit = false;
+        StartedProgramTest::TearDown();
+    }
+
+    // Appends an event to the session's event lists.
+    void Evnt(const DateHeure &jour, const QString &texte, bool important = false, int noFiche = -1)
+    {
+        BaseDonnees &bd = Session::Instance().Bd();
+        bd.TbEvntChM.append(important);
+        bd.TbEvntDate.append(jour);
+        bd.TbEvntTxt.append(texte);
+        bd.TbEvntNoF.append(noFiche);
+    }
+
+    DateHeure Jour(int decalage) const
+    {
+        return DateHeure(m_aujourdhui.date.addDays(decalage), QTime(12, 0));
+    }
+
+    BaseDonnees &Bd() { return Session::Instance().Bd(); }
+    WinEvnts &Ouvrir()
+    {
+        WinEvnts &w = WinEvnts::Instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    // The row showing event e (its text when no event has that number).
+    int LigneEvnt(WinEvnts &w, int e)
+    {
+        for (int r = 0; r < w.ListCount(); ++r)
+            if (w.Modele()->ligne(r).NoEvnt == e)
+                return r;
+        return -1;
+    }
+    int LigneTexte(WinEvnts &w, const QString &texte)
+    {
+        for (int r = 0; r < w.ListCount(); ++r)
+            if (w.Modele()->ligne(r).Texte == texte)
+                return r;
+        return -1;
+    }
+    void Selectionner(WinEvnts &w, const QList<int> &rows)
+    {
+        w.ListboxEvnt->clearSelection();
+        for (int r : rows)
+            w.ListboxEvnt->selectionModel()->select(
+                w.Modele()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QPoint CentreCellule(WinEvnts &w, int row, int column)
+    {
+        w.ListboxEvnt->scrollTo(w.Modele()->index(row, column));
+        return w.ListboxEvnt->visualRect(w.Modele()->index(row, column)).center();
+    }
+    QByteArray FichierEvnts() const
+    {
+        QFile f(m_base.path() + u'/' + DbNames::DossParametres + u'/' + DbNames::FichEvnts);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_base;
+    DateHeure m_aujourdhui;
+    bool m_bouton = false;
+    int m_enablings = 0;
+    int m_quits = 0;
+    int m_ficheSelectionnee = -1;
+    Qt::KeyboardModifiers m_modsFinQuestion = Qt::NoModifier;
+    QList<int> m_fichesOuvertes;
+    QList<DateHeure> m_proposes;
+    std::optional<DateHeure> m_choix;
+};
+
+} // namespace
+
+TEST(EventsWindowGeometry, SavedGeometryAcceptedOrReplaced)
+{
+    const QSize ecran(1280, 800);
+    struct Case
+    {
+        WinCoord c;
+        bool valide;
+    };
+    const Case cases[] = {
+        {{400, 200, 400, 260}, true},
+        {{0, 38, 360, 160}, true},          // the smallest, at the top left under the bar
+        {{-1, 200, 400, 260}, false},
+        {{400, 37, 400, 260}, false},
+        {{400, 200, 359, 260}, false},
+        {{400, 200, 400, 159}, false},
+        {{880, 200, 400, 260}, true},       // reaches the right edge exactly
+        {{881, 200, 400, 260}, false},      // one pixel past it (a second screen on the right)
+        {{400, 540, 400, 260}, true},
+        {{400, 541, 400, 260}, false},
+        {{0, 0, 0, 0}, false},              // nothing saved yet
+        {{2147483647, 200, 400, 260}, false}, // no sum wraps
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.c[0] << "," << c.c[1] << "," << c.c[2] << "," << c.c[3]);
+        EXPECT_EQ(CoordEvntsValide(c.c, ecran), c.valide);
+    }
+}
+
+TEST(EventsWindowTexts, DeletionQuestionIsTheCataloguesAndNamesTheEvent)
+{
+    EXPECT_EQ(Localisation::Txt_SurEffEvnt(), QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?"));
+    EXPECT_EQ(EventsWindow::QuestionSuppEvnt(),
+              QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?\n"
+                             "Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+    LignEvnt l;
+    l.DateTxt = QStringLiteral("05/03/2026");
+    l.Texte = QStringLiteral("Relance devis");
+    EXPECT_EQ(EventsWindow::ExplicationSuppEvnt(l), QStringLiteral("05/03/2026 Relance devis"));
+}
+
+TEST_F(WinEvntsTest, OpensFilledScrolledToTodayWithItsControls)
+{
+    // Sixty past events push the today line far down the list.
+    for (int k = 60; k >= 1; --k)
+        Evnt(Jour(-k), QStringLiteral("Passé %1").arg(k));
+    Evnt(Jour(30), QStringLiteral("Salon"), true, 0);
+    for (int k = 31; k <= 50; ++k)
+        Evnt(Jour(k), QStringLiteral("Futur %1").arg(k));
+
+    WinEvnts &w = Ouvrir();
+    EXPECT_TRUE(m_bouton);
+    EXPECT_GE(m_enablings, 1);
+    EXPECT_EQ(theApp().WevntCoord, EventsWindow::kCoordDefaut);
+    EXPECT_EQ(w.size(), QSize(400, 260));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Événements"));
+
+    // 81 events, today, and the birthday of today.
+    ASSERT_EQ(w.ListCount(), 83);
+    const Store::TrouveAujDhui t = Store::ChercheAujDhui(w.Modele()->lignes());
+    ASSERT_EQ(t.Ligne, 60);
+    EXPECT_EQ(t.Cle, m_aujourdhui.date.toString(u"yyyy-MM-dd"));
+    EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), 58);
+    EXPECT_TRUE(w.ListboxEvnt->selectionModel()->selectedRows().isEmpty());
+    // Rows of one day keep their build order: today, then the birthday.
+    EXPECT_EQ(w.Modele()->ligne(61).Marque, QStringLiteral("☆"));
+    EXPECT_EQ(w.Modele()->ligne(61).Texte, QStringLiteral("Zoé Martin (Bricoles)"));
+    EXPECT_EQ(w.Modele()->ligne(62).Marque, kCoche);
+
+    // Scrolled away and back by "☀︎"; "Trier" keeps the order.
+    w.ListboxEvnt->SetScrollPosition(0);
+    w.BevButtAujDhui->click();
+    EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), 58);
+    EXPECT_EQ(w.ScrollAujDhui(false), t.Cle);
+
+    // A rebuild that does not scroll to today keeps the top row, and clears the selection.
+    w.ListboxEvnt->SetScrollPosition(10);
+    w.ListboxEvnt->selectRow(12);
+    w.FaireListeEvnts(false);
+    EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), 10);
+    EXPECT_TRUE(w.ListboxEvnt->selectionModel()->selectedRows().isEmpty());
+
+    // Every control carries its name; those without words, a French accessible name.
+    for (const char *nom : {"ListboxEvnt", "BevButtAddEvnt", "BevButtDelEvnt", "BevButtEvFichCP",
+                            "CanvFocus", "BevButtAujDhui", "PushButtTrier", "BevButtEvAfWM", "LabBlockUI"}) {
+        SCOPED_TRACE(nom);
+        QWidget *c = w.findChild<QWidget *>(QLatin1String(nom));
+        ASSERT_NE(c, nullptr);
+        if (qstrcmp(nom, "PushButtTrier") != 0 && qstrcmp(nom, "LabBlockUI") != 0) {
+            EXPECT_FALSE(c->accessibleName().isEmpty());
+        }
+    }
+    EXPECT_EQ(w.PushButtTrier->text(), QStringLiteral("Trier"));
+    EXPECT_TRUE(w.BevButtDelEvnt->toolTip().contains(kRond));
+    QHeaderView *h = w.ListboxEvnt->horizontalHeader();
+    EXPECT_EQ(h->sectionSize(0), 20);
+    EXPECT_EQ(h->sectionSize(1), 90);
+    for (int c = 3; c < 6; ++c)
+        EXPECT_TRUE(w.ListboxEvnt->isColumnHidden(c));
+}
+
+TEST_F(WinEvntsTest, GeometryKeptAtCloseAndRefusedWhileCommandsAreOff)
+{
+    theApp().WevntCoord = {100, 120, 500, 300};
+    WinEvnts &w = Ouvrir();
+    EXPECT_EQ(w.size(), QSize(500, 300));
+    w.resize(520, 310);
+
+    Fncts::SetJobRunning(true);
+    const int bips = Fncts::BeepCount();
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_TRUE(m_bouton);
+    Fncts::SetJobRunning(false);
+
+    // A quit that reaches this window first hands over to the main window's quit sequence.
+    EXPECT_TRUE(w.Event_CancelClose(true));
+    EXPECT_EQ(m_quits, 1);
+
+    EXPECT_TRUE(w.close());
+    QApplication::processEvents();
+    EXPECT_FALSE(m_bouton);
+    EXPECT_EQ(theApp().WevntCoord[2], 520);
+    EXPECT_EQ(theApp().WevntCoord[3], 310);
+
+    // Closed is closed, even before the window object is gone: the next use opens a new one
+    // where and as large as the last one was.
+    EXPECT_EQ(WinEvnts::Existing(), nullptr);
+    WinEvnts &w2 = Ouvrir();
+    EXPECT_TRUE(w2.isVisible());
+    EXPECT_EQ(WinEvnts::Existing(), &w2);
+    EXPECT_TRUE(m_bouton);
+    EXPECT_EQ(w2.size(), QSize(520, 310));
+    EXPECT_EQ(QList<int>({w2.x(), w2.y()}), QList<int>({theApp().WevntCoord[0], theApp().WevntCoord[1]}));
+}
+
+TEST_F(WinEvntsTest, EditingATextStoresItCleanedAndEscapeKeepsTheOld)
+{
+    Evnt(Jour(3), QStringLiteral("Appeler"));
+    WinEvnts &w = Ouvrir();
+    const int r = LigneEvnt(w, 0);
+    ASSERT_GE(r, 0);
+    const QModelIndex ix = w.Modele()->index(r, 2);
+
+    // Typed, then Escape: neither the row nor the event changes.
+    w.ListboxEvnt->setCurrentIndex(ix);
+    w.ListboxEvnt->edit(ix);
+    auto *ed = qobject_cast<QLineEdit *>(w.ListboxEvnt->indexWidget(ix));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(w.MemTxtCell, QStringLiteral("Appeler"));
+    ed->setText(QStringLiteral("Autre chose"));
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_EQ(w.Modele()->ligne(r).Texte, QStringLiteral("Appeler"));
+    EXPECT_EQ(Bd().TbEvntTxt[0], QStringLiteral("Appeler"));
+
+    struct Case
+    {
+        QString tape;
+        QString garde;
+        int bips;
+    };
+    const QString long61 = QString(61, u'x');
+    const Case cases[] = {
+        {QStringLiteral("Rappeler Zoé"), QStringLiteral("Rappeler Zoé"), 0},
+        {long61, QString(60, u'x'), 1},
+        {QStringLiteral("a\tb\nc"), QStringLiteral("abc"), 1},
+        {QStringLiteral("abc"), QStringLiteral("abc"), 0}, // unchanged: stored again, no beep
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tape.toStdString());
+        w.ListboxEvnt->setCurrentIndex(ix);
+        w.ListboxEvnt->edit(ix);
+        auto *e = qobject_cast<QLineEdit *>(w.ListboxEvnt->indexWidget(ix));
+        ASSERT_NE(e, nullptr);
+        e->setText(c.tape);
+        const int bips = Fncts::BeepCount();
+        w.FinEdition();
+        EXPECT_EQ(Fncts::BeepCount(), bips + c.bips);
+        EXPECT_EQ(w.Modele()->ligne(r).Texte, c.garde);
+        EXPECT_EQ(Bd().TbEvntTxt[0], c.garde);
+    }
+
+    // The today line keeps its text; a change of letter case alone is let through.
+    const int auj = Store::ChercheAujDhui(w.Modele()->lignes()).Ligne;
+    const QModelIndex ia = w.Modele()->index(auj, 2);
+    for (const auto &[tape, garde, bips] : {std::tuple{QStringLiteral("Demain"), QStringLiteral("Aujourd'hui"), 1},
+                                            std::tuple{QStringLiteral("AUJOURD'HUI"), QStringLiteral("AUJOURD'HUI"), 0}}) {
+        w.ListboxEvnt->setCurrentIndex(ia);
+        w.ListboxEvnt->edit(ia);
+        auto *e = qobject_cast<QLineEdit *>(w.ListboxEvnt->indexWidget(ia));
+        ASSERT_NE(e, nullptr);
+        e->setText(tape);
+        const int b0 = Fncts::BeepCount();
+        w.FinEdition();
+        EXPECT_EQ(Fncts::BeepCount(), b0 + bips);
+        EXPECT_EQ(w.Modele()->ligne(auj).Texte, garde);
+    }
+    EXPECT_EQ(Bd().TbEvntTxt.size(), 1);
+}
+
+TEST_F(WinEvntsTest, DoubleClickMarksAndUnmarks)
+{
+    Evnt(Jour(3), QStringLiteral("Appeler"));
+    WinEvnts &w = Ouvrir();
+    const int r = LigneEvnt(w, 0);
+    const QPoint p = CentreCellule(w, r, 0);
+    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w.ListboxEvnt->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(w.Modele()->ligne(r).Marque, kCoche);
+    EXPECT_TRUE(Bd().TbEvntChM[0]);
+    w.ListboxEvnt_DoubleClick();
+    EXPECT_EQ(w.Modele()->ligne(r).Marque, kRond);
+    EXPECT_FALSE(Bd().TbEvntChM[0]);
+
+    // Refused with a beep: the today line, no selection, commands off.
+    const int auj = Store::ChercheAujDhui(w.Modele()->lignes()).Ligne;
+    int bips = Fncts::BeepCount();
+    Selectionner(w, {auj});
+    w.ListboxEvnt_DoubleClick();
+    Selectionner(w, {});
+    w.ListboxEvnt_DoubleClick();
+    Selectionner(w, {r});
+    Fncts::SetJobRunning(true);
+    w.ListboxEvnt_DoubleClick();
+    Fncts::SetJobRunning(false);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 3);
+    EXPECT_EQ(w.Modele()->ligne(auj).Marque, QStringLiteral("☀︎"));
+    EXPECT_FALSE(Bd().TbEvntChM[0]);
+}
+
+TEST_F(WinEvntsTest, AltClickOnTheDateRedatesInPlace)
+{
+    Evnt(Jour(3), QStringLiteral("Appeler"));
+    Evnt(Jour(5), QStringLiteral("Relancer"));
+    WinEvnts &w = Ouvrir();
+    const int r = LigneEvnt(w, 0);
+    m_choix = dh(2031, 5, 17, 9, 30);
+    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, Qt::AltModifier, CentreCellule(w, r, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_proposes.isEmpty(); }, 5000));
+    EXPECT_EQ(m_proposes.first(), Jour(3));
+    EXPECT_EQ(Bd().TbEvntDate[0], dh(2031, 5, 17));
+    EXPECT_EQ(w.Modele()->ligne(r).DateTxt, Store::DateHeureToTxt(dh(2031, 5, 17), 1, 0));
+    EXPECT_EQ(w.Modele()->ligne(r).CleDate(), QStringLiteral("2031-05-17"));
+    EXPECT_EQ(LigneEvnt(w, 0), r); // stays until the next sort
+    w.PushButtTrier->click();
+    EXPECT_EQ(LigneEvnt(w, 0), w.ListCount() - 1);
+
+    // Cancelled: nothing changes. Today's date: a beep and no picker. Without Alt: no picker.
+    m_choix.reset();
+    m_proposes.clear();
+    w.ListboxEvnt_CellClick(LigneEvnt(w, 1), 1, 5, 300);
+    EXPECT_EQ(m_proposes.size(), 1);
+    EXPECT_EQ(Bd().TbEvntDate[1], Jour(5));
+    const int bips = Fncts::BeepCount();
+    w.ListboxEvnt_CellClick(Store::ChercheAujDhui(w.Modele()->lignes()).Ligne, 1, 5, 300);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, {}, CentreCellule(w, LigneEvnt(w, 1), 1));
+    QApplication::processEvents();
+    EXPECT_EQ(m_proposes.size(), 1);
+}
+
+TEST_F(WinEvntsTest, AddingFromARecordStoresTheTextItShowsThroughEscape)
+{
+    Evnt(Jour(3), QStringLiteral("Appeler"));
+    Bd().NoFiche = 0; // the record shown in the record window
+    WinEvnts &w = Ouvrir();
+    m_choix = dh(2031, 5, 17, 9, 30);
+    w.AjoutEvnt(Bd().NoFiche, true);
+
+    ASSERT_EQ(m_proposes.size(), 1);
+    EXPECT_EQ(m_proposes.first(), Store::DateProposeeEvnt(DateHeure::Maintenant()));
+    ASSERT_EQ(Bd().TbEvntTxt.size(), 2);
+    EXPECT_EQ(Bd().TbEvntNoF[1], 0);
+    EXPECT_EQ(Bd().TbEvntDate[1], dh(2031, 5, 17));
+    EXPECT_EQ(Bd().TbEvntTxt[1], QStringLiteral("Acme "));
+    const int r = LigneEvnt(w, 1);
+    EXPECT_EQ(r, w.ListCount() - 1); // sorted to its day's place
+    EXPECT_EQ(w.Modele()->ligne(r).Marque, kRond);
+    ASSERT_TRUE(w.ListboxEvnt->EnEdition());
+    auto *ed = qobject_cast<QLineEdit *>(w.ListboxEvnt->indexWidget(w.Modele()->index(r, 2)));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->text(), QStringLiteral("Acme "));
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_EQ(w.Modele()->ligne(r).Texte, Bd().TbEvntTxt[1]);
+    EXPECT_GE(m_enablings, 2);
+
+    // The list and the file say the same.
+    Session::Instance().SauvEvnts();
+    const QByteArray f = FichierEvnts();
+    EXPECT_TRUE(f.contains(" \t 2031-05-17 12:00:00 \t Acme  \t Acme\r\n")) << f.constData();
+    EXPECT_TRUE(f.contains("Appeler"));
+
+    // A cancelled picker adds nothing.
+    m_choix.reset();
+    w.AjoutEvnt(1, true);
+    EXPECT_EQ(Bd().TbEvntTxt.size(), 2);
+}
+
+TEST_F(WinEvntsTest, PlusButtonAsksWhichRecordToLink)
+{
+    struct Case
+    {
+        int noFiche;      // the record shown
+        int selectionnee; // the record list's first selected row's record
+        int reponse;
+        bool ajoute;
+        int lien;
+        QString question;
+    };
+    const QString lie = QStringLiteral("L'événement sera lié à la fiche “Bricoles”.\nContinuer ?");
+    const QString nonLie = Localisation::Txt_EvntNonLieB();
+    const Case cases[] = {
+        {1, -1, 1, true, 1, lie},
+        {1, 0, 3, true, -1, lie}, // "Ne pas lier"
+        {1, -1, 2, false, -1, lie},
+        {-1, 1, 1, true, 1, lie}, // no record shown: the list's selected row
+        {-1, -1, 1, true, -1, nonLie},
+        {-1, -1, 2, false, -1, nonLie},
+        {-2, -1, 0, true, -1, nonLie}, // during a deletion no record is linked
+    };
+    WinEvnts &w = Ouvrir();
+    m_choix = dh(2031, 1, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.noFiche << " " << c.selectionnee << " " << c.reponse);
+        testsupport::resetFakeUi();
+        Bd().NoFiche = c.noFiche;
+        m_ficheSelectionnee = c.selectionnee;
+        testsupport::fakeUi().answers = {c.reponse};
+        const qsizetype avant = Bd().TbEvntNoF.size();
+        const int bips = Fncts::BeepCount();
+        w.BevButtAddEvnt->click();
+        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        EXPECT_EQ(testsupport::fakeUi().dialogs.first().message, c.question);
+        ASSERT_EQ(Bd().TbEvntNoF.size(), avant + (c.ajoute ? 1 : 0));
+        if (c.ajoute) {
+            EXPECT_EQ(Bd().TbEvntNoF.last(), c.lien);
+        }
+        w.FinEdition();
+    }
+}
+
+TEST_F(WinEvntsTest, DeletingSelectedEventsAsksForEachFromTheBottom)
+{
+    for (int k = 1; k <= 6; ++k)
+        Evnt(Jour(k), QStringLiteral("E%1").arg(k - 1));
+    WinEvnts &w = Ouvrir();
+    ASSERT_EQ(w.ListCount(), 8);
+
+    // Events 1 and 4, both "Supprimer"; the bottom one is asked about first.
+    Selectionner(w, {LigneEvnt(w, 1), LigneEvnt(w, 4)});
+    testsupport::fakeUi().answers = {1, 1};
+    w.BevButtDelEvnt->click();
+    const auto &d = testsupport::fakeUi().dialogs;
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_TRUE(d[0].explanation.endsWith(QStringLiteral(" E4")));
+    EXPECT_TRUE(d[1].explanation.endsWith(QStringLiteral(" E1")));
+    EXPECT_EQ(d[0].message, EventsWindow::QuestionSuppEvnt());
+    EXPECT_EQ(Bd().TbEvntTxt, (QStringList{"E0", "E2", "E3", "E5"}));
+    ASSERT_EQ(w.ListCount(), 6);
+    for (int r = 0; r < w.ListCount(); ++r) {
+        const LignEvnt &l = w.Modele()->ligne(r);
+        if (l.NoEvnt >= 0) {
+            EXPECT_EQ(Bd().TbEvntTxt[l.NoEvnt], l.Texte);
+        }
+    }
+    EXPECT_EQ(testsupport::fakeUi().sounds.count(QStringLiteral("Whit")), 2);
+    // The row that followed the bottom-most removed event joins the selection.
+    const QModelIndexList sel = w.ListboxEvnt->selectionModel()->selectedRows();
+    ASSERT_EQ(sel.size(), 1);
+    EXPECT_EQ(w.Modele()->ligne(sel.first().row()).Texte, QStringLiteral("E5"));
+
+    // Shift held on "Ne pas supprimer": nothing goes, the rows stay selected.
+    testsupport::resetFakeUi();
+    Selectionner(w, {LigneEvnt(w, 0), LigneEvnt(w, 1), LigneEvnt(w, 2)});
+    testsupport::fakeUi().answers = {2};
+    m_modsFinQuestion = Qt::ShiftModifier;
+    const int enablings = m_enablings;
+    w.BevButtDelEvnt->click();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(Bd().TbEvntTxt.size(), 4);
+    EXPECT_EQ(w.ListboxEvnt->selectionModel()->selectedRows().size(), 3);
+    EXPECT_EQ(m_enablings, enablings);
+
+    // "Supprimer tous": one question, one sound.
+    testsupport::resetFakeUi();
+    m_modsFinQuestion = Qt::NoModifier;
+    testsupport::fakeUi().answers = {3};
+    w.BevButtDelEvnt->click();
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().sounds.count(QStringLiteral("Whit")), 1);
+    EXPECT_EQ(Bd().TbEvntTxt, (QStringList{"E5"}));
+    EXPECT_EQ(w.ListCount(), 3);
+
+    // The today line alone: a beep, no question, it stays.
+    testsupport::resetFakeUi();
+    Selectionner(w, {Store::ChercheAujDhui(w.Modele()->lignes()).Ligne});
+    const int bips = Fncts::BeepCount();
+    w.BevButtDelEvnt->click();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(w.ListCount(), 3);
+
+    // Written only by the session's save.
+    EXPECT_TRUE(FichierEvnts().isEmpty());
+    Session::Instance().SauvEvnts();
+    const QByteArray f = FichierEvnts();
+    EXPECT_TRUE(f.contains("E5"));
+    EXPECT_FALSE(f.contains("E0"));
+}
+
+TEST_F(WinEvntsTest, PurgeTakesOldEventsByModifier)
+{
+    Evnt(Jour(-2), QStringLiteral("Vieux"));
+    Evnt(Jour(-1), QStringLiteral("Hier important"), true);
+    Evnt(Jour(-1), QStringLiteral("Hier"));
+    Evnt(Jour(0), QStringLiteral("Aujourd'hui même"));
+    struct Case
+    {
+        Qt::KeyboardModifiers mods;
+        QStringList restent;
+        int questions;
+    };
+    const Case cases[] = {
+        {Qt::AltModifier, {"Hier important", "Aujourd'hui même"}, 2},
+        {Qt::AltModifier | Qt::ControlModifier, {"Aujourd'hui même"}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.mods));
+        testsupport::resetFakeUi();
+        Bd().TbEvntChM = {false, true, false, false};
+        Bd().TbEvntDate = {Jour(-2), Jour(-1), Jour(-1), Jour(0)};
+        Bd().TbEvntTxt = {"Vieux", "Hier important", "Hier", "Aujourd'hui même"};
+        Bd().TbEvntNoF = {-1, -1, -1, -1};
+        WinEvnts &w = Ouvrir();
+        w.FaireListeEvnts(true);
+        Selectionner(w, {0, 1});
+        testsupport::fakeUi().answers = QList<int>(c.questions, 1);
+        w.BevButtDelEvnt_Action(c.mods);
+        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.questions);
+        EXPECT_EQ(Bd().TbEvntTxt, c.restent);
+        // Every row but the one that followed the bottom-most removed event is deselected.
+        EXPECT_EQ(w.ListboxEvnt->selectionModel()->selectedRows().size(), 1);
+    }
+}
+
+TEST_F(WinEvntsTest, RowsOutOfStepWithTheListsBeepAndAreSkipped)
+{
+    Evnt(Jour(1), QStringLiteral("A"));
+    Evnt(Jour(2), QStringLiteral("B"));
+    WinEvnts &w = Ouvrir();
+    // The lists lost their last event behind the list's back.
+    Bd().TbEvntChM.removeLast();
+    Bd().TbEvntDate.removeLast();
+    Bd().TbEvntTxt.removeLast();
+    Bd().TbEvntNoF.removeLast();
+    const int r = LigneEvnt(w, 1);
+    Selectionner(w, {r});
+    int bips = Fncts::BeepCount();
+    w.ListboxEvnt_DoubleClick();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    w.ListboxEvnt_CellClick(r, 1, 5, 300);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 2);
+    EXPECT_TRUE(m_proposes.isEmpty());
+    w.BevButtDelEvnt->click();
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(Bd().TbEvntTxt, (QStringList{"A"}));
+}
+
+TEST_F(WinEvntsTest, OpeningTheLinkedRecord)
+{
+    Evnt(Jour(1), QStringLiteral("Lié"), false, 1);
+    Evnt(Jour(2), QStringLiteral("Libre"));
+    WinEvnts &w = Ouvrir();
+    Selectionner(w, {LigneEvnt(w, 0)});
+    w.BevButtEvFichCP->click();
+    // The birthday line opens its person's record.
+    Selectionner(w, {LigneTexte(w, QStringLiteral("Zoé Martin (Bricoles)"))});
+    w.BevButtEvFichCP->click();
+    EXPECT_EQ(m_fichesOuvertes, (QList<int>{1, 1}));
+    const int bips = Fncts::BeepCount();
+    Selectionner(w, {LigneEvnt(w, 1)});
+    w.BevButtEvFichCP->click();
+    Selectionner(w, {});
+    w.BevButtEvFichCP->click();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 2);
+    EXPECT_EQ(m_fichesOuvertes.size(), 2);
+}

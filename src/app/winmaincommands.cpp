@@ -9,6 +9,7 @@
 #include "mainwindow/winmain.h"
 #include "mainwindow/winmain_controls.h"
 #include "store/htaccess.h"
+#include "windows/winchiaff.h"
 
 namespace {
 
@@ -70,10 +71,14 @@ void WinMainCommands::AvantPlanEvnts()
 }
 
 void WinMainCommands::FinEditionRapport() { OuBip(m_win.Sess().Suivis.finEditionRapport); }
-// The record and turnover windows end their own edits once they exist; until then they are
-// never open, so these are never reached.
+// The record window ends its own edits once it exists; until then it is never open, so this is
+// never reached.
 void WinMainCommands::FinEditionFiche() {}
-void WinMainCommands::FinEditionChiAff() {}
+void WinMainCommands::FinEditionChiAff()
+{
+    if (WinChiAff *w = WinChiAff::Existing())
+        w->ValiderEdition();
+}
 void WinMainCommands::FinEditionEvnts() { m_win.EndEventsCellEdit(); }
 
 void BrancherShell(WinMain &win, AppShell &shell)

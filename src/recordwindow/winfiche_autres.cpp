@@ -5,6 +5,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "session/session.h"
+#include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 
 void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
@@ -19,7 +20,8 @@ void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
     }
     WinEvnts::Instance().AjoutEvnt(noFiche, true);
 }
-void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { PasEncore(); }
+// The turnover window of the record shown, opened when it is closed.
+void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { WinChiAff::Montrer(); }
 void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers)
 {
     if (Principale.avantPlan)

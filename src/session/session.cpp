@@ -9,6 +9,7 @@
 #include "session/suppthread.h"
 #include "session/updatecheck_net.h"
 #include "session/winmain_textes.h"
+#include "store/chiafffich.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
 #include "store/fichestore.h"
@@ -123,6 +124,15 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
         const Ecriture r = libre ? EcrireFiche(no, nom, true) : Ecriture::NonEcrite;
         if (r == Ecriture::NonEcrite)
             echecs.append(WinMainTextes::NonSauveFiche(nom));
+    }
+
+    // Turnover files whose last write failed: the index holds the table the user left.
+    for (Fiche &f : m_bd.Fiches) {
+        if (!f.ChiAffEcritureEchouee)
+            continue;
+        const Store::EcritureChiAff e = Store::EcrireFichChiAff(m_app, f, true, false);
+        if (e.Resultat == Store::EcritChiAff::NonEcrit)
+            echecs.append(WinMainTextes::NonSauveChiAff(e.NomFich));
     }
 
     if (Store::SauvEvnts(m_bd, m_app) == Store::SauvEvntsResult::NonEcrit)

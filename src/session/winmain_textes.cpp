@@ -7,6 +7,10 @@ namespace WinMainTextes {
 QString NonSauveEvnts() { return QStringLiteral("la liste des événements (") + DbNames::FichEvnts + u')'; }
 QString NonSauvePrefs() { return QStringLiteral("les préférences (Quellora Prefs.txt)"); }
 QString NonSauveFiche(const QString &nomFich) { return QStringLiteral("la fiche “%1”").arg(nomFich); }
+QString NonSauveChiAff(const QString &nomFich)
+{
+    return QStringLiteral("le chiffre d'affaires “%1/%2”").arg(DbNames::DossChiAff, nomFich);
+}
 QString NonSauveAcces(const QString &chemin) { return QStringLiteral("le fichier d'accès “%1”").arg(chemin); }
 
 QString QuitterMalgreMessage(const QStringList &items)

@@ -60,6 +60,9 @@ struct Fiche
     // exactly the same record name ("Acme.txt" and "Acme.TXT" both lead to "Acme_$.txt"): this
     // record neither shows, rewrites nor moves it.
     bool ChiAffAutreFiche = false;
+    // The last write of the turnover file failed: CP_ChiAff holds the table the user left, and
+    // the next save of the table and the quit write it again.
+    bool ChiAffEcritureEchouee = false;
     // The last write of the record file failed: the next close of the record and the quit
     // write it again.
     bool EcritureEchouee = false;

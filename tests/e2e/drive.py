@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Drives the real program over the accessibility bus and X: waits for the record list to be
-# filled, checks the menu bar, takes a screenshot of the main window and quits with Ctrl+Q.
+# filled, checks the menu bar, takes a screenshot of the main window, types two years of turnover
+# for a record and quits with Ctrl+Q.
 import os
 import subprocess
 import sys
@@ -101,6 +102,46 @@ subprocess.run(["import", "-window", dlg, os.path.join(WORK, "wininfos.png")], c
 xdo("windowfocus", "--sync", dlg)
 xdo("key", "--clearmodifiers", "Escape")
 wait_for(lambda: find(app, "dialog", "À propos de Quellora") is None, what="the about window closed")
+
+# The turnover window, on a record shown near the top that has no turnover table yet: one year
+# column added, two years typed into the total row, closed by the main window's "€"; the record
+# list then shows both totals, and run.sh checks the file.
+CA_DIR = os.path.join(os.environ["E2E_DB"], "@@_ChiAff")
+sans_table = [r for r, n in enumerate(names[:8]) if not os.path.exists(os.path.join(CA_DIR, n + "_$.txt"))]
+if not sans_table:
+    print("turnover: every record near the top has a table, part skipped")
+else:
+    name = names[sans_table[0]]
+    row_of = lambda: [t.getAccessibleAt(r, 2).name for r in range(t.nRows)].index(name)
+    xdo("windowfocus", "--sync", win)
+    click(t.getAccessibleAt(row_of(), 2))
+    # A checkable button: its role is not "push button".
+    euro = pyatspi.findDescendant(frame, lambda a: a is not None and a.name == "Fenêtre Chiffre d'affaires")
+    click(euro)
+    titre = "Chiffre d'affaires : " + name
+    # A window of its own: a child of the application, whatever its role.
+    fenetre = lambda: next((app.getChildAtIndex(i) for i in range(app.childCount)
+                            if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == titre), None)
+    ca = wait_for(fenetre, what="the turnover window")
+    grille = wait_for(lambda: find(ca, "table"), what="the turnover table")
+    if grille.queryTable().nRows != 1:
+        sys.exit("the turnover table of %r should hold its total row alone" % name)
+    click(pyatspi.findDescendant(ca, lambda a: a is not None and a.name == "Ajouter une année"))
+    cw = xdo("search", "--sync", "--onlyvisible", "--name", "^Chiffre d'affaires : ").split()[0]
+    xdo("windowfocus", "--sync", cw)
+    xdo("key", "--clearmodifiers", "Return")
+    xdo("type", "--delay", "20", "1200")
+    xdo("key", "--clearmodifiers", "Tab")
+    xdo("type", "--delay", "20", "950")
+    xdo("key", "--clearmodifiers", "Tab")
+    subprocess.run(["import", "-window", cw, os.path.join(WORK, "winchiaff.png")], check=True)
+    click(euro)
+    wait_for(lambda: fenetre() is None, what="the turnover window closed")
+    wait_for(lambda: (t.getAccessibleAt(row_of(), 6).name, t.getAccessibleAt(row_of(), 7).name) == ("1 200", "950"),
+             what="the record list's two turnover columns")
+    with open(os.path.join(WORK, "chiaff_name"), "w", encoding="utf-8") as f:
+        f.write(name)
+    print("turnover typed for", name)
 
 xdo("windowfocus", "--sync", win)  # no window manager: focus the window before typing
 xdo("key", "--clearmodifiers", "ctrl+q")

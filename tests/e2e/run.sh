@@ -64,6 +64,11 @@ if [ "${1:-}" != --inner ]; then
     check "record files unchanged" cmp -s "$WORK/before.sum" "$WORK/after.sum"
     check "event list unchanged" test "$(sha256sum < "$EVNTS") $(stat -c %Y "$EVNTS")" = "$EVNTS_AVANT"
     check "screenshot of the main window taken" test -s "$WORK/winmain.png"
+    if [ -s "$WORK/chiaff_name" ]; then
+        CA_FILE="$E2E_DB/@@_ChiAff/$(cat "$WORK/chiaff_name")_\$.txt"
+        check "turnover file holds the two years typed" \
+            test "$(od -An -c "$CA_FILE" 2>/dev/null)" = "$(printf '%s-0\t1 200\t950\r\n' "$(date +%Y)" | od -An -c)"
+    fi
 
     if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then
         rm -rf "$WORK"

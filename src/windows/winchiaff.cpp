@@ -1,0 +1,898 @@
+#include "windows/winchiaff.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "session/session.h"
+#include "session/threadrequests.h"
+#include "store/chiafffich.h"
+#include "store/fiche.h"
+#include "ui/columnwidths.h"
+#include "ui/edgelocklayout.h"
+#include "ui/helptags.h"
+#include "ui/overlay.h"
+#include "ui/rowstripes.h"
+#include "ui/uihelpers.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+using namespace TurnoverWindow;
+
+namespace {
+
+// Accessible names of the controls that show no words of their own.
+struct NomAccessible
+{
+    const char *name;
+    const char *text;
+};
+constexpr NomAccessible kNomsAccessibles[] = {
+    {"BevButtAddChiAff", "Ajouter une désignation"},
+    {"BevButtAddCol", "Ajouter une année"},
+    {"BevButtDelChiAff", "Supprimer les désignations sélectionnées"},
+    {"CanvFocus", "Chiffre d'affaires"},
+    {"ListboxChiAff", "Tableau des chiffres d'affaires"},
+    {"BevButtChFichCP", "Ouvrir la fiche"},
+    {"BevButtRevelFich", "Afficher le fichier du chiffre d'affaires"},
+    {"BevButtChAfWM", "Fenêtre principale"},
+};
+
+// The geometry the window takes when the saved one cannot be used.
+constexpr std::array<int, 4> kCoordDefaut{300, 200, 400, 140};
+
+// The total row stands out in both appearances.
+const QColor kCouleurTotal(0xE0, 0xF6, 0xFA);
+
+// The turnover table's records are never rewritten from a file that could not be read, nor
+// into another record's file: the user is told, naming the file, and the table is not kept.
+QString TexteProtege(const Fiche &f, const QString &nomFich)
+{
+    if (f.ChiAffAutreFiche)
+        return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
+                              "fichier “%2/%3” est celui d'une autre fiche du même nom, il n'est pas "
+                              "remplacé.")
+            .arg(f.CP_NomFich, QLatin1String("@@_ChiAff"), nomFich);
+    if (f.ChiAffLectureEchouee)
+        return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
+                              "fichier “%2/%3” n'a pas pu être lu au chargement de la base, il n'est "
+                              "pas remplacé.")
+            .arg(f.CP_NomFich, QLatin1String("@@_ChiAff"), nomFich);
+    return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : son nom "
+                          "ne peut pas nommer un fichier.")
+        .arg(f.CP_NomFich);
+}
+
+// Stripes for the rows, and the editor of a cell remembered so that an edit can be ended from
+// outside the view (a save, a button).
+class ChiAffDelegate : public RowStripes::Delegate
+{
+public:
+    using RowStripes::Delegate::Delegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *e = RowStripes::Delegate::createEditor(parent, option, index);
+        m_editeur = e;
+        return e;
+    }
+    QWidget *Editeur() const { return m_editeur.data(); }
+
+private:
+    mutable QPointer<QWidget> m_editeur;
+};
+
+int Sature16(int v)
+{
+    return std::clamp(v, -32768, 32767);
+}
+
+} // namespace
+
+// ---- pure helpers -------------------------------------------------------------------------------
+
+namespace TurnoverWindow {
+
+bool CoordChiAffValide(const std::array<int, 4> &c, QSize ecran)
+{
+    const int left = c[0], top = c[1], width = c[2], height = c[3];
+    return left >= 0 && top >= 38 && width >= kLargeurDessin && height >= kHauteurDessin
+           && qint64(left) + width <= ecran.width() && qint64(top) + height <= ecran.height();
+}
+
+QString DeuxLargeurs(const QString &largeurs)
+{
+    const QStringList f = largeurs.split(u',');
+    return f.value(0).trimmed() + QStringLiteral(", ") + f.value(1).trimmed();
+}
+
+QString LargeursChargement(const QString &saved, const QString &defLarge, int nbColonnes)
+{
+    QString l = saved.split(u',').size() == 2 ? saved : defLarge;
+    const QString w = l.split(u',').value(1).trimmed();
+    for (int c = 2; c < nbColonnes; ++c)
+        l += QStringLiteral(", ") + w;
+    return l;
+}
+
+ChiAffButton::ChiAffButton(const QString &symbol, QWidget *parent)
+    : ModifierButton(symbol, parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+// ---- the model ----------------------------------------------------------------------------------
+
+ChiAffModel::ChiAffModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_table.NbColonnes = 2;
+}
+
+void ChiAffModel::SetTable(Store::TableChiAff t)
+{
+    beginResetModel();
+    m_table = std::move(t);
+    for (QStringList &l : m_table.Lignes)
+        l.resize(m_table.NbColonnes);
+    endResetModel();
+}
+
+void ChiAffModel::Rafraichir()
+{
+    for (QStringList &l : m_table.Lignes)
+        l.resize(m_table.NbColonnes);
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int ChiAffModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_table.NbLignes();
+}
+
+int ChiAffModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_table.NbColonnes;
+}
+
+QVariant ChiAffModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_table.NbLignes())
+        return {};
+    const int r = index.row(), c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole: {
+        const QString cell = m_table.Lignes[r].value(c);
+        // The total row's first cell ends with a TAB that marks it: it shows without it.
+        return m_table.EstTotal(r) && c == 0 ? cell.trimmed() : cell;
+    }
+    case Qt::TextAlignmentRole:
+        return c >= 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return m_table.EstTotal(r) ? QVariant(kCouleurTotal) : QVariant();
+    case Qt::ForegroundRole:
+        return m_table.EstTotal(r) ? QVariant(QColor(Qt::black)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool ChiAffModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_table.NbLignes()
+        || index.column() >= m_table.NbColonnes)
+        return false;
+    if (index.column() == 0 && m_table.EstTotal(index.row())) {
+        // The total row keeps its mark: an edit that changed its shown text only beeps.
+        const QString t = value.toString();
+        Q_EMIT totalRenomme(t != m_table.CeTextTotal
+                            && t.trimmed().compare(Localisation::Txt_Total(), Qt::CaseInsensitive) != 0);
+        return true;
+    }
+    QStringList &l = m_table.Lignes[index.row()];
+    l.resize(m_table.NbColonnes);
+    l[index.column()] = value.toString();
+    Q_EMIT dataChanged(index, index);
+    Q_EMIT celluleEditee(index.row(), index.column());
+    return true;
+}
+
+QVariant ChiAffModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QString(); // a plain handle to drag a row by
+    const QStringList titres = Localisation::ListChiAff_TitreCol().split(u'\t');
+    if (section == 0)
+        return titres.value(0);
+    // Before the first loading the year column carries its placeholder heading.
+    return m_table.AnneeCAlist == 0 ? titres.value(1) : m_table.Entete(section);
+}
+
+Qt::ItemFlags ChiAffModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+// ---- the view -----------------------------------------------------------------------------------
+
+ChiAffView::ChiAffView(QWidget *parent)
+    : QTableView(parent)
+{
+    setItemDelegate(new ChiAffDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setShowGrid(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(10);
+    horizontalHeader()->setStretchLastSection(false);
+    // Rows move by dragging their header; the table follows (sectionDeplacee).
+    verticalHeader()->setSectionsMovable(true);
+    verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
+    verticalHeader()->setFixedWidth(12);
+    connect(verticalHeader(), &QHeaderView::sectionMoved, this, &ChiAffView::sectionDeplacee);
+}
+
+QWidget *ChiAffView::Editeur() const
+{
+    return EnEdition() ? static_cast<ChiAffDelegate *>(itemDelegate())->Editeur() : nullptr;
+}
+
+void ChiAffView::EditerCellule(int ligne, int col)
+{
+    const QModelIndex i = model() ? model()->index(ligne, col) : QModelIndex();
+    if (!i.isValid())
+        return;
+    FinirEdition();
+    setCurrentIndex(i);
+    edit(i);
+}
+
+void ChiAffView::FinirEdition()
+{
+    auto *d = static_cast<ChiAffDelegate *>(itemDelegate());
+    if (QWidget *e = d->Editeur(); e && EnEdition()) {
+        commitData(e);
+        QTableView::closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void ChiAffView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The data was committed before; the move from cell to cell is the window's own.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hint == QAbstractItemDelegate::EditNextItem)
+        Q_EMIT navigation(true);
+    else if (hint == QAbstractItemDelegate::SubmitModelCache)
+        Q_EMIT navigation(false);
+}
+
+bool ChiAffView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool r = QTableView::edit(index, trigger, event);
+    if (r && index.isValid() && EnEdition())
+        Q_EMIT editionCommencee(index.row(), index.column());
+    return r;
+}
+
+void ChiAffView::keyPressEvent(QKeyEvent *e)
+{
+    if (!EnEdition() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        Q_EMIT toucheRetour();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void ChiAffView::sectionDeplacee(int, int oldVisual, int newVisual)
+{
+    if (m_retourHeader)
+        return;
+    // The header goes back to its plain order: the row itself moves in the table.
+    m_retourHeader = true;
+    verticalHeader()->moveSection(newVisual, oldVisual);
+    m_retourHeader = false;
+    Q_EMIT ligneDeplacee(oldVisual, newVisual);
+}
+
+} // namespace TurnoverWindow
+
+// ---- the window ---------------------------------------------------------------------------------
+
+WinChiAff *WinChiAff::s_instance = nullptr;
+std::function<Qt::KeyboardModifiers()> WinChiAff::ModifiersAtDialogClose;
+const SafeWriter *WinChiAff::Ecrivain = nullptr;
+
+WinChiAff::Liens &WinChiAff::Lien()
+{
+    static Liens liens;
+    return liens;
+}
+
+WinChiAff &WinChiAff::Instance()
+{
+    if (!s_instance) {
+        auto *w = new WinChiAff;
+        if (Lien().creee)
+            Lien().creee(*w);
+        w->Event_Open();
+        w->show();
+    }
+    return *s_instance;
+}
+
+WinChiAff *WinChiAff::Existing()
+{
+    return s_instance;
+}
+
+void WinChiAff::Montrer()
+{
+    WinChiAff &w = Instance();
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
+{
+    if (row == -1) {
+        Fncts::Beep();
+        return;
+    }
+    BaseDonnees &bd = Session::Instance().Bd();
+    if (reload && s_instance) {
+        // The table shown is kept for its own record before the window moves on.
+        s_instance->FermChiAff();
+        bd.NoFiche = noFiche;
+        s_instance->FaireListeChiAff(true, false);
+    } else {
+        bd.NoFiche = noFiche;
+        Instance();
+    }
+    Session::Instance().Executor().Post(MakeRequest(ThrCode::SelectShownRow, row));
+}
+
+WinChiAff::WinChiAff()
+    : QWidget(nullptr, Qt::Window)
+{
+    s_instance = this;
+    setObjectName(QStringLiteral("WinChiAff"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("… TitreFenetr et Nom Fiche …"));
+    setMinimumSize(kLargeurDessin, kHauteurDessin);
+    setMaximumSize(32000, 32000);
+    resize(kLargeurDessin, kHauteurDessin);
+
+    CreateControls();
+    Ui::InstallLabBlockUI(this);
+    ConnectControls();
+}
+
+WinChiAff::~WinChiAff()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void WinChiAff::CreateControls()
+{
+    using namespace Localisation;
+    using Locks = Ui::EdgeLocks;
+    m_disposition = new Ui::EdgeLockLayout(QSize(kLargeurDessin, kHauteurDessin),
+                                           QSize(kLargeurDessin, kHauteurDessin), this);
+    const Locks droiteBas{false, false, true, true};
+    const Locks gaucheBas{true, false, false, true};
+
+    auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
+        auto *b = new ChiAffButton(symbol, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        QFont f = b->font();
+        f.setPointSize(points);
+        b->setFont(f);
+        return b;
+    };
+
+    BevButtAddChiAff = bouton("BevButtAddChiAff", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT());
+    m_disposition->addWidget(BevButtAddChiAff, {320, 69, 20, 19}, droiteBas);
+    BevButtAddCol = bouton("BevButtAddCol", QStringLiteral("||"), 10, Btn_AddCol_HT());
+    m_disposition->addWidget(BevButtAddCol, {46, 69, 20, 19}, gaucheBas);
+    BevButtDelChiAff = bouton("BevButtDelChiAff", QStringLiteral("-"), 10, Btn_Del_HT());
+    m_disposition->addWidget(BevButtDelChiAff, {294, 69, 20, 19}, droiteBas);
+
+    // The focus rests here when no cell is being edited: giving it the focus ends an edit.
+    CanvFocus = new QWidget(this);
+    CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
+    CanvFocus->setFocusPolicy(Qt::ClickFocus);
+    CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+    m_disposition->addWidget(CanvFocus, {340, 0, 20, 20}, Locks{false, true, true, false});
+
+    m_modele = new ChiAffModel(this);
+    ListboxChiAff = new ChiAffView(this);
+    ListboxChiAff->setObjectName(QStringLiteral("ListboxChiAff"));
+    ListboxChiAff->setModel(m_modele);
+    m_disposition->addWidget(ListboxChiAff, {20, 14, 320, 49}, Locks{true, true, true, true});
+    ColumnWidths::Apply(ListboxChiAff->horizontalHeader(), QLatin1String(kLargeColDessin));
+
+    auto *debug = new QPushButton(QStringLiteral("Butt Debug"), this);
+    debug->setObjectName(QStringLiteral("PushButtDebug"));
+    debug->setAutoDefault(false);
+    debug->hide();
+    m_disposition->addWidget(debug, {104, 88, 108, 20}, gaucheBas);
+    PushButtDebug = debug;
+
+    BevButtChFichCP = bouton("BevButtChFichCP", QStringLiteral("✍"), 14, Btn_OuvFich_HT());
+    m_disposition->addWidget(BevButtChFichCP, {268, 69, 20, 19}, droiteBas);
+    BevButtRevelFich = bouton("BevButtRevelFich", QStringLiteral("⊡"), 10, Btn_RevelFich_HT());
+    m_disposition->addWidget(BevButtRevelFich, {20, 69, 20, 19}, gaucheBas);
+    BevButtChAfWM = bouton("BevButtChAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
+    m_disposition->addWidget(BevButtChAfWM, {242, 69, 20, 19}, droiteBas);
+
+    for (const NomAccessible &n : kNomsAccessibles) {
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name)))
+            w->setAccessibleName(QString::fromUtf8(n.text));
+    }
+}
+
+void WinChiAff::ConnectControls()
+{
+    connect(BevButtAddChiAff, &ModifierButton::Action, this, &WinChiAff::BevButtAddChiAff_Action);
+    connect(BevButtAddCol, &ModifierButton::Action, this, &WinChiAff::BevButtAddCol_Action);
+    connect(BevButtDelChiAff, &ModifierButton::Action, this, &WinChiAff::BevButtDelChiAff_Action);
+    connect(BevButtChFichCP, &ModifierButton::Action, this, &WinChiAff::BevButtChFichCP_Action);
+    connect(BevButtRevelFich, &ModifierButton::Action, this, &WinChiAff::BevButtRevelFich_Action);
+    connect(BevButtChAfWM, &ModifierButton::Action, this, &WinChiAff::BevButtChAfWM_Action);
+    connect(static_cast<QPushButton *>(PushButtDebug), &QPushButton::clicked, this,
+            &WinChiAff::PushButtDebug_Action);
+
+    connect(m_modele, &ChiAffModel::celluleEditee, this, &WinChiAff::FinEdition);
+    connect(m_modele, &ChiAffModel::totalRenomme, this, [](bool change) {
+        if (change)
+            Fncts::Beep();
+    });
+    connect(ListboxChiAff, &ChiAffView::navigation, this, &WinChiAff::Navigation);
+    connect(ListboxChiAff, &ChiAffView::toucheRetour, this, [this] { Event_KeyDown(Qt::Key_Return); });
+    connect(ListboxChiAff, &ChiAffView::ligneDeplacee, this, &WinChiAff::LigneDeplacee);
+    connect(ListboxChiAff, &ChiAffView::editionCommencee, this, [this](int ligne, int col) {
+        LBchiaffLign = ligne;
+        LBchiaffCol = col;
+    });
+    connect(ListboxChiAff, &QAbstractItemView::pressed, this, [this](const QModelIndex &i) {
+        LBchiaffLign = i.row();
+        LBchiaffCol = i.column();
+    });
+}
+
+void WinChiAff::Event_Open()
+{
+    App &app = theApp();
+    // A geometry that does not lie wholly on the main screen (a second screen since removed, a
+    // damaged preferences file) is replaced as a whole, in the settings too.
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2] + 300, kCoordDefaut[3] + 200);
+    if (!CoordChiAffValide(app.WchiaffCoord, taille))
+        app.WchiaffCoord = kCoordDefaut;
+    const WinCoord &c = app.WchiaffCoord;
+    move(c[0], c[1]);
+    resize(c[2], c[3]);
+    m_disposition->setGeometry(rect());
+
+    Ui::AffMasqHelpTag(this);
+    if (Lien().setBoutonChiAff)
+        Lien().setBoutonChiAff(true);
+    FaireListeChiAff(false, false);
+}
+
+Fiche *WinChiAff::FicheMontree() const
+{
+    BaseDonnees &bd = Session::Instance().Bd();
+    const int no = bd.NoFiche;
+    return no >= 0 && no < bd.Fiches.size() ? &bd.Fiches[no] : nullptr;
+}
+
+// ---- loading ------------------------------------------------------------------------------------
+
+void WinChiAff::FaireListeChiAff(bool reset, bool show)
+{
+    App &app = theApp();
+    ListboxChiAff->FinirEdition();
+    if (!reset && (m_modele->rowCount() != 0 || m_modele->columnCount() != 2))
+        Fncts::ErrorReport(QStringLiteral("WinChiAff.FaireListeChiAff\nListBox not initialized !"));
+    // The widths the list has before the year columns are added: its first two.
+    DefLargeColListChiAff = DeuxLargeurs(LargeursActuelles());
+
+    app.AnneeCour = QDate::currentDate().year();
+    const Fiche *f = FicheMontree();
+    const QString texte = f ? f->CP_ChiAff : QString();
+    TitreFiche();
+
+    Store::ChargementChiAff ch = Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
+    m_modele->SetTable(std::move(ch.Table));
+
+    // A number outside the index (a new record, or the middle of a deletion) has no table to
+    // keep: a new record's user is told so.
+    if (!f && Session::Instance().Bd().NoFiche == -1) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(Localisation::Txt_ChiAffNonSauv(), QString(), Localisation::Btn_Ok());
+    }
+    if (ch.AnneeIllisible)
+        Fncts::Beep();
+    if (ch.AnneesRecentes) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(Localisation::Txt_ChiAffRecents(), QString(), Localisation::Btn_Ok());
+    }
+
+    app.LargeColListChiAff = LargeursChargement(app.LargeColListChiAff, DefLargeColListChiAff,
+                                                m_modele->columnCount());
+    AppliquerLargeurs(app.LargeColListChiAff);
+    if (Lien().enableMenuBoutons)
+        Lien().enableMenuBoutons();
+    if (show)
+        this->show();
+}
+
+void WinChiAff::TitreFiche()
+{
+    if (const Fiche *f = FicheMontree())
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich);
+    else
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
+}
+
+void WinChiAff::AppliquerLargeurs(const QString &largeurs)
+{
+    ColumnWidths::Apply(ListboxChiAff->horizontalHeader(), largeurs);
+}
+
+QString WinChiAff::LargeursActuelles() const
+{
+    return ColumnWidths::Current(ListboxChiAff->horizontalHeader());
+}
+
+// ---- saving -------------------------------------------------------------------------------------
+
+QString WinChiAff::CreerTxtChiAff()
+{
+    const App &app = theApp();
+    return Store::CreerTxtChiAff(Table(), app.PosTotChiAff, app.MasqValNul);
+}
+
+void WinChiAff::ValiderEdition()
+{
+    ListboxChiAff->FinirEdition();
+    CanvFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void WinChiAff::FermChiAff()
+{
+    App &app = theApp();
+    ValiderEdition();
+    Fiche *f = FicheMontree();
+    const Store::SauvChiAff s =
+        Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff) : QStringView(), f != nullptr,
+                                app.PosTotChiAff, app.MasqValNul);
+    // The decision left the header's count of rows above the total row in LignDuTotal: the
+    // total row is looked for again by the next operation that needs it.
+    Table().LignDuTotal = -1;
+    Store::CherchLignTot(Table(), app.PosTotChiAff, app.MasqValNul);
+
+    switch (s.Act) {
+    case Store::SauvChiAff::NonSauvee:
+        Fncts::Beep();
+        return;
+    case Store::SauvChiAff::Rien:
+        // Unchanged since the last save, whose write failed: written again now.
+        if (f && f->ChiAffEcritureEchouee)
+            Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
+        return;
+    case Store::SauvChiAff::Stocker:
+        break;
+    }
+    const QString nomFich = Store::NomFichChiAffFiche(*f);
+    if (nomFich.isEmpty() || f->ChiAffLectureEchouee || f->ChiAffAutreFiche) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(TexteProtege(*f, nomFich), QString(), Localisation::Btn_Ok());
+        return;
+    }
+    const int no = Session::Instance().Bd().NoFiche;
+    f->CP_ChiAff = s.Texte;
+    Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
+    if (Lien().majLigneListe)
+        Lien().majLigneListe(no);
+}
+
+// ---- closing ------------------------------------------------------------------------------------
+
+bool WinChiAff::Event_CancelClose(bool appQuitting)
+{
+    App &app = theApp();
+    if (appQuitting) {
+        if (!app.DrapOkQuit) {
+            // The main window's quit sequence closes this window again, saving.
+            if (Lien().timerQuit)
+                Lien().timerQuit();
+            return true;
+        }
+        Fncts::WAcrashWinClose(this);
+        return false;
+    }
+    if (!m_sansQuestion && !Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return true;
+    }
+    FermChiAff();
+    app.LargeColListChiAff = DeuxLargeurs(LargeursActuelles());
+    app.WchiaffCoord = {Sature16(x()), Sature16(y()), Sature16(width()), Sature16(height())};
+    if (Lien().setBoutonChiAff)
+        Lien().setBoutonChiAff(false);
+    if (Lien().enableMenuBoutons)
+        Lien().enableMenuBoutons();
+    Fncts::WAcrashWinClose(this);
+    return false;
+}
+
+void WinChiAff::FermerSansQuestion()
+{
+    m_sansQuestion = true;
+    close();
+    m_sansQuestion = false;
+}
+
+void WinChiAff::closeEvent(QCloseEvent *e)
+{
+    // Once the quit sequence has run (DrapOkQuit), the program's last closes go through
+    // without saving again.
+    const bool refus = Event_CancelClose(theApp().DrapOkQuit);
+    e->setAccepted(!refus);
+    if (!refus && s_instance == this)
+        s_instance = nullptr;
+}
+
+// ---- keys and editing ---------------------------------------------------------------------------
+
+void WinChiAff::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Event_KeyDown(e->key())) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool WinChiAff::Event_KeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    const App &app = theApp();
+    Store::TableChiAff &t = Table();
+    const int n = t.NbLignes();
+    if (n > 0)
+        Store::CherchLignTot(t, app.PosTotChiAff, app.MasqValNul);
+    if (n == 0 || t.NbColonnes < 2) {
+        Fncts::Beep();
+        return true;
+    }
+    LBchiaffLign = n == 1 || t.LignDuTotal != 0 ? 0 : 1;
+    LBchiaffCol = 1;
+    ListboxChiAff->EditerCellule(LBchiaffLign, LBchiaffCol);
+    return true;
+}
+
+void WinChiAff::FinEdition(int ligne, int col)
+{
+    const App &app = theApp();
+    int bips = 0;
+    if (col == 0)
+        bips = Store::FinEditionDesignation(Table(), ligne, app.PosTotChiAff, app.MasqValNul) ? 1 : 0;
+    else
+        bips = Store::FinEditionMontant(Table(), ligne, col, app.PosTotChiAff, app.MasqValNul);
+    for (int i = 0; i < bips; ++i)
+        Fncts::Beep();
+    m_modele->Rafraichir();
+}
+
+void WinChiAff::Navigation(bool tab)
+{
+    const App &app = theApp();
+    Store::TableChiAff &t = Table();
+    const int n = t.NbLignes();
+    if (n == 0)
+        return;
+    Store::CherchLignTot(t, app.PosTotChiAff, app.MasqValNul);
+    if (tab) {
+        if (LBchiaffCol > t.NbColonnes - 2) {
+            LBchiaffLign = (LBchiaffLign + 1) % n;
+            LBchiaffCol = 0;
+        } else {
+            ++LBchiaffCol;
+        }
+    } else {
+        LBchiaffLign = (LBchiaffLign + 1) % n;
+    }
+    if (LBchiaffLign == t.LignDuTotal && n != 1)
+        LBchiaffLign = (LBchiaffLign + 1) % n;
+    LBchiaffLign = std::clamp(LBchiaffLign, 0, n - 1);
+    LBchiaffCol = std::clamp(LBchiaffCol, 0, t.NbColonnes - 1);
+    ListboxChiAff->EditerCellule(LBchiaffLign, LBchiaffCol);
+}
+
+void WinChiAff::LigneDeplacee(int de, int vers)
+{
+    Store::TableChiAff &t = Table();
+    if (de < 0 || de >= t.NbLignes() || vers < 0 || vers >= t.NbLignes() || de == vers)
+        return;
+    t.Lignes.move(de, vers);
+    // Looked for again by the next operation that needs it.
+    t.LignDuTotal = -1;
+    m_modele->Rafraichir();
+    ListboxChiAff->selectRow(vers);
+}
+
+// ---- rows and year columns ----------------------------------------------------------------------
+
+void WinChiAff::BevButtAddChiAff_Action(Qt::KeyboardModifiers mods)
+{
+    const App &app = theApp();
+    if ((mods & Qt::AltModifier) && ((mods & Qt::ControlModifier) || Fncts::KbAsyncShCutKey())) {
+        AppliquerLargeurs(Store::LargeursParDefaut(DefLargeColListChiAff, m_modele->columnCount()));
+        return;
+    }
+    ListboxChiAff->FinirEdition();
+    Store::TableChiAff t = Table();
+    const int r = Store::AjoutLigneChiAff(t, app.PosTotChiAff, app.MasqValNul);
+    const QString largeurs = LargeursActuelles();
+    m_modele->SetTable(std::move(t));
+    AppliquerLargeurs(largeurs);
+    LBchiaffLign = r;
+    LBchiaffCol = 0;
+    ListboxChiAff->EditerCellule(r, 0);
+    if (Lien().enableMenuBoutons)
+        Lien().enableMenuBoutons();
+}
+
+void WinChiAff::BevButtAddCol_Action(Qt::KeyboardModifiers)
+{
+    const int f = m_modele->columnCount();
+    if (f >= Store::NbColMaxChiAff) {
+        Fncts::Beep();
+        return;
+    }
+    ListboxChiAff->FinirEdition();
+    const QString w = LargeursActuelles();
+    Store::TableChiAff t = Table();
+    if (!Store::AjoutColonneChiAff(t)) {
+        Fncts::Beep();
+        return;
+    }
+    m_modele->SetTable(std::move(t));
+    AppliquerLargeurs(Store::LargeursAjoutColonne(w, f));
+}
+
+void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
+{
+    const App &app = theApp();
+    ListboxChiAff->FinirEdition();
+    Store::TableChiAff t = Table();
+    QList<bool> selection(t.NbLignes(), false);
+    for (const QModelIndex &i : ListboxChiAff->selectionModel()->selectedRows())
+        if (i.row() < selection.size())
+            selection[i.row()] = true;
+
+    const QString nePas = Localisation::Btn_NePasSupp();
+    const QString question = Localisation::Txt_SurEffChiAff() + u'\n'
+                             + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 1) + nePas
+                             + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 2);
+    auto modifs = [] {
+        return ModifiersAtDialogClose ? ModifiersAtDialogClose() : QGuiApplication::keyboardModifiers();
+    };
+    const Store::ResultatSuppChiAff res = Store::SuppLignesChiAff(
+        t, selection, app.PosTotChiAff, app.MasqValNul,
+        [&](int ligne) {
+            Fncts::Beep();
+            Store::ReponseSupp rep;
+            rep.Bouton = Fncts::MyDialogBox(question, t.Lignes.value(ligne).value(0), Localisation::Btn_Supp(),
+                                            nePas, Localisation::Btn_SuppTous(), 0);
+            rep.Shift = rep.Bouton == 2 && (modifs() & Qt::ShiftModifier);
+            return rep;
+        },
+        [] {
+            Fncts::Beep();
+            return Fncts::MyDialogBox(Localisation::Txt_PasSuppLignTot(), QString(), Localisation::Btn_Cont(),
+                                      Localisation::Btn_Annuler(), QString(), 0);
+        });
+    for (int i = 0; i < res.NbBips; ++i)
+        Fncts::Beep();
+    if (res.NbSupprimes == 0)
+        return;
+    for (int i = 0; i < res.NbWhit; ++i)
+        if (app.Sfx)
+            Fncts::PlayT(QStringLiteral("Whit"), false);
+
+    const QString largeurs = LargeursActuelles();
+    m_modele->SetTable(std::move(t));
+    AppliquerLargeurs(largeurs);
+    QItemSelection sel;
+    for (int r = 0; r < selection.size(); ++r)
+        if (selection[r])
+            sel.select(m_modele->index(r, 0), m_modele->index(r, m_modele->columnCount() - 1));
+    ListboxChiAff->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    if (Lien().enableMenuBoutons)
+        Lien().enableMenuBoutons();
+}
+
+// ---- the buttons that lead out of the window ----------------------------------------------------
+
+void WinChiAff::BevButtChFichCP_Action(Qt::KeyboardModifiers)
+{
+    const bool ficheOuverte = Lien().ficheOuverte && Lien().ficheOuverte();
+    // No stored record and no record window: there is no record to show.
+    if (!FicheMontree() && !ficheOuverte) {
+        Fncts::Beep();
+        return;
+    }
+    if (Lien().montrerFiche)
+        Lien().montrerFiche();
+    else
+        Fncts::Beep();
+}
+
+void WinChiAff::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
+{
+    const App &app = theApp();
+    const Fiche *f = FicheMontree();
+    if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true) || !f || f->ChiAffAutreFiche) {
+        Fncts::Beep();
+        return;
+    }
+    const QString dossier = Fncts::ChildPath(app.DossBdD, QLatin1String("@@_ChiAff"));
+    const QString nom = Store::NomFichChiAffFiche(*f);
+    const QString fichier = nom.isEmpty() ? QString() : Fncts::ChildPath(dossier, nom);
+    if (!QFileInfo(dossier).isDir() || fichier.isEmpty() || !QFileInfo::exists(fichier)) {
+        Fncts::Beep();
+        return;
+    }
+    if (mods & Qt::AltModifier)
+        Fncts::ShowURL(QUrl::fromLocalFile(fichier).toString());
+    else
+        Fncts::RevealEltFinder(fichier);
+}
+
+void WinChiAff::BevButtChAfWM_Action(Qt::KeyboardModifiers)
+{
+    if (Lien().montrerMain)
+        Lien().montrerMain();
+}
+
+void WinChiAff::PushButtDebug_Action()
+{
+    Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(Session::Instance().Bd().NoFiche) + u'\n'
+                  + QStringLiteral("LignDuTotal = ") + QString::number(LignDuTotal()));
+}

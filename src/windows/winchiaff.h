@@ -1,0 +1,254 @@
+#pragma once
+// The turnover window WinChiAff: the turnover table of one record (the record Bd().NoFiche
+// names), its designation rows, one column per year with the newest first, and its total row.
+// There is at most one; WinChiAff::Instance() opens it, WinChiAff::Existing() answers the open
+// one (or null). It stays open while the user moves through the records: the table shown is
+// saved into the record index and the record's turnover file ("@@_ChiAff/<name>_$.txt") before
+// another record's table replaces it, and when the window closes.
+//
+// The table is a value (Store::TableChiAff, src/store/chiaffcodec.h) that the window keeps and
+// shows through ChiAffModel, filled in one step at every loading; every edit goes through the
+// value's pure operations, and the cells show it again.
+//
+// The window lies in the windows' library, below the main window: what it needs of the main
+// window (its "€" button, the enabling pass, the record list's turnover cells, the record
+// window, the quit timer) it reaches through WinChiAff::Liens, which the application installs
+// once at start-up. The record index it reaches through the session. Main thread only.
+
+#include "store/chiaffcodec.h"
+#include "ui/modifierbutton.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCloseEvent;
+class QKeyEvent;
+class SafeWriter;
+struct Fiche;
+
+namespace Ui {
+class EdgeLockLayout;
+}
+
+namespace TurnoverWindow {
+
+// Designed size of the window's content, also its smallest size.
+inline constexpr int kLargeurDessin = 360;
+inline constexpr int kHauteurDessin = 108;
+// The designed widths of the table's two first columns.
+inline constexpr const char *kLargeColDessin = "100,80";
+
+// Whether a saved geometry (Left, Top, Width, Height) can be used: Left not negative, Top at
+// least 38, at least the smallest size, and the window wholly on the main screen of the given
+// size. Sums in int, so no large value wraps round into an accepted one.
+bool CoordChiAffValide(const std::array<int, 4> &c, QSize ecran);
+
+// The two first comma-separated fields of a widths text, trimmed and joined by ", ".
+QString DeuxLargeurs(const QString &largeurs);
+
+// The widths text the loading applies for nbColonnes columns: saved (when it has exactly two
+// fields, else defLarge, the list's widths as they stood) followed by its second field once per
+// year column after the first.
+QString LargeursChargement(const QString &saved, const QString &defLarge, int nbColonnes);
+
+// A one-symbol button of the window that takes no focus.
+class ChiAffButton : public ModifierButton
+{
+    Q_OBJECT
+public:
+    ChiAffButton(const QString &symbol, QWidget *parent);
+};
+
+// The table shown: the window's Store::TableChiAff, every cell as text. Column 0 is headed
+// "Désignation", column k the year of that column. The total row stands out in every appearance;
+// the other rows take the list's stripes. Every cell can be edited; an edit ends through
+// celluleEditee, after the text was put into the table.
+class ChiAffModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ChiAffModel(QObject *parent = nullptr);
+
+    Store::TableChiAff &Table() { return m_table; }
+    const Store::TableChiAff &Table() const { return m_table; }
+    // Replaces the table in one step.
+    void SetTable(Store::TableChiAff t);
+    // The table changed through its own operations: every cell, heading and row shown again.
+    void Rafraichir();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+Q_SIGNALS:
+    // The text of a cell was just replaced by an edit (the end-of-edit processing follows).
+    void celluleEditee(int ligne, int col);
+    // The total row's designation was edited; it keeps its text (changed: the user typed another).
+    void totalRenomme(bool change);
+
+private:
+    Store::TableChiAff m_table;
+};
+
+// The table's view. An edit ended by Tab, Return or Enter moves on from the recorded cell
+// (navigation); Return and Enter without an edit in progress go to the window (toucheRetour);
+// dragging a row by its header moves it in the table (ligneDeplacee).
+class ChiAffView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ChiAffView(QWidget *parent = nullptr);
+    // Starts editing the cell (row, col).
+    void EditerCellule(int ligne, int col);
+    // Ends an edit in progress, its text committed to the model.
+    void FinirEdition();
+    bool EnEdition() const { return state() == QAbstractItemView::EditingState; }
+    // The editor of the cell being edited, or null.
+    QWidget *Editeur() const;
+
+Q_SIGNALS:
+    void navigation(bool tab); // true Tab, false Return or Enter
+    void toucheRetour();
+    void ligneDeplacee(int de, int vers);
+    void editionCommencee(int ligne, int col);
+
+protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    using QTableView::edit;
+
+private:
+    void sectionDeplacee(int logical, int oldVisual, int newVisual);
+    bool m_retourHeader = false;
+};
+
+} // namespace TurnoverWindow
+
+class WinChiAff : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the window asks of the main window; installed once at start-up, empty in tests that
+    // do not need it (an empty one is passed over).
+    struct Liens
+    {
+        std::function<void(bool)> setBoutonChiAff; // the "€" button's Value: the window is open
+        std::function<bool()> ficheOuverte;         // the "✍" button's Value: the record window is open
+        std::function<void()> enableMenuBoutons;    // the enabling pass (App.EnableMenuBoutons(False))
+        // The record's row of the main list becomes its only selected row and shows the record's
+        // two turnover cells from its new text (re-sorted when the list is sorted by one of
+        // them); no row stays selected when the record has none.
+        std::function<void(int noFiche)> majLigneListe;
+        std::function<void()> montrerFiche; // the record window shown on Bd().NoFiche, in front
+        std::function<void()> montrerMain;  // the main window in front
+        std::function<void()> timerQuit;    // the main window's quit timer started once
+        // A window was just made, before it opens (the shell learns of it).
+        std::function<void(WinChiAff &)> creee;
+    };
+    static Liens &Lien();
+
+    // The open turnover window, created, placed, filled and shown when there is none.
+    static WinChiAff &Instance();
+    // The open turnover window, or null.
+    static WinChiAff *Existing();
+    // Shows the window (opening it on Bd().NoFiche when it is closed) and brings it to the front.
+    static void Montrer();
+    // The main list's row `row`, which shows record noFiche, chosen: with reload, the table shown
+    // is saved and the window moves to that record; without, the window opens on it. Row -1
+    // beeps. Then the main list selects the record's row (request 4, after the current event).
+    static void OuvrChiAff(int row, int noFiche, bool reload);
+
+    ~WinChiAff() override;
+
+    // ---- controls, in creation order ---------------------------------------------------------
+    TurnoverWindow::ChiAffButton *BevButtAddChiAff = nullptr;
+    TurnoverWindow::ChiAffButton *BevButtAddCol = nullptr;
+    TurnoverWindow::ChiAffButton *BevButtDelChiAff = nullptr;
+    QWidget *CanvFocus = nullptr;
+    TurnoverWindow::ChiAffView *ListboxChiAff = nullptr;
+    QWidget *PushButtDebug = nullptr;
+    TurnoverWindow::ChiAffButton *BevButtChFichCP = nullptr;
+    TurnoverWindow::ChiAffButton *BevButtRevelFich = nullptr;
+    TurnoverWindow::ChiAffButton *BevButtChAfWM = nullptr;
+
+    // ---- the table --------------------------------------------------------------------------
+    TurnoverWindow::ChiAffModel &Modele() const { return *m_modele; }
+    Store::TableChiAff &Table() const { return m_modele->Table(); }
+    int AnneeCAlist() const { return Table().AnneeCAlist; }
+    int LignDuTotal() const { return Table().LignDuTotal; }
+    // The recorded cell, from which Tab, Return and Enter move the edit on.
+    int LBchiaffLign = 0;
+    int LBchiaffCol = 0;
+    // The widths the loading found before the saved ones were applied; ⌘⌥ "+" goes back to them.
+    QString DefLargeColListChiAff;
+
+    // Loads the table of record Bd().NoFiche (reset: the list is emptied first; show: the window
+    // is shown afterwards). A number outside the index is never read: the table is then empty,
+    // and for a new record (-1) the user is told that it will not be kept.
+    void FaireListeChiAff(bool reset, bool show);
+    // The title for the record shown, after the record window stored it (its name may have
+    // changed, or a new record was stored under its name).
+    void TitreFiche();
+    // The table's text without the header's first field ("" when it has nothing to keep).
+    QString CreerTxtChiAff();
+    // Ends an edit in progress and saves the table of Bd().NoFiche: into the record index and
+    // the record's turnover file when it changed. A failed write leaves the record marked, and
+    // the next save and the quit write it again.
+    void FermChiAff();
+    // Ends a cell edit in progress (the focus goes to CanvFocus); the Edit menu's validate command.
+    void ValiderEdition();
+
+    // The close request (appQuitting: the application quits); true refuses the close.
+    bool Event_CancelClose(bool appQuitting);
+    // Return or Enter with no cell being edited: the edit starts on the first designation row's
+    // newest amount. True when the key was handled.
+    bool Event_KeyDown(int key);
+    // The session ends: the table is saved and the window closes without refusing.
+    void FermerSansQuestion();
+
+    // The buttons, with the keys held at their click.
+    void BevButtAddChiAff_Action(Qt::KeyboardModifiers mods);
+    void BevButtAddCol_Action(Qt::KeyboardModifiers mods);
+    void BevButtDelChiAff_Action(Qt::KeyboardModifiers mods);
+    void BevButtChFichCP_Action(Qt::KeyboardModifiers mods);
+    void BevButtRevelFich_Action(Qt::KeyboardModifiers mods);
+    void BevButtChAfWM_Action(Qt::KeyboardModifiers mods);
+    void PushButtDebug_Action();
+
+    // Test seams: the keys held when a deletion question was answered
+    // (QGuiApplication::keyboardModifiers() unless replaced), and the writer of the turnover
+    // files (the safe writer unless replaced).
+    static std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
+    static const SafeWriter *Ecrivain;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    WinChiAff();
+    void CreateControls();
+    void ConnectControls();
+    void Event_Open();
+    // The end of the edit of cell (row, col): designation cleaned or amount read as a sum.
+    void FinEdition(int ligne, int col);
+    void Navigation(bool tab);
+    void LigneDeplacee(int de, int vers);
+    void AppliquerLargeurs(const QString &largeurs);
+    QString LargeursActuelles() const;
+    // The record whose table is shown, when it is one of the index; else null.
+    Fiche *FicheMontree() const;
+    bool m_sansQuestion = false; // the session ends: the close is never refused
+
+    static WinChiAff *s_instance;
+    Ui::EdgeLockLayout *m_disposition = nullptr;
+    TurnoverWindow::ChiAffModel *m_modele = nullptr;
+};

@@ -1,0 +1,111 @@
+// The turnover window plugged into a real main window: opened from a list row, moved to another
+// record, closed by the "€" button and by the quit, with the record list's turnover columns.
+#include "app/winchiaff_liens.h"
+#include "mainwindow/winmain_fixture.h"
+#include "mainwindow/winmain_controls.h"
+#include "common/localisation.h"
+#include "windows/winchiaff.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+using namespace wmtest;
+
+namespace {
+
+class ChiAffLiens : public WinMainTest
+{
+protected:
+    void TearDown() override
+    {
+        if (WinChiAff *w = WinChiAff::Existing()) {
+            w->FermerSansQuestion();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        WinMainTest::TearDown();
+        WinChiAff::Lien() = {};
+    }
+
+    int LigneDe(const QString &nom)
+    {
+        const FicheListModel *m = m_win->ListboxFichCP->ficheModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->cell(r, 2) == nom)
+                return r;
+        return -1;
+    }
+
+    QString CA(const QString &nom, int col)
+    {
+        const int r = LigneDe(nom);
+        return r < 0 ? QStringLiteral("<none>") : m_win->ListboxFichCP->ficheModel()->cell(r, col);
+    }
+
+    static void Saisir(WinChiAff &w, int row, int col, const QString &text)
+    {
+        w.LBchiaffLign = row;
+        w.LBchiaffCol = col;
+        w.ListboxChiAff->EditerCellule(row, col);
+        auto *ed = qobject_cast<QLineEdit *>(w.ListboxChiAff->Editeur());
+        ASSERT_NE(ed, nullptr);
+        ed->setText(text);
+        QTest::keyClick(ed, Qt::Key_Tab);
+    }
+};
+
+TEST_F(ChiAffLiens, OpenedFromTheListMovedClosedAndTheListFollows)
+{
+    const QString y = QString::number(QDate::currentDate().year());
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Bravo")));
+    ASSERT_TRUE(EcrireFichier(Base() + "@@_ChiAff/Bravo_$.txt", (y + "-0\t1 500\r\nVente\t1 500\r\n").toUtf8()));
+    WinMain &win = Fenetre();
+    InstallerWinChiAff(win, win.Sess());
+    Demarrer();
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_EQ(CA("Bravo", 6), "1 500");
+
+    win.OuvrChiAff(LigneDe("Acme"), false);
+    WinChiAff *w = WinChiAff::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(win.BevButtChiAff->Value());
+    Saisir(*w, 0, 1, "5000000000");
+
+    // Another row: Acme's table is kept, and its row shows the new total.
+    win.OuvrChiAff(LigneDe("Bravo"), true);
+    EXPECT_EQ(Lire(Base() + "@@_ChiAff/Acme_$.txt"), (y + "-0\t5 000 000 000\r\n").toUtf8());
+    EXPECT_EQ(CA("Acme", 6), "5 000 000 000");
+    EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Bravo");
+    EXPECT_EQ(w->Table().Lignes.value(1).value(1), "1 500");
+    // The request that follows selects the record's row.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win.ListboxFichCP->listIndex() == LigneDe("Bravo"); }, 2000));
+
+    // The "€" button closes it; a close goes through the enabling pass.
+    win.BevButtChiAff_Action(Qt::NoModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WinChiAff::Existing(), nullptr);
+    EXPECT_FALSE(win.BevButtChiAff->Value());
+    EXPECT_EQ(Lire(Base() + "@@_ChiAff/Bravo_$.txt"), (y + "-0\t1 500\r\nVente\t1 500\r\n").toUtf8());
+}
+
+TEST_F(ChiAffLiens, TheQuitWritesTheTableShown)
+{
+    const QString y = QString::number(QDate::currentDate().year());
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    WinMain &win = Fenetre();
+    InstallerWinChiAff(win, win.Sess());
+    Demarrer();
+    win.OuvrChiAff(0, false);
+    WinChiAff *w = WinChiAff::Existing();
+    ASSERT_NE(w, nullptr);
+    Saisir(*w, 0, 1, "42");
+
+    win.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits > 0; }, 5000));
+    EXPECT_FALSE(win.BevButtChiAff->Value());
+    EXPECT_EQ(Lire(Base() + "@@_ChiAff/Acme_$.txt"), (y + "-0\t42\r\n").toUtf8());
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "store/chiafffich.h"
+#include "testsupport.h"
+
+#include "common/app.h"
+#include "store/fiche.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(EcrireFichChiAff, WritesOnlyUnderACleanedNameOfAWritableRecord)
+{
+    struct Cas
+    {
+        const char *quoi;
+        const char *nom;
+        bool lectureEchouee;
+        bool autreFiche;
+        Store::EcritChiAff attendu;
+        const char *fichier; // in "@@_ChiAff", "" when nothing may be written
+    } cas[] = {
+        {"a plain record", "Acme", false, false, Store::EcritChiAff::Ecrit, "Acme_$.txt"},
+        {"a name cleaned first", "Ac\\me/ ", false, false, Store::EcritChiAff::Ecrit, "Acme_$.txt"},
+        {"a name that cannot make a file", "..", false, false, Store::EcritChiAff::Protege, ""},
+        {"an empty name", "", false, false, Store::EcritChiAff::Protege, ""},
+        {"a file that could not be read", "Acme", true, false, Store::EcritChiAff::Protege, ""},
+        {"another record's file", "Acme", false, true, Store::EcritChiAff::Protege, ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        QTemporaryDir base;
+        App app;
+        app.DossBdD = base.path() + u'/';
+        Fiche f;
+        f.CP_NomFich = QString::fromUtf8(c.nom);
+        f.CP_ChiAff = QStringLiteral("2025-0\t5\rVente\t5");
+        f.ChiAffLectureEchouee = c.lectureEchouee;
+        f.ChiAffAutreFiche = c.autreFiche;
+        f.ChiAffEcritureEchouee = true;
+
+        const Store::EcritureChiAff e = Store::EcrireFichChiAff(app, f, true, false);
+        EXPECT_EQ(e.Resultat, c.attendu);
+        EXPECT_FALSE(f.ChiAffEcritureEchouee);
+        const QDir ca(app.DossBdD + QStringLiteral("@@_ChiAff"));
+        if (*c.fichier) {
+            EXPECT_EQ(e.NomFich, QString::fromUtf8(c.fichier));
+            EXPECT_EQ(readBytes(ca.filePath(QString::fromUtf8(c.fichier))), QByteArray("2025-0\t5\r\nVente\t5\r\n"));
+            EXPECT_EQ(ca.entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(c.fichier)});
+        } else {
+            EXPECT_FALSE(ca.exists());
+        }
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    }
+}
+
+TEST(EcrireFichChiAff, AFailedWriteMarksTheRecordUntilAWriteSucceeds)
+{
+    testsupport::resetFakeUi();
+    QTemporaryDir base;
+    App app;
+    app.DossBdD = base.path() + u'/';
+    {
+        QFile bloc(app.DossBdD + QStringLiteral("@@_ChiAff"));
+        ASSERT_TRUE(bloc.open(QIODevice::WriteOnly));
+    }
+    Fiche f;
+    f.CP_NomFich = QStringLiteral("Acme");
+    f.CP_ChiAff = QStringLiteral("2025-0\t7");
+    EXPECT_EQ(Store::EcrireFichChiAff(app, f, false, false).Resultat, Store::EcritChiAff::NonEcrit);
+    EXPECT_TRUE(f.ChiAffEcritureEchouee);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty()); // no messages asked for
+
+    ASSERT_TRUE(QFile::remove(app.DossBdD + QStringLiteral("@@_ChiAff")));
+    EXPECT_EQ(Store::EcrireFichChiAff(app, f, false, false).Resultat, Store::EcritChiAff::Ecrit);
+    EXPECT_FALSE(f.ChiAffEcritureEchouee);
+    EXPECT_EQ(readBytes(app.DossBdD + QStringLiteral("@@_ChiAff/Acme_$.txt")), QByteArray("2025-0\t7\r\n"));
+
+    // No database folder at all: nothing is written anywhere.
+    app.DossBdD.clear();
+    EXPECT_EQ(Store::EcrireFichChiAff(app, f, false, false).Resultat, Store::EcritChiAff::NonEcrit);
+    EXPECT_TRUE(f.ChiAffEcritureEchouee);
+}
+
+} // namespace

@@ -1,0 +1,667 @@
+#include "windows/winchiaff.h"
+#include "testsupport.h"
+
+#include "common/app.h"
+#include "common/failingwriter.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/prefs.h"
+#include "session/session.h"
+#include "session/winmain_textes.h"
+#include "store/fiche.h"
+#include "ui/columnwidths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace TurnoverWindow;
+
+namespace {
+
+const int Y = QDate::currentDate().year();
+
+QString Y0() { return QString::number(Y); }
+QString Y1() { return QString::number(Y - 1); }
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+Fiche fiche(const QString &nom, const QString &chiAff = {})
+{
+    Fiche f;
+    f.CP_NomFich = nom;
+    f.CP_ChiAff = chiAff;
+    return f;
+}
+
+class WinChiAffTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        m_saved = static_cast<AppSettings &>(theApp());
+        Fncts::SetStartupDone(true);
+        ASSERT_TRUE(m_dir.isValid());
+        App &app = theApp();
+        app.DossBdD = m_dir.path() + u'/';
+        ASSERT_TRUE(m_prefs.isValid());
+        app.DossierPref = m_prefs.path() + u'/';
+        app.WchiaffCoord = {};
+        app.LargeColListChiAff.clear();
+        app.PosTotChiAff = 1;
+        app.MasqValNul = true;
+        app.Sfx = false;
+        app.DrapOkQuit = false;
+        m_session = Session::Existing() ? nullptr : new Session(app);
+        Bd().ReInitTout();
+
+        WinChiAff::Liens &l = WinChiAff::Lien();
+        l = {};
+        l.setBoutonChiAff = [this](bool v) { bouton = v; };
+        l.ficheOuverte = [this] { return ficheOuverte; };
+        l.enableMenuBoutons = [this] { ++passes; };
+        l.majLigneListe = [this](int no) { lignesMajees.append(no); };
+        l.montrerFiche = [this] { ++fichesMontrees; };
+        WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };
+    }
+
+    void TearDown() override
+    {
+        if (WinChiAff *w = WinChiAff::Existing()) {
+            Fncts::SetStartupDone(true);
+            w->FermerSansQuestion();
+            delete WinChiAff::Existing();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinChiAff::Lien() = {};
+        WinChiAff::ModifiersAtDialogClose = nullptr;
+        WinChiAff::Ecrivain = nullptr;
+        Bd().ReInitTout();
+        delete m_session;
+        static_cast<AppSettings &>(theApp()) = m_saved;
+        testsupport::resetFakeUi();
+    }
+
+    BaseDonnees &Bd() { return Session::Instance().Bd(); }
+    QString Dossier() const { return m_dir.path() + u'/'; }
+    QString FichierCA(const QString &nom) const { return Dossier() + QStringLiteral("@@_ChiAff/") + nom + QStringLiteral("_$.txt"); }
+
+    WinChiAff &Ouvrir(int no)
+    {
+        Bd().NoFiche = no;
+        return WinChiAff::Instance();
+    }
+
+    // Types text into cell (row, col) through its editor and ends the edit with Tab.
+    static void Saisir(WinChiAff &w, int row, int col, const QString &text)
+    {
+        w.LBchiaffLign = row;
+        w.LBchiaffCol = col;
+        w.ListboxChiAff->EditerCellule(row, col);
+        auto *ed = qobject_cast<QLineEdit *>(w.ListboxChiAff->Editeur());
+        ASSERT_NE(ed, nullptr);
+        ed->setText(text);
+        QTest::keyClick(ed, Qt::Key_Tab);
+    }
+
+    static QString Cell(const WinChiAff &w, int row, int col) { return w.Table().Lignes.value(row).value(col); }
+
+    bool bouton = false;
+    bool ficheOuverte = false;
+    int passes = 0;
+    int fichesMontrees = 0;
+    QList<int> lignesMajees;
+    Qt::KeyboardModifiers modsQuestion = Qt::NoModifier;
+
+private:
+    AppSettings m_saved;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_prefs;
+    Session *m_session = nullptr;
+};
+
+// ---- opening --------------------------------------------------------------------------------------
+
+TEST_F(WinChiAffTest, OpensOnTheRecordWithItsTableTitleAndDefaultGeometry)
+{
+    Bd().Fiches = {fiche("Autre"), fiche("Boulangerie du Port", Y0() + "-1\t13 700\t950\rEntretien\t1 200\t950\rPièces\t12 500\t")};
+    WinChiAff &w = Ouvrir(1);
+
+    EXPECT_TRUE(bouton);
+    EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + "Boulangerie du Port");
+    EXPECT_EQ(theApp().WchiaffCoord, (WinCoord{300, 200, 400, 140}));
+    EXPECT_EQ(w.pos(), QPoint(300, 200));
+    ASSERT_EQ(w.Modele().rowCount(), 3);
+    ASSERT_EQ(w.Modele().columnCount(), 3);
+    EXPECT_EQ(w.LignDuTotal(), 1);
+    EXPECT_EQ(Cell(w, 0, 0), "Entretien");
+    EXPECT_EQ(Cell(w, 1, 1), "13 700");
+    EXPECT_EQ(Cell(w, 1, 2), "950");
+    EXPECT_EQ(w.Modele().headerData(0, Qt::Horizontal).toString(), "Désignation");
+    EXPECT_EQ(w.Modele().headerData(1, Qt::Horizontal).toString(), Y0());
+    EXPECT_EQ(w.Modele().headerData(2, Qt::Horizontal).toString(), Y1());
+    // The total row's mark does not show.
+    EXPECT_EQ(w.Modele().data(w.Modele().index(1, 0)).toString(), "Total");
+    EXPECT_EQ(w.Modele().data(w.Modele().index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xE0, 0xF6, 0xFA));
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 0);
+    // One width per column while the window is open.
+    EXPECT_EQ(theApp().LargeColListChiAff, "100, 80, 80");
+
+    // Every control carries its name, and those without words an accessible name.
+    for (const char *name : {"BevButtAddChiAff", "BevButtAddCol", "BevButtDelChiAff", "CanvFocus", "ListboxChiAff",
+                             "PushButtDebug", "BevButtChFichCP", "BevButtRevelFich", "BevButtChAfWM"}) {
+        QWidget *c = w.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(c, nullptr) << name;
+        if (qstrcmp(name, "PushButtDebug") != 0) {
+            EXPECT_FALSE(c->accessibleName().isEmpty()) << name;
+        }
+    }
+}
+
+TEST_F(WinChiAffTest, ControlsLieAtTheirDesignedPlacesAndFollowTheirEdges)
+{
+    struct Place
+    {
+        const char *name;
+        QRect dessin;
+        QPoint decalage; // moved by a content 100 wider and 100 higher
+        QSize agrandi;   // grown by it
+    } places[] = {
+        {"BevButtAddChiAff", {320, 69, 20, 19}, {100, 100}, {0, 0}},
+        {"BevButtAddCol", {46, 69, 20, 19}, {0, 100}, {0, 0}},
+        {"BevButtDelChiAff", {294, 69, 20, 19}, {100, 100}, {0, 0}},
+        {"CanvFocus", {340, 0, 20, 20}, {100, 0}, {0, 0}},
+        {"ListboxChiAff", {20, 14, 320, 49}, {0, 0}, {100, 100}},
+        {"BevButtChFichCP", {268, 69, 20, 19}, {100, 100}, {0, 0}},
+        {"BevButtRevelFich", {20, 69, 20, 19}, {0, 100}, {0, 0}},
+        {"BevButtChAfWM", {242, 69, 20, 19}, {100, 100}, {0, 0}},
+    };
+    theApp().WchiaffCoord = {10, 40, 360, 108};
+    Bd().Fiches = {fiche("Acme")};
+    WinChiAff &w = Ouvrir(0);
+    EXPECT_EQ(theApp().WchiaffCoord, (WinCoord{10, 40, 360, 108}));
+    for (const Place &p : places)
+        EXPECT_EQ(w.findChild<QWidget *>(QLatin1String(p.name))->geometry(), p.dessin) << p.name;
+    w.resize(460, 208);
+    for (const Place &p : places) {
+        const QRect attendu(p.dessin.topLeft() + p.decalage, p.dessin.size() + p.agrandi);
+        EXPECT_EQ(w.findChild<QWidget *>(QLatin1String(p.name))->geometry(), attendu) << p.name;
+    }
+    EXPECT_FALSE(w.findChild<QWidget *>("PushButtDebug")->isVisible());
+}
+
+TEST_F(WinChiAffTest, SavedGeometryIsCheckedBeforeUse)
+{
+    struct Cas
+    {
+        WinCoord coord;
+        bool garde;
+    } cas[] = {
+        {{10, 38, 360, 108}, true}, {{10, 37, 360, 108}, false}, {{10, 40, 359, 108}, false},
+        {{-1, 40, 400, 140}, false}, {{10, 40, 400, 107}, false}, {{30000, 40, 400, 140}, false},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(CoordChiAffValide(c.coord, QSize(1024, 768)), c.garde) << c.coord[0] << "," << c.coord[1];
+    // The sums do not wrap into an accepted place.
+    EXPECT_FALSE(CoordChiAffValide({2147483000, 40, 2000, 140}, QSize(1024, 768)));
+}
+
+TEST_F(WinChiAffTest, ANewRecordGetsAnEmptyTableTheWarningAndNothingWritten)
+{
+    Bd().Fiches = {fiche("Acme")};
+    const int bips = Fncts::BeepCount();
+    WinChiAff &w = Ouvrir(-1);
+
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_ChiAffNonSauv());
+    EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + "\\" + Localisation::Txt_NouvFiche() + "\\");
+    ASSERT_EQ(w.Modele().rowCount(), 1);
+
+    Saisir(w, 0, 1, "500");
+    EXPECT_EQ(Cell(w, 0, 1), "500");
+    // "✍" with no record window: there is no record to show.
+    const int avant = Fncts::BeepCount();
+    w.BevButtChFichCP_Action(Qt::NoModifier);
+    EXPECT_EQ(Fncts::BeepCount(), avant + 1);
+    EXPECT_EQ(fichesMontrees, 0);
+
+    const int avantFermeture = Fncts::BeepCount();
+    w.close();
+    EXPECT_FALSE(bouton);
+    EXPECT_EQ(Fncts::BeepCount(), avantFermeture + 1); // the table is not kept
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+    EXPECT_TRUE(Bd().Fiches[0].CP_ChiAff.isEmpty());
+}
+
+TEST_F(WinChiAffTest, ARecordNumberInsideADeletionIsNeverRead)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t5")};
+    WinChiAff &w = Ouvrir(-2);
+    EXPECT_EQ(w.Modele().rowCount(), 1);
+    EXPECT_TRUE(Cell(w, 0, 1).isEmpty());
+    Saisir(w, 0, 1, "7");
+    w.FermChiAff();
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-0\t5");
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+}
+
+TEST_F(WinChiAffTest, AHeaderYearWithoutDigitsIsTheListsYearWithABeep)
+{
+    Bd().Fiches = {fiche("Acme", "abc-0\t5\rVente\t5")};
+    const int bips = Fncts::BeepCount();
+    WinChiAff &w = Ouvrir(0);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_EQ(w.Modele().columnCount(), 2);
+    EXPECT_EQ(Cell(w, 0, 1), "5");
+}
+
+// ---- editing --------------------------------------------------------------------------------------
+
+TEST_F(WinChiAffTest, AmountsAreReadAsSumsHeldAt18Digits)
+{
+    struct Cas
+    {
+        const char *saisie;
+        const char *montre;
+        int bips;
+    } cas[] = {
+        {"5000000000", "5 000 000 000", 0},
+        {"1 000+250+", "1 250", 0},
+        {"12a+3", "15", 1},
+        {"-5", "5", 1},
+        {"1234567890123456789", "999 999 999 999 999 999", 1},
+        {"999999999999999999+1", "999 999 999 999 999 999", 1},
+        {"", "", 0},
+    };
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t0\rVente\t0\rAutre\t999 999 999 999 999 999")};
+    WinChiAff &w = Ouvrir(0);
+    ASSERT_EQ(w.LignDuTotal(), 0);
+    for (const Cas &c : cas) {
+        const int bips = Fncts::BeepCount();
+        Saisir(w, 1, 1, QString::fromUtf8(c.saisie));
+        EXPECT_EQ(Cell(w, 1, 1), QString::fromUtf8(c.montre)) << c.saisie;
+        EXPECT_EQ(Fncts::BeepCount() - bips, c.bips) << c.saisie;
+        // The total never wraps: it stays at the cap.
+        EXPECT_EQ(Cell(w, 0, 1), "999 999 999 999 999 999") << c.saisie;
+    }
+    // Tab from the last column went on to the designation of the row after.
+    EXPECT_EQ(w.LBchiaffLign, 2);
+    EXPECT_EQ(w.LBchiaffCol, 0);
+}
+
+TEST_F(WinChiAffTest, ReturnStartsTheEditOnTheFirstDesignationRow)
+{
+    struct Cas
+    {
+        int posTot;
+        int ligne;
+    } cas[] = {{0, 1}, {2, 0}};
+    for (const Cas &c : cas) {
+        theApp().PosTotChiAff = c.posTot;
+        Bd().Fiches = {fiche("Acme", Y0() + "-0\t3\rA\t1\rB\t2")};
+        WinChiAff &w = Ouvrir(0);
+        QTest::keyClick(w.ListboxChiAff, Qt::Key_Return);
+        EXPECT_EQ(w.LBchiaffLign, c.ligne) << c.posTot;
+        EXPECT_EQ(w.LBchiaffCol, 1) << c.posTot;
+        EXPECT_TRUE(w.ListboxChiAff->EnEdition());
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(WinChiAffTest, ReturnInAnEditMovesDownSkippingTheTotalRow)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-1\t3\rA\t1\rB\t2")};
+    WinChiAff &w = Ouvrir(0); // A, total row, B
+    ASSERT_EQ(w.LignDuTotal(), 1);
+    w.LBchiaffLign = 0;
+    w.LBchiaffCol = 1;
+    w.ListboxChiAff->EditerCellule(0, 1);
+    QWidget *ed = w.ListboxChiAff->Editeur();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTRY_COMPARE(w.LBchiaffLign, 2);
+    EXPECT_EQ(w.LBchiaffCol, 1);
+    EXPECT_TRUE(w.ListboxChiAff->EnEdition());
+}
+
+// ---- rows and year columns ------------------------------------------------------------------------
+
+TEST_F(WinChiAffTest, RowsAndYearColumnsAreAddedAndDeletedTheTotalRowNever)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t30\rA\t10\rB\t20")};
+    WinChiAff &w = Ouvrir(0); // total row first
+    ASSERT_EQ(w.Modele().rowCount(), 3);
+
+    w.BevButtAddChiAff_Action(Qt::NoModifier);
+    ASSERT_EQ(w.Modele().rowCount(), 4);
+    EXPECT_EQ(w.LBchiaffLign, 3);
+    EXPECT_TRUE(w.ListboxChiAff->EnEdition());
+
+    w.BevButtAddCol_Action(Qt::NoModifier);
+    ASSERT_EQ(w.Modele().columnCount(), 3);
+    EXPECT_EQ(w.Modele().headerData(2, Qt::Horizontal).toString(), Y1());
+    EXPECT_EQ(ColumnWidths::Current(w.ListboxChiAff->horizontalHeader()).split(u',').size(), 3);
+    while (w.Modele().columnCount() < 50)
+        w.BevButtAddCol_Action(Qt::NoModifier);
+    const int bips = Fncts::BeepCount();
+    w.BevButtAddCol_Action(Qt::NoModifier);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_EQ(w.Modele().columnCount(), 50);
+
+    // Rows 0 (total), 1 (A) and 3 (new) selected: the new row is asked first (Supprimer), then
+    // A (Ne pas supprimer), then the total row's message (Continuer).
+    w.ListboxChiAff->selectionModel()->clear();
+    for (int r : {0, 1, 3})
+        w.ListboxChiAff->selectionModel()->select(w.Modele().index(r, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    testsupport::fakeUi().answers = {1, 2, 1};
+    w.BevButtDelChiAff_Action(Qt::NoModifier);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 3);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[2].message, Localisation::Txt_PasSuppLignTot());
+    ASSERT_EQ(w.Modele().rowCount(), 3);
+    EXPECT_TRUE(w.Table().EstTotal(0));
+    EXPECT_EQ(Cell(w, 0, 1), "30");
+
+    // Supprimer tous at the first question: B and A go, the total keeps its last sums.
+    testsupport::resetFakeUi();
+    w.ListboxChiAff->selectAll();
+    testsupport::fakeUi().answers = {3, 1};
+    w.BevButtDelChiAff_Action(Qt::NoModifier);
+    ASSERT_EQ(w.Modele().rowCount(), 1);
+    EXPECT_TRUE(w.Table().EstTotal(0));
+    EXPECT_EQ(Cell(w, 0, 1), "30");
+}
+
+TEST_F(WinChiAffTest, ShiftOnNePasSupprimerStopsTheRun)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t6\rA\t1\rB\t2\rC\t3")};
+    WinChiAff &w = Ouvrir(0);
+    w.ListboxChiAff->selectAll();
+    modsQuestion = Qt::ShiftModifier;
+    testsupport::fakeUi().answers = {1, 2};
+    w.BevButtDelChiAff_Action(Qt::NoModifier);
+    // C deleted, B kept and the run stopped before A; the total row's message still comes.
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 3);
+    ASSERT_EQ(w.Modele().rowCount(), 3);
+    EXPECT_EQ(Cell(w, 0, 1), "3");
+}
+
+TEST_F(WinChiAffTest, AltControlPlusRestoresTheDesignedWidths)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t3\t4\rA\t3\t4")};
+    WinChiAff &w = Ouvrir(0);
+    w.ListboxChiAff->horizontalHeader()->resizeSection(0, 150);
+    w.BevButtAddChiAff_Action(Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(w.Modele().rowCount(), 2);
+    EXPECT_EQ(ColumnWidths::Current(w.ListboxChiAff->horizontalHeader()), "100,80,80");
+}
+
+TEST_F(WinChiAffTest, ARowDraggedByItsHeaderMovesInTheTableAndTheTotalRowIsFoundAgain)
+{
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t3\rA\t1\rB\t2")};
+    WinChiAff &w = Ouvrir(0); // total row, A, B
+    w.ListboxChiAff->verticalHeader()->moveSection(0, 2);
+    EXPECT_EQ(w.ListboxChiAff->verticalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(Cell(w, 0, 0), "A");
+    EXPECT_EQ(Cell(w, 1, 0), "B");
+    EXPECT_TRUE(w.Table().EstTotal(2));
+    EXPECT_EQ(w.LignDuTotal(), -1);
+    Saisir(w, 0, 1, "5");
+    EXPECT_EQ(w.LignDuTotal(), 2);
+    EXPECT_EQ(Cell(w, 2, 1), "7");
+    // Saved where the user put it: two designation lines above the total row.
+    w.FermChiAff();
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-2\t7\rA\t5\rB\t2");
+}
+
+TEST_F(WinChiAffTest, TheButtonsThatLeadOutOfTheWindow)
+{
+    QStringList urls;
+    Fncts::SetShowUrlHook([&urls](const QString &u) { urls.append(u); });
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t5\rVente\t5")};
+    WinChiAff &w = Ouvrir(0);
+
+    // No turnover file yet: a beep, and the sub-folder is not made.
+    int bips = Fncts::BeepCount();
+    w.BevButtRevelFich_Action(Qt::NoModifier);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+
+    ASSERT_TRUE(QDir(Dossier()).mkdir("@@_ChiAff"));
+    QFile f(FichierCA("Acme"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    w.BevButtRevelFich_Action(Qt::AltModifier);
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls[0], QUrl::fromLocalFile(FichierCA("Acme")).toString());
+
+    // A stored record: "✍" shows the record window.
+    w.BevButtChFichCP_Action(Qt::NoModifier);
+    EXPECT_EQ(fichesMontrees, 1);
+    Fncts::SetShowUrlHook(nullptr);
+}
+
+// ---- saving ---------------------------------------------------------------------------------------
+
+TEST_F(WinChiAffTest, CloseWritesTheTurnoverFileAndTheWindowState)
+{
+    Bd().Fiches = {fiche("Boulangerie du Port")};
+    WinChiAff &w = Ouvrir(0);
+    w.BevButtAddChiAff_Action(Qt::NoModifier);
+    Saisir(w, 1, 0, "Entretien");
+    Saisir(w, 1, 1, "1200+5000000000");
+    w.BevButtAddCol_Action(Qt::NoModifier);
+    Saisir(w, 1, 2, "950");
+    w.ListboxChiAff->horizontalHeader()->resizeSection(0, 120);
+
+    QPointer<WinChiAff> p(&w);
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(p.isNull());
+    EXPECT_FALSE(bouton);
+    EXPECT_EQ(readBytes(FichierCA("Boulangerie du Port")),
+              (Y0() + "-0\t5 000 001 200\t950\r\nEntretien\t5 000 001 200\t950\r\n").toUtf8());
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-0\t5 000 001 200\t950\rEntretien\t5 000 001 200\t950");
+    EXPECT_FALSE(Bd().Fiches[0].ChiAffEcritureEchouee);
+    EXPECT_EQ(lignesMajees, QList<int>{0});
+    EXPECT_EQ(theApp().LargeColListChiAff, "120, 80");
+    EXPECT_EQ(theApp().WchiaffCoord[2], 400);
+}
+
+TEST_F(WinChiAffTest, ATableLeftUnchangedWritesNothing)
+{
+    Bd().Fiches = {fiche("Acme"), fiche("Bcme", Y0() + "-0\t5\rVente\t5")};
+    WinChiAff &w = Ouvrir(0);
+    w.FermChiAff();
+    Bd().NoFiche = 1;
+    w.FaireListeChiAff(true, false);
+    w.close();
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+    EXPECT_TRUE(lignesMajees.isEmpty());
+}
+
+TEST_F(WinChiAffTest, ACloseIsRefusedWhileCommandsAreNotAllowed)
+{
+    Bd().Fiches = {fiche("Acme")};
+    WinChiAff &w = Ouvrir(0);
+    {
+        Fncts::ModalGuard modal;
+        const int bips = Fncts::BeepCount();
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+        EXPECT_TRUE(bouton);
+    }
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(WinChiAffTest, MovingToAnotherRowSavesTheTableForItsOwnRecord)
+{
+    Bd().Fiches = {fiche("Acme"), fiche("Bcme")};
+    WinChiAff::OuvrChiAff(0, 0, false);
+    WinChiAff *w = WinChiAff::Existing();
+    ASSERT_NE(w, nullptr);
+    Saisir(*w, 0, 1, "42");
+    WinChiAff::OuvrChiAff(1, 1, true);
+    EXPECT_EQ(Bd().NoFiche, 1);
+    EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(FichierCA("Bcme")));
+    EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Bcme");
+
+    const int bips = Fncts::BeepCount();
+    WinChiAff::OuvrChiAff(-1, -1, true);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_EQ(Bd().NoFiche, 1);
+}
+
+TEST_F(WinChiAffTest, AFileThatCouldNotBeReadIsNeverRewritten)
+{
+    for (int cas = 0; cas < 2; ++cas) {
+        testsupport::resetFakeUi();
+        Fiche f = fiche("Acme", Y0() + "-0\t5\rVente\t5");
+        (cas == 0 ? f.ChiAffLectureEchouee : f.ChiAffAutreFiche) = true;
+        Bd().Fiches = {f};
+        WinChiAff &w = Ouvrir(0);
+        Saisir(w, 1, 1, "9");
+        w.FermChiAff();
+        EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-0\t5\rVente\t5") << cas;
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << cas;
+        EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains("Acme_$.txt")) << cas;
+        EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists()) << cas;
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItAgain)
+{
+    // A file where the turnover folder belongs: the folder cannot be had.
+    {
+        QFile bloc(Dossier() + "@@_ChiAff");
+        ASSERT_TRUE(bloc.open(QIODevice::WriteOnly));
+    }
+    Bd().Fiches = {fiche("Acme")};
+    WinChiAff &w = Ouvrir(0);
+    Saisir(w, 0, 1, "42");
+    w.FermChiAff();
+    Fiche &f = Bd().Fiches[0];
+    EXPECT_TRUE(f.ChiAffEcritureEchouee);
+    EXPECT_EQ(f.CP_ChiAff, Y0() + "-0\t42");
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_DossBdDerr());
+    EXPECT_TRUE(testsupport::fakeUi().dialogs[0].explanation.contains("@@_ChiAff"));
+
+    // Unchanged and still failing: tried again at the next save, still marked.
+    w.FaireListeChiAff(true, false);
+    w.FermChiAff();
+    EXPECT_TRUE(f.ChiAffEcritureEchouee);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+
+    // The quit names the file it could not write.
+    PrefsWinMain pw;
+    QStringList echecs = Session::Instance().SauverPourQuitter(false, pw);
+    EXPECT_TRUE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt"))) << echecs.join(u'|').toStdString();
+
+    // The folder usable again: the quit writes the file.
+    ASSERT_TRUE(QFile::remove(Dossier() + "@@_ChiAff"));
+    echecs = Session::Instance().SauverPourQuitter(false, pw);
+    EXPECT_FALSE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
+    EXPECT_FALSE(f.ChiAffEcritureEchouee);
+    EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
+}
+
+TEST_F(WinChiAffTest, AFullDiskKeepsThePreviousFileAndTheRecordMarked)
+{
+    ASSERT_TRUE(QDir(Dossier()).mkdir("@@_ChiAff"));
+    {
+        QFile old(FichierCA("Acme"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write((Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
+    }
+    for (FailingWriter::Mode mode : {FailingWriter::ShortWrite, FailingWriter::FlushError}) {
+        testsupport::resetFakeUi();
+        FailingWriter disquePlein(mode);
+        WinChiAff::Ecrivain = &disquePlein;
+        Bd().Fiches = {fiche("Acme", Y0() + "-0\t5\rVente\t5")};
+        WinChiAff &w = Ouvrir(0);
+        Saisir(w, 1, 1, "6");
+        w.FermChiAff();
+        EXPECT_TRUE(Bd().Fiches[0].ChiAffEcritureEchouee) << mode;
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << mode;
+        EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains(FichierCA("Acme"))) << mode;
+        EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8()) << mode;
+        EXPECT_EQ(QDir(Dossier() + "@@_ChiAff").entryList(QDir::Files | QDir::Hidden), QStringList{"Acme_$.txt"});
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinChiAff::Ecrivain = nullptr;
+    }
+}
+
+TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)
+{
+    // Run as root in a private mount namespace: the turnover folder is made read-only by a bind
+    // mount, which dies with this child.
+    const QString base = qEnvironmentVariable("QUELLORA_CA_DIR");
+    ASSERT_FALSE(base.isEmpty());
+    theApp().DossBdD = base + u'/';
+    const QByteArray ca = QFile::encodeName(base + "/@@_ChiAff");
+    if (::mount(ca.constData(), ca.constData(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, ca.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        GTEST_SKIP();
+    }
+    Bd().Fiches = {fiche("Acme", Y0() + "-0\t5\rVente\t5")};
+    WinChiAff &w = Ouvrir(0);
+    Saisir(w, 1, 1, "7");
+    w.close();
+    Fiche &f = Bd().Fiches[0];
+    EXPECT_TRUE(f.ChiAffEcritureEchouee);
+    EXPECT_EQ(f.CP_ChiAff, Y0() + "-0\t7\rVente\t7");
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains("Acme_$.txt"));
+    EXPECT_EQ(readBytes(base + "/@@_ChiAff/Acme_$.txt"), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
+
+    PrefsWinMain pw;
+    EXPECT_TRUE(Session::Instance().SauverPourQuitter(false, pw).contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
+    ASSERT_EQ(::umount2(ca.constData(), MNT_DETACH), 0);
+    EXPECT_FALSE(Session::Instance().SauverPourQuitter(false, pw).contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
+    EXPECT_FALSE(f.ChiAffEcritureEchouee);
+    EXPECT_EQ(readBytes(base + "/@@_ChiAff/Acme_$.txt"), (Y0() + "-0\t7\r\nVente\t7\r\n").toUtf8());
+}
+
+TEST_F(WinChiAffTest, AReadOnlyTurnoverFolderKeepsTheRecordMarkedUntilTheQuitWritesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only mount needs root and unshare";
+    ASSERT_TRUE(QDir(Dossier()).mkdir("@@_ChiAff"));
+    QFile old(FichierCA("Acme"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write((Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
+    old.close();
+    const QString why = testsupport::RunInPrivateMount(QStringLiteral("WinChiAffTest.DISABLED_ReadOnlyFolderChild"),
+                                                       {{QStringLiteral("QUELLORA_CA_DIR"), Dossier().chopped(1)}});
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 // the record list once it has stored a record.
 #include "app/fenetrefiche.h"
 
+#include "app/appshell.h"
+
 #include "common/app.h"
 #include "common/fncts.h"
 #include "mainwindow/listview.h"
@@ -12,6 +14,7 @@
 #include "session/listmodel.h"
 #include "session/session.h"
 #include "store/rows.h"
+#include "windows/winchiaff.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -110,8 +113,27 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         win.activateWindow();
     };
     WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
+        WinFiche *f = WinFiche::Existing();
+        if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
+            // What the enabling pass reads of the record window, and its changes of rows or of
+            // report editing that call for a pass.
+            f->setProperty("quellora_enregistree", true);
+            if (AppShell *shell = AppShell::Existing())
+                shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, f, [f](Enabling::States &s) {
+                    s.etsCount = f->ListboxEts->rowCount();
+                    s.persCount = f->ListboxPers->rowCount();
+                    s.nbRapports = int(f->RappVisDate.size());
+                    s.editRapp = f->RapportEnEdition();
+                });
+            QObject::connect(f, &WinFiche::EtatEditionChange, &win, [&win] { win.EnableMenuBoutons(false); });
+        }
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);
+    };
+    // The turnover window's title follows the record's name once it is stored.
+    WinFiche::Principale.titreChiAff = [](const QString &) {
+        if (WinChiAff *c = WinChiAff::Existing())
+            c->TitreFiche();
     };
 
     win.Autres.ouvrirFiche = [&win](int row, int mode, int noFiche) { OuvrirFiche(win, row, mode, noFiche); };

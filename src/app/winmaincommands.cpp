@@ -9,6 +9,7 @@
 #include "mainwindow/winmain.h"
 #include "mainwindow/winmain_controls.h"
 #include "store/htaccess.h"
+#include "recordwindow/winfiche.h"
 #include "windows/winchiaff.h"
 
 namespace {
@@ -33,8 +34,11 @@ int WinMainCommands::ListIndex() const { return m_win.ListboxFichCP->listIndex()
 bool WinMainCommands::FicheOuverte() const { return m_win.BevButtEditFichCP->Value(); }
 bool WinMainCommands::ChiAffOuvert() const { return m_win.BevButtChiAff->Value(); }
 bool WinMainCommands::EvntsOuvert() const { return m_win.BevButtEvnt->Value(); }
-// No record window yet, so no report is ever being edited.
-bool WinMainCommands::RapportEnEdition() const { return false; }
+bool WinMainCommands::RapportEnEdition() const
+{
+    const WinFiche *f = WinFiche::Existing();
+    return f && f->RapportEnEdition();
+}
 
 void WinMainCommands::OuvrFiche(int row, int mode, int noFiche) { m_win.OuvrFiche(row, mode, noFiche); }
 void WinMainCommands::OuvrChiAff(int row, bool reload) { m_win.OuvrChiAff(row, reload); }
@@ -71,9 +75,11 @@ void WinMainCommands::AvantPlanEvnts()
 }
 
 void WinMainCommands::FinEditionRapport() { OuBip(m_win.Sess().Suivis.finEditionRapport); }
-// The record window ends its own edits once it exists; until then it is never open, so this is
-// never reached.
-void WinMainCommands::FinEditionFiche() {}
+void WinMainCommands::FinEditionFiche()
+{
+    if (WinFiche *f = WinFiche::Existing())
+        f->FinirEdition();
+}
 void WinMainCommands::FinEditionChiAff()
 {
     if (WinChiAff *w = WinChiAff::Existing())

@@ -25,9 +25,10 @@ void InstallerWinPrefs(WinMain &win, Session &session)
     };
     l.ficheOuverte = [&win] { return win.RecordWindowOpen(); };
     l.stockerFiche = [&win] { return win.Autres.stockerFiche ? win.Autres.stockerFiche() : false; };
-    l.rafraichirFiche = [&session] {
-        if (session.Suivis.rafraichirFiche)
-            session.Suivis.rafraichirFiche();
+    // A new date order: the record window shows its dates again (its edits stay).
+    l.rafraichirFiche = [] {
+        if (WinFiche *f = WinFiche::Existing())
+            f->ReafficherDates();
     };
     l.refaireListeEvnts = [&win, &session] {
         if (win.EventsWindowOpen() && session.Suivis.refaireListeEvnts)
@@ -40,11 +41,7 @@ void InstallerWinPrefs(WinMain &win, Session &session)
         WinFiche *f = WinFiche::Existing();
         if (!f || !f->PopMenuType)
             return;
-        const QString type = PrefsOk::TypeApresRenommage(f->PopMenuType->currentText(), paires);
-        const QStringList &types = theApp().DiffTypes;
-        f->PopMenuType->clear();
-        f->PopMenuType->addItems(types);
-        f->PopMenuType->setCurrentIndex(Store::FairePopType(types, type));
+        f->FairePopType(PrefsOk::TypeApresRenommage(f->PopMenuType->currentText(), paires));
     };
     l.helpTagsAutres = [] {
         for (QWidget *w : QApplication::topLevelWidgets())

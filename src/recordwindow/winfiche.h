@@ -217,6 +217,9 @@ public:
     // Ends any edit in progress in a cell or a field: the focus goes to CanvFocus, and an open
     // cell is committed and cleaned even while the window is not the active one.
     void FinirEdition();
+    // The date order of the settings changed: every person's birth-date cell and the reports
+    // text are shown again in it, from the working dates (nothing is stored or lost).
+    void ReafficherDates();
     // A persons row's birth-date cell clicked (Shift: asks whether to empty a date shown).
     void ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mods);
     // Sorts a list by one column as its heading does: ascending, or the other way round when it

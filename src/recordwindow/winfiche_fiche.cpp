@@ -74,25 +74,6 @@ void ecrireCellule(QTableWidget *t, int row, int col, const QString &texte)
     }
 }
 
-// A cell still being edited goes into its list, as leaving it would have done.
-void finirEdition(QAbstractItemView *v)
-{
-    // The open editor lies on the view's viewport (the focus may be elsewhere while the window
-    // is not the active one).
-    QWidget *editeur = nullptr;
-    for (QWidget *w : v->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w->isVisible()) {
-            editeur = w;
-            break;
-        }
-    }
-    QAbstractItemDelegate *d = v->itemDelegateForIndex(v->currentIndex());
-    if (!editeur || !d)
-        return;
-    Q_EMIT d->commitData(editeur);
-    Q_EMIT d->closeEditor(editeur, QAbstractItemDelegate::NoHint);
-}
-
 } // namespace
 
 void WinFiche::FairePopType(const QString &type)
@@ -267,9 +248,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     if (BevButtEditRapp->isChecked())
         EditRapp(false);
     // A field or a cell being edited is left: its own cleaning runs before anything is read.
-    finirEdition(ListboxEts);
-    finirEdition(ListboxPers);
-    CanvFocus->setFocus(Qt::OtherFocusReason);
+    FinirEdition();
 
     Session *session = Session::Existing();
     if (!session)

@@ -3,6 +3,8 @@
 // and the cleaning of the single fields when they are left.
 #include "recordwindow/winfiche.h"
 
+#include "store/rapports.h"
+
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -275,6 +277,20 @@ void WinFiche::ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mod
         return;
     TpTabDateNaiss[i] = FicheEdit::DateNaissStockee(*choisie);
     ecrire(ListboxPers, row, 6, FicheEdit::TexteDateNaiss(TpTabDateNaiss.at(i), app.NoFormDate));
+}
+
+void WinFiche::ReafficherDates()
+{
+    const int format = theApp().NoFormDate;
+    for (int row = 0; row < ListboxPers->rowCount(); ++row) {
+        const int i = FicheEdit::SlotDeCellule(cellule(ListboxPers, row, kColNoTpDate), int(TpTabDateNaiss.size()));
+        ecrire(ListboxPers, row, 6, FicheEdit::TexteDateNaiss(i >= 0 ? TpTabDateNaiss.at(i) : DateHeure(), format));
+    }
+    // All the reports, in their present order; a record without reports keeps its empty area.
+    if (!RappVisDate.isEmpty() && !RapportEnEdition()) {
+        const int dernier = int(RappVisDate.size()) - 1;
+        AfficherTexteRapports(Store::CreerTxtRapp(RappVisDate, RappVisText, -1, dernier, format, &NoRapp));
+    }
 }
 
 int WinFiche::AjouterSlotDate(const DateHeure &d)

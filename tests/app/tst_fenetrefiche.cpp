@@ -5,7 +5,9 @@
 
 #include "mainwindow/winmain_fixture.h"
 #include "mainwindow/winmain_controls.h"
+#include "recordwindow/ficheedit.h"
 #include "recordwindow/winfiche.h"
+#include "store/dates.h"
 #include "session/listmodel.h"
 #include "store/rows.h"
 
@@ -140,4 +142,32 @@ TEST_F(FenetreFicheTest, TheEndOfTheDesktopSessionWritesTheRecordWithoutAQuestio
     EXPECT_EQ(WinFiche::Existing(), nullptr);
     EXPECT_EQ(w.Bd().Fiches.at(No("Alpha")).CP_CodeClient, QStringLiteral("CL9"));
     EXPECT_TRUE(Lire(Base() + QStringLiteral("Alpha.txt")).contains("CL9"));
+}
+
+// A new date order while a record is shown: its birth dates and reports are shown again in it,
+// and what the user typed meanwhile stays (the record is not filled again from the index).
+TEST_F(FenetreFicheTest, ANewDateOrderShowsTheDatesAgainAndKeepsTheEdits)
+{
+    WinMain &w = *m_win;
+    w.OuvrFiche(Ligne("Alpha"), -1, -1);
+    WinFiche &f = *WinFiche::Existing();
+    f.TextFieldCodeClient->setText(QStringLiteral("tapé"));
+    f.ListboxPers->setRowCount(1);
+    const int slot = int(f.TpTabDateNaiss.size());
+    f.TpTabDateNaiss.append(DateHeure(QDate(1980, 2, 29), QTime(12, 0)));
+    f.ListboxPers->setItem(0, WinFiche::kColNoTpDate, new QTableWidgetItem(QString::number(slot)));
+    f.ListboxPers->setItem(0, WinFiche::kColDateId, new QTableWidgetItem(QStringLiteral("-1")));
+    f.RappVisDate = {DateHeure(QDate(2024, 3, 5), QTime(9, 30))};
+    f.RappVisText = {QStringLiteral("Visite")};
+
+    for (const int format : {0, 1, 2}) {
+        SCOPED_TRACE(format);
+        theApp().NoFormDate = format;
+        f.ReafficherDates();
+        EXPECT_EQ(f.ListboxPers->item(0, 6)->text(),
+                  FicheEdit::TexteDateNaiss(f.TpTabDateNaiss.at(slot), format));
+        EXPECT_TRUE(f.TexteRapports().contains(Store::DateHeureToTxt(f.RappVisDate.at(0), format, 2)))
+            << f.TexteRapports().toStdString();
+        EXPECT_EQ(f.TextFieldCodeClient->text(), QStringLiteral("tapé"));
+    }
 }

@@ -8,6 +8,8 @@
 //   BM_ReInitTout: the whole index and list emptied on the main thread, as the command
 //     "Tout-Relancer" (a change of database folder) does before it loads again: how long the
 //     main thread is held.
+//   BM_HeadingClick: a click on a heading of the whole list (name, then turnover, each way
+//     in turn): the longest stall of the main thread until the rows stand in the new order.
 // A stall is measured by a precise 2 ms timer on the main thread: the largest gap between two
 // of its ticks, less the interval. Above about 50 ms the user sees the window freeze.
 // Dialogs and sounds go to silent stand-ins; what they were asked is counted (it should be 0).
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -322,9 +325,54 @@ void BM_ReInitTout(benchmark::State &state)
     state.counters["dialogs"] = g_dialogues;
 }
 
+// A click on a heading with the whole folder listed: the rows sorted again by another column or
+// direction, the selection following them. Timed from the click until the rows are in place.
+void BM_HeadingClick(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    Reinitialiser(d);
+    Programme p;
+    p.construire();
+    p.win->Event_Open();
+    WinMain &w = *p.win;
+    if (!Attendre(w, d.fiches)) {
+        state.SkipWithError("list not filled in time");
+        return;
+    }
+    FicheListModel *model = w.ListboxFichCP->ficheModel();
+    w.ListboxFichCP->selectRow(d.fiches / 2);
+    const std::pair<int, Qt::SortOrder> clics[] = {{Store::ColNomEts, Qt::DescendingOrder},
+                                                   {Store::ColCAN, Qt::DescendingOrder},
+                                                   {Store::ColCAN, Qt::AscendingOrder},
+                                                   {Store::ColNomEts, Qt::AscendingOrder}};
+    StallMeter meter;
+    double stallSum = 0, stallMax = 0;
+    int i = 0;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        const auto [colonne, ordre] = clics[i++ % 4];
+        QElapsedTimer t;
+        meter.start();
+        t.start();
+        w.ListboxFichCP->horizontalHeader()->setSortIndicator(colonne, ordre);
+        while (model->sortPending() && t.elapsed() < kTimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 fini = t.nsecsElapsed();
+        const double stall = meter.stop();
+        state.SetIterationTime(double(fini) / 1e9);
+        stallSum += stall;
+        stallMax = std::max(stallMax, stall);
+    }
+    const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["stall_avg_ms"] = stallSum / it;
+    state.counters["stall_max_ms"] = stallMax;
+    state.counters["rows"] = Lignes(w);
+    state.counters["dialogs"] = g_dialogues;
+}
+
 } // namespace
 
-BENCHMARK(BM_Startup)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)->Arg(10000)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterEveryField)
     ->Args({10000, 0})
     ->Args({10000, 1})
@@ -332,11 +380,14 @@ BENCHMARK(BM_FilterEveryField)
     ->Args({50000, 0})
     ->Args({50000, 1})
     ->Args({50000, 2})
+    ->Args({200000, 0})
+    ->Args({200000, 2})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ReInitTout)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReInitTout)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadingClick)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -66,9 +66,12 @@ FicheListView::FicheListView(QWidget *parent)
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setMinimumSectionSize(10);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // No sort column until the preferences give one; clicking a heading sorts by it.
+    // No sort column until the preferences give one; clicking a heading sorts by it, a long
+    // list on a worker thread (the view's own sorting would compare on this thread).
     h->setSortIndicator(-1, Qt::AscendingOrder);
-    setSortingEnabled(true);
+    h->setSortIndicatorShown(true);
+    h->setSectionsClickable(true);
+    connect(h, &QHeaderView::sortIndicatorChanged, m_model, &FicheListModel::sortInBackground);
 
     setColumnWidthsText(DefLargeCol());
 
@@ -104,7 +107,7 @@ Qt::SortOrder FicheListView::sortDirection() const
 
 void FicheListView::setHeadingIndex(int column, Qt::SortOrder order)
 {
-    // The header's indicator drives the sort (sorting is enabled), so both always agree.
+    // The header's indicator drives the sort, so both always agree.
     horizontalHeader()->setSortIndicator(column, order);
     if (m_model->sortColumn() != column || m_model->sortOrder() != order)
         m_model->sort(column, order);

@@ -3,7 +3,9 @@
 #include "common/disposal.h"
 #include "common/localisation.h"
 
+#include <QFutureWatcher>
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
@@ -63,6 +65,7 @@ bool FicheListModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
         return false;
+    lignesChangees();
     beginRemoveRows({}, row, row + count - 1);
     m_rows.remove(row, count);
     endRemoveRows();
@@ -85,25 +88,100 @@ void FicheListModel::sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column >= 0 && column < NbColonnes ? column : -1;
     m_sortOrder = order;
+    // Whatever was being prepared was for another column or direction, or is done here.
+    ++m_sortTicket;
+    m_sortEnFond = false;
     if (m_sortColumn < 0 || m_sortColumn >= NbChampsLigne || m_rows.size() < 2)
         return;
 
-    // Sort, then move the persistent indexes (the selection, the current row) to where their
-    // rows went.
-    const QModelIndexList persistent = persistentIndexList();
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> perm = ListOrder::Permutation(m_rows, m_sortColumn, m_sortOrder, m_collator);
     const qsizetype n = m_rows.size();
-    QList<int> newPos(n);
+    std::vector<int> newPos(std::size_t(n), 0);
     for (qsizetype p = 0; p < n; ++p)
-        newPos[perm[p]] = int(p);
+        newPos[std::size_t(perm[std::size_t(p)])] = int(p);
+    lignesChangees();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     ListOrder::Reorder(m_rows, perm);
+    suivreOrdre(newPos);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FicheListModel::sortInBackground(int column, Qt::SortOrder order)
+{
+    if (m_rows.size() < SortSurPlace || column < 0 || column >= NbChampsLigne) {
+        sort(column, order);
+        return;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    sortEnFond();
+}
+
+namespace {
+// What a worker prepares for a sort: the rows in their new order, and where each row went.
+struct OrdrePrepare
+{
+    QList<ListRow> rows;
+    std::vector<int> newPos;
+};
+} // namespace
+
+void FicheListModel::sortEnFond()
+{
+    const quint64 ticket = ++m_sortTicket;
+    const quint64 generation = m_generation;
+    m_sortEnFond = true;
+
+    // The worker reads the rows through a shared copy of the list (no text is copied), compares
+    // with a collator of its own (a collator is not to be shared between threads) and lays the
+    // rows out in their new order itself, so that the main thread only exchanges the lists.
+    auto *guet = new QFutureWatcher<OrdrePrepare>(this);
+    connect(guet, &QFutureWatcherBase::finished, this, [this, guet, ticket, generation] {
+        guet->deleteLater();
+        if (ticket != m_sortTicket)
+            return;
+        if (generation != m_generation) {
+            sortEnFond();
+            return;
+        }
+        m_sortEnFond = false;
+        OrdrePrepare ordre = guet->future().takeResult();
+        if (ordre.rows.size() != m_rows.size())
+            return;
+        lignesChangees();
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        // The rows going out share their texts with those coming in; the list itself is freed
+        // on the disposal thread.
+        Disposal::Later(std::exchange(m_rows, std::move(ordre.rows)));
+        suivreOrdre(ordre.newPos);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        Disposal::Later(std::move(ordre.newPos));
+        Q_EMIT sortInstalled();
+    });
+    guet->setFuture(QtConcurrent::run(
+        [rows = m_rows, column = m_sortColumn, order = m_sortOrder, locale = m_collator.locale()] {
+            const QCollator collator = ListOrder::MakeCollator(locale);
+            const std::vector<int> perm = ListOrder::Permutation(rows, column, order, collator);
+            OrdrePrepare res;
+            res.rows.reserve(rows.size());
+            res.newPos.resize(perm.size());
+            for (std::size_t p = 0; p < perm.size(); ++p) {
+                res.rows.append(rows.at(perm[p]));
+                res.newPos[std::size_t(perm[p])] = int(p);
+            }
+            return res;
+        }));
+}
+
+void FicheListModel::suivreOrdre(const std::vector<int> &newPos)
+{
+    // The persistent indexes (the selection, the current row) go where their rows went.
+    const QModelIndexList persistent = persistentIndexList();
     QModelIndexList to;
     to.reserve(persistent.size());
     for (const QModelIndex &idx : persistent)
-        to.append(index(newPos[idx.row()], idx.column()));
+        to.append(index(newPos[std::size_t(idx.row())], idx.column()));
     changePersistentIndexList(persistent, to);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void FicheListModel::setRows(const QList<QStringList> &rows)
@@ -148,6 +226,7 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
 
 void FicheListModel::clear()
 {
+    lignesChangees();
     beginResetModel();
     // An emptying comes before a list build. The rows going out are kept for that build, which
     // puts its own rows in their list and has their texts freed once it is done
@@ -161,6 +240,10 @@ void FicheListModel::clear()
 
 void FicheListModel::replaceRows(QList<Row> rows)
 {
+    // The new rows come in the present order: a sort being prepared is needless.
+    ++m_sortTicket;
+    m_sortEnFond = false;
+    lignesChangees();
     beginResetModel();
     // The rows going out are freed on the disposal thread: 50,000 of them would hold the
     // window for tens of milliseconds.
@@ -178,6 +261,7 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
             nouvelle[i] = int(i);
         return nouvelle;
     }
+    lignesChangees();
     beginResetModel();
     qsizetype w = 0;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
@@ -201,6 +285,7 @@ void FicheListModel::setRowFields(int row, const QStringList &fields)
 {
     if (row < 0 || row >= m_rows.size())
         return;
+    lignesChangees();
     m_rows[row] = ListRow::FromFields(fields);
     Q_EMIT dataChanged(index(row, 0), index(row, NbColonnes - 1), {Qt::DisplayRole});
 }
@@ -208,6 +293,7 @@ void FicheListModel::setRowFields(int row, const QStringList &fields)
 int FicheListModel::appendRow(const QStringList &fields)
 {
     const int row = int(m_rows.size());
+    lignesChangees();
     beginInsertRows({}, row, row);
     m_rows.append(ListRow::FromFields(fields));
     endInsertRows();

@@ -44,6 +44,16 @@ public:
     // Sorts the rows and remembers the column and order, so that later fills come sorted the
     // same way. Column -1 (or any column outside the list) leaves the rows in the order given.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The same for a click on a heading: from SortSurPlace rows on, the comparisons are made on
+    // a worker thread over the rows as they stand (shared, not copied). The column and order
+    // are taken at once (a fill meanwhile comes sorted the new way), the rows keep their places
+    // until the order is ready, and then the main thread only moves them, the selection and the
+    // current row with them (sortInstalled). A change of rows meanwhile has the comparisons
+    // made again over the rows as they are then; a fill, or a later sort, makes them needless.
+    void sortInBackground(int column, Qt::SortOrder order);
+    static constexpr int SortSurPlace = 4000;
+    // A sort's order is being prepared on a worker thread.
+    bool sortPending() const { return m_sortEnFond; }
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
@@ -95,8 +105,18 @@ public:
     using NumKey = ListNumKey;
     static NumKey numKey(QStringView text) { return ListOrder::NumKey(text); }
 
+Q_SIGNALS:
+    // A sort prepared on a worker thread was put in place.
+    void sortInstalled();
+
 private:
     using Row = ListRow;
+    // Starts the comparisons of a sort by the present column and order on a worker thread.
+    void sortEnFond();
+    // The persistent indexes follow their rows to their new places (newPos[old row]).
+    void suivreOrdre(const std::vector<int> &newPos);
+    // The rows changed in place, number or order: a sort being prepared must start again.
+    void lignesChangees() { ++m_generation; }
     void sortRows(QList<Row> &rows) const;
     // Every row replaced in one model reset.
     void replaceRows(QList<Row> rows);
@@ -107,4 +127,9 @@ private:
     QCollator m_collator;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // The background sort: each change of rows moves the generation on, each sort asked or made
+    // needless moves the ticket on; a prepared order is put in place only when neither moved.
+    quint64 m_generation = 0;
+    quint64 m_sortTicket = 0;
+    bool m_sortEnFond = false;
 };

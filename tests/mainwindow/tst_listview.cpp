@@ -587,3 +587,73 @@ TEST_F(ListView, RowsArePaintedWithTheirStripes)
         }
     }
 }
+
+// A large list is sorted on a worker thread: until the order is ready the rows stay where they
+// were; then they land exactly where the sort on the main thread puts them, the selection with
+// them. Rows changed meanwhile are sorted as they are then; a fill meanwhile makes the sort
+// needless.
+TEST_F(ListView, LargeListSortsOnAWorkerAndKeepsTheSelection)
+{
+    const int n = FicheListModel::SortSurPlace + 500;
+    QList<QStringList> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append(row(QStringLiteral("Nom %1").arg((i * 7919) % n, 6, 10, QLatin1Char('0')),
+                        QString::number((i * 31) % 1000), QString(), i));
+    enum class Pendant { Rien, LigneChangee, Remplissage };
+    for (const Pendant pendant : {Pendant::Rien, Pendant::LigneChangee, Pendant::Remplissage}) {
+        SCOPED_TRACE(int(pendant));
+        FicheListModel *model = view.ficheModel();
+        view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        model->sort(-1);
+        model->setRows(rows);
+        view.selectionModel()->select(model->index(10, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const int noChoisi = model->recordNumber(10);
+        const QStringList avant = namesInOrder(*model);
+
+        QSignalSpy installe(model, &FicheListModel::sortInstalled);
+        QHeaderView *h = view.horizontalHeader();
+        if (pendant == Pendant::Rien) {
+            // What the user does: two clicks on the heading, ascending then descending.
+            const QPoint centre(h->sectionViewportPosition(Store::ColNomEts) + h->sectionSize(Store::ColNomEts) / 2,
+                                h->height() / 2);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
+            ASSERT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+        } else {
+            h->setSortIndicator(Store::ColNomEts, Qt::DescendingOrder);
+        }
+        ASSERT_TRUE(model->sortPending());
+        EXPECT_EQ(namesInOrder(*model), avant);
+        EXPECT_EQ(model->sortColumn(), Store::ColNomEts);
+
+        QList<QStringList> attendu = rows;
+        if (pendant == Pendant::LigneChangee) {
+            QStringList r = row(QStringLiteral("ZZZ d'abord"), QString(), QString(), model->recordNumber(20));
+            model->setRowFields(20, r);
+            attendu[model->recordNumber(20)] = r;
+        } else if (pendant == Pendant::Remplissage) {
+            attendu = rows.mid(0, 50);
+            model->setRows(attendu);
+        }
+
+        if (pendant == Pendant::Remplissage) {
+            // The fill came sorted the new way: nothing is left to install.
+            QTest::qWait(300);
+            EXPECT_EQ(installe.count(), 0);
+        } else {
+            ASSERT_TRUE(installe.wait(10000));
+        }
+        EXPECT_FALSE(model->sortPending());
+
+        FicheListModel reference;
+        reference.sort(Store::ColNomEts, Qt::DescendingOrder);
+        reference.setRows(attendu);
+        EXPECT_EQ(namesInOrder(*model), namesInOrder(reference));
+        if (pendant != Pendant::Remplissage) {
+            const QModelIndexList choisis = view.selectionModel()->selectedRows();
+            ASSERT_EQ(choisis.size(), 1);
+            EXPECT_EQ(model->recordNumber(choisis.first().row()), noChoisi);
+        }
+    }
+}

@@ -143,6 +143,7 @@ else:
         f.write(name)
     print("turnover typed for", name)
 
+__import__("scenarios_edition").run(app, frame, table, win)   # records edited, events, brands, preferences
 xdo("windowfocus", "--sync", win)  # no window manager: focus the window before typing
 xdo("key", "--clearmodifiers", "ctrl+q")
 print("Ctrl+Q sent")

@@ -2,8 +2,9 @@
 # run.sh QUELLORA — starts the real program as a user would (a real X server under Xvfb, a
 # private D-Bus session and accessibility bus), with a temporary home whose preferences name a
 # prepared database folder; drive.py waits for the record list, looks at the window and quits
-# with Ctrl+Q. Then the files are checked: the preferences written whole, the records and the
-# event list untouched.
+# with Ctrl+Q; on the way it edits records and the windows reached from them (scenarios_edition.py).
+# Then the files are checked: the preferences written whole, the records, the event list, the
+# brand list and an access file changed as the scenarios asked and in no other way.
 # Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -22,16 +23,28 @@ if [ "${1:-}" != --inner ]; then
     else
         cp "$HERE"/data/*.txt "$E2E_DB"/
     fi
+    # The records the editing scenarios change (scenarios_edition.py), a brand with an access
+    # file, and a stand-in for the desktop's opener that notes what it is asked to open.
+    cp "$HERE"/data/edition/*.txt "$E2E_DB"/
+    mkdir -p "$E2E_DB/@@_Parametres/acces_e2e" "$WORK/bin"
+    MARQUES="$E2E_DB/@@_Parametres/ListeMarques.txt"
+    [ -e "$MARQUES" ] || printf '⊂  ⊃ Marque de base \t \r\n' > "$MARQUES"
+    # The folders of the generated brands' access files exist, as in a folder in use (a path
+    # whose folder is missing is not kept when the brand list is written again).
+    tr -d '\r' < "$MARQUES" | awk -F ' \t ' 'NF > 1 && $2 != "" { print $2 }' |
+        while IFS= read -r acces; do mkdir -p "$(dirname "$acces")"; done
+    printf '%s \t %s\r\n' "Accès E2E" "$E2E_DB/@@_Parametres/acces_e2e/.htaccess" >> "$MARQUES"
+    printf 'AuthType Basic\r\nAuthName "E2E"\r\nRequire valid-user\r\nancien:000000\r\n' > "$E2E_DB/@@_Parametres/acces_e2e/.htaccess"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/xdg-open.log"\n' "$WORK" > "$WORK/bin/xdg-open"
+    chmod +x "$WORK/bin/xdg-open"
     # An event line that reading has to mend (a time other than noon, a TAB in its text, a record
-    # that is gone): quitting without a change must leave the event list as it is.
+    # that is gone): written mended once an event is added.
     EVNTS="$E2E_DB/@@_Parametres/ListeEvenmts.txt"
     mkdir -p "$E2E_DB/@@_Parametres"
     printf ' \t 2024-03-05 09:30:00 \t Relancer\tvite \t Fiche disparue\r\n' >> "$EVNTS"
-    touch -d '2020-01-02 03:04:05' "$EVNTS"
-    EVNTS_AVANT="$(sha256sum < "$EVNTS") $(stat -c %Y "$EVNTS")"
     E2E_COUNT=$(find "$E2E_DB" -maxdepth 1 -type f -name '*.txt' | wc -l)
     export E2E_COUNT
-    (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/before.sum"
+    cp -a "$E2E_DB" "$WORK/avant"
 
     # Only the lines this run needs; the program gives every other setting its default.
     # The folder path is written as the program writes it, with its final "/".
@@ -60,9 +73,9 @@ if [ "${1:-}" != --inner ]; then
     PREFS="$E2E_HOME/.config/Quellora Prefs.txt"
     check "preferences file has its 32 lines, one per key" prefs_whole "$PREFS"
     check "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
-    (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/after.sum"
-    check "record files unchanged" cmp -s "$WORK/before.sum" "$WORK/after.sum"
-    check "event list unchanged" test "$(sha256sum < "$EVNTS") $(stat -c %Y "$EVNTS")" = "$EVNTS_AVANT"
+    # The records, the event list, the brand list and the access file, after the editing
+    # scenarios: what they changed and nothing else.
+    /usr/bin/python3 "$HERE/check_edition.py" "$WORK/avant" "$E2E_DB" "$WORK" || rc=1
     check "screenshot of the main window taken" test -s "$WORK/winmain.png"
     if [ -s "$WORK/chiaff_name" ]; then
         CA_FILE="$E2E_DB/@@_ChiAff/$(cat "$WORK/chiaff_name")_\$.txt"
@@ -88,7 +101,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 LANG=C.UTF-8
-HOME=$E2E_HOME "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
+HOME=$E2E_HOME PATH="$E2E_WORK/bin:$PATH" "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
 drv=0
 /usr/bin/python3 "$HERE/drive.py" || drv=$?        # Debian's python3: it has pyatspi
 for _ in $(seq 100); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done

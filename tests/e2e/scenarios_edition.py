@@ -7,6 +7,7 @@
 # from the expectations left in E2E_WORK.
 import ctypes
 import datetime
+import difflib
 import os
 import re
 import subprocess
@@ -100,6 +101,10 @@ def touche(*keys):
 def lire(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def differences(attendu, lignes):
+    return "\n".join(difflib.unified_diff(attendu, lignes, "expected", "written", lineterm=""))
 
 
 def ecrire_attente(nom, contenu):
@@ -346,7 +351,7 @@ def scenario_fiche(app, frame, table, main_win):
                     "ines.durand@exemple.fr", naiss]
     i = attendu.index(entete_rapports) + 1
     attendu[i:i] = [m[0], TEXTE_RAPPORT, "-" * 50]
-    assert lignes == attendu, "record file:\n%s" % "\n".join(map(repr, lignes))
+    assert lignes == attendu, "record file:\n" + differences(attendu, lignes)
     print("record file: the person, the birth date and the report written, every other byte kept")
     ecrire_attente("evnt_attendu", ("%s\t%s" % (TEXTE_EVNT, FICHE_EDITION)).encode("utf-8"))
 
@@ -384,7 +389,7 @@ def scenario_marques(app, frame, table, main_win):
     attendu = avant.decode("utf-8").split("\r\n")
     i = attendu.index("============== Marques :==========================") + 1
     attendu[i:i] = [texte]
-    assert lignes == attendu, "record file:\n%s" % "\n".join(map(repr, lignes))
+    assert lignes == attendu, "record file:\n" + differences(attendu, lignes)
     print("record file: the brands written")
 
 

@@ -7,12 +7,14 @@
 // into "@@_FichsSupp" or, with ⌥, deleted); the records confirmed together by "Supprimer tous"
 // leave after the last question, through a job when they are many (suppthread.h). The record
 // index, the events' links and the list's rows are then renumbered once, so deleting many
-// records costs one pass. A record whose file could not be moved or deleted stays in the index
-// and in the list.
+// records costs one pass; with a large index, that pass is prepared on a worker from snapshots
+// and the window only puts its result in place. A record whose file could not be moved or
+// deleted stays in the index and in the list.
 
 #include "mainwindow/winmain.h"
 
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/dbnames.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -22,9 +24,14 @@
 #include "store/rows.h"
 #include "store/suppfiche.h"
 
+#include <QFutureWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -120,12 +127,95 @@ void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 
 void WinMain::FinirSuppression(const QList<int> &partis)
 {
+    const qsizetype taille = std::max<qsizetype>(Bd().Fiches.size(), ListboxFichCP->ficheModel()->rowCount());
+    if (!partis.isEmpty() && taille >= SeuilFinSuppEnFond) {
+        PreparerFinSuppression(partis);
+        return;
+    }
+    const Store::Renumerotation ren = m_session->RetirerFiches(partis);
+    int derniere = -1;
+    if (!partis.isEmpty())
+        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
+    ApresRetrait(derniere, !partis.isEmpty());
+}
+
+// What the worker reads and what it makes. The snapshots share the index's and the list's data:
+// nothing writes those meanwhile (the commands are off, and requests that would change the
+// list wait for the walk held until the result is in place), so the worker's reads never make
+// the main thread copy them. The mutex hands the whole over in each direction in a way
+// ThreadSanitizer sees; it is never waited for, since the result is taken once the worker has
+// ended.
+struct WinMain::FinSuppEnFond
+{
+    std::mutex m;
+    QList<int> partis;
+    Store::ListesIndex index;
+    QList<ListRow> lignes;
+    Store::Renumerotation ren;
+    Store::IndexRetire indexRetire;
+    FicheListModel::LignesRetirees lignesRetirees;
+};
+
+void WinMain::PreparerFinSuppression(const QList<int> &partis)
+{
+    auto fs = std::make_shared<FinSuppEnFond>();
+    {
+        const std::lock_guard<std::mutex> l(fs->m);
+        fs->partis = partis;
+        fs->index = Store::ListesIndex::De(Bd());
+        fs->lignes = ListboxFichCP->ficheModel()->rowsSnapshot();
+    }
+    m_finSuppWalk = std::make_unique<RequestExecutor::WalkGuard>(Executor());
+    m_finSupp = fs;
+    Fncts::SetJobRunning(true);
+    EnableMenuBoutons(false);
+
+    auto *veilleur = new QFutureWatcher<void>(this);
+    connect(veilleur, &QFutureWatcher<void>::finished, this, [this, veilleur] {
+        veilleur->deleteLater();
+        InstallerFinSuppression();
+    });
+    veilleur->setFuture(QtConcurrent::run([fs] {
+        const std::lock_guard<std::mutex> l(fs->m);
+        fs->ren = Store::Renumerotation(int(fs->index.Fiches.size()), fs->partis);
+        fs->indexRetire = Store::PreparerRetrait(fs->index, fs->ren);
+        fs->lignesRetirees = FicheListModel::preparerRetrait(fs->lignes, fs->ren);
+    }));
+}
+
+void WinMain::InstallerFinSuppression()
+{
+    const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {});
+    if (!fs)
+        return;
+    std::unique_lock<std::mutex> l(fs->m);
+    Fncts::SetJobRunning(false);
+    int derniere = -1;
+    if (Store::InstallerRetrait(Bd(), fs->index, std::move(fs->indexRetire), fs->ren)) {
+        if (ListboxFichCP->installerRetrait(fs->lignes, fs->lignesRetirees))
+            derniere = int(fs->lignesRetirees.nouvelle.indexOf(-1));
+        else // the rows changed meanwhile: they follow the index here
+            derniere = int(ListboxFichCP->retirerFiches(fs->ren).indexOf(-1));
+    } else {
+        // The index changed meanwhile (or could not be prepared): the records leave it here, as
+        // for a small deletion, which also reports an index that is not coherent.
+        fs->index = {};
+        const Store::Renumerotation ren = m_session->RetirerFiches(fs->partis);
+        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
+    }
+    // What was prepared but not taken shares the records' texts: freed away from the window too.
+    Disposal::Later(std::exchange(fs->indexRetire, {}));
+    Disposal::Later(std::exchange(fs->lignes, {}));
+    l.unlock();
+    ApresRetrait(derniere, true);
+    m_finSuppWalk.reset();
+}
+
+void WinMain::ApresRetrait(int derniere, bool retirees)
+{
     FicheListModel *model = ListboxFichCP->ficheModel();
     BaseDonnees &bd = Bd();
-    const Store::Renumerotation ren = m_session->RetirerFiches(partis);
-    int derniere = -1; // the row that now stands where the lowest deleted row stood
-    if (!partis.isEmpty()) {
-        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
+    if (retirees) {
         AffNbFiches(model->rowCount());
         if (EventsWindowOpen())
             FaireListeEvnts();
@@ -147,6 +237,6 @@ void WinMain::FinirSuppression(const QList<int> &partis)
         m_session->Suivis.rafraichirFiche();
     if (TurnoverWindowOpen() && m_session->Suivis.rafraichirChiAff)
         m_session->Suivis.rafraichirChiAff();
-    if (!partis.isEmpty())
+    if (retirees)
         EnableMenuBoutons(false);
 }

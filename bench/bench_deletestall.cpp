@@ -1,11 +1,13 @@
 // The end of a deletion of 5,000 records in the main window, on a generated folder of 50,000 or
 // 200,000 records: the rows are selected and "Supprimer tous" answered, a job moves the files,
-// then the records leave the index and the list. BM_DeletionEndStall measures the longest
-// stall of the main thread from the last answer until the commands are allowed again (the
-// files' moves and the end of the deletion), with the end prepared on a worker (second
-// argument 1, as the program does) or done at once on the main thread (0, the way it was done
-// before). walk_ms: the questions' walk before it (one question, answered at once), for
-// comparison. Dialogs go to a silent stand-in answering "Supprimer tous".
+// then the records leave the index and the list. BM_DeletionEndStall measures the main thread's
+// longest stall once the job's files are moved until the commands are allowed again
+// (end_stall_*: the end of the deletion), and from the last answer on (stall_*: the moves
+// included), with the end prepared on a worker (second argument 1, as the program does) or
+// done at once on the main thread (0, the way it was done before). idle_stall_ms: the longest
+// stall of the idle window over half a second, right after (the machine's own floor).
+// walk_ms: the questions' walk before (one question, answered at once). Dialogs go to a silent
+// stand-in answering "Supprimer tous".
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
@@ -129,7 +131,7 @@ void BM_DeletionEndStall(benchmark::State &state)
     const int n = int(state.range(0));
     const bool enFond = state.range(1) != 0;
     StallMeter meter;
-    double stallSum = 0, stallMax = 0, walkSum = 0;
+    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0;
     int restent = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -162,7 +164,8 @@ void BM_DeletionEndStall(benchmark::State &state)
         t.start();
         w.SuppLignCP();
         walkSum += double(t.nsecsElapsed()) / 1e6;
-        meter.start();
+        // The end: from the moment the job's last request has run (the progress hidden).
+        meter.start([&w] { return !w.ProgressShown(); });
         if (!Attendre(w, attendues)) {
             meter.stop();
             state.SkipWithError("deletion did not end in time");
@@ -171,7 +174,19 @@ void BM_DeletionEndStall(benchmark::State &state)
         const double stall = meter.stop();
         stallSum += stall;
         stallMax = std::max(stallMax, stall);
+        finSum += meter.lateStall();
+        finMax = std::max(finMax, meter.lateStall());
         restent = Lignes(w);
+        // The floor of this machine at this moment: the longest stall of the idle window over
+        // half a second (other programs, the scheduler).
+        {
+            QElapsedTimer idle;
+            meter.start();
+            idle.start();
+            while (idle.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            idleMax = std::max(idleMax, meter.stop());
+        }
         state.PauseTiming();
         // The window and the folder go outside the timed part.
         p.win.reset();
@@ -179,8 +194,11 @@ void BM_DeletionEndStall(benchmark::State &state)
         state.ResumeTiming();
     }
     const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["end_stall_avg_ms"] = finSum / it;
+    state.counters["end_stall_max_ms"] = finMax;
     state.counters["stall_avg_ms"] = stallSum / it;
     state.counters["stall_max_ms"] = stallMax;
+    state.counters["idle_stall_ms"] = idleMax;
     state.counters["walk_ms"] = walkSum / it;
     state.counters["rows_left"] = restent;
     state.counters["dialogs"] = g_dialogues;

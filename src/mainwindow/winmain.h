@@ -294,8 +294,9 @@ private:
     void InstallerFinSuppression();
     // What follows the records' leaving: the status line, the events window, the selection, the
     // shown record, the other windows and the commands. derniere: the row that now stands where
-    // the lowest deleted row stood (-1 when none); retirees: some records left.
-    void ApresRetrait(int derniere, bool retirees);
+    // the lowest deleted row stood (-1 when none); retirees: some records left; ctrl: the index
+    // check's messages when a worker made it already.
+    void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl = std::nullopt);
     std::shared_ptr<FinSuppEnFond> m_finSupp; // the end being prepared, until it is put in place
     std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk; // held as long as m_finSupp
 

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -45,6 +46,8 @@ QString QuestionSupp(const QString &nomFich)
            + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
            + Fncts::FracTexte(s, 2);
 }
+
+const QString kCtrlSupp = QStringLiteral("BevButtDelFichCP");
 
 } // namespace
 
@@ -154,6 +157,10 @@ struct WinMain::FinSuppEnFond
     Store::Renumerotation ren;
     Store::IndexRetire indexRetire;
     FicheListModel::LignesRetirees lignesRetirees;
+    // The index's check over the new records, against the birth-date store as it was.
+    qsizetype nbSlots = 0;
+    int nbDateNaissSupp = 0;
+    QStringList ctrl;
 };
 
 void WinMain::PreparerFinSuppression(const QList<int> &partis)
@@ -164,6 +171,8 @@ void WinMain::PreparerFinSuppression(const QList<int> &partis)
         fs->partis = partis;
         fs->index = Store::ListesIndex::De(Bd());
         fs->lignes = ListboxFichCP->ficheModel()->rowsSnapshot();
+        fs->nbSlots = Bd().TabDateNaiss.size();
+        fs->nbDateNaissSupp = Bd().NbDateNaissSupp;
     }
     m_finSuppWalk = std::make_unique<RequestExecutor::WalkGuard>(Executor());
     m_finSupp = fs;
@@ -180,6 +189,10 @@ void WinMain::PreparerFinSuppression(const QList<int> &partis)
         fs->ren = Store::Renumerotation(int(fs->index.Fiches.size()), fs->partis);
         fs->indexRetire = Store::PreparerRetrait(fs->index, fs->ren);
         fs->lignesRetirees = FicheListModel::preparerRetrait(fs->lignes, fs->ren);
+        if (fs->indexRetire.pret)
+            fs->ctrl = Store::MessagesCtrlNbFiches(fs->indexRetire.listes.Fiches, fs->nbSlots,
+                                                   fs->nbDateNaissSupp + fs->indexRetire.personnesRetirees,
+                                                   kCtrlSupp);
     }));
 }
 
@@ -191,7 +204,13 @@ void WinMain::InstallerFinSuppression()
     std::unique_lock<std::mutex> l(fs->m);
     Fncts::SetJobRunning(false);
     int derniere = -1;
+    // The worker's check holds for the index put in place when the birth-date store is still as
+    // the worker saw it.
+    const bool ctrlValable = Bd().TabDateNaiss.size() == fs->nbSlots && Bd().NbDateNaissSupp == fs->nbDateNaissSupp;
+    std::optional<QStringList> ctrl;
     if (Store::InstallerRetrait(Bd(), fs->index, std::move(fs->indexRetire), fs->ren)) {
+        if (ctrlValable)
+            ctrl = std::move(fs->ctrl);
         if (ListboxFichCP->installerRetrait(fs->lignes, fs->lignesRetirees))
             derniere = int(fs->lignesRetirees.nouvelle.indexOf(-1));
         else // the rows changed meanwhile: they follow the index here
@@ -207,11 +226,11 @@ void WinMain::InstallerFinSuppression()
     Disposal::Later(std::exchange(fs->indexRetire, {}));
     Disposal::Later(std::exchange(fs->lignes, {}));
     l.unlock();
-    ApresRetrait(derniere, true);
+    ApresRetrait(derniere, true, ctrl);
     m_finSuppWalk.reset();
 }
 
-void WinMain::ApresRetrait(int derniere, bool retirees)
+void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl)
 {
     FicheListModel *model = ListboxFichCP->ficheModel();
     BaseDonnees &bd = Bd();
@@ -220,7 +239,12 @@ void WinMain::ApresRetrait(int derniere, bool retirees)
         if (EventsWindowOpen())
             FaireListeEvnts();
     }
-    Store::CtrlNbFiches(bd, QStringLiteral("BevButtDelFichCP"), true);
+    if (ctrl) {
+        for (const QString &m : *ctrl)
+            Fncts::MsgBox(m);
+    } else {
+        Store::CtrlNbFiches(bd, kCtrlSupp, true);
+    }
 
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.

@@ -6,7 +6,8 @@
 // included), with the end prepared on a worker (second argument 1, as the program does) or
 // done at once on the main thread (0, the way it was done before). idle_stall_ms: the longest
 // stall of the idle window over half a second, right after (the machine's own floor).
-// walk_ms: the questions' walk before (one question, answered at once). Dialogs go to a silent
+// walk_ms: the questions' walk before (one question, answered at once). peak_growth_mb: how far
+// the resident memory rose above what it was before the deletion, at its peak. Dialogs go to a silent
 // stand-in answering "Supprimer tous".
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QItemSelection>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -112,6 +114,26 @@ void Reinitialiser(const Dossier &d)
     Fncts::AlertVerAjour = false;
 }
 
+// A field of /proc/self/status in MB (VmRSS: resident now, VmHWM: the peak since the last reset).
+double StatusMb(const char *champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(champ))
+            return l.mid(int(qstrlen(champ)) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Sets the resident peak back to the resident size now.
+void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
 
 bool Attendre(WinMain &w, int rows)
@@ -131,7 +153,7 @@ void BM_DeletionEndStall(benchmark::State &state)
     const int n = int(state.range(0));
     const bool enFond = state.range(1) != 0;
     StallMeter meter;
-    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0;
+    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0;
     int restent = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -160,6 +182,8 @@ void BM_DeletionEndStall(benchmark::State &state)
         const int attendues = Lignes(w) - int(w.ListboxFichCP->selectedRowNumbers().size());
         state.ResumeTiming();
 
+        ResetPeak();
+        const double rssAvant = StatusMb("VmRSS:");
         QElapsedTimer t;
         t.start();
         w.SuppLignCP();
@@ -174,6 +198,7 @@ void BM_DeletionEndStall(benchmark::State &state)
         const double stall = meter.stop();
         stallSum += stall;
         stallMax = std::max(stallMax, stall);
+        pic = std::max(pic, StatusMb("VmHWM:") - rssAvant);
         finSum += meter.lateStall();
         finMax = std::max(finMax, meter.lateStall());
         restent = Lignes(w);
@@ -199,6 +224,7 @@ void BM_DeletionEndStall(benchmark::State &state)
     state.counters["stall_avg_ms"] = stallSum / it;
     state.counters["stall_max_ms"] = stallMax;
     state.counters["idle_stall_ms"] = idleMax;
+    state.counters["peak_growth_mb"] = pic;
     state.counters["walk_ms"] = walkSum / it;
     state.counters["rows_left"] = restent;
     state.counters["dialogs"] = g_dialogues;

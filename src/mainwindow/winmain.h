@@ -192,7 +192,7 @@ public:
     // From this many records in the index or rows in the list, the end of a deletion (the new
     // index and rows) is prepared on a worker, the commands off meanwhile, and the window only
     // puts the result in place: below it, the whole end takes less than a frame. Tests lower it.
-    int SeuilFinSuppEnFond = 20000;
+    int SeuilFinSuppEnFond = 10000;
     // The keys held when a deletion question was answered; QGuiApplication::keyboardModifiers()
     // (the keys of the click or key press that closed it) unless a test replaces it.
     std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;

@@ -291,7 +291,10 @@ private:
     // The end of a deletion prepared on a worker (SeuilFinSuppEnFond): started, then put in place.
     struct FinSuppEnFond;
     void PreparerFinSuppression(const QList<int> &partis);
-    void InstallerFinSuppression();
+    // Called by name with a queued call from the worker: a call that carries nothing, so the
+    // hand-over stays the mutex's (no object made on one thread and run on the other).
+    Q_INVOKABLE void InstallerFinSuppression();
+    void AbandonnerFinSuppression();
     // What follows the records' leaving: the status line, the events window, the selection, the
     // shown record, the other windows and the commands. derniere: the row that now stands where
     // the lowest deleted row stood (-1 when none); retirees: some records left; ctrl: the index

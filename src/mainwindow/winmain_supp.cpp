@@ -24,15 +24,14 @@
 #include "store/rows.h"
 #include "store/suppfiche.h"
 
-#include <QFutureWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -146,11 +145,13 @@ void WinMain::FinirSuppression(const QList<int> &partis)
 // nothing writes those meanwhile (the commands are off, and requests that would change the
 // list wait for the walk held until the result is in place), so the worker's reads never make
 // the main thread copy them. The mutex hands the whole over in each direction in a way
-// ThreadSanitizer sees; it is never waited for, since the result is taken once the worker has
-// ended.
+// ThreadSanitizer sees; the queued call that wakes the window carries no data. The mutex is
+// not waited for: the worker has let it go before it wakes the window, and then only returns,
+// so joining it costs nothing.
 struct WinMain::FinSuppEnFond
 {
     std::mutex m;
+    std::thread worker;
     QList<int> partis;
     Store::ListesIndex index;
     QList<ListRow> lignes;
@@ -179,21 +180,31 @@ void WinMain::PreparerFinSuppression(const QList<int> &partis)
     Fncts::SetJobRunning(true);
     EnableMenuBoutons(false);
 
-    auto *veilleur = new QFutureWatcher<void>(this);
-    connect(veilleur, &QFutureWatcher<void>::finished, this, [this, veilleur] {
-        veilleur->deleteLater();
-        InstallerFinSuppression();
+    // The window outlives the worker: its destructor joins it.
+    FinSuppEnFond *p = fs.get();
+    fs->worker = std::thread([p, fenetre = this] {
+        {
+            const std::lock_guard<std::mutex> l(p->m);
+            p->ren = Store::Renumerotation(int(p->index.Fiches.size()), p->partis);
+            p->indexRetire = Store::PreparerRetrait(p->index, p->ren);
+            p->lignesRetirees = FicheListModel::preparerRetrait(p->lignes, p->ren);
+            if (p->indexRetire.pret)
+                p->ctrl = Store::MessagesCtrlNbFiches(p->indexRetire.listes.Fiches, p->nbSlots,
+                                                      p->nbDateNaissSupp + p->indexRetire.personnesRetirees,
+                                                      kCtrlSupp);
+        }
+        QMetaObject::invokeMethod(fenetre, "InstallerFinSuppression", Qt::QueuedConnection);
     });
-    veilleur->setFuture(QtConcurrent::run([fs] {
-        const std::lock_guard<std::mutex> l(fs->m);
-        fs->ren = Store::Renumerotation(int(fs->index.Fiches.size()), fs->partis);
-        fs->indexRetire = Store::PreparerRetrait(fs->index, fs->ren);
-        fs->lignesRetirees = FicheListModel::preparerRetrait(fs->lignes, fs->ren);
-        if (fs->indexRetire.pret)
-            fs->ctrl = Store::MessagesCtrlNbFiches(fs->indexRetire.listes.Fiches, fs->nbSlots,
-                                                   fs->nbDateNaissSupp + fs->indexRetire.personnesRetirees,
-                                                   kCtrlSupp);
-    }));
+}
+
+void WinMain::AbandonnerFinSuppression()
+{
+    // The files have left; the records are simply not read at the next load.
+    m_finSuppWalk.reset();
+    if (const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {})) {
+        fs->worker.join();
+        Fncts::SetJobRunning(false);
+    }
 }
 
 void WinMain::InstallerFinSuppression()
@@ -201,6 +212,7 @@ void WinMain::InstallerFinSuppression()
     const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {});
     if (!fs)
         return;
+    fs->worker.join();
     std::unique_lock<std::mutex> l(fs->m);
     Fncts::SetJobRunning(false);
     int derniere = -1;

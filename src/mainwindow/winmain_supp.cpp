@@ -7,12 +7,14 @@
 // into "@@_FichsSupp" or, with ⌥, deleted); the records confirmed together by "Supprimer tous"
 // leave after the last question, through a job when they are many (suppthread.h). The record
 // index, the events' links and the list's rows are then renumbered once, so deleting many
-// records costs one pass. A record whose file could not be moved or deleted stays in the index
-// and in the list.
+// records costs one pass; with a large index, that pass is prepared on a worker from snapshots
+// and the window only puts its result in place. A record whose file could not be moved or
+// deleted stays in the index and in the list.
 
 #include "mainwindow/winmain.h"
 
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/dbnames.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -25,6 +27,11 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -38,6 +45,8 @@ QString QuestionSupp(const QString &nomFich)
            + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
            + Fncts::FracTexte(s, 2);
 }
+
+const QString kCtrlSupp = QStringLiteral("BevButtDelFichCP");
 
 } // namespace
 
@@ -120,17 +129,134 @@ void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 
 void WinMain::FinirSuppression(const QList<int> &partis)
 {
+    const qsizetype taille = std::max<qsizetype>(Bd().Fiches.size(), ListboxFichCP->ficheModel()->rowCount());
+    if (!partis.isEmpty() && taille >= SeuilFinSuppEnFond) {
+        PreparerFinSuppression(partis);
+        return;
+    }
+    const Store::Renumerotation ren = m_session->RetirerFiches(partis);
+    int derniere = -1;
+    if (!partis.isEmpty())
+        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
+    ApresRetrait(derniere, !partis.isEmpty());
+}
+
+// What the worker reads and what it makes. The snapshots share the index's and the list's data:
+// nothing writes those meanwhile (the commands are off, and requests that would change the
+// list wait for the walk held until the result is in place), so the worker's reads never make
+// the main thread copy them. The mutex hands the whole over in each direction in a way
+// ThreadSanitizer sees; the queued call that wakes the window carries no data. The mutex is
+// not waited for: the worker has let it go before it wakes the window, and then only returns,
+// so joining it costs nothing.
+struct WinMain::FinSuppEnFond
+{
+    std::mutex m;
+    std::thread worker;
+    QList<int> partis;
+    Store::ListesIndex index;
+    QList<ListRow> lignes;
+    Store::Renumerotation ren;
+    Store::IndexRetire indexRetire;
+    FicheListModel::LignesRetirees lignesRetirees;
+    // The index's check over the new records, against the birth-date store as it was.
+    qsizetype nbSlots = 0;
+    int nbDateNaissSupp = 0;
+    QStringList ctrl;
+};
+
+void WinMain::PreparerFinSuppression(const QList<int> &partis)
+{
+    auto fs = std::make_shared<FinSuppEnFond>();
+    {
+        const std::lock_guard<std::mutex> l(fs->m);
+        fs->partis = partis;
+        fs->index = Store::ListesIndex::De(Bd());
+        fs->lignes = ListboxFichCP->ficheModel()->rowsSnapshot();
+        fs->nbSlots = Bd().TabDateNaiss.size();
+        fs->nbDateNaissSupp = Bd().NbDateNaissSupp;
+    }
+    m_finSuppWalk = std::make_unique<RequestExecutor::WalkGuard>(Executor());
+    m_finSupp = fs;
+    Fncts::SetJobRunning(true);
+    EnableMenuBoutons(false);
+
+    // The window outlives the worker: its destructor joins it.
+    FinSuppEnFond *p = fs.get();
+    fs->worker = std::thread([p, fenetre = this] {
+        {
+            const std::lock_guard<std::mutex> l(p->m);
+            p->ren = Store::Renumerotation(int(p->index.Fiches.size()), p->partis);
+            p->indexRetire = Store::PreparerRetrait(p->index, p->ren);
+            p->lignesRetirees = FicheListModel::preparerRetrait(p->lignes, p->ren);
+            if (p->indexRetire.pret)
+                p->ctrl = Store::MessagesCtrlNbFiches(p->indexRetire.listes.Fiches, p->nbSlots,
+                                                      p->nbDateNaissSupp + p->indexRetire.personnesRetirees,
+                                                      kCtrlSupp);
+        }
+        QMetaObject::invokeMethod(fenetre, "InstallerFinSuppression", Qt::QueuedConnection);
+    });
+}
+
+void WinMain::AbandonnerFinSuppression()
+{
+    // The files have left; the records are simply not read at the next load.
+    m_finSuppWalk.reset();
+    if (const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {})) {
+        fs->worker.join();
+        Fncts::SetJobRunning(false);
+    }
+}
+
+void WinMain::InstallerFinSuppression()
+{
+    const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {});
+    if (!fs)
+        return;
+    fs->worker.join();
+    std::unique_lock<std::mutex> l(fs->m);
+    Fncts::SetJobRunning(false);
+    int derniere = -1;
+    // The worker's check holds for the index put in place when the birth-date store is still as
+    // the worker saw it.
+    const bool ctrlValable = Bd().TabDateNaiss.size() == fs->nbSlots && Bd().NbDateNaissSupp == fs->nbDateNaissSupp;
+    std::optional<QStringList> ctrl;
+    if (Store::InstallerRetrait(Bd(), fs->index, std::move(fs->indexRetire), fs->ren)) {
+        if (ctrlValable)
+            ctrl = std::move(fs->ctrl);
+        if (ListboxFichCP->installerRetrait(fs->lignes, fs->lignesRetirees))
+            derniere = int(fs->lignesRetirees.nouvelle.indexOf(-1));
+        else // the rows changed meanwhile: they follow the index here
+            derniere = int(ListboxFichCP->retirerFiches(fs->ren).indexOf(-1));
+    } else {
+        // The index changed meanwhile (or could not be prepared): the records leave it here, as
+        // for a small deletion, which also reports an index that is not coherent.
+        fs->index = {};
+        const Store::Renumerotation ren = m_session->RetirerFiches(fs->partis);
+        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
+    }
+    // What was prepared but not taken shares the records' texts: freed away from the window too.
+    Disposal::Later(std::exchange(fs->indexRetire, {}));
+    Disposal::Later(std::exchange(fs->lignes, {}));
+    l.unlock();
+    ApresRetrait(derniere, true, ctrl);
+    m_finSuppWalk.reset();
+}
+
+void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl)
+{
     FicheListModel *model = ListboxFichCP->ficheModel();
     BaseDonnees &bd = Bd();
-    const Store::Renumerotation ren = m_session->RetirerFiches(partis);
-    int derniere = -1; // the row that now stands where the lowest deleted row stood
-    if (!partis.isEmpty()) {
-        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
+    if (retirees) {
         AffNbFiches(model->rowCount());
         if (EventsWindowOpen())
             FaireListeEvnts();
     }
-    Store::CtrlNbFiches(bd, QStringLiteral("BevButtDelFichCP"), true);
+    if (ctrl) {
+        for (const QString &m : *ctrl)
+            Fncts::MsgBox(m);
+    } else {
+        Store::CtrlNbFiches(bd, kCtrlSupp, true);
+    }
 
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.
@@ -147,6 +273,6 @@ void WinMain::FinirSuppression(const QList<int> &partis)
         m_session->Suivis.rafraichirFiche();
     if (TurnoverWindowOpen() && m_session->Suivis.rafraichirChiAff)
         m_session->Suivis.rafraichirChiAff();
-    if (!partis.isEmpty())
+    if (retirees)
         EnableMenuBoutons(false);
 }

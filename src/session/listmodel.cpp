@@ -281,6 +281,38 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
     return nouvelle;
 }
 
+FicheListModel::LignesRetirees FicheListModel::preparerRetrait(const QList<ListRow> &rows,
+                                                               const Store::Renumerotation &ren)
+{
+    LignesRetirees res;
+    res.nouvelle.resize(rows.size(), -1);
+    res.rows.reserve(rows.size());
+    // A kept row is copied by sharing its text; only a renumbered row gets a text of its own.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int ancien = recordNumberOf(rows.at(i));
+        if (ren.Supprime(ancien))
+            continue;
+        res.nouvelle[i] = int(res.rows.size());
+        res.rows.append(rows.at(i));
+        const int nouveau = ren.Nouveau(ancien);
+        if (nouveau != ancien && nouveau >= 0)
+            res.rows.last().SetRecordNumberText(Store::TexteNoFiche(nouveau));
+    }
+    return res;
+}
+
+bool FicheListModel::installerRetrait(QList<ListRow> &snapshot, LignesRetirees &prep)
+{
+    if (!retraitValable(snapshot, prep))
+        return false;
+    // Let go of first, so that the rows handed over are the hand-over's alone.
+    snapshot = {};
+    beginResetModel();
+    Disposal::Later(std::exchange(m_rows, std::move(prep.rows)));
+    endResetModel();
+    return true;
+}
+
 void FicheListModel::setRowFields(int row, const QStringList &fields)
 {
     if (row < 0 || row >= m_rows.size())
@@ -311,8 +343,13 @@ int FicheListModel::recordNumber(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return -1;
+    return recordNumberOf(m_rows.at(row));
+}
+
+int FicheListModel::recordNumberOf(const Row &r)
+{
     bool ok = false;
-    const int n = m_rows.at(row).cell(Store::ColNoFiche).toInt(&ok);
+    const int n = r.cell(Store::ColNoFiche).toInt(&ok);
     return ok ? n : -1;
 }
 

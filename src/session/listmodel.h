@@ -80,6 +80,25 @@ public:
     // for a dropped row).
     QList<int> retirerFiches(const Store::Renumerotation &ren);
 
+    // The same in two steps, so that the long one runs away from the main thread:
+    // preparerRetrait only reads a snapshot of the rows (rowsSnapshot) and builds the rows that
+    // stay, renumbered, in the same order; installerRetrait puts them in with one model reset,
+    // provided the rows have not changed since the snapshot (false, nothing done, otherwise);
+    // prep keeps its nouvelle.
+    // The snapshot is let go of there, and the old rows are freed on the disposal thread.
+    struct LignesRetirees
+    {
+        QList<ListRow> rows;
+        QList<int> nouvelle; // for every row before, its row after (-1 for a dropped row)
+    };
+    static LignesRetirees preparerRetrait(const QList<ListRow> &rows, const Store::Renumerotation &ren);
+    QList<ListRow> rowsSnapshot() const { return m_rows; }
+    bool installerRetrait(QList<ListRow> &snapshot, LignesRetirees &prep);
+    bool retraitValable(const QList<ListRow> &snapshot, const LignesRetirees &prep) const
+    {
+        return m_rows.isSharedWith(snapshot) && prep.nouvelle.size() == m_rows.size();
+    }
+
     // Single-row changes between builds (a saved record's row rewritten, a new record's row
     // added at the end). Neither sorts.
     void setRowFields(int row, const QStringList &fields);
@@ -111,6 +130,7 @@ Q_SIGNALS:
 
 private:
     using Row = ListRow;
+    static int recordNumberOf(const Row &r);
     // Starts the comparisons of a sort by the present column and order on a worker thread.
     void sortEnFond();
     // The persistent indexes follow their rows to their new places (newPos[old row]).

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     static constexpr int NbColonnes = Store::NbColLigneCP + 1;
 
     explicit FicheListModel(QObject *parent = nullptr);
+    ~FicheListModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -133,6 +135,10 @@ private:
     static int recordNumberOf(const Row &r);
     // Starts the comparisons of a sort by the present column and order on a worker thread.
     void sortEnFond();
+    struct TriEnFond;
+    std::vector<std::shared_ptr<TriEnFond>> m_tris; // sorts whose worker may still run
+    // A worker is done: the sort last asked is put in place (queued from the worker).
+    Q_INVOKABLE void triPret();
     // The persistent indexes follow their rows to their new places (newPos[old row]).
     void suivreOrdre(const std::vector<int> &newPos);
     // The rows changed in place, number or order: a sort being prepared must start again.

@@ -284,6 +284,10 @@ private:
     // The end of a deletion: the records whose file left (numbers as the index stands) leave the
     // index and the list in one pass, and the selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
+    // Before a deletion: the record window stores its record and the turnover window its
+    // table, the rows chosen for deletion staying selected; false when the user went back to
+    // the record (the deletion is then abandoned).
+    bool StockerFenetresAvantSupp();
 
     // The session, made here unless one exists already (then it outlives the window).
     std::unique_ptr<Session> m_ownSession;

@@ -49,11 +49,15 @@ void WinMain::SuppLignCP()
     // answered (and, for a job moving the files, until this function has returned).
     RequestExecutor::WalkGuard walk(Executor());
     FicheListModel *model = ListboxFichCP->ficheModel();
-    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
-    if (lignes.isEmpty()) {
+    if (ListboxFichCP->selectedRowNumbers().isEmpty()) {
         Fncts::Beep();
         return;
     }
+    // The record and turnover windows are filled again from the index once the walk is over:
+    // what they show goes into the index (and to disk) first, or the user's edits would be lost.
+    if (!StockerFenetresAvantSupp())
+        return;
+    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
 
     int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
     bool pourDeBon = false; // ⌥ held when the last question was answered
@@ -107,6 +111,40 @@ void WinMain::SuppLignCP()
         return;
     }
     FinirSuppression(partis);
+}
+
+bool WinMain::StockerFenetresAvantSupp()
+{
+    const bool fiche = RecordWindowOpen();
+    const bool chiAff = TurnoverWindowOpen();
+    if (!fiche && !chiAff)
+        return true;
+    // Storing the record selects its row alone (and a new record's new row): the rows the user
+    // chose to delete are noted by record number and selected again afterwards. A store never
+    // renumbers records nor moves rows; a new record's row is appended.
+    FicheListModel *model = ListboxFichCP->ficheModel();
+    QList<int> choisies;
+    for (int ligne : ListboxFichCP->selectedRowNumbers())
+        choisies.append(model->recordNumber(ligne));
+
+    // A new record (-1) is stored too: the refill would otherwise empty what the user typed. A
+    // blank one is dropped without a question. The turnover window, open alone or beside the
+    // record window, is refilled as well and stores its table likewise (it writes nothing for
+    // a record not yet saved).
+    if (fiche && Autres.stockerFiche && Autres.stockerFiche())
+        return false; // the user went back to the record: nothing is deleted
+    if (chiAff && Autres.stockerChiAff)
+        Autres.stockerChiAff();
+
+    QItemSelectionModel *sel = ListboxFichCP->selectionModel();
+    QItemSelection selection;
+    for (int no : std::as_const(choisies)) {
+        const int ligne = model->rowOfRecord(no);
+        if (ligne >= 0)
+            selection.select(model->index(ligne, 0), model->index(ligne, model->columnCount() - 1));
+    }
+    sel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
 }
 
 void WinMain::SuppFichiersFaits(const SuppJobResult &res)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Drives the real program over the accessibility bus and X: waits for the record list to be
-# filled, checks the menu bar, takes a screenshot of the main window and quits with Ctrl+Q.
+# filled, checks the menu bar, takes a screenshot of the main window, opens, changes, creates and
+# renames records in the record window (E2E_FICHE=1) and quits with Ctrl+Q.
 import os
 import subprocess
 import sys
@@ -57,6 +58,139 @@ def dump(acc, depth=0, out=None):
     return out
 
 
+# ---- the record window -------------------------------------------------------------------------
+DB = os.environ.get("E2E_DB", "")
+CHIAFF = os.path.join(DB, "@@_ChiAff")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def double_click(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdo("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
+    xdo("click", "--repeat", "2", "--delay", "80", "1")
+
+
+def row_of(table, name):
+    t = table.queryTable()
+    return next((r for r in range(t.nRows) if t.getAccessibleAt(r, 2).name == name), -1)
+
+
+def show_row(table, name):
+    """The name cell of the record list's row `name`, scrolled into view with the mouse wheel."""
+    row = wait_for(lambda: row_of(table, name) + 1, what="the row of " + name) - 1
+    box = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    for _ in range(200):
+        cell = table.queryTable().getAccessibleAt(row, 2)
+        e = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        top, bottom = box.y + 30, box.y + box.height - 8          # below the header row
+        if e.height > 0 and e.y >= top and e.y + e.height <= bottom:
+            return cell
+        xdo("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2))
+        xdo("click", "5" if e.y + e.height > bottom else "4")
+        time.sleep(0.05)
+    raise AssertionError("could not scroll to " + name)
+
+
+def record_frame(app):
+    # "Fiche : <name>", or the title of a new record
+    return next((f for f in find_all(app, "frame") if f.name.startswith(("Fiche", "Nouvelle Fiche"))), None)
+
+
+def record_window_id():
+    return xdo("search", "--sync", "--onlyvisible", "--name", "^(Fiche|Nouvelle Fiche)").split()[0]
+
+
+def wait_closed(app, what):
+    wait_for(lambda: record_frame(app) is None, what=what)
+
+
+def close_record_window(app, frame, main_win):
+    """Closes the record window with the main window's "✍" toggle, as a user does."""
+    xdo("windowraise", main_win)          # no window manager: bring the main window up by hand
+    time.sleep(0.3)
+    click(find(frame, "push button", "Fenêtre Fiche") or find(frame, "toggle button", "Fenêtre Fiche"))
+    wait_closed(app, "the record window closed")
+
+
+def named(root, name):
+    return pyatspi.findDescendant(root, lambda a: a is not None and a.name == name)
+
+
+def wait_file(path, pred, what):
+    return wait_for(lambda: os.path.exists(path) and pred(read(path)), 15, what)
+
+
+def record_window_scenarios(app, frame, table, main_win):
+    # 1. Double-click a row: the record opens; a field changed through the keyboard; closed: the
+    #    file holds the new value and nothing else changed.
+    path = os.path.join(DB, "Abeille Garage.txt")
+    before = read(path)
+    double_click(show_row(table, "Abeille Garage"))
+    fiche = wait_for(lambda: record_frame(app), what="the record window")
+    print("record window:", fiche.name)
+    assert "Abeille Garage" in fiche.name, fiche.name
+    code = wait_for(lambda: named(fiche, "Code client"), what="the client code field")
+    wait_for(lambda: code.queryText().getText(0, -1) == "C00003", what="the record shown")
+    time.sleep(0.3)                       # the focus leaves every field once the record is shown
+    xdo("windowfocus", "--sync", record_window_id())
+    click(code)
+    xdo("key", "--clearmodifiers", "ctrl+a")
+    xdo("type", "--delay", "20", "E2E-42")
+    close_record_window(app, frame, main_win)
+    after = wait_file(path, lambda b: b != before, "the record file written")
+    old_lines, new_lines = before.split(b"\r\n"), after.split(b"\r\n")
+    assert new_lines[0] == b"Code Client : \t E2E-42", new_lines[0]
+    assert old_lines[1:] == new_lines[1:], "only the client code line changed"
+    print("record file written: client code changed, every other byte kept")
+
+    # 2. "+" makes a new record: its name typed into the name cell, then closed: "name.txt" and
+    #    no file named ".txt" or "_$.txt".
+    xdo("windowraise", main_win)
+    time.sleep(0.3)
+    click(find(frame, "push button", "Nouvelle fiche") or find(frame, "toggle button", "Nouvelle fiche"))
+    wait_for(lambda: record_frame(app), what="the record window on a new record")
+    time.sleep(0.3)
+    xdo("windowfocus", "--sync", record_window_id())
+    xdo("type", "--delay", "20", "Abysse Nouvelle")
+    xdo("key", "--clearmodifiers", "Return")
+    close_record_window(app, frame, main_win)
+    created = os.path.join(DB, "Abysse Nouvelle.txt")
+    wait_file(created, lambda b: b"\r\nAbysse Nouvelle\r\n" in b, "the new record's file")
+    for stray in (os.path.join(DB, ".txt"), os.path.join(DB, "_$.txt"), os.path.join(CHIAFF, "_$.txt")):
+        assert not os.path.exists(stray), stray
+    wait_for(lambda: row_of(table, "Abysse Nouvelle") >= 0, what="the new record's row")
+    print("new record written as", os.path.basename(created))
+
+    # 3. A rename: the record file takes the new name, and its turnover file follows.
+    old_path = os.path.join(DB, "Abri du Quai.txt")
+    old_ca = os.path.join(CHIAFF, "Abri du Quai_$.txt")
+    before, ca_before = read(old_path), read(old_ca)
+    double_click(show_row(table, "Abri du Quai"))
+    fiche = wait_for(lambda: record_frame(app), what="the record window on the record to rename")
+    ets = wait_for(lambda: named(fiche, "Établissements"), what="the establishments list")
+    wait_for(lambda: ets.queryTable().getAccessibleAt(0, 0).name == "Abri du Quai", what="the record shown")
+    time.sleep(0.3)
+    xdo("windowfocus", "--sync", record_window_id())
+    double_click(ets.queryTable().getAccessibleAt(0, 0))
+    time.sleep(0.3)
+    xdo("key", "--clearmodifiers", "ctrl+a")
+    xdo("type", "--delay", "20", "Abri Renomme")
+    xdo("key", "--clearmodifiers", "Return")
+    close_record_window(app, frame, main_win)
+    new_path = os.path.join(DB, "Abri Renomme.txt")
+    new_ca = os.path.join(CHIAFF, "Abri Renomme_$.txt")
+    after = wait_file(new_path, lambda b: True, "the renamed record file")
+    assert not os.path.exists(old_path), "the old record file is gone"
+    assert after == before.replace(b"\r\nAbri du Quai\r\n", b"\r\nAbri Renomme\r\n"), "only the name changed"
+    assert os.path.exists(new_ca) and not os.path.exists(old_ca), "the turnover file followed"
+    assert read(new_ca) == ca_before, "the turnover file kept its bytes"
+    print("record renamed; its turnover file followed")
+
+
 app = wait_for(lambda: find_app("Quellora"), 30, "the program on the accessibility bus")
 frame = wait_for(lambda: find(app, "frame", "Quellora"), what="the main window")
 if os.environ.get("E2E_DUMP"):
@@ -101,6 +235,9 @@ subprocess.run(["import", "-window", dlg, os.path.join(WORK, "wininfos.png")], c
 xdo("windowfocus", "--sync", dlg)
 xdo("key", "--clearmodifiers", "Escape")
 wait_for(lambda: find(app, "dialog", "À propos de Quellora") is None, what="the about window closed")
+
+if os.environ.get("E2E_FICHE", "0") == "1":
+    record_window_scenarios(app, frame, table, win)
 
 xdo("windowfocus", "--sync", win)  # no window manager: focus the window before typing
 xdo("key", "--clearmodifiers", "ctrl+q")

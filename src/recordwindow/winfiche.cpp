@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace RecordWindow {
 
 namespace {
@@ -517,6 +519,11 @@ void WinFiche::Event_Open()
     m_defLargeColListPers = QLatin1String(kLargeColPersDessin);
     if (const auto t = LargeColAcceptees(app.LargeColListPers, m_defLargeColListPers))
         ColumnWidths::Apply(ListboxPers->horizontalHeader(), *t);
+
+    FairePopType(QString());
+    InitFiche(false, false);
+    if (Principale.fenetreOuverte)
+        Principale.fenetreOuverte(true);
 }
 
 SepTops WinFiche::TopsSep() const
@@ -599,14 +606,45 @@ void WinFiche::SauverEtatFenetre()
 
 void WinFiche::closeEvent(QCloseEvent *e)
 {
+    const std::optional<Qt::KeyboardModifiers> mods = std::exchange(m_modsFermeture, std::nullopt);
+    if (m_sansQuestion) {
+        // The session ends: the record was let go already, nothing is asked or kept.
+        e->accept();
+        s_instance = nullptr; // deleted later: a record opened meanwhile gets a new window
+        if (Principale.fenetreOuverte)
+            Principale.fenetreOuverte(false);
+        return;
+    }
     // While a job runs or a dialog is up the window stays, with everything in it.
     if (!Fncts::DrapMenu()) {
         Fncts::Beep();
         e->ignore();
         return;
     }
+    // The keys of the key press that closed the window, else those held at this moment (the
+    // close box, a menu command).
+    const Qt::KeyboardModifiers held = mods.value_or(QGuiApplication::queryKeyboardModifiers());
+    if (FermFiche(held.testFlag(Qt::ShiftModifier))) {
+        e->ignore();
+        return;
+    }
     SauverEtatFenetre();
     e->accept();
+    s_instance = nullptr; // deleted later: a record opened meanwhile gets a new window
+    if (Principale.fenetreOuverte)
+        Principale.fenetreOuverte(false);
+}
+
+void WinFiche::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape
+        || (e->key() == Qt::Key_W && (e->modifiers() & Qt::ControlModifier))) {
+        m_modsFermeture = e->modifiers();
+        close();
+        m_modsFermeture.reset();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void WinFiche::TimerFocus_Action()

@@ -10,6 +10,7 @@
 
 #include "common/settings.h"
 #include "recordwindow/separfenetres.h"
+#include "store/fichestore.h"
 #include "ui/modifierbutton.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -189,8 +191,54 @@ public:
     void BevButtFiChiAff_Action(Qt::KeyboardModifiers mods);
     void BevButtFiAfWM_Action(Qt::KeyboardModifiers mods);
 
+    // ---- the record shown: filling, storing, writing (winfiche_fiche.cpp) -----------------
+    // Fills the window from the record Session::Bd().NoFiche (-1: a blank new record with grey
+    // hints); clear empties the lists and working state first, show brings the window to the
+    // front. Correction notes of what the window cannot show as stored go to ListCorrigAuto.
+    void InitFiche(bool clear, bool show);
+    // Rebuilds the type popup from the record types of the settings and selects type's row.
+    void FairePopType(const QString &type);
+    // Lets the record go: ends the edits, drops a blank new record, asks the close question
+    // (Shift, an empty or used name), stores the record into the index, writes its file and
+    // updates its row of the record list. True: the window stays on the record, with its edits.
+    bool FermFiche(bool shiftHeld);
+    // The same without any question, for the end of the desktop session: a record that can be
+    // stored under its name is stored and written; nothing else is asked or kept.
+    void FermFicheSansQuestion();
+    // Closes the window once its record is let go: the user's close (the close box, Escape,
+    // Ctrl+W, the main window's button) asks FermFiche; without question, the session's end.
+    void FermerSansQuestion();
+    // The lists' designed column widths back ("+" with Alt and Control).
+    void RetablirLargeursColonnes();
+    // The form as the controls show it, and the controls set from a form.
+    Store::FormFiche FormDepuisControles() const;
+    void AppliquerForm(const Store::FormFiche &form);
+
+    // Working state of the record shown, as filled by InitFiche.
+    QList<DateHeure> TpTabDateNaiss;   // one working birth date per person row (column 8)
+    QList<DateHeure> RappVisDate;      // one date and one text per visit report
+    QStringList RappVisText;
+    int NoRapp = -1;
+    QString ListCorrigAuto;            // correction notes, shown when the record is stored
+    int LBetsLign = 0;                 // the establishments cell edited last
+    int LBetsCol = 0;
+
+    // What the record window asks of the main window, installed once at start-up (a hook not
+    // installed is passed over): the record's row of the record list made the only selected
+    // one (-1: none), the row rewritten after a store (row -1: appended, selected and counted),
+    // the window's opening and closing, the turnover window's title.
+    struct LienPrincipale
+    {
+        std::function<int(int noFiche)> selectionnerLigne;
+        std::function<void(int row, int noFiche)> ecrireLigne;
+        std::function<void(bool ouverte)> fenetreOuverte;
+        std::function<void(const QString &nom)> titreChiAff;
+    };
+    static LienPrincipale Principale;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
@@ -214,4 +262,8 @@ private:
     QString m_defLargeColListEts;
     QString m_defLargeColListPers;
     int m_sepOrgY = 0;
+    // The close under way lets the record go without asking (the session ends).
+    bool m_sansQuestion = false;
+    // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
+    std::optional<Qt::KeyboardModifiers> m_modsFermeture;
 };

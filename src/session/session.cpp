@@ -11,6 +11,7 @@
 #include "session/winmain_textes.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
+#include "store/fichestore.h"
 #include "store/htaccess.h"
 #include "store/suppfiche.h"
 
@@ -112,12 +113,16 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
         Fiche &f = m_bd.Fiches[no];
         if (!f.EcritureEchouee || f.LectureEchouee)
             continue;
-        const SauvResult r = m_app.SauvTxt(Store::CreerTxtFiche(m_bd, no), m_app.DossBdD, f.NomFichEcriture(),
-                                           QString(), true, false);
-        if (r == SauvResult::NotWritten)
-            echecs.append(WinMainTextes::NonSauveFiche(f.CP_NomFich));
-        else
-            f.EcritureEchouee = false;
+        // A record never written yet may have no record name in the index: it takes the one
+        // the record window stored, and its file is made without replacing any other.
+        const bool neuve = f.NomFichDisque.isEmpty();
+        const QString nom = neuve && f.CP_NomFich.isEmpty()
+                                ? Store::NettoyerNomFiche(Store::Item(f.CPEtsNom, 1).toString())
+                                : f.CP_NomFich;
+        const bool libre = !neuve || (!Store::NomFicheRefuse(nom) && FichierNomPris(no, nom).isEmpty());
+        const Ecriture r = libre ? EcrireFiche(no, nom, true) : Ecriture::NonEcrite;
+        if (r == Ecriture::NonEcrite)
+            echecs.append(WinMainTextes::NonSauveFiche(nom));
     }
 
     if (Store::SauvEvnts(m_bd, m_app) == Store::SauvEvntsResult::NonEcrit)

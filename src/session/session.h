@@ -28,6 +28,7 @@
 #include <memory>
 
 class App;
+class SafeWriter;
 class VerMaJClient;
 struct PrefsWinMain;
 struct SuppJobInput;
@@ -91,6 +92,31 @@ public:
     // replacing the index (a reload empties it first) only the preferences are written, since
     // the event list and the access files are only written from a whole index.
     void SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw);
+
+    // ---- writing one record's file, when the record window stores it (ecrirefiche.cpp)
+    // The path of the file "nom.txt" when it lies in the database folder without being the file
+    // of record no (-1: a record not yet in the index) and the record would take that name (a
+    // new record, or a change of name): a file the index does not know (made since the load, or
+    // by another program), which a save must never replace. Empty when the name is free.
+    QString FichierNomPris(int no, const QString &nom) const;
+    // The message that refuses such a name, naming the file.
+    static QString TexteFichierNomPris(const QString &chemin);
+    enum class Ecriture {
+        Refusee,        // the record's file could not be read at load: it is never written back
+        NonEcrite,      // the write failed (told to the user); the record is marked for a retry
+        Ecrite,         // written under its file's present name (a refused rename is retried)
+        EcriteRenommee, // written, then given the name nom + ".txt" with its turnover file
+    };
+    // Writes record no under nom, its cleaned record name. A record never written before gets
+    // the new file "nom.txt", made without ever replacing a file, even one that appears during
+    // the write. A written record goes on under its file's name and then, when nom is not its
+    // record name (letter case counting), takes nom + ".txt" and its turnover file follows;
+    // CP_NomFich and NomFichDisque change only once the file bears the new name. A written
+    // record is stamped with the present time and its failure mark cleared; a failed write marks
+    // it (EcritureEchouee) so that its next close and the quit write it again, stamps nothing,
+    // and the user is told which file (with showMessages). writer: tests make it fail.
+    Ecriture EcrireFiche(int no, const QString &nom, bool showMessages = true,
+                         const SafeWriter *writer = nullptr);
 
     // ---- deletion, once the user has answered (the questions belong to the window)
     // The files of record no leave the database folder (moved into "@@_FichsSupp", or deleted

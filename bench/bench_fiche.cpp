@@ -1,0 +1,120 @@
+// The record window's main road on generated folders of 1,000 to 50,000 records: opening a
+// record from the list (filling the window, finding and selecting its row) and closing it with
+// one change (the store, the file written, the row rewritten in place). Both run whole on the
+// main thread: each must stay well under 30 ms at 50,000 records.
+#include "common/app.h"
+#include "recordwindow/winfiche.h"
+#include "session/listmodel.h"
+#include "session/session.h"
+#include "store/load.h"
+#include "store/rows.h"
+
+#include "gen/benchmain.h"
+#include "gen/gendb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QLineEdit>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// One generated folder per size, loaded into a session, with a record list of every record
+// (the list the main window shows) and the record window's hooks on that list.
+struct Banc
+{
+    explicit Banc(int n)
+        : dossier(n)
+    {
+        App &app = theApp();
+        app.Sfx = false;
+        app.DossBdD = dossier.path;
+        app.NoFormDate = 1;
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
+        session = std::make_unique<Session>(app);
+        Store::LireTsFichs(session->Bd(), dossier.path);
+        QList<QStringList> rows;
+        const BaseDonnees &bd = session->Bd();
+        rows.reserve(bd.Fiches.size());
+        for (int i = 0; i < bd.Fiches.size(); ++i)
+            rows.append(Store::LigneCP(bd.Fiches.at(i), i, 2024, true));
+        model.setRows(rows);
+        WinFiche::Principale.selectionnerLigne = [this](int no) { return model.rowOfRecord(no); };
+        WinFiche::Principale.ecrireLigne = [this](int row, int no) {
+            const Store::LigneModifiee m = Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
+                                                             row < 0 ? QString() : model.cell(row, Store::ColNoFiche),
+                                                             session->Bd().Fiches.at(no), 2024, true);
+            if (m.ajout)
+                model.appendRow(m.ligne);
+            else
+                model.setRowFields(row, m.ligne);
+        };
+    }
+
+    GenDb::DossierTemp dossier;
+    std::unique_ptr<Session> session;
+    FicheListModel model;
+};
+
+Banc &banc(int n)
+{
+    static std::map<int, std::unique_ptr<Banc>> bancs;
+    auto &b = bancs[n];
+    if (!b) {
+        if (WinFiche *w = WinFiche::Existing())
+            delete w; // a window of another folder's session
+        b = std::make_unique<Banc>(n);
+    }
+    return *b;
+}
+
+// The record to work on at an iteration: spread over the whole list.
+int noFiche(const Banc &b, qint64 i)
+{
+    return int((i * 7919) % b.session->Bd().Fiches.size());
+}
+
+void BM_OuvrirFiche(benchmark::State &state)
+{
+    Banc &b = banc(int(state.range(0)));
+    b.session->Bd().NoFiche = 0;
+    WinFiche &w = WinFiche::Instance();
+    qint64 i = 0;
+    for (auto _ : state) {
+        const int no = noFiche(b, ++i);
+        b.session->Bd().NoFiche = no;
+        w.InitFiche(true, false);
+        // The selection of its row that follows the opening.
+        benchmark::DoNotOptimize(b.model.rowOfRecord(no));
+    }
+}
+
+void BM_FermerFicheAvecChangement(benchmark::State &state)
+{
+    Banc &b = banc(int(state.range(0)));
+    b.session->Bd().NoFiche = 0;
+    WinFiche &w = WinFiche::Instance();
+    qint64 i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int no = noFiche(b, ++i);
+        b.session->Bd().NoFiche = no;
+        w.InitFiche(true, false);
+        w.TextFieldCodeClient->setText(QStringLiteral("CL%1").arg(i));
+        state.ResumeTiming();
+        if (w.FermFiche(false))
+            state.SkipWithError("the record window stayed on its record");
+    }
+}
+
+BENCHMARK(BM_OuvrirFiche)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FermerFicheAvecChangement)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui);
+}

@@ -1,0 +1,367 @@
+// The record shown in the record window: filled from the record index, let go through the close
+// question, stored back into the index and written to its file.
+//
+// The window only moves values between its controls and a Store::FormFiche: the cleaning, the
+// storing and their decisions are the store's pure functions, and the file is written by the
+// session. Main thread.
+#include "recordwindow/winfiche.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/textclean.h"
+#include "session/session.h"
+#include "store/dates.h"
+#include "ui/columnwidths.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTimer>
+
+WinFiche::LienPrincipale WinFiche::Principale;
+
+namespace {
+
+const QString kLf = QStringLiteral("\n");
+const QString kCr = QStringLiteral("\r");
+
+// What a text area holds, every line end a LF: the document's raw text keeps non-breaking
+// spaces (its plain text would turn them into spaces and so change the record).
+QString texteZone(const QPlainTextEdit *z)
+{
+    QString t = z->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, u'\n');
+    t.replace(QChar::LineSeparator, u'\n');
+    return t;
+}
+
+void ecrireZone(QPlainTextEdit *z, const QString &texte)
+{
+    const QString t = Fncts::NormLineEnds(texte, kLf);
+    if (texteZone(z) != t)
+        z->setPlainText(t);
+}
+
+void ecrireChamp(QLineEdit *l, const QString &texte)
+{
+    if (l->text() != texte)
+        l->setText(texte);
+}
+
+QString cellule(const QTableWidget *t, int row, int col)
+{
+    const QTableWidgetItem *it = t->item(row, col);
+    return it ? it->text() : QString();
+}
+
+void ecrireCellule(QTableWidget *t, int row, int col, const QString &texte)
+{
+    if (QTableWidgetItem *it = t->item(row, col)) {
+        if (it->text() != texte)
+            it->setText(texte);
+    } else {
+        t->setItem(row, col, new QTableWidgetItem(texte));
+    }
+}
+
+// A cell still being edited goes into its list, as leaving it would have done.
+void finirEdition(QAbstractItemView *v)
+{
+    // The open editor lies on the view's viewport (the focus may be elsewhere while the window
+    // is not the active one).
+    QWidget *editeur = nullptr;
+    for (QWidget *w : v->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible()) {
+            editeur = w;
+            break;
+        }
+    }
+    QAbstractItemDelegate *d = v->itemDelegateForIndex(v->currentIndex());
+    if (!editeur || !d)
+        return;
+    Q_EMIT d->commitData(editeur);
+    Q_EMIT d->closeEditor(editeur, QAbstractItemDelegate::NoHint);
+}
+
+} // namespace
+
+void WinFiche::FairePopType(const QString &type)
+{
+    const QStringList &types = theApp().DiffTypes;
+    const QSignalBlocker bloque(PopMenuType);
+    PopMenuType->clear();
+    if (types.isEmpty()) {
+        // The types are known once the load has ended: until then the popup says it waits.
+        PopMenuType->addItem(Localisation::Txt_Attente());
+        PopMenuType->setCurrentIndex(0);
+        return;
+    }
+    PopMenuType->addItems(types);
+    PopMenuType->setCurrentIndex(Store::FairePopType(types, type));
+}
+
+void WinFiche::InitFiche(bool clear, bool show)
+{
+    // Without a session (a window made on its own) there is no record: a blank new one.
+    static const BaseDonnees sansSession;
+    const Session *session = Session::Existing();
+    const BaseDonnees &bd = session ? session->Bd() : sansSession;
+    const App &app = theApp();
+
+    if (!clear
+        && (ListboxEts->rowCount() > 0 || ListboxPers->rowCount() > 0 || !RappVisDate.isEmpty()
+            || !RappVisText.isEmpty() || !TpTabDateNaiss.isEmpty())) {
+        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinFichCtPt.InitFiche\n"
+                                     "ListBoxs and Arrays not initialized !"));
+    }
+    // What the lists held belongs to the record let go: it is never mixed with this one.
+    ListboxEts->setRowCount(0);
+    ListboxPers->setRowCount(0);
+
+    QStringList typeRows;
+    typeRows.reserve(PopMenuType->count());
+    for (int i = 0; i < PopMenuType->count(); ++i)
+        typeRows.append(PopMenuType->itemText(i));
+    const Store::ChargeFiche c = Store::InitFiche(bd, bd.NoFiche, typeRows, app.NoFormDate,
+                                                  DateHeure::Maintenant());
+    NoFiche = c.nouvelle ? -1 : bd.NoFiche;
+
+    setWindowTitle(c.titre);
+    TextFieldCodeClient->setPlaceholderText(c.phCodeClient);
+    TextFieldSiteWeb->setPlaceholderText(c.phSiteWeb);
+    TextFieldIdAcces->setPlaceholderText(c.phIdAcces);
+    TextFieldCodeAcces->setPlaceholderText(c.phCodeAcces);
+    {
+        const QSignalBlocker b1(PopMenuType);
+        const QSignalBlocker b2(PopMenuRang);
+        if (c.rowType < PopMenuType->count())
+            PopMenuType->setCurrentIndex(c.rowType);
+        PopMenuRang->setCurrentIndex(c.rowRang);
+    }
+    AppliquerForm(c.form);
+    RappVisDate = c.RappVisDate;
+    RappVisText = c.RappVisText;
+    NoRapp = c.NoRapp;
+    QTextCursor curseur = TextAreaRappVis->textCursor();
+    curseur.setPosition(0);
+    TextAreaRappVis->setTextCursor(curseur);
+
+    if (show) {
+        this->show();
+        raise();
+        activateWindow();
+    }
+    if (c.nouvelle) {
+        // The record name is typed first.
+        LBetsLign = 0;
+        LBetsCol = 0;
+        QTimer::singleShot(0, this, [this] {
+            if (NoFiche == -1 && ListboxEts->rowCount() > 0) {
+                ListboxEts->setCurrentCell(0, 0);
+                ListboxEts->editItem(ListboxEts->item(0, 0));
+            }
+        });
+    } else {
+        TimerFocus.start();
+    }
+}
+
+Store::FormFiche WinFiche::FormDepuisControles() const
+{
+    Store::FormFiche f;
+    f.CodeClient = TextFieldCodeClient->text();
+    f.Type = PopMenuType->currentText();
+    f.Rang = PopMenuRang->currentText();
+    f.SiteWeb = TextFieldSiteWeb->text();
+    f.IdAcces = TextFieldIdAcces->text();
+    f.CodeAcces = TextFieldCodeAcces->text();
+    f.Marques = texteZone(TextAreaMarques);
+    f.Notes = texteZone(TextAreaNotes);
+    // The reports text is kept with CR line ends, as stored.
+    f.RappVis = texteZone(TextAreaRappVis);
+    f.RappVis.replace(u'\n', u'\r');
+    const int nbEts = ListboxEts->rowCount();
+    f.Ets.reserve(nbEts);
+    for (int r = 0; r < nbEts; ++r) {
+        Store::LigneEts l;
+        for (int c = 0; c < 6; ++c)
+            l.col[c] = cellule(ListboxEts, r, c);
+        f.Ets.append(std::move(l));
+    }
+    const int nbPers = ListboxPers->rowCount();
+    f.Pers.reserve(nbPers);
+    for (int r = 0; r < nbPers; ++r) {
+        Store::LignePers l;
+        for (int c = 0; c < 6; ++c)
+            l.col[c] = cellule(ListboxPers, r, c);
+        l.dateNaiss = cellule(ListboxPers, r, 6);
+        const QString id = cellule(ListboxPers, r, 7);
+        l.dateId = id.isEmpty() ? QStringLiteral("-1") : id;
+        bool ok = false;
+        const int no = cellule(ListboxPers, r, 8).toInt(&ok);
+        l.noTpDate = ok ? no : -1;
+        f.Pers.append(std::move(l));
+    }
+    f.TpTabDateNaiss = TpTabDateNaiss;
+    f.ListCorrigAuto = ListCorrigAuto;
+    return f;
+}
+
+void WinFiche::AppliquerForm(const Store::FormFiche &f)
+{
+    ecrireChamp(TextFieldCodeClient, f.CodeClient);
+    ecrireChamp(TextFieldSiteWeb, f.SiteWeb);
+    ecrireChamp(TextFieldIdAcces, f.IdAcces);
+    ecrireChamp(TextFieldCodeAcces, f.CodeAcces);
+    ecrireZone(TextAreaMarques, f.Marques);
+    ecrireZone(TextAreaNotes, f.Notes);
+    ecrireZone(TextAreaRappVis, f.RappVis);
+    {
+        const QSignalBlocker b1(PopMenuType);
+        const QSignalBlocker b2(PopMenuRang);
+        if (PopMenuType->currentText() != f.Type) {
+            const int i = PopMenuType->findText(f.Type, Qt::MatchFixedString);
+            if (i >= 0)
+                PopMenuType->setCurrentIndex(i);
+        }
+        if (PopMenuRang->currentText() != f.Rang) {
+            const int i = PopMenuRang->findText(f.Rang, Qt::MatchFixedString);
+            if (i >= 0)
+                PopMenuRang->setCurrentIndex(i);
+        }
+    }
+    {
+        // Filling is not editing: the lists' edit handlers are not told.
+        const QSignalBlocker b1(ListboxEts);
+        const QSignalBlocker b2(ListboxPers);
+        ListboxEts->setRowCount(int(f.Ets.size()));
+        for (int r = 0; r < f.Ets.size(); ++r)
+            for (int c = 0; c < 6; ++c)
+                ecrireCellule(ListboxEts, r, c, f.Ets.at(r).col[c]);
+        ListboxPers->setRowCount(int(f.Pers.size()));
+        for (int r = 0; r < f.Pers.size(); ++r) {
+            const Store::LignePers &l = f.Pers.at(r);
+            for (int c = 0; c < 6; ++c)
+                ecrireCellule(ListboxPers, r, c, l.col[c]);
+            ecrireCellule(ListboxPers, r, 6, l.dateNaiss);
+            ecrireCellule(ListboxPers, r, 7, l.dateId);
+            ecrireCellule(ListboxPers, r, 8, QString::number(l.noTpDate));
+        }
+    }
+    TpTabDateNaiss = f.TpTabDateNaiss;
+    ListCorrigAuto = f.ListCorrigAuto;
+}
+
+bool WinFiche::FermFiche(bool shiftHeld)
+{
+    if (BevButtEditRapp->isChecked())
+        EditRapp(false);
+    // A field or a cell being edited is left: its own cleaning runs before anything is read.
+    finirEdition(ListboxEts);
+    finirEdition(ListboxPers);
+    CanvFocus->setFocus(Qt::OtherFocusReason);
+
+    Session *session = Session::Existing();
+    if (!session)
+        return false; // no index to store into
+    BaseDonnees &bd = session->Bd();
+    const App &app = theApp();
+    const Store::FormFiche form = FormDepuisControles();
+    const Store::DecisionFermeture d = Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !m_sansQuestion);
+
+    const auto revenirAuNom = [this] {
+        LBetsLign = 0;
+        LBetsCol = 0;
+        if (ListboxEts->rowCount() > 0) {
+            ListboxEts->setCurrentCell(0, 0);
+            ListboxEts->editItem(ListboxEts->item(0, 0));
+        }
+    };
+
+    switch (d.action) {
+    case Store::ActionFermeture::Abandonner:
+        return false;
+    case Store::ActionFermeture::Question: {
+        if (m_sansQuestion)
+            return false; // nobody to answer: what cannot be stored under a name is not stored
+        Fncts::Beep();
+        // "Ne pas enregistrer" is the only way to leave without storing: Escape and the close
+        // box of the question go back to the record, as "Revenir" does.
+        const int reponse = Fncts::MyDialogBox(d.message, QString(), Localisation::Btn_Revenir(), QString(),
+                                               Localisation::Btn_NePasEnreg(), d.icon);
+        if (reponse == 3)
+            return false;
+        if (d.editerNom)
+            revenirAuNom();
+        return true;
+    }
+    case Store::ActionFermeture::Stocker:
+        break;
+    }
+
+    // A file of that name the index does not know is never replaced: the user renames.
+    const QString pris = session->FichierNomPris(bd.NoFiche, d.nom);
+    if (!pris.isEmpty()) {
+        if (m_sansQuestion)
+            return false;
+        Fncts::Beep();
+        Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(), Localisation::Btn_Ok(), QString(),
+                           QString(), 1);
+        revenirAuNom();
+        return true;
+    }
+
+    const int row = Principale.selectionnerLigne ? Principale.selectionnerLigne(bd.NoFiche) : -1;
+
+    const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
+    AppliquerForm(r.form);
+    if (!r.form.ListCorrigAuto.isEmpty() && !m_sansQuestion) {
+        Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 0);
+    }
+    const int n = Store::AppliquerFinFiche(bd, r);
+    if (n < 0)
+        return false;
+    NoFiche = n;
+    if (r.datesChanged && session->Suivis.refaireListeEvnts)
+        session->Suivis.refaireListeEvnts();
+
+    if (r.mustWrite) {
+        session->EcrireFiche(n, d.nom, !m_sansQuestion);
+        if (Principale.ecrireLigne)
+            Principale.ecrireLigne(row, n);
+    }
+    if (Principale.titreChiAff)
+        Principale.titreChiAff(d.nom);
+    return false;
+}
+
+void WinFiche::FermFicheSansQuestion()
+{
+    m_sansQuestion = true;
+    FermFiche(false);
+    m_sansQuestion = false;
+}
+
+void WinFiche::FermerSansQuestion()
+{
+    FermFicheSansQuestion();
+    m_sansQuestion = true;
+    close();
+}
+
+void WinFiche::RetablirLargeursColonnes()
+{
+    ColumnWidths::Apply(ListboxEts->horizontalHeader(), m_defLargeColListEts);
+    ColumnWidths::Apply(ListboxPers->horizontalHeader(), m_defLargeColListPers);
+}

@@ -1,0 +1,143 @@
+// The record window plugged into the real main window: records opened from the list in each
+// mode, the record shown stored before another replaces it, the row rewritten in place or
+// appended, the close at the end of the desktop session.
+#include "app/fenetrefiche.h"
+
+#include "mainwindow/winmain_fixture.h"
+#include "mainwindow/winmain_controls.h"
+#include "recordwindow/winfiche.h"
+#include "session/listmodel.h"
+#include "store/rows.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+
+using namespace wmtest;
+
+namespace {
+
+class FenetreFicheTest : public WinMainTest
+{
+protected:
+    void SetUp() override
+    {
+        WinMainTest::SetUp();
+        EcrirePrefs(Base());
+        for (const char *nom : {"Alpha", "Bravo", "Charlie"})
+            EcrireFiche(Base(), FicheDe(QString::fromLatin1(nom)));
+        WinMain &w = Fenetre();
+        InstallerFenetreFiche(w, w.Sess());
+        Demarrer();
+        ASSERT_EQ(Lignes(), 3);
+    }
+
+    void TearDown() override
+    {
+        if (WinFiche *f = WinFiche::Existing())
+            delete f;
+        WinFiche::Principale = {};
+        WinMainTest::TearDown();
+    }
+
+    int No(const QString &nom) const
+    {
+        const BaseDonnees &bd = m_win->Bd();
+        for (int i = 0; i < bd.Fiches.size(); ++i)
+            if (bd.Fiches.at(i).CP_NomFich == nom)
+                return i;
+        return -1;
+    }
+    int Ligne(const QString &nom) { return m_win->ChLignListBoxCP(No(nom), false); }
+    QString NomMontre() const
+    {
+        const WinFiche *f = WinFiche::Existing();
+        return f && f->ListboxEts->item(0, 0) ? f->ListboxEts->item(0, 0)->text() : QString();
+    }
+    void Evenements() { QTest::qWait(20); }
+};
+
+} // namespace
+
+TEST_F(FenetreFicheTest, ARowOpensTheWindowAndOtherRowsReplaceItsRecordAfterStoringIt)
+{
+    WinMain &w = *m_win;
+    w.OuvrFiche(Ligne("Bravo"), -1, -1);
+    ASSERT_NE(WinFiche::Existing(), nullptr);
+    EXPECT_EQ(NomMontre(), QStringLiteral("Bravo"));
+    EXPECT_EQ(w.Bd().NoFiche, No("Bravo"));
+    EXPECT_TRUE(w.BevButtEditFichCP->Value());
+    Evenements();
+    EXPECT_EQ(w.ListboxFichCP->listIndex(), Ligne("Bravo"));
+
+    // Edited, then another row followed (mode 2): stored, written, its row rewritten in place.
+    WinFiche &f = *WinFiche::Existing();
+    f.TextFieldCodeClient->setText(QStringLiteral("CL42"));
+    const QByteArray avant = Lire(Base() + QStringLiteral("Bravo.txt"));
+    const int bravo = No("Bravo");
+    w.OuvrFiche(Ligne("Charlie"), 2, -1);
+    EXPECT_EQ(WinFiche::Existing(), &f);
+    EXPECT_EQ(NomMontre(), QStringLiteral("Charlie"));
+    EXPECT_EQ(w.Bd().NoFiche, No("Charlie"));
+    EXPECT_EQ(w.Bd().Fiches.at(bravo).CP_CodeClient, QStringLiteral("CL42"));
+    EXPECT_NE(Lire(Base() + QStringLiteral("Bravo.txt")), avant);
+    EXPECT_EQ(Lignes(), 3);
+    Evenements();
+    EXPECT_EQ(w.ListboxFichCP->listIndex(), Ligne("Charlie"));
+}
+
+TEST_F(FenetreFicheTest, ARecordTheUserGoesBackToStaysShown)
+{
+    WinMain &w = *m_win;
+    w.OuvrFiche(Ligne("Bravo"), -1, -1);
+    WinFiche &f = *WinFiche::Existing();
+    f.ListboxEts->item(0, 0)->setText(QString());
+    testsupport::fakeUi().answers = {1};
+    w.OuvrFiche(Ligne("Charlie"), -1, -1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(w.Bd().NoFiche, No("Bravo"));
+    EXPECT_EQ(NomMontre(), QString());
+    Evenements();
+    EXPECT_EQ(w.ListboxFichCP->listIndex(), Ligne("Bravo"));
+}
+
+TEST_F(FenetreFicheTest, ANewRecordGetsItsFileAndARowAtTheEnd)
+{
+    WinMain &w = *m_win;
+    w.OuvrFiche(Ligne("Alpha"), -1, -1);
+    w.OuvrFiche(-2, -1, -1);
+    EXPECT_EQ(w.Bd().NoFiche, -1);
+    Evenements();
+    EXPECT_EQ(w.ListboxFichCP->listIndex(), -1);
+
+    QPointer<WinFiche> f = WinFiche::Existing();
+    ASSERT_TRUE(f);
+    f->ListboxEts->item(0, 0)->setText(QStringLiteral("Delta"));
+    f->close();
+    EXPECT_EQ(WinFiche::Existing(), nullptr);
+    EXPECT_FALSE(w.BevButtEditFichCP->Value());
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Delta.txt")));
+    ASSERT_EQ(Lignes(), 4);
+    EXPECT_EQ(w.ListboxFichCP->ficheModel()->recordNumber(3), No("Delta"));
+    EXPECT_EQ(w.ListboxFichCP->listIndex(), 3);
+}
+
+TEST_F(FenetreFicheTest, NoRowAndNoRecordOnlyBeeps)
+{
+    const int bips = Fncts::BeepCount();
+    m_win->OuvrFiche(-1, -1, -1);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    EXPECT_EQ(WinFiche::Existing(), nullptr);
+}
+
+TEST_F(FenetreFicheTest, TheEndOfTheDesktopSessionWritesTheRecordWithoutAQuestion)
+{
+    WinMain &w = *m_win;
+    w.OuvrFiche(Ligne("Alpha"), -1, -1);
+    WinFiche::Existing()->TextFieldCodeClient->setText(QStringLiteral("CL9"));
+    w.Autres.fermerFicheSansQuestion();
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(WinFiche::Existing(), nullptr);
+    EXPECT_EQ(w.Bd().Fiches.at(No("Alpha")).CP_CodeClient, QStringLiteral("CL9"));
+    EXPECT_TRUE(Lire(Base() + QStringLiteral("Alpha.txt")).contains("CL9"));
+}

@@ -1,0 +1,378 @@
+// The record window's main road: a record of a database folder filled into the window, let go
+// through the close question, stored and written; a new record typed and written.
+#include "recordwindow/winfiche.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/textclean.h"
+#include "session/session.h"
+#include "store/fichefile.h"
+#include "store/fichestore.h"
+#include "store/load.h"
+
+#include "testfiles.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QByteArray octetsEcrits(const QString &texte)
+{
+    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
+    if (!t.endsWith(QStringLiteral("\r\n")))
+        t += QStringLiteral("\r\n");
+    return t.toUtf8();
+}
+
+struct EtatFichier
+{
+    QByteArray octets;
+    QDateTime modif;
+    bool operator==(const EtatFichier &) const = default;
+};
+
+// Every file below folder, with its bytes and modification time.
+std::map<QString, EtatFichier> etat(const QString &folder)
+{
+    std::map<QString, EtatFichier> m;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        m[p.mid(folder.size())] = {readBytes(p), QFileInfo(p).lastModified()};
+    }
+    return m;
+}
+
+QStringList changes(const std::map<QString, EtatFichier> &a, const std::map<QString, EtatFichier> &b)
+{
+    QStringList c;
+    for (const auto &[k, v] : a)
+        if (!b.count(k) || !(b.at(k) == v))
+            c << k;
+    for (const auto &[k, v] : b)
+        if (!a.count(k))
+            c << k;
+    return c;
+}
+
+class WinFicheFicheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        m_saved = static_cast<AppSettings &>(theApp());
+        Fncts::SetStartupDone(true);
+        ASSERT_TRUE(m_base.isValid());
+        ASSERT_FALSE(testDataDir().isEmpty()) << "QUELLORA_TEST_DATA is not set";
+        ASSERT_TRUE(copyTree(testDataDir() + QStringLiteral("base"), m_base.path()));
+        App &app = theApp();
+        app.Sfx = false;
+        app.DossBdD = Base();
+        app.NoFormDate = 1;
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
+        app.WficheCoord = {10, 40, 700, 455};
+        session = std::make_unique<Session>(app);
+        Store::LireTsFichs(session->Bd(), Base());
+        WinFiche::Principale = {};
+        WinFiche::Principale.selectionnerLigne = [this](int no) {
+            selections << no;
+            return no >= 0 ? no : -1; // the list shows every record, row = number
+        };
+        WinFiche::Principale.ecrireLigne = [this](int row, int n) { lignes << std::pair(row, n); };
+        testsupport::resetFakeUi();
+    }
+
+    void TearDown() override
+    {
+        if (WinFiche *w = WinFiche::Existing())
+            delete w;
+        WinFiche::Principale = {};
+        session.reset();
+        static_cast<AppSettings &>(theApp()) = m_saved;
+        Fncts::SetStartupDone(false);
+    }
+
+    QString Base() const { return m_base.path() + u'/'; }
+    BaseDonnees &Bd() { return session->Bd(); }
+    int NoDuFichier(const QString &fichier)
+    {
+        for (int i = 0; i < Bd().Fiches.size(); ++i)
+            if (Bd().Fiches.at(i).NomFichDisque == fichier)
+                return i;
+        return -1;
+    }
+    // The window showing record no (-1: new).
+    WinFiche &Ouvrir(int no)
+    {
+        Bd().NoFiche = no;
+        if (WinFiche *w = WinFiche::Existing()) {
+            w->InitFiche(true, false);
+            return *w;
+        }
+        return WinFiche::Instance();
+    }
+    static void Cellule(QTableWidget *t, int row, int col, const QString &texte)
+    {
+        if (QTableWidgetItem *it = t->item(row, col))
+            it->setText(texte);
+        else
+            t->setItem(row, col, new QTableWidgetItem(texte));
+    }
+
+    AppSettings m_saved;
+    QTemporaryDir m_base;
+    std::unique_ptr<Session> session;
+    QList<int> selections;
+    QList<std::pair<int, int>> lignes;
+};
+
+} // namespace
+
+TEST_F(WinFicheFicheTest, EveryRecordClosedUnchangedLeavesEveryFileAsItWas)
+{
+    int sansCorrection = 0;
+    for (int no = 0; no < Bd().Fiches.size(); ++no) {
+        const Fiche f = Bd().Fiches.at(no);
+        SCOPED_TRACE(f.NomFichDisque.toStdString());
+        testsupport::resetFakeUi();
+        lignes.clear();
+        const auto avant = etat(Base());
+        WinFiche &w = Ouvrir(no);
+        EXPECT_EQ(w.windowTitle(), Localisation::Txt_FicheTitr() + f.CP_NomFich);
+        EXPECT_EQ(w.ListboxEts->item(0, 0) ? w.ListboxEts->item(0, 0)->text() : QString(),
+                  Store::Item(f.CPEtsNom, 1).toString());
+        if (Store::NettoyerNomFiche(Store::Item(f.CPEtsNom, 1).toString()).isEmpty()) {
+            // No main establishment's name: the close question, answered by Escape, keeps it.
+            EXPECT_TRUE(w.FermFiche(false));
+            EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+            EXPECT_EQ(changes(avant, etat(Base())), QStringList());
+            continue;
+        }
+        EXPECT_FALSE(w.FermFiche(false));
+        // The row is selected whatever happens next.
+        EXPECT_EQ(selections.last(), no);
+        if (!testsupport::fakeUi().dialogs.isEmpty() || f.LectureEchouee)
+            continue; // a corrected record is written once; an unreadable one never is
+        ++sansCorrection;
+        EXPECT_EQ(changes(avant, etat(Base())), QStringList());
+        EXPECT_TRUE(lignes.isEmpty());
+        EXPECT_EQ(Bd().Fiches.at(no).CP_DateModif, f.CP_DateModif);
+    }
+    EXPECT_GE(sansCorrection, 4);
+}
+
+TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)
+{
+    struct Cas
+    {
+        const char *quoi;
+        std::function<void(WinFiche &)> changer;
+    };
+    const Cas cas[] = {
+        {"client code", [](WinFiche &w) { w.TextFieldCodeClient->setText(QStringLiteral("CL77")); }},
+        {"rank", [](WinFiche &w) { w.PopMenuRang->setCurrentIndex(1); }},
+        {"notes", [](WinFiche &w) { w.TextAreaNotes->setPlainText(QStringLiteral("Ligne 1\nLigne 2")); }},
+        {"a person's phone", [](WinFiche &w) { Cellule(w.ListboxPers, 0, 3, QStringLiteral("01 02 03 04 05")); }},
+    };
+    const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+    ASSERT_GE(no, 0);
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        lignes.clear();
+        const auto avant = etat(Base());
+        const DateHeure date = DateHeure::FromParts(2020, 1, 2, 3, 4, 5);
+        Bd().Fiches[no].CP_DateModif = date;
+        WinFiche &w = Ouvrir(no);
+        c.changer(w);
+        EXPECT_FALSE(w.FermFiche(false));
+        EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Atelier Dumont.txt")});
+        EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")),
+                  octetsEcrits(Store::CreerTxtFiche(Bd(), no)));
+        EXPECT_NE(Bd().Fiches.at(no).CP_DateModif, date);
+        EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{no, no}}));
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    }
+    EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient, QStringLiteral("CL77"));
+    EXPECT_EQ(Bd().Fiches.at(no).CP_Note, QStringLiteral("Ligne 1\rLigne 2"));
+}
+
+TEST_F(WinFicheFicheTest, ANewRecordIsTypedAndWrittenUnderItsName)
+{
+    const int nb = int(Bd().Fiches.size());
+    WinFiche &w = Ouvrir(-1);
+    EXPECT_EQ(w.windowTitle(), Localisation::Txt_FicheTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
+    EXPECT_EQ(w.TextFieldCodeClient->placeholderText(), QStringLiteral("CL21HJ"));
+    EXPECT_EQ(w.PopMenuRang->currentText(), QStringLiteral("--"));
+    EXPECT_EQ(w.PopMenuType->currentText(), QStringLiteral("Cl"));
+    ASSERT_EQ(w.ListboxEts->rowCount(), 1);
+
+    // Blank: dropped silently, even with Shift.
+    EXPECT_FALSE(w.FermFiche(true));
+    EXPECT_FALSE(w.FermFiche(false));
+    EXPECT_EQ(Bd().Fiches.size(), nb);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+
+    // A name with blanks to collapse and a "/" that cannot be in a file name.
+    Cellule(w.ListboxEts, 0, 0, QStringLiteral("  Café  du/Port "));
+    w.TextFieldCodeClient->setText(QStringLiteral("CL1"));
+    const auto avant = etat(Base());
+    EXPECT_FALSE(w.FermFiche(false));
+    ASSERT_EQ(Bd().Fiches.size(), nb + 1);
+    EXPECT_EQ(Bd().NoFiche, nb);
+    EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Café duPort"));
+    EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Café duPort.txt")});
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Café duPort.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), nb)));
+    EXPECT_EQ(Bd().Fiches.at(nb).CP_NomFich, QStringLiteral("Café duPort"));
+    // No row yet: appended.
+    EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{-1, nb}}));
+}
+
+TEST_F(WinFicheFicheTest, ANameTakenOnDiskIsRefusedAndTheTypingKept)
+{
+    const QString pris = Base() + QStringLiteral("Prise.txt");
+    writeBytes(pris, "autre\r\n");
+    const int nb = int(Bd().Fiches.size());
+    WinFiche &w = Ouvrir(-1);
+    Cellule(w.ListboxEts, 0, 0, QStringLiteral("Prise"));
+    w.TextFieldCodeClient->setText(QStringLiteral("CL5"));
+    const auto avant = etat(Base());
+    EXPECT_TRUE(w.FermFiche(false));
+    EXPECT_EQ(Bd().Fiches.size(), nb);
+    EXPECT_EQ(changes(avant, etat(Base())), QStringList());
+    EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Prise"));
+    EXPECT_EQ(w.TextFieldCodeClient->text(), QStringLiteral("CL5"));
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(pris));
+    EXPECT_TRUE(lignes.isEmpty());
+}
+
+TEST_F(WinFicheFicheTest, RenamingARecordRenamesItsFileAndItsTurnoverFile)
+{
+    struct Cas
+    {
+        const char *quoi;
+        QString fichier, nom, chiAffAvant, chiAffApres;
+    };
+    const Cas cas[] = {
+        {"another name", "Atelier Dumont.txt", "Atelier Durand", "Atelier Dumont_$.txt", "Atelier Durand_$.txt"},
+        {"letter case only", "Tabulations.txt", "TABULATIONS", "Tabulations_$.txt", "TABULATIONS_$.txt"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const int no = NoDuFichier(c.fichier);
+        ASSERT_GE(no, 0);
+        WinFiche &w = Ouvrir(no);
+        Cellule(w.ListboxEts, 0, 0, c.nom);
+        EXPECT_FALSE(w.FermFiche(false));
+        EXPECT_FALSE(QFileInfo::exists(Base() + c.fichier));
+        EXPECT_EQ(readBytes(Base() + c.nom + QStringLiteral(".txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), no)));
+        EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant));
+        EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffApres));
+        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich, c.nom);
+    }
+}
+
+TEST_F(WinFicheFicheTest, TheCloseQuestionKeepsTheWindowUnlessNotSavingIsChosen)
+{
+    const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+    ASSERT_GE(no, 0);
+    struct Cas
+    {
+        const char *quoi;
+        bool shift;
+        QString nom; // typed into the name cell; empty text keeps the record's name
+        int reponse; // 1 Revenir, 3 Ne pas enregistrer, 0 Escape or the close box
+        bool reste;
+        bool editeNom;
+    };
+    const Cas cas[] = {
+        {"Shift, Revenir", true, {}, 1, true, false},
+        {"Shift, Escape", true, {}, 0, true, false},
+        {"Shift, Ne pas enregistrer", true, {}, 3, false, false},
+        {"empty name, Revenir", false, QStringLiteral(" \t\\ "), 1, true, true},
+        {"empty name, Ne pas enregistrer", false, QStringLiteral(" \t\\ "), 3, false, false},
+        {"name \"..\", Revenir", false, QStringLiteral(".."), 1, true, true},
+        {"name of another record, Revenir", false, QStringLiteral("MINIMAL"), 1, true, true},
+        {"name of another record, Escape", false, QStringLiteral("MINIMAL"), 0, true, true},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        testsupport::fakeUi().answers = {c.reponse};
+        const Fiche f = Bd().Fiches.at(no);
+        const auto avant = etat(Base());
+        WinFiche &w = Ouvrir(no);
+        w.TextFieldCodeClient->setText(QStringLiteral("modifié"));
+        if (!c.nom.isNull())
+            Cellule(w.ListboxEts, 0, 0, c.nom);
+        EXPECT_EQ(w.FermFiche(c.shift), c.reste);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        const Fncts::DialogRequest &d = testsupport::fakeUi().dialogs.at(0);
+        EXPECT_EQ(d.actionCaption, QStringLiteral("Revenir"));
+        EXPECT_EQ(d.alternateCaption, QStringLiteral("Ne pas enregistrer"));
+        EXPECT_TRUE(d.message.endsWith(Localisation::Txt_FermSsEnreg()));
+        // Nothing stored or written either way; a window that stays keeps its edits.
+        EXPECT_EQ(changes(avant, etat(Base())), QStringList());
+        EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient, f.CP_CodeClient);
+        if (c.reste)
+            EXPECT_EQ(w.TextFieldCodeClient->text(), QStringLiteral("modifié"));
+        if (c.editeNom) {
+            // Back to the name cell, being edited.
+            EXPECT_EQ(w.LBetsLign, 0);
+            EXPECT_EQ(w.LBetsCol, 0);
+            EXPECT_EQ(w.ListboxEts->currentRow(), 0);
+            EXPECT_EQ(w.ListboxEts->currentColumn(), 0);
+        }
+    }
+}
+
+TEST_F(WinFicheFicheTest, ShiftEscapeClosesThroughTheCloseQuestion)
+{
+    const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+    WinFiche &w = Ouvrir(no);
+    QPointer<WinFiche> p(&w);
+    w.TextFieldCodeClient->setText(QStringLiteral("modifié"));
+    testsupport::fakeUi().answers = {1};
+    QTest::keyClick(&w, Qt::Key_Escape, Qt::ShiftModifier);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(w.isVisible() || WinFiche::Existing() == &w);
+    EXPECT_EQ(w.TextFieldCodeClient->text(), QStringLiteral("modifié"));
+
+    // A plain close stores and writes.
+    testsupport::resetFakeUi();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(WinFiche::Existing(), nullptr);
+    EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient, QStringLiteral("modifié"));
+}
+
+TEST_F(WinFicheFicheTest, AltControlPlusRestoresTheDesignedColumnWidths)
+{
+    WinFiche &w = Ouvrir(-1);
+    const int l0 = w.ListboxEts->horizontalHeader()->sectionSize(3);
+    w.ListboxEts->horizontalHeader()->resizeSection(3, l0 + 77);
+    w.ListboxPers->horizontalHeader()->resizeSection(0, 150);
+    w.RetablirLargeursColonnes();
+    EXPECT_EQ(w.ListboxEts->horizontalHeader()->sectionSize(3), 60);
+    EXPECT_EQ(w.ListboxPers->horizontalHeader()->sectionSize(0), 60);
+}

@@ -1,0 +1,345 @@
+// Writing a record's file from the session: the new file made without replacing, the write in
+// place and the rename with the turnover file, the failures marked, told and retried.
+#include "session/session.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/localisation.h"
+#include "common/prefs.h"
+#include "common/textclean.h"
+#include "store/fichefile.h"
+#include "store/load.h"
+
+#include "common/failingwriter.h"
+#include "startedfixture.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+// The bytes the writer puts on disk for a record text.
+QByteArray octetsEcrits(const QString &texte)
+{
+    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
+    if (!t.endsWith(QStringLiteral("\r\n")))
+        t += QStringLiteral("\r\n");
+    return t.toUtf8();
+}
+
+int noDuFichier(const BaseDonnees &bd, const QString &fichier)
+{
+    for (int i = 0; i < bd.Fiches.size(); ++i)
+        if (bd.Fiches.at(i).NomFichDisque == fichier)
+            return i;
+    return -1;
+}
+
+// A record typed in the record window and stored, never written yet.
+int ajouterNouvelle(BaseDonnees &bd, const QString &nom, const QString &notes = {})
+{
+    Fiche f;
+    f.CP_Type = QStringLiteral("Cl");
+    f.CP_Rang = QStringLiteral("--");
+    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.CPEtsNom = u'\t' + nom;
+    f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
+    f.CP_Note = notes;
+    bd.Fiches.append(f);
+    return bd.FinFiches();
+}
+
+class EcrireFicheTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        ASSERT_TRUE(m_base.isValid());
+        ASSERT_FALSE(testDataDir().isEmpty()) << "QUELLORA_TEST_DATA is not set";
+        ASSERT_TRUE(copyTree(testDataDir() + QStringLiteral("base"), m_base.path()));
+        app.Sfx = false;
+        app.DossBdD = Base();
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
+        session = std::make_unique<Session>(app);
+        Store::LireTsFichs(session->Bd(), app.DossBdD);
+        testsupport::resetFakeUi();
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        StartedProgramTest::TearDown();
+    }
+
+    QString Base() const { return m_base.path() + u'/'; }
+    BaseDonnees &Bd() { return session->Bd(); }
+
+    App app;
+    QTemporaryDir m_base;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
+{
+    const QStringList avant = entries(Base());
+    const int n = ajouterNouvelle(Bd(), QStringLiteral("Société Nouvelle"));
+    EXPECT_EQ(session->FichierNomPris(n, QStringLiteral("Société Nouvelle")), QString());
+    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")), Session::Ecriture::EcriteRenommee);
+
+    const Fiche &f = Bd().Fiches.at(n);
+    EXPECT_EQ(f.CP_NomFich, QStringLiteral("Société Nouvelle"));
+    EXPECT_EQ(f.NomFichDisque, QStringLiteral("Société Nouvelle.txt"));
+    EXPECT_FALSE(f.EcritureEchouee);
+    EXPECT_FALSE(f.CP_DateModif.isNull());
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Société Nouvelle.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    // Exactly one file more: no ".txt", no "_$.txt", no temporary file left.
+    QStringList attendu = avant;
+    attendu << QStringLiteral("Société Nouvelle.txt");
+    attendu.sort();
+    QStringList apres = entries(Base());
+    apres.sort();
+    EXPECT_EQ(apres, attendu);
+    EXPECT_EQ(entries(Base() + QStringLiteral("@@_ChiAff")), entries(testDataDir() + QStringLiteral("base/@@_ChiAff")));
+}
+
+TEST_F(EcrireFicheTest, ANameTakenOnDiskIsNeverReplaced)
+{
+    const QString pris = Base() + QStringLiteral("Pris.txt");
+    writeBytes(pris, "un fichier d'un autre programme\r\n");
+    const int n = ajouterNouvelle(Bd(), QStringLiteral("Pris"));
+    const int dumont = noDuFichier(Bd(), QStringLiteral("Atelier Dumont.txt"));
+    ASSERT_GE(dumont, 0);
+
+    // Asked before the record is stored: a new record, or a record taking that name.
+    EXPECT_EQ(session->FichierNomPris(n, QStringLiteral("Pris")), pris);
+    EXPECT_EQ(session->FichierNomPris(-1, QStringLiteral("Pris")), pris);
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Pris")), pris);
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Dumont")), QString());
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Durand")), QString());
+
+    // And refused by the write itself, should the file appear in between.
+    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Pris")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(readBytes(pris), QByteArray("un fichier d'un autre programme\r\n"));
+    const Fiche &f = Bd().Fiches.at(n);
+    EXPECT_TRUE(f.EcritureEchouee);
+    EXPECT_TRUE(f.CP_NomFich.isEmpty());
+    EXPECT_TRUE(f.NomFichDisque.isEmpty());
+    EXPECT_TRUE(f.CP_DateModif.isNull());
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(pris));
+    for (const QString &e : entries(Base()))
+        EXPECT_FALSE(e.startsWith(QStringLiteral(".~"))) << e.toStdString();
+}
+
+TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
+{
+    struct Cas
+    {
+        const char *quoi;
+        QString fichier, nom, fichierApres, chiAffAvant, chiAffApres;
+    };
+    const Cas cas[] = {
+        {"another name", "Atelier Dumont.txt", "Atelier Durand", "Atelier Durand.txt",
+         "Atelier Dumont_$.txt", "Atelier Durand_$.txt"},
+        {"letter case only", "Minimal.txt", "MINIMAL", "MINIMAL.txt", "Minimal_$.txt", "MINIMAL_$.txt"},
+        {"an upper-case extension, no turnover file", "Acme.TXT", "Acme et Fils", "Acme et Fils.txt", "", ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        const int n = noDuFichier(Bd(), c.fichier);
+        ASSERT_GE(n, 0);
+        const QByteArray chiAff = c.chiAffAvant.isEmpty()
+                                      ? QByteArray()
+                                      : readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant);
+        Bd().Fiches[n].CP_CodeClient = QStringLiteral("CL99");
+        EXPECT_EQ(session->EcrireFiche(n, c.nom), Session::Ecriture::EcriteRenommee);
+        const Fiche &f = Bd().Fiches.at(n);
+        EXPECT_EQ(f.CP_NomFich, c.nom);
+        EXPECT_EQ(f.NomFichDisque, c.fichierApres);
+        EXPECT_FALSE(QFileInfo::exists(Base() + c.fichier));
+        EXPECT_EQ(readBytes(Base() + c.fichierApres), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+        if (!c.chiAffAvant.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant));
+            EXPECT_EQ(readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffApres), chiAff);
+        }
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    }
+}
+
+TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
+{
+    const int n = noDuFichier(Bd(), QStringLiteral("Minimal.txt"));
+    ASSERT_GE(n, 0);
+    // A folder holds the new name: the rename is refused, the new contents stay under the old.
+    ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Minimum.txt")));
+    Bd().Fiches[n].CP_CodeClient = QStringLiteral("CL1");
+    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
+    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich, QStringLiteral("Minimal"));
+    EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque, QStringLiteral("Minimal.txt"));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Minimal.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimal_$.txt")));
+
+    ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
+    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich, QStringLiteral("Minimum"));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Minimum.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimum_$.txt")));
+}
+
+TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain)
+{
+    struct Cas
+    {
+        const char *quoi;
+        FailingWriter::Mode mode;
+        bool nouvelle;
+    };
+    const Cas cas[] = {
+        {"short write, stored record", FailingWriter::ShortWrite, false},
+        {"write error, stored record", FailingWriter::WriteError, false},
+        {"failing flush, stored record", FailingWriter::FlushError, false},
+        {"short write, new record", FailingWriter::ShortWrite, true},
+        {"failing flush, new record", FailingWriter::FlushError, true},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        const QString nom = c.nouvelle ? QStringLiteral("Neuve %1").arg(int(c.mode)) : QStringLiteral("Bom");
+        const int n = c.nouvelle ? ajouterNouvelle(Bd(), nom) : noDuFichier(Bd(), QStringLiteral("Bom.txt"));
+        ASSERT_GE(n, 0);
+        const QString chemin = Base() + nom + QStringLiteral(".txt");
+        const QByteArray avant = readBytes(chemin);
+        const DateHeure date = Bd().Fiches.at(n).CP_DateModif;
+        Bd().Fiches[n].CP_Note = QStringLiteral("Une note");
+
+        const FailingWriter panne(c.mode);
+        EXPECT_EQ(session->EcrireFiche(n, nom, true, &panne), Session::Ecriture::NonEcrite);
+        EXPECT_TRUE(Bd().Fiches.at(n).EcritureEchouee);
+        EXPECT_EQ(Bd().Fiches.at(n).CP_DateModif, date);
+        EXPECT_EQ(readBytes(chemin), avant);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(chemin));
+
+        EXPECT_NE(session->EcrireFiche(n, nom), Session::Ecriture::NonEcrite);
+        EXPECT_FALSE(Bd().Fiches.at(n).EcritureEchouee);
+        EXPECT_EQ(readBytes(chemin), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    }
+}
+
+TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
+{
+    const int n = noDuFichier(Bd(), QStringLiteral("Latin1.txt"));
+    ASSERT_GE(n, 0);
+    ASSERT_TRUE(Bd().Fiches.at(n).LectureEchouee);
+    const QByteArray avant = readBytes(Base() + QStringLiteral("Latin1.txt"));
+    Bd().Fiches[n].CP_Note = QStringLiteral("changée");
+    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich), Session::Ecriture::Refusee);
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Latin1.txt")), avant);
+}
+
+TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
+{
+    QTemporaryDir config;
+    app.DossierPref = config.path() + u'/';
+    const int n = ajouterNouvelle(Bd(), QStringLiteral("Reprise"));
+    const FailingWriter panne(FailingWriter::WriteError);
+    ASSERT_EQ(session->EcrireFiche(n, QStringLiteral("Reprise"), false, &panne), Session::Ecriture::NonEcrite);
+
+    const QStringList echecs = session->SauverPourQuitter(false, PrefsWinMain());
+    for (const QString &e : echecs)
+        EXPECT_FALSE(e.contains(QStringLiteral("Reprise"))) << e.toStdString();
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Reprise.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    EXPECT_FALSE(Bd().Fiches.at(n).EcritureEchouee);
+}
+
+// ---- a read-only database folder and a full disk, for real -------------------------------------
+
+TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
+{
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QByteArray mp = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        GTEST_SKIP();
+    }
+    struct Unmount
+    {
+        QByteArray p;
+        ~Unmount() { ::umount2(p.constData(), MNT_DETACH); }
+    } unmount{mp};
+    const QString dir = mountPoint.path() + u'/';
+    App app;
+    app.Sfx = false;
+    app.DossBdD = dir;
+    writeBytes(dir + "Acme.txt", "Acme\r\n");
+    Session s(app);
+    Store::LireTsFichs(s.Bd(), dir);
+    ASSERT_EQ(s.Bd().Fiches.size(), 1);
+    const QByteArray acme = readBytes(dir + "Acme.txt");
+
+    // Read-only: nothing written, the system's reason told, the records marked.
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    testsupport::resetFakeUi();
+    s.Bd().Fiches[0].CP_Note = QStringLiteral("note");
+    EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
+    const int n = ajouterNouvelle(s.Bd(), QStringLiteral("Neuve"));
+    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
+    EXPECT_TRUE(s.Bd().Fiches.at(0).EcritureEchouee);
+    EXPECT_TRUE(s.Bd().Fiches.at(n).EcritureEchouee);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+    for (const auto &d : testsupport::fakeUi().dialogs)
+        EXPECT_TRUE(d.message.contains(qt_error_string(EROFS))) << d.message.toStdString();
+    EXPECT_EQ(readBytes(dir + "Acme.txt"), acme);
+    EXPECT_EQ(entries(dir), QStringList{"Acme.txt"});
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+
+    // A full disk: notes larger than the room left.
+    {
+        QFile filler(dir + "filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size() && filler.flush()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
+    }
+    testsupport::resetFakeUi();
+    s.Bd().Fiches[0].CP_Note = QString(30000, u'n');
+    s.Bd().Fiches[n].CP_Note = QString(30000, u'n');
+    EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+    for (const auto &d : testsupport::fakeUi().dialogs)
+        EXPECT_TRUE(d.message.contains(qt_error_string(ENOSPC))) << d.message.toStdString();
+    EXPECT_EQ(readBytes(dir + "Acme.txt"), acme);
+    EXPECT_EQ(entries(dir), (QStringList{"Acme.txt", "filler"}));
+
+    // Room again: both written.
+    ASSERT_TRUE(QFile::remove(dir + "filler"));
+    EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::Ecrite);
+    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(readBytes(dir + "Neuve.txt"), octetsEcrits(Store::CreerTxtFiche(s.Bd(), n)));
+}
+
+TEST(EcrireFicheMount, ReadOnlyFolderAndFullDiskLoseNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root and unshare to mount a small file system";
+    const QString why = testsupport::RunInPrivateMount(QStringLiteral("EcrireFicheMountChild.DISABLED_InPrivateMount"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+}
+
+} // namespace

@@ -7,7 +7,11 @@ import subprocess
 import sys
 import time
 
+import faulthandler
 import pyatspi
+
+# A call to the program that never returns would hang the whole test: show where and give up.
+faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "200")), exit=True)
 
 WORK = os.environ["E2E_WORK"]
 COUNT = int(os.environ["E2E_COUNT"])
@@ -40,7 +44,8 @@ def find_all(root, role):
 
 
 def xdo(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          timeout=30).stdout.strip()
 
 
 def click(acc):
@@ -83,10 +88,11 @@ def show_row(table, name):
     """The name cell of the record list's row `name`, scrolled into view with the mouse wheel."""
     row = wait_for(lambda: row_of(table, name) + 1, what="the row of " + name) - 1
     box = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    for _ in range(200):
+    header = table.queryTable().getColumnHeader(2).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    top, bottom = header.y + header.height, box.y + box.height - 4   # the rows' part of the list
+    for _ in range(100):
         cell = table.queryTable().getAccessibleAt(row, 2)
         e = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        top, bottom = box.y + 30, box.y + box.height - 8          # below the header row
         if e.height > 0 and e.y >= top and e.y + e.height <= bottom:
             return cell
         xdo("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2))
@@ -96,12 +102,16 @@ def show_row(table, name):
 
 
 def record_frame(app):
-    # "Fiche : <name>", or the title of a new record
-    return next((f for f in find_all(app, "frame") if f.name.startswith(("Fiche", "Nouvelle Fiche"))), None)
+    # One of the program's windows, titled "Fiche : " and the record's name (a new record's
+    # title starts the same way). Qt shows a plain QWidget window as a "filler", not a "frame".
+    windows = (app.getChildAtIndex(i) for i in range(app.childCount))
+    return next((w for w in windows if w is not None and w.name.startswith("Fiche : ")), None)
 
 
 def record_window_id():
-    return xdo("search", "--sync", "--onlyvisible", "--name", "^(Fiche|Nouvelle Fiche)").split()[0]
+    # Not --sync: it would wait for ever on a window that never comes.
+    return wait_for(lambda: xdo("search", "--onlyvisible", "--name", "^Fiche : ").split()[0],
+                    what="the record window on the X server")
 
 
 def wait_closed(app, what):
@@ -112,7 +122,7 @@ def close_record_window(app, frame, main_win):
     """Closes the record window with the main window's "✍" toggle, as a user does."""
     xdo("windowraise", main_win)          # no window manager: bring the main window up by hand
     time.sleep(0.3)
-    click(find(frame, "push button", "Fenêtre Fiche") or find(frame, "toggle button", "Fenêtre Fiche"))
+    click(named(frame, "Fenêtre Fiche"))     # a bevel button: shown as a check box
     wait_closed(app, "the record window closed")
 
 
@@ -121,7 +131,8 @@ def named(root, name):
 
 
 def wait_file(path, pred, what):
-    return wait_for(lambda: os.path.exists(path) and pred(read(path)), 15, what)
+    wait_for(lambda: os.path.exists(path) and pred(read(path)), 15, what)
+    return read(path)
 
 
 def record_window_scenarios(app, frame, table, main_win):
@@ -151,7 +162,7 @@ def record_window_scenarios(app, frame, table, main_win):
     #    no file named ".txt" or "_$.txt".
     xdo("windowraise", main_win)
     time.sleep(0.3)
-    click(find(frame, "push button", "Nouvelle fiche") or find(frame, "toggle button", "Nouvelle fiche"))
+    click(named(frame, "Nouvelle fiche"))
     wait_for(lambda: record_frame(app), what="the record window on a new record")
     time.sleep(0.3)
     xdo("windowfocus", "--sync", record_window_id())
@@ -237,7 +248,13 @@ xdo("key", "--clearmodifiers", "Escape")
 wait_for(lambda: find(app, "dialog", "À propos de Quellora") is None, what="the about window closed")
 
 if os.environ.get("E2E_FICHE", "0") == "1":
-    record_window_scenarios(app, frame, table, win)
+    try:
+        record_window_scenarios(app, frame, table, win)
+    except Exception:
+        # What the screen and the accessibility tree showed when it went wrong.
+        subprocess.run(["import", "-window", "root", os.path.join(WORK, "failure.png")])
+        print("\n".join(dump(app)))
+        raise
 
 xdo("windowfocus", "--sync", win)  # no window manager: focus the window before typing
 xdo("key", "--clearmodifiers", "ctrl+q")

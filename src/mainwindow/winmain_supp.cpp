@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -120,12 +121,15 @@ bool WinMain::StockerFenetresAvantSupp()
     if (!fiche && !chiAff)
         return true;
     // Storing the record selects its row alone (and a new record's new row): the rows the user
-    // chose to delete are noted by record number and selected again afterwards. A store never
-    // renumbers records nor moves rows; a new record's row is appended.
+    // chose to delete are noted with their record numbers and selected again afterwards. A
+    // store rewrites a row in place or appends one, so each row is found where it was; only a
+    // row that moved all the same is looked for.
     FicheListModel *model = ListboxFichCP->ficheModel();
-    QList<int> choisies;
-    for (int ligne : ListboxFichCP->selectedRowNumbers())
-        choisies.append(model->recordNumber(ligne));
+    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
+    QList<int> nos;
+    nos.reserve(lignes.size());
+    for (int ligne : lignes)
+        nos.append(model->recordNumber(ligne));
 
     // A new record (-1) is stored too: the refill would otherwise empty what the user typed. A
     // blank one is dropped without a question. The turnover window, open alone or beside the
@@ -136,14 +140,25 @@ bool WinMain::StockerFenetresAvantSupp()
     if (chiAff && Autres.stockerChiAff)
         Autres.stockerChiAff();
 
-    QItemSelectionModel *sel = ListboxFichCP->selectionModel();
-    QItemSelection selection;
-    for (int no : std::as_const(choisies)) {
-        const int ligne = model->rowOfRecord(no);
+    QList<int> retrouvees;
+    retrouvees.reserve(lignes.size());
+    for (qsizetype k = 0; k < lignes.size(); ++k) {
+        const int ligne = model->recordNumber(lignes.at(k)) == nos.at(k) ? lignes.at(k) : model->rowOfRecord(nos.at(k));
         if (ligne >= 0)
-            selection.select(model->index(ligne, 0), model->index(ligne, model->columnCount() - 1));
+            retrouvees.append(ligne);
     }
-    sel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    std::sort(retrouvees.begin(), retrouvees.end());
+    // One range per run of consecutive rows: a selection of every row stays one range.
+    QItemSelection selection;
+    const int derniereCol = model->columnCount() - 1;
+    for (qsizetype k = 0; k < retrouvees.size();) {
+        qsizetype fin = k;
+        while (fin + 1 < retrouvees.size() && retrouvees.at(fin + 1) <= retrouvees.at(fin) + 1)
+            ++fin;
+        selection.select(model->index(retrouvees.at(k), 0), model->index(retrouvees.at(fin), derniereCol));
+        k = fin + 1;
+    }
+    ListboxFichCP->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     return true;
 }
 

@@ -201,6 +201,35 @@ def record_window_scenarios(app, frame, table, main_win):
     assert read(new_ca) == ca_before, "the turnover file kept its bytes"
     print("record renamed; its turnover file followed")
 
+    # 4. The shown record deleted with "-" right after an edit: the edit is stored and written
+    #    first, so the file moved into the trash holds it; the window then shows the record of
+    #    the row selected in its place.
+    gone = os.path.join(DB, "Abbaye Supprimee.txt")
+    neighbour = os.path.join(DB, "Abeille Garage.txt")
+    neighbour_before = read(neighbour)
+    double_click(show_row(table, "Abbaye Supprimee"))
+    fiche = wait_for(lambda: record_frame(app), what="the record window on the record to delete")
+    code = wait_for(lambda: named(fiche, "Code client"), what="the client code field")
+    wait_for(lambda: code.queryText().getText(0, -1) == "C00099", what="the record shown")
+    time.sleep(0.3)
+    xdo("windowfocus", "--sync", record_window_id())
+    click(code)
+    xdo("key", "--clearmodifiers", "ctrl+a")
+    xdo("type", "--delay", "20", "E2E-99")
+    xdo("windowraise", main_win)
+    time.sleep(0.3)
+    click(named(frame, "Supprimer les fiches"))
+    click(wait_for(lambda: find(app, "push button", "Supprimer"), what="the deletion question"))
+    trash = os.path.join(DB, "@@_FichsSupp")
+    moved = wait_for(lambda: [n for n in os.listdir(trash) if n.startswith("Abbaye Supprimee ")], 15,
+                     "the deleted record's file in the trash")
+    assert not os.path.exists(gone), "the deleted record's file left the folder"
+    assert read(os.path.join(trash, moved[0])).startswith(b"Code Client : \t E2E-99\r\n"), "stored first"
+    wait_for(lambda: record_frame(app).name == "Fiche : Abeille Garage", what="the record of the row selected")
+    close_record_window(app, frame, main_win)
+    assert read(neighbour) == neighbour_before, "a record shown unchanged is not rewritten"
+    print("shown record stored before its deletion:", moved[0])
+
 
 app = wait_for(lambda: find_app("Quellora"), 30, "the program on the accessibility bus")
 frame = wait_for(lambda: find(app, "frame", "Quellora"), what="the main window")

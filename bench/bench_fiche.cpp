@@ -3,6 +3,7 @@
 // one change (the store, the file written, the row rewritten in place). Both run whole on the
 // main thread: each must stay well under 30 ms at 50,000 records.
 #include "common/app.h"
+#include "common/fncts.h"
 #include "recordwindow/winfiche.h"
 #include "session/listmodel.h"
 #include "session/session.h"
@@ -32,7 +33,9 @@ struct Banc
         app.Sfx = false;
         app.DossBdD = dossier.path;
         app.NoFormDate = 1;
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
+        // The generator's record types.
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"), QStringLiteral("Fr"),
+                         QStringLiteral("Au")};
         session = std::make_unique<Session>(app);
         Store::LireTsFichs(session->Bd(), dossier.path);
         QList<QStringList> rows;
@@ -116,5 +119,14 @@ BENCHMARK(BM_FermerFicheAvecChangement)->Arg(1000)->Arg(10000)->Arg(50000)->Unit
 
 int main(int argc, char **argv)
 {
-    return benchmain::Run(argc, argv, benchmain::Kind::Gui);
+    // The correction notices of records saved in another date order are answered at once.
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui, [] {
+        Fncts::UiHooks h;
+        h.dialogBox = [](const Fncts::DialogRequest &) { return 1; };
+        h.plainMessage = [](const QString &) {};
+        h.beep = [] {};
+        h.playSound = [](const QString &, bool) {};
+        h.startSound = [](const QString &, std::function<void()> ended) { ended(); };
+        Fncts::SetUiHooks(h);
+    });
 }

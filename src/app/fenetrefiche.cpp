@@ -104,6 +104,11 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
 {
     WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
     WinFiche::Principale.ecrireLigne = [&win](int row, int n) { ecrireLigne(win, row, n); };
+    WinFiche::Principale.avantPlan = [&win] {
+        win.show();
+        win.raise();
+        win.activateWindow();
+    };
     WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);

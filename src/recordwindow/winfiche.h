@@ -185,6 +185,9 @@ public:
     void BevButtCopiPers_Action(Qt::KeyboardModifiers mods);
     void BevButtCopiEts_Action(Qt::KeyboardModifiers mods);
     void BevButtCopiIdCode_Action(Qt::KeyboardModifiers mods);
+    // Copies the selected rows of the lists named (establishments first) to the clipboard, as
+    // tabbed lines or as address blocks; a list that gives no text beeps.
+    void ActCopiEtsPers(bool ets, bool pers, bool tabule);
     // The other windows reached from the record: an event, its turnover, its row in the main
     // list (winfiche_autres.cpp).
     void BevButtAddEvnt_Action(Qt::KeyboardModifiers mods);
@@ -226,13 +229,15 @@ public:
     // What the record window asks of the main window, installed once at start-up (a hook not
     // installed is passed over): the record's row of the record list made the only selected
     // one (-1: none), the row rewritten after a store (row -1: appended, selected and counted),
-    // the window's opening and closing, the turnover window's title.
+    // the window's opening and closing, the turnover window's title, the main window's coming to
+    // the front.
     struct LienPrincipale
     {
         std::function<int(int noFiche)> selectionnerLigne;
         std::function<void(int row, int noFiche)> ecrireLigne;
         std::function<void(bool ouverte)> fenetreOuverte;
         std::function<void(const QString &nom)> titreChiAff;
+        std::function<void()> avantPlan; // the main window to the front
     };
     static LienPrincipale Principale;
 

@@ -6,4 +6,10 @@
 
 void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers) { PasEncore(); }
 void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { PasEncore(); }
-void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers) { PasEncore(); }
+void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers)
+{
+    if (Principale.avantPlan)
+        Principale.avantPlan();
+    else
+        PasEncore();
+}

@@ -326,6 +326,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);
     if (!r.form.ListCorrigAuto.isEmpty() && !m_sansQuestion) {
+        Fncts::Beep();
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }

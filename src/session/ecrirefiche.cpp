@@ -60,6 +60,12 @@ bool creerSansRemplacer(const SafeWriter &writer, const QString &folder, const Q
         // A file system without hard links: the rename that refuses to replace.
         rc = ::renameat2(AT_FDCWD, c.constData(), AT_FDCWD, p.constData(), RENAME_NOREPLACE);
         err = rc == 0 ? 0 : errno;
+        if (rc != 0 && (err == EINVAL || err == ENOSYS)) {
+            // Nor that: Qt's rename, which refuses an existing name too.
+            QFile cacheFile(cache);
+            rc = cacheFile.rename(chemin) ? 0 : -1;
+            err = rc == 0 ? 0 : (existe(chemin) ? EEXIST : EIO);
+        }
         if (rc == 0) {
             writer.SyncFolder(folder);
             return true;
@@ -83,6 +89,13 @@ QString Session::TexteFichierNomPris(const QString &chemin)
            + QStringLiteral("” existe déjà dans le dossier de la base de données sans être une fiche "
                             "de la liste : il ne sera pas remplacé. Donnez un autre nom "
                             "d'établissement principal (1ère ligne) à cette fiche.");
+}
+
+QString Session::TexteFichierIllisible(const QString &chemin)
+{
+    return QStringLiteral("Le fichier “") + chemin
+           + QStringLiteral("” n'a pas pu être lu entièrement au chargement : il n'est pas remplacé, et "
+                            "les modifications de cette fiche ne sont pas enregistrées.");
 }
 
 QString Session::FichierNomPris(int no, const QString &nom) const
@@ -111,8 +124,14 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         return Ecriture::NonEcrite;
     }
     Fiche &f = m_bd.Fiches[no];
-    if (f.LectureEchouee)
+    if (f.LectureEchouee) {
+        // Its file holds what could not be read: replacing it would lose that.
+        Fncts::Beep();
+        if (showMessages)
+            Fncts::MyDialogBox(TexteFichierIllisible(Fncts::ChildPath(m_app.DossBdD, f.NomFichEcriture())),
+                               QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
         return Ecriture::Refusee;
+    }
 
     const QString texte = Store::CreerTxtFiche(m_bd, no);
     const auto ecrite = [&f] {

@@ -101,8 +101,10 @@ public:
     QString FichierNomPris(int no, const QString &nom) const;
     // The message that refuses such a name, naming the file.
     static QString TexteFichierNomPris(const QString &chemin);
+    // The message that refuses to write a record whose file could not be read, naming it.
+    static QString TexteFichierIllisible(const QString &chemin);
     enum class Ecriture {
-        Refusee,        // the record's file could not be read at load: it is never written back
+        Refusee,        // the record's file could not be read at load: never written back (told)
         NonEcrite,      // the write failed (told to the user); the record is marked for a retry
         Ecrite,         // written under its file's present name (a refused rename is retried)
         EcriteRenommee, // written, then given the name nom + ".txt" with its turnover file

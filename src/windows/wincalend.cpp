@@ -1,18 +1,542 @@
 #include "windows/wincalend.h"
 
 #include "common/fncts.h"
+#include "common/localisation.h"
+#include "ui/dialogs.h"
+#include "ui/edgelocklayout.h"
+#include "ui/modifierbutton.h"
+#include "ui/overlay.h"
+#include "ui/uihelpers.h"
 
-namespace WinCalend {
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSignalBlocker>
 
-std::function<std::optional<DateHeure>(const DateHeure &)> Remplacant;
+#include <algorithm>
 
-std::optional<DateHeure> GetDate(const DateHeure &propose, bool, QPoint, QWidget *)
+namespace {
+
+QPointer<WinCalend> g_ouverte;
+
+// The plain style of a day button, and the style of the selected day.
+constexpr int kTailleJour = 10;
+constexpr QRgb kCouleurJour = 0x5A5A5A;
+constexpr int kTailleJourChoisi = 14;
+constexpr QRgb kCouleurJourChoisi = 0x000000;
+
+constexpr QRgb kCouleurSemaine = 0x4750FF;
+constexpr QRgb kCouleurWeekEnd = 0xFF0002;
+
+void Police(QWidget *w, int points, bool gras = false)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    f.setBold(gras);
+    w->setFont(f);
+}
+
+void CouleurTexte(QWidget *w, QRgb rgb)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, QColor(rgb));
+    p.setColor(QPalette::WindowText, QColor(rgb));
+    p.setColor(QPalette::Text, QColor(rgb));
+    w->setPalette(p);
+}
+
+QStringList NomsMois()
+{
+    return Localisation::ListeMois().split(QLatin1Char('\r'));
+}
+
+} // namespace
+
+// ---- the arrows ----------------------------------------------------------------------------
+
+namespace PickerWidgets {
+
+FlechesHautBas::FlechesHautBas(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    BoutonHaut = new QToolButton(this);
+    BoutonBas = new QToolButton(this);
+    BoutonHaut->setArrowType(Qt::UpArrow);
+    BoutonBas->setArrowType(Qt::DownArrow);
+    BoutonHaut->setAccessibleName(QStringLiteral("Augmenter"));
+    BoutonBas->setAccessibleName(QStringLiteral("Diminuer"));
+    for (QToolButton *b : {BoutonHaut, BoutonBas}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        // Held down, an arrow steps again and again.
+        b->setAutoRepeat(true);
+    }
+    connect(BoutonHaut, &QToolButton::clicked, this, &FlechesHautBas::Up);
+    connect(BoutonBas, &QToolButton::clicked, this, &FlechesHautBas::Down);
+}
+
+void FlechesHautBas::resizeEvent(QResizeEvent *)
+{
+    const int h = height() / 2;
+    BoutonHaut->setGeometry(0, 0, width(), h);
+    BoutonBas->setGeometry(0, h, width(), height() - h);
+}
+
+} // namespace PickerWidgets
+
+// ---- the window ----------------------------------------------------------------------------
+
+std::function<std::optional<DateHeure>(const DateHeure &)> WinCalend::Remplacant;
+
+WinCalend *WinCalend::Existing()
+{
+    return g_ouverte.data();
+}
+
+std::optional<DateHeure> WinCalend::GetDate(const DateHeure &propose, bool fermerAuClic,
+                                            QPoint position, QWidget *parent)
 {
     if (Remplacant)
         return Remplacant(propose);
-    // The picker's window is not built yet: the choice is cancelled.
-    Fncts::Beep();
-    return std::nullopt;
+
+    WinCalend w(propose, fermerAuClic, parent);
+    // The whole window on the main screen, as near the asked place as it fits.
+    if (const QScreen *ecran = QGuiApplication::primaryScreen()) {
+        const QRect g = ecran->geometry();
+        const int x = std::min(std::max(g.left(), position.x()), g.right() + 1 - w.width());
+        const int y = std::min(std::max(g.top(), position.y()), g.bottom() + 1 - w.height());
+        w.move(x, y);
+    }
+    // Commands are refused while the picker is up; every way out gives them back.
+    Ui::DialogScope scope;
+    w.exec();
+    return w.m_dateRet;
 }
 
-} // namespace WinCalend
+WinCalend::WinCalend(const DateHeure &propose, bool fermerAuClic, QWidget *parent)
+    : QDialog(parent), m_etat(propose, fermerAuClic)
+{
+    setObjectName(QStringLiteral("WinCalend"));
+    setWindowTitle(Localisation::Txt_ChoisirDate());
+    // Movable and modal, without a close box, not resizable.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(kLargeur, kHauteur);
+    CreateControls();
+    Event_Open();
+    g_ouverte = this;
+}
+
+WinCalend::~WinCalend()
+{
+    // The fields lose the focus while the window is torn down: not a user's leave any more.
+    for (QLineEdit *t : TextFieldHrMnSc)
+        if (t)
+            t->removeEventFilter(this);
+}
+
+void WinCalend::CreateControls()
+{
+    m_disposition = new Ui::EdgeLockLayout(QSize(kLargeur, kHauteur), QSize(kLargeur, kHauteur),
+                                           this);
+    const Ui::EdgeLocks gaucheHaut{true, true, false, false};
+    const Ui::EdgeLocks droiteBas{false, false, true, true};
+    const Ui::EdgeLocks gaucheBas{true, false, false, true};
+
+    PopupMonth = new QComboBox(this);
+    PopupMonth->setObjectName(QStringLiteral("PopupMonth"));
+    PopupMonth->setAccessibleName(QStringLiteral("Mois"));
+    PopupMonth->addItems(NomsMois());
+    Police(PopupMonth, 10);
+    m_disposition->addWidget(PopupMonth, QRect(14, 13, 90, 16), gaucheHaut);
+
+    PopupYear = new QComboBox(this);
+    PopupYear->setObjectName(QStringLiteral("PopupYear"));
+    PopupYear->setAccessibleName(QStringLiteral("Année"));
+    Police(PopupYear, 10);
+    m_disposition->addWidget(PopupYear, QRect(112, 13, 79, 16), gaucheHaut);
+
+    for (int i = 0; i < Calend::kNbBoutonsJour; ++i) {
+        auto *b = new ModifierButton(QStringLiteral("1"), this);
+        b->setObjectName(QStringLiteral("BevButDateJ%1").arg(i));
+        b->setProperty("index", i);
+        b->setFocusPolicy(Qt::NoFocus);
+        Police(b, kTailleJour);
+        CouleurTexte(b, kCouleurJour);
+        m_disposition->addWidget(b, QRect(13 + 27 * (i % 7), 61 + 23 * (i / 7), 24, 22),
+                                 gaucheHaut);
+        connect(b, &ModifierButton::Action, this,
+                [this, i](Qt::KeyboardModifiers mods) { BevButDateJ_Action(i, mods); });
+        BevButDateJ[i] = b;
+    }
+
+    auto bouton = [this](const char *nom, const QString &texte, const QString &accessible,
+                         const QRect &r, Ui::EdgeLocks locks) {
+        auto *b = new QPushButton(texte, this);
+        b->setObjectName(QLatin1String(nom));
+        b->setAccessibleName(accessible);
+        // Return presses "✓" wherever the focus is.
+        b->setAutoDefault(false);
+        Police(b, 10);
+        m_disposition->addWidget(b, r, locks);
+        return b;
+    };
+
+    PushBtbMoisSuiv = bouton("PushBtbMoisSuiv", QStringLiteral(">"), QStringLiteral("Mois suivant"),
+                             QRect(127, 205, 26, 16), gaucheHaut);
+    PushBtnMoisPrec = bouton("PushBtnMoisPrec", QStringLiteral("<"),
+                             QStringLiteral("Mois précédent"), QRect(59, 205, 26, 16), gaucheHaut);
+    PushBtnDateDef = bouton("PushBtnDateDef", QStringLiteral("♢"),
+                            QStringLiteral("Date proposée"), QRect(93, 205, 26, 16), gaucheHaut);
+
+    const QStringList initiales = {QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
+                                   QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S"),
+                                   QStringLiteral("S")};
+    for (int i = 0; i < 7; ++i) {
+        auto *l = new QLabel(initiales.at(i), this);
+        l->setObjectName(QStringLiteral("StaticTextJ%1").arg(i));
+        l->setProperty("index", i);
+        l->setAlignment(Qt::AlignCenter);
+        Police(l, 10, true);
+        CouleurTexte(l, i < 5 ? kCouleurSemaine : kCouleurWeekEnd);
+        m_disposition->addWidget(l, QRect(13 + 27 * i, 41, 24, 16), gaucheHaut);
+        StaticTextJ[i] = l;
+    }
+
+    PushBtnAnnul = bouton("PushBtnAnnul", QStringLiteral("X"), QStringLiteral("Annuler"),
+                          QRect(138, 235, 26, 16), droiteBas);
+    PushBtnDateCour = bouton("PushBtnDateCour", QStringLiteral("☼"),
+                             QStringLiteral("Maintenant"), QRect(14, 205, 26, 16), gaucheHaut);
+
+    UpDwnArrHrMnSc = new PickerWidgets::FlechesHautBas(this);
+    UpDwnArrHrMnSc->setObjectName(QStringLiteral("UpDwnArrHrMnSc"));
+    UpDwnArrHrMnSc->setAccessibleName(QStringLiteral("Flèches de l'heure"));
+    m_disposition->addWidget(UpDwnArrHrMnSc, QRect(84, 234, 13, 23), gaucheBas);
+
+    const QString nomsChamps[3] = {QStringLiteral("Heure"), QStringLiteral("Minute"),
+                                   QStringLiteral("Seconde")};
+    for (int i = 0; i < 3; ++i) {
+        auto *t = new QLineEdit(QStringLiteral("00"), this);
+        t->setObjectName(QStringLiteral("TextFieldHrMnSc%1").arg(i));
+        t->setProperty("index", i);
+        t->setAccessibleName(nomsChamps[i]);
+        // Digits only, at most three.
+        t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), t));
+        t->setAlignment(Qt::AlignRight);
+        t->setTextMargins(0, 0, 0, 0);
+        Police(t, 10);
+        m_disposition->addWidget(t, QRect(13 + 23 * i, 236, 21, 18), gaucheBas);
+        t->installEventFilter(this);
+        connect(t, &QLineEdit::textEdited, this,
+                [this, i](const QString &text) { TextFieldHrMnSc_TextEdited(i, text); });
+        TextFieldHrMnSc[i] = t;
+    }
+
+    TimerHrMnSc.setObjectName(QStringLiteral("TimerHrMnSc"));
+    TimerHrMnSc.setInterval(800);
+    TimerHrMnSc.setSingleShot(true);
+
+    PushBtnValid = bouton("PushBtnValid", QStringLiteral("✓"), QStringLiteral("Valider"),
+                          QRect(172, 235, 26, 16), droiteBas);
+    PushBtnValid->setDefault(true);
+
+    Ui::InstallLabBlockUI(this);
+
+    // The focus runs through the selectors, the time fields and the buttons; never the day
+    // buttons, the labels or the arrows.
+    const QList<QWidget *> ordre = {PopupMonth,      PopupYear,       TextFieldHrMnSc[0],
+                                    TextFieldHrMnSc[1], TextFieldHrMnSc[2], PushBtnDateCour,
+                                    PushBtnAnnul,    PushBtnDateDef,  PushBtnMoisPrec,
+                                    PushBtbMoisSuiv, PushBtnValid};
+    for (int i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre.at(i - 1), ordre.at(i));
+
+    connect(PopupMonth, &QComboBox::currentIndexChanged, this, &WinCalend::PopupMonth_Change);
+    connect(PopupYear, &QComboBox::currentIndexChanged, this, &WinCalend::PopupYear_Change);
+    connect(PushBtbMoisSuiv, &QPushButton::clicked, this, &WinCalend::PushBtbMoisSuiv_Action);
+    connect(PushBtnMoisPrec, &QPushButton::clicked, this, &WinCalend::PushBtnMoisPrec_Action);
+    connect(PushBtnDateDef, &QPushButton::clicked, this, &WinCalend::PushBtnDateDef_Action);
+    connect(PushBtnAnnul, &QPushButton::clicked, this, &WinCalend::PushBtnAnnul_Action);
+    connect(PushBtnDateCour, &QPushButton::clicked, this, &WinCalend::PushBtnDateCour_Action);
+    connect(UpDwnArrHrMnSc, &PickerWidgets::FlechesHautBas::Up, this,
+            &WinCalend::UpDwnArrHrMnSc_Up);
+    connect(UpDwnArrHrMnSc, &PickerWidgets::FlechesHautBas::Down, this,
+            &WinCalend::UpDwnArrHrMnSc_Down);
+    connect(&TimerHrMnSc, &QTimer::timeout, this, &WinCalend::TimerHrMnSc_Action);
+    connect(PushBtnValid, &QPushButton::clicked, this, &WinCalend::PushBtnValid_Action);
+}
+
+void WinCalend::Event_Open()
+{
+    Fncts::DecPosCtrl(this);
+    m_drapMovableModal = true;
+    const QStringList jours = Localisation::PremCarJours().split(QLatin1Char('\t'));
+    for (int i = 0; i < 7; ++i) {
+        StaticTextJ[i]->setText(jours.value(i));
+        static const char *const kNoms[7] = {"lundi", "mardi", "mercredi", "jeudi",
+                                             "vendredi", "samedi", "dimanche"};
+        StaticTextJ[i]->setAccessibleName(QLatin1String(kNoms[i]));
+    }
+    RedessCalend();
+    RedessHrMnSc();
+    TextFieldHrMnSc[0]->setFocus();
+    SelectionnerChamp(0);
+}
+
+void WinCalend::RedessCalend()
+{
+    m_dessCalEnCours = true;
+    const Calend::Mois m = m_etat.affiche();
+    const Calend::PlageAnnees &annees = m_etat.annees();
+    if (annees.first != m_anneesAffichees.first || annees.last != m_anneesAffichees.last) {
+        // The year list spans 1904 to 2039 and grows to hold any year shown.
+        const QSignalBlocker bloque(PopupYear);
+        PopupYear->clear();
+        QStringList rangs;
+        rangs.reserve(annees.count());
+        for (int a = annees.first; a <= annees.last; ++a)
+            rangs.append(QString::number(a));
+        PopupYear->addItems(rangs);
+        m_anneesAffichees = annees;
+    }
+    PopupMonth->setCurrentIndex(m.mois - 1);
+    PopupYear->setCurrentIndex(annees.row(m.annee));
+
+    const Calend::Grille g = m_etat.grille();
+    const int choisi = m_etat.boutonSelectionne();
+    const QString nomMois = NomsMois().value(m.mois - 1).toLower();
+    for (int i = 0; i < Calend::kNbBoutonsJour; ++i) {
+        ModifierButton *b = BevButDateJ[i];
+        const int jour = g.jour(i);
+        if (jour == 0) {
+            b->hide();
+            continue;
+        }
+        b->setText(QString::number(jour));
+        b->setAccessibleName(QStringLiteral("%1 %2 %3").arg(jour).arg(nomMois).arg(m.annee));
+        const bool estChoisi = i == choisi;
+        Police(b, estChoisi ? kTailleJourChoisi : kTailleJour, estChoisi);
+        CouleurTexte(b, estChoisi ? kCouleurJourChoisi : kCouleurJour);
+        b->show();
+    }
+    m_dessCalEnCours = false;
+}
+
+void WinCalend::RedessHrMnSc()
+{
+    const Calend::ChampsHeure &c = m_etat.champs();
+    for (int i = 0; i < 3; ++i) {
+        if (TextFieldHrMnSc[i]->text() != c.texte(i))
+            TextFieldHrMnSc[i]->setText(c.texte(i));
+    }
+    SuivreTimer(false);
+    SelectionnerChamp(c.focus());
+}
+
+void WinCalend::SuivreTimer(bool relancer)
+{
+    if (!m_etat.champs().timerArme())
+        TimerHrMnSc.stop();
+    else if (relancer || !TimerHrMnSc.isActive())
+        TimerHrMnSc.start();
+}
+
+void WinCalend::SelectionnerChamp(int field)
+{
+    QLineEdit *t = TextFieldHrMnSc[field];
+    t->setSelection(0, 2);
+}
+
+void WinCalend::FermeFentr()
+{
+    m_drapMovableModal = false;
+    TimerHrMnSc.stop();
+    {
+        // Emptying the selectors is not a choice of the user.
+        m_dessCalEnCours = true;
+        Fncts::WAcrashWinClose(this);
+        m_dessCalEnCours = false;
+    }
+    close();
+}
+
+void WinCalend::closeEvent(QCloseEvent *e)
+{
+    if (m_drapMovableModal) {
+        // Only the picker's own buttons close it.
+        Fncts::Beep();
+        e->ignore();
+        return;
+    }
+    e->accept();
+    // QDialog::closeEvent would reject(), which is Cancel here: the choice is already made.
+    done(QDialog::Accepted);
+}
+
+void WinCalend::reject()
+{
+    if (m_drapMovableModal)
+        PushBtnAnnul->click();
+}
+
+bool WinCalend::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (watched != TextFieldHrMnSc[i])
+            continue;
+        if (event->type() == QEvent::FocusIn)
+            TextFieldHrMnSc_GotFocus(i);
+        else if (event->type() == QEvent::FocusOut)
+            TextFieldHrMnSc_LostFocus(i);
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- selectors and buttons ---------------------------------------------------------------
+
+void WinCalend::PopupMonth_Change(int row)
+{
+    if (m_dessCalEnCours || row < 0)
+        return;
+    m_etat.choisirMois(row + 1);
+    RedessCalend();
+}
+
+void WinCalend::PopupYear_Change(int row)
+{
+    if (m_dessCalEnCours || row < 0)
+        return;
+    m_etat.choisirAnnee(m_anneesAffichees.year(row));
+    RedessCalend();
+}
+
+void WinCalend::BevButDateJ_Action(int index, Qt::KeyboardModifiers mods)
+{
+    const int jour = m_etat.grille().jour(index);
+    if (jour == 0)
+        return;
+    if (m_etat.clicJour(jour, mods.testFlag(Qt::ShiftModifier))) {
+        m_dateRet = m_etat.dateRet();
+        FermeFentr();
+        return;
+    }
+    RedessCalend();
+    RedessHrMnSc();
+}
+
+void WinCalend::PushBtbMoisSuiv_Action()
+{
+    if (!m_etat.moisSuivant()) {
+        Fncts::Beep();
+        return;
+    }
+    RedessCalend();
+}
+
+void WinCalend::PushBtnMoisPrec_Action()
+{
+    if (!m_etat.moisPrecedent()) {
+        Fncts::Beep();
+        return;
+    }
+    RedessCalend();
+}
+
+void WinCalend::PushBtnDateDef_Action()
+{
+    m_etat.dateDef();
+    RedessCalend();
+    RedessHrMnSc();
+}
+
+void WinCalend::PushBtnDateCour_Action()
+{
+    m_etat.maintenant(DateHeure::Maintenant());
+    RedessCalend();
+    RedessHrMnSc();
+}
+
+void WinCalend::PushBtnAnnul_Action()
+{
+    m_dateRet.reset();
+    FermeFentr();
+}
+
+void WinCalend::PushBtnValid_Action()
+{
+    m_dateRet = m_etat.valider();
+    FermeFentr();
+}
+
+// ---- the time fields -----------------------------------------------------------------------
+
+void WinCalend::TextFieldHrMnSc_GotFocus(int index)
+{
+    m_etat.champs().priseFocus(index);
+    // After the click that gave the focus has placed the caret.
+    QPointer<QLineEdit> t = TextFieldHrMnSc[index];
+    QTimer::singleShot(0, this, [t] {
+        if (t && t->hasFocus())
+            t->setSelection(0, 2);
+    });
+}
+
+void WinCalend::TextFieldHrMnSc_TextEdited(int index, const QString &text)
+{
+    Calend::ChampsHeure &c = m_etat.champs();
+    if (!c.saisie(index, text)) {
+        Fncts::Beep();
+        TextFieldHrMnSc[index]->setText(c.texte(index));
+    }
+    SuivreTimer(true);
+}
+
+void WinCalend::TextFieldHrMnSc_LostFocus(int)
+{
+    Calend::ChampsHeure &c = m_etat.champs();
+    const int f = c.focus();
+    c.perteFocus();
+    if (TextFieldHrMnSc[f]->text() != c.texte(f))
+        TextFieldHrMnSc[f]->setText(c.texte(f));
+    SuivreTimer(false);
+}
+
+void WinCalend::TimerHrMnSc_Action()
+{
+    Calend::ChampsHeure &c = m_etat.champs();
+    const int f = c.focus();
+    c.timerExpire();
+    if (TextFieldHrMnSc[f]->text() != c.texte(f))
+        TextFieldHrMnSc[f]->setText(c.texte(f));
+    SuivreTimer(false);
+    SelectionnerChamp(f);
+}
+
+void WinCalend::UpDwnArrHrMnSc_Up()
+{
+    Calend::ChampsHeure &c = m_etat.champs();
+    c.fleche(+1);
+    const int f = c.focus();
+    TextFieldHrMnSc[f]->setText(c.texte(f));
+    SuivreTimer(true);
+    SelectionnerChamp(f);
+}
+
+void WinCalend::UpDwnArrHrMnSc_Down()
+{
+    Calend::ChampsHeure &c = m_etat.champs();
+    c.fleche(-1);
+    const int f = c.focus();
+    TextFieldHrMnSc[f]->setText(c.texte(f));
+    SuivreTimer(true);
+    SelectionnerChamp(f);
+}

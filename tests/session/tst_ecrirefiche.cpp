@@ -246,6 +246,8 @@ TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
     Bd().Fiches[n].CP_Note = QStringLiteral("changée");
     EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich), Session::Ecriture::Refusee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Latin1.txt")), avant);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(Base() + QStringLiteral("Latin1.txt")));
 }
 
 TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)

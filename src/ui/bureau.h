@@ -1,0 +1,33 @@
+#pragma once
+// The desktop's own programs, reached from Qt: the browser and the mail program through
+// QDesktopServices, the file manager through the freedesktop FileManager1 D-Bus interface.
+// Nothing here waits for a program: a file manager that answers late or not at all never
+// freezes a window. Main thread.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace Bureau {
+
+// Hands an address (a web page, a "mailto:" link) to the program the desktop associates with
+// its scheme. False when none could take it.
+bool OuvrirUrl(const QUrl &url);
+
+// A "mailto:" link whose recipients are already percent-encoded, taken as it is (QUrl would
+// otherwise decode and re-encode the separators the recipients were protected from).
+bool OuvrirMailto(const QByteArray &encoded);
+
+// Opens the file with the application the desktop associates with it.
+bool OuvrirFichier(const QString &path);
+
+// Shows the file in the file manager, selected, where a file manager offers
+// org.freedesktop.FileManager1.ShowItems on the session bus; otherwise, or when the call fails,
+// opens the folder holding it. The call is answered asynchronously.
+void MontrerFichier(const QString &path);
+
+// The D-Bus names of the file manager's service.
+inline constexpr const char *kServiceFileManager = "org.freedesktop.FileManager1";
+inline constexpr const char *kCheminFileManager = "/org/freedesktop/FileManager1";
+
+} // namespace Bureau

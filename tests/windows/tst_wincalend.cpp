@@ -1,0 +1,419 @@
+#include "fichetest.h"
+#include "testsupport.h"
+#include "ui/modalhelper.h"
+#include "windows/wincalend.h"
+
+#include "common/fncts.h"
+#include "ui/modifierbutton.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+using testsupport::dh;
+
+namespace {
+
+class WinCalendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakeUi();
+        Fncts::SetStartupDone(true);
+        WinCalend::Remplacant = nullptr;
+    }
+    void TearDown() override { WinCalend::Remplacant = nullptr; }
+
+    // Opens the picker on propose and runs act inside it once it shows; act must close it.
+    static std::optional<DateHeure> Choisir(const DateHeure &propose, bool fermerAuClic,
+                                            std::function<void(WinCalend *)> act,
+                                            QPoint pos = QPoint(40, 40))
+    {
+        uitest::whenShown<WinCalend>([act](WinCalend *w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            act(w);
+            // A test that forgot to close the picker fails rather than hangs.
+            if (w->isVisible()) {
+                ADD_FAILURE() << "the picker is still open";
+                w->PushBtnAnnul->click();
+            }
+        });
+        return WinCalend::GetDate(propose, fermerAuClic, pos);
+    }
+
+    static ModifierButton *Jour(WinCalend *w, int jour)
+    {
+        for (ModifierButton *b : w->BevButDateJ)
+            if (b->isVisible() && b->text() == QString::number(jour))
+                return b;
+        return nullptr;
+    }
+    static void Clic(QWidget *b, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, mods);
+    }
+    static QString Mois(WinCalend *w) { return w->PopupMonth->currentText(); }
+    static QString Annee(WinCalend *w) { return w->PopupYear->currentText(); }
+};
+
+} // namespace
+
+TEST_F(WinCalendTest, OpensOnTheProposedDateAndOkAnswersItToTheSecond)
+{
+    const DateHeure propose(QDate(2024, 3, 15), QTime(9, 30, 45, 678));
+    bool drapMenuPendant = true;
+    const auto r = Choisir(propose, true, [&](WinCalend *w) {
+        drapMenuPendant = Fncts::DrapMenu();
+        EXPECT_EQ(w->size(), QSize(212, 262));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Choisir une date"));
+        EXPECT_EQ(Mois(w), QStringLiteral("Mars"));
+        EXPECT_EQ(Annee(w), QStringLiteral("2024"));
+        EXPECT_EQ(w->PopupYear->itemText(0), QStringLiteral("1904"));
+        EXPECT_EQ(w->PopupYear->itemText(w->PopupYear->count() - 1), QStringLiteral("2039"));
+        ModifierButton *quinze = Jour(w, 15);
+        ASSERT_NE(quinze, nullptr);
+        EXPECT_TRUE(quinze->font().bold());
+        EXPECT_EQ(quinze->font().pointSize(), 14);
+        EXPECT_EQ(quinze->accessibleName(), QStringLiteral("15 mars 2024"));
+        ModifierButton *seize = Jour(w, 16);
+        EXPECT_FALSE(seize->font().bold());
+        EXPECT_EQ(seize->font().pointSize(), 10);
+        EXPECT_EQ(seize->palette().color(QPalette::ButtonText), QColor(0x5A5A5A));
+        EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("09"));
+        EXPECT_EQ(w->TextFieldHrMnSc[1]->text(), QStringLiteral("30"));
+        EXPECT_EQ(w->TextFieldHrMnSc[2]->text(), QStringLiteral("45"));
+        EXPECT_EQ(QApplication::focusWidget(), w->TextFieldHrMnSc[0]);
+        const QStringList jours = {"L", "M", "M", "J", "V", "S", "D"};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(w->StaticTextJ[i]->text(), jours.at(i));
+        Clic(w->PushBtnValid);
+    });
+    EXPECT_FALSE(drapMenuPendant);
+    EXPECT_TRUE(Fncts::DrapMenu());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, DateHeure(QDate(2024, 3, 15), QTime(9, 30, 45)));
+    EXPECT_EQ(r->time.msec(), 0);
+    EXPECT_EQ(WinCalend::Existing(), nullptr);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+TEST_F(WinCalendTest, GridPlacesDayOneInItsWeekdayColumn)
+{
+    struct Case
+    {
+        int y, m, premier, nbJours;
+    };
+    const Case cases[] = {{2021, 2, 0, 28}, {2019, 12, 6, 31}, {2000, 2, 1, 29}, {2023, 2, 2, 28}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m);
+        const auto r = Choisir(dh(c.y, c.m, 1), false, [&](WinCalend *w) {
+            for (int i = 0; i < 37; ++i) {
+                const int jour = i - c.premier + 1;
+                const bool visible = jour >= 1 && jour <= c.nbJours;
+                EXPECT_EQ(w->BevButDateJ[i]->isVisible(), visible) << i;
+                if (visible) {
+                    EXPECT_EQ(w->BevButDateJ[i]->text(), QString::number(jour)) << i;
+                }
+            }
+            Clic(w->PushBtnAnnul);
+        });
+        EXPECT_FALSE(r.has_value());
+    }
+}
+
+TEST_F(WinCalendTest, DayClickClosesOrSelectsWithShiftInverting)
+{
+    // Closing on a click: a plain click answers the day with the time of the fields.
+    auto r = Choisir(dh(2024, 3, 15, 9, 30, 45), true, [](WinCalend *w) { Clic(Jour(w, 12)); });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2024, 3, 12, 9, 30, 45));
+
+    // A Shift-click only selects; OK then answers the day.
+    r = Choisir(dh(2024, 3, 15, 9, 30, 45), true, [](WinCalend *w) {
+        Clic(Jour(w, 12), Qt::ShiftModifier);
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_TRUE(Jour(w, 12)->font().bold());
+        EXPECT_FALSE(Jour(w, 15)->font().bold());
+        Clic(w->PushBtnValid);
+    });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2024, 3, 12, 9, 30, 45));
+
+    // Not closing on a click: the click selects, a Shift-click closes.
+    r = Choisir(dh(2024, 3, 15), false, [](WinCalend *w) {
+        Clic(Jour(w, 3));
+        ASSERT_TRUE(w->isVisible());
+        Clic(Jour(w, 20), Qt::ShiftModifier);
+    });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2024, 3, 20));
+}
+
+TEST_F(WinCalendTest, BrowsingKeepsTheSelectionUntilADayIsClicked)
+{
+    const auto r = Choisir(dh(2024, 2, 10, 8, 5, 9), false, [](WinCalend *w) {
+        w->PopupMonth->setCurrentIndex(5); // June, as the user would choose it
+        EXPECT_EQ(Mois(w), QStringLiteral("Juin"));
+        EXPECT_EQ(Annee(w), QStringLiteral("2024"));
+        for (ModifierButton *b : w->BevButDateJ)
+            EXPECT_FALSE(b->font().bold());
+        w->PopupYear->setCurrentIndex(w->PopupYear->findText(QStringLiteral("2030")));
+        EXPECT_EQ(w->EtatCalend().affiche(), (Calend::Mois{2030, 6}));
+        Clic(w->PushBtnMoisPrec);
+        EXPECT_EQ(Mois(w), QStringLiteral("Mai"));
+        // "♢" comes back to the date passed in, with its time.
+        Clic(w->PushBtnDateDef);
+        EXPECT_EQ(Mois(w), QStringLiteral("Février"));
+        EXPECT_EQ(Annee(w), QStringLiteral("2024"));
+        EXPECT_TRUE(Jour(w, 10)->font().bold());
+        Clic(w->PushBtbMoisSuiv);
+        Clic(w->PushBtnValid);
+    });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2024, 2, 10, 8, 5, 9));
+}
+
+TEST_F(WinCalendTest, MonthButtonsCrossYearsAndStopAtTheEndsOfTheList)
+{
+    struct Case
+    {
+        const char *what;
+        DateHeure propose;
+        bool suivant;
+        int clics;
+        Calend::Mois attendu;
+        int bips;
+    };
+    const Case cases[] = {
+        {"November 2039, next twice", dh(2039, 11, 5), true, 2, {2039, 12}, 1},
+        {"December 2038, next", dh(2038, 12, 5), true, 1, {2039, 1}, 0},
+        {"January 1905, previous", dh(1905, 1, 5), false, 1, {1904, 12}, 0},
+        {"January 1904, previous", dh(1904, 1, 5), false, 1, {1904, 1}, 1},
+        // Years outside 1904 to 2039 open and browse: the list grows to hold them.
+        {"1850, previous across a year", dh(1850, 1, 5), false, 1, {1850, 1}, 1},
+        {"1850, next across a year", dh(1850, 12, 5), true, 1, {1851, 1}, 0},
+        {"2050, next", dh(2050, 12, 5), true, 1, {2050, 12}, 1},
+        {"2050, previous across a year", dh(2050, 1, 5), false, 1, {2049, 12}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetFakeUi();
+        const int bips0 = Fncts::BeepCount();
+        const auto r = Choisir(c.propose, false, [&](WinCalend *w) {
+            for (int i = 0; i < c.clics; ++i)
+                Clic(c.suivant ? w->PushBtbMoisSuiv : w->PushBtnMoisPrec);
+            EXPECT_EQ(w->EtatCalend().affiche(), c.attendu);
+            EXPECT_EQ(w->PopupMonth->currentIndex(), c.attendu.mois - 1);
+            EXPECT_EQ(Annee(w), QString::number(c.attendu.annee));
+            EXPECT_LE(w->PopupYear->itemText(0).toInt(), 1904);
+            EXPECT_GE(w->PopupYear->itemText(w->PopupYear->count() - 1).toInt(), 2039);
+            Clic(w->PushBtnValid);
+        });
+        EXPECT_EQ(Fncts::BeepCount() - bips0, c.bips);
+        // OK answers the selection, not the month shown.
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(*r, c.propose);
+        EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+    }
+}
+
+TEST_F(WinCalendTest, TypedTimeIsCheckedAndGoesIntoTheDate)
+{
+    const auto r = Choisir(dh(2024, 3, 15, 0, 0, 0), false, [](WinCalend *w) {
+        QLineEdit *h = w->TextFieldHrMnSc[0];
+        ASSERT_TRUE(h->hasFocus());
+        const int bips0 = Fncts::BeepCount();
+        QTest::keyClicks(h, QStringLiteral("2"));
+        EXPECT_EQ(w->EtatCalend().champs().valeur(0), 2);
+        EXPECT_TRUE(w->TimerHrMnSc.isActive());
+        QTest::keyClicks(h, QStringLiteral("4")); // "24": refused
+        EXPECT_EQ(Fncts::BeepCount() - bips0, 1);
+        EXPECT_EQ(h->text(), QStringLiteral("02"));
+        EXPECT_EQ(w->EtatCalend().champs().valeur(0), 2);
+
+        // Minutes: typed, then written with two digits when the timer fires.
+        QTest::keyClick(h, Qt::Key_Tab);
+        QLineEdit *m = w->TextFieldHrMnSc[1];
+        ASSERT_TRUE(m->hasFocus());
+        QTest::keyClicks(m, QStringLiteral("7"));
+        EXPECT_EQ(m->text(), QStringLiteral("7"));
+        EXPECT_TRUE(uitest::spinUntil([m] { return m->text() == QStringLiteral("07"); }, 3000));
+        EXPECT_EQ(m->selectedText(), QStringLiteral("07"));
+        // Letters are not taken.
+        QTest::keyClicks(m, QStringLiteral("x"));
+        EXPECT_EQ(m->text(), QStringLiteral("07"));
+
+        // Seconds: left with one digit, written with two at once.
+        QTest::keyClick(m, Qt::Key_Tab);
+        QLineEdit *s = w->TextFieldHrMnSc[2];
+        QTest::keyClicks(s, QStringLiteral("5"));
+        QTest::keyClick(s, Qt::Key_Tab);
+        EXPECT_EQ(s->text(), QStringLiteral("05"));
+
+        // The arrows step the field last focused, even once the focus has gone to a button.
+        Clic(w->UpDwnArrHrMnSc->BoutonBas);
+        EXPECT_EQ(s->text(), QStringLiteral("04"));
+        Clic(Jour(w, 20));
+        EXPECT_EQ(w->EtatCalend().dateRet(), dh(2024, 3, 20, 2, 7, 4));
+        QTest::keyClick(w->TextFieldHrMnSc[0], Qt::Key_Return); // Return presses "✓"
+    });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2024, 3, 20, 2, 7, 4));
+}
+
+TEST_F(WinCalendTest, ArrowsWrapWithoutCarrying)
+{
+    const auto r = Choisir(dh(2024, 3, 15, 23, 59, 0), false, [](WinCalend *w) {
+        Clic(w->UpDwnArrHrMnSc->BoutonHaut); // the hour field has the focus at opening
+        EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("00"));
+        w->TextFieldHrMnSc[1]->setFocus();
+        Clic(w->UpDwnArrHrMnSc->BoutonHaut);
+        EXPECT_EQ(w->TextFieldHrMnSc[1]->text(), QStringLiteral("00"));
+        EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("00"));
+        w->TextFieldHrMnSc[2]->setFocus();
+        Clic(w->UpDwnArrHrMnSc->BoutonBas);
+        EXPECT_EQ(w->TextFieldHrMnSc[2]->text(), QStringLiteral("59"));
+        Clic(w->PushBtnValid);
+    });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2024, 3, 15, 0, 0, 59)); // the day stays the same
+}
+
+TEST_F(WinCalendTest, CancelEscapeAndOutsideCloseRequests)
+{
+    // "X" after changes answers nothing.
+    auto r = Choisir(dh(2024, 3, 15), true, [](WinCalend *w) {
+        Clic(w->PushBtbMoisSuiv);
+        Clic(Jour(w, 2), Qt::ShiftModifier);
+        Clic(w->PushBtnAnnul);
+    });
+    EXPECT_FALSE(r.has_value());
+    EXPECT_TRUE(Fncts::DrapMenu());
+
+    // Escape presses "X".
+    r = Choisir(dh(2024, 3, 15), true,
+                [](WinCalend *w) { QTest::keyClick(w->TextFieldHrMnSc[0], Qt::Key_Escape); });
+    EXPECT_FALSE(r.has_value());
+    EXPECT_TRUE(Fncts::DrapMenu());
+
+    // The system's close command is refused with a beep; the picker stays up.
+    r = Choisir(dh(2024, 3, 15), true, [](WinCalend *w) {
+        const int bips0 = Fncts::BeepCount();
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Fncts::BeepCount() - bips0, 1);
+        EXPECT_FALSE(Fncts::DrapMenu());
+        Clic(w->PushBtnValid);
+    });
+    EXPECT_TRUE(r.has_value());
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+TEST_F(WinCalendTest, NowButtonSelectsTodayAndStaysOpen)
+{
+    const auto r = Choisir(dh(1990, 7, 4, 1, 2, 3), false, [](WinCalend *w) {
+        const QDate aujourdhui = QDate::currentDate();
+        Clic(w->PushBtnDateCour);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->EtatCalend().affiche(),
+                  (Calend::Mois{aujourdhui.year(), aujourdhui.month()}));
+        EXPECT_TRUE(Jour(w, aujourdhui.day())->font().bold());
+        Clic(w->PushBtnValid);
+    });
+    ASSERT_TRUE(r.has_value());
+    EXPECT_GE(r->date, QDate::currentDate().addDays(-1));
+}
+
+TEST_F(WinCalendTest, WindowStaysOnTheMainScreen)
+{
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    struct Case
+    {
+        QPoint demande;
+        QPoint attendu;
+    };
+    const Case cases[] = {
+        {{-50, 30}, {ecran.left(), 30}},
+        {{30, ecran.bottom() + 100}, {30, ecran.bottom() + 1 - 262}},
+        {{100, 120}, {100, 120}},
+    };
+    for (const Case &c : cases) {
+        QPoint vu;
+        Choisir(
+            dh(2024, 3, 15), false,
+            [&](WinCalend *w) {
+                vu = w->pos();
+                Clic(w->PushBtnAnnul);
+            },
+            c.demande);
+        EXPECT_EQ(vu, c.attendu);
+    }
+}
+
+TEST_F(WinCalendTest, LayoutNamesEveryControl)
+{
+    Choisir(dh(2024, 3, 15), false, [](WinCalend *w) {
+        const struct
+        {
+            const char *name;
+            QRect rect;
+        } places[] = {
+            {"PopupMonth", {14, 13, 90, 16}},     {"PopupYear", {112, 13, 79, 16}},
+            {"BevButDateJ0", {13, 61, 24, 22}},   {"BevButDateJ35", {13, 176, 24, 22}},
+            {"BevButDateJ36", {40, 176, 24, 22}}, {"StaticTextJ6", {175, 41, 24, 16}},
+            {"PushBtnAnnul", {138, 235, 26, 16}}, {"PushBtnValid", {172, 235, 26, 16}},
+            {"UpDwnArrHrMnSc", {84, 234, 13, 23}}, {"TextFieldHrMnSc2", {59, 236, 21, 18}},
+            {"PushBtnDateCour", {14, 205, 26, 16}}, {"PushBtbMoisSuiv", {127, 205, 26, 16}},
+        };
+        for (const auto &p : places) {
+            auto *c = w->findChild<QWidget *>(QLatin1String(p.name));
+            ASSERT_NE(c, nullptr) << p.name;
+            EXPECT_EQ(c->geometry(), p.rect) << p.name;
+        }
+        for (QWidget *c : {static_cast<QWidget *>(w->PopupMonth), static_cast<QWidget *>(w->PopupYear),
+                           static_cast<QWidget *>(w->TextFieldHrMnSc[0]),
+                           static_cast<QWidget *>(w->UpDwnArrHrMnSc)})
+            EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+        for (ModifierButton *b : w->BevButDateJ)
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(w->PushBtnValid->isDefault());
+        // Tab runs through the selectors, the time fields and the buttons, never a day button,
+        // a label or the arrows.
+        QStringList cycle;
+        QWidget *c = w->PopupMonth;
+        do {
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled())
+                cycle.append(c->objectName());
+            c = c->nextInFocusChain();
+        } while (c != w->PopupMonth && cycle.size() < 100);
+        EXPECT_EQ(cycle, (QStringList{"PopupMonth", "PopupYear", "TextFieldHrMnSc0",
+                                      "TextFieldHrMnSc1", "TextFieldHrMnSc2", "PushBtnDateCour",
+                                      "PushBtnAnnul", "PushBtnDateDef", "PushBtnMoisPrec",
+                                      "PushBtbMoisSuiv", "PushBtnValid"}));
+        Clic(w->PushBtnAnnul);
+    });
+}
+
+TEST_F(WinCalendTest, StandInAnswersInThePickersPlace)
+{
+    DateHeure vu;
+    WinCalend::Remplacant = [&](const DateHeure &p) -> std::optional<DateHeure> {
+        vu = p;
+        return dh(2001, 1, 2);
+    };
+    const auto r = WinCalend::GetDate(dh(2024, 3, 15), true, QPoint());
+    EXPECT_EQ(vu, dh(2024, 3, 15));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, dh(2001, 1, 2));
+    EXPECT_EQ(WinCalend::Existing(), nullptr);
+}

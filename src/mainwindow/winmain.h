@@ -302,6 +302,10 @@ private:
     void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl = std::nullopt);
     std::shared_ptr<FinSuppEnFond> m_finSupp; // the end being prepared, until it is put in place
     std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk; // held as long as m_finSupp
+    // Before a deletion: the record window stores its record and the turnover window its
+    // table, the rows chosen for deletion staying selected; false when the user went back to
+    // the record (the deletion is then abandoned).
+    bool StockerFenetresAvantSupp();
 
     // The session, made here unless one exists already (then it outlives the window).
     std::unique_ptr<Session> m_ownSession;

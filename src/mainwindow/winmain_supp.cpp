@@ -58,11 +58,15 @@ void WinMain::SuppLignCP()
     // answered (and, for a job moving the files, until this function has returned).
     RequestExecutor::WalkGuard walk(Executor());
     FicheListModel *model = ListboxFichCP->ficheModel();
-    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
-    if (lignes.isEmpty()) {
+    if (ListboxFichCP->selectedRowNumbers().isEmpty()) {
         Fncts::Beep();
         return;
     }
+    // The record and turnover windows are filled again from the index once the walk is over:
+    // what they show goes into the index (and to disk) first, or the user's edits would be lost.
+    if (!StockerFenetresAvantSupp())
+        return;
+    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
 
     int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
     bool pourDeBon = false; // ⌥ held when the last question was answered
@@ -116,6 +120,54 @@ void WinMain::SuppLignCP()
         return;
     }
     FinirSuppression(partis);
+}
+
+bool WinMain::StockerFenetresAvantSupp()
+{
+    const bool fiche = RecordWindowOpen();
+    const bool chiAff = TurnoverWindowOpen();
+    if (!fiche && !chiAff)
+        return true;
+    // Storing the record selects its row alone (and a new record's new row): the rows the user
+    // chose to delete are noted with their record numbers and selected again afterwards. A
+    // store rewrites a row in place or appends one, so each row is found where it was; only a
+    // row that moved all the same is looked for.
+    FicheListModel *model = ListboxFichCP->ficheModel();
+    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
+    QList<int> nos;
+    nos.reserve(lignes.size());
+    for (int ligne : lignes)
+        nos.append(model->recordNumber(ligne));
+
+    // A new record (-1) is stored too: the refill would otherwise empty what the user typed. A
+    // blank one is dropped without a question. The turnover window, open alone or beside the
+    // record window, is refilled as well and stores its table likewise (it writes nothing for
+    // a record not yet saved).
+    if (fiche && Autres.stockerFiche && Autres.stockerFiche())
+        return false; // the user went back to the record: nothing is deleted
+    if (chiAff && Autres.stockerChiAff)
+        Autres.stockerChiAff();
+
+    QList<int> retrouvees;
+    retrouvees.reserve(lignes.size());
+    for (qsizetype k = 0; k < lignes.size(); ++k) {
+        const int ligne = model->recordNumber(lignes.at(k)) == nos.at(k) ? lignes.at(k) : model->rowOfRecord(nos.at(k));
+        if (ligne >= 0)
+            retrouvees.append(ligne);
+    }
+    std::sort(retrouvees.begin(), retrouvees.end());
+    // One range per run of consecutive rows: a selection of every row stays one range.
+    QItemSelection selection;
+    const int derniereCol = model->columnCount() - 1;
+    for (qsizetype k = 0; k < retrouvees.size();) {
+        qsizetype fin = k;
+        while (fin + 1 < retrouvees.size() && retrouvees.at(fin + 1) <= retrouvees.at(fin) + 1)
+            ++fin;
+        selection.select(model->index(retrouvees.at(k), 0), model->index(retrouvees.at(fin), derniereCol));
+        k = fin + 1;
+    }
+    ListboxFichCP->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    return true;
 }
 
 void WinMain::SuppFichiersFaits(const SuppJobResult &res)

@@ -2,8 +2,9 @@
 # run.sh QUELLORA — starts the real program as a user would (a real X server under Xvfb, a
 # private D-Bus session and accessibility bus), with a temporary home whose preferences name a
 # prepared database folder; drive.py waits for the record list, looks at the window and quits
-# with Ctrl+Q. Then the files are checked: the preferences written whole, the records and the
-# event list untouched.
+# with Ctrl+Q; on the way it opens, changes, creates and renames records in the record window
+# (E2E_FICHE=0 leaves that out) and checks their files. Then the files are checked: the
+# preferences written whole, the other records and the event list untouched.
 # Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +23,10 @@ if [ "${1:-}" != --inner ]; then
     else
         cp "$HERE"/data/*.txt "$E2E_DB"/
     fi
+    # The records the record-window scenarios open, change, create and rename (their names come
+    # first in the list and are never generated), with a turnover file that a rename must carry.
+    cp -r "$HERE"/data/fiches/. "$E2E_DB"/
+    export E2E_FICHE=${E2E_FICHE:-1}
     # An event line that reading has to mend (a time other than noon, a TAB in its text, a record
     # that is gone): quitting without a change must leave the event list as it is.
     EVNTS="$E2E_DB/@@_Parametres/ListeEvenmts.txt"
@@ -61,7 +66,9 @@ if [ "${1:-}" != --inner ]; then
     check "preferences file has its 32 lines, one per key" prefs_whole "$PREFS"
     check "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
     (cd "$E2E_DB" && find . -maxdepth 1 -type f -name '*.txt' -print0 | sort -z | xargs -0 sha256sum) > "$WORK/after.sum"
-    check "record files unchanged" cmp -s "$WORK/before.sum" "$WORK/after.sum"
+    # The scenarios' own records ("Ab…") are checked by drive.py; every other one is untouched.
+    autres() { grep -v '  \./Ab' "$1"; }
+    check "record files unchanged" cmp -s <(autres "$WORK/before.sum") <(autres "$WORK/after.sum")
     check "event list unchanged" test "$(sha256sum < "$EVNTS") $(stat -c %Y "$EVNTS")" = "$EVNTS_AVANT"
     check "screenshot of the main window taken" test -s "$WORK/winmain.png"
     if [ -s "$WORK/chiaff_name" ]; then

@@ -277,20 +277,29 @@ xdo("windowfocus", "--sync", dlg)
 xdo("key", "--clearmodifiers", "Escape")
 wait_for(lambda: find(app, "dialog", "À propos de Quellora") is None, what="the about window closed")
 
+if os.environ.get("E2E_FICHE", "0") == "1":
+    try:
+        record_window_scenarios(app, frame, table, win)
+    except Exception:
+        # What the screen and the accessibility tree showed when it went wrong.
+        subprocess.run(["import", "-window", "root", os.path.join(WORK, "failure.png")])
+        print("\n".join(dump(app)))
+        raise
+
 # The turnover window, on a record shown near the top that has no turnover table yet: one year
 # column added, two years typed into the total row, closed by the main window's "€"; the record
 # list then shows both totals, and run.sh checks the file.
 CA_DIR = os.path.join(os.environ["E2E_DB"], "@@_ChiAff")
-# The records whose names begin with "Ab" belong to the record-window scenarios below.
+# The records whose names begin with "Ab" belong to the record-window scenarios above.
 sans_table = [r for r, n in enumerate(names[:12])
               if not n.startswith("Ab") and not os.path.exists(os.path.join(CA_DIR, n + "_$.txt"))]
 if not sans_table:
     print("turnover: every record near the top has a table, part skipped")
 else:
     name = names[sans_table[0]]
-    row_of = lambda: [t.getAccessibleAt(r, 2).name for r in range(t.nRows)].index(name)
+    ligne_ca = lambda: [t.getAccessibleAt(r, 2).name for r in range(t.nRows)].index(name)
     xdo("windowfocus", "--sync", win)
-    click(t.getAccessibleAt(row_of(), 2))
+    click(t.getAccessibleAt(ligne_ca(), 2))
     # A checkable button: its role is not "push button".
     euro = pyatspi.findDescendant(frame, lambda a: a is not None and a.name == "Fenêtre Chiffre d'affaires")
     click(euro)
@@ -313,20 +322,11 @@ else:
     subprocess.run(["import", "-window", cw, os.path.join(WORK, "winchiaff.png")], check=True)
     click(euro)
     wait_for(lambda: fenetre() is None, what="the turnover window closed")
-    wait_for(lambda: (t.getAccessibleAt(row_of(), 6).name, t.getAccessibleAt(row_of(), 7).name) == ("1 200", "950"),
+    wait_for(lambda: (t.getAccessibleAt(ligne_ca(), 6).name, t.getAccessibleAt(ligne_ca(), 7).name) == ("1 200", "950"),
              what="the record list's two turnover columns")
     with open(os.path.join(WORK, "chiaff_name"), "w", encoding="utf-8") as f:
         f.write(name)
     print("turnover typed for", name)
-
-if os.environ.get("E2E_FICHE", "0") == "1":
-    try:
-        record_window_scenarios(app, frame, table, win)
-    except Exception:
-        # What the screen and the accessibility tree showed when it went wrong.
-        subprocess.run(["import", "-window", "root", os.path.join(WORK, "failure.png")])
-        print("\n".join(dump(app)))
-        raise
 
 xdo("windowfocus", "--sync", win)  # no window manager: focus the window before typing
 xdo("key", "--clearmodifiers", "ctrl+q")

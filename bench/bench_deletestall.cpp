@@ -21,6 +21,7 @@
 #include "session/threadrequests.h"
 
 #include "gen/benchmain.h"
+#include "gen/silentui.h"
 #include "gen/stallmeter.h"
 
 #include <benchmark/benchmark.h>
@@ -44,21 +45,7 @@ constexpr qint64 kTimeoutMs = 300000;
 
 int g_dialogues = 0;
 
-void InstallSilentUi()
-{
-    Fncts::UiHooks h;
-    h.dialogBox = [](const Fncts::DialogRequest &) {
-        ++g_dialogues;
-        return 3; // "Supprimer tous"
-    };
-    h.plainMessage = [](const QString &m) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "message: %s\n", qPrintable(m));
-    };
-    h.beep = [] {};
-    h.playSound = [](const QString &, bool) {};
-    Fncts::SetUiHooks(std::move(h));
-}
+void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 3); }
 
 // A generated folder and a configuration folder whose preferences file names it. Each
 // iteration deletes records of it, so it is made afresh for every iteration.

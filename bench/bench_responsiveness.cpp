@@ -26,6 +26,7 @@
 #include "mainwindow/winmain.h"
 
 #include "gen/benchmain.h"
+#include "gen/silentui.h"
 #include "gen/stallmeter.h"
 
 #include <benchmark/benchmark.h>
@@ -53,22 +54,7 @@ double Ms(qint64 ns) { return double(ns) / 1e6; }
 // What the silent stand-ins for dialogs were asked; printed once, so a surprise is seen.
 int g_dialogues = 0;
 
-void InstallSilentUi()
-{
-    Fncts::UiHooks h;
-    h.dialogBox = [](const Fncts::DialogRequest &r) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "dialog: %s\n", qPrintable(r.message));
-        return 2;
-    };
-    h.plainMessage = [](const QString &m) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "message: %s\n", qPrintable(m));
-    };
-    h.beep = [] {};
-    h.playSound = [](const QString &, bool) {};
-    Fncts::SetUiHooks(std::move(h));
-}
+void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
 
 // A generated database folder and a configuration folder whose preferences file names it,
 // made once per size and process.

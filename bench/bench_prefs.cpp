@@ -28,6 +28,8 @@
 #include "windows/winprefs.h"
 
 #include "gen/benchmain.h"
+#include "gen/stallmeter.h"
+#include "gen/silentui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,29 +46,13 @@
 
 namespace {
 
-constexpr int kTickMs = 2;
 constexpr qint64 kTimeoutMs = 600000;
 
 double Ms(qint64 ns) { return double(ns) / 1e6; }
 
 int g_dialogues = 0;
 
-void InstallSilentUi()
-{
-    Fncts::UiHooks h;
-    h.dialogBox = [](const Fncts::DialogRequest &r) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "dialog: %s\n", qPrintable(r.message));
-        return 2;
-    };
-    h.plainMessage = [](const QString &m) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "message: %s\n", qPrintable(m));
-    };
-    h.beep = [] {};
-    h.playSound = [](const QString &, bool) {};
-    Fncts::SetUiHooks(std::move(h));
-}
+void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
 
 struct Dossier : GenDb::DossierTemp
 {
@@ -101,40 +87,6 @@ Dossier &dossier(int n)
         std::fprintf(stderr, "preferences not written\n");
     return *d;
 }
-
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kTickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_maxGap = std::max(m_maxGap, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_maxGap = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        m_maxGap = std::max(m_maxGap, m_clock.nsecsElapsed() - m_last);
-        return std::max(0.0, Ms(m_maxGap) - kTickMs);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
 
 struct Programme
 {

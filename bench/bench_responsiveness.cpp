@@ -26,6 +26,8 @@
 #include "mainwindow/winmain.h"
 
 #include "gen/benchmain.h"
+#include "gen/silentui.h"
+#include "gen/stallmeter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +47,6 @@
 
 namespace {
 
-constexpr int kTickMs = 2;
 constexpr qint64 kTimeoutMs = 120000;
 
 double Ms(qint64 ns) { return double(ns) / 1e6; }
@@ -53,22 +54,7 @@ double Ms(qint64 ns) { return double(ns) / 1e6; }
 // What the silent stand-ins for dialogs were asked; printed once, so a surprise is seen.
 int g_dialogues = 0;
 
-void InstallSilentUi()
-{
-    Fncts::UiHooks h;
-    h.dialogBox = [](const Fncts::DialogRequest &r) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "dialog: %s\n", qPrintable(r.message));
-        return 2;
-    };
-    h.plainMessage = [](const QString &m) {
-        if (g_dialogues++ == 0)
-            std::fprintf(stderr, "message: %s\n", qPrintable(m));
-    };
-    h.beep = [] {};
-    h.playSound = [](const QString &, bool) {};
-    Fncts::SetUiHooks(std::move(h));
-}
+void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
 
 // A generated database folder and a configuration folder whose preferences file names it,
 // made once per size and process.
@@ -105,42 +91,6 @@ Dossier &dossier(int n)
         std::fprintf(stderr, "preferences not written\n");
     return *d;
 }
-
-// The longest gap between two ticks of a precise timer on the main thread, less its interval.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kTickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_maxGap = std::max(m_maxGap, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_maxGap = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    // The longest stall so far, in ms (the gap up to now included).
-    double stop()
-    {
-        m_timer.stop();
-        m_maxGap = std::max(m_maxGap, m_clock.nsecsElapsed() - m_last);
-        return std::max(0.0, Ms(m_maxGap) - kTickMs);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
 
 // The main window with the application shell, as main() builds them.
 struct Programme

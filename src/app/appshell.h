@@ -9,8 +9,8 @@
 // item's choice or shortcut. Each first reads its own item's rule and does nothing when the
 // item is disabled; every handler answers true (the command is handled).
 //
-// Windows of later issues (record, turnover, events, preferences) are reached through the main
-// window's commands; their menu items follow the rules and beep until their window exists.
+// The other windows (record, turnover, events, preferences) are reached through the main
+// window's commands and the hooks they install at start-up; their menu items follow the rules.
 // Main thread only.
 
 #include "session/enabling.h"

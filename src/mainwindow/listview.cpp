@@ -132,11 +132,28 @@ QList<int> FicheListView::retirerFiches(const Store::Renumerotation &ren)
 {
     if (ren.Supprimes().isEmpty())
         return m_model->retirerFiches(ren);
+    return garderEtatApres([&] { return m_model->retirerFiches(ren); });
+}
+
+bool FicheListView::installerRetrait(QList<ListRow> &snapshot, FicheListModel::LignesRetirees &prep)
+{
+    if (!m_model->retraitValable(snapshot, prep))
+        return false;
+    garderEtatApres([&] {
+        m_model->installerRetrait(snapshot, prep);
+        return prep.nouvelle;
+    });
+    return true;
+}
+
+template <typename Retirer>
+QList<int> FicheListView::garderEtatApres(Retirer &&retirer)
+{
     const QList<int> selection = selectedRowNumbers();
     const int courante = currentIndex().isValid() ? currentIndex().row() : -1;
     const int haut = verticalScrollBar()->value(); // the top row (the list scrolls by rows)
 
-    const QList<int> nouvelle = m_model->retirerFiches(ren);
+    const QList<int> nouvelle = retirer();
 
     // The reset cleared the selection: the rows that stay get it back, in ranges of
     // consecutive rows, with one call.

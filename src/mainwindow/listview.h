@@ -30,6 +30,9 @@ public:
     // stays current, and the row shown at the top stays there. Returns, for every row before,
     // its row after (-1 for a row that went).
     QList<int> retirerFiches(const Store::Renumerotation &ren);
+    // The same with rows prepared away from the main thread (FicheListModel::preparerRetrait
+    // from snapshot); false, nothing changed, when the rows changed since the snapshot.
+    bool installerRetrait(QList<ListRow> &snapshot, FicheListModel::LignesRetirees &prep);
 
     // Column widths in the text form of ColumnWidths; columns 9 and 10 stay hidden whatever the
     // text says.
@@ -69,6 +72,10 @@ protected:
 
 private:
     void onClicked(const QModelIndex &index);
+    // Runs retirer (which answers, for every row before, its row after) keeping the selection,
+    // the current row and the top row on the rows that stay.
+    template <typename Retirer>
+    QList<int> garderEtatApres(Retirer &&retirer);
     void hideLinkColumns();
 
     FicheListModel *m_model;

@@ -93,8 +93,19 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
 
 void WinMain::TimerQuit_Action()
 {
-    if (!theApp().DrapOkQuit) {
+    App &app = theApp();
+    if (!app.DrapOkQuit) {
         close();
+        return;
+    }
+    if (RecordWindowOpen() || TurnoverWindowOpen()) {
+        // A record or turnover window open again after the sequence closed them (it was opened
+        // in the last moments): closing it bare would drop what it shows. The sequence runs
+        // again instead, closing it as the user does; it may ask, and the user may stay.
+        m_quitGuard.reset();
+        m_quitSaved = false;
+        app.DrapOkQuit = false;
+        Event_CancelClose(false);
         return;
     }
     m_appQuitting = true;

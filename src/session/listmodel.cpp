@@ -3,11 +3,12 @@
 #include "common/disposal.h"
 #include "common/localisation.h"
 
-#include <QFutureWatcher>
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -117,60 +118,106 @@ void FicheListModel::sortInBackground(int column, Qt::SortOrder order)
     sortEnFond();
 }
 
-namespace {
-// What a worker prepares for a sort: the rows in their new order, and where each row went.
-struct OrdrePrepare
+// One sort prepared on a worker thread. The worker takes the mutex for its whole work and lets
+// it go before it raises fini and wakes the model, so the main thread, which reads the result
+// only once fini is up, never waits for it; the hand-over is the mutex's, which
+// ThreadSanitizer sees, and the queued call that wakes the model carries no data.
+struct FicheListModel::TriEnFond
 {
+    std::mutex m;
+    std::thread worker;
+    std::atomic<bool> fini{false};
+    quint64 ticket = 0;
+    quint64 generation = 0;
+    // What the worker reads: the rows through a shared copy of the list (no text is copied).
     QList<ListRow> rows;
+    int column = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    QLocale locale;
+    // What it makes: the rows in their new order, and where each row went.
+    QList<ListRow> tries;
     std::vector<int> newPos;
 };
-} // namespace
+
+FicheListModel::~FicheListModel()
+{
+    // A sort still being prepared only reads its own copies; it is waited for, so it never
+    // wakes a model that is gone.
+    for (const std::shared_ptr<TriEnFond> &t : m_tris)
+        t->worker.join();
+}
 
 void FicheListModel::sortEnFond()
 {
-    const quint64 ticket = ++m_sortTicket;
-    const quint64 generation = m_generation;
+    auto t = std::make_shared<TriEnFond>();
+    {
+        const std::lock_guard<std::mutex> l(t->m);
+        t->ticket = ++m_sortTicket;
+        t->generation = m_generation;
+        t->rows = m_rows;
+        t->column = m_sortColumn;
+        t->order = m_sortOrder;
+        t->locale = m_collator.locale();
+    }
     m_sortEnFond = true;
-
-    // The worker reads the rows through a shared copy of the list (no text is copied), compares
-    // with a collator of its own (a collator is not to be shared between threads) and lays the
-    // rows out in their new order itself, so that the main thread only exchanges the lists.
-    auto *guet = new QFutureWatcher<OrdrePrepare>(this);
-    connect(guet, &QFutureWatcherBase::finished, this, [this, guet, ticket, generation] {
-        guet->deleteLater();
-        if (ticket != m_sortTicket)
-            return;
-        if (generation != m_generation) {
-            sortEnFond();
-            return;
-        }
-        m_sortEnFond = false;
-        OrdrePrepare ordre = guet->future().takeResult();
-        if (ordre.rows.size() != m_rows.size())
-            return;
-        lignesChangees();
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        // The rows going out share their texts with those coming in; the list itself is freed
-        // on the disposal thread.
-        Disposal::Later(std::exchange(m_rows, std::move(ordre.rows)));
-        suivreOrdre(ordre.newPos);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-        Disposal::Later(std::move(ordre.newPos));
-        Q_EMIT sortInstalled();
-    });
-    guet->setFuture(QtConcurrent::run(
-        [rows = m_rows, column = m_sortColumn, order = m_sortOrder, locale = m_collator.locale()] {
-            const QCollator collator = ListOrder::MakeCollator(locale);
-            const std::vector<int> perm = ListOrder::Permutation(rows, column, order, collator);
-            OrdrePrepare res;
-            res.rows.reserve(rows.size());
-            res.newPos.resize(perm.size());
-            for (std::size_t p = 0; p < perm.size(); ++p) {
-                res.rows.append(rows.at(perm[p]));
-                res.newPos[std::size_t(perm[p])] = int(p);
+    TriEnFond *p = t.get();
+    t->worker = std::thread([p, modele = this] {
+        {
+            const std::lock_guard<std::mutex> l(p->m);
+            // A collator of its own: a collator is not to be shared between threads.
+            const QCollator collator = ListOrder::MakeCollator(p->locale);
+            const std::vector<int> perm = ListOrder::Permutation(p->rows, p->column, p->order, collator);
+            p->tries.reserve(p->rows.size());
+            p->newPos.resize(perm.size());
+            for (std::size_t k = 0; k < perm.size(); ++k) {
+                p->tries.append(p->rows.at(perm[k]));
+                p->newPos[std::size_t(perm[k])] = int(k);
             }
-            return res;
-        }));
+            p->rows = {};
+        }
+        p->fini.store(true, std::memory_order_release);
+        QMetaObject::invokeMethod(modele, "triPret", Qt::QueuedConnection);
+    });
+    m_tris.push_back(std::move(t));
+}
+
+void FicheListModel::triPret()
+{
+    // Every sort whose worker is done leaves the list; only the last one asked is put in place,
+    // and only over the rows it was made from.
+    std::shared_ptr<TriEnFond> courant;
+    for (auto it = m_tris.begin(); it != m_tris.end();) {
+        if (!(*it)->fini.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        (*it)->worker.join();
+        if ((*it)->ticket == m_sortTicket)
+            courant = *it;
+        else
+            Disposal::Later(std::exchange((*it)->tries, {}));
+        it = m_tris.erase(it);
+    }
+    if (!courant)
+        return;
+    std::unique_lock<std::mutex> l(courant->m);
+    if (courant->generation != m_generation || courant->tries.size() != m_rows.size()) {
+        Disposal::Later(std::exchange(courant->tries, {}));
+        l.unlock();
+        sortEnFond();
+        return;
+    }
+    m_sortEnFond = false;
+    lignesChangees();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The rows going out share their texts with those coming in; the list itself is freed on
+    // the disposal thread.
+    Disposal::Later(std::exchange(m_rows, std::exchange(courant->tries, {})));
+    suivreOrdre(courant->newPos);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Disposal::Later(std::exchange(courant->newPos, {}));
+    l.unlock();
+    Q_EMIT sortInstalled();
 }
 
 void FicheListModel::suivreOrdre(const std::vector<int> &newPos)
@@ -281,6 +328,38 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
     return nouvelle;
 }
 
+FicheListModel::LignesRetirees FicheListModel::preparerRetrait(const QList<ListRow> &rows,
+                                                               const Store::Renumerotation &ren)
+{
+    LignesRetirees res;
+    res.nouvelle.resize(rows.size(), -1);
+    res.rows.reserve(rows.size());
+    // A kept row is copied by sharing its text; only a renumbered row gets a text of its own.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int ancien = recordNumberOf(rows.at(i));
+        if (ren.Supprime(ancien))
+            continue;
+        res.nouvelle[i] = int(res.rows.size());
+        res.rows.append(rows.at(i));
+        const int nouveau = ren.Nouveau(ancien);
+        if (nouveau != ancien && nouveau >= 0)
+            res.rows.last().SetRecordNumberText(Store::TexteNoFiche(nouveau));
+    }
+    return res;
+}
+
+bool FicheListModel::installerRetrait(QList<ListRow> &snapshot, LignesRetirees &prep)
+{
+    if (!retraitValable(snapshot, prep))
+        return false;
+    // Let go of first, so that the rows handed over are the hand-over's alone.
+    snapshot = {};
+    beginResetModel();
+    Disposal::Later(std::exchange(m_rows, std::move(prep.rows)));
+    endResetModel();
+    return true;
+}
+
 void FicheListModel::setRowFields(int row, const QStringList &fields)
 {
     if (row < 0 || row >= m_rows.size())
@@ -311,8 +390,13 @@ int FicheListModel::recordNumber(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return -1;
+    return recordNumberOf(m_rows.at(row));
+}
+
+int FicheListModel::recordNumberOf(const Row &r)
+{
     bool ok = false;
-    const int n = m_rows.at(row).cell(Store::ColNoFiche).toInt(&ok);
+    const int n = r.cell(Store::ColNoFiche).toInt(&ok);
     return ok ? n : -1;
 }
 

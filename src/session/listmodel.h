@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     static constexpr int NbColonnes = Store::NbColLigneCP + 1;
 
     explicit FicheListModel(QObject *parent = nullptr);
+    ~FicheListModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -80,6 +82,25 @@ public:
     // for a dropped row).
     QList<int> retirerFiches(const Store::Renumerotation &ren);
 
+    // The same in two steps, so that the long one runs away from the main thread:
+    // preparerRetrait only reads a snapshot of the rows (rowsSnapshot) and builds the rows that
+    // stay, renumbered, in the same order; installerRetrait puts them in with one model reset,
+    // provided the rows have not changed since the snapshot (false, nothing done, otherwise);
+    // prep keeps its nouvelle.
+    // The snapshot is let go of there, and the old rows are freed on the disposal thread.
+    struct LignesRetirees
+    {
+        QList<ListRow> rows;
+        QList<int> nouvelle; // for every row before, its row after (-1 for a dropped row)
+    };
+    static LignesRetirees preparerRetrait(const QList<ListRow> &rows, const Store::Renumerotation &ren);
+    QList<ListRow> rowsSnapshot() const { return m_rows; }
+    bool installerRetrait(QList<ListRow> &snapshot, LignesRetirees &prep);
+    bool retraitValable(const QList<ListRow> &snapshot, const LignesRetirees &prep) const
+    {
+        return m_rows.isSharedWith(snapshot) && prep.nouvelle.size() == m_rows.size();
+    }
+
     // Single-row changes between builds (a saved record's row rewritten, a new record's row
     // added at the end). Neither sorts.
     void setRowFields(int row, const QStringList &fields);
@@ -111,8 +132,13 @@ Q_SIGNALS:
 
 private:
     using Row = ListRow;
+    static int recordNumberOf(const Row &r);
     // Starts the comparisons of a sort by the present column and order on a worker thread.
     void sortEnFond();
+    struct TriEnFond;
+    std::vector<std::shared_ptr<TriEnFond>> m_tris; // sorts whose worker may still run
+    // A worker is done: the sort last asked is put in place (queued from the worker).
+    Q_INVOKABLE void triPret();
     // The persistent indexes follow their rows to their new places (newPos[old row]).
     void suivreOrdre(const std::vector<int> &newPos);
     // The rows changed in place, number or order: a sort being prepared must start again.

@@ -61,17 +61,25 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
 {
     if (!checkPersons)
         return;
+    const QStringList messages = MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(), bd.NbDateNaissSupp, tag);
+    for (const QString &m : messages)
+        Fncts::MsgBox(m);
+}
+
+QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, int nbDateNaissSupp,
+                                 const QString &tag)
+{
+    QStringList messages;
     const QString head = QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-") + tag;
 
     // Invariant: every person refers to one slot of its own, and the slots no one refers to are
     // exactly the freed ones.
     int tpFinContacts = -1;
-    const qsizetype nbSlots = bd.TabDateNaiss.size();
     QList<bool> slotUsed(nbSlots, false);
     int badSlots = 0;
     QString firstBad;
-    for (qsizetype n = 0; n < bd.Fiches.size(); ++n) {
-        const QString &ids = bd.Fiches.at(n).CPPersDateId;
+    for (qsizetype n = 0; n < fiches.size(); ++n) {
+        const QString &ids = fiches.at(n).CPPersDateId;
         if (ids.isEmpty())
             continue;
         tpFinContacts += NbItems(ids);
@@ -94,16 +102,17 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
             pos = end;
         }
     }
-    if (qsizetype(tpFinContacts) + bd.NbDateNaissSupp != nbSlots - 1) {
-        Fncts::MsgBox(head + QStringLiteral("\nThey should be equal :\nTpFinContacts = ")
-                      + QString::number(tpFinContacts)
-                      + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
+    if (qsizetype(tpFinContacts) + nbDateNaissSupp != nbSlots - 1) {
+        messages.append(head + QStringLiteral("\nThey should be equal :\nTpFinContacts = ")
+                        + QString::number(tpFinContacts)
+                        + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
     }
     if (badSlots > 0) {
-        Fncts::MsgBox(head + QStringLiteral("\nEach person should have a birth-date slot of its own :\n")
-                      + firstBad + QStringLiteral("\nBad items = ") + QString::number(badSlots)
-                      + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
+        messages.append(head + QStringLiteral("\nEach person should have a birth-date slot of its own :\n")
+                        + firstBad + QStringLiteral("\nBad items = ") + QString::number(badSlots)
+                        + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
     }
+    return messages;
 }
 
 } // namespace Store

@@ -143,5 +143,10 @@ int SlotDateNaiss(QStringView item);
 // only; repairs nothing. Safe from a worker: the message is shown by the main thread while the
 // worker waits.
 void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons);
+// The same check without telling: the messages CtrlNbFiches would show (none when all is well),
+// for records fiches, a store of nbSlots birth-date slots of which nbDateNaissSupp are freed.
+// Only reads what it is given: callable on a snapshot from any thread.
+QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, int nbDateNaissSupp,
+                                 const QString &tag);
 
 } // namespace Store

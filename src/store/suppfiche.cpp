@@ -2,6 +2,7 @@
 
 #include "common/app.h"
 #include "common/dbnames.h"
+#include "common/disposal.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace Store {
 
@@ -111,6 +113,76 @@ void RetirerFiches(BaseDonnees &bd, const Renumerotation &r)
     // The shown record.
     if (bd.NoFiche >= 0)
         bd.NoFiche = r.Supprime(bd.NoFiche) ? -2 : r.Nouveau(bd.NoFiche);
+}
+
+ListesIndex ListesIndex::De(const BaseDonnees &bd)
+{
+    return {bd.Fiches, bd.TbEvntChM, bd.TbEvntDate, bd.TbEvntTxt, bd.TbEvntNoF};
+}
+
+bool ListesIndex::PartageAvec(const BaseDonnees &bd) const
+{
+    return Fiches.isSharedWith(bd.Fiches) && TbEvntChM.isSharedWith(bd.TbEvntChM)
+           && TbEvntDate.isSharedWith(bd.TbEvntDate) && TbEvntTxt.isSharedWith(bd.TbEvntTxt)
+           && TbEvntNoF.isSharedWith(bd.TbEvntNoF);
+}
+
+IndexRetire PreparerRetrait(const ListesIndex &snapshot, const Renumerotation &r)
+{
+    IndexRetire res;
+    const ListesIndex &s = snapshot;
+    const qsizetype nbEv = s.TbEvntNoF.size();
+    if (r.Supprimes().isEmpty() || r.NbFichesAvant() != s.Fiches.size() || s.TbEvntChM.size() != nbEv
+        || s.TbEvntDate.size() != nbEv || s.TbEvntTxt.size() != nbEv)
+        return res;
+
+    // New lists made by appending what stays: a kept record is copied by sharing its texts, and
+    // the snapshot (the index's own data) is never written.
+    ListesIndex &n = res.listes;
+    n.Fiches.reserve(s.Fiches.size() - r.Supprimes().size());
+    for (qsizetype i = 0; i < s.Fiches.size(); ++i) {
+        if (r.Supprime(int(i)))
+            res.personnesRetirees += NbItems(s.Fiches.at(i).CPPersDateId);
+        else
+            n.Fiches.append(s.Fiches.at(i));
+    }
+    qsizetype garde = 0;
+    for (qsizetype e = 0; e < nbEv; ++e)
+        garde += !r.Supprime(s.TbEvntNoF.at(e));
+    n.TbEvntChM.reserve(garde);
+    n.TbEvntDate.reserve(garde);
+    n.TbEvntTxt.reserve(garde);
+    n.TbEvntNoF.reserve(garde);
+    for (qsizetype e = 0; e < nbEv; ++e) {
+        const int f = s.TbEvntNoF.at(e);
+        if (r.Supprime(f))
+            continue;
+        n.TbEvntChM.append(s.TbEvntChM.at(e));
+        n.TbEvntDate.append(s.TbEvntDate.at(e));
+        n.TbEvntTxt.append(s.TbEvntTxt.at(e));
+        n.TbEvntNoF.append(r.Nouveau(f));
+    }
+    res.pret = true;
+    return res;
+}
+
+bool InstallerRetrait(BaseDonnees &bd, ListesIndex &snapshot, IndexRetire &&prep, const Renumerotation &r)
+{
+    if (!prep.pret || r.NbFichesAvant() != bd.Fiches.size() || !snapshot.PartageAvec(bd))
+        return false;
+    // The snapshot lets go first, so that the old lists handed over are the hand-over's alone
+    // and their records are freed on the disposal thread, not here.
+    snapshot = {};
+    ListesIndex &n = prep.listes;
+    Disposal::Later(std::exchange(bd.Fiches, std::move(n.Fiches)));
+    Disposal::Later(std::exchange(bd.TbEvntChM, std::move(n.TbEvntChM)));
+    Disposal::Later(std::exchange(bd.TbEvntDate, std::move(n.TbEvntDate)));
+    Disposal::Later(std::exchange(bd.TbEvntTxt, std::move(n.TbEvntTxt)));
+    Disposal::Later(std::exchange(bd.TbEvntNoF, std::move(n.TbEvntNoF)));
+    bd.NbDateNaissSupp += prep.personnesRetirees;
+    if (bd.NoFiche >= 0)
+        bd.NoFiche = r.Supprime(bd.NoFiche) ? -2 : r.Nouveau(bd.NoFiche);
+    return true;
 }
 
 void RenumLignes(QList<QStringList> &lignes, const Renumerotation &r)

@@ -50,6 +50,39 @@ private:
 // deletion run then picks the record to show), else follows its record.
 void RetirerFiches(BaseDonnees &bd, const Renumerotation &r);
 
+// The index's lists that a removal of records changes, as shared copies of them (copying them
+// costs nothing; they share the index's data until one side writes).
+struct ListesIndex
+{
+    QList<Fiche> Fiches;
+    QList<bool> TbEvntChM;
+    QList<DateHeure> TbEvntDate;
+    QStringList TbEvntTxt;
+    QList<int> TbEvntNoF;
+
+    static ListesIndex De(const BaseDonnees &bd);
+    // Every list still shares its data with the index's: nobody wrote either since the copy.
+    bool PartageAvec(const BaseDonnees &bd) const;
+};
+
+// The same removal as RetirerFiches in two steps, so that the long one runs away from the main
+// thread: PreparerRetrait only reads a snapshot of the index (ListesIndex::De) and builds the
+// new lists privately; InstallerRetrait then puts them in the index at no cost, provided the
+// index has not changed since the snapshot.
+struct IndexRetire
+{
+    ListesIndex listes;
+    int personnesRetirees = 0; // the persons of the removed records (NbDateNaissSupp grows by it)
+    bool pret = false;         // false: nothing prepared (nothing to remove, or event lists of
+                               // different lengths, which RetirerFiches reports)
+};
+IndexRetire PreparerRetrait(const ListesIndex &snapshot, const Renumerotation &r);
+// Puts the prepared lists in bd and renumbers NoFiche as RetirerFiches does. snapshot is the one
+// the preparation read: it is let go of here, and the old lists are freed on the disposal
+// thread. False (bd untouched) when the preparation is not for this state of the index; the
+// caller then removes the records with RetirerFiches.
+bool InstallerRetrait(BaseDonnees &bd, ListesIndex &snapshot, IndexRetire &&prep, const Renumerotation &r);
+
 // The main list's rows after RetirerFiches: rows of removed records dropped, every other row's
 // record number (column 9) renumbered. One pass.
 void RenumLignes(QList<QStringList> &lignes, const Renumerotation &r);

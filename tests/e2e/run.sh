@@ -2,9 +2,11 @@
 # run.sh QUELLORA — starts the real program as a user would (a real X server under Xvfb, a
 # private D-Bus session and accessibility bus), with a temporary home whose preferences name a
 # prepared database folder; drive.py waits for the record list, looks at the window and quits
-# with Ctrl+Q; on the way it edits records and the windows reached from them (scenarios_edition.py).
-# Then the files are checked: the preferences written whole, the records, the event list, the
-# brand list and an access file changed as the scenarios asked and in no other way.
+# with Ctrl+Q; on the way it opens, changes, creates and renames records in the record window
+# (E2E_FICHE=0 leaves that out) and checks their files, then edits records and the windows reached
+# from them (scenarios_edition.py). Then the files are checked: the preferences written whole, the
+# records, the event list, the brand list and an access file changed as the scenarios asked and in
+# no other way.
 # Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +25,10 @@ if [ "${1:-}" != --inner ]; then
     else
         cp "$HERE"/data/*.txt "$E2E_DB"/
     fi
+    # The records the record-window scenarios open, change, create and rename (their names come
+    # first in the list and are never generated), with a turnover file that a rename must carry.
+    cp -r "$HERE"/data/fiches/. "$E2E_DB"/
+    export E2E_FICHE=${E2E_FICHE:-1}
     # The records the editing scenarios change (scenarios_edition.py), a brand with an access
     # file, and a stand-in for the desktop's opener that notes what it is asked to open.
     cp "$HERE"/data/edition/*.txt "$E2E_DB"/

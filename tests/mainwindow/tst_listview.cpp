@@ -350,6 +350,81 @@ TEST_F(ListView, RetirerFichesKeepsTheSelectionTheCurrentRowAndTheTopRow)
     EXPECT_EQ(view.ficheModel()->cell(view.verticalScrollBar()->value(), Store::ColNomEts), QStringLiteral("n50"));
 }
 
+// The rows prepared from a snapshot (as on a worker) and put in place: the same rows, order,
+// record numbers, selection, current row and top row as the one-pass removal; the snapshot's
+// rows are never written.
+TEST_F(ListView, PreparedRemovalKeepsWhatTheOnePassRemovalKeeps)
+{
+    QStringList names;
+    for (int i = 0; i < 100; ++i)
+        names << QStringLiteral("n%1").arg((i * 37) % 100, 2, 10, QLatin1Char('0'));
+    QList<int> partis = {0, 5, 61, 99};
+    for (int i = 20; i < 30; ++i)
+        partis << i;
+    const Store::Renumerotation ren(100, partis);
+    view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
+
+    struct Etat
+    {
+        QStringList noms;
+        QList<int> nos, selection;
+        int courante = -1, haut = -1;
+    };
+    const auto preparer = [&] {
+        fill(names);
+        QItemSelectionModel *sel = view.selectionModel();
+        for (int r : {0, 5, 60, 61, 70, 99})
+            sel->select(view.ficheModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sel->setCurrentIndex(view.ficheModel()->index(60, 0), QItemSelectionModel::NoUpdate);
+        view.verticalScrollBar()->setValue(50);
+    };
+    const auto etat = [&] {
+        Etat e;
+        e.noms = namesInOrder(*view.ficheModel());
+        for (int r = 0; r < view.ficheModel()->rowCount(); ++r)
+            e.nos << view.ficheModel()->recordNumber(r);
+        e.selection = view.selectedRowNumbers();
+        e.courante = view.currentIndex().row();
+        e.haut = view.verticalScrollBar()->value();
+        return e;
+    };
+
+    preparer();
+    const QList<int> nouvelleAttendue = view.retirerFiches(ren);
+    const Etat attendu = etat();
+
+    preparer();
+    QList<ListRow> snapshot = view.ficheModel()->rowsSnapshot();
+    const QList<ListRow> avant = snapshot;
+    FicheListModel::LignesRetirees prep = FicheListModel::preparerRetrait(snapshot, ren);
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        ASSERT_EQ(view.ficheModel()->cell(int(i), Store::ColNoFiche), avant.at(i).cell(Store::ColNoFiche));
+    QSignalSpy resets(view.ficheModel(), &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(view.installerRetrait(snapshot, prep));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_TRUE(snapshot.isEmpty());
+    EXPECT_EQ(prep.nouvelle, nouvelleAttendue);
+    const Etat e = etat();
+    EXPECT_EQ(e.noms, attendu.noms);
+    EXPECT_EQ(e.nos, attendu.nos);
+    EXPECT_EQ(e.selection, attendu.selection);
+    EXPECT_EQ(e.courante, attendu.courante);
+    EXPECT_EQ(e.haut, attendu.haut);
+}
+
+TEST_F(ListView, PreparedRemovalIsRefusedWhenTheRowsChanged)
+{
+    fill({"a", "b", "c"});
+    const Store::Renumerotation ren(3, {1});
+    QList<ListRow> snapshot = view.ficheModel()->rowsSnapshot();
+    FicheListModel::LignesRetirees prep = FicheListModel::preparerRetrait(snapshot, ren);
+    view.ficheModel()->setRowFields(2, row("c2", "", "", 2));
+    view.selectionModel()->select(view.ficheModel()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(view.installerRetrait(snapshot, prep));
+    EXPECT_EQ(namesInOrder(*view.ficheModel()), (QStringList{"a", "b", "c2"}));
+    EXPECT_EQ(view.selectedRowNumbers(), QList<int>{2});
+}
+
 TEST_F(ListView, FillSelectsTheShownRecordOnly)
 {
     const QList<QStringList> rows = {row("a", "", "", 4), row("b", "", "", 7), row("c", "", "", 9)};

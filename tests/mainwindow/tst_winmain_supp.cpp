@@ -261,6 +261,83 @@ TEST_P(SuppEnFondTest, FilesThatCannotLeaveKeepTheirRecords)
 INSTANTIATE_TEST_SUITE_P(Voies, SuppEnFondTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Job" : "AtOnce"; });
 
+// The end of a deletion prepared on a worker (the threshold lowered so that five records are
+// many) and done at once give the same index, rows, order, selection and shown record.
+struct FinCas
+{
+    const char *nom;
+    QList<int> lignes;   // the rows selected
+    QList<int> reponses; // the answers to the questions
+    int montree;         // the row of the shown record
+    QStringList restent;
+    QStringList selection;
+    QString montreeApres; // the shown record's name afterwards, "" for none
+    QStringList evnts;
+};
+
+class SuppFinTest : public WinMainSuppTest, public ::testing::WithParamInterface<std::tuple<FinCas, bool>>
+{
+};
+
+TEST_P(SuppFinTest, SameResultWhereverTheEndIsPrepared)
+{
+    const FinCas &c = std::get<0>(GetParam());
+    const bool enFond = std::get<1>(GetParam());
+    const FicheListModel *m = m_win->ListboxFichCP->ficheModel();
+    m_win->Bd().NoFiche = m->recordNumber(c.montree);
+    if (enFond)
+        m_win->SeuilFinSuppEnFond = 0;
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    Selectionner(c.lignes);
+    testsupport::fakeUi().answers = c.reponses;
+    m_win->SuppLignCP();
+    if (enFond) {
+        // The commands stay off and the window keeps its rows until the result is put in place.
+        EXPECT_FALSE(Fncts::DrapMenu());
+        EXPECT_FALSE(m_win->BevButtDelFichCP->isEnabled());
+        EXPECT_EQ(Lignes(), 5);
+        Attendre();
+    }
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(Noms(), c.restent);
+    EXPECT_EQ(NomsSelectionnes(), c.selection);
+    const BaseDonnees &bd = m_win->Bd();
+    if (c.montreeApres.isEmpty()) {
+        EXPECT_EQ(bd.NoFiche, -1);
+    } else {
+        ASSERT_TRUE(bd.NoFiche >= 0 && bd.NoFiche < bd.Fiches.size());
+        EXPECT_EQ(bd.Fiches.at(bd.NoFiche).CP_NomFich, c.montreeApres);
+    }
+    EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("%1 / %1").arg(c.restent.size())));
+    VerifierCoherence(c.evnts);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+}
+
+const QString kPourAlpha = QStringLiteral("Pour Alpha>Alpha");
+const QString kPourEcho = QStringLiteral("Pour Echo>Echo");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SuppFinTest,
+    ::testing::Combine(
+        ::testing::Values(
+            // The first rows, the shown record kept (and renumbered).
+            FinCas{"FirstRowsShownKept", {0, 1}, {3}, 3, {"Charlie", "Delta", "Echo"}, {"Charlie"}, "Delta", {kPourEcho}},
+            // The last rows with the shown record: the row above becomes the shown one.
+            FinCas{"LastRowsShownDeleted", {3, 4}, {3}, 4, {"Alpha", "Bravo", "Charlie"}, {"Charlie"}, "Charlie", {kPourAlpha}},
+            // One by one, the shown record among them.
+            FinCas{"OneByOneShownDeleted", {1, 3}, {1, 1}, 1, {"Alpha", "Charlie", "Echo"}, {"Charlie"}, "Charlie",
+                   {kPourAlpha, kPourEcho}},
+            // One kept among them: it stays selected.
+            FinCas{"OneKept", {1, 2, 3}, {1, 2, 1}, 0, {"Alpha", "Charlie", "Echo"}, {"Charlie"}, "Alpha",
+                   {kPourAlpha, kPourEcho}},
+            // Every row: nothing left to show.
+            FinCas{"AllRows", {0, 1, 2, 3, 4}, {3}, 2, {}, {}, "", {}}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<FinCas, bool>> &i) {
+        return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) ? "_Worker" : "_AtOnce");
+    });
+
 TEST_F(WinMainSuppTest, NoSelectedRowOnlyBeeps)
 {
     Selectionner({});

@@ -108,6 +108,89 @@ TEST(RemoveFromIndex, ManyRecordsInOnePass)
     CtrlNbFiches(bd, "test", true);
 }
 
+// The removal prepared from a snapshot (as on a worker) and put in place gives the index the
+// one-pass removal gives, and never writes the snapshot's data.
+struct RetraitCas
+{
+    const char *nom;
+    QList<int> supprimes;
+    int noFiche;
+};
+
+class PreparedRemoval : public ::testing::TestWithParam<RetraitCas>
+{
+protected:
+    static BaseDonnees Index(int noFiche)
+    {
+        BaseDonnees bd;
+        for (int n = 0; n < 8; ++n)
+            bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n), n % 3 == 0 ? QStringLiteral("\t%1").arg(n) : QString()));
+        bd.TabDateNaiss.resize(8);
+        bd.NbDateNaissSupp = 1;
+        bd.NoFiche = noFiche;
+        for (int e = 0; e < 12; ++e)
+            AddEvnt(bd, QStringLiteral("E%1").arg(e), e == 11 ? -1 : e % 8);
+        return bd;
+    }
+};
+
+TEST_P(PreparedRemoval, SameIndexAsTheOnePassRemoval)
+{
+    const RetraitCas &c = GetParam();
+    BaseDonnees attendu = Index(c.noFiche);
+    const Renumerotation r(8, c.supprimes);
+    RetirerFiches(attendu, r);
+
+    BaseDonnees bd = Index(c.noFiche);
+    ListesIndex snapshot = ListesIndex::De(bd);
+    const ListesIndex avant = snapshot;
+    IndexRetire prep = PreparerRetrait(snapshot, r);
+    // Only read: the index still shares its data with the snapshot, unchanged.
+    ASSERT_TRUE(snapshot.PartageAvec(bd));
+    ASSERT_TRUE(avant.PartageAvec(bd));
+    ASSERT_TRUE(InstallerRetrait(bd, snapshot, std::move(prep), r));
+    EXPECT_TRUE(snapshot.Fiches.isEmpty()); // let go of
+
+    QStringList noms, nomsAttendus;
+    for (const Fiche &f : bd.Fiches)
+        noms << f.CP_NomFich;
+    for (const Fiche &f : attendu.Fiches)
+        nomsAttendus << f.CP_NomFich;
+    EXPECT_EQ(noms, nomsAttendus);
+    EXPECT_EQ(bd.NbDateNaissSupp, attendu.NbDateNaissSupp);
+    EXPECT_EQ(bd.NoFiche, attendu.NoFiche);
+    EXPECT_EQ(bd.TbEvntTxt, attendu.TbEvntTxt);
+    EXPECT_EQ(bd.TbEvntNoF, attendu.TbEvntNoF);
+    EXPECT_EQ(bd.TbEvntChM, attendu.TbEvntChM);
+    EXPECT_EQ(bd.TbEvntDate.size(), attendu.TbEvntDate.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreparedRemoval,
+    ::testing::Values(RetraitCas{"FirstShownKept", {0, 1}, 5}, RetraitCas{"LastShownDeleted", {6, 7}, 7},
+                      RetraitCas{"All", {0, 1, 2, 3, 4, 5, 6, 7}, 3}, RetraitCas{"SpreadNoneShown", {1, 3, 6}, -1},
+                      RetraitCas{"SpreadShownDeleted", {1, 3, 6}, 3}),
+    [](const ::testing::TestParamInfo<RetraitCas> &i) { return std::string(i.param.nom); });
+
+TEST(PreparedRemovalRefused, IndexChangedSinceTheSnapshot)
+{
+    BaseDonnees bd;
+    for (int n = 0; n < 4; ++n)
+        bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n)));
+    const Renumerotation r(4, {1});
+    ListesIndex snapshot = ListesIndex::De(bd);
+    IndexRetire prep = PreparerRetrait(snapshot, r);
+    bd.Fiches[2].CP_NomFich = QStringLiteral("changed"); // a write: the index no longer shares
+    EXPECT_FALSE(InstallerRetrait(bd, snapshot, std::move(prep), r));
+    EXPECT_EQ(bd.Fiches.size(), 4);
+    EXPECT_EQ(bd.Fiches.at(2).CP_NomFich, QStringLiteral("changed"));
+
+    // Event lists of different lengths are not prepared (the one-pass removal reports them).
+    AddEvnt(bd, "e", 0);
+    bd.TbEvntTxt.append(QStringLiteral("extra"));
+    EXPECT_FALSE(PreparerRetrait(ListesIndex::De(bd), r).pret);
+}
+
 TEST(RemoveFromIndex, ShownRecordDeletedBecomesMinusTwo)
 {
     BaseDonnees bd;

@@ -1,0 +1,233 @@
+// The end of a deletion of 5,000 records in the main window, on a generated folder of 50,000 or
+// 200,000 records: the rows are selected and "Supprimer tous" answered, a job moves the files,
+// then the records leave the index and the list. BM_DeletionEndStall measures the main thread's
+// longest stall once the job's files are moved until the commands are allowed again
+// (end_stall_*: the end of the deletion), and from the last answer on (stall_*: the moves
+// included), with the end prepared on a worker (second argument 1, as the program does) or
+// done at once on the main thread (0, the way it was done before). idle_stall_ms: the longest
+// stall of the idle window over half a second, right after (the machine's own floor).
+// walk_ms: the questions' walk before (one question, answered at once). peak_growth_mb: how far
+// the resident memory rose above what it was before the deletion, at its peak. Dialogs go to a silent
+// stand-in answering "Supprimer tous".
+#include "app/appshell.h"
+#include "app/winmaincommands.h"
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/prefs.h"
+#include "gen/gendb.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/winmain.h"
+#include "session/listmodel.h"
+#include "session/threadrequests.h"
+
+#include "gen/benchmain.h"
+#include "gen/silentui.h"
+#include "gen/stallmeter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QItemSelection>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kSupprimees = 5000;
+constexpr qint64 kTimeoutMs = 300000;
+
+int g_dialogues = 0;
+
+void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 3); }
+
+// A generated folder and a configuration folder whose preferences file names it. Each
+// iteration deletes records of it, so it is made afresh for every iteration.
+struct Dossier : GenDb::DossierTemp
+{
+    explicit Dossier(int n) : DossierTemp(n)
+    {
+        App app;
+        app.DossierPref = config.path() + u'/';
+        app.DossBdD = path;
+        app.AutoCheckUpdt = false;
+        app.DateDuJour = QDateTime::currentDateTime();
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                         QStringLiteral("Fr"), QStringLiteral("Au")};
+        PrefsWinMain pw;
+        pw.Bounds = {20, 60, 860, 640};
+        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+        pw.HeadingIndex = 2; // sorted by name
+        pw.RankIndex = 13;
+        for (const QString &t : std::as_const(app.DiffTypes))
+            pw.TypeSegments.append({t, false});
+        if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
+            std::fprintf(stderr, "preferences not written\n");
+    }
+    QTemporaryDir config;
+};
+
+struct Programme
+{
+    std::unique_ptr<WinMain> win;
+    std::unique_ptr<WinMainCommands> commandes;
+    std::unique_ptr<AppShell> shell;
+
+    void construire()
+    {
+        win = std::make_unique<WinMain>();
+        win->QuitApplication = [] {};
+        commandes = std::make_unique<WinMainCommands>(*win);
+        shell = std::make_unique<AppShell>(*commandes);
+        BrancherShell(*win, *shell);
+        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
+    }
+    ~Programme() { win.reset(); }
+};
+
+void Reinitialiser(const Dossier &d)
+{
+    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
+    static_cast<AppSettings &>(theApp()) = AppSettings();
+    Fncts::SetStartupDone(false);
+    Fncts::SetJobRunning(false);
+    Fncts::ArretUrg = false;
+    Fncts::AlertVerAjour = false;
+}
+
+// A field of /proc/self/status in MB (VmRSS: resident now, VmHWM: the peak since the last reset).
+double StatusMb(const char *champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(champ))
+            return l.mid(int(qstrlen(champ)) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Sets the resident peak back to the resident size now.
+void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
+
+bool Attendre(WinMain &w, int rows)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!(Fncts::DrapMenu() && w.Executor().Idle() && (rows < 0 || Lignes(w) == rows))) {
+        if (t.elapsed() > kTimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void BM_DeletionEndStall(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const bool enFond = state.range(1) != 0;
+    StallMeter meter;
+    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0;
+    int restent = 0;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Dossier d(n);
+        Reinitialiser(d);
+        Programme p;
+        p.construire();
+        p.win->Event_Open();
+        WinMain &w = *p.win;
+        if (!Attendre(w, d.stats.fiches)) {
+            state.SkipWithError("list not filled in time");
+            break;
+        }
+        if (!enFond)
+            w.SeuilFinSuppEnFond = INT_MAX;
+        w.ModifiersAtDialogClose = [] { return Qt::NoModifier; };
+        // kSupprimees rows spread over the whole list.
+        FicheListModel *m = w.ListboxFichCP->ficheModel();
+        const int pas = std::max(1, Lignes(w) / kSupprimees);
+        QItemSelection sel;
+        for (int r = pas / 2, k = 0; r < Lignes(w) && k < kSupprimees; r += pas, ++k)
+            sel.select(m->index(r, 0), m->index(r, FicheListModel::NbColonnes - 1));
+        w.ListboxFichCP->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        QCoreApplication::processEvents();
+        const int attendues = Lignes(w) - int(w.ListboxFichCP->selectedRowNumbers().size());
+        state.ResumeTiming();
+
+        ResetPeak();
+        const double rssAvant = StatusMb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        w.SuppLignCP();
+        walkSum += double(t.nsecsElapsed()) / 1e6;
+        // The end: from the moment the job's last request has run (the progress hidden).
+        meter.start([&w] { return !w.ProgressShown(); });
+        if (!Attendre(w, attendues)) {
+            meter.stop();
+            state.SkipWithError("deletion did not end in time");
+            break;
+        }
+        const double stall = meter.stop();
+        stallSum += stall;
+        stallMax = std::max(stallMax, stall);
+        pic = std::max(pic, StatusMb("VmHWM:") - rssAvant);
+        finSum += meter.lateStall();
+        finMax = std::max(finMax, meter.lateStall());
+        restent = Lignes(w);
+        // The floor of this machine at this moment: the longest stall of the idle window over
+        // half a second (other programs, the scheduler).
+        {
+            QElapsedTimer idle;
+            meter.start();
+            idle.start();
+            while (idle.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            idleMax = std::max(idleMax, meter.stop());
+        }
+        state.PauseTiming();
+        // The window and the folder go outside the timed part.
+        p.win.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["end_stall_avg_ms"] = finSum / it;
+    state.counters["end_stall_max_ms"] = finMax;
+    state.counters["stall_avg_ms"] = stallSum / it;
+    state.counters["stall_max_ms"] = stallMax;
+    state.counters["idle_stall_ms"] = idleMax;
+    state.counters["peak_growth_mb"] = pic;
+    state.counters["walk_ms"] = walkSum / it;
+    state.counters["rows_left"] = restent;
+    state.counters["dialogs"] = g_dialogues;
+}
+
+} // namespace
+
+BENCHMARK(BM_DeletionEndStall)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return benchmain::Run(argc, argv, benchmain::Kind::Gui, InstallSilentUi);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The main thread's longest stall while some work goes on: a precise 2 ms timer on the main
+// thread, and the largest gap between two of its ticks, less the interval. Above about 16 ms a
+// frame is lost; above about 50 ms the user sees the window freeze.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+class StallMeter
+{
+public:
+    static constexpr int kTickMs = 2;
+
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_maxGap = std::max(m_maxGap, now - m_last);
+            if (m_late && m_late())
+                m_maxLateGap = std::max(m_maxLateGap, now - m_last);
+            m_last = now;
+        });
+    }
+    // late, when given, tells whether the work is in its last stage: lateStall() is then the
+    // longest stall among those that ended while it was (the stage's own holds, and the one
+    // that brought the work into it).
+    void start(std::function<bool()> late = {})
+    {
+        m_late = std::move(late);
+        m_maxGap = 0;
+        m_maxLateGap = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The longest stall so far, in ms (the gap up to now included).
+    double stop()
+    {
+        m_timer.stop();
+        m_maxGap = std::max(m_maxGap, m_clock.nsecsElapsed() - m_last);
+        if (m_late && m_late())
+            m_maxLateGap = std::max(m_maxLateGap, m_clock.nsecsElapsed() - m_last);
+        return std::max(0.0, double(m_maxGap) / 1e6 - kTickMs);
+    }
+    double lateStall() const { return std::max(0.0, double(m_maxLateGap) / 1e6 - kTickMs); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_maxGap = 0;
+    qint64 m_maxLateGap = 0;
+    std::function<bool()> m_late;
+};

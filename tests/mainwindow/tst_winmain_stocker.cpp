@@ -1,0 +1,321 @@
+// Every path that replaces the record shown in the record window stores it first and stops when
+// the user stays on it: deleting records, changing the database folder, quitting. The record and
+// turnover windows are stood in for by the hooks they install in the main window.
+
+#include "winmain_fixture.h"
+
+#include "common/localisation.h"
+#include "mainwindow/winmain_controls.h"
+
+#include <QItemSelectionModel>
+
+using namespace wmtest;
+
+namespace {
+
+class StockerTest : public WinMainTest
+{
+protected:
+    void SetUp() override
+    {
+        WinMainTest::SetUp();
+        for (const char *n : {"Alpha", "Bravo", "Charlie", "Delta"})
+            EcrireFiche(Base(), FicheDe(QString::fromLatin1(n)));
+        EcrirePrefs(Base());
+        Demarrer();
+        ASSERT_EQ(Lignes(), 4);
+        testsupport::resetFakeUi();
+    }
+
+    WinMain &W() { return *m_win; }
+    const FicheListModel *Modele() const { return m_win->ListboxFichCP->ficheModel(); }
+
+    int Ligne(const QString &nom) const
+    {
+        for (int r = 0; r < Lignes(); ++r)
+            if (Modele()->cell(r, 2) == nom)
+                return r;
+        return -1;
+    }
+
+    void Selectionner(const QStringList &noms)
+    {
+        QItemSelectionModel *sel = m_win->ListboxFichCP->selectionModel();
+        sel->clearSelection();
+        for (const QString &n : noms)
+            sel->select(Modele()->index(Ligne(n), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QStringList Noms() const
+    {
+        QStringList n;
+        for (int r = 0; r < Lignes(); ++r)
+            n << Modele()->cell(r, 2);
+        return n;
+    }
+
+    QString NomMontre() const
+    {
+        const int no = m_win->Bd().NoFiche;
+        return no >= 0 && no < m_win->Bd().Fiches.size() ? m_win->Bd().Fiches.at(no).CP_NomFich : QString();
+    }
+
+    // The record window shows `nom`; its store selects the record's row alone, as the real
+    // store does, and answers `resterSur`. Every call of a window's hook is noted in m_appels.
+    void OuvrirFenetres(const QString &nom, bool chiAff, bool resterSur = false)
+    {
+        WinMain &w = W();
+        w.Bd().NoFiche = Modele()->recordNumber(Ligne(nom));
+        w.BevButtEditFichCP->SetValue(true);
+        w.BevButtChiAff->SetValue(chiAff);
+        w.Autres.stockerFiche = [this, resterSur] {
+            m_appels << QStringLiteral("stockerFiche");
+            m_questionsAvantStockage = int(testsupport::fakeUi().dialogs.size());
+            W().ChLignListBoxCP(W().Bd().NoFiche, true);
+            return resterSur;
+        };
+        w.Autres.stockerChiAff = [this] { m_appels << QStringLiteral("stockerChiAff"); };
+        w.Sess().Suivis.rafraichirFiche = [this] { m_appels << QStringLiteral("rafraichirFiche:") + NomMontre(); };
+        w.Sess().Suivis.rafraichirChiAff = [this] { m_appels << QStringLiteral("rafraichirChiAff"); };
+    }
+
+    QStringList m_appels;
+    int m_questionsAvantStockage = -1;
+};
+
+struct CasSupp
+{
+    const char *nom;
+    bool fiche, chiAff;
+    QStringList appels;
+};
+
+class SuppStockerTest : public StockerTest, public ::testing::WithParamInterface<CasSupp>
+{
+};
+
+// Whatever windows are open, the shown record and the turnover table are stored before the first
+// question, the rows the user chose are the ones deleted (the store selected another row), and
+// the open windows are filled again afterwards.
+TEST_P(SuppStockerTest, TheShownRecordIsStoredBeforeTheFirstQuestion)
+{
+    const CasSupp &c = GetParam();
+    OuvrirFenetres(QStringLiteral("Alpha"), c.chiAff);
+    W().BevButtEditFichCP->SetValue(c.fiche);
+    Selectionner({QStringLiteral("Bravo"), QStringLiteral("Delta")});
+    testsupport::fakeUi().answers = {1, 1};
+
+    W().SuppLignCP();
+
+    EXPECT_EQ(m_appels, c.appels);
+    if (c.fiche) {
+        EXPECT_EQ(m_questionsAvantStockage, 0);
+    }
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(QStringLiteral("“Delta”")));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(1).message.contains(QStringLiteral("“Bravo”")));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie")}));
+    EXPECT_EQ(NomMontre(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Alpha.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fenetres, SuppStockerTest,
+    ::testing::Values(
+        CasSupp{"RecordWindowOnly", true, false, {"stockerFiche", "rafraichirFiche:Alpha"}},
+        CasSupp{"BothWindows",
+                true,
+                true,
+                {"stockerFiche", "stockerChiAff", "rafraichirFiche:Alpha", "rafraichirChiAff"}},
+        // The turnover window open alone is refilled too: its table is stored first as well.
+        CasSupp{"TurnoverWindowOnly", false, true, {"stockerChiAff", "rafraichirChiAff"}},
+        CasSupp{"NoWindow", false, false, {}}),
+    [](const ::testing::TestParamInfo<CasSupp> &i) { return std::string(i.param.nom); });
+
+TEST_F(StockerTest, StayingOnTheShownRecordAbandonsTheDeletion)
+{
+    OuvrirFenetres(QStringLiteral("Alpha"), true, true);
+    Selectionner({QStringLiteral("Bravo"), QStringLiteral("Delta")});
+    testsupport::fakeUi().answers = {3};
+
+    W().SuppLignCP();
+
+    // No question, no file moved, no window refilled: the user is back on the record.
+    EXPECT_EQ(m_appels, QStringList{QStringLiteral("stockerFiche")});
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                                   QStringLiteral("Delta")}));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Delta.txt")));
+    EXPECT_FALSE(QDir(Base() + QStringLiteral("@@_FichsSupp")).exists());
+    EXPECT_EQ(NomMontre(), QStringLiteral("Alpha"));
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+TEST_F(StockerTest, ADeletedShownRecordIsStoredThenReplacedByTheSelectedRow)
+{
+    // The shown record is among those deleted: its last edits were stored (and written) first,
+    // then it leaves; the window shows the record of the row now selected.
+    OuvrirFenetres(QStringLiteral("Charlie"), false);
+    Selectionner({QStringLiteral("Charlie")});
+    testsupport::fakeUi().answers = {1};
+
+    W().SuppLignCP();
+
+    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("stockerFiche"), QStringLiteral("rafraichirFiche:Delta")}));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Delta")}));
+}
+
+TEST_F(StockerTest, ANewRecordIsStoredBeforeTheDeletionToo)
+{
+    // A new record being typed (-1): the refill after the walk would empty it, so it is stored
+    // first like any other; its store appends its row and selects it alone.
+    OuvrirFenetres(QStringLiteral("Alpha"), false);
+    W().Bd().NoFiche = -1;
+    W().Autres.stockerFiche = [this] {
+        m_appels << QStringLiteral("stockerFiche");
+        W().ChLignListBoxCP(-1, true); // a new record has no row yet: the selection goes
+        return false;
+    };
+    Selectionner({QStringLiteral("Bravo")});
+    testsupport::fakeUi().answers = {1};
+
+    W().SuppLignCP();
+
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(QStringLiteral("“Bravo”")));
+    EXPECT_EQ(m_appels.value(0), QStringLiteral("stockerFiche"));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Delta")}));
+}
+
+TEST_F(StockerTest, NoSelectedRowStoresNothing)
+{
+    OuvrirFenetres(QStringLiteral("Alpha"), true);
+    Selectionner({});
+    const int bips = Fncts::BeepCount();
+    W().SuppLignCP();
+    EXPECT_EQ(Fncts::BeepCount() - bips, 1);
+    EXPECT_TRUE(m_appels.isEmpty());
+}
+
+// ---- the change of database folder ----------------------------------------------------------------
+
+class DossierStockerTest : public StockerTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The record window is closed as the user closes it (its record written into the folder it came
+// from) before the folder changes; when the user stays on the record the folder is kept.
+TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
+{
+    const bool reste = GetParam();
+    QTemporaryDir autre;
+    ASSERT_TRUE(autre.isValid());
+    const QString nouveau = autre.path() + u'/';
+    EcrireFiche(nouveau, FicheDe(QStringLiteral("Zoulou")));
+
+    WinMain &w = W();
+    w.Bd().NoFiche = Modele()->recordNumber(Ligne(QStringLiteral("Bravo")));
+    w.BevButtEditFichCP->SetValue(true);
+    QString dossierALaFermeture;
+    w.Autres.fermerFiche = [&] {
+        dossierALaFermeture = theApp().DossBdD;
+        if (!reste)
+            W().BevButtEditFichCP->SetValue(false);
+    };
+    testsupport::fakeUi().answers = {1};
+
+    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t\tTout-Relancer"), QStringLiteral("\t\t") + nouveau,
+                                              w.Bd().NoFiche));
+    Attendre();
+
+    EXPECT_EQ(dossierALaFermeture, Base());
+    if (reste) {
+        EXPECT_EQ(theApp().DossBdD, Base());
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, Localisation::Txt_AppPbReInit());
+        EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                                       QStringLiteral("Delta")}));
+        EXPECT_TRUE(w.BevButtEditFichCP->Value());
+    } else {
+        EXPECT_EQ(theApp().DossBdD, nouveau);
+        EXPECT_EQ(Noms(), QStringList{QStringLiteral("Zoulou")});
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetre, DossierStockerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Stays" : "Closes"; });
+
+// ---- the quit ----------------------------------------------------------------------------------------
+
+class QuitStockerTest : public StockerTest
+{
+protected:
+    bool AttendreFin() { return QTest::qWaitFor([this] { return m_quits == 1; }, 5000); }
+};
+
+// A record window open at the last firing of the quit (opened in its last moments) is closed as
+// the user closes it, never dropped by a bare close: the sequence runs again and the user may
+// stay.
+TEST_F(QuitStockerTest, ARecordWindowOpenAtTheLastFiringIsClosedAsTheUserDoes)
+{
+    for (const bool reste : {true, false}) {
+        SCOPED_TRACE(reste ? "stays" : "closes");
+        WinMain &w = W();
+        int fermetures = 0;
+        w.Autres.fermerFiche = [&] {
+            ++fermetures;
+            if (!reste)
+                W().BevButtEditFichCP->SetValue(false);
+        };
+        w.Autres.fermerFicheSansQuestion = [&] { ADD_FAILURE() << "closed without a question"; };
+        w.BevButtEditFichCP->SetValue(false);
+        w.close(); // the sequence saves and arms the last firing
+        ASSERT_TRUE(theApp().DrapOkQuit);
+        w.BevButtEditFichCP->SetValue(true);
+
+        if (reste) {
+            QTest::qWait(100);
+            EXPECT_EQ(fermetures, 1);
+            EXPECT_EQ(m_quits, 0);
+            EXPECT_FALSE(theApp().DrapOkQuit);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(Fncts::DrapMenu()); // the program goes on as before
+        } else {
+            ASSERT_TRUE(AttendreFin());
+            EXPECT_EQ(fermetures, 1);
+            EXPECT_TRUE(theApp().DrapOkQuit);
+        }
+    }
+}
+
+TEST_F(QuitStockerTest, TheQuitClosesTheRecordWindowAsTheUserDoesAndStopsWhenItStays)
+{
+    WinMain &w = W();
+    OuvrirFenetres(QStringLiteral("Alpha"), false);
+    QStringList appels;
+    bool reste = true;
+    w.Autres.fermerFiche = [&] {
+        appels << QStringLiteral("fermerFiche");
+        if (!reste)
+            W().BevButtEditFichCP->SetValue(false);
+    };
+    w.Autres.fermerFicheSansQuestion = [&] { appels << QStringLiteral("sansQuestion"); };
+
+    w.DemanderQuitter();
+    QTest::qWait(100);
+    EXPECT_EQ(appels, QStringList{QStringLiteral("fermerFiche")});
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_FALSE(theApp().DrapOkQuit);
+
+    reste = false;
+    w.DemanderQuitter();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("fermerFiche"), QStringLiteral("fermerFiche")}));
+    // What stores the record before it is replaced is never the quit's road.
+    EXPECT_FALSE(m_appels.contains(QStringLiteral("stockerFiche")));
+}
+
+} // namespace

@@ -107,6 +107,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 LANG=C.UTF-8
+export PYTHONDONTWRITEBYTECODE=1   # drive.py imports its scenario modules: no cache in the sources
 HOME=$E2E_HOME PATH="$E2E_WORK/bin:$PATH" "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
 drv=0
 /usr/bin/python3 "$HERE/drive.py" || drv=$?        # Debian's python3: it has pyatspi

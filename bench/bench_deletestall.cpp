@@ -21,6 +21,7 @@
 #include "session/threadrequests.h"
 
 #include "gen/benchmain.h"
+#include "gen/programme.h"
 #include "gen/silentui.h"
 #include "gen/stallmeter.h"
 
@@ -47,59 +48,14 @@ int g_dialogues = 0;
 
 void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 3); }
 
+using benchfen::Dossier;
+using benchfen::Lignes;
+using benchfen::Programme;
+using benchfen::Reinitialiser;
+bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
+
 // A generated folder and a configuration folder whose preferences file names it. Each
 // iteration deletes records of it, so it is made afresh for every iteration.
-struct Dossier : GenDb::DossierTemp
-{
-    explicit Dossier(int n) : DossierTemp(n)
-    {
-        App app;
-        app.DossierPref = config.path() + u'/';
-        app.DossBdD = path;
-        app.AutoCheckUpdt = false;
-        app.DateDuJour = QDateTime::currentDateTime();
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
-                         QStringLiteral("Fr"), QStringLiteral("Au")};
-        PrefsWinMain pw;
-        pw.Bounds = {20, 60, 860, 640};
-        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
-        pw.HeadingIndex = 2; // sorted by name
-        pw.RankIndex = 13;
-        for (const QString &t : std::as_const(app.DiffTypes))
-            pw.TypeSegments.append({t, false});
-        if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
-            std::fprintf(stderr, "preferences not written\n");
-    }
-    QTemporaryDir config;
-};
-
-struct Programme
-{
-    std::unique_ptr<WinMain> win;
-    std::unique_ptr<WinMainCommands> commandes;
-    std::unique_ptr<AppShell> shell;
-
-    void construire()
-    {
-        win = std::make_unique<WinMain>();
-        win->QuitApplication = [] {};
-        commandes = std::make_unique<WinMainCommands>(*win);
-        shell = std::make_unique<AppShell>(*commandes);
-        BrancherShell(*win, *shell);
-        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
-    }
-    ~Programme() { win.reset(); }
-};
-
-void Reinitialiser(const Dossier &d)
-{
-    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
-    static_cast<AppSettings &>(theApp()) = AppSettings();
-    Fncts::SetStartupDone(false);
-    Fncts::SetJobRunning(false);
-    Fncts::ArretUrg = false;
-    Fncts::AlertVerAjour = false;
-}
 
 // A field of /proc/self/status in MB (VmRSS: resident now, VmHWM: the peak since the last reset).
 double StatusMb(const char *champ)
@@ -119,20 +75,6 @@ void ResetPeak()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
-}
-
-int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
-
-bool Attendre(WinMain &w, int rows)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!(Fncts::DrapMenu() && w.Executor().Idle() && (rows < 0 || Lignes(w) == rows))) {
-        if (t.elapsed() > kTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 void BM_DeletionEndStall(benchmark::State &state)

@@ -28,6 +28,7 @@
 #include "windows/winprefs.h"
 
 #include "gen/benchmain.h"
+#include "gen/programme.h"
 #include "gen/stallmeter.h"
 #include "gen/silentui.h"
 
@@ -54,85 +55,19 @@ int g_dialogues = 0;
 
 void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
 
-struct Dossier : GenDb::DossierTemp
-{
-    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) {}
-    QTemporaryDir config;
-    int fiches = 0;
-};
+using benchfen::Dossier;
+using benchfen::Lignes;
+using benchfen::Programme;
+using benchfen::Reinitialiser;
+bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
 
 Dossier &dossier(int n)
 {
     static std::map<int, std::unique_ptr<Dossier>> cache;
     auto &d = cache[n];
-    if (d)
-        return *d;
-    d = std::make_unique<Dossier>(n);
-    App app;
-    app.DossierPref = d->config.path() + u'/';
-    app.DossBdD = d->path;
-    app.AutoCheckUpdt = false;
-    app.Sfx = false;
-    app.DateDuJour = QDateTime::currentDateTime();
-    app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
-                     QStringLiteral("Fr"), QStringLiteral("Au")};
-    PrefsWinMain pw;
-    pw.Bounds = {20, 60, 860, 640};
-    pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
-    pw.HeadingIndex = 2;
-    pw.RankIndex = 13;
-    for (const QString &t : std::as_const(app.DiffTypes))
-        pw.TypeSegments.append({t, false});
-    if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
-        std::fprintf(stderr, "preferences not written\n");
+    if (!d)
+        d = std::make_unique<Dossier>(n);
     return *d;
-}
-
-struct Programme
-{
-    std::unique_ptr<WinMain> win;
-    std::unique_ptr<WinMainCommands> commandes;
-    std::unique_ptr<AppShell> shell;
-
-    void construire()
-    {
-        win = std::make_unique<WinMain>();
-        win->QuitApplication = [] {};
-        commandes = std::make_unique<WinMainCommands>(*win);
-        shell = std::make_unique<AppShell>(*commandes);
-        BrancherShell(*win, *shell);
-        InstallerWinPrefs(*win, win->Sess());
-        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
-    }
-    ~Programme()
-    {
-        WinPrefs::Hooks() = {};
-        win.reset();
-    }
-};
-
-void Reinitialiser(const Dossier &d)
-{
-    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
-    static_cast<AppSettings &>(theApp()) = AppSettings();
-    Fncts::SetStartupDone(false);
-    Fncts::SetJobRunning(false);
-    Fncts::ArretUrg = false;
-    Fncts::AlertVerAjour = false;
-}
-
-int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
-
-bool Attendre(WinMain &w, int rows)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!(Fncts::DrapMenu() && w.Executor().Idle() && Lignes(w) == rows)) {
-        if (t.elapsed() > kTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 // Reads and writes back, unchanged, the files of the records in date order `format`: the
@@ -159,7 +94,8 @@ void BM_DateOrderRewrite(benchmark::State &state)
     Dossier &d = dossier(int(state.range(0)));
     Reinitialiser(d);
     Programme p;
-    p.construire();
+    p.construire([](WinMain &w) { InstallerWinPrefs(w, w.Sess()); });
+    p.retirer = [] { WinPrefs::Hooks() = {}; };
     p.win->Event_Open();
     if (!Attendre(*p.win, d.fiches)) {
         state.SkipWithError("list not filled in time");

@@ -26,6 +26,7 @@
 #include "mainwindow/winmain.h"
 
 #include "gen/benchmain.h"
+#include "gen/programme.h"
 #include "gen/silentui.h"
 #include "gen/stallmeter.h"
 
@@ -56,90 +57,25 @@ int g_dialogues = 0;
 
 void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
 
+using benchfen::Dossier;
+using benchfen::Lignes;
+using benchfen::Programme;
+using benchfen::Reinitialiser;
+bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
+
 // A generated database folder and a configuration folder whose preferences file names it,
 // made once per size and process.
-struct Dossier : GenDb::DossierTemp
-{
-    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) {}
-    QTemporaryDir config;
-    int fiches = 0;
-};
 
 Dossier &dossier(int n)
 {
     static std::map<int, std::unique_ptr<Dossier>> cache;
     auto &d = cache[n];
-    if (d)
-        return *d;
-    d = std::make_unique<Dossier>(n);
-
-    App app;
-    app.DossierPref = d->config.path() + u'/';
-    app.DossBdD = d->path;
-    app.AutoCheckUpdt = false;
-    app.DateDuJour = QDateTime::currentDateTime();
-    app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
-                     QStringLiteral("Fr"), QStringLiteral("Au")};
-    PrefsWinMain pw;
-    pw.Bounds = {20, 60, 860, 640};
-    pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
-    pw.HeadingIndex = 2; // sorted by name
-    pw.RankIndex = 13;   // ". . .": no rank filter
-    for (const QString &t : std::as_const(app.DiffTypes))
-        pw.TypeSegments.append({t, false});
-    if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
-        std::fprintf(stderr, "preferences not written\n");
+    if (!d)
+        d = std::make_unique<Dossier>(n);
     return *d;
 }
 
 // The main window with the application shell, as main() builds them.
-struct Programme
-{
-    std::unique_ptr<WinMain> win;
-    std::unique_ptr<WinMainCommands> commandes;
-    std::unique_ptr<AppShell> shell;
-
-    void construire()
-    {
-        win = std::make_unique<WinMain>();
-        win->QuitApplication = [] {};
-        commandes = std::make_unique<WinMainCommands>(*win);
-        shell = std::make_unique<AppShell>(*commandes);
-        BrancherShell(*win, *shell);
-        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
-    }
-    ~Programme()
-    {
-        win.reset(); // before the shell it reaches
-    }
-};
-
-// Flags and settings as a program that has not started yet has them.
-void Reinitialiser(const Dossier &d)
-{
-    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
-    static_cast<AppSettings &>(theApp()) = AppSettings();
-    Fncts::SetStartupDone(false);
-    Fncts::SetJobRunning(false);
-    Fncts::ArretUrg = false;
-    Fncts::AlertVerAjour = false;
-}
-
-int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
-
-// Runs the event loop until the work started has ended and commands are allowed again (and,
-// with rows >= 0, the list has that many rows). False on timeout.
-bool Attendre(WinMain &w, int rows)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!(Fncts::DrapMenu() && w.Executor().Idle() && (rows < 0 || Lignes(w) == rows))) {
-        if (t.elapsed() > kTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 void BM_Startup(benchmark::State &state)
 {

@@ -1,0 +1,111 @@
+#pragma once
+// The real program for the benchmarks that drive its windows: a generated database folder with a
+// preferences folder naming it, the main window with its application shell as main() builds
+// them, the flags of a program that has not started yet, and a wait for the work to end.
+
+#include "app/appshell.h"
+#include "app/winmaincommands.h"
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/prefs.h"
+#include "gen/gendb.h"
+#include "mainwindow/listview.h"
+#include "mainwindow/winmain.h"
+#include "session/listmodel.h"
+#include "session/threadrequests.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace benchfen {
+
+// A generated folder of n records and a preferences folder whose file names it (sorted by name,
+// no rank filter, every type shown).
+struct Dossier : GenDb::DossierTemp
+{
+    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches)
+    {
+        App app;
+        app.DossierPref = config.path() + u'/';
+        app.DossBdD = path;
+        app.AutoCheckUpdt = false;
+        app.Sfx = false;
+        app.DateDuJour = QDateTime::currentDateTime();
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                         QStringLiteral("Fr"), QStringLiteral("Au")};
+        PrefsWinMain pw;
+        pw.Bounds = {20, 60, 860, 640};
+        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+        pw.HeadingIndex = 2; // sorted by name
+        pw.RankIndex = 13;   // ". . .": no rank filter
+        for (const QString &t : std::as_const(app.DiffTypes))
+            pw.TypeSegments.append({t, false});
+        if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
+            std::fprintf(stderr, "preferences not written\n");
+    }
+    QTemporaryDir config;
+    int fiches = 0;
+};
+
+// The main window with the application shell, as main() builds them; installer plugs in the
+// windows a benchmark needs beside it, retirer takes them out again.
+struct Programme
+{
+    std::unique_ptr<WinMain> win;
+    std::unique_ptr<WinMainCommands> commandes;
+    std::unique_ptr<AppShell> shell;
+    std::function<void()> retirer;
+
+    void construire(const std::function<void(WinMain &)> &installer = {})
+    {
+        win = std::make_unique<WinMain>();
+        win->QuitApplication = [] {};
+        commandes = std::make_unique<WinMainCommands>(*win);
+        shell = std::make_unique<AppShell>(*commandes);
+        BrancherShell(*win, *shell);
+        if (installer)
+            installer(*win);
+        win->resize(win->width(), win->height() + win->menuBar()->sizeHint().height());
+    }
+    ~Programme()
+    {
+        if (retirer)
+            retirer();
+        win.reset(); // before the shell it reaches
+    }
+};
+
+// Flags and settings as a program that has not started yet has them.
+inline void Reinitialiser(const Dossier &d)
+{
+    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
+    static_cast<AppSettings &>(theApp()) = AppSettings();
+    Fncts::SetStartupDone(false);
+    Fncts::SetJobRunning(false);
+    Fncts::ArretUrg = false;
+    Fncts::AlertVerAjour = false;
+}
+
+inline int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
+
+// Runs the event loop until the work started has ended and commands are allowed again (and,
+// with rows >= 0, the list has that many rows). False after timeoutMs.
+inline bool Attendre(WinMain &w, int rows, qint64 timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!(Fncts::DrapMenu() && w.Executor().Idle() && (rows < 0 || Lignes(w) == rows))) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+} // namespace benchfen

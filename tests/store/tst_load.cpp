@@ -302,6 +302,8 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     struct stat st{};
     ASSERT_EQ(::stat(brut.constData(), &st), 0);
     EXPECT_EQ(qint64(st.st_size), contenu.size());
+    // QTemporaryDir cannot name this file to remove it.
+    ::unlink(brut.constData());
 }
 
 // Record names equal but for letter case: the first file in the folder's order is the record

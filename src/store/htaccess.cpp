@@ -4,6 +4,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/parts.h"
 #include "common/textclean.h"
 #include "store/fiche.h"
 #include "store/load.h"
@@ -202,28 +203,38 @@ QStringList MarquesFiche(QStringView cpMarque)
 
 QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
 {
-    QHash<QString, QList<int>> index;
-    // Many records share the same brands text: each distinct text is cut into case-folded
-    // names once, each name once, so a record is listed once per brand.
-    QHash<QString, QStringList> clesParTexte;
-    for (int no = 0; no < fiches.size(); ++no) {
-        const QString &texte = fiches.at(no).CP_Marque;
-        if (texte.isEmpty())
-            continue;
-        auto it = clesParTexte.constFind(texte);
-        if (it == clesParTexte.constEnd()) {
-            QStringList cles;
-            for (const QString &nom : MarquesFiche(texte)) {
-                const QString cle = nom.toCaseFolded();
-                if (!cles.contains(cle))
-                    cles.append(cle);
+    // Side by side over contiguous runs of records, each with an index of its own, put together
+    // in run order: every brand's records stay in record order, as one pass gives them.
+    const qsizetype n = fiches.size();
+    const int nbParts = Parts::Count(n, 5000);
+    std::vector<QHash<QString, QList<int>>> index(static_cast<std::size_t>(nbParts));
+    Parts::Run(nbParts, [&](int k) {
+        QHash<QString, QList<int>> &ici = index[std::size_t(k)];
+        // Many records share the same brands text: each distinct text is cut into case-folded
+        // names once, each name once, so a record is listed once per brand.
+        QHash<QString, QStringList> clesParTexte;
+        for (qsizetype no = Parts::Begin(n, nbParts, k); no < Parts::Begin(n, nbParts, k + 1); ++no) {
+            const QString &texte = fiches.at(no).CP_Marque;
+            if (texte.isEmpty())
+                continue;
+            auto it = clesParTexte.constFind(texte);
+            if (it == clesParTexte.constEnd()) {
+                QStringList cles;
+                for (const QString &nom : MarquesFiche(texte)) {
+                    const QString cle = nom.toCaseFolded();
+                    if (!cles.contains(cle))
+                        cles.append(cle);
+                }
+                it = clesParTexte.insert(texte, cles);
             }
-            it = clesParTexte.insert(texte, cles);
+            for (const QString &cle : *it)
+                ici[cle].append(int(no));
         }
-        for (const QString &cle : *it)
-            index[cle].append(no);
-    }
-    return index;
+    });
+    for (int k = 1; k < nbParts; ++k)
+        for (auto it = index[std::size_t(k)].cbegin(); it != index[std::size_t(k)].cend(); ++it)
+            index[0][it.key()].append(it.value());
+    return nbParts > 0 ? std::move(index[0]) : QHash<QString, QList<int>>{};
 }
 
 std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs)
@@ -283,19 +294,21 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
                                .arg(bd.TabMarques.size()).arg(bd.TabMarqFich.size()));
         return false;
     }
-    bool ecrit = false;
-    QHash<QString, QList<int>> parMarque;
-    bool indexFait = false;
-    QStringList autres;
-    QList<Ecriture> lot;
-    struct Prevu
+    // 1. Which brands have an access file to work on, grouped by the file's real path: two brands
+    // may name the same file, and the second one then works on what the first one will have
+    // written, as if the files were written one after the other.
+    struct Groupe
     {
-        qsizetype rang; // in lot
-        QString texte;  // the text it will hold (CR line ends)
+        QString chemin;         // as the first of its brands names it
+        QList<qsizetype> rangs; // its brands, in the list's order
+        bool lu = true;         // false: its file could not be read, it is left as it is
+        std::optional<QString> texte; // what it will hold (CR line ends), if that differs
     };
-    QHash<QString, Prevu> prevus; // by the file's real path
+    QList<Groupe> groupes;
+    QHash<QString, qsizetype> groupeParFichier;
+    QStringList autres;
     for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
-        const QString chemin = bd.TabMarqFich.at(i);
+        const QString &chemin = bd.TabMarqFich.at(i);
         if (chemin.isEmpty() || !FichierAcces(chemin)) {
             // A missing file is no error (nothing is ever created here); a file that exists but
             // is not an access file is never rewritten, and the user is told why.
@@ -308,50 +321,74 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         // line. The user was told at the load that the brand list could not be read.
         if (bd.MarquesIllisibles && bd.TabMarques.at(i).contains(QChar::ReplacementCharacter))
             continue;
-        // Two brands may name the same file: the second one works on what the first one will
-        // have written, as if the files were written one after the other.
         const QString cle = QFileInfo(chemin).canonicalFilePath();
-        const auto dejaPrevu = prevus.constFind(cle);
-        Store::TexteLu lu;
-        if (dejaPrevu != prevus.constEnd())
-            lu.texte = dejaPrevu->texte;
-        else
-            lu = Store::LireTxt(chemin);
-        if (!lu.ok()) {
-            // Its header and its lines are not known: replacing it would lose them.
+        const auto g = groupeParFichier.constFind(cle);
+        if (g != groupeParFichier.constEnd()) {
+            groupes[*g].rangs.append(i);
+        } else {
+            groupeParFichier.insert(cle, groupes.size());
+            groupes.append({chemin, {i}, true, std::nullopt});
+        }
+    }
+
+    // 2. Each file's new text. The files are independent of each other, so they are worked out
+    // side by side over the records grouped by brand once; the index is only read meanwhile.
+    if (!groupes.isEmpty()) {
+        const QHash<QString, QList<int>> parMarque = FichesParMarque(bd.Fiches);
+        const qsizetype nbGroupes = groupes.size();
+        const int nbParts = Parts::Count(nbGroupes, 8, Parts::Cores());
+        Parts::Run(nbParts, [&](int k) {
+            for (qsizetype gi = Parts::Begin(nbGroupes, nbParts, k); gi < Parts::Begin(nbGroupes, nbParts, k + 1); ++gi) {
+                Groupe &g = groupes[gi];
+                const Store::TexteLu lu = Store::LireTxt(g.chemin);
+                if (!lu.ok()) {
+                    // Its header and its lines are not known: replacing it would lose them.
+                    g.lu = false;
+                    continue;
+                }
+                QString actuel = lu.texte;
+                for (const qsizetype i : std::as_const(g.rangs)) {
+                    QStringList ids;
+                    const auto fiches = parMarque.constFind(bd.TabMarques.at(i).toCaseFolded());
+                    if (fiches != parMarque.constEnd()) {
+                        ids.reserve(fiches->size());
+                        for (const int no : *fiches)
+                            ids.append(bd.Fiches.at(no).CP_IdCodeAcces);
+                    }
+                    if (std::optional<QString> texte = NouveauTexte(actuel, ids, app.NbLignHtAcs)) {
+                        actuel = *texte;
+                        g.texte = std::move(texte);
+                    }
+                }
+            }
+        });
+    }
+
+    // 3. The files that change, written as one batch; what could not be read or written is told.
+    QList<Ecriture> lot;
+    for (qsizetype gi = 0; gi < groupes.size(); ++gi) {
+        const Groupe &g = groupes.at(gi);
+        if (!g.lu) {
             Fncts::Beep();
-            Fncts::MsgBox(MessageIlisible(chemin));
+            Fncts::MsgBox(MessageIlisible(g.chemin));
             continue;
         }
-        if (!indexFait) {
-            parMarque = FichesParMarque(bd.Fiches);
-            indexFait = true;
-        }
-        QStringList ids;
-        for (int no : parMarque.value(bd.TabMarques.at(i).toCaseFolded()))
-            ids.append(bd.Fiches.at(no).CP_IdCodeAcces);
-        const std::optional<QString> texte = NouveauTexte(lu.texte, ids, app.NbLignHtAcs);
-        if (!texte)
+        if (!g.texte)
             continue;
         // As every text file of the program: UTF-8, CR LF after every line. The lines were cut
         // at every line end, so each CR of the text ends one.
         QByteArray corps;
-        if (texte->contains(u'\n')) {
-            corps = Fncts::NormLineEnds(*texte, QStringLiteral("\r\n")).toUtf8();
+        if (g.texte->contains(u'\n')) {
+            corps = Fncts::NormLineEnds(*g.texte, QStringLiteral("\r\n")).toUtf8();
             if (!corps.endsWith("\r\n"))
                 corps += "\r\n";
         } else {
-            corps = texte->toUtf8();
+            corps = g.texte->toUtf8();
             corps.replace('\r', QByteArrayView("\r\n"));
         }
-        if (dejaPrevu != prevus.constEnd()) {
-            lot[dejaPrevu->rang].contenu = corps;
-            prevus[cle].texte = *texte;
-        } else {
-            prevus.insert(cle, {lot.size(), *texte});
-            lot.append({chemin, corps});
-        }
+        lot.append({g.chemin, corps});
     }
+    bool ecrit = false;
     const QStringList raisons = EcrireLot(lot);
     for (qsizetype k = 0; k < lot.size(); ++k) {
         if (raisons.at(k).isEmpty()) {

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 // A record with its brands text and its access "id:code".
@@ -350,3 +352,39 @@ TEST_F(HtAccessFilesTest, AFailedWriteIsShownNamingTheFile)
 }
 
 } // namespace
+
+// Many records and many files, enough for the work to be split: every file holds its brand's
+// records in record order, exactly as one pass over the records gives them.
+TEST_F(HtAccessFilesTest, ManyRecordsAndFilesGiveWhatOnePassGives)
+{
+    constexpr int kMarques = 40;
+    constexpr int kFiches = 12001;
+    BaseDonnees bd;
+    bd.TabMarques.append(QStringLiteral("⊂  ⊃"));
+    bd.TabMarqFich.append(QString());
+    for (int m = 0; m < kMarques; ++m) {
+        const QString dossier = QStringLiteral("m%1/.htaccess").arg(m);
+        Ecrire(dossier, "H\r\n");
+        bd.TabMarques.append(QStringLiteral("Marque %1").arg(m));
+        bd.TabMarqFich.append(Acces(dossier));
+    }
+    std::vector<QByteArray> attendu(kMarques, QByteArray("H\r\n"));
+    for (int r = 0; r < kFiches; ++r) {
+        // One or two brands, "Marque 1" beside "Marque 10": a name never matches a longer one.
+        const int a = (r * 7) % kMarques, b = (r * 13 + 1) % kMarques;
+        QString marques = QStringLiteral("⊂  ⊃    Marque %1").arg(a);
+        if (r % 2 == 0 && b != a)
+            marques += QStringLiteral("    marque %1").arg(b);
+        const QString id = QStringLiteral("r%1:%2").arg(r).arg(r * 31);
+        bd.Fiches.append(FicheDe(QStringLiteral("R%1").arg(r), marques, id));
+        attendu[std::size_t(a)] += id.toUtf8() + "\r\n";
+        if (r % 2 == 0 && b != a)
+            attendu[std::size_t(b)] += id.toUtf8() + "\r\n";
+    }
+    App app;
+    app.NbLignHtAcs = 1;
+    EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
+    for (int m = 0; m < kMarques; ++m)
+        EXPECT_EQ(readBytes(Acces(QStringLiteral("m%1/.htaccess").arg(m))), attendu[std::size_t(m)]) << m;
+    EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
+}

@@ -1,5 +1,5 @@
-// The writes made when the program quits, on generated folders of 1,000, 10,000 and 50,000
-// records: the event list (changed, so it is written), the brands' access files (rewritten,
+// The writes made when the program quits, on generated folders of 1,000, 10,000, 50,000 and
+// 200,000 records: the event list (changed, so it is written), the brands' access files (rewritten,
 // then found unchanged) and the preferences file; and the three together, as the quit does.
 // BM_SafeWrite sets the cost of the folder sync that follows every replace against the same write
 // without it, on a file the size of the preferences file and one the size of a large event list.
@@ -176,11 +176,11 @@ void BM_SafeWrite(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SafeWrite)->ArgsProduct({{2000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefsSauver)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuitWrites)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitWrites)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -7,8 +7,10 @@
 // done at once on the main thread (0, the way it was done before). idle_stall_ms: the longest
 // stall of the idle window over half a second, right after (the machine's own floor).
 // walk_ms: the questions' walk before (one question, answered at once). peak_growth_mb: how far
-// the resident memory rose above what it was before the deletion, at its peak. Dialogs go to a silent
-// stand-in answering "Supprimer tous".
+// the resident memory rose above what it was before the deletion, at its peak. A third argument
+// of 1 has the events window open throughout: its list is rebuilt at the end of the deletion, on
+// a worker as the program does (2: on the main thread, the way it was done before).
+// Dialogs go to a silent stand-in answering "Supprimer tous".
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/winmain.h"
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
+#include "windows/winevnts.h"
 
 #include "gen/benchmain.h"
 #include "gen/programme.h"
@@ -38,6 +41,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,6 +85,9 @@ void BM_DeletionEndStall(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const bool enFond = state.range(1) != 0;
+    const bool evnts = state.range(2) != 0;
+    const int seuilEvnts = WinEvnts::SeuilEnFond;
+    WinEvnts::SeuilEnFond = state.range(2) == 2 ? INT_MAX : seuilEvnts;
     StallMeter meter;
     double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0;
     int restent = 0;
@@ -90,12 +97,29 @@ void BM_DeletionEndStall(benchmark::State &state)
         Dossier d(n);
         Reinitialiser(d);
         Programme p;
-        p.construire();
+        if (evnts) {
+            p.construire([](WinMain &w) { InstallerWinEvnts(w, w.Sess()); });
+            p.retirer = [] {
+                if (WinEvnts *e = WinEvnts::Existing())
+                    e->FermerSansQuestion();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                WinEvnts::Lien = {};
+            };
+        } else {
+            p.construire();
+        }
         p.win->Event_Open();
         WinMain &w = *p.win;
         if (!Attendre(w, d.stats.fiches)) {
             state.SkipWithError("list not filled in time");
             break;
+        }
+        if (evnts) {
+            w.Autres.ouvrirEvnts();
+            if (!WinEvnts::Existing() || !Attendre(w, d.stats.fiches)) {
+                state.SkipWithError("events window not opened");
+                break;
+            }
         }
         if (!enFond)
             w.SeuilFinSuppEnFond = INT_MAX;
@@ -142,12 +166,15 @@ void BM_DeletionEndStall(benchmark::State &state)
             idleMax = std::max(idleMax, meter.stop());
         }
         state.PauseTiming();
-        // The window and the folder go outside the timed part.
+        // The windows and the folder go outside the timed part.
+        if (p.retirer)
+            std::exchange(p.retirer, {})();
         p.win.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     const double it = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    WinEvnts::SeuilEnFond = seuilEvnts;
     state.counters["end_stall_avg_ms"] = finSum / it;
     state.counters["end_stall_max_ms"] = finMax;
     state.counters["stall_avg_ms"] = stallSum / it;
@@ -162,10 +189,12 @@ void BM_DeletionEndStall(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_DeletionEndStall)
-    ->Args({50000, 0})
-    ->Args({50000, 1})
-    ->Args({200000, 0})
-    ->Args({200000, 1})
+    ->Args({50000, 0, 0})
+    ->Args({50000, 1, 0})
+    ->Args({200000, 0, 0})
+    ->Args({200000, 1, 0})
+    ->Args({200000, 1, 1})
+    ->Args({200000, 1, 2})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,9 @@
 // starts it (application shell included) on a generated folder of 10,000 or 50,000 records.
 //   BM_Startup: how long until the window is up (construction and the open sequence, which
 //     hands the load to a worker), how long until the list holds every record and the commands
-//     are allowed again, and the longest stall of the main thread in between.
+//     are allowed again, and the longest stall of the main thread in between; beside it the
+//     longest stall of the idle window over half a second right after (idle_stall_ms: the
+//     machine's own floor, what other programs and the scheduler cost in the same run).
 //   BM_FilterEveryField: a list build with a search text in every field, started as the filter
 //     button starts it; its duration and the longest stall of the main thread meanwhile.
 //   BM_ReInitTout: the whole index and list emptied on the main thread, as the command
@@ -81,7 +83,7 @@ void BM_Startup(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
     StallMeter meter;
-    double shownSum = 0, readySum = 0, stallSum = 0, stallMax = 0;
+    double shownSum = 0, readySum = 0, stallSum = 0, stallMax = 0, idleMax = 0;
     int rows = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -104,6 +106,14 @@ void BM_Startup(benchmark::State &state)
         const double stall = meter.stop();
         rows = Lignes(*p.win);
         state.SetIterationTime(double(ready) / 1e9);
+        {
+            QElapsedTimer idle;
+            meter.start();
+            idle.start();
+            while (idle.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            idleMax = std::max(idleMax, meter.stop());
+        }
         shownSum += Ms(shown);
         readySum += Ms(ready);
         stallSum += stall;
@@ -114,6 +124,7 @@ void BM_Startup(benchmark::State &state)
     state.counters["ready_ms"] = readySum / it;
     state.counters["stall_avg_ms"] = stallSum / it;
     state.counters["stall_max_ms"] = stallMax;
+    state.counters["idle_stall_ms"] = idleMax;
     state.counters["rows"] = rows;
     state.counters["dialogs"] = g_dialogues;
 }

@@ -94,9 +94,9 @@ void WinMain::SuppLignCP()
                 reponse = 4;
         }
         if (reponse == 3) {
-            // No more questions: the files of every remaining record are moved together below.
+            // No more questions: the files of every remaining record are moved together below,
+            // their names read from a shared copy of the index where they are moved.
             lot.nos.append(no);
-            lot.fichiers.append(NomsFichiers(f));
             continue;
         }
         if (reponse != 1)
@@ -110,6 +110,8 @@ void WinMain::SuppLignCP()
         partis.append(no);
     }
     lot.pourDeBon = pourDeBon;
+    if (!lot.nos.isEmpty())
+        lot.index = bd.Fiches;
 
     // Many files: a job moves them while the window stays responsive, with the commands off;
     // the records leave the index and the list when it is done (SuppFichiersFaits).

@@ -1,5 +1,7 @@
 #include "evntlistmodel.h"
 
+#include <utility>
+
 #include "common/localisation.h"
 
 
@@ -105,6 +107,14 @@ void EvntListModel::setLignesTelles(QList<Store::LignEvnt> lignes)
     beginResetModel();
     m_lignes = std::move(lignes);
     endResetModel();
+}
+
+QList<Store::LignEvnt> EvntListModel::echangerLignes(QList<Store::LignEvnt> lignes)
+{
+    beginResetModel();
+    QList<Store::LignEvnt> anciennes = std::exchange(m_lignes, std::move(lignes));
+    endResetModel();
+    return anciennes;
 }
 
 void EvntListModel::setLigne(int row, const Store::LignEvnt &l)

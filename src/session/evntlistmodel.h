@@ -33,6 +33,8 @@ public:
     void setLignes(QList<Store::LignEvnt> lignes);
     // Replaces every row in one step as given (after a deletion, which keeps the rows' places).
     void setLignesTelles(QList<Store::LignEvnt> lignes);
+    // The same, answering the rows that went out, for the caller to free them elsewhere.
+    QList<Store::LignEvnt> echangerLignes(QList<Store::LignEvnt> lignes);
     const QList<Store::LignEvnt> &lignes() const { return m_lignes; }
     const Store::LignEvnt &ligne(int row) const { return m_lignes.at(row); }
     // Changes one row in place (mark, date, text), the others untouched.

@@ -182,6 +182,7 @@ bool Session::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
         }
     }
     if (!lot.nos.isEmpty()) {
+        CompleterNomsFichiers(lot);
         const SuppJobResult r = DeplacerFichiers(m_app, lot);
         if (!r.partis.isEmpty() && m_app.Sfx)
             Fncts::PlayT(QStringLiteral("Whit"), false);

@@ -13,7 +13,19 @@ Fiche NomsFichiers(const Fiche &f)
     Fiche n;
     n.CP_NomFich = f.CP_NomFich;
     n.NomFichDisque = f.NomFichDisque;
+    // The turnover file its name leads to may be another record's: it must stay where it is.
+    n.ChiAffAutreFiche = f.ChiAffAutreFiche;
     return n;
+}
+
+void CompleterNomsFichiers(SuppJobInput &in)
+{
+    in.fichiers.reserve(in.nos.size());
+    for (qsizetype k = in.fichiers.size(); k < in.nos.size(); ++k) {
+        const int no = in.nos.at(k);
+        in.fichiers.append(no >= 0 && no < in.index.size() ? NomsFichiers(in.index.at(no)) : Fiche());
+    }
+    in.index = {};
 }
 
 SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std::atomic<bool> *stop)
@@ -38,8 +50,9 @@ SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std
     return res;
 }
 
-ThrRequest RunSuppJob(const SuppJobInput &in, RequestChannel &ch)
+ThrRequest RunSuppJob(SuppJobInput in, RequestChannel &ch)
 {
+    CompleterNomsFichiers(in);
     App app;
     static_cast<AppSettings &>(app) = in.settings;
     ThrRequest last;
@@ -66,5 +79,5 @@ void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
 
 bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
 {
-    return Start(JobKind::Supp, [in](RequestChannel &ch) { return RunSuppJob(in, ch); });
+    return Start(JobKind::Supp, [in](RequestChannel &ch) mutable { return RunSuppJob(std::move(in), ch); });
 }

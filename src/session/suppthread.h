@@ -26,6 +26,10 @@ struct SuppJobInput
 {
     QList<int> nos;            // record numbers, in the order the walk confirmed them
     QList<Fiche> fichiers;     // same order: only the names of each record's files
+    // The index as the walk saw it, shared (nothing copied): the names of the records that
+    // fichiers does not hold yet are taken from it where the files are moved, so that the walk
+    // does not build thousands of records' names on the main thread. Let go of once read.
+    QList<Fiche> index;
     bool pourDeBon = false;    // deleted for good instead of moved into "@@_FichsSupp"
     AppSettings settings;      // the database folder (DossBdD) when the job starts
     // Records done so far, for the progress shown while the job runs.
@@ -40,11 +44,15 @@ struct SuppJobResult
 // The records' file names and nothing else of them (what Store::SuppFichiersFiche reads).
 Fiche NomsFichiers(const Fiche &f);
 
+// Completes in.fichiers from in.index for the records it does not hold yet, then lets go of the
+// index. A record number outside the index gets an empty entry, which moves nothing.
+void CompleterNomsFichiers(SuppJobInput &in);
+
 // Moves (or deletes) the files of every record of in, in order, as the walk does one by one:
 // a record whose file stays keeps its record; an unreachable database folder is told once and
 // ends the run. Stops early when `stop` is set. Any thread; reports go through Fncts.
 SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std::atomic<bool> *stop = nullptr);
 
-// Body of the file-moving job: DeplacerFichiers on a copy of the settings, then its last request
-// (code 9 with the result).
-ThrRequest RunSuppJob(const SuppJobInput &in, RequestChannel &ch);
+// Body of the file-moving job: the names completed, DeplacerFichiers on a copy of the settings,
+// then its last request (code 9 with the result).
+ThrRequest RunSuppJob(SuppJobInput in, RequestChannel &ch);

@@ -1,6 +1,7 @@
 #include "windows/winevnts.h"
 
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "session/session.h"
@@ -23,6 +24,9 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace EventsWindow {
 
@@ -213,6 +217,26 @@ qsizetype NbEvnts(const BaseDonnees &bd)
 
 } // namespace
 
+// A rebuild prepared on a worker. The worker reads shared copies of the index and the event
+// lists (nothing copied: the commands are off, so nothing writes them meanwhile) and makes the
+// rows sorted as the list sorts them; it holds the mutex for its whole work and lets it go
+// before it wakes the window with a queued call that carries no data, so the hand-over is the
+// mutex's, which ThreadSanitizer sees, and the window never waits on it.
+struct WinEvnts::ListeEnFond
+{
+    std::mutex m;
+    std::thread worker;
+    BaseDonnees bd;
+    DateHeure jour;
+    int noFormDate = 0;
+    int colonne = -1;
+    bool croissant = true;
+    bool jobAvant = false; // the commands were already held off by a job
+    bool scroll = true;
+    int garde = 0;
+    Store::ListeLignEvnts res;
+};
+
 WinEvnts &WinEvnts::Instance()
 {
     if (!s_instance) {
@@ -246,6 +270,13 @@ WinEvnts::WinEvnts()
 
 WinEvnts::~WinEvnts()
 {
+    // A rebuild still being prepared only reads its own copies: waited for, its rows dropped,
+    // and the commands it held off given back.
+    if (const std::shared_ptr<ListeEnFond> fs = std::exchange(m_enFond, {})) {
+        fs->worker.join();
+        if (!fs->jobAvant)
+            Fncts::SetJobRunning(false);
+    }
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -380,7 +411,7 @@ void WinEvnts::Event_Open()
     appeler(Lien.boutonOuvert, true);
     m_modele->sort(EvntListModel::ColDate, Qt::AscendingOrder);
     ListboxEvnt->horizontalHeader()->setSortIndicator(EvntListModel::ColDate, Qt::AscendingOrder);
-    FaireListeEvnts(true);
+    RemplirListeEvnts(true);
 }
 
 bool WinEvnts::Event_CancelClose(bool appQuitting)
@@ -441,6 +472,22 @@ int WinEvnts::ListCount() const
 
 void WinEvnts::FaireListeEvnts(bool scrollToToday)
 {
+    if (m_enFond) {
+        // A rebuild is being prepared from the lists as they still are: the latest way of
+        // showing it wins.
+        const std::lock_guard<std::mutex> l(m_enFond->m);
+        m_enFond->scroll = scrollToToday;
+        return;
+    }
+    const BaseDonnees &bd = Bd();
+    if (bd.TabDateNaiss.size() + NbEvnts(bd) >= SeuilEnFond)
+        PreparerListeEvnts(scrollToToday);
+    else
+        RemplirListeEvnts(scrollToToday);
+}
+
+void WinEvnts::RemplirListeEvnts(bool scrollToToday)
+{
     const int garde = std::max(0, ListboxEvnt->ScrollPosition());
     MemTxtCell = QStringLiteral("\r");
     Store::ListeLignEvnts l =
@@ -448,12 +495,84 @@ void WinEvnts::FaireListeEvnts(bool scrollToToday)
     for (const QString &err : std::as_const(l.Erreurs))
         Fncts::MsgBox(err);
     m_modele->setLignes(std::move(l.Lignes));
+    FinirListeEvnts(scrollToToday, garde);
+}
+
+void WinEvnts::FinirListeEvnts(bool scrollToToday, int garde)
+{
     ListboxEvnt->clearSelection();
     appeler(Lien.enableMenuBoutons);
     if (scrollToToday)
         ScrollAujDhui(true);
     else
         ListboxEvnt->SetScrollPosition(Store::PositionGardee(garde, ListCount()));
+}
+
+void WinEvnts::PreparerListeEvnts(bool scrollToToday)
+{
+    auto fs = std::make_shared<ListeEnFond>();
+    {
+        const std::lock_guard<std::mutex> l(fs->m);
+        fs->bd = Bd();
+        fs->jour = DateHeure::Maintenant();
+        fs->noFormDate = theApp().NoFormDate;
+        fs->colonne = m_modele->sortColumn();
+        fs->croissant = m_modele->sortOrder() == Qt::AscendingOrder;
+        fs->jobAvant = Fncts::JobRunning();
+        fs->scroll = scrollToToday;
+        fs->garde = std::max(0, ListboxEvnt->ScrollPosition());
+    }
+    MemTxtCell = QStringLiteral("\r");
+    m_enFond = fs;
+    Fncts::SetJobRunning(true);
+    appeler(Lien.enableMenuBoutons);
+
+    // The window outlives the worker: its destructor joins it.
+    ListeEnFond *p = fs.get();
+    fs->worker = std::thread([p, fenetre = this] {
+        {
+            const std::lock_guard<std::mutex> l(p->m);
+            p->res = Store::FaireLignesEvnts(p->bd, p->jour, p->noFormDate);
+            if (p->colonne >= 0 && p->colonne < EvntListModel::NbColonnes)
+                Store::TrierLignesEvnts(p->res.Lignes, p->colonne, p->croissant);
+        }
+        QMetaObject::invokeMethod(fenetre, "InstallerListeEvnts", Qt::QueuedConnection);
+    });
+}
+
+void WinEvnts::InstallerListeEvnts()
+{
+    const std::shared_ptr<ListeEnFond> fs = std::exchange(m_enFond, {});
+    if (!fs)
+        return;
+    fs->worker.join();
+    std::unique_lock<std::mutex> l(fs->m);
+    if (!fs->jobAvant)
+        Fncts::SetJobRunning(false);
+    // The rows hold for the lists they were made from, sorted as the list sorts now.
+    const BaseDonnees &bd = Bd();
+    const bool valables = bd.Fiches.isSharedWith(fs->bd.Fiches) && bd.TabDateNaiss.isSharedWith(fs->bd.TabDateNaiss)
+                          && bd.TbEvntChM.isSharedWith(fs->bd.TbEvntChM) && bd.TbEvntDate.isSharedWith(fs->bd.TbEvntDate)
+                          && bd.TbEvntTxt.isSharedWith(fs->bd.TbEvntTxt) && bd.TbEvntNoF.isSharedWith(fs->bd.TbEvntNoF)
+                          && m_modele->sortColumn() == fs->colonne
+                          && (m_modele->sortOrder() == Qt::AscendingOrder) == fs->croissant;
+    // The copies may be the last owners of lists replaced meanwhile: freed away from the window.
+    Disposal::Later(std::exchange(fs->bd, {}));
+    if (!valables) {
+        Disposal::Later(std::exchange(fs->res, {}));
+        l.unlock();
+        RemplirListeEvnts(fs->scroll);
+        return;
+    }
+    QList<Store::LignEvnt> lignes = std::exchange(fs->res.Lignes, {});
+    const QStringList erreurs = std::exchange(fs->res.Erreurs, {});
+    const bool scroll = fs->scroll;
+    const int garde = fs->garde;
+    l.unlock();
+    for (const QString &err : erreurs)
+        Fncts::MsgBox(err);
+    Disposal::Later(m_modele->echangerLignes(std::move(lignes)));
+    FinirListeEvnts(scroll, garde);
 }
 
 QString WinEvnts::ScrollAujDhui(bool scroll)

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ModifierButton;
 class QPushButton;
@@ -143,7 +144,13 @@ public:
     // ---- the list
     // Rebuilds the whole list from the event lists and the record index, sorted; scrolled to the
     // today line, or keeping the top row shown (within the new list). No row stays selected.
+    // From SeuilEnFond birth dates and events together, the rows are built and sorted on a
+    // worker thread from shared copies of the lists, the commands off meanwhile (the list
+    // disabled with them), and put in place when it is done (ReconstructionEnCours() until
+    // then); the window's opening always builds them at once.
     void FaireListeEvnts(bool scrollToToday);
+    static inline int SeuilEnFond = 20'000;
+    bool ReconstructionEnCours() const { return m_enFond != nullptr; }
     // The today line's date key ("" when the list has none); with scroll, the today line is
     // brought in as the third row from the top.
     QString ScrollAujDhui(bool scroll);
@@ -183,6 +190,13 @@ protected:
 
 private:
     WinEvnts();
+    // The rebuild on this thread.
+    void RemplirListeEvnts(bool scrollToToday);
+    // The rebuild prepared on a worker, and its result put in place (woken by the worker).
+    void PreparerListeEvnts(bool scrollToToday);
+    Q_INVOKABLE void InstallerListeEvnts();
+    // The selection, the enabling and the scroll, once a rebuild's rows are in.
+    void FinirListeEvnts(bool scrollToToday, int garde);
     void CreateControls();
     void ConnectControls();
     void Event_Open();
@@ -200,6 +214,8 @@ private:
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
     bool m_sansQuestion = false;
+    struct ListeEnFond;
+    std::shared_ptr<ListeEnFond> m_enFond;
 };
 
 // The events window's links to the main window, its hooks in the main window (open, close, bring

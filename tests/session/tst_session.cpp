@@ -204,6 +204,61 @@ TEST_F(SessionTest, ManyRecordsConfirmedTogetherAreMovedByAJob)
     EXPECT_TRUE(QDir(Base()).entryList(QDir::Files).isEmpty());
 }
 
+// Records confirmed together are moved with the names the index has for them, whether the walk
+// gave them or they are read from its shared copy of the index, on the main thread or by the
+// job: a record whose turnover file is another record's ("Acme.TXT" beside "Acme.txt") leaves
+// that file where it is.
+TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
+{
+    const struct
+    {
+        const char *quoi;
+        int seuil;        // the job's threshold: 200 moves them here, 1 by a job
+        bool nomsDonnes;  // the walk gives the names instead of the index
+    } cases[] = {
+        {"here, names from the index", 200, false},
+        {"job, names from the index", 1, false},
+        {"here, names given", 200, true},
+        {"job, names given", 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        app.DossBdD = base.path() + u'/';
+        const QString dossier = app.DossBdD;
+        Session s(app);
+        Fiche acme = MakeFiche(QStringLiteral("Acme"));
+        acme.NomFichDisque = QStringLiteral("Acme.txt");
+        Fiche acmeMaj = MakeFiche(QStringLiteral("Acme"));
+        acmeMaj.NomFichDisque = QStringLiteral("Acme.TXT");
+        acmeMaj.ChiAffAutreFiche = true;
+        const Fiche bravo = MakeFiche(QStringLiteral("Bravo"));
+        s.Bd().Fiches = {acme, acmeMaj, bravo};
+        ASSERT_TRUE(QDir().mkpath(dossier + QStringLiteral("@@_ChiAff")));
+        for (const char *nom : {"Acme.txt", "Acme.TXT", "Bravo.txt", "@@_ChiAff/Acme_$.txt", "@@_ChiAff/Bravo_$.txt"})
+            writeBytes(dossier + QString::fromLatin1(nom), "x\r\n");
+
+        SuppJobInput lot;
+        lot.nos = {1, 2};
+        if (c.nomsDonnes)
+            lot.fichiers = {NomsFichiers(acmeMaj), NomsFichiers(bravo)};
+        else
+            lot.index = s.Bd().Fiches;
+        QList<int> partis;
+        const bool job = s.SortirLot(lot, c.seuil, partis);
+        EXPECT_EQ(job, c.seuil == 1);
+        if (job)
+            RunUntilIdle(s.Executor());
+        else
+            EXPECT_EQ(partis, (QList<int>{1, 2}));
+        EXPECT_EQ(QDir(dossier).entryList(QDir::Files), QStringList{QStringLiteral("Acme.txt")});
+        EXPECT_EQ(QDir(dossier + QStringLiteral("@@_ChiAff")).entryList(QDir::Files),
+                  QStringList{QStringLiteral("Acme_$.txt")});
+        EXPECT_EQ(entries(dossier + QStringLiteral("@@_FichsSupp")).size(), 3);
+    }
+}
+
 } // namespace
 
 // The web-site merge of an import's command word reaches the record window only through the

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using EventsWindow::CoordEvntsValide;
 using Store::LignEvnt;
 using testsupport::dh;
@@ -643,4 +645,80 @@ TEST_F(WinEvntsTest, OpeningTheLinkedRecord)
     w.BevButtEvFichCP->click();
     EXPECT_EQ(Fncts::BeepCount(), bips + 2);
     EXPECT_EQ(m_fichesOuvertes.size(), 2);
+}
+
+// A rebuild of a long list is prepared on a worker: the commands (and with them the list) stay
+// off until its rows are in, and the list then shows exactly what a rebuild here shows (rows,
+// order, scroll position, no selection), also when the lists changed meanwhile.
+TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
+{
+    for (int i = 0; i < 80; ++i)
+        Evnt(Jour(i * 7 % 120 - 60), QStringLiteral("Évènement %1").arg(i * 13 % 80), i % 3 == 0, i % 4 == 0 ? 0 : -1);
+    WinEvnts &w = Ouvrir();
+    const struct
+    {
+        const char *quoi;
+        bool scroll;
+        int colonne;
+        Qt::SortOrder ordre;
+        bool changeEntreTemps; // an event's text changes while the worker runs
+    } cases[] = {
+        {"scrolled to today, by date", true, EvntListModel::ColDate, Qt::AscendingOrder, false},
+        {"top row kept, by text descending", false, EvntListModel::ColTexte, Qt::DescendingOrder, false},
+        {"an event changed meanwhile", false, EvntListModel::ColDate, Qt::AscendingOrder, true},
+    };
+    struct Etat
+    {
+        QList<QStringList> lignes;
+        int haut = -1;
+        int selection = 0;
+    };
+    const auto etat = [&w] {
+        Etat e;
+        for (int r = 0; r < w.ListCount(); ++r) {
+            QStringList cellules;
+            for (int c = 0; c < EvntListModel::NbColonnes; ++c)
+                cellules << w.Modele()->data(w.Modele()->index(r, c)).toString();
+            e.lignes << cellules;
+        }
+        e.haut = w.ListboxEvnt->ScrollPosition();
+        e.selection = int(w.ListboxEvnt->selectionModel()->selectedRows().size());
+        return e;
+    };
+    const int seuil = WinEvnts::SeuilEnFond;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        w.Modele()->sort(c.colonne, c.ordre);
+
+        WinEvnts::SeuilEnFond = 0;
+        w.ListboxEvnt->SetScrollPosition(20);
+        w.ListboxEvnt->selectRow(5);
+        w.FaireListeEvnts(c.scroll);
+        ASSERT_TRUE(w.ReconstructionEnCours());
+        EXPECT_FALSE(Fncts::DrapMenu());
+        if (c.changeEntreTemps)
+            Bd().TbEvntTxt[3] = QStringLiteral("Changé");
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+        EXPECT_TRUE(Fncts::DrapMenu());
+        const Etat enFond = etat();
+
+        WinEvnts::SeuilEnFond = std::numeric_limits<int>::max();
+        w.ListboxEvnt->SetScrollPosition(20);
+        w.ListboxEvnt->selectRow(5);
+        w.FaireListeEvnts(c.scroll);
+        EXPECT_FALSE(w.ReconstructionEnCours());
+        const Etat ici = etat();
+
+        EXPECT_EQ(enFond.lignes, ici.lignes);
+        EXPECT_EQ(enFond.haut, ici.haut);
+        EXPECT_EQ(enFond.selection, 0);
+        EXPECT_EQ(ici.selection, 0);
+        if (c.changeEntreTemps) {
+            bool vu = false;
+            for (const QStringList &l : enFond.lignes)
+                vu = vu || l.contains(QStringLiteral("Changé"));
+            EXPECT_TRUE(vu);
+        }
+    }
+    WinEvnts::SeuilEnFond = seuil;
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -306,6 +307,7 @@ namespace {
 
 // One contiguous run of the folder's files, sorted out, checked and read by one thread into its
 // own slots of the index.
+// One contiguous run of the folder's files, sorted out and checked by one thread.
 struct Lot
 {
     qsizetype debutBrut = 0, finBrut = 0; // the run in the folder's list of files
@@ -313,6 +315,17 @@ struct Lot
     QList<qsizetype> bruts;        // each one's position in the folder's list
     QList<NomPlie> plies;          // each one's record name
     qsizetype debut = 0;           // the position of its first record file among all of them
+    QStringList ilisibles;         // record files whose name is no text
+};
+
+// The record files are read in small contiguous runs handed out in order to whichever thread is
+// free, so a thread the system lets wait (other programs, a slow disk) holds up no one: the
+// load ends when the work does, not when its slowest fixed share does. Each run keeps its own
+// results, put together in run order afterwards.
+constexpr qsizetype kFichsParTranche = 256;
+
+struct Tranche
+{
     QList<DateHeure> naiss;        // the run's birth-date slots; CPPersDateId counts from 0 here
     QStringList ilisibles;
     QStringList enDouble;
@@ -384,66 +397,93 @@ struct Contexte
     const Doublon *doublons;                 // one per record file, in order
 };
 
-void lireLot(const Contexte &ctx, Fiche *dest, Lot &lot)
+// What one thread keeps from one file to the next.
+struct Lecteur
 {
     TexteLu lu, luCA;
     HeureLocale heure;
     QByteArray tampon, nomChiAffSys;
     TextesCommuns communs;
-    const QByteArrayView suffixe = "_$.txt";
-    Q_ASSERT(DbNames::NomFichChiAff(QString()) == QLatin1StringView(suffixe));
-    for (qsizetype j = 0; j < lot.noms.size(); ++j) {
-        const qsizetype i = lot.debut + j;
-        const QString &nom = lot.noms.at(j);
-        const QByteArrayView nomSys = ctx.bruts.vue(lot.bruts.at(j));
-        DateHeure modif;
-        const Disparu disparu =
-            lireFichier(ctx.dos.fd(), nomSys.data(), lu, &modif, &heure, true, tampon);
-        if (disparu == Disparu::Oui) {
-            lot.disparus.append(i);
-            continue;
-        }
+};
 
-        Fiche &f = dest[i];
-        LireFiche(f, lu.texte, lot.naiss, &communs);
-        f.CP_NomFich = lot.plies.at(j).nomFiche;
-        f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
-        f.NomFichDisque = nom;
-        if (!lu.ok()) {
-            f.LectureEchouee = true;
-            lot.ilisibles.append(nom);
-        }
-        const Doublon doublon = ctx.doublons[i];
-        if (doublon != Doublon::Non) {
-            // Written back, it would be taken for the other record: renamed with it, linked
-            // to its events, mixed with it by whoever opens the folder on a system that
-            // ignores letter case.
-            f.LectureEchouee = true;
-            lot.enDouble.append(nom);
-        }
+// The turnover file's suffix after the record name, as the system has it.
+constexpr QByteArrayView kSuffixeChiAff = "_$.txt";
 
-        if (doublon == Doublon::Exact) {
-            f.ChiAffAutreFiche = true;
+// Reads record file j of lot, record i of the index, into dest[i]; what the user is to be told
+// goes to the run of files t.
+void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tranche &t,
+               Lecteur &l)
+{
+    const qsizetype i = lot.debut + j;
+    const QString &nom = lot.noms.at(j);
+    const QByteArrayView nomSys = ctx.bruts.vue(lot.bruts.at(j));
+    DateHeure modif;
+    const Disparu disparu =
+        lireFichier(ctx.dos.fd(), nomSys.data(), l.lu, &modif, &l.heure, true, l.tampon);
+    if (disparu == Disparu::Oui) {
+        t.disparus.append(i);
+        return;
+    }
+
+    Fiche &f = dest[i];
+    LireFiche(f, l.lu.texte, t.naiss, &l.communs);
+    f.CP_NomFich = lot.plies.at(j).nomFiche;
+    f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
+    f.NomFichDisque = nom;
+    if (!l.lu.ok()) {
+        f.LectureEchouee = true;
+        t.ilisibles.append(nom);
+    }
+    const Doublon doublon = ctx.doublons[i];
+    if (doublon != Doublon::Non) {
+        // Written back, it would be taken for the other record: renamed with it, linked to its
+        // events, mixed with it by whoever opens the folder on a system that ignores letter case.
+        f.LectureEchouee = true;
+        t.enDouble.append(nom);
+    }
+
+    if (doublon == Doublon::Exact) {
+        f.ChiAffAutreFiche = true;
+        f.ChiAffLectureEchouee = true;
+        return;
+    }
+    // The turnover file's name as the system has it: the record file's own bytes without ".txt"
+    // (four ASCII characters), then the suffix.
+    l.nomChiAffSys.truncate(0);
+    l.nomChiAffSys.append(nomSys.chopped(4));
+    l.nomChiAffSys.append(kSuffixeChiAff);
+    if (ctx.fichsChiAff.contains(l.nomChiAffSys)) {
+        lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr,
+                    true, l.tampon);
+        QStringView ca(l.luCA.texte);
+        while (ca.endsWith(u'\r'))
+            ca.chop(1);
+        f.CP_ChiAff = ca.toString();
+        if (!l.luCA.ok()) {
             f.ChiAffLectureEchouee = true;
-            continue;
+            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(f.CP_NomFich));
         }
-        // The turnover file's name as the system has it: the record file's own bytes without
-        // ".txt" (four ASCII characters), then the suffix.
-        nomChiAffSys.truncate(0);
-        nomChiAffSys.append(nomSys.chopped(4));
-        nomChiAffSys.append(suffixe);
-        if (ctx.fichsChiAff.contains(nomChiAffSys)) {
-            lireFichier(ctx.dosChiAff.fd(), nomChiAffSys.constData(), luCA, nullptr, nullptr,
-                        true, tampon);
-            QStringView ca(luCA.texte);
-            while (ca.endsWith(u'\r'))
-                ca.chop(1);
-            f.CP_ChiAff = ca.toString();
-            if (!luCA.ok()) {
-                f.ChiAffLectureEchouee = true;
-                lot.ilisibles.append(DbNames::DossChiAff + u'/'
-                                     + DbNames::NomFichChiAff(f.CP_NomFich));
-            }
+    }
+}
+
+// Reads the runs of record files handed out by suivante until none is left.
+void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots,
+                  std::vector<Tranche> &tranches, qsizetype n, std::atomic<qsizetype> &suivante)
+{
+    Q_ASSERT(DbNames::NomFichChiAff(QString()) == QLatin1StringView(kSuffixeChiAff));
+    Lecteur l;
+    for (;;) {
+        const qsizetype t = suivante.fetch_add(1, std::memory_order_relaxed);
+        if (t >= qsizetype(tranches.size()))
+            return;
+        const qsizetype debut = t * kFichsParTranche, fin = std::min(n, debut + kFichsParTranche);
+        // The run of names holding record debut, then the following ones.
+        auto lot = std::upper_bound(lots.begin(), lots.end(), debut,
+                                    [](qsizetype i, const Lot &x) { return i < x.debut; }) - 1;
+        for (qsizetype i = debut; i < fin; ++i) {
+            while (i - lot->debut >= lot->noms.size())
+                ++lot;
+            lireFiche(ctx, dest, *lot, i - lot->debut, tranches[std::size_t(t)], l);
         }
     }
 }
@@ -576,18 +616,26 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     bd.Fiches.resize(base + n);
     Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
     const Contexte ctx{dos, dosChiAff, fichsChiAff, bruts, doubles.constData()};
-    Parts::Run(nbLots, [&](int k) { lireLot(ctx, dest, lots[std::size_t(k)]); });
+    std::vector<Tranche> tranches(std::size_t((n + kFichsParTranche - 1) / kFichsParTranche));
+    std::atomic<qsizetype> suivante{0};
+    Parts::Run(nbLots, [&](int) { lireTranches(ctx, dest, lots, tranches, n, suivante); });
 
-    // Each run's slots move past those of the runs before it, run by run side by side.
-    std::vector<qsizetype> decalages(std::size_t(nbLots), 0);
+    // Each run's slots move past those of the runs before it, side by side.
+    const qsizetype nbTranches = qsizetype(tranches.size());
+    std::vector<qsizetype> decalages(tranches.size(), 0);
     qsizetype slots = bd.TabDateNaiss.size();
-    for (int k = 0; k < nbLots; ++k) {
-        decalages[std::size_t(k)] = slots;
-        slots += lots[std::size_t(k)].naiss.size();
+    for (std::size_t t = 0; t < tranches.size(); ++t) {
+        decalages[t] = slots;
+        slots += tranches[t].naiss.size();
     }
     Parts::Run(nbLots, [&](int k) {
+        for (qsizetype t = Parts::Begin(nbTranches, nbLots, k);
+             t < Parts::Begin(nbTranches, nbLots, k + 1); ++t) {
+            const qsizetype debut = t * kFichsParTranche;
+            decalerSlots(dest + debut, std::min(n, debut + kFichsParTranche) - debut,
+                         decalages[std::size_t(t)]);
+        }
         Lot &lot = lots[std::size_t(k)];
-        decalerSlots(dest + lot.debut, lot.noms.size(), decalages[std::size_t(k)]);
         lot.noms = {};
         lot.bruts = {};
         lot.plies = {};
@@ -595,11 +643,11 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 
     QList<qsizetype> disparus;
     bd.TabDateNaiss.reserve(slots);
-    for (Lot &lot : lots) {
-        bd.TabDateNaiss.append(std::move(lot.naiss));
-        ilisibles.append(std::move(lot.ilisibles));
-        signales.enDouble.append(std::move(lot.enDouble));
-        disparus.append(lot.disparus);
+    for (Tranche &t : tranches) {
+        bd.TabDateNaiss.append(std::move(t.naiss));
+        ilisibles.append(std::move(t.ilisibles));
+        signales.enDouble.append(std::move(t.enDouble));
+        disparus.append(t.disparus);
     }
     // Files deleted during the load leave no record (rare: one linear pass when it happens).
     if (!disparus.isEmpty()) {

@@ -323,7 +323,7 @@ QString TextesCommuns::texte(QStringView v)
 }
 
 void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
-               TextesCommuns *communs)
+               TextesCommuns *communs, bool ecrireIds)
 {
     QString tampon;
     // Pieces: header, brands, company, contacts, notes, reports; the closing section and
@@ -393,7 +393,7 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
         }
         remplir<6>(pers, {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel, &f.CPPersPort,
                        &f.CPPersEmail}, {true, false, false, false, false, false}, communs, tampon);
-        if (!pers.isEmpty()) {
+        if (ecrireIds && !pers.isEmpty()) {
             tampon.truncate(0);
             for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {
                 tampon += u'\t';

@@ -51,9 +51,11 @@ private:
 };
 
 // The same into a default-constructed record, sharing what it can through communs (none: no
-// sharing), and building every field at its exact size.
+// sharing), and building every field at its exact size. Without ecrireIds, CPPersDateId is left
+// empty for a caller that only later knows where the slots go: the record's persons are the
+// items of CPPersFnct, their slots the ones appended to tabDateNaiss, in order.
 void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
-               TextesCommuns *communs);
+               TextesCommuns *communs, bool ecrireIds = true);
 
 // Reads a record file's text into a new record appended to bd (turnover text left empty).
 void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,

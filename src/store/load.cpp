@@ -426,7 +426,7 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     }
 
     Fiche &f = dest[i];
-    LireFiche(f, l.lu.texte, t.naiss, &l.communs);
+    LireFiche(f, l.lu.texte, t.naiss, &l.communs, false);
     f.CP_NomFich = lot.plies.at(j).nomFiche;
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
     f.NomFichDisque = nom;
@@ -501,29 +501,24 @@ void ajouterNombre(QString &s, qsizetype v)
         s += QChar(chiffres[--n]);
 }
 
-// The persons of a run were given slots counted from 0 in the run; in the index they come after
-// the slots already there. Slots stay in record order, so the result is the one a single pass
-// gives.
-void decalerSlots(Fiche *fiches, qsizetype n, qsizetype decalage)
+// The persons of a run of records were given their slots in the run's own list, in record
+// order; in the index that list comes after the slots before it, from premier on. Each person
+// (an item of CPPersFnct) gets its slot's number in CPPersDateId, written once, as a single pass
+// would have written it.
+void numeroterSlots(Fiche *fiches, qsizetype n, qsizetype premier)
 {
-    if (decalage == 0)
-        return;
-    QString neuf; // built here, then copied at its exact size: the index keeps no slack
+    QString ids; // built here, then copied at its exact size: the index keeps no slack
+    qsizetype slot = premier;
     for (qsizetype i = 0; i < n; ++i) {
-        QString &ids = fiches[i].CPPersDateId;
-        if (ids.isEmpty())
+        const int nbPers = NbItems(fiches[i].CPPersFnct);
+        if (nbPers == 0)
             continue;
-        neuf.truncate(0);
-        qsizetype pos = 0;
-        while (pos < ids.size()) {
-            qsizetype fin = ids.indexOf(u'\t', pos + 1);
-            if (fin < 0)
-                fin = ids.size();
-            neuf += u'\t';
-            ajouterNombre(neuf, ValEnt(QStringView(ids).sliced(pos + 1, fin - pos - 1)) + decalage);
-            pos = fin;
+        ids.truncate(0);
+        for (int k = 0; k < nbPers; ++k) {
+            ids += u'\t';
+            ajouterNombre(ids, slot++);
         }
-        ids = QString(neuf.constData(), neuf.size());
+        fiches[i].CPPersDateId = QString(ids.constData(), ids.size());
     }
 }
 
@@ -620,7 +615,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     std::atomic<qsizetype> suivante{0};
     Parts::Run(nbLots, [&](int) { lireTranches(ctx, dest, lots, tranches, n, suivante); });
 
-    // Each run's slots move past those of the runs before it, side by side.
+    // Each run's slots come after those of the runs before it; numbered side by side.
     const qsizetype nbTranches = qsizetype(tranches.size());
     std::vector<qsizetype> decalages(tranches.size(), 0);
     qsizetype slots = bd.TabDateNaiss.size();
@@ -632,8 +627,8 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
         for (qsizetype t = Parts::Begin(nbTranches, nbLots, k);
              t < Parts::Begin(nbTranches, nbLots, k + 1); ++t) {
             const qsizetype debut = t * kFichsParTranche;
-            decalerSlots(dest + debut, std::min(n, debut + kFichsParTranche) - debut,
-                         decalages[std::size_t(t)]);
+            numeroterSlots(dest + debut, std::min(n, debut + kFichsParTranche) - debut,
+                           decalages[std::size_t(t)]);
         }
         Lot &lot = lots[std::size_t(k)];
         lot.noms = {};

@@ -2,7 +2,9 @@
 // generated once per run), against the time merely to read the same files. BM_Load also measures,
 // in the same run, its floor: listing the folder and reading every file whole with as many
 // threads as the process may run on, nothing decoded; x_floor is the load's time over that floor. Memory: the peak resident size during one load over the size
-// before it (the peak is reset through /proc/self/clear_refs), set against the folder's size.
+// before it (the peak is reset through /proc/self/clear_refs), set against the folder's size, and
+// what the index holds once loaded, per record (run one size alone for that figure: a first load in
+// the process finds no memory freed by an earlier one to reuse).
 #include "gen/gendb.h"
 #include "store/load.h"
 
@@ -193,6 +195,7 @@ void BM_Load(benchmark::State &state)
     state.counters["folder_disk_MB"] = double(d.surDisque) / kMo;
     state.counters["peak_MB"] = double(picKb) * 1024 / kMo;
     state.counters["held_MB"] = double(gardeKb) * 1024 / kMo;
+    state.counters["held_B_per_record"] = double(gardeKb) * 1024 / double(std::max(d.stats.fiches, 1));
     state.counters["peak_per_disk"] = double(picKb) * 1024 / double(d.surDisque);
     state.counters["peak_per_bytes"] = double(picKb) * 1024 / double(d.apparent);
 }

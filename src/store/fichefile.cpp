@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 
 namespace Store {
@@ -95,11 +96,31 @@ void ajouterSansTab(QString &out, QStringView v)
         out[debut + p] = u' ';
 }
 
+// Built at its exact size; "" stays a null string, as an empty value always was.
 QString sansTab(QStringView v)
 {
-    QString r;
-    ajouterSansTab(r, v);
+    if (v.isEmpty())
+        return {};
+    QString r(v.data(), v.size());
+    for (qsizetype p = v.indexOf(u'\t'); p >= 0; p = v.indexOf(u'\t', p + 1))
+        r[p] = u' ';
     return r;
+}
+
+bool toutTabs(QStringView v)
+{
+    return std::all_of(v.begin(), v.end(), [](QChar c) { return c == u'\t'; });
+}
+
+// A value as a field keeps it: shared through communs when it is one of the kind that comes back
+// (commun) or a multi-value field of empty items only, else built at its exact size.
+QString valeur(QStringView v, TextesCommuns *communs, bool commun)
+{
+    if (v.isEmpty())
+        return {};
+    if (communs && (commun || toutTabs(v)))
+        return communs->texte(v);
+    return v.toString();
 }
 
 // Field k (from 1) of a line cut at the in-line separator; "" when missing.
@@ -127,33 +148,35 @@ QStringView apresPremiereLigne(QStringView piece, bool ouvreSection)
 // other colon, or as a text without any colon; every other shape becomes ":" (both empty).
 QString regleIdCode(QStringView v)
 {
+    // A TAB becomes a blank (sansTab), which changes no colon's place.
     const qsizetype p0 = v.indexOf(u':', 1); // searched from the second character
     const qsizetype p = p0 < 0 ? 0 : p0 + 1; // 1-based, 0 for none
     if (p >= v.size())
         return QStringLiteral(":");
     if (v.indexOf(u':', p) >= 0) // after position p, or anywhere when p is 0
         return QStringLiteral(":");
-    return v.toString();
+    return sansTab(v);
 }
 
 // The values of the blocks of one section, field by field, before they become multi-value
 // fields: each field is then built in one allocation.
 template <int N> using Blocs = QVarLengthArray<std::array<QStringView, N>, 8>;
 
-template <int N> void remplir(const Blocs<N> &blocs, const std::array<QString *, N> &champs)
+// Each field is built in tampon (kept from one field to the next), then copied at its exact
+// size or shared through communs when communs[k].
+template <int N>
+void remplir(const Blocs<N> &blocs, const std::array<QString *, N> &champs,
+             const std::array<bool, N> &communs, TextesCommuns *textes, QString &tampon)
 {
     if (blocs.isEmpty())
         return;
     for (int k = 0; k < N; ++k) {
-        qsizetype taille = blocs.size();
-        for (const auto &b : blocs)
-            taille += b[k].size();
-        QString &c = *champs[k];
-        c.reserve(taille);
+        tampon.truncate(0);
         for (const auto &b : blocs) {
-            c += u'\t';
-            ajouterSansTab(c, b[k]);
+            tampon += u'\t';
+            ajouterSansTab(tampon, b[k]);
         }
+        *champs[k] = valeur(tampon, textes, communs[k]);
     }
 }
 
@@ -284,6 +307,25 @@ QString CreerTxtFiche(const BaseDonnees &bd, int noFiche)
 Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
 {
     Fiche f;
+    LireFiche(f, texte, tabDateNaiss, nullptr);
+    return f;
+}
+
+QString TextesCommuns::texte(QStringView v)
+{
+    const auto it = m_textes.constFind(v);
+    if (it != m_textes.cend())
+        return it.value();
+    QString s = v.toString();
+    if (m_textes.size() < kMax)
+        m_textes.insert(QStringView(s), s);
+    return s;
+}
+
+void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
+               TextesCommuns *communs, bool ecrireIds)
+{
+    QString tampon;
     // Pieces: header, brands, company, contacts, notes, reports; the closing section and
     // anything after it are ignored.
     Decoupe pieces(texte, kSepSection);
@@ -298,10 +340,11 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
         Decoupe lignes(entete, QStringView(&CR, 1));
         f.CP_CodeClient = sansTab(champ(lignes.next(), 2));
         const QStringView l2 = lignes.next();
-        f.CP_Type = sansTab(champ(l2, 2));
-        f.CP_Rang = sansTab(champ(l2, 5));
+        const QStringView type = champ(l2, 2), rang = champ(l2, 5);
+        f.CP_Type = type.contains(u'\t') ? sansTab(type) : valeur(type, communs, true);
+        f.CP_Rang = rang.contains(u'\t') ? sansTab(rang) : valeur(rang, communs, true);
         f.CP_SiteWeb = sansTab(champ(lignes.next(), 2));
-        f.CP_IdCodeAcces = regleIdCode(sansTab(champ(lignes.next(), 2)));
+        f.CP_IdCodeAcces = regleIdCode(champ(lignes.next(), 2));
         f.CP_NoFormDate = ValEnt(champ(lignes.next(), 2));
     }
     // A number outside the six orders (a hand-edited file) has its dates read day / month /
@@ -314,7 +357,8 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
     {
         Decoupe lignes(marques, QStringView(&CR, 1));
         lignes.next();
-        f.CP_Marque = sansTab(lignes.next());
+        const QStringView marque = lignes.next();
+        f.CP_Marque = marque.contains(u'\t') ? sansTab(marque) : valeur(marque, communs, true);
     }
 
     {
@@ -330,7 +374,7 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
             ets.append({nom, rue, zip, champ(l4, 1), champ(l4, 2), pays});
         }
         remplir<6>(ets, {&f.CPEtsNom, &f.CPEtsRue, &f.CPEtsRuZip, &f.CPEtsCodePost, &f.CPEtsVille,
-                      &f.CPEtsPays});
+                      &f.CPEtsPays}, {false, false, true, false, true, true}, communs, tampon);
     }
 
     {
@@ -348,13 +392,14 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
                                                        : GetDateheure(naiss, pos, true));
         }
         remplir<6>(pers, {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel, &f.CPPersPort,
-                       &f.CPPersEmail});
-        if (!pers.isEmpty()) {
-            f.CPPersDateId.reserve(pers.size() * 8);
+                       &f.CPPersEmail}, {true, false, false, false, false, false}, communs, tampon);
+        if (ecrireIds && !pers.isEmpty()) {
+            tampon.truncate(0);
             for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {
-                f.CPPersDateId += u'\t';
-                f.CPPersDateId += QString::number(k);
+                tampon += u'\t';
+                tampon += QString::number(k);
             }
+            f.CPPersDateId = QString(tampon.constData(), tampon.size());
         }
     }
 
@@ -365,7 +410,6 @@ Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
         f.CP_Note = n.toString();
     }
     f.CP_Rapport = apresPremiereLigne(rapports, true).toString();
-    return f;
 }
 
 void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,

@@ -13,6 +13,7 @@
 
 #include "store/fiche.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -33,6 +34,28 @@ QString CreerTxtFiche(const BaseDonnees &bd, int noFiche);
 // the file bookkeeping to the caller. Appends one birth-date slot per person to tabDateNaiss
 // (a null date when the line is empty or unreadable) and stores its index in CPPersDateId.
 Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss);
+
+// The values that come back from record to record (record types, ranks, brands, countries,
+// towns, functions, multi-value fields of empty items), kept once and shared by the records
+// that hold them: a record's field is then an implicitly shared copy, equal to the one it would
+// hold otherwise, and detaches as soon as it is changed. One per thread: not thread-safe.
+class TextesCommuns
+{
+public:
+    // A string equal to v: a shared copy of an earlier one when there is one.
+    QString texte(QStringView v);
+
+private:
+    static constexpr qsizetype kMax = 4096; // enough for the values that really come back
+    QHash<QStringView, QString> m_textes; // each key views its value's text
+};
+
+// The same into a default-constructed record, sharing what it can through communs (none: no
+// sharing), and building every field at its exact size. Without ecrireIds, CPPersDateId is left
+// empty for a caller that only later knows where the slots go: the record's persons are the
+// items of CPPersFnct, their slots the ones appended to tabDateNaiss, in order.
+void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
+               TextesCommuns *communs, bool ecrireIds = true);
 
 // Reads a record file's text into a new record appended to bd (turnover text left empty).
 void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,

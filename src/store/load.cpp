@@ -13,11 +13,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -110,12 +113,12 @@ enum class Disparu { Non, Oui };
 // The file is opened relative to the folder dirFd (AT_FDCWD for a path of its own), so the
 // kernel does not walk the whole path again for each of thousands of files. r.texte and octets
 // are buffers kept from one file to the next: a load allocates nothing per file to read it.
-Disparu lireFichier(int dirFd, const QByteArray &chemin, TexteLu &r, DateHeure *modif,
+Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif,
                     HeureLocale *heure, bool noFollow, QByteArray &octets)
 {
     r.etat = EtatLecture::Ok;
     r.texte.truncate(0);
-    const int fd = ::openat(dirFd, chemin.constData(),
+    const int fd = ::openat(dirFd, chemin,
                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {
         r.etat = EtatLecture::Illisible;
@@ -126,15 +129,19 @@ Disparu lireFichier(int dirFd, const QByteArray &chemin, TexteLu &r, DateHeure *
     if (ok) {
         if (modif && heure)
             *modif = heure->convertir(st.st_mtim.tv_sec);
-        // One read normally does it; the loop carries on after a short read, and past the size
-        // fstat gave when the file is growing.
+        // One read normally does it: a read that gives less than it was asked for, once the size
+        // fstat gave is in, is the end of the file (what a writer appends later is not this
+        // load's, whatever the number of reads). Short of that size the loop carries on, and past
+        // it when the file is growing.
         qsizetype lu = 0;
-        if (octets.size() < qsizetype(st.st_size) + 1)
-            octets.resize(qsizetype(st.st_size) + 1);
+        const qsizetype taille = qsizetype(st.st_size);
+        if (octets.size() < taille + 1)
+            octets.resize(taille + 1);
         for (;;) {
             if (lu == octets.size())
                 octets.resize(octets.size() * 2);
-            const ssize_t n = ::read(fd, octets.data() + lu, size_t(octets.size() - lu));
+            const qsizetype demande = octets.size() - lu;
+            const ssize_t n = ::read(fd, octets.data() + lu, size_t(demande));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -144,6 +151,8 @@ Disparu lireFichier(int dirFd, const QByteArray &chemin, TexteLu &r, DateHeure *
             if (n == 0)
                 break;
             lu += n;
+            if (n < demande && lu >= taille)
+                break;
         }
         if (ok) {
             // UTF-8 never gives more UTF-16 units than it has bytes.
@@ -194,13 +203,27 @@ private:
     int m_fd;
 };
 
-// The regular files directly inside an open folder (links and everything else passed over), in
-// the order the folder lists them. A name that is not valid in the system's encoding (UTF-8) has
-// no text that leads back to the file: it is left out and, when asked, handed back for the list of
-// files that could not be read.
-QStringList fichiersReguliers(const DossOuvert &dossier, QStringList *nomsIllisibles = nullptr)
+// The names of the regular files directly inside a folder (links and everything else passed
+// over), in the order the folder lists them, as the system gives them: one buffer of names each
+// ended by a NUL, so listing 200,000 files allocates a few times, not once per name, and a name
+// goes to openat as it is, never encoded again.
+struct NomsSysteme
 {
-    QStringList noms;
+    QByteArray octets;
+    QList<qsizetype> debuts; // where each name starts in octets
+
+    qsizetype size() const { return debuts.size(); }
+    const char *nul(qsizetype i) const { return octets.constData() + debuts.at(i); }
+    QByteArrayView vue(qsizetype i) const
+    {
+        const qsizetype fin = i + 1 < debuts.size() ? debuts.at(i + 1) : octets.size();
+        return QByteArrayView(nul(i), fin - debuts.at(i) - 1);
+    }
+};
+
+NomsSysteme fichiersReguliers(const DossOuvert &dossier)
+{
+    NomsSysteme noms;
     if (!dossier.ok())
         return noms;
     // fdopendir takes the descriptor over; give it a copy so the folder stays open for reading.
@@ -221,16 +244,17 @@ QStringList fichiersReguliers(const DossOuvert &dossier, QStringList *nomsIllisi
         }
         if (type != DT_REG)
             continue;
-        QString nom = QFile::decodeName(e->d_name);
-        if (QFile::encodeName(nom) != QByteArrayView(e->d_name)) {
-            if (nomsIllisibles)
-                nomsIllisibles->append(std::move(nom));
-            continue;
-        }
-        noms.append(std::move(nom));
+        noms.debuts.append(noms.octets.size());
+        noms.octets.append(e->d_name, qsizetype(std::strlen(e->d_name)) + 1);
     }
     ::closedir(dir);
     return noms;
+}
+
+// The name as QFile::decodeName gives it, without copying the bytes first.
+QString nomDecode(QByteArrayView brut)
+{
+    return QString::fromLocal8Bit(brut);
 }
 
 bool estFichFiche(const QString &nom)
@@ -251,33 +275,22 @@ enum class Doublon : quint8 {
     Exact, // the same name ("Acme" from "Acme.TXT" after "Acme.txt"): the same turnover file
 };
 
-// For each record file name, in the folder's order, whether its record name was taken before
-// it, by an earlier file or by a record already in the index. Two hash lookups per file. Names
-// are compared as an event names a record (NomLien: a TAB, CR or LF is a blank), so that no
-// two records written back can be named alike in the event list.
-QList<Doublon> doublons(const QList<Fiche> &deja, const QStringList &noms)
+// A record name, and the name as the duplicate check compares it: as an event names a record
+// (NomLien: a TAB, CR or LF is a blank) and case-folded, so that no two records written back
+// can be named alike in the event list; with its hash, which picks the part of the check that
+// sees it.
+struct NomPlie
 {
-    QSet<QString> exacts, plies; // the record names taken, as they are and case-folded
-    exacts.reserve(deja.size() + noms.size());
-    plies.reserve(deja.size() + noms.size());
-    const auto prendre = [&](const QString &nomFiche) {
-        const qsizetype avant = plies.size();
-        plies.insert(NomLien(nomFiche).toCaseFolded());
-        if (plies.size() != avant) {
-            exacts.insert(nomFiche);
-            return Doublon::Non;
-        }
-        const qsizetype exactsAvant = exacts.size();
-        exacts.insert(nomFiche);
-        return exacts.size() == exactsAvant ? Doublon::Exact : Doublon::Casse;
-    };
-    for (const Fiche &f : deja)
-        prendre(f.CP_NomFich);
-    QList<Doublon> r;
-    r.reserve(noms.size());
-    for (const QString &nom : noms)
-        r.append(prendre(nom.chopped(4)));
-    return r;
+    QString nomFiche;
+    QString plie;
+    size_t hachage = 0;
+};
+
+NomPlie plier(const QString &nomFiche)
+{
+    NomPlie p{nomFiche, NomLien(nomFiche).toCaseFolded(), 0};
+    p.hachage = qHash(p.plie, size_t(0));
+    return p;
 }
 
 } // namespace
@@ -286,108 +299,250 @@ TexteLu LireTxt(const QString &chemin)
 {
     TexteLu r;
     QByteArray tampon;
-    lireFichier(AT_FDCWD, QFile::encodeName(chemin), r, nullptr, nullptr, false, tampon);
+    lireFichier(AT_FDCWD, QFile::encodeName(chemin).constData(), r, nullptr, nullptr, false, tampon);
     return r;
 }
 
 namespace {
 
-// What every reader of one load shares, read-only.
-struct Contexte
-{
-    const DossOuvert &dos;
-    const DossOuvert &dosChiAff;
-    const QSet<QString> &fichsChiAff;
-    const QStringList &noms;
-    const QList<Doublon> &doublons; // parallel to noms
-};
-
-// One contiguous run of the record files, read by one thread into its own slots of the index.
+// One contiguous run of the folder's files, sorted out, checked and read by one thread into its
+// own slots of the index.
+// One contiguous run of the folder's files, sorted out and checked by one thread.
 struct Lot
 {
-    qsizetype debut = 0, fin = 0;  // positions in the list of names
+    qsizetype debutBrut = 0, finBrut = 0; // the run in the folder's list of files
+    QStringList noms;              // its record files' names, in the folder's order
+    QList<qsizetype> bruts;        // each one's position in the folder's list
+    QList<NomPlie> plies;          // each one's record name
+    qsizetype debut = 0;           // the position of its first record file among all of them
+    QStringList ilisibles;         // record files whose name is no text
+};
+
+// The record files are read in small contiguous runs handed out in order to whichever thread is
+// free, so a thread the system lets wait (other programs, a slow disk) holds up no one: the
+// load ends when the work does, not when its slowest fixed share does. Each run keeps its own
+// results, put together in run order afterwards.
+constexpr qsizetype kFichsParTranche = 256;
+
+struct Tranche
+{
     QList<DateHeure> naiss;        // the run's birth-date slots; CPPersDateId counts from 0 here
     QStringList ilisibles;
     QStringList enDouble;
     QList<qsizetype> disparus;     // positions of files deleted while the folder was being read
 };
 
-void lireLot(const Contexte &ctx, Fiche *dest, Lot &lot)
+// The run's files: names decoded, record files kept, record names prepared for the check.
+void trierLot(const NomsSysteme &bruts, Lot &lot)
 {
-    TexteLu lu, luCA;
-    HeureLocale heure;
-    QByteArray tampon;
-    for (qsizetype i = lot.debut; i < lot.fin; ++i) {
-        const QString &nom = ctx.noms.at(i);
-        DateHeure modif;
-        const Disparu disparu =
-            lireFichier(ctx.dos.fd(), QFile::encodeName(nom), lu, &modif, &heure, true, tampon);
-        if (disparu == Disparu::Oui) {
-            lot.disparus.append(i);
+    const qsizetype n = lot.finBrut - lot.debutBrut;
+    lot.noms.reserve(n);
+    lot.bruts.reserve(n);
+    lot.plies.reserve(n);
+    for (qsizetype i = lot.debutBrut; i < lot.finBrut; ++i) {
+        QString nom = nomDecode(bruts.vue(i));
+        if (!estFichFiche(nom))
+            continue;
+        // A name that is not valid in the system's encoding (UTF-8) has no text that leads back
+        // to the file: it is left out, and listed among the files that could not be read.
+        if (QFile::encodeName(nom) != bruts.vue(i)) {
+            lot.ilisibles.append(std::move(nom));
             continue;
         }
-
-        Fiche f = LireFiche(lu.texte, lot.naiss);
-        f.CP_NomFich = nom.chopped(4);
-        f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
-        f.NomFichDisque = nom;
-        if (!lu.ok()) {
-            f.LectureEchouee = true;
-            lot.ilisibles.append(nom);
-        }
-        const Doublon doublon = ctx.doublons.at(i);
-        if (doublon != Doublon::Non) {
-            // Written back, it would be taken for the other record: renamed with it, linked
-            // to its events, mixed with it by whoever opens the folder on a system that
-            // ignores letter case.
-            f.LectureEchouee = true;
-            lot.enDouble.append(nom);
-        }
-
-        const QString nomChiAff = DbNames::NomFichChiAff(f.CP_NomFich);
-        if (doublon == Doublon::Exact) {
-            f.ChiAffAutreFiche = true;
-            f.ChiAffLectureEchouee = true;
-        } else if (ctx.fichsChiAff.contains(nomChiAff)) {
-            lireFichier(ctx.dosChiAff.fd(), QFile::encodeName(nomChiAff), luCA, nullptr, nullptr,
-                        true, tampon);
-            QStringView ca(luCA.texte);
-            while (ca.endsWith(u'\r'))
-                ca.chop(1);
-            f.CP_ChiAff = ca.toString();
-            if (!luCA.ok()) {
-                f.ChiAffLectureEchouee = true;
-                lot.ilisibles.append(DbNames::DossChiAff + u'/' + nomChiAff);
-            }
-        }
-        dest[i] = std::move(f);
+        lot.plies.append(plier(nom.chopped(4)));
+        lot.noms.append(std::move(nom));
+        lot.bruts.append(i);
     }
 }
 
-// The persons of a run were given slots counted from 0 in the run; in the index they come after
-// the slots already there. Slots stay in record order, so the result is the one a single pass
-// gives.
-void decalerSlots(Fiche *fiches, qsizetype n, qsizetype decalage)
+// For each record name, in order, whether it was taken before it: first the records already in
+// the index (deja; their result is not kept), then the files of the runs in order; result
+// receives the files'. Names that fold alike have the same hash, so the check is split by hash
+// into parts run side by side, each walking every name in order and keeping its own names: each
+// part sees, for its names, exactly the names before them that one pass would compare them with.
+void doublons(const QList<NomPlie> &deja, const std::vector<Lot> &lots, Doublon *result,
+              qsizetype n)
 {
-    if (decalage == 0)
+    const int nbParts = Parts::Count(deja.size() + n, kFichsParLotMin, Parts::Cores());
+    Parts::Run(nbParts, [&](int k) {
+        QSet<QString> exacts, pris; // the record names taken, as they are and case-folded
+        exacts.reserve((deja.size() + n) / nbParts + 16);
+        pris.reserve((deja.size() + n) / nbParts + 16);
+        const auto prendre = [&](const NomPlie &p) {
+            const qsizetype avant = pris.size();
+            pris.insert(p.plie);
+            const qsizetype exactsAvant = exacts.size();
+            exacts.insert(p.nomFiche);
+            if (pris.size() != avant)
+                return Doublon::Non;
+            return exacts.size() == exactsAvant ? Doublon::Exact : Doublon::Casse;
+        };
+        for (const NomPlie &p : deja)
+            if (int(p.hachage % size_t(nbParts)) == k)
+                prendre(p);
+        for (const Lot &lot : lots)
+            for (qsizetype j = 0; j < lot.plies.size(); ++j)
+                if (int(lot.plies.at(j).hachage % size_t(nbParts)) == k)
+                    result[lot.debut + j] = prendre(lot.plies.at(j));
+    });
+}
+
+// What every reader of one load shares, read-only.
+struct Contexte
+{
+    const DossOuvert &dos;
+    const DossOuvert &dosChiAff;
+    const QSet<QByteArrayView> &fichsChiAff; // the turnover folder's file names, as the system gives them
+    const NomsSysteme &bruts;
+    const Doublon *doublons;                 // one per record file, in order
+};
+
+// What one thread keeps from one file to the next.
+struct Lecteur
+{
+    TexteLu lu, luCA;
+    HeureLocale heure;
+    QByteArray tampon, nomChiAffSys;
+    TextesCommuns communs;
+};
+
+// The turnover file's suffix after the record name, as the system has it.
+constexpr QByteArrayView kSuffixeChiAff = "_$.txt";
+
+// Reads record file j of lot, record i of the index, into dest[i]; what the user is to be told
+// goes to the run of files t.
+void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tranche &t,
+               Lecteur &l)
+{
+    const qsizetype i = lot.debut + j;
+    const QString &nom = lot.noms.at(j);
+    const QByteArrayView nomSys = ctx.bruts.vue(lot.bruts.at(j));
+    DateHeure modif;
+    const Disparu disparu =
+        lireFichier(ctx.dos.fd(), nomSys.data(), l.lu, &modif, &l.heure, true, l.tampon);
+    if (disparu == Disparu::Oui) {
+        t.disparus.append(i);
         return;
-    for (qsizetype i = 0; i < n; ++i) {
-        QString &ids = fiches[i].CPPersDateId;
-        if (ids.isEmpty())
-            continue;
-        QString neuf;
-        neuf.reserve(ids.size() + 8 * NbItems(ids));
-        qsizetype pos = 0;
-        while (pos < ids.size()) {
-            qsizetype fin = ids.indexOf(u'\t', pos + 1);
-            if (fin < 0)
-                fin = ids.size();
-            neuf += u'\t';
-            neuf += QString::number(ValEnt(QStringView(ids).sliced(pos + 1, fin - pos - 1)) + decalage);
-            pos = fin;
-        }
-        ids = std::move(neuf);
     }
+
+    Fiche &f = dest[i];
+    LireFiche(f, l.lu.texte, t.naiss, &l.communs, false);
+    f.CP_NomFich = lot.plies.at(j).nomFiche;
+    f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
+    f.NomFichDisque = nom;
+    if (!l.lu.ok()) {
+        f.LectureEchouee = true;
+        t.ilisibles.append(nom);
+    }
+    const Doublon doublon = ctx.doublons[i];
+    if (doublon != Doublon::Non) {
+        // Written back, it would be taken for the other record: renamed with it, linked to its
+        // events, mixed with it by whoever opens the folder on a system that ignores letter case.
+        f.LectureEchouee = true;
+        t.enDouble.append(nom);
+    }
+
+    if (doublon == Doublon::Exact) {
+        f.ChiAffAutreFiche = true;
+        f.ChiAffLectureEchouee = true;
+        return;
+    }
+    // The turnover file's name as the system has it: the record file's own bytes without ".txt"
+    // (four ASCII characters), then the suffix.
+    l.nomChiAffSys.truncate(0);
+    l.nomChiAffSys.append(nomSys.chopped(4));
+    l.nomChiAffSys.append(kSuffixeChiAff);
+    if (ctx.fichsChiAff.contains(l.nomChiAffSys)) {
+        lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr,
+                    true, l.tampon);
+        QStringView ca(l.luCA.texte);
+        while (ca.endsWith(u'\r'))
+            ca.chop(1);
+        f.CP_ChiAff = ca.toString();
+        if (!l.luCA.ok()) {
+            f.ChiAffLectureEchouee = true;
+            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(f.CP_NomFich));
+        }
+    }
+}
+
+// Reads the runs of record files handed out by suivante until none is left.
+void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots,
+                  std::vector<Tranche> &tranches, qsizetype n, std::atomic<qsizetype> &suivante)
+{
+    Q_ASSERT(DbNames::NomFichChiAff(QString()) == QLatin1StringView(kSuffixeChiAff));
+    Lecteur l;
+    for (;;) {
+        const qsizetype t = suivante.fetch_add(1, std::memory_order_relaxed);
+        if (t >= qsizetype(tranches.size()))
+            return;
+        const qsizetype debut = t * kFichsParTranche, fin = std::min(n, debut + kFichsParTranche);
+        // The run of names holding record debut, then the following ones.
+        auto lot = std::upper_bound(lots.begin(), lots.end(), debut,
+                                    [](qsizetype i, const Lot &x) { return i < x.debut; }) - 1;
+        for (qsizetype i = debut; i < fin; ++i) {
+            while (i - lot->debut >= lot->noms.size())
+                ++lot;
+            lireFiche(ctx, dest, *lot, i - lot->debut, tranches[std::size_t(t)], l);
+        }
+    }
+}
+
+// Appends the decimal digits of v (not negative).
+void ajouterNombre(QString &s, qsizetype v)
+{
+    char16_t chiffres[24];
+    int n = 0;
+    do {
+        chiffres[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0)
+        s += QChar(chiffres[--n]);
+}
+
+// The persons of a run of records were given their slots in the run's own list, in record
+// order; in the index that list comes after the slots before it, from premier on. Each person
+// (an item of CPPersFnct) gets its slot's number in CPPersDateId, written once, as a single pass
+// would have written it.
+void numeroterSlots(Fiche *fiches, qsizetype n, qsizetype premier)
+{
+    QString ids; // built here, then copied at its exact size: the index keeps no slack
+    qsizetype slot = premier;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int nbPers = NbItems(fiches[i].CPPersFnct);
+        if (nbPers == 0)
+            continue;
+        ids.truncate(0);
+        for (int k = 0; k < nbPers; ++k) {
+            ids += u'\t';
+            ajouterNombre(ids, slot++);
+        }
+        fiches[i].CPPersDateId = QString(ids.constData(), ids.size());
+    }
+}
+
+// Makes room for n records in the index. A large index is asked to be backed by huge pages
+// where the system offers them (transparent huge pages on request): constructing 200,000
+// records otherwise faults in some 30,000 small pages one by one on this thread, which takes
+// longer than reading a tenth of the folder. Only a hint: the records are the same either way.
+void reserverIndex(QList<Fiche> &fiches, qsizetype n)
+{
+    if (n <= fiches.capacity())
+        return;
+    fiches.reserve(n);
+    constexpr qsizetype kGrand = qsizetype(1) << 21;
+    const qsizetype octets = fiches.capacity() * qsizetype(sizeof(Fiche));
+    if (octets < 4 * kGrand)
+        return;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0)
+        return;
+    const auto debut = reinterpret_cast<quintptr>(fiches.constData());
+    const quintptr premier = (debut + quintptr(page) - 1) & ~(quintptr(page) - 1);
+    const quintptr fin = (debut + quintptr(octets)) & ~(quintptr(page) - 1);
+    if (fin > premier)
+        ::madvise(reinterpret_cast<void *>(premier), fin - premier, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -404,46 +559,90 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
             ilisibles.append(dossier);
         return signales;
     }
-    QStringList nomsIllisibles;
-    QStringList noms = fichiersReguliers(dos, &nomsIllisibles);
-    noms.removeIf([](const QString &n) { return !estFichFiche(n); });
-    for (const QString &nom : std::as_const(nomsIllisibles))
-        if (estFichFiche(nom))
-            ilisibles.append(nom);
-    const QList<Doublon> doubles = doublons(bd.Fiches, noms);
-
-    // The turnover files, listed once, so each record costs one hash lookup, not a stat.
+    // The folder and the turnover folder are listed side by side (the turnover files once, so
+    // each record costs one hash lookup, not a stat); only these system calls run on one thread
+    // each. Sorting out the names, the duplicate check, the reading and the slots' renumbering
+    // run in parts over contiguous runs of the folder's files.
     const DossOuvert dosChiAff(QFile::encodeName(dossier + DbNames::DossChiAff), true);
-    QSet<QString> fichsChiAff;
-    {
-        const QStringList l = fichiersReguliers(dosChiAff);
-        fichsChiAff = QSet<QString>(l.begin(), l.end());
+    NomsSysteme bruts, chiAff;
+    QSet<QByteArrayView> fichsChiAff;
+    Parts::Run(2, [&](int k) {
+        if (k == 0) {
+            bruts = fichiersReguliers(dos);
+            return;
+        }
+        chiAff = fichiersReguliers(dosChiAff);
+        fichsChiAff.reserve(chiAff.size());
+        for (qsizetype i = 0; i < chiAff.size(); ++i)
+            fichsChiAff.insert(chiAff.vue(i));
+    });
+
+    const int nbLots = Parts::Count(bruts.size(), kFichsParLotMin, Parts::Cores());
+    std::vector<Lot> lots(std::size_t(nbLots), Lot{});
+    for (int k = 0; k < nbLots; ++k) {
+        lots[std::size_t(k)].debutBrut = Parts::Begin(bruts.size(), nbLots, k);
+        lots[std::size_t(k)].finBrut = Parts::Begin(bruts.size(), nbLots, k + 1);
     }
+    Parts::Run(nbLots, [&](int k) { trierLot(bruts, lots[std::size_t(k)]); });
+    qsizetype n = 0;
+    for (Lot &lot : lots) {
+        ilisibles.append(std::move(lot.ilisibles));
+        lot.ilisibles.clear();
+        lot.debut = n;
+        n += lot.noms.size();
+    }
+
+    // The records already in the index come first in the duplicate check (none for a load into
+    // an emptied index, the usual case).
+    const qsizetype base = bd.Fiches.size();
+    QList<NomPlie> deja;
+    deja.reserve(base);
+    for (const Fiche &f : std::as_const(bd.Fiches))
+        deja.append(plier(f.CP_NomFich));
+    QList<Doublon> doubles(n, Doublon::Non);
+    doublons(deja, lots, doubles.data(), n);
+    deja = {};
 
     // A large folder is read by one thread per core the process may run on (not capped like the
     // work in memory), each over a contiguous run of names and into its own slots of the index, so
     // the record numbers follow the folder's order as in one pass. The time goes into system
     // calls and page faults, which run side by side.
-    const qsizetype n = noms.size();
-    const int nbLots = Parts::Count(n, kFichsParLotMin, Parts::Cores());
-    std::vector<Lot> lots(std::size_t(nbLots), Lot{});
-    for (int k = 0; k < nbLots; ++k) {
-        lots[std::size_t(k)].debut = Parts::Begin(n, nbLots, k);
-        lots[std::size_t(k)].fin = Parts::Begin(n, nbLots, k + 1);
-    }
-    const qsizetype base = bd.Fiches.size();
+    reserverIndex(bd.Fiches, base + n);
     bd.Fiches.resize(base + n);
     Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
-    const Contexte ctx{dos, dosChiAff, fichsChiAff, noms, doubles};
-    Parts::Run(nbLots, [&](int k) { lireLot(ctx, dest, lots[std::size_t(k)]); });
+    const Contexte ctx{dos, dosChiAff, fichsChiAff, bruts, doubles.constData()};
+    std::vector<Tranche> tranches(std::size_t((n + kFichsParTranche - 1) / kFichsParTranche));
+    std::atomic<qsizetype> suivante{0};
+    Parts::Run(nbLots, [&](int) { lireTranches(ctx, dest, lots, tranches, n, suivante); });
+
+    // Each run's slots come after those of the runs before it; numbered side by side.
+    const qsizetype nbTranches = qsizetype(tranches.size());
+    std::vector<qsizetype> decalages(tranches.size(), 0);
+    qsizetype slots = bd.TabDateNaiss.size();
+    for (std::size_t t = 0; t < tranches.size(); ++t) {
+        decalages[t] = slots;
+        slots += tranches[t].naiss.size();
+    }
+    Parts::Run(nbLots, [&](int k) {
+        for (qsizetype t = Parts::Begin(nbTranches, nbLots, k);
+             t < Parts::Begin(nbTranches, nbLots, k + 1); ++t) {
+            const qsizetype debut = t * kFichsParTranche;
+            numeroterSlots(dest + debut, std::min(n, debut + kFichsParTranche) - debut,
+                           decalages[std::size_t(t)]);
+        }
+        Lot &lot = lots[std::size_t(k)];
+        lot.noms = {};
+        lot.bruts = {};
+        lot.plies = {};
+    });
 
     QList<qsizetype> disparus;
-    for (Lot &lot : lots) {
-        decalerSlots(dest + lot.debut, lot.fin - lot.debut, bd.TabDateNaiss.size());
-        bd.TabDateNaiss.append(std::move(lot.naiss));
-        ilisibles.append(std::move(lot.ilisibles));
-        signales.enDouble.append(std::move(lot.enDouble));
-        disparus.append(lot.disparus);
+    bd.TabDateNaiss.reserve(slots);
+    for (Tranche &t : tranches) {
+        bd.TabDateNaiss.append(std::move(t.naiss));
+        ilisibles.append(std::move(t.ilisibles));
+        signales.enDouble.append(std::move(t.enDouble));
+        disparus.append(t.disparus);
     }
     // Files deleted during the load leave no record (rare: one linear pass when it happens).
     if (!disparus.isEmpty()) {
@@ -458,7 +657,6 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     }
     return signales;
 }
-
 namespace {
 constexpr int kMaxLignes = 20; // lines a message names; the others are counted
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/app.h"
+#include "common/parts.h"
 #include "store/chiaff.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
@@ -18,6 +19,7 @@
 #include <QTimeZone>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -563,6 +565,128 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     }
     EXPECT_EQ(bd.TabDateNaiss.size(), slot);
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// Every field of a record, its bookkeeping included, for comparing two loads.
+QStringList champsFiche(const Fiche &f)
+{
+    return {f.CP_NomFich, Store::DateHeureToTxt(f.CP_DateModif, 1, 2), f.CP_CodeClient, f.CP_Type,
+            f.CP_Rang, f.CP_SiteWeb, f.CP_IdCodeAcces, QString::number(f.CP_NoFormDate),
+            f.CP_Marque, f.CPEtsNom, f.CPEtsRue, f.CPEtsRuZip, f.CPEtsCodePost, f.CPEtsVille,
+            f.CPEtsPays, f.CPPersFnct, f.CPPersPrenom, f.CPPersNom, f.CPPersTel, f.CPPersPort,
+            f.CPPersEmail, f.CPPersDateId, f.CP_Note, f.CP_Rapport, f.CP_ChiAff, f.NomFichDisque,
+            QStringLiteral("%1%2%3%4%5")
+                .arg(f.LectureEchouee)
+                .arg(f.ChiAffLectureEchouee)
+                .arg(f.ChiAffAutreFiche)
+                .arg(f.ChiAffEcritureEchouee)
+                .arg(f.EcritureEchouee)};
+}
+
+// Runs f on the calling thread while it may run on one core only, so every split into parts
+// made meanwhile has one part.
+template <typename F> void surUnCoeur(F f)
+{
+    cpu_set_t avant, un;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof avant, &avant), 0);
+    CPU_ZERO(&un);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &avant)) {
+            CPU_SET(c, &un);
+            break;
+        }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof un, &un), 0);
+    ASSERT_EQ(Parts::Cores(), 1);
+    f();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof avant, &avant), 0);
+}
+
+// The load split into parts gives exactly what one part gives: the same records in the same
+// order with the same slots, the same files named to the user in the same order. The folder
+// mixes, spread over its whole listing, names equal but for letter case (exactly equal too),
+// files that are not UTF-8, a file nobody may read, turnover files (one not UTF-8), files that
+// are no record file and a name that is no text; it is loaded twice into the same index, so the
+// second load finds every name taken.
+TEST_F(Load, PartsGiveWhatOnePartGives)
+{
+    constexpr int kN = 3000;
+    ASSERT_TRUE(QDir(m_folder).mkdir("@@_ChiAff"));
+    for (int i = 0; i < kN; ++i) {
+        const QString nom = QStringLiteral("R%1").arg(i);
+        Fiche f;
+        f.CP_CodeClient = QString::number(i);
+        f.CP_Type = i % 3 ? QStringLiteral("Cl") : QStringLiteral("Pr");
+        f.CP_Rang = QStringLiteral("--");
+        f.CP_IdCodeAcces = QStringLiteral(":");
+        f.CP_NoFormDate = i % 6;
+        f.CPEtsNom = u'\t' + nom;
+        f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = QStringLiteral("\t");
+        f.CPEtsPays = QStringLiteral("\tFrance");
+        QList<DateHeure> naiss;
+        for (int k = 0; k < i % 4; ++k) {
+            for (QString *c : {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel,
+                               &f.CPPersPort, &f.CPPersEmail})
+                *c += QStringLiteral("\tv%1").arg(k);
+            f.CPPersDateId += QStringLiteral("\t%1").arg(k);
+            naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
+        }
+        QByteArray texte = crlf(Store::CreerTxtFiche(f, naiss));
+        if (i % 97 == 5)
+            texte += "\xff"; // not UTF-8
+        writeBytes(m_folder + nom + QStringLiteral(".txt"), texte);
+        if (i % 7 == 0)
+            writeBytes(m_folder + "@@_ChiAff/" + nom + "_$.txt",
+                       i % 91 == 0 ? QByteArray("2024-0\t\xff\r\n") : QByteArray("2024-0\t100\r\n\r\n"));
+        if (i % 101 == 3) // the same record name in other letters, and exactly the same
+            writeBytes(m_folder + QStringLiteral("r%1.txt").arg(i), crlf(fichierValide("r", "x")));
+        if (i % 103 == 4)
+            writeBytes(m_folder + nom + QStringLiteral(".TXT"), crlf(fichierValide(nom, "y")));
+        if (i % 211 == 0)
+            writeBytes(m_folder + nom + QStringLiteral(".md"), "notes");
+    }
+    writeBytes(m_folder + "Ferme.txt", crlf(fichierValide("Ferme", "F")));
+    ASSERT_TRUE(QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::Permissions()));
+    ASSERT_TRUE(QDir(m_folder).mkdir("Dossier.txt"));
+    const QByteArray brut = QFile::encodeName(m_folder) + QByteArray("Caf\xe9.txt");
+    {
+        const int fd = ::open(brut.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+
+    struct Charge
+    {
+        BaseDonnees bd;
+        Store::FichsASignaler premier, second;
+    };
+    const auto charger = [&](Charge &c) {
+        c.premier = Store::LireTsFichs(c.bd, m_folder);
+        c.second = Store::LireTsFichs(c.bd, m_folder);
+    };
+    Charge un, parts;
+    surUnCoeur([&] { charger(un); });
+    charger(parts);
+    QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ::unlink(brut.constData()); // QTemporaryDir cannot name this file to remove it
+
+    ASSERT_EQ(un.bd.Fiches.size(), 2 * (kN + 30 + 30 + 1));
+    ASSERT_EQ(parts.bd.Fiches.size(), un.bd.Fiches.size());
+    for (qsizetype i = 0; i < un.bd.Fiches.size(); ++i)
+        ASSERT_EQ(champsFiche(parts.bd.Fiches.at(i)), champsFiche(un.bd.Fiches.at(i))) << i;
+    ASSERT_EQ(parts.bd.TabDateNaiss.size(), un.bd.TabDateNaiss.size());
+    for (qsizetype i = 0; i < un.bd.TabDateNaiss.size(); ++i)
+        ASSERT_EQ(Store::DateHeureToTxt(parts.bd.TabDateNaiss.at(i), 1, 2),
+                  Store::DateHeureToTxt(un.bd.TabDateNaiss.at(i), 1, 2)) << i;
+    for (const auto &[a, b] : {std::pair{&un.premier, &parts.premier}, std::pair{&un.second, &parts.second}}) {
+        EXPECT_EQ(b->illisibles, a->illisibles);
+        EXPECT_EQ(b->enDouble, a->enDouble);
+    }
+    EXPECT_EQ(un.premier.enDouble.size(), 60);
+    EXPECT_EQ(un.second.enDouble.size(), kN + 61);
+    EXPECT_TRUE(un.premier.illisibles.contains(QStringLiteral("@@_ChiAff/R0_$.txt")));
+    EXPECT_TRUE(un.premier.illisibles.contains(QStringLiteral("R5.txt")));
+    Store::CtrlNbFiches(parts.bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 

@@ -124,6 +124,20 @@ public:
     // that never replaces a file; true when it has left its folder.
     bool Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
 
+    enum class Issue {
+        Fait,   // the file has left its folder
+        Absent, // there was no such file (nothing was touched)
+        Pris,   // nomDest is already taken in the trash: nothing was touched
+        Echec,  // the file is still there
+    };
+    // The same as Traiter, tried straight away: the folder is looked at again only when the
+    // rename or unlink fails, to tell a missing file from a failure. So the usual case costs
+    // one system call per file.
+    Issue Tenter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
+
+    // TamponSupp(d), made once per second of the run rather than once per file.
+    const QString &Tampon(const DateHeure &d) const;
+
 private:
     int fdDe(Ou ou) const;
     const QString &cheminDe(Ou ou) const;
@@ -134,6 +148,8 @@ private:
     int m_fdBdD = -1;
     int m_fdCA = -1;
     int m_fdCorbeille = -1;
+    mutable DateHeure m_dateTampon;
+    mutable QString m_tampon;
 };
 
 // Moves record f's file (the name it was read from) and its turnover file ("@@_ChiAff", record

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -301,6 +302,18 @@ DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QStrin
                : Issue::Echec;
 }
 
+DateHeure DossiersSupp::Maintenant() const
+{
+    struct timespec ts{};
+    if (::clock_gettime(CLOCK_REALTIME, &ts) != 0)
+        return DateHeure::Maintenant();
+    if (ts.tv_sec != m_seconde) {
+        m_seconde = ts.tv_sec;
+        m_maintenant = DateHeure::Maintenant();
+    }
+    return m_maintenant;
+}
+
 const QString &DossiersSupp::Tampon(const DateHeure &d) const
 {
     if (m_tampon.isEmpty() || !(d == m_dateTampon)) {
@@ -468,7 +481,7 @@ Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSu
         const Fiche &f = bd.Fiches.at(d.noFiche);
         if (!dossiers)
             dossiers.emplace(app);
-        const SortieFichier s = SuppFichiersFiche(*dossiers, f, d.pourDeBon, DateHeure::Maintenant());
+        const SortieFichier s = SuppFichiersFiche(*dossiers, f, d.pourDeBon, dossiers->Maintenant());
         if (s == SortieFichier::DossierInaccessible)
             break; // told once; the records not yet done stay
         if (s == SortieFichier::Partie)

@@ -135,6 +135,10 @@ public:
     // one system call per file.
     Issue Tenter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
 
+    // DateHeure::Maintenant(), read from the system clock for every file but made again only
+    // when the clock's second has changed: the local time's making is most of the cost of a
+    // file's move otherwise.
+    DateHeure Maintenant() const;
     // TamponSupp(d), made once per second of the run rather than once per file.
     const QString &Tampon(const DateHeure &d) const;
 
@@ -148,6 +152,8 @@ private:
     int m_fdBdD = -1;
     int m_fdCA = -1;
     int m_fdCorbeille = -1;
+    mutable long long m_seconde = -1; // of the system clock, for m_maintenant
+    mutable DateHeure m_maintenant;
     mutable DateHeure m_dateTampon;
     mutable QString m_tampon;
 };

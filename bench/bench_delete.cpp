@@ -29,6 +29,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #if __has_include("gen/gendb.h")
 #include "gen/gendb.h"
 #define QUELLORA_HAVE_GENDB 1
@@ -139,6 +142,7 @@ QString Origine(const QString &db, const QString &nomCorbeille)
 //  - the floor: every moved file renamed back to where it came from with a plain rename(2) and
 //    absolute paths, the same number of renames between the same folders, which also puts the
 //    folder back as it was for the next round.
+// Before each of them the file system's pending writes are flushed, out of the timed part.
 // The reported time is the best moves' time; x_floor is it over the best floor.
 void BM_SuppFichesOnDisk(benchmark::State &state)
 {
@@ -169,12 +173,22 @@ void BM_SuppFichesOnDisk(benchmark::State &state)
     using Horloge = std::chrono::steady_clock;
     const auto ms = [](Horloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const QString corbeille = db + QStringLiteral("@@_FichsSupp/");
+    // Each timed step starts with nothing left to write back (the generated files, the previous
+    // step's renames), so that neither pays for the other's writes.
+    const auto ecrireTout = [&db] {
+        const int fd = ::open(QFile::encodeName(db).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    };
 
     for (auto _ : state) {
         double suppMs = 1e300, plancherMs = 1e300, indexMs = 0;
         qsizetype supprimes = 0, deplaces = 0;
         for (int tour = 0; tour < 2; ++tour) {
             BaseDonnees bd = copie();
+            ecrireTout();
             const auto t0 = Horloge::now();
             const Store::Renumerotation r = Store::SuppFiches(bd, theApp(), demandes);
             const auto t1 = Horloge::now();
@@ -193,6 +207,7 @@ void BM_SuppFichesOnDisk(benchmark::State &state)
                 vers << QFile::encodeName(Origine(db, nom));
             }
             deplaces = noms.size();
+            ecrireTout();
             const auto p0 = Horloge::now();
             int echecs = 0;
             for (qsizetype i = 0; i < de.size(); ++i)

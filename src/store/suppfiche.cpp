@@ -436,8 +436,8 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
     Issue ca = d.Tenter(Ou::CA, nomCA, InsererSuffixe(destCA, suffixe), pourDeBon);
     if (ca == Issue::Pris && !fichPris) {
         // The record file, when it moved, took its name without a suffix: both now go under the
-        // first suffix free for both (that name of ours then counts as taken, as the other
-        // record's turnover file already takes the same rank).
+        // first suffix free for both. That the record file now holds the name without a suffix
+        // changes nothing to the search, since the turnover file's name of that rank is taken.
         const bool fichSansSuffixe = fich == Issue::Fait && extTxt;
         suffixe = SuffixeLibre(d, fichSansSuffixe ? QStringList{destFich, destCA} : QStringList{destCA});
         if (fichSansSuffixe && !suffixe.isEmpty()

@@ -6,7 +6,8 @@
 //  - SuppFiches: the same with the real moves of every record file and turnover file into the
 //    trash folder of a generated database folder (when the generator is built), against its
 //    floor measured in the same run: every moved file renamed back with a plain rename(2), the
-//    same number of renames between the same folders (x_floor: the moves' time over it).
+//    same number of renames between the same folders (x_floor: the moves' time over it). Moves
+//    and floor are measured alternately twice and the best of each is kept (see below).
 #include "common/app.h"
 #include "mainwindow/listview.h"
 #include "store/evenements.h"
@@ -20,11 +21,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QItemSelection>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #if __has_include("gen/gendb.h")
 #include "gen/gendb.h"
@@ -116,57 +122,119 @@ void BM_ListRowsAfterDeletion(benchmark::State &state)
 BENCHMARK(BM_ListRowsAfterDeletion)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 #ifdef QUELLORA_HAVE_GENDB
-// One run per size: the files really leave the folder, so the folder is generated afresh.
+// Where a file of the trash came from: "<name> <stamp>[ (k)].<ext>" back to "<name>.<ext>", in the
+// database folder, or in its turnover folder for "<name>_$ ...".
+QString Origine(const QString &db, const QString &nomCorbeille)
+{
+    static const QRegularExpression motif(
+        QStringLiteral("^(.*) \\d{4}-\\d\\d-\\d\\d \\d\\d'\\d\\d'\\d\\d(?: \\(\\d+\\))?(\\.[^.]*)$"));
+    const QRegularExpressionMatch m = motif.match(nomCorbeille);
+    if (!m.hasMatch())
+        return {};
+    const QString nom = m.captured(1) + m.captured(2);
+    return db + (m.captured(1).endsWith(QStringLiteral("_$")) ? QStringLiteral("@@_ChiAff/") : QString()) + nom;
+}
+
+// The folder is generated once per size. Its moves and their floor are measured alternately,
+// twice, and the best of each is kept (a shared machine's disk makes single figures noisy):
+//  - the moves: Store::SuppFiches whole on a fresh copy of the loaded index, the index's
+//    renumbering included (index_ms: that renumbering alone, timed apart on another copy);
+//  - the floor: every moved file renamed back to where it came from with a plain rename(2) and
+//    absolute paths, the same number of renames between the same folders, which also puts the
+//    folder back as it was for the next round.
+// Before each of them the file system's pending writes are flushed, out of the timed part.
+// The reported time is the best moves' time; x_floor is it over the best floor.
 void BM_SuppFichesOnDisk(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir tmp;
-        const QString db = tmp.path() + QStringLiteral("/db/");
-        const GenDb::Stats st = GenDb::Generer(db, n);
-        BaseDonnees bd;
-        Store::LireTsFichs(bd, db);
-        Store::LireEvnts(bd, db);
-        theApp().DossBdD = db;
-        QList<Store::DemandeSupp> demandes;
-        for (int no : EveryTenth(int(bd.Fiches.size())))
-            demandes.append({no, false});
-        if (!st.ok || bd.Fiches.size() != n) {
-            state.SkipWithError("generated folder unusable");
-            break;
-        }
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        const Store::Renumerotation r = Store::SuppFiches(bd, theApp(), demandes);
-        const auto t1 = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        const QString corbeille = db + QStringLiteral("@@_FichsSupp/");
-        const QStringList deplaces = QDir(corbeille).entryList(QDir::Files);
-        QList<QByteArray> de, vers;
-        for (const QString &nom : deplaces) {
-            de << QFile::encodeName(corbeille + nom);
-            vers << QFile::encodeName(db + (nom.contains(QStringLiteral("_$ ")) ? QStringLiteral("@@_ChiAff/") : QString())
-                                      + nom);
-        }
-        const auto p0 = std::chrono::steady_clock::now();
-        int echecs = 0;
-        for (qsizetype i = 0; i < de.size(); ++i)
-            echecs += std::rename(de.at(i).constData(), vers.at(i).constData()) != 0;
-        const auto p1 = std::chrono::steady_clock::now();
-        if (echecs > 0)
-            state.SkipWithError("floor renames failed");
-        const double suppMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double plancherMs = std::chrono::duration<double, std::milli>(p1 - p0).count();
-        state.counters["deleted"] = double(r.Supprimes().size());
-        state.counters["moved"] = double(deplaces.size());
-        state.counters["floor_ms"] = plancherMs;
-        state.counters["x_floor"] = plancherMs > 0 ? suppMs / plancherMs : 0;
-        theApp().DossBdD.clear();
-        state.ResumeTiming();
+    QTemporaryDir tmp;
+    const QString db = tmp.path() + QStringLiteral("/db/");
+    const GenDb::Stats st = GenDb::Generer(db, n);
+    BaseDonnees modele;
+    Store::LireTsFichs(modele, db);
+    Store::LireEvnts(modele, db);
+    if (!st.ok || modele.Fiches.size() != n) {
+        state.SkipWithError("generated folder unusable");
+        return;
     }
+    theApp().DossBdD = db;
+    QList<Store::DemandeSupp> demandes;
+    for (int no : EveryTenth(n))
+        demandes.append({no, false});
+    const auto copie = [&modele] {
+        BaseDonnees bd = modele;
+        bd.Fiches.detach(); // the copy is paid for here, not in the timed part
+        bd.TbEvntChM.detach();
+        bd.TbEvntDate.detach();
+        bd.TbEvntTxt.detach();
+        bd.TbEvntNoF.detach();
+        return bd;
+    };
+    using Horloge = std::chrono::steady_clock;
+    const auto ms = [](Horloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const QString corbeille = db + QStringLiteral("@@_FichsSupp/");
+    // Each timed step starts with nothing left to write back (the generated files, the previous
+    // step's renames), so that neither pays for the other's writes.
+    const auto ecrireTout = [&db] {
+        const int fd = ::open(QFile::encodeName(db).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    };
+
+    for (auto _ : state) {
+        double suppMs = 1e300, plancherMs = 1e300, indexMs = 0;
+        qsizetype supprimes = 0, deplaces = 0;
+        for (int tour = 0; tour < 2; ++tour) {
+            BaseDonnees bd = copie();
+            ecrireTout();
+            const auto t0 = Horloge::now();
+            const Store::Renumerotation r = Store::SuppFiches(bd, theApp(), demandes);
+            const auto t1 = Horloge::now();
+            suppMs = std::min(suppMs, ms(t1 - t0));
+            supprimes = r.Supprimes().size();
+
+            BaseDonnees autre = copie();
+            const auto i0 = Horloge::now();
+            Store::RetirerFiches(autre, Store::Renumerotation(n, r.Supprimes()));
+            indexMs = ms(Horloge::now() - i0);
+
+            const QStringList noms = QDir(corbeille).entryList(QDir::Files);
+            QList<QByteArray> de, vers;
+            for (const QString &nom : noms) {
+                de << QFile::encodeName(corbeille + nom);
+                vers << QFile::encodeName(Origine(db, nom));
+            }
+            deplaces = noms.size();
+            ecrireTout();
+            const auto p0 = Horloge::now();
+            int echecs = 0;
+            for (qsizetype i = 0; i < de.size(); ++i)
+                echecs += vers.at(i).isEmpty() || std::rename(de.at(i).constData(), vers.at(i).constData()) != 0;
+            const auto p1 = Horloge::now();
+            plancherMs = std::min(plancherMs, ms(p1 - p0));
+            if (echecs > 0 || supprimes != demandes.size()) {
+                state.SkipWithError("moves or floor renames failed");
+                break;
+            }
+        }
+        state.SetIterationTime(suppMs / 1000);
+        state.counters["deleted"] = double(supprimes);
+        state.counters["moved"] = double(deplaces);
+        state.counters["floor_ms"] = plancherMs;
+        state.counters["index_ms"] = indexMs;
+        state.counters["x_floor"] = plancherMs > 0 ? suppMs / plancherMs : 0;
+    }
+    theApp().DossBdD.clear();
 }
-BENCHMARK(BM_SuppFichesOnDisk)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuppFichesOnDisk)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

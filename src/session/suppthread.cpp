@@ -40,7 +40,7 @@ SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std
         if (!dossiers)
             dossiers.emplace(app);
         const Store::SortieFichier sortie =
-            Store::SuppFichiersFiche(*dossiers, in.fichiers.at(k), in.pourDeBon, DateHeure::Maintenant());
+            Store::SuppFichiersFiche(*dossiers, in.fichiers.at(k), in.pourDeBon, dossiers->Maintenant());
         in.faits->store(int(k + 1));
         if (sortie == Store::SortieFichier::DossierInaccessible)
             break; // told once; no further record can leave the folder

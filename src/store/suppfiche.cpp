@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -255,25 +256,71 @@ bool DossiersSupp::Existe(Ou ou, const QString &nom) const
     return ::fstatat(fd, QFile::encodeName(nom).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+namespace {
+
+bool existeDans(int fd, const char *nom)
+{
+    struct stat st{};
+    return ::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
 bool DossiersSupp::Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const
+{
+    return Tenter(ou, nom, nomDest, pourDeBon) == Issue::Fait;
+}
+
+DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const
 {
     const int fd = fdDe(ou);
     if (fd < 0 || !Fncts::IsPlainFileName(nom))
-        return false;
+        return Issue::Absent; // such a name names nothing in the folder
     const QByteArray source = QFile::encodeName(nom);
+    // After a failure, whether the file is there at all: a missing file is no failure of ours.
+    const auto sinon = [&](Issue siPresent) {
+        return existeDans(fd, source.constData()) ? siPresent : Issue::Absent;
+    };
     if (pourDeBon)
-        return ::unlinkat(fd, source.constData(), 0) == 0;
+        return ::unlinkat(fd, source.constData(), 0) == 0 ? Issue::Fait : sinon(Issue::Echec);
     if (m_fdCorbeille < 0 || !Fncts::IsPlainFileName(nomDest))
-        return false;
+        return sinon(Issue::Echec);
     if (::renameat2(fd, source.constData(), m_fdCorbeille, QFile::encodeName(nomDest).constData(),
                     RENAME_NOREPLACE) == 0)
-        return true;
+        return Issue::Fait;
     if (errno == EEXIST)
-        return false; // a stamped name taken meanwhile is never replaced
+        return Issue::Pris; // a name in the trash is never replaced
+    // ENOENT is a missing file, or a trash removed since the run began (the fallback below then
+    // fails as well).
+    if (!existeDans(fd, source.constData()))
+        return Issue::Absent;
     // A file system without this kind of rename, a trash on another disk...: the file class
     // knows the other ways (link and unlink, copy), still never replacing a file.
     return QFile::rename(Fncts::ChildPath(cheminDe(ou), nom), Fncts::ChildPath(m_corbeille, nomDest))
-           && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest);
+                   && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest)
+               ? Issue::Fait
+               : Issue::Echec;
+}
+
+DateHeure DossiersSupp::Maintenant() const
+{
+    struct timespec ts{};
+    if (::clock_gettime(CLOCK_REALTIME, &ts) != 0)
+        return DateHeure::Maintenant();
+    if (ts.tv_sec != m_seconde) {
+        m_seconde = ts.tv_sec;
+        m_maintenant = DateHeure::Maintenant();
+    }
+    return m_maintenant;
+}
+
+const QString &DossiersSupp::Tampon(const DateHeure &d) const
+{
+    if (m_tampon.isEmpty() || !(d == m_dateTampon)) {
+        m_dateTampon = d;
+        m_tampon = TamponSupp(d);
+    }
+    return m_tampon;
 }
 
 // ---- files ---------------------------------------------------------------------------------------
@@ -335,49 +382,70 @@ QString InsererSuffixe(const QString &nom, const QString &suffixe)
 
 } // namespace
 
+// The trash names follow one rule: "<name> <stamp>.txt" and "<name>_$ <stamp>.txt" with the first
+// suffix (none, " (2)", " (3)"...) under which both names were free before either file moved.
+// Looking both names up before every move would cost the trash two lookups per record; instead
+// each file is renamed straight away under the name without a suffix, and the search runs only
+// when that name turns out to be taken, which ends in the same names.
 SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon, const DateHeure &maintenant)
 {
+    using Ou = DossiersSupp::Ou;
+    using Issue = DossiersSupp::Issue;
     if (!d.Joignable())
         return DireInaccessible(d, f, pourDeBon);
     const QString nomFich = f.NomFichEcriture();
-    const bool fichExiste = d.Existe(DossiersSupp::Ou::Bdd, nomFich);
-    // A missing file may mean the whole folder went away since the run began (a disk unplugged):
-    // that is told as such and ends the run, as when it was unreachable from the start.
-    if (!fichExiste && !(Fncts::PasNil_Existe_Alias(d.Bdd(), true) && Fncts::DossPasPack_f(d.Bdd())))
-        return DireInaccessible(d, f, pourDeBon);
     const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich);
     // A turnover file that is another record's stays with that record.
     const bool avecCA = !f.ChiAffAutreFiche && d.AvecCA();
-    const bool caExiste = avecCA && d.Existe(DossiersSupp::Ou::CA, nomCA);
 
-    // Names in the trash: "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", one stamp for both.
-    const QString tampon = QLatin1Char(' ') + TamponSupp(maintenant);
+    const QString &tampon = d.Tampon(maintenant);
+    // A record file read under another extension than ".txt" keeps its whole name before the
+    // stamp, and takes no suffix: a taken name is a failed move.
     const bool extTxt = nomFich.endsWith(u".txt", Qt::CaseInsensitive);
-    QString destFich = extTxt ? InsererSuffixe(nomFich, tampon) : nomFich + tampon;
-    QString destCA = InsererSuffixe(nomCA, tampon);
-    if (!pourDeBon && d.AvecCorbeille()) {
-        QStringList voulus;
-        if (fichExiste && extTxt)
-            voulus << destFich;
-        if (caExiste)
+    const QString destFich = extTxt ? InsererSuffixe(nomFich, u' ' + tampon) : nomFich + u' ' + tampon;
+    const QString destCA = InsererSuffixe(nomCA, u' ' + tampon);
+
+    QString suffixe;
+    Issue fich = d.Tenter(Ou::Bdd, nomFich, destFich, pourDeBon);
+    const bool fichPris = fich == Issue::Pris && extTxt;
+    if (fichPris) {
+        QStringList voulus{destFich};
+        if (avecCA && d.Existe(Ou::CA, nomCA))
             voulus << destCA;
-        const QString suffixe = SuffixeLibre(d, voulus);
-        if (extTxt)
-            destFich = InsererSuffixe(destFich, suffixe);
-        destCA = InsererSuffixe(destCA, suffixe);
+        suffixe = SuffixeLibre(d, voulus);
+        fich = d.Tenter(Ou::Bdd, nomFich, InsererSuffixe(destFich, suffixe), pourDeBon);
     }
 
-    if (!fichExiste) {
+    if (fich == Issue::Absent) {
+        // A missing file may mean the whole folder went away since the run began (a disk
+        // unplugged): that is told as such and ends the run, as when it was unreachable from the
+        // start.
+        if (!(Fncts::PasNil_Existe_Alias(d.Bdd(), true) && Fncts::DossPasPack_f(d.Bdd())))
+            return DireInaccessible(d, f, pourDeBon);
         // Nothing of this record is left in the folder. A record that was read from a file
         // should have one: tell the user that it could not be found.
         if (!f.NomFichDisque.isEmpty())
             DireEchec(pourDeBon, nomFich);
-    } else if (!d.Traiter(DossiersSupp::Ou::Bdd, nomFich, destFich, pourDeBon)) {
+    } else if (fich != Issue::Fait) {
         DireEchec(pourDeBon, nomFich);
         return SortieFichier::Echec; // the record stays, and its turnover file with it
     }
+    if (!avecCA)
+        return SortieFichier::Partie;
 
-    if (caExiste && !d.Traiter(DossiersSupp::Ou::CA, nomCA, destCA, pourDeBon))
+    Issue ca = d.Tenter(Ou::CA, nomCA, InsererSuffixe(destCA, suffixe), pourDeBon);
+    if (ca == Issue::Pris && !fichPris) {
+        // The record file, when it moved, took its name without a suffix: both now go under the
+        // first suffix free for both. That the record file now holds the name without a suffix
+        // changes nothing to the search, since the turnover file's name of that rank is taken.
+        const bool fichSansSuffixe = fich == Issue::Fait && extTxt;
+        suffixe = SuffixeLibre(d, fichSansSuffixe ? QStringList{destFich, destCA} : QStringList{destCA});
+        if (fichSansSuffixe && !suffixe.isEmpty()
+            && d.Tenter(Ou::Corbeille, destFich, InsererSuffixe(destFich, suffixe), false) != Issue::Fait)
+            suffixe = SuffixeLibre(d, {destCA}); // the record file stays as it went; its turnover file still leaves
+        ca = d.Tenter(Ou::CA, nomCA, InsererSuffixe(destCA, suffixe), pourDeBon);
+    }
+    if (ca == Issue::Pris || ca == Issue::Echec)
         DireEchec(pourDeBon, nomCA);
     return SortieFichier::Partie;
 }
@@ -413,7 +481,7 @@ Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSu
         const Fiche &f = bd.Fiches.at(d.noFiche);
         if (!dossiers)
             dossiers.emplace(app);
-        const SortieFichier s = SuppFichiersFiche(*dossiers, f, d.pourDeBon, DateHeure::Maintenant());
+        const SortieFichier s = SuppFichiersFiche(*dossiers, f, d.pourDeBon, dossiers->Maintenant());
         if (s == SortieFichier::DossierInaccessible)
             break; // told once; the records not yet done stay
         if (s == SortieFichier::Partie)

@@ -99,8 +99,8 @@ QString TamponSupp(const DateHeure &d);
 // The folders of one deletion run, looked at once for the whole run rather than once per file:
 // the database folder (its reachability), its turnover folder and the trash ("@@_FichsSupp",
 // created here when missing, also for a deletion for good). Each is kept open, so every file
-// then costs one look relative to its folder, with no path walk, and one rename or unlink. Made
-// and used on one thread, for one run.
+// then costs one rename or unlink relative to its folders, with no path walk; the folder is
+// looked at only when that fails. Made and used on one thread, for one run.
 class DossiersSupp
 {
 public:
@@ -124,6 +124,24 @@ public:
     // that never replaces a file; true when it has left its folder.
     bool Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
 
+    enum class Issue {
+        Fait,   // the file has left its folder
+        Absent, // there was no such file (nothing was touched)
+        Pris,   // nomDest is already taken in the trash: nothing was touched
+        Echec,  // the file is still there
+    };
+    // The same as Traiter, tried straight away: the folder is looked at again only when the
+    // rename or unlink fails, to tell a missing file from a failure. So the usual case costs
+    // one system call per file.
+    Issue Tenter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
+
+    // DateHeure::Maintenant(), read from the system clock for every file but made again only
+    // when the clock's second has changed: making the local time costs about 3 µs, a fifth of a
+    // file's rename.
+    DateHeure Maintenant() const;
+    // TamponSupp(d), made once per second of the run rather than once per file.
+    const QString &Tampon(const DateHeure &d) const;
+
 private:
     int fdDe(Ou ou) const;
     const QString &cheminDe(Ou ou) const;
@@ -134,6 +152,10 @@ private:
     int m_fdBdD = -1;
     int m_fdCA = -1;
     int m_fdCorbeille = -1;
+    mutable long long m_seconde = -1; // of the system clock, for m_maintenant
+    mutable DateHeure m_maintenant;
+    mutable DateHeure m_dateTampon;
+    mutable QString m_tampon;
 };
 
 // Moves record f's file (the name it was read from) and its turnover file ("@@_ChiAff", record

@@ -490,4 +490,170 @@ TEST_F(Deletion, TrashOnAnotherDiskStillReceivesTheFiles)
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 
+// Each file goes straight to its trash name; a name found taken then moves both files to the
+// first suffix under which both names were free, whichever of the two found it taken.
+struct CasCorbeille
+{
+    const char *cas;
+    QStringList dejaLa; // in the trash before the move ("S" stands for the stamp)
+    bool fiche;         // the record file is there
+    bool ca;            // its turnover file is there
+    QStringList ajoutes; // what the move adds to the trash
+    qsizetype messages;
+};
+
+class NomsPrisDansLaCorbeille : public ::testing::TestWithParam<CasCorbeille>
+{
+};
+
+QString Tamponne(QString nom)
+{
+    return nom.replace(u'S', kStamp);
+}
+
+TEST_P(NomsPrisDansLaCorbeille, OneFreeSuffixForBothFiles)
+{
+    const CasCorbeille &c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString db = tmp.path() + "/db/";
+    QDir().mkpath(db + "@@_ChiAff");
+    QDir().mkpath(db + "@@_FichsSupp");
+    theApp().DossBdD = db;
+    theApp().Sfx = false;
+    testsupport::resetFakeUi();
+    QStringList attendus;
+    for (const QString &n : c.dejaLa) {
+        writeBytes(db + "@@_FichsSupp/" + Tamponne(n), "earlier");
+        attendus << Tamponne(n);
+    }
+    if (c.fiche)
+        writeBytes(db + "G.txt", "record");
+    if (c.ca)
+        writeBytes(db + "@@_ChiAff/G_$.txt", "turnover");
+
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("G"), false, kNow), SortieFichier::Partie);
+    for (const QString &n : c.ajoutes)
+        attendus << Tamponne(n);
+    const QStringList corbeille = Sorted(QDir(db + "@@_FichsSupp").entryList(QDir::Files));
+    EXPECT_EQ(corbeille, Sorted(attendus));
+    for (const QString &n : corbeille) {
+        const QByteArray attendu = c.dejaLa.contains(QString(n).replace(kStamp, "S")) ? "earlier"
+                                   : n.contains("_$")                                 ? "turnover"
+                                                                                      : "record";
+        EXPECT_EQ(readBytes(db + "@@_FichsSupp/" + n), attendu) << qPrintable(n);
+    }
+    EXPECT_FALSE(QFile::exists(db + "G.txt"));
+    EXPECT_FALSE(QFile::exists(db + "@@_ChiAff/G_$.txt"));
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.messages);
+    theApp().DossBdD.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NomsPrisDansLaCorbeille,
+    ::testing::Values(
+        CasCorbeille{"RecordNameTaken", {"G S.txt"}, true, true, {"G S (2).txt", "G_$ S (2).txt"}, 0},
+        CasCorbeille{"TurnoverNameTaken", {"G_$ S.txt"}, true, true, {"G S (2).txt", "G_$ S (2).txt"}, 0},
+        CasCorbeille{"TurnoverNameTakenTwice",
+                     {"G_$ S.txt", "G_$ S (2).txt"},
+                     true,
+                     true,
+                     {"G S (3).txt", "G_$ S (3).txt"},
+                     0},
+        CasCorbeille{"TurnoverNameTakenAndRecordsSecondName",
+                     {"G_$ S.txt", "G S (2).txt"},
+                     true,
+                     true,
+                     {"G S (3).txt", "G_$ S (3).txt"},
+                     0},
+        CasCorbeille{"NoTurnoverFile", {"G S.txt", "G_$ S (2).txt"}, true, false, {"G S (2).txt"}, 0},
+        // The record file vanished (told): its turnover file alone picks its suffix.
+        CasCorbeille{"MissingRecordFile", {"G_$ S.txt", "G S (2).txt"}, false, true, {"G_$ S (2).txt"}, 1}),
+    [](const ::testing::TestParamInfo<CasCorbeille> &i) { return std::string(i.param.cas); });
+
+// What one try at a file gives, told apart with one system call when it succeeds.
+TEST_F(Deletion, TryingAFileTellsWhatHappened)
+{
+    QDir(m_db).mkdir("@@_FichsSupp");
+    QDir(m_db).mkdir("Folder.txt");
+    Touch("A.txt", "a");
+    Touch("B.txt", "b");
+    Touch("@@_FichsSupp/Taken.txt", "taken");
+    ASSERT_EQ(::symlink("nowhere.txt", QFile::encodeName(m_db + "Link.txt").constData()), 0);
+    const DossiersSupp d(theApp());
+    using Ou = DossiersSupp::Ou;
+    using Issue = DossiersSupp::Issue;
+    const struct
+    {
+        QString nom;
+        QString dest;
+        bool pourDeBon;
+        Issue issue;
+    } cas[] = {
+        {"A.txt", "Taken.txt", false, Issue::Pris},     // never replaced
+        {"A.txt", "../A.txt", false, Issue::Echec},     // a name that would leave the trash
+        {"Missing.txt", "Free.txt", false, Issue::Absent},
+        {"Missing.txt", {}, true, Issue::Absent},
+        {"../db/A.txt", "Free.txt", false, Issue::Absent},
+        {"Folder.txt", {}, true, Issue::Echec},         // not a file: stays, and is told
+        {"Link.txt", "Link.txt", false, Issue::Fait},    // the link itself moves, never followed
+        {"A.txt", "Free.txt", false, Issue::Fait},
+        {"B.txt", {}, true, Issue::Fait},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(d.Tenter(Ou::Bdd, c.nom, c.dest, c.pourDeBon), c.issue) << qPrintable(c.nom + " → " + c.dest);
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Taken.txt"), QByteArray("taken"));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Free.txt"), QByteArray("a"));
+    EXPECT_EQ(QFileInfo(m_db + "@@_FichsSupp/Link.txt").symLinkTarget().section(u'/', -1), "nowhere.txt");
+    EXPECT_FALSE(Has("B.txt"));
+    EXPECT_TRUE(QFileInfo(m_db + "Folder.txt").isDir());
+}
+
+// A move that fails part-way through a run: a record file whose trash name is too long for the
+// file system stays with its record and is told; a turnover file that cannot follow its record
+// file is told, and the record still leaves.
+TEST_F(Deletion, FailedMovesInARunAreToldAndKeepTheirRecord)
+{
+    // "<name> <stamp>.txt" is 24 characters longer than the name; "<name>_$ <stamp>.txt", 26.
+    const QString tropLong(240, u'L');
+    const QString caTropLong(230, u'C');
+    Touch(tropLong + ".txt", "stays");
+    Touch("@@_ChiAff/" + tropLong + "_$.txt", "stays too");
+    Touch(caTropLong + ".txt", "leaves");
+    Touch("@@_ChiAff/" + caTropLong + "_$.txt", "cannot follow");
+    Touch("B.txt", "b");
+    BaseDonnees bd;
+    bd.Fiches = {Rec(tropLong), Rec(caTropLong), Rec("B")};
+    const Renumerotation r = SuppFiches(bd, theApp(), {{0, false}, {1, false}, {2, false}});
+    EXPECT_EQ(r.Supprimes(), (QList<int>{1, 2}));
+    ASSERT_EQ(bd.Fiches.size(), 1);
+    EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, tropLong);
+    EXPECT_EQ(readBytes(m_db + tropLong + ".txt"), QByteArray("stays"));
+    EXPECT_EQ(readBytes(m_db + "@@_ChiAff/" + tropLong + "_$.txt"), QByteArray("stays too"));
+    EXPECT_EQ(readBytes(m_db + "@@_ChiAff/" + caTropLong + "_$.txt"), QByteArray("cannot follow"));
+    const QStringList corbeille = Trash(); // stamped with the time of the run
+    ASSERT_EQ(corbeille.size(), 2);
+    EXPECT_TRUE(corbeille[0].startsWith("B ") && corbeille[0].endsWith(".txt")) << qPrintable(corbeille[0]);
+    EXPECT_TRUE(corbeille[1].startsWith(caTropLong + " ") && !corbeille[1].contains("_$"));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/" + corbeille[1]), QByteArray("leaves"));
+    ASSERT_EQ(Dialogs().size(), 2);
+    EXPECT_TRUE(Dialogs()[0].message.contains(QStringLiteral("“") + tropLong + ".txt”"));
+    EXPECT_TRUE(Dialogs()[1].message.contains(QStringLiteral("“") + caTropLong + "_$.txt”"));
+}
+
+TEST(RunClock, StampMadeAgainWhenTheTimeChanges)
+{
+    const DossiersSupp d(theApp());
+    const DateHeure autre(QDate(2025, 12, 31), QTime(23, 59, 59));
+    EXPECT_EQ(d.Tampon(kNow), kStamp);
+    EXPECT_EQ(d.Tampon(kNow), kStamp);
+    EXPECT_EQ(d.Tampon(autre), "2025-12-31 23'59'59");
+    EXPECT_EQ(d.Tampon(kNow), kStamp);
+
+    const DateHeure avant = DateHeure::Maintenant();
+    const DateHeure lu = d.Maintenant();
+    const DateHeure apres = DateHeure::Maintenant();
+    EXPECT_TRUE(lu == avant || lu == apres);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -547,8 +548,31 @@ void reserverIndex(QList<Fiche> &fiches, qsizetype n)
 
 } // namespace
 
+namespace {
+
+// A large load takes half a gigabyte of new memory in small pieces on several threads, and glibc
+// grows each thread's heap a few pages at a time, one mprotect and its page-table work each
+// (some 73,000 for 200,000 records). Growing it 32 MB at a time takes that down to a few dozen;
+// pages not yet touched cost nothing, and the index held afterwards grows by about 1%. Setting
+// one of these turns off glibc's own tuning of the other two, so they are set to the values that
+// tuning reaches once large blocks come and go (the list's rows, its sorts): such blocks are then
+// reused rather than mapped and faulted in afresh each time. Set once for the process.
+void HeapsByLargeSteps()
+{
+#ifdef __GLIBC__
+    static const bool fait = [] {
+        return ::mallopt(M_TOP_PAD, 32 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
+            && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    }();
+    (void)fait;
+#endif
+}
+
+} // namespace
+
 FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 {
+    HeapsByLargeSteps();
     FichsASignaler signales;
     QStringList &ilisibles = signales.illisibles;
     const QString dossier = avecSlash(dossBdD);

@@ -155,16 +155,7 @@ void BM_DeletionEndStall(benchmark::State &state)
         finSum += meter.lateStall();
         finMax = std::max(finMax, meter.lateStall());
         restent = Lignes(w);
-        // The floor of this machine at this moment: the longest stall of the idle window over
-        // half a second (other programs, the scheduler).
-        {
-            QElapsedTimer idle;
-            meter.start();
-            idle.start();
-            while (idle.elapsed() < 500)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            idleMax = std::max(idleMax, meter.stop());
-        }
+        idleMax = std::max(idleMax, meter.idleStall());
         state.PauseTiming();
         // The windows and the folder go outside the timed part.
         if (p.retirer)

@@ -106,14 +106,7 @@ void BM_Startup(benchmark::State &state)
         const double stall = meter.stop();
         rows = Lignes(*p.win);
         state.SetIterationTime(double(ready) / 1e9);
-        {
-            QElapsedTimer idle;
-            meter.start();
-            idle.start();
-            while (idle.elapsed() < 500)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            idleMax = std::max(idleMax, meter.stop());
-        }
+        idleMax = std::max(idleMax, meter.idleStall());
         shownSum += Ms(shown);
         readySum += Ms(ready);
         stallSum += stall;

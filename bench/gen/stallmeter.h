@@ -3,6 +3,7 @@
 // thread, and the largest gap between two of its ticks, less the interval. Above about 16 ms a
 // frame is lost; above about 50 ms the user sees the window freeze.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -50,6 +51,17 @@ public:
         return std::max(0.0, double(m_maxGap) / 1e6 - kTickMs);
     }
     double lateStall() const { return std::max(0.0, double(m_maxLateGap) / 1e6 - kTickMs); }
+    // The floor of this machine at this moment: the longest stall of the idle window over half a
+    // second (other programs, the scheduler), to set beside the stalls measured just before.
+    double idleStall()
+    {
+        QElapsedTimer idle;
+        start();
+        idle.start();
+        while (idle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return stop();
+    }
 
 private:
     QTimer m_timer;

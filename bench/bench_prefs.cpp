@@ -42,7 +42,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -58,17 +57,9 @@ void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
 using benchfen::Dossier;
 using benchfen::Lignes;
 using benchfen::Programme;
-using benchfen::Reinitialiser;
 bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
 
-Dossier &dossier(int n)
-{
-    static std::map<int, std::unique_ptr<Dossier>> cache;
-    auto &d = cache[n];
-    if (!d)
-        d = std::make_unique<Dossier>(n);
-    return *d;
-}
+Dossier &dossier(int n) { return benchfen::DossierPartage(n); }
 
 // Reads and writes back, unchanged, the files of the records in date order `format`: the
 // yardstick of the job's own reading and writing. Answers the time in ns.
@@ -92,12 +83,9 @@ qint64 LireEcrire(const BaseDonnees &bd, const QString &dossBdD, int format)
 void BM_DateOrderRewrite(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
-    Reinitialiser(d);
     Programme p;
-    p.construire([](WinMain &w) { InstallerWinPrefs(w, w.Sess()); });
     p.retirer = [] { WinPrefs::Hooks() = {}; };
-    p.win->Event_Open();
-    if (!Attendre(*p.win, d.fiches)) {
+    if (!benchfen::Demarrer(p, d, kTimeoutMs, [](WinMain &w) { InstallerWinPrefs(w, w.Sess()); })) {
         state.SkipWithError("list not filled in time");
         return;
     }

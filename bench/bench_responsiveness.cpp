@@ -45,7 +45,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -68,14 +67,7 @@ bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeou
 // A generated database folder and a configuration folder whose preferences file names it,
 // made once per size and process.
 
-Dossier &dossier(int n)
-{
-    static std::map<int, std::unique_ptr<Dossier>> cache;
-    auto &d = cache[n];
-    if (!d)
-        d = std::make_unique<Dossier>(n);
-    return *d;
-}
+Dossier &dossier(int n) { return benchfen::DossierPartage(n); }
 
 // The main window with the application shell, as main() builds them.
 
@@ -131,11 +123,8 @@ void BM_FilterEveryField(benchmark::State &state)
     Dossier &d = dossier(int(state.range(0)));
     const QString textes[] = {QStringLiteral("paris"), QStringLiteral("zzzqqq"), QStringLiteral("*exemple.fr")};
     const QString texte = textes[state.range(1)];
-    Reinitialiser(d);
     Programme p;
-    p.construire();
-    p.win->Event_Open();
-    if (!Attendre(*p.win, d.fiches)) {
+    if (!benchfen::Demarrer(p, d, kTimeoutMs)) {
         state.SkipWithError("list not filled in time");
         return;
     }
@@ -187,15 +176,12 @@ void BM_FilterEveryField(benchmark::State &state)
 void BM_ReInitTout(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
-    Reinitialiser(d);
     Programme p;
-    p.construire();
-    p.win->Event_Open();
-    WinMain &w = *p.win;
-    if (!Attendre(w, d.fiches)) {
+    if (!benchfen::Demarrer(p, d, kTimeoutMs)) {
         state.SkipWithError("list not filled in time");
         return;
     }
+    WinMain &w = *p.win;
     g_dialogues = 0;
     for (auto _ : state) {
         if (Lignes(w) != d.fiches) {
@@ -220,15 +206,12 @@ void BM_ReInitTout(benchmark::State &state)
 void BM_HeadingClick(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
-    Reinitialiser(d);
     Programme p;
-    p.construire();
-    p.win->Event_Open();
-    WinMain &w = *p.win;
-    if (!Attendre(w, d.fiches)) {
+    if (!benchfen::Demarrer(p, d, kTimeoutMs)) {
         state.SkipWithError("list not filled in time");
         return;
     }
+    WinMain &w = *p.win;
     FicheListModel *model = w.ListboxFichCP->ficheModel();
     w.ListboxFichCP->selectRow(d.fiches / 2);
     const std::pair<int, Qt::SortOrder> clics[] = {{Store::ColNomEts, Qt::DescendingOrder},

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace benchfen {
@@ -106,6 +107,27 @@ inline bool Attendre(WinMain &w, int rows, qint64 timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// The folder of n records, made once per size and process (it is only read).
+inline Dossier &DossierPartage(int n)
+{
+    static std::map<int, std::unique_ptr<Dossier>> cache;
+    auto &d = cache[n];
+    if (!d)
+        d = std::make_unique<Dossier>(n);
+    return *d;
+}
+
+// The program started over folder d as a first start does, installer plugging in the windows the
+// benchmark needs; true once the list holds every record, false after timeoutMs.
+inline bool Demarrer(Programme &p, const Dossier &d, qint64 timeoutMs,
+                     const std::function<void(WinMain &)> &installer = {})
+{
+    Reinitialiser(d);
+    p.construire(installer);
+    p.win->Event_Open();
+    return Attendre(*p.win, d.fiches, timeoutMs);
 }
 
 } // namespace benchfen

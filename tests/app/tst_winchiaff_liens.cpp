@@ -4,6 +4,7 @@
 #include "mainwindow/winmain_fixture.h"
 #include "mainwindow/winmain_controls.h"
 #include "common/localisation.h"
+#include "windows/chiaffsaisie.h"
 #include "windows/winchiaff.h"
 
 #include <QDate>
@@ -43,13 +44,7 @@ protected:
 
     static void Saisir(WinChiAff &w, int row, int col, const QString &text)
     {
-        w.LBchiaffLign = row;
-        w.LBchiaffCol = col;
-        w.ListboxChiAff->EditerCellule(row, col);
-        auto *ed = qobject_cast<QLineEdit *>(w.ListboxChiAff->Editeur());
-        ASSERT_NE(ed, nullptr);
-        ed->setText(text);
-        QTest::keyClick(ed, Qt::Key_Tab);
+        testsupport::SaisirChiAff(w, row, col, text);
     }
 };
 

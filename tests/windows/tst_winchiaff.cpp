@@ -1,3 +1,4 @@
+#include "windows/chiaffsaisie.h"
 #include "windows/winchiaff.h"
 #include "testsupport.h"
 
@@ -111,16 +112,9 @@ protected:
         return WinChiAff::Instance();
     }
 
-    // Types text into cell (row, col) through its editor and ends the edit with Tab.
     static void Saisir(WinChiAff &w, int row, int col, const QString &text)
     {
-        w.LBchiaffLign = row;
-        w.LBchiaffCol = col;
-        w.ListboxChiAff->EditerCellule(row, col);
-        auto *ed = qobject_cast<QLineEdit *>(w.ListboxChiAff->Editeur());
-        ASSERT_NE(ed, nullptr);
-        ed->setText(text);
-        QTest::keyClick(ed, Qt::Key_Tab);
+        testsupport::SaisirChiAff(w, row, col, text);
     }
 
     static QString Cell(const WinChiAff &w, int row, int col) { return w.Table().Lignes.value(row).value(col); }

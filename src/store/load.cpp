@@ -306,8 +306,6 @@ TexteLu LireTxt(const QString &chemin)
 
 namespace {
 
-// One contiguous run of the folder's files, sorted out, checked and read by one thread into its
-// own slots of the index.
 // One contiguous run of the folder's files, sorted out and checked by one thread.
 struct Lot
 {

@@ -247,17 +247,9 @@ const QString &DossiersSupp::cheminDe(Ou ou) const
     return ou == Ou::Bdd ? m_bdd : ou == Ou::CA ? m_dossCA : m_corbeille;
 }
 
-bool DossiersSupp::Existe(Ou ou, const QString &nom) const
-{
-    const int fd = fdDe(ou);
-    if (fd < 0 || !Fncts::IsPlainFileName(nom))
-        return false;
-    struct stat st{};
-    return ::fstatat(fd, QFile::encodeName(nom).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 namespace {
 
+// Whether the folder fd holds an entry of that name (a link not followed).
 bool existeDans(int fd, const char *nom)
 {
     struct stat st{};
@@ -265,6 +257,12 @@ bool existeDans(int fd, const char *nom)
 }
 
 } // namespace
+
+bool DossiersSupp::Existe(Ou ou, const QString &nom) const
+{
+    const int fd = fdDe(ou);
+    return fd >= 0 && Fncts::IsPlainFileName(nom) && existeDans(fd, QFile::encodeName(nom).constData());
+}
 
 bool DossiersSupp::Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const
 {

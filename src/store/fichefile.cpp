@@ -102,8 +102,7 @@ QString sansTab(QStringView v)
     if (v.isEmpty())
         return {};
     QString r(v.data(), v.size());
-    for (qsizetype p = v.indexOf(u'\t'); p >= 0; p = v.indexOf(u'\t', p + 1))
-        r[p] = u' ';
+    r.replace(u'\t', u' '); // in place: the string is r's alone
     return r;
 }
 

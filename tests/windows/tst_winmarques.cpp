@@ -6,6 +6,7 @@
 
 #include "windows/winmarques.h"
 
+#include "ui/headerdrag.h"
 #include "ui/modalhelper.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -385,6 +386,41 @@ TEST_F(WinMarquesTest, AccessFileColumnAndWidths)
     EXPECT_EQ(Session::Instance().Bd().TabMarqFich, (QStringList{QString(), QString(), choisi}));
     EXPECT_TRUE(readBytes(Fichier()).contains(("Fordson \t " + choisi).toUtf8()));
     EXPECT_EQ(ColumnWidths::Parse(Session::Instance().Settings().LargeColListMarq, NbColonnes).size(), NbColonnes);
+}
+
+// Closing keeps the widths the list was given, its stretch columns included, until the user
+// resizes a column: then the widths the user left.
+TEST_F(WinMarquesTest, TheWidthsSetAreSavedUntilTheUserResizesAColumn)
+{
+    App &app = Session::Instance().Settings();
+    const struct
+    {
+        const char *saved; // the setting before the opening
+        bool drag;         // the user widens the brands column
+        const char *expected;
+    } cases[] = {
+        {"", false, "22,*,2*,0,0"},
+        {"30,40", false, "22,*,2*,0,0"}, // not five entries: the designed widths stay
+        {"22,90,150,0,0", false, "22,90,150,0,0"},
+        {"", true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        app.LargeColListMarq = QString::fromLatin1(c.saved);
+        QString pixels;
+        Ouvrir(QString(), [&](WinMarques *w) {
+            // A larger window: the stretch columns take the room, the text does not change.
+            w->resize(w->width() + 120, w->height());
+            QHeaderView *h = w->ListboxMarques->header();
+            if (c.drag) {
+                uitest::dragColumnEdge(h, ColNom, 140);
+                EXPECT_EQ(h->sectionSize(ColNom), 140);
+                pixels = ColumnWidths::ToText({h->sectionSize(0), 140, h->sectionSize(2), 0, 0});
+            }
+            w->PushButtAnnuler->click();
+        });
+        EXPECT_EQ(app.LargeColListMarq, c.expected ? QString::fromLatin1(c.expected) : pixels);
+    }
 }
 
 // A row dragged elsewhere keeps its access file (its slot goes with it); OK writes the new order.

@@ -1,6 +1,7 @@
 #include "windows/chiaffsaisie.h"
 #include "windows/winchiaff.h"
 #include "testsupport.h"
+#include "ui/headerdrag.h"
 
 #include "common/app.h"
 #include "common/failingwriter.h"
@@ -405,7 +406,7 @@ TEST_F(WinChiAffTest, AltControlPlusRestoresTheDesignedWidths)
 {
     Bd().Fiches = {fiche("Acme", Y0() + "-0\t3\t4\rA\t3\t4")};
     WinChiAff &w = Ouvrir(0);
-    w.ListboxChiAff->horizontalHeader()->resizeSection(0, 150);
+    uitest::dragColumnEdge(w.ListboxChiAff->horizontalHeader(), 0, 150);
     w.BevButtAddChiAff_Action(Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(w.Modele().rowCount(), 2);
     EXPECT_EQ(ColumnWidths::Current(w.ListboxChiAff->horizontalHeader()), "100,80,80");
@@ -467,7 +468,7 @@ TEST_F(WinChiAffTest, CloseWritesTheTurnoverFileAndTheWindowState)
     Saisir(w, 1, 1, "1200+5000000000");
     w.BevButtAddCol_Action(Qt::NoModifier);
     Saisir(w, 1, 2, "950");
-    w.ListboxChiAff->horizontalHeader()->resizeSection(0, 120);
+    uitest::dragColumnEdge(w.ListboxChiAff->horizontalHeader(), 0, 120);
 
     QPointer<WinChiAff> p(&w);
     w.close();
@@ -582,6 +583,23 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
     EXPECT_FALSE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     EXPECT_FALSE(f.ChiAffEcritureEchouee);
     EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
+}
+
+// The database folder gone while the window is open: the message speaks of the database folder
+// and names it, not its turnover folder.
+TEST_F(WinChiAffTest, AnUnreachableDatabaseFolderIsTheFolderNamed)
+{
+    Bd().Fiches = {fiche("Acme")};
+    WinChiAff &w = Ouvrir(0);
+    Saisir(w, 0, 1, "42");
+    const QString parti = Dossier() + "parti/";
+    theApp().DossBdD = parti;
+    w.FermChiAff();
+    EXPECT_TRUE(Bd().Fiches[0].ChiAffEcritureEchouee);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_DossBdDerr());
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].explanation, parti);
+    EXPECT_FALSE(QDir(parti).exists());
 }
 
 TEST_F(WinChiAffTest, AFullDiskKeepsThePreviousFileAndTheRecordMarked)

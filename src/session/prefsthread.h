@@ -84,8 +84,9 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat);
 // record and the records read wrongly are never counted): what a stop leaves unconverted.
 int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, const TachesPrefs &t,
                     int nouveauFormat);
-// The message after a stop that left restantes records unconverted.
-QString TexteArret(int restantes);
+// The message after a stop that left restantes records unconverted: what they keep (their
+// type, their date order, or both, as the tasks changed) and what opening one of them shows.
+QString TexteArret(int restantes, const TachesPrefs &t);
 
 // The message that names the record files that could not be written, then the system's
 // reasons, one a line; "" for an empty list.

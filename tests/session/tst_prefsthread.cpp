@@ -259,6 +259,35 @@ TEST_F(PrefsJob, StopAfterTheFirstRecord)
     EXPECT_FALSE(Fncts::ArretUrg.load()); // cleared by the last request
 }
 
+// The message after a stop tells what the records left keep: the job's own changes only.
+TEST_F(PrefsJob, TheStopMessageFitsTheJobStopped)
+{
+    const QString debut = QStringLiteral("Le changement des préférences a été arrêté : 1 fiche(s) non convertie(s).\n"
+                                         "Elles restent lisibles avec ");
+    const struct
+    {
+        const char *what, *old, *neu;
+        QString fin;
+    } cases[] = {
+        {"date order", "\t1\t", "\t\t",
+         QStringLiteral("leur ancien format de date ; à l'ouverture d'une de ces fiches, ses dates sont montrées "
+                        "dans le nouveau format et l'ancien format de date est signalé dans les corrections.")},
+        {"types", "Cl\t\t", "Cli\t\t",
+         QStringLiteral("leur ancien type ; à l'ouverture d'une de ces fiches, un type qui n'existe plus est "
+                        "signalé dans les corrections.")},
+        {"both", "Cl\t1\t", "Cli\t\t",
+         QStringLiteral("leur ancien type ou leur ancien format de date ; à l'ouverture d'une de ces fiches, un "
+                        "type qui n'existe plus ou l'ancien format de date est signalé dans les corrections.")},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        target.bd.Fiches = {Record("A", 1), Record("B", 1)};
+        Fncts::ArretUrg = true;
+        Run(QString::fromUtf8(c.old), QString::fromUtf8(c.neu));
+        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{debut + c.fin}) << c.what;
+    }
+}
+
 TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)
 {
     QTemporaryDir other;

@@ -76,7 +76,17 @@ void Session::SauvEvnts()
 
 void Session::CreerHtAccess()
 {
-    HtAccess::CreerHtAccess(m_bd, m_app);
+    EcrireAcces();
+}
+
+bool Session::EcrireAcces(QStringList *nonEcrits)
+{
+    m_accesSignales.Debut();
+    const bool ecrit = HtAccess::CreerHtAccess(m_bd, m_app, nonEcrits, [this](const QString &chemin) {
+        return m_accesSignales.ASignaler(chemin);
+    });
+    m_accesSignales.Fin();
+    return ecrit;
 }
 
 void Session::ImpSitesWeb(int start, const QString &text)
@@ -140,7 +150,7 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
     // An access file that could not be written keeps its previous lines: the user decides, as
     // for the event list, whether to quit without the new ones.
     QStringList accesNonEcrits;
-    HtAccess::CreerHtAccess(m_bd, m_app, &accesNonEcrits);
+    EcrireAcces(&accesNonEcrits);
     for (const QString &chemin : std::as_const(accesNonEcrits))
         echecs.append(WinMainTextes::NonSauveAcces(chemin));
 

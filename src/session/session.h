@@ -14,6 +14,7 @@
 // was given), never through another window's controls. QtCore and QtNetwork only: it and its
 // jobs run, and are tested, without a QApplication.
 
+#include "session/accessignales.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
 #include "store/suppfiche.h"
@@ -80,6 +81,11 @@ public:
     BaseDonnees &Base() override { return m_bd; }
     void SauvEvnts() override;
     void CreerHtAccess() override;
+    // Rewrites the brands' access files (the File menu's command, the quit, a change of the
+    // database folder): true when a file was written. A file that cannot be used is told of
+    // once in the run, and again only when it changes (AccesSignales). nonEcrits: as
+    // HtAccess::CreerHtAccess.
+    bool EcrireAcces(QStringList *nonEcrits = nullptr);
     void ImpSitesWeb(int start, const QString &text) override;
     void ReInitTout() override;
 
@@ -154,6 +160,7 @@ private:
     App &m_app;
     BaseDonnees m_bd;
     std::unique_ptr<RequestExecutor> m_exec;
+    AccesSignales m_accesSignales; // the unusable access files the user was told of
     // The deletion whose files a job moves: the records already gone before it started, and
     // its progress.
     QList<int> m_suppPartis;

@@ -287,7 +287,8 @@ QString MessageIlisible(const QString &chemin)
     return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
 }
 
-bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits)
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits,
+                   const std::function<bool(const QString &chemin)> &aSignaler)
 {
     if (bd.TabMarques.size() != bd.TabMarqFich.size()) {
         Fncts::ErrorReport(QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
@@ -369,8 +370,10 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     for (qsizetype gi = 0; gi < groupes.size(); ++gi) {
         const Groupe &g = groupes.at(gi);
         if (!g.lu) {
-            Fncts::Beep();
-            Fncts::MsgBox(MessageIlisible(g.chemin));
+            if (!aSignaler || aSignaler(g.chemin)) {
+                Fncts::Beep();
+                Fncts::MsgBox(MessageIlisible(g.chemin));
+            }
             continue;
         }
         if (!g.texte)
@@ -401,6 +404,8 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         if (nonEcrits)
             nonEcrits->append(lot.at(k).chemin);
     }
+    if (aSignaler)
+        autres.removeIf([&aSignaler](const QString &chemin) { return !aSignaler(chemin); });
     if (!autres.isEmpty()) {
         Fncts::Beep();
         Fncts::MsgBox(MessageNonAcces(autres));

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class App;
@@ -81,7 +82,11 @@ QStringList EcrireLot(const QList<Ecriture> &lot);
 // the files that change are written together (EcrireLot); a failed write beeps three times, is
 // shown naming the file and the system's reason, and keeps the previous file whole. Returns true when
 // at least one file was really written. nonEcrits, when given, receives the path of every file
-// whose write failed, so that a caller can ask the user before giving up on them. Main thread.
-bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr);
+// whose write failed, so that a caller can ask the user before giving up on them. aSignaler,
+// when given, is asked for each file that cannot be used (not an access file, or unreadable)
+// whether the user is told of it now (a caller keeps what was told); without it every one is.
+// Main thread.
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr,
+                   const std::function<bool(const QString &chemin)> &aSignaler = {});
 
 } // namespace HtAccess

@@ -274,7 +274,8 @@ void WinMain::CreateControls()
 
     m_actQuitter = new QAction(QStringLiteral("E&xit"), this);
     m_actQuitter->setObjectName(QStringLiteral("FichierQuitter"));
-    m_actQuitter->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q on every desktop, as the menu shows it (a desktop's own quit keys may be none).
+    m_actQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_actQuitter->setShortcutContext(Qt::ApplicationShortcut);
     m_actQuitter->setMenuRole(QAction::QuitRole);
     addAction(m_actQuitter);
@@ -320,34 +321,14 @@ QCheckBox *WinMain::ChBoxRech(int index) const
     return index >= 0 && index < m_boxes.size() ? m_boxes.at(index) : nullptr;
 }
 
-int WinMain::HauteurBarreMenus(int largeur) const
-{
-    // Qt's layouts give their menu bar this height above the rest. A bar not shown yet counts
-    // as it will be once the window shows; one hidden on purpose, or shown by the desktop
-    // outside the window, takes no room.
-    const QWidget *barre = menuWidget();
-    if (!barre || barre->isWindow() || (barre->isHidden() && barre->testAttribute(Qt::WA_WState_ExplicitShowHide)))
-        return 0;
-    if (const auto *mb = qobject_cast<const QMenuBar *>(barre); mb && mb->isNativeMenuBar())
-        return 0;
-    int h = barre->heightForWidth(std::max(largeur, barre->minimumWidth()));
-    if (h < 0)
-        h = barre->sizeHint().height();
-    // A menu bar never shrinks below its size hint (its size policy has no shrink flag).
-    const int mini = barre->minimumHeight() > 0
-                         ? barre->minimumHeight()
-                         : std::max(barre->sizeHint().height(), barre->minimumSizeHint().height());
-    return std::clamp(h, std::min(mini, barre->maximumHeight()), barre->maximumHeight());
-}
-
 QSize WinMain::TailleFenetrePour(QSize contenu) const
 {
-    return {contenu.width(), contenu.height() + HauteurBarreMenus(contenu.width())};
+    return Ui::TailleFenetrePour(this, contenu);
 }
 
 QSize WinMain::TailleContenuPour(QSize fenetre) const
 {
-    return {fenetre.width(), fenetre.height() - HauteurBarreMenus(fenetre.width())};
+    return Ui::TailleContenuPour(this, fenetre);
 }
 
 void WinMain::changeEvent(QEvent *e)

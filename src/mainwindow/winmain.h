@@ -276,7 +276,6 @@ protected:
 
 private:
     void CreateControls();
-    int HauteurBarreMenus(int largeur) const;
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested

@@ -116,6 +116,8 @@ void WinFiche::InitFiche(bool clear, bool show)
     const Store::ChargeFiche c = Store::InitFiche(bd, bd.NoFiche, typeRows, app.NoFormDate,
                                                   DateHeure::Maintenant());
     NoFiche = c.nouvelle ? -1 : bd.NoFiche;
+    m_ordreAffiche = app.NoFormDate;
+    m_ordreFiche = c.nouvelle ? app.NoFormDate : bd.Fiches.at(bd.NoFiche).CP_NoFormDate;
 
     setWindowTitle(c.titre);
     TextFieldCodeClient->setPlaceholderText(c.phCodeClient);
@@ -136,6 +138,9 @@ void WinFiche::InitFiche(bool clear, bool show)
     QTextCursor curseur = TextAreaRappVis->textCursor();
     curseur.setPosition(0);
     TextAreaRappVis->setTextCursor(curseur);
+    // Every way of showing a record ends here: what may be clicked follows the record now shown
+    // (its persons and reports), not the one before.
+    Q_EMIT EtatEditionChange();
 
     if (show) {
         this->show();
@@ -302,7 +307,17 @@ bool WinFiche::FermFiche(bool shiftHeld)
 
     const int row = Principale.selectionnerLigne ? Principale.selectionnerLigne(bd.NoFiche) : -1;
 
-    const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
+    // Its dates shown again in the program's new order by a change of the preferences, the record
+    // takes that order as the preference job gives it to every other record: silently, and its
+    // file is written.
+    const int ordreStocke = NoFiche >= 0 && NoFiche == bd.NoFiche && NoFiche < bd.Fiches.size()
+                                ? bd.Fiches.at(NoFiche).CP_NoFormDate
+                                : app.NoFormDate;
+    const bool converti = ordreStocke != app.NoFormDate && m_ordreFiche == app.NoFormDate;
+    if (converti)
+        bd.Fiches[NoFiche].CP_NoFormDate = app.NoFormDate;
+    Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
+    r.mustWrite = r.mustWrite || converti;
     AppliquerForm(r.form);
     if (!r.form.ListCorrigAuto.isEmpty() && !m_sansQuestion) {
         Fncts::Beep();
@@ -310,9 +325,13 @@ bool WinFiche::FermFiche(bool shiftHeld)
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
     const int n = Store::AppliquerFinFiche(bd, r);
-    if (n < 0)
+    if (n < 0) {
+        if (converti && NoFiche < bd.Fiches.size())
+            bd.Fiches[NoFiche].CP_NoFormDate = ordreStocke;
         return false;
+    }
     NoFiche = n;
+    m_ordreFiche = app.NoFormDate;
     if (r.datesChanged && session->Suivis.refaireListeEvnts)
         session->Suivis.refaireListeEvnts();
 

@@ -88,8 +88,9 @@ void WinFiche::ConnecterEdition()
         d->validee = [this, pers](int row, int col) { CelluleValidee(pers, row, col); };
         // A click in a cell of the selected row, a double click, or F2 edits the cell; Return
         // in the list edits its first cell.
-        l->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                           | QAbstractItemView::EditKeyPressed);
+        constexpr QAbstractItemView::EditTriggers declencheurs =
+            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed;
+        l->setEditTriggers(declencheurs);
 
         connect(l, &QTableWidget::cellClicked, this, [this, pers](int row, int col) {
             if (pers) {
@@ -106,7 +107,7 @@ void WinFiche::ConnecterEdition()
         // The list's own keys (Return starts editing), and the keys held at a click in it.
         QWidget *vue = l->viewport();
         auto *filtre = new FiltreEvenements(
-            [this, pers, l, vue](QObject *o, QEvent *e) {
+            [this, pers, l, vue, declencheurs](QObject *o, QEvent *e) {
                 // The window's controls still get events while it is being destroyed.
                 if (WinFiche::Existing() != this)
                     return false;
@@ -116,6 +117,14 @@ void WinFiche::ConnecterEdition()
                     return false;
                 if (e->type() == QEvent::Drop)
                     return DeposerLignes(l, static_cast<QDropEvent *>(e));
+                if (e->type() == QEvent::MouseButtonPress) {
+                    // A click with Control or Shift works on the selection (Control takes a
+                    // selected row out of it): it never opens the cell it lands on.
+                    const bool selection = static_cast<QMouseEvent *>(e)->modifiers()
+                                           & (Qt::ControlModifier | Qt::ShiftModifier);
+                    l->setEditTriggers(selection ? declencheurs & ~QAbstractItemView::SelectedClicked
+                                                 : declencheurs);
+                }
                 if (pers
                     && (e->type() == QEvent::MouseButtonPress
                         || e->type() == QEvent::MouseButtonRelease))
@@ -183,7 +192,11 @@ void WinFiche::CelluleValidee(bool pers, int row, int col)
 {
     QTableWidget *l = pers ? ListboxPers : ListboxEts;
     const QString texte = cellule(l, row, col);
-    const QString propre = FicheEdit::NettoyerCellule(pers, col, texte, theApp().PasEspTel);
+    // The main establishment's name is the record name: the cell shows it as it will be stored
+    // and name the record's file ("/" goes as well).
+    const QString propre = !pers && row == 0 && col == 0
+                               ? Store::NettoyerNomFiche(texte)
+                               : FicheEdit::NettoyerCellule(pers, col, texte, theApp().PasEspTel);
     if (propre != texte) {
         Fncts::Beep();
         ecrire(l, row, col, propre);
@@ -282,6 +295,9 @@ void WinFiche::ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mod
 void WinFiche::ReafficherDates()
 {
     const int format = theApp().NoFormDate;
+    if (NoFiche >= 0 && m_ordreFiche == m_ordreAffiche)
+        m_ordreFiche = format;
+    m_ordreAffiche = format;
     for (int row = 0; row < ListboxPers->rowCount(); ++row) {
         const int i = FicheEdit::SlotDeCellule(cellule(ListboxPers, row, kColNoTpDate), int(TpTabDateNaiss.size()));
         ecrire(ListboxPers, row, 6, FicheEdit::TexteDateNaiss(i >= 0 ? TpTabDateNaiss.at(i) : DateHeure(), format));

@@ -413,8 +413,7 @@ def scenario_preferences(app, frame, table, main_win):
     wait_for(lambda: item.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
     click(item)
     prefs = wait_for(lambda: fenetre_titre(app, "Préférences"), what="the preferences window")
-    # A combo box is named by the choice it shows: the date format's is the one offering
-    # "Année/Mois/Jour".
+    # The date format's list is the one offering "Année/Mois/Jour".
     combo = wait_for(lambda: pyatspi.findDescendant(
         prefs, lambda a: a is not None and a.getRoleName() == "combo box"
         and named(a, "Année/Mois/Jour", "list item") is not None), what="the date format list")
@@ -424,7 +423,8 @@ def scenario_preferences(app, frame, table, main_win):
     choix = wait_for(lambda: named(combo, "Année/Mois/Jour"), what="the date format choices")
     wait_for(lambda: choix.getState().contains(pyatspi.STATE_SHOWING), what="the date format list open")
     click(choix)
-    wait_for(lambda: combo.name == "Année/Mois/Jour", what="the format chosen")
+    # The list keeps its own name; the choice shows in the file written below.
+    wait_for(lambda: not choix.getState().contains(pyatspi.STATE_SHOWING), what="the format chosen")
     click(named(prefs, "Ok", "push button"))
     wait_for(lambda: fenetre_titre(app, "Préférences") is None, what="the preferences window closed")
     apres = wait_for(lambda: lire(path) != avant and b"Format date : \t 2\r\n" in lire(path) and lire(path),

@@ -76,15 +76,6 @@ protected:
     AppShell &Shell() const { return *m_shell; }
     QAction *Item(const char *nom) const { return m_shell->Item(QString::fromLatin1(nom)); }
 
-    int No(const QString &nom) const
-    {
-        const BaseDonnees &bd = m_win->Bd();
-        for (int i = 0; i < bd.Fiches.size(); ++i)
-            if (bd.Fiches.at(i).CP_NomFich == nom)
-                return i;
-        return -1;
-    }
-    int Ligne(const QString &nom) const { return m_win->ChLignListBoxCP(No(nom), false); }
     // The record window's record name cell, as shown.
     static QString NomMontre()
     {

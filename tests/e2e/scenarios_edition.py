@@ -423,8 +423,9 @@ def scenario_preferences(app, frame, table, main_win):
     choix = wait_for(lambda: named(combo, "Année/Mois/Jour"), what="the date format choices")
     wait_for(lambda: choix.getState().contains(pyatspi.STATE_SHOWING), what="the date format list open")
     click(choix)
-    # The list keeps its own name; the choice shows in the file written below.
-    wait_for(lambda: not choix.getState().contains(pyatspi.STATE_SHOWING), what="the format chosen")
+    # The list keeps its own name: its choices close, and the choice shows in the file below.
+    wait_for(lambda: not combo.getChildAtIndex(0).getState().contains(pyatspi.STATE_SHOWING),
+             what="the format chosen")
     click(named(prefs, "Ok", "push button"))
     wait_for(lambda: fenetre_titre(app, "Préférences") is None, what="the preferences window closed")
     apres = wait_for(lambda: lire(path) != avant and b"Format date : \t 2\r\n" in lire(path) and lire(path),

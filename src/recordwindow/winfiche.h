@@ -362,13 +362,6 @@ private:
     QString m_defLargeColListEts;
     QString m_defLargeColListPers;
     int m_sepOrgY = 0;
-    // The date order the record shown is held in here (its stored one once filled; the new one
-    // once a change of the preferences has shown its dates again in it, as the preference job
-    // converts the other records), and the order the window shows dates in. A record held in the
-    // program's order but stored in another one was converted by the user's own change: it is
-    // stored in the new order without a correction note.
-    int m_ordreFiche = -1;
-    int m_ordreAffiche = -1;
     // The close under way lets the record go without asking (the session ends).
     bool m_sansQuestion = false;
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.

@@ -116,8 +116,6 @@ void WinFiche::InitFiche(bool clear, bool show)
     const Store::ChargeFiche c = Store::InitFiche(bd, bd.NoFiche, typeRows, app.NoFormDate,
                                                   DateHeure::Maintenant());
     NoFiche = c.nouvelle ? -1 : bd.NoFiche;
-    m_ordreAffiche = app.NoFormDate;
-    m_ordreFiche = c.nouvelle ? app.NoFormDate : bd.Fiches.at(bd.NoFiche).CP_NoFormDate;
 
     setWindowTitle(c.titre);
     TextFieldCodeClient->setPlaceholderText(c.phCodeClient);
@@ -307,17 +305,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
 
     const int row = Principale.selectionnerLigne ? Principale.selectionnerLigne(bd.NoFiche) : -1;
 
-    // Its dates shown again in the program's new order by a change of the preferences, the record
-    // takes that order as the preference job gives it to every other record: silently, and its
-    // file is written.
-    const int ordreStocke = NoFiche >= 0 && NoFiche == bd.NoFiche && NoFiche < bd.Fiches.size()
-                                ? bd.Fiches.at(NoFiche).CP_NoFormDate
-                                : app.NoFormDate;
-    const bool converti = ordreStocke != app.NoFormDate && m_ordreFiche == app.NoFormDate;
-    if (converti)
-        bd.Fiches[NoFiche].CP_NoFormDate = app.NoFormDate;
-    Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
-    r.mustWrite = r.mustWrite || converti;
+    const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);
     if (!r.form.ListCorrigAuto.isEmpty() && !m_sansQuestion) {
         Fncts::Beep();
@@ -325,13 +313,9 @@ bool WinFiche::FermFiche(bool shiftHeld)
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
     const int n = Store::AppliquerFinFiche(bd, r);
-    if (n < 0) {
-        if (converti && NoFiche < bd.Fiches.size())
-            bd.Fiches[NoFiche].CP_NoFormDate = ordreStocke;
+    if (n < 0)
         return false;
-    }
     NoFiche = n;
-    m_ordreFiche = app.NoFormDate;
     if (r.datesChanged && session->Suivis.refaireListeEvnts)
         session->Suivis.refaireListeEvnts();
 

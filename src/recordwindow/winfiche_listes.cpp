@@ -295,9 +295,6 @@ void WinFiche::ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mod
 void WinFiche::ReafficherDates()
 {
     const int format = theApp().NoFormDate;
-    if (NoFiche >= 0 && m_ordreFiche == m_ordreAffiche)
-        m_ordreFiche = format;
-    m_ordreAffiche = format;
     for (int row = 0; row < ListboxPers->rowCount(); ++row) {
         const int i = FicheEdit::SlotDeCellule(cellule(ListboxPers, row, kColNoTpDate), int(TpTabDateNaiss.size()));
         ecrire(ListboxPers, row, 6, FicheEdit::TexteDateNaiss(i >= 0 ? TpTabDateNaiss.at(i) : DateHeure(), format));

@@ -211,10 +211,11 @@ TEST_F(ProgrammeFiche, TheRecordWindowShowsTheMainWindowsMenuBar)
 
 // ---- a change of the date order while a record is shown ------------------------------------------
 
-TEST_F(ProgrammeFiche, ANewDateOrderConvertsTheShownRecordWithoutACorrectionNote)
+TEST_F(ProgrammeFiche, ANewDateOrderShowsTheRecordsDatesAtOnceAndTheStoreWritesItInTheNewOrder)
 {
-    // A record kept in another date order than the program's is converted on its own at its
-    // next store, and that is noted: the contrast.
+    // The preference job converts every record but the one shown; the window shows that one's
+    // dates in the new order at once, and its store takes the new order with the date format's
+    // correction note, as it does for any record stored in another order.
     Fiche autre = FicheAvecRapports(QStringLiteral("Delta"));
     autre.CP_NoFormDate = 0;
     EcrireFiche(Base(), autre);
@@ -237,20 +238,25 @@ TEST_F(ProgrammeFiche, ANewDateOrderConvertsTheShownRecordWithoutACorrectionNote
     EXPECT_EQ(theApp().NoFormDate, 2);
     EXPECT_TRUE(f->TexteRapports().contains(QStringLiteral("2024/03/5 09:30"))) << f->TexteRapports().toStdString();
     EXPECT_TRUE(Lire(Base() + QStringLiteral("Cobalt.txt")).contains("Format date : \t 2\r\n"));
+    // The record shown was left to its window: still stored in the old order until it is stored.
+    EXPECT_EQ(w.Bd().Fiches.at(No("Acme")).CP_NoFormDate, 1);
+    EXPECT_TRUE(Lire(Base() + QStringLiteral("Acme.txt")).contains("Format date : \t 1\r\n"));
 
-    // The record shown, untouched, is closed: no correction notice, and it is written in the
-    // new order like the others.
+    // Closed untouched: the store notes the date format it changed and writes the record in the
+    // new order, dates included.
     testsupport::resetFakeUi();
     f->close();
     ASSERT_EQ(WinFiche::Existing(), nullptr);
-    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty())
-        << testsupport::fakeUi().dialogs.value(0).message.toStdString();
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.endsWith(QStringLiteral("\n - ") + Localisation::Pref_StTextFormatDate()))
+        << testsupport::fakeUi().dialogs.at(0).message.toStdString();
     const QByteArray acme = Lire(Base() + QStringLiteral("Acme.txt"));
     EXPECT_TRUE(acme.contains("Format date : \t 2\r\n")) << acme.constData();
     EXPECT_TRUE(acme.contains("\t2024/03/5 09:30\r\n")) << acme.constData();
     EXPECT_EQ(w.Bd().Fiches.at(No("Acme")).CP_NoFormDate, 2);
 
-    // The record kept in its own order (0, untouched by the job) is noted when it is stored.
+    // A record kept in yet another order (0, untouched by the job) is noted the same way.
+    testsupport::resetFakeUi();
     w.OuvrFiche(Ligne("Delta"), -1, -1);
     ASSERT_NE(WinFiche::Existing(), nullptr);
     WinFiche::Existing()->close();

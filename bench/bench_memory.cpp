@@ -1,0 +1,197 @@
+// Where the memory of a loaded index and its filled list goes, on a generated folder of 200,000
+// records (50,000 with an argument of 50000): the folder loaded as the load job loads it, the
+// list's rows built and sorted by name as the list job builds them, then every block counted.
+//
+// Printed per record: the records' array (sizeof(Fiche) times its capacity), each field's
+// strings (how many records hold one, how many blocks they share, the blocks' malloc chunks:
+// the text itself, the string's header and end mark, the chunk's own header and rounding, the
+// slack beyond the text), the birth-date store, the events, the rows' array and texts; then the
+// resident memory those blocks leave unexplained (the allocator's free memory, fragmentation,
+// the program's own). mallinfo2 tells how much of the heaps is free but kept. Each string block
+// is counted once, with the first field that holds it.
+//
+// Not a timed benchmark: it prints a table and exits. Pin it to some cores (taskset) so the
+// load's threads are those of the program on those cores.
+#include "gen/gendb.h"
+#include "session/listthread.h"
+#include "store/evenements.h"
+#include "store/load.h"
+#include "store/marques.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+qint64 StatusKb(const char *champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(champ))
+            return l.mid(int(qstrlen(champ)) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The malloc chunk of an allocation: its usable size and the chunk's own header.
+qint64 Chunk(const void *p)
+{
+    return p ? qint64(malloc_usable_size(const_cast<void *>(p))) + qint64(sizeof(size_t)) : 0;
+}
+
+struct Compte
+{
+    qint64 tenus = 0;   // strings not null
+    qint64 blocs = 0;   // blocks counted here (shared ones once)
+    qint64 chunks = 0;  // malloc chunk bytes
+    qint64 texte = 0;   // UTF-16 bytes of the text
+    qint64 entete = 0;  // the string's header and end mark
+    qint64 reserve = 0; // capacity beyond the text
+};
+
+QSet<const void *> g_vus;
+
+void Compter(Compte &c, const QString &s)
+{
+    const QArrayData *d = const_cast<QString &>(s).data_ptr().d_ptr();
+    if (!d)
+        return;
+    ++c.tenus;
+    if (g_vus.contains(d))
+        return;
+    g_vus.insert(d);
+    ++c.blocs;
+    c.chunks += Chunk(d);
+    c.texte += s.size() * 2;
+    c.entete += qint64(sizeof(QArrayData)) + 2;
+    c.reserve += (s.capacity() - s.size()) * 2;
+}
+
+void Ligne(const char *nom, double octets, double n, const char *note = "")
+{
+    std::printf("%-34s %10.1f B/record %9.1f MB  %s\n", nom, octets / n, octets / (1024.0 * 1024.0), note);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
+    std::fprintf(stderr, "generating %d records...\n", n);
+    GenDb::DossierTemp dossier(n);
+    malloc_trim(0);
+    const qint64 avantKb = StatusKb("VmRSS:");
+
+    BaseDonnees bd;
+    Store::FichsASignaler signales = Store::LireTsFichs(bd, dossier.path);
+    Store::LireMarques(bd, dossier.path);
+    Store::LireEvnts(bd, dossier.path, signales);
+    const qint64 chargeKb = StatusKb("VmRSS:");
+
+    Recherche::Params params;
+    ListBuildOptions opts;
+    opts.anneeCA = 2024;
+    opts.enCellules = true;
+    ListBuildResult res = ListeFiches::Construire(bd.Fiches, params, opts);
+    ListSortSpec tri;
+    tri.column = Store::ColNomEts;
+    TrierLignes(res, tri);
+    const QList<ListRow> &lignes = res.sortedRows;
+    const qint64 listeKb = StatusKb("VmRSS:");
+    const struct mallinfo2 mi = mallinfo2();
+    malloc_trim(0);
+    const qint64 trimKb = StatusKb("VmRSS:");
+
+    const double nf = double(std::max<qsizetype>(1, bd.Fiches.size()));
+    std::printf("records: %lld, persons: %d, rows: %lld, sizeof(Fiche) %zu, sizeof(ListRow) %zu\n",
+                static_cast<long long>(bd.Fiches.size()), dossier.stats.personnes,
+                static_cast<long long>(lignes.size()), sizeof(Fiche), sizeof(ListRow));
+    std::printf("resident: load +%.1f MB (%.0f B/record), list +%.1f MB (%.0f B/record), both %.0f B/record\n",
+                double(chargeKb - avantKb) / 1024, double(chargeKb - avantKb) * 1024 / nf,
+                double(listeKb - chargeKb) / 1024, double(listeKb - chargeKb) * 1024 / nf,
+                double(listeKb - avantKb) * 1024 / nf);
+
+    // The fields, in the order of the record.
+    struct Champ
+    {
+        const char *nom;
+        QString Fiche::*m;
+    };
+    const Champ champs[] = {
+        {"CP_NomFich", &Fiche::CP_NomFich}, {"CP_CodeClient", &Fiche::CP_CodeClient}, {"CP_Type", &Fiche::CP_Type},
+        {"CP_Rang", &Fiche::CP_Rang}, {"CP_SiteWeb", &Fiche::CP_SiteWeb}, {"CP_IdCodeAcces", &Fiche::CP_IdCodeAcces},
+        {"CP_Marque", &Fiche::CP_Marque}, {"CPEtsNom", &Fiche::CPEtsNom}, {"CPEtsRue", &Fiche::CPEtsRue},
+        {"CPEtsRuZip", &Fiche::CPEtsRuZip}, {"CPEtsCodePost", &Fiche::CPEtsCodePost}, {"CPEtsVille", &Fiche::CPEtsVille},
+        {"CPEtsPays", &Fiche::CPEtsPays}, {"CPPersFnct", &Fiche::CPPersFnct}, {"CPPersPrenom", &Fiche::CPPersPrenom},
+        {"CPPersNom", &Fiche::CPPersNom}, {"CPPersTel", &Fiche::CPPersTel}, {"CPPersPort", &Fiche::CPPersPort},
+        {"CPPersEmail", &Fiche::CPPersEmail}, {"CPPersDateId", &Fiche::CPPersDateId}, {"CP_Note", &Fiche::CP_Note},
+        {"CP_Rapport", &Fiche::CP_Rapport}, {"CP_ChiAff", &Fiche::CP_ChiAff}, {"NomFichDisque", &Fiche::NomFichDisque},
+    };
+    std::printf("\n%-16s %8s %8s %9s %9s %9s %9s %9s   (B/record)\n", "field", "held%", "blocks%", "chunks",
+                "text", "headers", "slack", "overhead");
+    Compte total;
+    for (const Champ &c : champs) {
+        Compte k;
+        for (const Fiche &f : std::as_const(bd.Fiches))
+            Compter(k, f.*(c.m));
+        const double surcout = double(k.chunks - k.texte - k.entete - k.reserve);
+        std::printf("%-16s %7.1f%% %7.1f%% %9.1f %9.1f %9.1f %9.1f %9.1f\n", c.nom, 100.0 * double(k.tenus) / nf,
+                    100.0 * double(k.blocs) / nf, double(k.chunks) / nf, double(k.texte) / nf, double(k.entete) / nf,
+                    double(k.reserve) / nf, surcout / nf);
+        total.tenus += k.tenus;
+        total.blocs += k.blocs;
+        total.chunks += k.chunks;
+        total.texte += k.texte;
+        total.entete += k.entete;
+        total.reserve += k.reserve;
+    }
+    std::printf("%-16s %8.1f %8.1f %9.1f %9.1f %9.1f %9.1f %9.1f   (strings and blocks per record)\n", "all fields",
+                double(total.tenus) / nf, double(total.blocs) / nf, double(total.chunks) / nf, double(total.texte) / nf,
+                double(total.entete) / nf, double(total.reserve) / nf,
+                double(total.chunks - total.texte - total.entete - total.reserve) / nf);
+
+    Compte textesLignes;
+    for (const ListRow &r : lignes)
+        Compter(textesLignes, r.text);
+
+    std::printf("\n");
+    const double tableau = double(bd.Fiches.capacity()) * double(sizeof(Fiche));
+    const double dates = double(bd.TabDateNaiss.capacity()) * double(sizeof(DateHeure));
+    Compte evnts;
+    for (const QString &t : std::as_const(bd.TbEvntTxt))
+        Compter(evnts, t);
+    const double evntsListes = double(bd.TbEvntChM.capacity()) * 1 + double(bd.TbEvntDate.capacity()) * 16
+                               + double(bd.TbEvntTxt.capacity()) * 24 + double(bd.TbEvntNoF.capacity()) * 4
+                               + double(evnts.chunks);
+    const double lignesTableau = double(lignes.capacity()) * double(sizeof(ListRow));
+    Ligne("records' array", tableau, nf, "sizeof(Fiche) x capacity");
+    Ligne("records' strings", double(total.chunks), nf, "malloc chunks, shared blocks once");
+    Ligne("  of which text", double(total.texte), nf, "UTF-16");
+    Ligne("  of which headers, malloc, slack", double(total.chunks - total.texte), nf);
+    Ligne("birth-date store", dates, nf);
+    Ligne("events", evntsListes, nf);
+    Ligne("rows' array", lignesTableau, nf, "sizeof(ListRow) x capacity");
+    Ligne("rows' texts", double(textesLignes.chunks), nf, "malloc chunks");
+    const double compte = tableau + double(total.chunks) + dates + evntsListes + lignesTableau + double(textesLignes.chunks);
+    Ligne("counted", compte, nf);
+    Ligne("resident, load and list", double(listeKb - avantKb) * 1024, nf);
+    Ligne("not counted", double(listeKb - avantKb) * 1024 - compte, nf, "allocator's free memory, fragmentation, other");
+    Ligne("heaps' free memory kept", double(mi.fordblks), nf, "mallinfo2 fordblks (touched or not)");
+    Ligne("heaps' bytes in use", double(mi.uordblks), nf, "mallinfo2 uordblks");
+    Ligne("mmapped blocks", double(mi.hblkhd), nf, "mallinfo2 hblkhd");
+    Ligne("resident after malloc_trim(0)", double(trimKb - avantKb) * 1024, nf);
+    std::fflush(stdout);
+    ::_exit(0);
+}

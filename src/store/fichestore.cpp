@@ -254,8 +254,13 @@ bool NomFicheRefuse(const QString &nom)
 
 int NoFicheDuNom(const BaseDonnees &bd, const QString &nom)
 {
+    // Letter case ignored, two texts are equal only when they have the same length (the
+    // comparison folds them character by character): the length, kept in the record itself, is
+    // looked at first, so a walk over 200,000 records reads the text of those few alone.
+    const qsizetype taille = nom.size();
     for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
-        if (egauxSansCasse(bd.Fiches.at(i).CP_NomFich, nom))
+        const QString &n = bd.Fiches.at(i).CP_NomFich;
+        if (n.size() == taille && egauxSansCasse(n, nom))
             return int(i);
     }
     return -1;

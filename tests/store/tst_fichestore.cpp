@@ -744,6 +744,31 @@ TEST_F(FicheStore, NameUsedIgnoresLetterCase)
     EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
 }
 
+// The first record whose name equals the one asked for, letter case ignored, exactly as
+// QString's own comparison decides it: names whose letters fold to others of another length,
+// titlecase letters, characters beyond the BMP and names of the same length that differ.
+TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
+{
+    const QStringList noms = {"Straße", "STRASSE", "İstanbul", "istanbul", "ǅemal", "ǆEMAL", "𐐀bc", "𐐨BC",
+                              "Acme", "ACME", "acmé", "Acm", "", "Ａｃｍｅ", "ß", "SS"};
+    BaseDonnees bd;
+    for (const QString &n : noms) {
+        Fiche f;
+        f.CP_NomFich = n;
+        bd.Fiches.append(f);
+    }
+    QStringList demandes = noms;
+    demandes << "strasse" << "straße" << "ISTANBUL" << "Ǆemal" << "𐐨bc" << "acme" << "ACMÉ" << "ａｃｍｅ" << "s";
+    for (const QString &d : std::as_const(demandes)) {
+        SCOPED_TRACE(d.toStdString());
+        int attendu = -1;
+        for (int i = 0; i < noms.size() && attendu < 0; ++i)
+            if (QString::compare(noms.at(i), d, Qt::CaseInsensitive) == 0)
+                attendu = i;
+        EXPECT_EQ(NoFicheDuNom(bd, d), attendu);
+    }
+}
+
 TEST_F(FicheStore, BlankTest)
 {
     struct Case

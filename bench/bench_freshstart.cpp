@@ -7,19 +7,23 @@
 // the main window and the other windows as main() does (dialogs and sounds silent), opens the
 // main window, waits for the filled list and writes what it measured on its standard output:
 // the clock when the list was filled, its resident memory before the main window opened and
-// then, its peak, and the rows. It ends at once, without freeing anything.
+// once what the start-up handed to the disposal thread is freed, its peak, and the rows. It ends
+// at once, without freeing anything.
 //
 // Counters (medians over the iterations, ranges beside them): ready_ms (spawn to filled list),
 // floor_ms, x_floor (each iteration's ready over the floor measured just before it), B_per_record
 // (resident memory the filled list added, over the records), peak_B_per_record (its peak).
 // QUELLORA_BENCH_AUTRE=<path of another build's bench_freshstart> starts that program too, in
 // turn with this one, and gives its figures as other_* (a build before a change, run in the same
-// minutes). Pin the whole run to some cores (taskset -c 4-7): the children inherit it, and the
-// floor uses as many threads as the load.
+// minutes). QUELLORA_BENCH_DOSSIER=<folder> keeps the generated folders there (<folder>/<n>/base
+// and its preferences in <folder>/<n>/config), made at the first run and used again by the next.
+// Pin the whole run to some cores (taskset -c 4-7): the children inherit it, and the floor uses
+// as many threads as the load.
 #include "app/appshell.h"
 #include "app/fenetres.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
 
@@ -30,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QThread>
@@ -97,6 +102,9 @@ int Demarrer(int argc, char **argv)
     const int attendues = qEnvironmentVariableIntValue("QUELLORA_BENCH_LIGNES");
     const bool ok = benchfen::Attendre(*win, attendues, kTimeoutMs);
     const qint64 fin = MonoNs();
+    // The memory once what the start-up handed to the disposal thread is freed.
+    for (int i = 0; i < 5000 && Disposal::Pending() > 0; ++i)
+        QThread::msleep(2);
     std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d ok %d\n",
                 static_cast<long long>(fin), static_cast<long long>(avantKb),
                 static_cast<long long>(StatusKb("VmRSS:")), static_cast<long long>(StatusKb("VmHWM:")),
@@ -116,8 +124,37 @@ struct Mesure
     int dialogues = 0;
 };
 
+// The folder of n records and its preferences folder: generated for this run, or kept in the
+// folder QUELLORA_BENCH_DOSSIER names.
+struct Dossier
+{
+    QString path;   // ends with "/"
+    QString config;
+    int fiches = 0;
+};
+
+Dossier DossierDe(int n)
+{
+    const QString garde = qEnvironmentVariable("QUELLORA_BENCH_DOSSIER");
+    if (garde.isEmpty()) {
+        const benchfen::Dossier &d = benchfen::DossierPartage(n);
+        return {d.path, d.config.path(), d.fiches};
+    }
+    const QString racine = garde + u'/' + QString::number(n);
+    Dossier d{racine + QStringLiteral("/base/"), racine + QStringLiteral("/config"), 0};
+    if (!QDir(d.path).exists()) {
+        QDir().mkpath(d.config);
+        const GenDb::Stats st = GenDb::Generer(d.path, n);
+        if (!st.ok)
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
+        benchfen::EcrirePrefs(d.config, d.path);
+    }
+    d.fiches = int(QDir(d.path).entryList({QStringLiteral("*.txt")}, QDir::Files).size());
+    return d;
+}
+
 // Spawns programme --demarrer with the folder's configuration and reads its line.
-Mesure Lancer(const std::string &programme, const benchfen::Dossier &d)
+Mesure Lancer(const std::string &programme, const Dossier &d)
 {
     Mesure m;
     int tube[2];
@@ -130,7 +167,7 @@ Mesure Lancer(const std::string &programme, const benchfen::Dossier &d)
     for (char **e = environ; *e; ++e)
         if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*e, "QUELLORA_BENCH_LIGNES=", 22) != 0)
             env.emplace_back(*e);
-    env.push_back("XDG_CONFIG_HOME=" + d.config.path().toStdString());
+    env.push_back("XDG_CONFIG_HOME=" + d.config.toStdString());
     env.push_back("QUELLORA_BENCH_LIGNES=" + std::to_string(d.fiches));
     std::vector<char *> envp;
     for (std::string &s : env)
@@ -254,7 +291,7 @@ void Compter(benchmark::State &state, const std::string &prefixe, const std::vec
 
 void BM_FreshStart(benchmark::State &state)
 {
-    benchfen::Dossier &d = benchfen::DossierPartage(int(state.range(0)));
+    const Dossier d = DossierDe(int(state.range(0)));
     const QList<QByteArray> chemins = Fichiers(d.path);
     std::vector<std::string> programmes = {QCoreApplication::applicationFilePath().toStdString()};
     if (const char *autre = std::getenv("QUELLORA_BENCH_AUTRE"); autre && *autre)

@@ -26,6 +26,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -81,6 +82,115 @@ void Compter(Compte &c, const QString &s)
 void Ligne(const char *nom, double octets, double n, const char *note = "")
 {
     std::printf("%-34s %10.1f B/record %9.1f MB  %s\n", nom, octets / n, octets / (1024.0 * 1024.0), note);
+}
+
+// ---- Prototype: a record as one block of texts -----------------------------------------------
+//
+// The record's 24 texts in one malloc block: the end of each text (32-bit offsets in the first
+// way, else 16-bit when the texts hold fewer than 65,536 units), then the texts, in UTF-16 or, in
+// the last two ways, in Latin-1 when every character of the record's texts fits. The values that
+// come back from record to record (types, ranks, brands, towns, countries, functions) may instead
+// be kept once in a table the records share, the record holding their numbers. Built from the
+// loaded index and read back, so the texts are checked to be the same.
+
+enum class Stockage { Utf16, Utf16Communs, Latin1OuUtf16, Latin1OuUtf16Communs };
+
+struct FicheBloc
+{
+    void *bloc = nullptr;          // the texts
+    DateHeure CP_DateModif;
+    int CP_NoFormDate = 0;
+    bool LectureEchouee = false, ChiAffLectureEchouee = false, ChiAffAutreFiche = false,
+         ChiAffEcritureEchouee = false, EcritureEchouee = false;
+};
+
+struct Prototype
+{
+    qint64 chunks = 0;   // the blocks' malloc chunks
+    qint64 texte = 0;    // the texts' bytes in them
+    qint64 communs = 0;  // the table of the values kept once
+    int differences = 0; // texts read back otherwise (should be 0)
+};
+
+template <typename Champ, std::size_t N>
+Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stockage mode)
+{
+    // The fields kept once in the third way: those the load shares.
+    const auto commun = [mode](const char *nom) {
+        if (mode != Stockage::Latin1OuUtf16Communs && mode != Stockage::Utf16Communs)
+            return false;
+        for (const char *c : {"CP_Type", "CP_Rang", "CP_Marque", "CPEtsRuZip", "CPEtsVille", "CPEtsPays", "CPPersFnct"})
+            if (std::strcmp(nom, c) == 0)
+                return true;
+        return false;
+    };
+    Prototype p;
+    QHash<QString, quint32> table;
+    std::vector<FicheBloc> blocs(std::size_t(fiches.size()));
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        const Fiche &f = fiches.at(i);
+        qsizetype unites = 0;
+        bool latin1 = mode == Stockage::Latin1OuUtf16 || mode == Stockage::Latin1OuUtf16Communs;
+        int nbCommuns = 0;
+        for (const Champ &c : champs) {
+            const QString &t = f.*(c.m);
+            if (commun(c.nom)) {
+                ++nbCommuns;
+                continue;
+            }
+            unites += t.size();
+            if (latin1)
+                for (QChar ch : t)
+                    latin1 = latin1 && ch.unicode() < 256;
+        }
+        const bool court = mode != Stockage::Utf16 && unites < 65536;
+        const qsizetype entete = qsizetype(N) * (court ? 2 : 4) + nbCommuns * 4;
+        const qsizetype octets = entete + unites * (latin1 ? 1 : 2);
+        char *b = static_cast<char *>(std::malloc(std::size_t(octets)));
+        qsizetype pos = 0;
+        int k = 0;
+        for (const Champ &c : champs) {
+            const QString &t = f.*(c.m);
+            if (commun(c.nom)) {
+                const auto it = table.constFind(t);
+                const quint32 no = it != table.cend() ? it.value() : quint32(table.size());
+                if (it == table.cend()) {
+                    table.insert(t, no);
+                    // The value's own string (header, text, end mark, malloc's header) and its
+                    // place in the table.
+                    p.communs += 16 + (qint64(t.size()) + 1) * 2 + 8 + 32;
+                }
+                std::memcpy(b + qsizetype(N) * (court ? 2 : 4) + k * 4, &no, 4);
+                ++k;
+                continue;
+            }
+            for (QChar ch : t) {
+                if (latin1)
+                    b[entete + pos++] = char(ch.unicode());
+                else
+                    reinterpret_cast<char16_t *>(b + entete)[pos++] = ch.unicode();
+            }
+        }
+        Q_UNUSED(k);
+        p.chunks += Chunk(b);
+        p.texte += unites * (latin1 ? 1 : 2);
+        // Read back: the record's texts, in order, give the same characters.
+        qsizetype lu = 0;
+        for (const Champ &c : champs) {
+            const QString &t = f.*(c.m);
+            if (commun(c.nom))
+                continue;
+            for (QChar ch : t) {
+                const char16_t v = latin1 ? char16_t(uchar(b[entete + lu])) : reinterpret_cast<const char16_t *>(b + entete)[lu];
+                p.differences += v != ch.unicode();
+                ++lu;
+            }
+        }
+        blocs[std::size_t(i)].bloc = b;
+    }
+    for (FicheBloc &fb : blocs)
+        std::free(fb.bloc);
+    return p;
 }
 
 } // namespace
@@ -192,6 +302,24 @@ int main(int argc, char **argv)
     Ligne("heaps' bytes in use", double(mi.uordblks), nf, "mallinfo2 uordblks");
     Ligne("mmapped blocks", double(mi.hblkhd), nf, "mallinfo2 hblkhd");
     Ligne("resident after malloc_trim(0)", double(trimKb - avantKb) * 1024, nf);
+
+    // A prototype of the record kept as one block holding all its texts (see Prototype): the
+    // record's own part and the blocks' malloc chunks, for each way of storing the texts.
+    std::printf("\nprototype, one block per record (texts as the fields hold them, rows unchanged):\n");
+    const Stockage modes[] = {Stockage::Utf16, Stockage::Utf16Communs, Stockage::Latin1OuUtf16,
+                              Stockage::Latin1OuUtf16Communs};
+    const char *noms[] = {"UTF-16, offsets 32-bit", "UTF-16, values that come back kept once",
+                          "Latin-1 when it can, offsets 16-bit", "  and values that come back kept once"};
+    for (int m = 0; m < 4; ++m) {
+        const Prototype p = Construire(bd.Fiches, champs, modes[m]);
+        const double enregistrement = double(bd.Fiches.size()) * double(sizeof(FicheBloc));
+        const double parFiche = (enregistrement + double(p.chunks) + double(p.communs)) / nf;
+        const double reste = dates / nf + evntsListes / nf + lignesTableau / nf + double(textesLignes.chunks) / nf;
+        std::printf("%-40s record %zu B + block %.1f B (text %.1f B) + kept once %.1f B = %.1f B/record;"
+                    " with the rest (birth dates, events, rows) %.1f B/record; %d texts differ\n",
+                    noms[m], sizeof(FicheBloc), double(p.chunks) / nf, double(p.texte) / nf,
+                    double(p.communs) / nf, parFiche, parFiche + reste, p.differences);
+    }
     std::fflush(stdout);
     ::_exit(0);
 }

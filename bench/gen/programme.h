@@ -26,30 +26,33 @@
 
 namespace benchfen {
 
-// A generated folder of n records and a preferences folder whose file names it (sorted by name,
-// no rank filter, every type shown).
+// Writes into the folder config a preferences file naming the database folder dossBdD (sorted by
+// name, no rank filter, every type shown).
+inline void EcrirePrefs(const QString &config, const QString &dossBdD)
+{
+    App app;
+    app.DossierPref = config + u'/';
+    app.DossBdD = dossBdD;
+    app.AutoCheckUpdt = false;
+    app.Sfx = false;
+    app.DateDuJour = QDateTime::currentDateTime();
+    app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                     QStringLiteral("Fr"), QStringLiteral("Au")};
+    PrefsWinMain pw;
+    pw.Bounds = {20, 60, 860, 640};
+    pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+    pw.HeadingIndex = 2; // sorted by name
+    pw.RankIndex = 13;   // ". . .": no rank filter
+    for (const QString &t : std::as_const(app.DiffTypes))
+        pw.TypeSegments.append({t, false});
+    if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
+        std::fprintf(stderr, "preferences not written\n");
+}
+
+// A generated folder of n records and a preferences folder whose file names it.
 struct Dossier : GenDb::DossierTemp
 {
-    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches)
-    {
-        App app;
-        app.DossierPref = config.path() + u'/';
-        app.DossBdD = path;
-        app.AutoCheckUpdt = false;
-        app.Sfx = false;
-        app.DateDuJour = QDateTime::currentDateTime();
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
-                         QStringLiteral("Fr"), QStringLiteral("Au")};
-        PrefsWinMain pw;
-        pw.Bounds = {20, 60, 860, 640};
-        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
-        pw.HeadingIndex = 2; // sorted by name
-        pw.RankIndex = 13;   // ". . .": no rank filter
-        for (const QString &t : std::as_const(app.DiffTypes))
-            pw.TypeSegments.append({t, false});
-        if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
-            std::fprintf(stderr, "preferences not written\n");
-    }
+    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) { EcrirePrefs(config.path(), path); }
     QTemporaryDir config;
     int fiches = 0;
 };

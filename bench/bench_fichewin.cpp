@@ -9,10 +9,12 @@
 //     text written through the safe writer into a scratch file of the same folder: written,
 //     flushed, synced, renamed, the folder synced), floor_ms; x_floor is the close over it.
 //   BM_OuvrirChiAff: the turnover window opened on the selected row.
-// Each gives the main thread's longest stall (stall_*_ms: the step's own, the window shown
-// included) beside the idle window's own longest stall over half a second right after
-// (idle_stall_ms), and x_idle, the stall over it. Dialogs and sounds go to silent stand-ins;
-// what they were asked is counted (it should be 0).
+// Each gives the step's duration (step_ms) and the main thread's processor time in it
+// (step_cpu_ms: its own work, whatever the machine's other programs take), the main thread's
+// longest stall (stall_*_ms: the step's own, the window shown included) beside the idle window's
+// own longest stall over half a second right after (idle_stall_ms), and x_idle, the stall over
+// it. Dialogs and sounds go to silent stand-ins; what they were asked is counted (it should be
+// 0). QUELLORA_BENCH_DOSSIER keeps the folders between runs (benchfen::LieuPartage).
 #include "app/appshell.h"
 #include "app/fenetres.h"
 #include "app/winmaincommands.h"
@@ -39,6 +41,8 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -57,11 +61,12 @@ void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 1); }
 // The program started over a folder of n records, every window plugged in; made once per size.
 struct Banc
 {
-    explicit Banc(int n) : dossier(benchfen::DossierPartage(n))
+    explicit Banc(int n) : dossier(benchfen::LieuPartage(n))
     {
-        ok = benchfen::Demarrer(programme, dossier, kTimeoutMs, [](WinMain &w) { InstallerFenetres(w, w.Sess()); });
+        ok = benchfen::Demarrer(programme, dossier.config, dossier.fiches, kTimeoutMs,
+                                [](WinMain &w) { InstallerFenetres(w, w.Sess()); });
     }
-    benchfen::Dossier &dossier;
+    benchfen::Lieu dossier;
     benchfen::Programme programme;
     bool ok = false;
 };
@@ -94,6 +99,15 @@ int Ligne(WinMain &w, qint64 i)
     return int((i * 7919) % std::max(1, benchfen::Lignes(w)));
 }
 
+// The main thread's processor time, in ms: the step's own work, whatever the other programs of
+// the machine take from it (waits for the disk are not counted).
+double CpuMs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double Mediane(std::vector<double> v)
 {
     if (v.empty())
@@ -105,7 +119,7 @@ double Mediane(std::vector<double> v)
 
 struct Figures
 {
-    std::vector<double> pas, stall, idle, plancher, rapport;
+    std::vector<double> pas, cpu, stall, idle, plancher, rapport;
 
     void Compter(benchmark::State &state) const
     {
@@ -116,6 +130,7 @@ struct Figures
             state.counters[std::string(nom) + "_max"] = *std::max_element(v.begin(), v.end());
         };
         compter("step_ms", pas);
+        compter("step_cpu_ms", cpu);
         compter("stall_ms", stall);
         compter("idle_stall_ms", idle);
         if (!stall.empty() && !idle.empty())
@@ -132,9 +147,11 @@ bool Mesurer(WinMain &w, StallMeter &meter, Figures &f, const std::function<void
 {
     QElapsedTimer t;
     meter.start();
+    const double cpu0 = CpuMs();
     t.start();
     step();
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    f.cpu.push_back(CpuMs() - cpu0);
     const bool ok = Finir(w);
     f.stall.push_back(meter.stop());
     f.pas.push_back(ms);

@@ -15,8 +15,8 @@
 // (resident memory the filled list added, over the records), peak_B_per_record (its peak).
 // QUELLORA_BENCH_AUTRE=<path of another build's bench_freshstart> starts that program too, in
 // turn with this one, and gives its figures as other_* (a build before a change, run in the same
-// minutes). QUELLORA_BENCH_DOSSIER=<folder> keeps the generated folders there (<folder>/<n>/base
-// and its preferences in <folder>/<n>/config), made at the first run and used again by the next.
+// minutes). QUELLORA_BENCH_DOSSIER=<folder> keeps the generated folders there between runs
+// (benchfen::LieuPartage).
 // Pin the whole run to some cores (taskset -c 4-7): the children inherit it, and the floor uses
 // as many threads as the load.
 #include "app/appshell.h"
@@ -124,37 +124,8 @@ struct Mesure
     int dialogues = 0;
 };
 
-// The folder of n records and its preferences folder: generated for this run, or kept in the
-// folder QUELLORA_BENCH_DOSSIER names.
-struct Dossier
-{
-    QString path;   // ends with "/"
-    QString config;
-    int fiches = 0;
-};
-
-Dossier DossierDe(int n)
-{
-    const QString garde = qEnvironmentVariable("QUELLORA_BENCH_DOSSIER");
-    if (garde.isEmpty()) {
-        const benchfen::Dossier &d = benchfen::DossierPartage(n);
-        return {d.path, d.config.path(), d.fiches};
-    }
-    const QString racine = garde + u'/' + QString::number(n);
-    Dossier d{racine + QStringLiteral("/base/"), racine + QStringLiteral("/config"), 0};
-    if (!QDir(d.path).exists()) {
-        QDir().mkpath(d.config);
-        const GenDb::Stats st = GenDb::Generer(d.path, n);
-        if (!st.ok)
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
-        benchfen::EcrirePrefs(d.config, d.path);
-    }
-    d.fiches = int(QDir(d.path).entryList({QStringLiteral("*.txt")}, QDir::Files).size());
-    return d;
-}
-
 // Spawns programme --demarrer with the folder's configuration and reads its line.
-Mesure Lancer(const std::string &programme, const Dossier &d)
+Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
 {
     Mesure m;
     int tube[2];
@@ -291,7 +262,7 @@ void Compter(benchmark::State &state, const std::string &prefixe, const std::vec
 
 void BM_FreshStart(benchmark::State &state)
 {
-    const Dossier d = DossierDe(int(state.range(0)));
+    const benchfen::Lieu d = benchfen::LieuPartage(int(state.range(0)));
     const QList<QByteArray> chemins = Fichiers(d.path);
     std::vector<std::string> programmes = {QCoreApplication::applicationFilePath().toStdString()};
     if (const char *autre = std::getenv("QUELLORA_BENCH_AUTRE"); autre && *autre)

@@ -769,6 +769,26 @@ TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
     }
 }
 
+// A large index is walked in parts side by side: the first record of the name is still the one
+// found, wherever the parts are cut, and a name no record bears is found nowhere.
+TEST(NameUsed, FirstRecordOfALargeIndex)
+{
+    BaseDonnees bd;
+    bd.Fiches.resize(100000);
+    for (qsizetype i = 0; i < bd.Fiches.size(); ++i)
+        bd.Fiches[i].CP_NomFich = QString::number(i);
+    bd.Fiches[70000].CP_NomFich = "Atelier Dumont";
+    bd.Fiches[99999].CP_NomFich = "ATELIER DUMONT";
+    bd.Fiches[40000].CP_NomFich = "atelier dumont";
+    bd.Fiches[99998].CP_NomFich = "Café Noël";
+    EXPECT_EQ(NoFicheDuNom(bd, "Atelier dumont"), 40000);
+    EXPECT_EQ(NoFicheDuNom(bd, "café noël"), 99998);
+    EXPECT_EQ(NoFicheDuNom(bd, "0"), 0);
+    EXPECT_EQ(NoFicheDuNom(bd, "49999"), 49999);
+    EXPECT_EQ(NoFicheDuNom(bd, "50000"), 50000);
+    EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
+}
+
 TEST_F(FicheStore, BlankTest)
 {
     struct Case

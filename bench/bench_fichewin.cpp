@@ -30,6 +30,7 @@
 #include "windows/winchiaff.h"
 
 #include "gen/benchmain.h"
+#include "gen/mesures.h"
 #include "gen/programme.h"
 #include "gen/silentui.h"
 #include "gen/stallmeter.h"
@@ -81,6 +82,16 @@ Banc &banc(int n)
     return *bancs[n];
 }
 
+// The program of the benchmark's size, or none (the benchmark skipped) when its list was not filled.
+Banc *BancPret(benchmark::State &state)
+{
+    Banc &b = banc(int(state.range(0)));
+    if (b.ok)
+        return &b;
+    state.SkipWithError("list not filled in time");
+    return nullptr;
+}
+
 // Lets the events posted by a step run (the selection of a row, a window's deferred deletion),
 // then waits until the work has ended and the commands are allowed.
 bool Finir(WinMain &w)
@@ -108,14 +119,6 @@ double CpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-double Mediane(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t k = v.size() / 2;
-    return v.size() % 2 ? v[k] : (v[k - 1] + v[k]) / 2;
-}
 
 struct Figures
 {
@@ -126,7 +129,7 @@ struct Figures
         const auto compter = [&state](const char *nom, const std::vector<double> &v) {
             if (v.empty())
                 return;
-            state.counters[std::string(nom)] = Mediane(v);
+            state.counters[std::string(nom)] = mesures::Mediane(v);
             state.counters[std::string(nom) + "_max"] = *std::max_element(v.begin(), v.end());
         };
         compter("step_ms", pas);
@@ -134,7 +137,7 @@ struct Figures
         compter("stall_ms", stall);
         compter("idle_stall_ms", idle);
         if (!stall.empty() && !idle.empty())
-            state.counters["x_idle"] = Mediane(stall) / std::max(0.1, Mediane(idle));
+            state.counters["x_idle"] = mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));
         compter("floor_ms", plancher);
         compter("x_floor", rapport);
         state.counters["dialogs"] = g_dialogues;
@@ -158,14 +161,15 @@ bool Mesurer(WinMain &w, StallMeter &meter, Figures &f, const std::function<void
     return ok;
 }
 
-void BM_OuvrirFiche(benchmark::State &state)
+// A window opened by its main-window button on a row spread over the list, then closed (not
+// timed): the step is the button's click until the work it started has ended.
+void OuvrirFenetre(benchmark::State &state, const std::function<void(WinMain &)> &bouton,
+                   const std::function<bool()> &ouverte, const std::function<void(WinMain &)> &fermer)
 {
-    Banc &b = banc(int(state.range(0)));
-    if (!b.ok) {
-        state.SkipWithError("list not filled in time");
+    Banc *b = BancPret(state);
+    if (!b)
         return;
-    }
-    WinMain &w = *b.programme.win;
+    WinMain &w = *b->programme.win;
     StallMeter meter;
     Figures f;
     g_dialogues = 0;
@@ -173,16 +177,23 @@ void BM_OuvrirFiche(benchmark::State &state)
     for (auto _ : state) {
         w.ListboxFichCP->selectOnly(Ligne(w, ++i));
         Finir(w);
-        if (!Mesurer(w, meter, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); }) || !WinFiche::Existing()) {
-            state.SkipWithError("record window not opened");
+        if (!Mesurer(w, meter, f, [&] { bouton(w); }) || !ouverte()) {
+            state.SkipWithError("window not opened");
             break;
         }
         state.SetIterationTime(f.pas.back() / 1e3);
-        w.Autres.fermerFiche();
+        fermer(w);
         Finir(w);
         f.idle.push_back(meter.idleStall());
     }
     f.Compter(state);
+}
+
+void BM_OuvrirFiche(benchmark::State &state)
+{
+    OuvrirFenetre(
+        state, [](WinMain &w) { w.BevButtEditFichCP_Action(Qt::NoModifier); },
+        [] { return WinFiche::Existing() != nullptr; }, [](WinMain &w) { w.Autres.fermerFiche(); });
 }
 
 // The durable write of a record's bytes, as its close writes them, into a scratch file.
@@ -200,12 +211,10 @@ double PlancherEcriture(const BaseDonnees &bd, int no, const QString &dossier)
 
 void BM_FermerFicheModifiee(benchmark::State &state)
 {
-    Banc &b = banc(int(state.range(0)));
-    if (!b.ok) {
-        state.SkipWithError("list not filled in time");
+    Banc *b = BancPret(state);
+    if (!b)
         return;
-    }
-    WinMain &w = *b.programme.win;
+    WinMain &w = *b->programme.win;
     StallMeter meter;
     Figures f;
     g_dialogues = 0;
@@ -223,7 +232,7 @@ void BM_FermerFicheModifiee(benchmark::State &state)
         fiche->TextFieldCodeClient->setText(QStringLiteral("CL%1-%2").arg(i).arg(fiche->TextFieldCodeClient->text().size()));
         // The floor first in odd iterations, last in even ones.
         if (i % 2)
-            f.plancher.push_back(PlancherEcriture(w.Bd(), no, b.dossier.path));
+            f.plancher.push_back(PlancherEcriture(w.Bd(), no, b->dossier.path));
         const DateHeure ecriteAvant = w.Bd().Fiches.at(no).CP_DateModif;
         if (!Mesurer(w, meter, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); }) || WinFiche::Existing()) {
             state.SkipWithError("record window not closed");
@@ -232,40 +241,20 @@ void BM_FermerFicheModifiee(benchmark::State &state)
         if (w.Bd().Fiches.at(no).CP_DateModif == ecriteAvant)
             std::fprintf(stderr, "record %d: not written?\n", no);
         if (i % 2 == 0)
-            f.plancher.push_back(PlancherEcriture(w.Bd(), no, b.dossier.path));
+            f.plancher.push_back(PlancherEcriture(w.Bd(), no, b->dossier.path));
         f.rapport.push_back(f.pas.back() / f.plancher.back());
         state.SetIterationTime(f.pas.back() / 1e3);
         f.idle.push_back(meter.idleStall());
     }
-    QFile::remove(b.dossier.path + QStringLiteral("plancher.tmp"));
+    QFile::remove(b->dossier.path + QStringLiteral("plancher.tmp"));
     f.Compter(state);
 }
 
 void BM_OuvrirChiAff(benchmark::State &state)
 {
-    Banc &b = banc(int(state.range(0)));
-    if (!b.ok) {
-        state.SkipWithError("list not filled in time");
-        return;
-    }
-    WinMain &w = *b.programme.win;
-    StallMeter meter;
-    Figures f;
-    g_dialogues = 0;
-    qint64 i = 0;
-    for (auto _ : state) {
-        w.ListboxFichCP->selectOnly(Ligne(w, ++i));
-        Finir(w);
-        if (!Mesurer(w, meter, f, [&w] { w.BevButtChiAff_Action(Qt::NoModifier); }) || !WinChiAff::Existing()) {
-            state.SkipWithError("turnover window not opened");
-            break;
-        }
-        state.SetIterationTime(f.pas.back() / 1e3);
-        w.Autres.fermerChiAff();
-        Finir(w);
-        f.idle.push_back(meter.idleStall());
-    }
-    f.Compter(state);
+    OuvrirFenetre(
+        state, [](WinMain &w) { w.BevButtChiAff_Action(Qt::NoModifier); },
+        [] { return WinChiAff::Existing() != nullptr; }, [](WinMain &w) { w.Autres.fermerChiAff(); });
 }
 
 } // namespace

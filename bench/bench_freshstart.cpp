@@ -12,7 +12,8 @@
 //
 // Counters (medians over the iterations, ranges beside them): ready_ms (spawn to filled list),
 // floor_ms, x_floor (each iteration's ready over the floor measured just before it), B_per_record
-// (resident memory the filled list added, over the records), peak_B_per_record (its peak).
+// (resident memory the filled list added, over the records), peak_B_per_record (its peak),
+// stall_ms (the main thread's longest stall from the opening until the disposal thread is done).
 // QUELLORA_BENCH_AUTRE=<path of another build's bench_freshstart> starts that program too, in
 // turn with this one, and gives its figures as other_* (a build before a change, run in the same
 // minutes). QUELLORA_BENCH_DOSSIER=<folder> keeps the generated folders there between runs
@@ -28,14 +29,18 @@
 #include "mainwindow/winmain.h"
 
 #include "gen/benchmain.h"
+#include "gen/mesures.h"
+#include "gen/plancher.h"
 #include "gen/programme.h"
 #include "gen/silentui.h"
+#include "gen/stallmeter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -67,16 +72,6 @@ qint64 MonoNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-qint64 StatusKb(const char *champ)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(champ))
-            return l.mid(int(qstrlen(champ)) + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 // ---- the fresh process ------------------------------------------------------------------------
 
@@ -97,18 +92,24 @@ int Demarrer(int argc, char **argv)
     BrancherShell(*win, shell);
     InstallerFenetres(*win, win->Sess());
     win->resize(win->TailleFenetrePour(WinMainLayout::DesignSize));
-    const qint64 avantKb = StatusKb("VmRSS:");
+    const qint64 avantKb = mesures::StatusKb("VmRSS:");
+    StallMeter meter;
+    meter.start();
     win->Event_Open();
     const int attendues = qEnvironmentVariableIntValue("QUELLORA_BENCH_LIGNES");
     const bool ok = benchfen::Attendre(*win, attendues, kTimeoutMs);
     const qint64 fin = MonoNs();
-    // The memory once what the start-up handed to the disposal thread is freed.
-    for (int i = 0; i < 5000 && Disposal::Pending() > 0; ++i)
-        QThread::msleep(2);
-    std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d ok %d\n",
+    // The memory once what the start-up handed to the disposal thread is freed, the window
+    // answering meanwhile.
+    QElapsedTimer attente;
+    attente.start();
+    while (Disposal::Pending() > 0 && attente.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+    const double stall = meter.stop();
+    std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d\n",
                 static_cast<long long>(fin), static_cast<long long>(avantKb),
-                static_cast<long long>(StatusKb("VmRSS:")), static_cast<long long>(StatusKb("VmHWM:")),
-                benchfen::Lignes(*win), g_dialogues, ok ? 1 : 0);
+                static_cast<long long>(mesures::StatusKb("VmRSS:")), static_cast<long long>(mesures::StatusKb("VmHWM:")),
+                benchfen::Lignes(*win), g_dialogues, static_cast<long long>(stall * 1000), ok ? 1 : 0);
     std::fflush(stdout);
     ::_exit(ok ? 0 : 1); // nothing freed: a program's end is not its start-up
 }
@@ -122,6 +123,7 @@ struct Mesure
     double picParFiche = 0;
     int lignes = 0;
     int dialogues = 0;
+    double stallMs = 0;
 };
 
 // Spawns programme --demarrer with the folder's configuration and reads its line.
@@ -168,10 +170,12 @@ Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
     ::close(tube[0]);
     int statut = 0;
     ::waitpid(pid, &statut, 0);
-    long long readyNs = 0, avantKb = 0, rssKb = 0, hwmKb = 0;
+    long long readyNs = 0, avantKb = 0, rssKb = 0, hwmKb = 0, stallUs = 0;
     int lignes = 0, dialogues = 0, ok = 0;
-    if (std::sscanf(sortie.c_str(), "ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d ok %d",
-                    &readyNs, &avantKb, &rssKb, &hwmKb, &lignes, &dialogues, &ok) == 7 && ok) {
+    if (std::sscanf(sortie.c_str(),
+                    "ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d",
+                    &readyNs, &avantKb, &rssKb, &hwmKb, &lignes, &dialogues, &stallUs, &ok) == 8 && ok) {
+        m.stallMs = double(stallUs) / 1000;
         m.readyMs = double(readyNs - t0) / 1e6;
         m.octetsParFiche = double(rssKb - avantKb) * 1024 / std::max(1, d.fiches);
         m.picParFiche = double(hwmKb - avantKb) * 1024 / std::max(1, d.fiches);
@@ -181,81 +185,12 @@ Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
     return m;
 }
 
-// Every file the load reads, encoded for the system calls.
-QList<QByteArray> Fichiers(const QString &dossier)
-{
-    QList<QByteArray> chemins;
-    for (const QString &sous : {QString(), QStringLiteral("@@_ChiAff/")}) {
-        QDirIterator it(dossier + sous, QDir::Files | QDir::NoSymLinks);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            if (sous.isEmpty() && !f.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-                continue;
-            chemins << QFile::encodeName(f);
-        }
-    }
-    return chemins;
-}
-
-qint64 LirePlage(const QList<QByteArray> &chemins, qsizetype debut, qsizetype fin)
-{
-    std::vector<char> buf(1 << 16);
-    qint64 total = 0;
-    for (qsizetype i = debut; i < fin; ++i) {
-        const int fd = ::open(chemins.at(i).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;)
-            total += n;
-        ::close(fd);
-    }
-    return total;
-}
-
-qsizetype Lister(const QString &dossier)
-{
-    qsizetype n = 0;
-    if (DIR *dir = ::opendir(QFile::encodeName(dossier).constData())) {
-        while (::readdir(dir))
-            ++n;
-        ::closedir(dir);
-    }
-    return n;
-}
-
-// The floor once: both folders listed, every file read whole by one thread per core this process
-// may run on, each over a contiguous run of the files.
-double PlancherMs(const QString &dossier, const QList<QByteArray> &chemins)
-{
-    const int nbThreads = std::max(1, QThread::idealThreadCount());
-    const qsizetype n = chemins.size();
-    const qint64 t0 = MonoNs();
-    benchmark::DoNotOptimize(Lister(dossier) + Lister(dossier + QStringLiteral("@@_ChiAff/")));
-    std::vector<qint64> lus(std::size_t(nbThreads), 0);
-    std::vector<std::thread> threads;
-    for (int k = 1; k < nbThreads; ++k)
-        threads.emplace_back([&, k] { lus[std::size_t(k)] = LirePlage(chemins, n * k / nbThreads, n * (k + 1) / nbThreads); });
-    lus[0] = LirePlage(chemins, 0, n / nbThreads);
-    for (std::thread &t : threads)
-        t.join();
-    benchmark::DoNotOptimize(lus.data());
-    return double(MonoNs() - t0) / 1e6;
-}
-
-double Mediane(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t k = v.size() / 2;
-    return v.size() % 2 ? v[k] : (v[k - 1] + v[k]) / 2;
-}
 
 void Compter(benchmark::State &state, const std::string &prefixe, const std::vector<double> &v)
 {
     if (v.empty())
         return;
-    state.counters[prefixe] = Mediane(v);
+    state.counters[prefixe] = mesures::Mediane(v);
     state.counters[prefixe + "_min"] = *std::min_element(v.begin(), v.end());
     state.counters[prefixe + "_max"] = *std::max_element(v.begin(), v.end());
 }
@@ -263,20 +198,20 @@ void Compter(benchmark::State &state, const std::string &prefixe, const std::vec
 void BM_FreshStart(benchmark::State &state)
 {
     const benchfen::Lieu d = benchfen::LieuPartage(int(state.range(0)));
-    const QList<QByteArray> chemins = Fichiers(d.path);
+    const QList<QByteArray> chemins = plancher::Fichiers(d.path);
     std::vector<std::string> programmes = {QCoreApplication::applicationFilePath().toStdString()};
     if (const char *autre = std::getenv("QUELLORA_BENCH_AUTRE"); autre && *autre)
         programmes.emplace_back(autre);
-    std::vector<double> plancher, pret[2], rapport[2], parFiche[2], pic[2];
+    std::vector<double> plancher, pret[2], rapport[2], parFiche[2], pic[2], stall[2];
     int lignes = 0, dialogues = 0;
     qint64 tour = 0;
-    PlancherMs(d.path, chemins); // the files in the page cache, as the runs below find them
+    plancher::UneFoisMs(d.path, chemins); // the files in the page cache, as the runs below find them
     for (auto _ : state) {
         // This build and the other one in turn, each right after its own floor; which goes
         // first alternates from one iteration to the next.
         for (std::size_t j = 0; j < programmes.size(); ++j) {
             const std::size_t p = (j + std::size_t(tour)) % programmes.size();
-            const double pl = PlancherMs(d.path, chemins);
+            const double pl = plancher::UneFoisMs(d.path, chemins);
             const Mesure m = Lancer(programmes[p], d);
             if (m.readyMs < 0 || m.lignes != d.fiches) {
                 state.SkipWithError("the fresh process did not fill the list");
@@ -287,6 +222,7 @@ void BM_FreshStart(benchmark::State &state)
             rapport[p].push_back(m.readyMs / pl);
             parFiche[p].push_back(m.octetsParFiche);
             pic[p].push_back(m.picParFiche);
+            stall[p].push_back(m.stallMs);
             lignes = m.lignes;
             dialogues += m.dialogues;
             if (p == 0)
@@ -300,8 +236,9 @@ void BM_FreshStart(benchmark::State &state)
     for (std::size_t p = 0; p < programmes.size(); ++p) {
         Compter(state, std::string(prefixes[p]) + "ready_ms", pret[p]);
         Compter(state, std::string(prefixes[p]) + "x_floor", rapport[p]);
-        state.counters[std::string(prefixes[p]) + "B_per_record"] = Mediane(parFiche[p]);
-        state.counters[std::string(prefixes[p]) + "peak_B_per_record"] = Mediane(pic[p]);
+        state.counters[std::string(prefixes[p]) + "B_per_record"] = mesures::Mediane(parFiche[p]);
+        state.counters[std::string(prefixes[p]) + "peak_B_per_record"] = mesures::Mediane(pic[p]);
+        Compter(state, std::string(prefixes[p]) + "stall_ms", stall[p]);
     }
     state.counters["rows"] = lignes;
     state.counters["dialogs"] = dialogues;

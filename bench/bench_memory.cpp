@@ -13,6 +13,7 @@
 // Not a timed benchmark: it prints a table and exits. Pin it to some cores (taskset) so the
 // load's threads are those of the program on those cores.
 #include "gen/gendb.h"
+#include "gen/mesures.h"
 #include "session/listthread.h"
 #include "store/evenements.h"
 #include "store/load.h"
@@ -34,16 +35,6 @@
 
 namespace {
 
-qint64 StatusKb(const char *champ)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(champ))
-            return l.mid(int(qstrlen(champ)) + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 // The malloc chunk of an allocation: its usable size and the chunk's own header.
 qint64 Chunk(const void *p)
@@ -202,13 +193,13 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "generating %d records...\n", n);
     GenDb::DossierTemp dossier(n);
     malloc_trim(0);
-    const qint64 avantKb = StatusKb("VmRSS:");
+    const qint64 avantKb = mesures::StatusKb("VmRSS:");
 
     BaseDonnees bd;
     Store::FichsASignaler signales = Store::LireTsFichs(bd, dossier.path);
     Store::LireMarques(bd, dossier.path);
     Store::LireEvnts(bd, dossier.path, signales);
-    const qint64 chargeKb = StatusKb("VmRSS:");
+    const qint64 chargeKb = mesures::StatusKb("VmRSS:");
 
     Recherche::Params params;
     ListBuildOptions opts;
@@ -219,10 +210,10 @@ int main(int argc, char **argv)
     tri.column = Store::ColNomEts;
     TrierLignes(res, tri);
     const QList<ListRow> &lignes = res.sortedRows;
-    const qint64 listeKb = StatusKb("VmRSS:");
+    const qint64 listeKb = mesures::StatusKb("VmRSS:");
     const struct mallinfo2 mi = mallinfo2();
     malloc_trim(0);
-    const qint64 trimKb = StatusKb("VmRSS:");
+    const qint64 trimKb = mesures::StatusKb("VmRSS:");
 
     const double nf = double(std::max<qsizetype>(1, bd.Fiches.size()));
     std::printf("records: %lld, persons: %d, rows: %lld, sizeof(Fiche) %zu, sizeof(ListRow) %zu\n",

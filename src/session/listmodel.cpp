@@ -403,8 +403,16 @@ int FicheListModel::recordNumberOf(const Row &r)
 int FicheListModel::rowOfRecord(int noFiche) const
 {
     const QString wanted = QString::number(noFiche);
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
-        if (m_rows.at(i).cell(Store::ColNoFiche) == wanted)
+    // A row whose text is that of a number from 0 up has that number as its key: the key, kept
+    // in the row itself, is looked at first, so a walk over 200,000 rows reads the text of the
+    // rows that may hold it alone.
+    const bool parCle = noFiche >= 0;
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        const Row &r = m_rows.at(i);
+        if (parCle && (r.no.notNumber || r.no.value != noFiche))
+            continue;
+        if (r.cell(Store::ColNoFiche) == wanted)
             return int(i);
+    }
     return -1;
 }

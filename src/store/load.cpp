@@ -1,6 +1,7 @@
 #include "store/load.h"
 
 #include "common/dbnames.h"
+#include "common/heaps.h"
 #include "common/parts.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
@@ -13,7 +14,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -338,8 +338,10 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
     lot.noms.reserve(n);
     lot.bruts.reserve(n);
     lot.plies.reserve(n);
+    quintptr tas = 0;
     for (qsizetype i = lot.debutBrut; i < lot.finBrut; ++i) {
         QString nom = nomDecode(bruts.vue(i));
+        Heaps::AskHugePages(nom.constData(), tas);
         if (!estFichFiche(nom))
             continue;
         // A name that is not valid in the system's encoding (UTF-8) has no text that leads back
@@ -403,6 +405,7 @@ struct Lecteur
     HeureLocale heure;
     QByteArray tampon, nomChiAffSys;
     TextesCommuns communs;
+    quintptr tas = 0; // the heap last asked to be backed by huge pages
 };
 
 // The turnover file's suffix after the record name, as the system has it.
@@ -426,6 +429,7 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
 
     Fiche &f = dest[i];
     LireFiche(f, l.lu.texte, t.naiss, &l.communs, false);
+    Heaps::AskHugePages(f.CPEtsNom.constData(), l.tas);
     f.CP_NomFich = lot.plies.at(j).nomFiche;
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
     f.NomFichDisque = nom;
@@ -546,31 +550,9 @@ void reserverIndex(QList<Fiche> &fiches, qsizetype n)
 
 } // namespace
 
-namespace {
-
-// A large load takes half a gigabyte of new memory in small pieces on several threads, and glibc
-// grows each thread's heap a few pages at a time, one mprotect and its page-table work each
-// (some 73,000 for 200,000 records). Growing it 32 MB at a time takes that down to a few dozen;
-// pages not yet touched cost nothing, and the index held afterwards grows by about 1%. Setting
-// one of these turns off glibc's own tuning of the other two, so they are set to the values that
-// tuning reaches once large blocks come and go (the list's rows, its sorts): such blocks are then
-// reused rather than mapped and faulted in afresh each time. Set once for the process.
-void HeapsByLargeSteps()
-{
-#ifdef __GLIBC__
-    static const bool fait = [] {
-        return ::mallopt(M_TOP_PAD, 32 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
-            && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
-    }();
-    (void)fait;
-#endif
-}
-
-} // namespace
-
 FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 {
-    HeapsByLargeSteps();
+    Heaps::GrowByLargeSteps();
     FichsASignaler signales;
     QStringList &ilisibles = signales.illisibles;
     const QString dossier = avecSlash(dossBdD);

@@ -744,6 +744,51 @@ TEST_F(FicheStore, NameUsedIgnoresLetterCase)
     EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
 }
 
+// The first record whose name equals the one asked for, letter case ignored, exactly as
+// QString's own comparison decides it: names whose letters fold to others of another length,
+// titlecase letters, characters beyond the BMP and names of the same length that differ.
+TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
+{
+    const QStringList noms = {"Straße", "STRASSE", "İstanbul", "istanbul", "ǅemal", "ǆEMAL", "𐐀bc", "𐐨BC",
+                              "Acme", "ACME", "acmé", "Acm", "", "Ａｃｍｅ", "ß", "SS"};
+    BaseDonnees bd;
+    for (const QString &n : noms) {
+        Fiche f;
+        f.CP_NomFich = n;
+        bd.Fiches.append(f);
+    }
+    QStringList demandes = noms;
+    demandes << "strasse" << "straße" << "ISTANBUL" << "Ǆemal" << "𐐨bc" << "acme" << "ACMÉ" << "ａｃｍｅ" << "s";
+    for (const QString &d : std::as_const(demandes)) {
+        SCOPED_TRACE(d.toStdString());
+        int attendu = -1;
+        for (int i = 0; i < noms.size() && attendu < 0; ++i)
+            if (QString::compare(noms.at(i), d, Qt::CaseInsensitive) == 0)
+                attendu = i;
+        EXPECT_EQ(NoFicheDuNom(bd, d), attendu);
+    }
+}
+
+// A large index is walked in parts side by side: the first record of the name is still the one
+// found, wherever the parts are cut, and a name no record bears is found nowhere.
+TEST(NameUsed, FirstRecordOfALargeIndex)
+{
+    BaseDonnees bd;
+    bd.Fiches.resize(100000);
+    for (qsizetype i = 0; i < bd.Fiches.size(); ++i)
+        bd.Fiches[i].CP_NomFich = QString::number(i);
+    bd.Fiches[70000].CP_NomFich = "Atelier Dumont";
+    bd.Fiches[99999].CP_NomFich = "ATELIER DUMONT";
+    bd.Fiches[40000].CP_NomFich = "atelier dumont";
+    bd.Fiches[99998].CP_NomFich = "Café Noël";
+    EXPECT_EQ(NoFicheDuNom(bd, "Atelier dumont"), 40000);
+    EXPECT_EQ(NoFicheDuNom(bd, "café noël"), 99998);
+    EXPECT_EQ(NoFicheDuNom(bd, "0"), 0);
+    EXPECT_EQ(NoFicheDuNom(bd, "49999"), 49999);
+    EXPECT_EQ(NoFicheDuNom(bd, "50000"), 50000);
+    EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
+}
+
 TEST_F(FicheStore, BlankTest)
 {
     struct Case

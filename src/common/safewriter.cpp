@@ -176,6 +176,16 @@ int RemoveAbandoned(int dirFd)
     return n;
 }
 
+int RemoveAbandoned(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int n = RemoveAbandoned(fd);
+    ::close(fd);
+    return n;
+}
+
 int RemoveAbandoned(int dirFd, const QList<QByteArray> &names)
 {
     int n = 0;

@@ -36,6 +36,8 @@ bool Abandoned(qint64 pid, const struct stat &st);
 // Removes from the open folder dirFd the regular files with a temporary name that were
 // abandoned; the folder is synced when one was removed. Returns how many were removed.
 int RemoveAbandoned(int dirFd);
+// The same for the folder at that path (nothing when it cannot be opened).
+int RemoveAbandoned(const QString &folder);
 // The same among names, those of the folder's files its caller has listed already.
 int RemoveAbandoned(int dirFd, const QList<QByteArray> &names);
 

@@ -797,9 +797,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     if (!tempsBdD.isEmpty())
         TempFiles::RemoveAbandoned(dos.fd(), tempsBdD);
     // The list files' folder is written the same way.
-    const DossOuvert parametres(QFile::encodeName(dossier + DbNames::DossParametres), true);
-    if (parametres.ok())
-        TempFiles::RemoveAbandoned(parametres.fd());
+    TempFiles::RemoveAbandoned(dossier + DbNames::DossParametres);
     return signales;
 }
 namespace {

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileDevice>
 #include <QStandardPaths>
@@ -150,6 +151,21 @@ TEST_F(Prefs, NoFileGivesEveryDefaultAndAsksForTheAboutWindow)
     EXPECT_EQ(win.ColumnWidths, designWindow().ColumnWidths);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(beeps(), 0);
+}
+
+// A save stopped by a crash may leave its temporary file beside the preferences: the next start
+// removes it when the process that made it no longer runs.
+TEST_F(Prefs, ATemporaryFileOfAStoppedSaveIsRemoved)
+{
+    QProcess fini;
+    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(fini.waitForStarted());
+    const QString reste = QStringLiteral(".~quellora-%1-0.tmp").arg(fini.processId());
+    ASSERT_TRUE(fini.waitForFinished());
+    writeBytes(tmp.path() + u'/' + reste, "prefs");
+    writeBytes(tmp.path() + QStringLiteral("/.autre"), "x");
+    app.PrefsCharger(win);
+    EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral(".autre")});
 }
 
 TEST_F(Prefs, EmptyFileIsAFileWithoutLines)

@@ -345,6 +345,8 @@ bool SafeWriter::prepareIn(Pending &p, bool named) const
     };
     p.m_error = 0;
     p.m_written = 0;
+    if (p.m_fd >= 0) // an unnamed file that could not be named: written again under a name
+        ::close(std::exchange(p.m_fd, -1));
     // A file that replaces another is made readable by its owner alone until it has the
     // other's permissions: access codes are never more open, even for a moment, than the file
     // they replace. A new file takes what the folder's defaults and the umask give.
@@ -393,7 +395,7 @@ bool SafeWriter::prepareIn(Pending &p, bool named) const
     return true;
 }
 
-bool SafeWriter::Prepare(Pending &p, const QString &path, const QByteArray &data) const
+bool SafeWriter::Prepare(Pending &p, const QString &path, const QByteArray &data, bool writableOnly) const
 {
     p = Pending();
     p.m_path = path;
@@ -424,7 +426,7 @@ bool SafeWriter::Prepare(Pending &p, const QString &path, const QByteArray &data
             return false;
         }
         // A file we may not write is not replaced behind its permissions' back.
-        if (::faccessat(p.m_dir, p.m_name.constData(), W_OK, 0) != 0) {
+        if (writableOnly && ::faccessat(p.m_dir, p.m_name.constData(), W_OK, 0) != 0) {
             p.m_error = errno;
             return false;
         }

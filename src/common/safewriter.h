@@ -115,8 +115,10 @@ public:
     };
     // Writes data for the file at path (a link followed) into a new file of its folder that has
     // no name yet (or a temporary one), with the target's permissions, and syncs it. False (see
-    // Error) when that failed; nothing is then left.
-    bool Prepare(Pending &p, const QString &path, const QByteArray &data) const;
+    // Error) when that failed; nothing is then left. With writableOnly, an existing file we may
+    // not write is refused (EACCES), as WriteWhole does; without, it is replaced all the same,
+    // keeping its permissions (an access file set read-only on a web host).
+    bool Prepare(Pending &p, const QString &path, const QByteArray &data, bool writableOnly = true) const;
     // Puts the new contents in the target's place (a temporary name, then rename(2)). False
     // when that failed: the target is as it was. The folder is not synced here.
     bool Replace(Pending &p) const;

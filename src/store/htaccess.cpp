@@ -134,7 +134,7 @@ QStringList EcrireLot(const QList<Ecriture> &lot)
             if (QFileInfo(e.chemin).canonicalFilePath().isEmpty())
                 manquant[size_t(k)] = 1;
             else
-                ecrivain.Prepare(attente[size_t(k)], e.chemin, e.contenu);
+                ecrivain.Prepare(attente[size_t(k)], e.chemin, e.contenu, false);
         });
 
         // 2. Folder by folder, in parallel: each new file takes its target's place, then the

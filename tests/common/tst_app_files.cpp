@@ -379,15 +379,10 @@ void fillLeaving(const QString &filler, qint64 keepFree)
 
 TEST(SauvTxtDiskFullChild, DISABLED_InPrivateMount)
 {
-    QTemporaryDir mountPoint;
-    ASSERT_TRUE(mountPoint.isValid());
-    const QByteArray mp = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
-        std::printf("CHILD-CANNOT-MOUNT\n");
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
         GTEST_SKIP();
-    }
-    struct Unmount { QByteArray p; ~Unmount() { ::umount2(p.constData(), MNT_DETACH); } } unmount{mp};
-    const QString dir = mountPoint.path() + u'/';
+    const QString dir = tmpfs.Dossier();
     testsupport::resetFakeUi();
 
     const QByteArray old = QByteArray(3000, 'o') + "\r\n";

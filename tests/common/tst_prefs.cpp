@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileDevice>
 #include <QStandardPaths>
@@ -157,11 +156,7 @@ TEST_F(Prefs, NoFileGivesEveryDefaultAndAsksForTheAboutWindow)
 // removes it when the process that made it no longer runs.
 TEST_F(Prefs, ATemporaryFileOfAStoppedSaveIsRemoved)
 {
-    QProcess fini;
-    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
-    ASSERT_TRUE(fini.waitForStarted());
-    const QString reste = QStringLiteral(".~quellora-%1-0.tmp").arg(fini.processId());
-    ASSERT_TRUE(fini.waitForFinished());
+    const QString reste = QStringLiteral(".~quellora-%1-0.tmp").arg(testsupport::PidTermine());
     writeBytes(tmp.path() + u'/' + reste, "prefs");
     writeBytes(tmp.path() + QStringLiteral("/.autre"), "x");
     app.PrefsCharger(win);

@@ -6,6 +6,7 @@
 #include "failingwriter.h"
 #include "printers.h"
 #include "testfiles.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -214,11 +214,7 @@ TEST(TempFiles, NamesAreRecognisedWithTheirProcess)
 TEST_F(SafeWriterTest, OnlyTheTemporaryFilesOfAWriterThatNoLongerRunsAreRemoved)
 {
     // A process that has ended: its number names no process now (or a later one).
-    QProcess fini;
-    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
-    ASSERT_TRUE(fini.waitForStarted());
-    const qint64 mort = fini.processId();
-    ASSERT_TRUE(fini.waitForFinished());
+    const qint64 mort = testsupport::PidTermine();
     ASSERT_GT(mort, 0);
     const QString deMort = QStringLiteral(".~quellora-%1-0.tmp").arg(mort);
     const QString deMortHt = QStringLiteral(".ht.~quellora-%1-3.tmp").arg(mort);

@@ -302,19 +302,11 @@ TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
 
 TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
 {
-    QTemporaryDir mountPoint;
-    ASSERT_TRUE(mountPoint.isValid());
-    const QByteArray mp = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
-        std::printf("CHILD-CANNOT-MOUNT\n");
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
         GTEST_SKIP();
-    }
-    struct Unmount
-    {
-        QByteArray p;
-        ~Unmount() { ::umount2(p.constData(), MNT_DETACH); }
-    } unmount{mp};
-    const QString dir = mountPoint.path() + u'/';
+    const QByteArray mp = tmpfs.Point();
+    const QString dir = tmpfs.Dossier();
     App app;
     app.Sfx = false;
     app.DossBdD = dir;
@@ -373,19 +365,10 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
 // there is room again the quit writes the record, with the new format, and the brand list.
 TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
 {
-    QTemporaryDir mountPoint;
-    ASSERT_TRUE(mountPoint.isValid());
-    const QByteArray mp = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
-        std::printf("CHILD-CANNOT-MOUNT\n");
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
         GTEST_SKIP();
-    }
-    struct Unmount
-    {
-        QByteArray p;
-        ~Unmount() { ::umount2(p.constData(), MNT_DETACH); }
-    } unmount{mp};
-    const QString dir = mountPoint.path() + u'/';
+    const QString dir = tmpfs.Dossier();
     QTemporaryDir config;
     App app;
     app.Sfx = false;

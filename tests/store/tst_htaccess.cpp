@@ -291,6 +291,10 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     ASSERT_TRUE(QFile::link(Acces(QStringLiteral("real/.htaccess")), Acces(QStringLiteral("a/.htlink"))));
     const QString longNom = QStringLiteral(".ht") + QString(250, u'x');
     Ecrire(QStringLiteral("c/") + longNom, "old c\r\n");
+    // Set read-only, as web hosts advise: replaced all the same, and read-only still.
+    Ecrire(QStringLiteral("d/.htaccess"), "old d\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Acces(QStringLiteral("d/.htaccess")),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     const QList<HtAccess::Ecriture> lot = {
         {Acces(QStringLiteral("a/.htaccess")), "new a\r\n"},
@@ -298,6 +302,7 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
         {Acces(QStringLiteral("a/.htlink")), "new real\r\n"},
         {Acces(QStringLiteral("c/") + longNom), "new c\r\n"},
         {Acces(QStringLiteral("gone/.htaccess")), "new gone\r\n"},
+        {Acces(QStringLiteral("d/.htaccess")), "new d\r\n"},
     };
     const QStringList raisons = HtAccess::EcrireLot(lot);
     ASSERT_EQ(raisons.size(), lot.size());
@@ -306,6 +311,12 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     EXPECT_TRUE(raisons.at(2).isEmpty());
     EXPECT_TRUE(raisons.at(3).isEmpty());
     EXPECT_EQ(raisons.at(4), qt_error_string(ENOENT));
+    EXPECT_TRUE(raisons.at(5).isEmpty());
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("d/.htaccess"))), QByteArray("new d\r\n"));
+    EXPECT_EQ(QFile::permissions(Acces(QStringLiteral("d/.htaccess")))
+                  & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                     | QFile::WriteOther),
+              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 
     EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("new a\r\n"));
     EXPECT_EQ(readBytes(Acces(QStringLiteral("b/.htpasswd"))), QByteArray("new b\r\n"));

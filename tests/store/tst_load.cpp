@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -436,11 +435,7 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
     writeBytes(m_folder + "@@_FichsSupp/Charlie_$ 2024-03-01 10'00'00.txt", "c\r\n");
     lier(m_folder + "@@_FichsSupp/Charlie_$ 2024-03-01 10'00'00.txt", ca + "Charlie_$.txt");
     // ... or, for good, its temporary name, left by a writer that no longer runs.
-    QProcess fini;
-    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
-    ASSERT_TRUE(fini.waitForStarted());
-    const QString temp = QStringLiteral(".~quellora-%1-0.tmp").arg(fini.processId());
-    ASSERT_TRUE(fini.waitForFinished());
+    const QString temp = QStringLiteral(".~quellora-%1-0.tmp").arg(testsupport::PidTermine());
     writeBytes(ca + "Echo_$.txt", "e\r\n");
     lier(ca + "Echo_$.txt", ca + temp);
     // Tables of no record that are no such name: kept.
@@ -471,11 +466,7 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
 // and its list files' folder; a running writer's, and every other file, stay.
 TEST_F(Load, TheTemporaryFilesOfAStoppedWriterAreRemoved)
 {
-    QProcess fini;
-    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
-    ASSERT_TRUE(fini.waitForStarted());
-    const qint64 mort = fini.processId();
-    ASSERT_TRUE(fini.waitForFinished());
+    const qint64 mort = testsupport::PidTermine();
     writeBytes(m_folder + "Acme.txt", crlf(fichierValide("Acme", "A")));
     ASSERT_TRUE(QDir(m_folder).mkpath("@@_Parametres"));
     const QStringList restes{QStringLiteral(".~quellora-%1-0.tmp").arg(mort), QStringLiteral(".~quellora-%1.tmp").arg(mort)};

@@ -1,12 +1,16 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
+
+#include <sys/mount.h>
 
 namespace testsupport {
 
@@ -71,6 +75,42 @@ QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, 
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
     return {};
+}
+
+PetitTmpfs::PetitTmpfs(const char *options)
+{
+    m_ok = m_point.isValid() && ::mount("tmpfs", Point().constData(), "tmpfs", 0, options) == 0;
+    if (!m_ok) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        std::fflush(stdout);
+    }
+}
+
+PetitTmpfs::~PetitTmpfs()
+{
+    if (m_ok)
+        ::umount2(Point().constData(), MNT_DETACH);
+}
+
+QString PetitTmpfs::Dossier() const
+{
+    return m_point.path() + u'/';
+}
+
+QByteArray PetitTmpfs::Point() const
+{
+    return QFile::encodeName(m_point.path());
+}
+
+qint64 PidTermine()
+{
+    QProcess fini;
+    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
+    if (!fini.waitForStarted())
+        return 0;
+    const qint64 pid = fini.processId();
+    fini.waitForFinished();
+    return pid;
 }
 
 } // namespace testsupport

@@ -495,6 +495,16 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
 
 // ---- what a stopped write left ------------------------------------------------------------------
 
+// The name of a record's turnover file as the system has it (from the name its file was read
+// under).
+QByteArray nomChiAff(const Fiche &f)
+{
+    QByteArray n = QFile::encodeName(f.NomFichDisque);
+    n.chop(4);
+    n.append(kSuffixeChiAff);
+    return n;
+}
+
 // A turnover file without a record may be what a stop left in the middle of a rename
 // (App::RenomFiche) or a deletion (SuppFichiersFiche): the table got its new name, or its name
 // in the trash or a temporary one, beside the old one, and the record file moved or went, but
@@ -504,7 +514,7 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
 // removed, so it can never lend a table to a record later given its name. On a file system that
 // ignores letter case, a table whose name differs from its record's only in letter case (a stop
 // between the two renames of "acme" to "Acme") is the record's: it is read as such.
-void rangerChiAff(BaseDonnees &bd, qsizetype base, const QString &dossier, const DossOuvert &dosChiAff,
+void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dosChiAff,
                   const QList<QByteArray> &orphelins, const QList<QByteArray> &tempsChiAff,
                   const QHash<QByteArrayView, qsizetype> &fichsChiAff)
 {
@@ -514,12 +524,6 @@ void rangerChiAff(BaseDonnees &bd, qsizetype base, const QString &dossier, const
     bool retire = false;
     TexteLu lu;
     QByteArray tampon;
-    const auto nomChiAff = [](const Fiche &f) {
-        QByteArray n = QFile::encodeName(f.NomFichDisque);
-        n.chop(4);
-        n.append(kSuffixeChiAff);
-        return n;
-    };
     for (const QByteArray &o : orphelins) {
         struct stat so{};
         if (::fstatat(fdCA, o.constData(), &so, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(so.st_mode))
@@ -533,7 +537,7 @@ void rangerChiAff(BaseDonnees &bd, qsizetype base, const QString &dossier, const
 
         // The other names it may have: a record's turnover file holding the same text...
         bool autreNom = false;
-        for (qsizetype i = base; i < bd.Fiches.size() && !autreNom; ++i) {
+        for (qsizetype i = 0; i < bd.Fiches.size() && !autreNom; ++i) {
             const Fiche &f = bd.Fiches.at(i);
             if (f.ChiAffAutreFiche || f.CP_ChiAff.size() != texte.size() || f.CP_ChiAff != texte
                 || f.NomFichDisque.isEmpty())
@@ -566,7 +570,7 @@ void rangerChiAff(BaseDonnees &bd, qsizetype base, const QString &dossier, const
         // A record of the same name in other letters, without a table of its own, whose table
         // name the folder finds as this very file.
         const QString nomFiche = QFile::decodeName(o.chopped(kSuffixeChiAff.size()));
-        for (qsizetype i = base; i < bd.Fiches.size(); ++i) {
+        for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
             Fiche &f = bd.Fiches[i];
             if (f.ChiAffAutreFiche || !f.CP_ChiAff.isEmpty() || f.NomFichDisque.isEmpty()
                 || f.CP_NomFich.size() != nomFiche.size() || f.CP_NomFich.compare(nomFiche, Qt::CaseInsensitive) != 0)
@@ -776,7 +780,13 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
         bd.Fiches.resize(j);
     }
 
-    // What a stopped write left: turnover files under a second name, temporary files.
+    // What a stopped write left: turnover files under a second name, temporary files. The
+    // records already in the index before this load have their tables too.
+    for (qsizetype i = 0; i < base; ++i) {
+        const auto pris = fichsChiAff.constFind(nomChiAff(bd.Fiches.at(i)));
+        if (pris != fichsChiAff.constEnd() && !bd.Fiches.at(i).NomFichDisque.isEmpty())
+            prisesChiAff[std::size_t(*pris)] = 1;
+    }
     QList<QByteArray> orphelins, tempsChiAff, tempsBdD;
     for (qsizetype i = 0; i < chiAff.size(); ++i) {
         const QByteArrayView v = chiAff.vue(i);
@@ -786,7 +796,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
             orphelins.append(v.toByteArray());
     }
     if (!orphelins.isEmpty())
-        rangerChiAff(bd, base, dossier, dosChiAff, orphelins, tempsChiAff, fichsChiAff);
+        rangerChiAff(bd, dossier, dosChiAff, orphelins, tempsChiAff, fichsChiAff);
     if (!tempsChiAff.isEmpty())
         TempFiles::RemoveAbandoned(dosChiAff.fd(), tempsChiAff);
     for (qsizetype i = 0; i < bruts.size(); ++i) {

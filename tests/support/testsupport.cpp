@@ -11,6 +11,10 @@
 #include <utility>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace testsupport {
 
@@ -104,12 +108,15 @@ QByteArray PetitTmpfs::Point() const
 
 qint64 PidTermine()
 {
-    QProcess fini;
-    fini.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
-    if (!fini.waitForStarted())
+    // A plain fork, which the sanitizers follow (they do not see into QProcess's way of starting).
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    if (pid < 0)
         return 0;
-    const qint64 pid = fini.processId();
-    fini.waitForFinished();
+    int etat = 0;
+    while (::waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
+    }
     return pid;
 }
 

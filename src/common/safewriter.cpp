@@ -136,10 +136,7 @@ bool Abandoned(qint64 pid, const struct stat &st)
     return debut >= 0 && debut > qint64(st.st_ctim.tv_sec) + 2;
 }
 
-namespace {
-
-// Removes name from dirFd when it is an abandoned temporary file; true when it was removed.
-bool retirerSiAbandonne(int dirFd, const char *name)
+bool RemoveIfAbandoned(int dirFd, const char *name)
 {
     qint64 pid = 0;
     if (!IsName(QByteArrayView(name), &pid))
@@ -149,8 +146,6 @@ bool retirerSiAbandonne(int dirFd, const char *name)
         return false;
     return ::unlinkat(dirFd, name, 0) == 0;
 }
-
-} // namespace
 
 int RemoveAbandoned(int dirFd)
 {
@@ -167,7 +162,7 @@ int RemoveAbandoned(int dirFd)
     while (const dirent *e = ::readdir(dir)) {
         if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
             continue;
-        if (e->d_name[0] == '.' && retirerSiAbandonne(::dirfd(dir), e->d_name))
+        if (e->d_name[0] == '.' && RemoveIfAbandoned(::dirfd(dir), e->d_name))
             ++n;
     }
     if (n > 0)
@@ -190,7 +185,7 @@ int RemoveAbandoned(int dirFd, const QList<QByteArray> &names)
 {
     int n = 0;
     for (const QByteArray &name : names)
-        if (retirerSiAbandonne(dirFd, name.constData()))
+        if (RemoveIfAbandoned(dirFd, name.constData()))
             ++n;
     if (n > 0)
         SafeWriter::SyncOpenFolder(dirFd);
@@ -300,7 +295,9 @@ qint64 SafeWriter::WriteBytes(int fd, const QByteArray &data) const
 
 bool SafeWriter::SyncFile(int fd) const
 {
-    return ::fsync(fd) == 0;
+    // The data and what reading it needs (its size); the permissions set before ride with the
+    // folder's sync that follows the rename, which commits the file system's journal.
+    return ::fdatasync(fd) == 0;
 }
 
 int SafeWriter::LinkAt(int fromDir, const char *from, int toDir, const char *to, int flags) const

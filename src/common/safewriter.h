@@ -33,6 +33,10 @@ bool IsName(QByteArrayView name, qint64 *pid = nullptr);
 // the file was last changed (the number was given again).
 bool Abandoned(qint64 pid, const struct stat &st);
 
+// Removes the file name of the open folder dirFd when it is a regular file with a temporary name
+// that was abandoned; true when it was removed (the folder is not synced).
+bool RemoveIfAbandoned(int dirFd, const char *name);
+
 // Removes from the open folder dirFd the regular files with a temporary name that were
 // abandoned; the folder is synced when one was removed. Returns how many were removed.
 int RemoveAbandoned(int dirFd);
@@ -95,6 +99,8 @@ public:
         int Error() const { return m_error; }
         // The folder that holds the target (a link followed), for its sync.
         const QString &Folder() const { return m_folder; }
+        // The target existed when the new contents were made.
+        bool Existed() const { return m_existed; }
 
     private:
         friend class SafeWriter;
@@ -128,7 +134,7 @@ public:
 protected:
     // Writes data through the open file; returns the count written, or -1 with errno set.
     virtual qint64 WriteBytes(int fd, const QByteArray &data) const;
-    // Syncs the file's data and status to the disk.
+    // Syncs the file's data to the disk (fdatasync).
     virtual bool SyncFile(int fd) const;
     // The link(2) of the writer (linkat with its arguments); 0 or -1 with errno set. Tests make
     // it fail as on a file system without hard links.

@@ -80,7 +80,6 @@ void RetirerRestes(const QString &dossier)
     const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    TempFiles::RemoveAbandoned(fd);
     const int copie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     DIR *dir = copie >= 0 ? ::fdopendir(copie) : nullptr;
     if (!dir && copie >= 0)
@@ -91,6 +90,12 @@ void RetirerRestes(const QString &dossier)
         const dirent *e = ::readdir(dir);
         if (!e)
             break;
+        if (e->d_name[0] != '.' || (e->d_type != DT_REG && e->d_type != DT_UNKNOWN))
+            continue;
+        if (TempFiles::IsName(e->d_name)) {
+            retire = TempFiles::RemoveIfAbandoned(fd, e->d_name) || retire;
+            continue;
+        }
         const QByteArrayView nom(e->d_name);
         const qsizetype ql = nom.lastIndexOf(QByteArrayView(".~ql"));
         if (!nom.startsWith(".ht") || ql < 3 || nom.size() != ql + 10)
@@ -130,11 +135,12 @@ QStringList EcrireLot(const QList<Ecriture> &lot)
         // per file.
         EnParallele(fin - debut, [&](int k) {
             const Ecriture &e = lot.at(debut + k);
-            // Only an existing file is rewritten, never made.
-            if (QFileInfo(e.chemin).canonicalFilePath().isEmpty())
+            SafeWriter::Pending &p = attente[size_t(k)];
+            // Only an existing file is rewritten, never made: unnamed, the new one simply goes.
+            if (ecrivain.Prepare(p, e.chemin, e.contenu, false) && !p.Existed()) {
                 manquant[size_t(k)] = 1;
-            else
-                ecrivain.Prepare(attente[size_t(k)], e.chemin, e.contenu, false);
+                p = SafeWriter::Pending();
+            }
         });
 
         // 2. Folder by folder, in parallel: each new file takes its target's place, then the
@@ -283,6 +289,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     struct Groupe
     {
         QString chemin;         // as the first of its brands names it
+        QString reel;           // the file itself, every link followed
         QList<qsizetype> rangs; // its brands, in the list's order
         bool lu = true;         // false: its file could not be read, it is left as it is
         std::optional<QString> texte; // what it will hold (CR line ends), if that differs
@@ -310,7 +317,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
             groupes[*g].rangs.append(i);
         } else {
             groupeParFichier.insert(cle, groupes.size());
-            groupes.append({chemin, {i}, true, std::nullopt});
+            groupes.append({chemin, cle, {i}, true, std::nullopt});
         }
     }
 
@@ -352,7 +359,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     // written is told.
     QStringList dossiers;
     for (const Groupe &g : std::as_const(groupes)) {
-        const QString dossier = QFileInfo(QFileInfo(g.chemin).canonicalFilePath()).absolutePath();
+        const QString dossier = QFileInfo(g.reel).absolutePath();
         if (!dossiers.contains(dossier))
             dossiers.append(dossier);
     }

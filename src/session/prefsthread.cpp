@@ -193,17 +193,22 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 maj.CP_NoFormDate = f.CP_NoFormDate;
                 maj.CP_Type = f.CP_Type;
                 maj.CP_Rapport = f.CP_Rapport;
-                QString raison;
-                const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
-                                                 in.settings.DossBdD, f.NomFichEcriture(), QString(),
-                                                 false, false, &raison);
-                maj.ecrite = r != SauvResult::NotWritten;
-                if (maj.ecrite) {
-                    maj.CP_DateModif = DateHeure::Maintenant();
-                } else {
-                    res->nonEcrits.append(f.NomFichEcriture());
-                    if (!res->raisons.contains(raison))
-                        res->raisons.append(raison);
+                // A record never written (its first write failed) is not the job's: its file is
+                // made under its name, never replacing another, by its next close or the quit,
+                // which write it with the new values.
+                if (!f.NomFichDisque.isEmpty()) {
+                    QString raison;
+                    const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
+                                                     in.settings.DossBdD, f.NomFichDisque, QString(), false,
+                                                     false, &raison);
+                    maj.ecrite = r != SauvResult::NotWritten;
+                    if (maj.ecrite) {
+                        maj.CP_DateModif = DateHeure::Maintenant();
+                    } else {
+                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque));
+                        if (!res->raisons.contains(raison))
+                            res->raisons.append(raison);
+                    }
                 }
                 res->majs.append(std::move(maj));
             }

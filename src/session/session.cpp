@@ -14,6 +14,7 @@
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 #include "store/htaccess.h"
+#include "store/marques.h"
 #include "store/suppfiche.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,10 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
         if (e.Resultat == Store::EcritChiAff::NonEcrit)
             echecs.append(WinMainTextes::NonSauveChiAff(e.NomFich));
     }
+
+    // The brand list, when its last write failed (a brand added while the disk was full).
+    if (Store::ResauverListeMarques(m_bd, m_app) == Store::SauvMarques::NotWritten)
+        echecs.append(WinMainTextes::NonSauveMarques());
 
     if (Store::SauvEvnts(m_bd, m_app) == Store::SauvEvntsResult::NonEcrit)
         echecs.append(WinMainTextes::NonSauveEvnts());

@@ -103,7 +103,9 @@ public:
     // The path of the file "nom.txt" when it lies in the database folder without being the file
     // of record no (-1: a record not yet in the index) and the record would take that name (a
     // new record, or a change of name): a file the index does not know (made since the load, or
-    // by another program), which a save must never replace. Empty when the name is free.
+    // by another program), which a save must never replace; or, for a record that has a
+    // turnover file and changes its name, the path of the turnover file's new name when another
+    // file bears it. Empty when the name is free.
     QString FichierNomPris(int no, const QString &nom) const;
     // The message that refuses such a name, naming the file.
     static QString TexteFichierNomPris(const QString &chemin);

@@ -11,6 +11,7 @@ QString NonSauveChiAff(const QString &nomFich)
 {
     return QStringLiteral("le chiffre d'affaires “%1/%2”").arg(DbNames::DossChiAff, nomFich);
 }
+QString NonSauveMarques() { return QStringLiteral("la liste des marques (") + DbNames::FichMarques + u')'; }
 QString NonSauveAcces(const QString &chemin) { return QStringLiteral("le fichier d'accès “%1”").arg(chemin); }
 
 QString QuitterMalgreMessage(const QStringList &items)

@@ -14,6 +14,7 @@ QString NonSauvePrefs();                          // the preferences file
 QString NonSauveFiche(const QString &nomFich);    // a record file
 QString NonSauveAcces(const QString &chemin);     // a brand's access file, by its path
 QString NonSauveChiAff(const QString &nomFich);   // a turnover file, by its name in "@@_ChiAff"
+QString NonSauveMarques();                        // the brand list
 
 // The question: message, explanation and the two buttons (action: quit all the same; cancel:
 // stay, the default of Escape and of the close box).

@@ -3,6 +3,7 @@
 #include "common/dbnames.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 
@@ -214,7 +215,7 @@ QString MessageMarquesNonRemplacees(const QString &chemin)
         .arg(chemin);
 }
 
-SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const App &app, bool playSound)
+SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &app, bool playSound)
 {
     if (bd.MarquesIllisibles) {
         const QString chemin = Fncts::ChildPath(Fncts::ChildPath(app.DossBdD, DbNames::DossParametres),
@@ -225,7 +226,16 @@ SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const 
     }
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichMarques, QString(), true, playSound);
-    return r == SauvResult::NotWritten ? SauvMarques::NotWritten : SauvMarques::Written;
+    bd.MarquesEcritureEchouee = r == SauvResult::NotWritten;
+    return bd.MarquesEcritureEchouee ? SauvMarques::NotWritten : SauvMarques::Written;
+}
+
+SauvMarques ResauverListeMarques(BaseDonnees &bd, const App &app)
+{
+    if (!bd.MarquesEcritureEchouee)
+        return SauvMarques::Written;
+    return SauvListeMarques(bd, TexteListeMarques(bd.TabMarques, bd.TabMarqFich, Localisation::Txt_MarqueBase()), app,
+                            false);
 }
 
 QString TexteMarquesFiche(const QStringList &tabMarqSel)

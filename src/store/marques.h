@@ -120,8 +120,13 @@ enum class SauvMarques {
 
 // Writes the brand list text (TexteListeMarques) to "ListeMarques.txt" in "@@_Parametres" of the
 // database folder, made when missing, through App::SauvTxt (messages on; the sound "Msg" with
-// playSound). Main thread (it may show messages).
-SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const App &app, bool playSound);
+// playSound). A failed write sets bd.MarquesEcritureEchouee, a write clears it. Main thread (it
+// may show messages).
+SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &app, bool playSound);
+
+// Writes the brand list file again from bd's lists when its last write failed
+// (bd.MarquesEcritureEchouee), as the quit does; Written when there was nothing to write.
+SauvMarques ResauverListeMarques(BaseDonnees &bd, const App &app);
 
 // The message telling that the brand list file, unread at the load, was not replaced.
 QString MessageMarquesNonRemplacees(const QString &chemin);

@@ -561,11 +561,11 @@ void WinMarques::PushButtValFerme_Action()
         m_interne = false;
     }
     TabMarqSel = ok.v.TabMarqSel;
-    if (ok.changed) {
-        if (FairePopMarques)
-            FairePopMarques(QString());
+    if (ok.changed && FairePopMarques)
+        FairePopMarques(QString());
+    // A list whose last write failed is written again, changed or not.
+    if (ok.changed || session.Bd().MarquesEcritureEchouee)
         Store::SauvListeMarques(session.Bd(), ok.v.texte, app, true);
-    }
     FermeFentr(QDialog::Accepted);
 }
 

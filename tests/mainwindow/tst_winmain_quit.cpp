@@ -7,11 +7,13 @@
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
 #include "session/winmain_textes.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <optional>
 
 using namespace wmtest;
 
@@ -217,10 +219,14 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     if (c.prefs) {
         ASSERT_TRUE(QDir().mkpath(PrefsPath()));
     }
-    // A name too long for the safe writer's temporary copy: the access file cannot be rewritten.
-    const QString acces = Base() + QStringLiteral("acces/.ht") + QString(250, u'a');
+    // A folder where nothing can be written: the access file cannot be rewritten.
+    const QString acces = Base() + QStringLiteral("acces/.htaccess");
+    std::optional<DossierFige> fige;
     if (c.acces) {
         ASSERT_TRUE(EcrireFichier(acces, "AuthName Alpha\r\n"));
+        fige.emplace(Base() + QStringLiteral("acces"));
+        if (!fige->ok())
+            GTEST_SKIP() << "no folder can be made unwritable here";
         w.Bd().TabMarques = {QStringLiteral("Alpha")};
         w.Bd().TabMarqFich = {acces};
         w.Bd().Fiches[0].CP_Marque = QStringLiteral("Alpha");

@@ -10,6 +10,8 @@
 #include "session/winmain_textes.h"
 #include "startedfixture.h"
 #include "store/fichefile.h"
+#include "store/marques.h"
+#include "common/localisation.h"
 #include "testfiles.h"
 #include "testsupport.h"
 
@@ -121,6 +123,50 @@ TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
         // Only a record really written loses its mark; the next quit tries the others again.
         EXPECT_EQ(s.Bd().Fiches.at(0).EcritureEchouee, c.ficheBloquee || c.ficheIllisible);
     }
+}
+
+// A brand added while the brand list could not be written (a full disk): the quit writes the
+// list again, and names it when it still cannot.
+TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
+{
+    for (const bool encoreBloquee : {false, true}) {
+        SCOPED_TRACE(encoreBloquee ? "still blocked at quit" : "room again at quit");
+        QTemporaryDir base, config;
+        app.DossBdD = base.path() + u'/';
+        app.DossierPref = config.path() + u'/';
+        const QString parametres = app.DossBdD + QStringLiteral("@@_Parametres");
+        // A plain file where the list's folder goes: the OK's write fails.
+        writeBytes(parametres, "x");
+        testsupport::resetFakeUi();
+        Session s(app);
+        s.Bd().TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
+        s.Bd().TabMarqFich = {QString(), QString()};
+        const QString texte = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
+                                                       Localisation::Txt_MarqueBase());
+        ASSERT_EQ(Store::SauvListeMarques(s.Bd(), texte, app, false), Store::SauvMarques::NotWritten);
+        EXPECT_TRUE(s.Bd().MarquesEcritureEchouee);
+        if (!encoreBloquee) {
+            ASSERT_TRUE(QFile::remove(parametres));
+        }
+
+        const QStringList echecs = s.SauverPourQuitter(false, PrefsWinMain());
+
+        EXPECT_EQ(echecs.contains(WinMainTextes::NonSauveMarques()), encoreBloquee);
+        EXPECT_EQ(s.Bd().MarquesEcritureEchouee, encoreBloquee);
+        if (!encoreBloquee) {
+            BaseDonnees relu;
+            EXPECT_TRUE(Store::LireMarques(relu, app.DossBdD));
+            EXPECT_EQ(relu.TabMarques, s.Bd().TabMarques);
+        }
+    }
+    // Nothing failed: the quit leaves the brand list alone.
+    QTemporaryDir base;
+    app.DossBdD = base.path() + u'/';
+    Session s(app);
+    s.Bd().TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
+    s.Bd().TabMarqFich = {QString(), QString()};
+    EXPECT_TRUE(s.SauverPourQuitter(false, PrefsWinMain()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(app.DossBdD + QStringLiteral("@@_Parametres/ListeMarques.txt")));
 }
 
 TEST_F(SessionTest, SessionEndWritesOnlyThePreferencesWhileAJobRuns)

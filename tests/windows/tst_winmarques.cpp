@@ -101,6 +101,7 @@ protected:
         bd.TabMarques = {kBase, QStringLiteral("Ford"), QStringLiteral("Fordson")};
         bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("gone/.htaccess"))};
         bd.MarquesIllisibles = false;
+        bd.MarquesEcritureEchouee = false;
         ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("ford"))));
         writeBytes(Acces(QStringLiteral("ford/.htaccess")), "H\r\n");
         WinMarques::FairePopMarques = [this](const QString &m) { m_pops << m; };
@@ -469,6 +470,27 @@ TEST_F(WinMarquesTest, AnUnreadBrandListFileIsKept)
     EXPECT_EQ(Session::Instance().Bd().TabMarques.at(2), QStringLiteral("Opel"));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(QStringLiteral("ListeMarques.txt")));
+}
+
+// A brand list whose write failed (a full disk) is written at the next OK, changed or not.
+TEST_F(WinMarquesTest, AFailedWriteIsDoneAgainAtTheNextOk)
+{
+    // A plain file where the list's folder goes: the first OK cannot write.
+    writeBytes(m_dir.path() + QStringLiteral("/@@_Parametres"), "x");
+    Ouvrir(QString(), [](WinMarques *w) {
+        w->Ligne(2)->setText(ColNom, QStringLiteral("Opel"));
+        w->PushButtValFerme->click();
+    });
+    EXPECT_TRUE(Session::Instance().Bd().MarquesEcritureEchouee);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1) << "the failed write is told";
+
+    // Room again: OK without a change writes the list the user left.
+    ASSERT_TRUE(QFile::remove(m_dir.path() + QStringLiteral("/@@_Parametres")));
+    m_pops.clear();
+    Ouvrir(QString(), [](WinMarques *w) { w->PushButtValFerme->click(); });
+    EXPECT_FALSE(Session::Instance().Bd().MarquesEcritureEchouee);
+    EXPECT_TRUE(m_pops.isEmpty()) << "the list did not change this time";
+    EXPECT_TRUE(readBytes(Fichier()).contains("\r\nOpel \t "));
 }
 
 // The record window's brands area: a press released inside opens the dialog and takes its answer.

@@ -28,6 +28,12 @@
     X(Txt_ChampsCorrig, \
         "Certains champs ont été modifiés (correction caractères non valides, sélection " \
         "non conforme, etc.) :") \
+    X(Txt_CheminMarqueRefuse, \
+        "Le fichier “¿%” ne peut pas être choisi : son chemin contient un saut de ligne ou " \
+        "une tabulation entre deux espaces.\n" \
+        "Renommez le dossier ou le fichier, puis choisissez-le à nouveau.") \
+    X(Txt_ChiAffAnciens, \
+        "Les chiffres d'affaires antérieurs à ¿% seront perdus !") \
     X(Txt_ChiAffNonSauv, \
         "Les chiffres d'affaires ne seront pas sauvegardés tant que la fiche n'aura pas " \
         "été créée.") \

@@ -33,6 +33,8 @@ struct ValueText
 // The texts that take values, with the number of fragments their callers cut them into.
 const ValueText kValueTexts[] = {
     {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo, 4},
+    {"Txt_CheminMarqueRefuse", &Localisation::Txt_CheminMarqueRefuse, 2},
+    {"Txt_ChiAffAnciens", &Localisation::Txt_ChiAffAnciens, 2},
     {"Txt_EmailPasValide", &Localisation::Txt_EmailPasValide, 2},
     {"Txt_ErrDossPrefs", &Localisation::Txt_ErrDossPrefs, 3},
     {"Txt_EvntLieAfich", &Localisation::Txt_EvntLieAfich, 2},

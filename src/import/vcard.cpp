@@ -1,5 +1,7 @@
 #include "import/vcard.h"
 
+#include "common/localisation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -82,8 +85,6 @@ QList<QByteArray> Deplier(const QByteArray &data)
     QByteArray cour;
     bool qpSuite = false;
     qsizetype p = 0;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        p = 3;
     while (p <= data.size()) {
         qsizetype e = data.indexOf('\n', p);
         if (e < 0)
@@ -198,13 +199,187 @@ QByteArray DecoderQP(QByteArrayView v)
     return out;
 }
 
-QString DecoderOctets(const QByteArray &b, const QString &charset)
+// ---- Text of the file and charsets --------------------------------------------------------------
+
+// The file's bytes as the reader reads them: UTF-16 and UTF-32 files (with a byte-order mark, or
+// UTF-16 recognised by the NUL byte of every other ASCII character) are made UTF-8 first, the
+// UTF-8 byte-order mark is dropped. texte tells that the values are then characters already.
+QByteArray OctetsDuFichier(const QByteArray &data, bool &texte)
+{
+    texte = false;
+    const auto decoder = [&texte](QStringDecoder::Encoding e, QByteArrayView octets) {
+        texte = true;
+        QStringDecoder d(e);
+        return QString(d.decode(octets)).toUtf8();
+    };
+    const QByteArrayView v(data);
+    if (v.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return decoder(QStringDecoder::Utf32LE, v.sliced(4));
+    if (v.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return decoder(QStringDecoder::Utf32BE, v.sliced(4));
+    if (v.startsWith("\xFF\xFE"))
+        return decoder(QStringDecoder::Utf16LE, v.sliced(2));
+    if (v.startsWith("\xFE\xFF"))
+        return decoder(QStringDecoder::Utf16BE, v.sliced(2));
+    if (v.startsWith("\xEF\xBB\xBF"))
+        return data.mid(3);
+    // Without a mark: "B\0E\0" or "\0B\0E", an ASCII character and a NUL, twice.
+    if (v.size() >= 4 && v.at(0) != 0 && v.at(1) == 0 && v.at(2) != 0 && v.at(3) == 0)
+        return decoder(QStringDecoder::Utf16LE, v);
+    if (v.size() >= 4 && v.at(0) == 0 && v.at(1) != 0 && v.at(2) == 0 && v.at(3) != 0)
+        return decoder(QStringDecoder::Utf16BE, v);
+    return data;
+}
+
+bool EstUtf8(QByteArrayView b)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8.decode(b); // decoded only once made a QString
+    return !utf8.hasError();
+}
+
+// A charset a value names that decodes single bytes: "" for an unknown one and for UTF-8, 16, 32.
+QString CharsetOctet(const QString &nom)
+{
+    const QString n = nom.trimmed();
+    if (n.isEmpty() || n.startsWith(u"utf", Qt::CaseInsensitive)
+        || n.startsWith(u"ucs", Qt::CaseInsensitive) || n.startsWith(u"unicode", Qt::CaseInsensitive))
+        return {};
+    return QStringDecoder(n.toLatin1().constData()).isValid() ? n : QString();
+}
+
+// The code pages of the old Windows exports that write no charset, in the order a tie is
+// settled: Western first.
+constexpr const char *kCodePages[] = {"windows-1252", "windows-1250", "windows-1251", "windows-1253",
+                                      "windows-1255"};
+
+enum class Ecriture { Aucune, Latine, Cyrillique, Grecque, Hebraique, Autre };
+
+Ecriture EcritureDe(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x250 || (u >= 0x1E00 && u <= 0x1EFF))
+        return Ecriture::Latine;
+    if (u >= 0x400 && u <= 0x52F)
+        return Ecriture::Cyrillique;
+    if (u >= 0x370 && u <= 0x3FF)
+        return Ecriture::Grecque;
+    if (u >= 0x590 && u <= 0x5FF)
+        return Ecriture::Hebraique;
+    return Ecriture::Autre;
+}
+
+// How much a text decoded in some code page looks like words of one language: every word (a run
+// of letters) that holds a letter beyond ASCII counts for it when its letters belong to one
+// script and have the shape words of that script have, against it otherwise; a byte the code
+// page does not define counts heavily against it. Names and notes in the wrong code page give
+// words of mixed scripts (Latin and Cyrillic), of accented Latin letters only, capitals inside
+// Cyrillic or Greek words, Hebrew final letters inside a word, or signs between letters.
+int Vraisemblance(const QString &t)
+{
+    int score = 0;
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = t.at(i);
+        if (c == QChar::ReplacementCharacter || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) {
+            score -= 10;
+            ++i;
+            continue;
+        }
+        if (!c.isLetter() && !c.isMark()) {
+            // A sign beyond ASCII against a letter ("ma³opolskie", "£ódŸ"): a letter of another
+            // code page.
+            if (c.unicode() >= 0x80 && ((i > 0 && t.at(i - 1).isLetter()) || (i + 1 < n && t.at(i + 1).isLetter())))
+                score -= 3;
+            ++i;
+            continue;
+        }
+        qsizetype fin = i;
+        while (fin < n && (t.at(fin).isLetter() || t.at(fin).isMark()))
+            ++fin;
+        int lettres = 0, horsAscii = 0, casse = 0, minuscules = 0, majuscules = 0, finales = 0;
+        bool melange = false;
+        Ecriture ecriture = Ecriture::Aucune;
+        bool debutMarque = t.at(i).isMark();
+        for (qsizetype k = i; k < fin; ++k) {
+            const QChar x = t.at(k);
+            if (x.isMark())
+                continue;
+            ++lettres;
+            if (x.unicode() >= 0x80)
+                ++horsAscii;
+            const Ecriture e = EcritureDe(x);
+            if (ecriture == Ecriture::Aucune)
+                ecriture = e;
+            else if (e != ecriture)
+                melange = true;
+            if (x.isLower())
+                ++minuscules;
+            if (x.isUpper()) {
+                ++majuscules;
+                if (x.unicode() >= 0x80 && k > i && t.at(k - 1).isLower())
+                    ++casse;
+            }
+            // ך ם ן ף ץ: written only at the end of a word.
+            if (k + 1 < fin && (x == u'\u05DA' || x == u'\u05DD' || x == u'\u05DF' || x == u'\u05E3' || x == u'\u05E5'))
+                ++finales;
+        }
+        if (horsAscii > 0) {
+            if (melange || ecriture == Ecriture::Autre)
+                score -= 5;
+            else if (ecriture == Ecriture::Latine && horsAscii >= 3 && horsAscii * 2 > lettres)
+                score -= 3;
+            else
+                score += 1;
+            score -= 2 * (casse + finales + (debutMarque ? 1 : 0));
+            // A Cyrillic or Greek word without any capital: lower-case Hebrew read in the wrong
+            // code page looks like one (names begin with a capital).
+            if ((ecriture == Ecriture::Cyrillique || ecriture == Ecriture::Grecque) && majuscules == 0
+                && minuscules > 0)
+                score -= 1;
+        }
+        i = fin;
+    }
+    return score;
+}
+
+// The code page of a file's values that name no charset and are not UTF-8: the one a charset of
+// the file names (the writing program's code page), else the one its values read most like.
+QString CodePageDevine(const QString &indice, const QByteArray &echantillon)
+{
+    if (!indice.isEmpty())
+        return indice;
+    QString meilleure = QString::fromLatin1(kCodePages[0]);
+    if (echantillon.isEmpty())
+        return meilleure;
+    int meilleurScore = std::numeric_limits<int>::min();
+    for (const char *cp : kCodePages) {
+        QStringDecoder d(cp);
+        if (!d.isValid())
+            continue;
+        const int score = Vraisemblance(d.decode(echantillon));
+        if (score > meilleurScore) {
+            meilleurScore = score;
+            meilleure = QString::fromLatin1(cp);
+        }
+    }
+    return meilleure;
+}
+
+// What a file's values are decoded with.
+struct Decodage
+{
+    bool texte = false;   // the file was UTF-16 or UTF-32: its values are UTF-8 already
+    QString codePage;     // for the values that name no charset and are not UTF-8
+};
+
+QString DecoderOctets(const QByteArray &b, const QString &charset, const Decodage &dec)
 {
     if (!charset.isEmpty()) {
-        QStringDecoder dec(charset.toLatin1().constData());
-        if (dec.isValid()) {
-            QString s = dec.decode(b);
-            if (!dec.hasError())
+        QStringDecoder d(charset.toLatin1().constData());
+        if (d.isValid()) {
+            QString s = d.decode(b);
+            if (!d.hasError())
                 return s;
         }
     }
@@ -212,22 +387,35 @@ QString DecoderOctets(const QByteArray &b, const QString &charset)
     QString s = utf8.decode(b);
     if (!utf8.hasError())
         return s;
-    // Not UTF-8: the old exports of Windows programs.
-    QStringDecoder w1252("windows-1252");
-    if (w1252.isValid())
-        return w1252.decode(b);
+    QStringDecoder cp(dec.codePage.toLatin1().constData());
+    if (cp.isValid())
+        return cp.decode(b);
     return QString::fromLatin1(b);
 }
 
-QString TexteValeur(const Ligne &l)
+bool EstQP(const Ligne &l)
 {
-    const QStringList enc = l.Param("ENCODING");
-    QByteArray octets = l.valeur;
-    for (const QString &e : enc)
+    for (const QString &e : l.Param("ENCODING"))
         if (e.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
-            octets = DecoderQP(octets);
+            return true;
+    return false;
+}
+
+// The value's bytes once quoted-printable is undone.
+QByteArray OctetsValeur(const Ligne &l)
+{
+    return EstQP(l) ? DecoderQP(l.valeur) : l.valeur;
+}
+
+QString TexteValeur(const Ligne &l, const Decodage &dec)
+{
+    const QByteArray octets = OctetsValeur(l);
+    // A file read as UTF-16 holds characters: only bytes quoted-printable gives back are in the
+    // charset the value names.
+    if (dec.texte && !EstQP(l))
+        return QString::fromUtf8(octets);
     const QStringList cs = l.Param("CHARSET");
-    return DecoderOctets(octets, cs.isEmpty() ? QString() : cs.first());
+    return DecoderOctets(octets, cs.isEmpty() ? QString() : cs.first(), dec);
 }
 
 bool EstBinaire(const Ligne &l)
@@ -317,49 +505,99 @@ void TrierParPreference(QList<std::pair<int, T>> &l)
 
 namespace VCard {
 
+bool SansTexte(const QByteArray &data)
+{
+    bool texte = false;
+    return OctetsDuFichier(data, texte).trimmed().isEmpty();
+}
+
 QList<Card> Parse(const QByteArray &data)
 {
+    Decodage dec;
+    const QByteArray octets = OctetsDuFichier(data, dec.texte);
+
+    // The content lines first: the code page of the values without a charset is chosen from all
+    // of them.
+    QList<Ligne> contenus;
+    QString indice;
+    QByteArray echantillon;
+    for (const QByteArray &brute : Deplier(octets)) {
+        Ligne l;
+        if (!LireLigne(brute, l))
+            continue;
+        const QStringList cs = l.Param("CHARSET");
+        if (indice.isEmpty() && !cs.isEmpty())
+            indice = CharsetOctet(cs.first());
+        if (!dec.texte && !EstBinaire(l) && (cs.isEmpty() || CharsetOctet(cs.first()).isEmpty())) {
+            const QByteArray v = OctetsValeur(l);
+            if (!EstUtf8(v)) {
+                echantillon += v;
+                echantillon += '\n';
+            }
+        }
+        contenus.append(std::move(l));
+    }
+    dec.codePage = CodePageDevine(indice, echantillon);
+
     QList<Card> cards;
     Card cour;
     QString fn;
     bool aN = false;
+    bool contenu = false;    // the card being read holds a property
+    bool apresAgent = false; // the last property was a 2.1 AGENT, whose card follows
     int profondeur = 0;
     QList<std::pair<int, QString>> emails;
     QList<std::pair<int, ContactAddress>> adresses;
-    Ligne l;
-    for (const QByteArray &brute : Deplier(data)) {
-        if (!LireLigne(brute, l))
-            continue;
-        const QString v = EstBinaire(l) ? QString() : TexteValeur(l);
+    const auto commencer = [&] {
+        cour = Card();
+        fn.clear();
+        aN = false;
+        contenu = false;
+        emails.clear();
+        adresses.clear();
+    };
+    const auto finir = [&](bool complete) {
+        Contact &c = cour.contact;
+        if (!aN)
+            c.LastName = fn;
+        TrierParPreference(emails);
+        for (const auto &e : std::as_const(emails))
+            c.EmailAddresses << e.second;
+        TrierParPreference(adresses);
+        for (const auto &a : std::as_const(adresses))
+            c.Addresses << a.second;
+        c.Incomplete = !complete;
+        cards.append(std::move(cour));
+        commencer();
+    };
+    for (const Ligne &l : std::as_const(contenus)) {
+        const QString v = EstBinaire(l) ? QString() : TexteValeur(l, dec);
         if (l.nom == "BEGIN" && v.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
-            if (profondeur++ == 0) {
-                cour = Card();
-                fn.clear();
-                aN = false;
-                emails.clear();
-                adresses.clear();
+            if (profondeur == 1 && !apresAgent) {
+                // A card that begins inside another that is not an agent's: the one before was
+                // cut short.
+                finir(false);
+                profondeur = 0;
             }
+            if (profondeur++ == 0)
+                commencer();
+            apresAgent = false;
             continue;
         }
+        apresAgent = false;
         if (l.nom == "END" && v.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
-            if (profondeur > 0 && --profondeur == 0) {
-                Contact &c = cour.contact;
-                if (!aN)
-                    c.LastName = fn;
-                TrierParPreference(emails);
-                for (const auto &e : std::as_const(emails))
-                    c.EmailAddresses << e.second;
-                TrierParPreference(adresses);
-                for (const auto &a : std::as_const(adresses))
-                    c.Addresses << a.second;
-                cards.append(std::move(cour));
-            }
+            if (profondeur > 0 && --profondeur == 0)
+                finir(true);
             continue;
         }
         if (profondeur != 1) // outside a card, or inside a card held by another (2.1 AGENT)
             continue;
         Contact &c = cour.contact;
-        if (l.nom == "ORG") {
+        if (l.nom != "VERSION")
+            contenu = true;
+        if (l.nom == "AGENT") {
+            apresAgent = v.trimmed().isEmpty();
+        } else if (l.nom == "ORG") {
             if (c.CompanyName.isEmpty())
                 c.CompanyName = Composant(Decouper(v, u';'), 0);
         } else if (l.nom == "TITLE") {
@@ -377,13 +615,13 @@ QList<Card> Parse(const QByteArray &data)
         } else if (l.nom == "ADR") {
             const QStringList a = Decouper(v, u';');
             ContactAddress adr;
-            QStringList lignes;
+            QStringList rues;
             for (const QString &s : {Composant(a, 2), Composant(a, 1)})
                 if (!s.isEmpty())
-                    lignes << s;
-            if (lignes.isEmpty() && !Composant(a, 0).isEmpty())
-                lignes << Composant(a, 0);
-            adr.StreetAddress = lignes.join(u'\n');
+                    rues << s;
+            if (rues.isEmpty() && !Composant(a, 0).isEmpty())
+                rues << Composant(a, 0);
+            adr.StreetAddress = rues.join(u'\n');
             adr.City = Composant(a, 3);
             adr.State = Composant(a, 4);
             adr.Zip = Composant(a, 5);
@@ -401,13 +639,20 @@ QList<Card> Parse(const QByteArray &data)
             if (!e.isEmpty())
                 emails.append({l.Preference(), e});
         } else if (l.nom == "BDAY") {
-            c.Birthday = LireDate(v);
+            // The first one that is a date (4.0 gives the same day again as text, ALTID).
+            if (!c.Birthday.isValid()) {
+                c.Birthday = LireDate(v);
+                c.BirthdayText = v.trimmed();
+            }
         } else if (l.nom == "CATEGORIES") {
             for (const QString &g : Decouper(v, u','))
                 if (!g.trimmed().isEmpty() && !cour.categories.contains(g.trimmed()))
                     cour.categories << g.trimmed();
         }
     }
+    // The data ends inside a card: what was read of it is kept, marked.
+    if (profondeur > 0)
+        finir(false);
     return cards;
 }
 
@@ -415,16 +660,51 @@ QList<Card> Parse(const QByteArray &data)
 
 namespace {
 
-QList<VCard::Card> LireDossier(const QDir &d)
+// The problem sentence of a file, from a catalogue text naming it.
+QString Probleme(const QString &texte, const QString &chemin)
+{
+    return Fncts::FracTexte(texte, 1) + chemin + Fncts::FracTexte(texte, 2);
+}
+
+// The cards of the vCard files of folder d; what cannot be read is added to illisibles.
+QList<VCard::Card> LireDossier(const QDir &d, QStringList &illisibles)
 {
     QList<VCard::Card> out;
-    const QFileInfoList fichiers = d.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList fichiers = d.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &fi : fichiers) {
-        if (!fi.fileName().endsWith(u".vcf", Qt::CaseInsensitive) || fi.size() > kTailleMax)
+        if (!fi.fileName().endsWith(u".vcf", Qt::CaseInsensitive))
             continue;
-        QFile f(fi.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            out += VCard::Parse(f.readAll());
+        const QString chemin = fi.filePath();
+        if (fi.size() > kTailleMax) {
+            illisibles << Probleme(Localisation::Txt_ImpFichTropGros(), chemin);
+            continue;
+        }
+        QFile f(chemin);
+        QByteArray data;
+        if (!f.open(QIODevice::ReadOnly)
+            || (data = f.readAll()).size() != f.size() || f.error() != QFileDevice::NoError) {
+            illisibles << Probleme(Localisation::Txt_ImpFichIllisible(), chemin);
+            continue;
+        }
+        QList<VCard::Card> cards = VCard::Parse(data);
+        bool coupe = false;
+        for (qsizetype i = cards.size() - 1; i >= 0; --i) {
+            VCard::Card &c = cards[i];
+            c.contact.Origin = chemin;
+            const Contact &k = c.contact;
+            if (k.Incomplete && k.CompanyName.isEmpty() && k.FirstName.isEmpty() && k.LastName.isEmpty()
+                && k.Note.isEmpty() && k.Addresses.isEmpty() && k.PhoneNumbers.isEmpty()
+                && k.EmailAddresses.isEmpty() && k.JobTitle.isEmpty() && k.BirthdayText.isEmpty()) {
+                // Cut before anything of it could be read: no contact.
+                cards.removeAt(i);
+                coupe = true;
+            }
+        }
+        if (coupe)
+            illisibles << Probleme(Localisation::Txt_ImpFichCoupe(), chemin);
+        else if (cards.isEmpty() && !VCard::SansTexte(data))
+            illisibles << Probleme(Localisation::Txt_ImpFichSansContact(), chemin);
+        out += cards;
     }
     return out;
 }
@@ -433,6 +713,7 @@ QList<VCard::Card> LireDossier(const QDir &d)
 
 QList<ContactGroup> VCardFolderAddressBook::Groups() const
 {
+    unreadable_.clear();
     QList<ContactGroup> groupes;
     QHash<QString, qsizetype> index;
     const auto groupe = [&](const QString &nom) -> ContactGroup & {
@@ -459,7 +740,7 @@ QList<ContactGroup> VCardFolderAddressBook::Groups() const
         }
     };
     for (const QString &s : sousDossiers)
-        ranger(LireDossier(QDir(racine.filePath(s))), s);
-    ranger(LireDossier(racine), QString());
+        ranger(LireDossier(QDir(racine.filePath(s)), unreadable_), s);
+    ranger(LireDossier(racine, unreadable_), QString());
     return groupes;
 }

@@ -1,6 +1,7 @@
 #include "import/vcard.h"
 
 #include "common/localisation.h"
+#include "import/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -199,173 +199,6 @@ QByteArray DecoderQP(QByteArrayView v)
     return out;
 }
 
-// ---- Text of the file and charsets --------------------------------------------------------------
-
-// The file's bytes as the reader reads them: UTF-16 and UTF-32 files (with a byte-order mark, or
-// UTF-16 recognised by the NUL byte of every other ASCII character) are made UTF-8 first, the
-// UTF-8 byte-order mark is dropped. texte tells that the values are then characters already.
-QByteArray OctetsDuFichier(const QByteArray &data, bool &texte)
-{
-    texte = false;
-    const auto decoder = [&texte](QStringDecoder::Encoding e, QByteArrayView octets) {
-        texte = true;
-        QStringDecoder d(e);
-        return QString(d.decode(octets)).toUtf8();
-    };
-    const QByteArrayView v(data);
-    if (v.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
-        return decoder(QStringDecoder::Utf32LE, v.sliced(4));
-    if (v.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
-        return decoder(QStringDecoder::Utf32BE, v.sliced(4));
-    if (v.startsWith("\xFF\xFE"))
-        return decoder(QStringDecoder::Utf16LE, v.sliced(2));
-    if (v.startsWith("\xFE\xFF"))
-        return decoder(QStringDecoder::Utf16BE, v.sliced(2));
-    if (v.startsWith("\xEF\xBB\xBF"))
-        return data.mid(3);
-    // Without a mark: "B\0E\0" or "\0B\0E", an ASCII character and a NUL, twice.
-    if (v.size() >= 4 && v.at(0) != 0 && v.at(1) == 0 && v.at(2) != 0 && v.at(3) == 0)
-        return decoder(QStringDecoder::Utf16LE, v);
-    if (v.size() >= 4 && v.at(0) == 0 && v.at(1) != 0 && v.at(2) == 0 && v.at(3) != 0)
-        return decoder(QStringDecoder::Utf16BE, v);
-    return data;
-}
-
-bool EstUtf8(QByteArrayView b)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString s = utf8.decode(b); // decoded only once made a QString
-    return !utf8.hasError();
-}
-
-// A charset a value names that decodes single bytes: "" for an unknown one and for UTF-8, 16, 32.
-QString CharsetOctet(const QString &nom)
-{
-    const QString n = nom.trimmed();
-    if (n.isEmpty() || n.startsWith(u"utf", Qt::CaseInsensitive)
-        || n.startsWith(u"ucs", Qt::CaseInsensitive) || n.startsWith(u"unicode", Qt::CaseInsensitive))
-        return {};
-    return QStringDecoder(n.toLatin1().constData()).isValid() ? n : QString();
-}
-
-// The code pages of the old Windows exports that write no charset, in the order a tie is
-// settled: Western first.
-constexpr const char *kCodePages[] = {"windows-1252", "windows-1250", "windows-1251", "windows-1253",
-                                      "windows-1255"};
-
-enum class Ecriture { Aucune, Latine, Cyrillique, Grecque, Hebraique, Autre };
-
-Ecriture EcritureDe(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x250 || (u >= 0x1E00 && u <= 0x1EFF))
-        return Ecriture::Latine;
-    if (u >= 0x400 && u <= 0x52F)
-        return Ecriture::Cyrillique;
-    if (u >= 0x370 && u <= 0x3FF)
-        return Ecriture::Grecque;
-    if (u >= 0x590 && u <= 0x5FF)
-        return Ecriture::Hebraique;
-    return Ecriture::Autre;
-}
-
-// How much a text decoded in some code page looks like words of one language: every word (a run
-// of letters) that holds a letter beyond ASCII counts for it when its letters belong to one
-// script and have the shape words of that script have, against it otherwise; a byte the code
-// page does not define counts heavily against it. Names and notes in the wrong code page give
-// words of mixed scripts (Latin and Cyrillic), of accented Latin letters only, capitals inside
-// Cyrillic or Greek words, Hebrew final letters inside a word, or signs between letters.
-int Vraisemblance(const QString &t)
-{
-    int score = 0;
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = t.at(i);
-        if (c == QChar::ReplacementCharacter || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) {
-            score -= 10;
-            ++i;
-            continue;
-        }
-        if (!c.isLetter() && !c.isMark()) {
-            // A sign beyond ASCII against a letter ("ma³opolskie", "£ódŸ"): a letter of another
-            // code page.
-            if (c.unicode() >= 0x80 && ((i > 0 && t.at(i - 1).isLetter()) || (i + 1 < n && t.at(i + 1).isLetter())))
-                score -= 3;
-            ++i;
-            continue;
-        }
-        qsizetype fin = i;
-        while (fin < n && (t.at(fin).isLetter() || t.at(fin).isMark()))
-            ++fin;
-        int lettres = 0, horsAscii = 0, casse = 0, minuscules = 0, majuscules = 0, finales = 0;
-        bool melange = false;
-        Ecriture ecriture = Ecriture::Aucune;
-        bool debutMarque = t.at(i).isMark();
-        for (qsizetype k = i; k < fin; ++k) {
-            const QChar x = t.at(k);
-            if (x.isMark())
-                continue;
-            ++lettres;
-            if (x.unicode() >= 0x80)
-                ++horsAscii;
-            const Ecriture e = EcritureDe(x);
-            if (ecriture == Ecriture::Aucune)
-                ecriture = e;
-            else if (e != ecriture)
-                melange = true;
-            if (x.isLower())
-                ++minuscules;
-            if (x.isUpper()) {
-                ++majuscules;
-                if (x.unicode() >= 0x80 && k > i && t.at(k - 1).isLower())
-                    ++casse;
-            }
-            // ך ם ן ף ץ: written only at the end of a word.
-            if (k + 1 < fin && (x == u'\u05DA' || x == u'\u05DD' || x == u'\u05DF' || x == u'\u05E3' || x == u'\u05E5'))
-                ++finales;
-        }
-        if (horsAscii > 0) {
-            if (melange || ecriture == Ecriture::Autre)
-                score -= 5;
-            else if (ecriture == Ecriture::Latine && horsAscii >= 3 && horsAscii * 2 > lettres)
-                score -= 3;
-            else
-                score += 1;
-            score -= 2 * (casse + finales + (debutMarque ? 1 : 0));
-            // A Cyrillic or Greek word without any capital: lower-case Hebrew read in the wrong
-            // code page looks like one (names begin with a capital).
-            if ((ecriture == Ecriture::Cyrillique || ecriture == Ecriture::Grecque) && majuscules == 0
-                && minuscules > 0)
-                score -= 1;
-        }
-        i = fin;
-    }
-    return score;
-}
-
-// The code page of a file's values that name no charset and are not UTF-8: the one a charset of
-// the file names (the writing program's code page), else the one its values read most like.
-QString CodePageDevine(const QString &indice, const QByteArray &echantillon)
-{
-    if (!indice.isEmpty())
-        return indice;
-    QString meilleure = QString::fromLatin1(kCodePages[0]);
-    if (echantillon.isEmpty())
-        return meilleure;
-    int meilleurScore = std::numeric_limits<int>::min();
-    for (const char *cp : kCodePages) {
-        QStringDecoder d(cp);
-        if (!d.isValid())
-            continue;
-        const int score = Vraisemblance(d.decode(echantillon));
-        if (score > meilleurScore) {
-            meilleurScore = score;
-            meilleure = QString::fromLatin1(cp);
-        }
-    }
-    return meilleure;
-}
-
 // What a file's values are decoded with.
 struct Decodage
 {
@@ -508,13 +341,13 @@ namespace VCard {
 bool SansTexte(const QByteArray &data)
 {
     bool texte = false;
-    return OctetsDuFichier(data, texte).trimmed().isEmpty();
+    return CodePage::TexteDuFichier(data, texte).trimmed().isEmpty();
 }
 
 QList<Card> Parse(const QByteArray &data)
 {
     Decodage dec;
-    const QByteArray octets = OctetsDuFichier(data, dec.texte);
+    const QByteArray octets = CodePage::TexteDuFichier(data, dec.texte);
 
     // The content lines first: the code page of the values without a charset is chosen from all
     // of them.
@@ -527,17 +360,17 @@ QList<Card> Parse(const QByteArray &data)
             continue;
         const QStringList cs = l.Param("CHARSET");
         if (indice.isEmpty() && !cs.isEmpty())
-            indice = CharsetOctet(cs.first());
-        if (!dec.texte && !EstBinaire(l) && (cs.isEmpty() || CharsetOctet(cs.first()).isEmpty())) {
+            indice = CodePage::CharsetOctet(cs.first());
+        if (!dec.texte && !EstBinaire(l) && (cs.isEmpty() || CodePage::CharsetOctet(cs.first()).isEmpty())) {
             const QByteArray v = OctetsValeur(l);
-            if (!EstUtf8(v)) {
+            if (!CodePage::EstUtf8(v)) {
                 echantillon += v;
                 echantillon += '\n';
             }
         }
         contenus.append(std::move(l));
     }
-    dec.codePage = CodePageDevine(indice, echantillon);
+    dec.codePage = CodePage::Devine(indice, echantillon);
 
     QList<Card> cards;
     Card cour;

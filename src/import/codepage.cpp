@@ -61,7 +61,7 @@ QByteArray TexteDuFichier(const QByteArray &data, bool &texte)
 bool EstUtf8(QByteArrayView b)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString s = utf8.decode(b); // decoded only once made a QString
+    [[maybe_unused]] const QString s = utf8.decode(b); // decoded only once made a QString
     return !utf8.hasError();
 }
 
@@ -94,7 +94,9 @@ int Vraisemblance(const QString &t)
         if (!c.isLetter() && !c.isMark()) {
             // A sign beyond ASCII against a letter ("ma³opolskie", "£ódŸ"): a letter of another
             // code page.
-            if (c.unicode() >= 0x80 && ((i > 0 && t.at(i - 1).isLetter()) || (i + 1 < n && t.at(i + 1).isLetter())))
+            const bool contreLettre =
+                (i > 0 && t.at(i - 1).isLetter()) || (i + 1 < n && t.at(i + 1).isLetter());
+            if (c.unicode() >= 0x80 && contreLettre)
                 score -= 3;
             ++i;
             continue;
@@ -126,7 +128,9 @@ int Vraisemblance(const QString &t)
                     ++casse;
             }
             // ך ם ן ף ץ: written only at the end of a word.
-            if (k + 1 < fin && (x == u'\u05DA' || x == u'\u05DD' || x == u'\u05DF' || x == u'\u05E3' || x == u'\u05E5'))
+            const bool finale = x == u'\u05DA' || x == u'\u05DD' || x == u'\u05DF'
+                                || x == u'\u05E3' || x == u'\u05E5';
+            if (finale && k + 1 < fin)
                 ++finales;
         }
         if (horsAscii > 0) {

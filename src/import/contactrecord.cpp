@@ -97,8 +97,10 @@ QString TexteIllisibles(const QStringList &fichiers, const QList<Contact> &conta
         }
         if (NaissancePerdue(c)) {
             const QString t = Localisation::Txt_ImpDateNaiss();
-            const QString date = c.BirthdayText.isEmpty() ? c.Birthday.toString(Qt::ISODate) : c.BirthdayText;
-            lignes << Fncts::FracTexte(t, 1) + date + Fncts::FracTexte(t, 2) + nom(c) + Fncts::FracTexte(t, 3);
+            const QString date =
+                c.BirthdayText.isEmpty() ? c.Birthday.toString(Qt::ISODate) : c.BirthdayText;
+            lignes << Fncts::FracTexte(t, 1) + date + Fncts::FracTexte(t, 2) + nom(c)
+                          + Fncts::FracTexte(t, 3);
         }
     }
     if (lignes.isEmpty())

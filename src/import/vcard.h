@@ -47,7 +47,7 @@ class VCardFolderAddressBook : public AddressBook
 {
 public:
     explicit VCardFolderAddressBook(QString folder) : folder_(std::move(folder)) {}
-    // Every contact's Origin is its file, relative to the folder.
+    // Every contact's Origin is the path of its file.
     QList<ContactGroup> Groups() const override;
     // The files that could not be read, that hold no contact although they hold text, that are
     // too big for an address book, or that end inside a card before any of its properties.

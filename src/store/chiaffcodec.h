@@ -90,9 +90,10 @@ struct ChargementChiAff
     QString Texte;
 };
 
-// Loads a turnover text into a table of the year anneeCour, of at most NbColMaxChiAff columns. posTot: 0 total row first, 1 where
-// the text placed it (held within the rows), 2 last. The sums are recomputed from the rows; a
-// text of the header alone shows its totals in the total row as they are.
+// Loads a turnover text into a table of the year anneeCour, of at most NbColMaxChiAff columns.
+// posTot: 0 total row first, 1 where the text placed it (held within the rows), 2 last. The sums
+// are recomputed from the rows; a text of the header alone shows its totals in the total row as
+// they are.
 ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot, bool masqValNul);
 
 // Makes LignDuTotal name the total row: kept when it does, else looked for; a table that has

@@ -378,14 +378,16 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
 
     // Header.
     {
-        const QString v = valeurChamp(form.CodeClient, stocke(&Fiche::CP_CodeClient), 60, kTab, false);
+        const QString v =
+            valeurChamp(form.CodeClient, stocke(&Fiche::CP_CodeClient), 60, kTab, false);
         reecrire(form.CodeClient, v);
         stocker(fiche.CP_CodeClient, v);
     }
     stocker(fiche.CP_Type, form.Type);
     stocker(fiche.CP_Rang, form.Rang);
     {
-        const QString v = valeurChamp(form.SiteWeb, stocke(&Fiche::CP_SiteWeb), 200, kTab, false);
+        const QString v =
+            valeurChamp(form.SiteWeb, stocke(&Fiche::CP_SiteWeb), 200, kTab, false);
         reecrire(form.SiteWeb, v);
         stocker(fiche.CP_SiteWeb, v);
     }
@@ -398,9 +400,11 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
             idStocke = champ(stockee->CP_IdCodeAcces, u':', 1).toString();
             codeStocke = champ(stockee->CP_IdCodeAcces, u':', 2).toString();
         }
-        QString id = valeurChamp(form.IdAcces, accesStocke ? &idStocke : nullptr, 60, kTabColon, false);
+        QString id =
+            valeurChamp(form.IdAcces, accesStocke ? &idStocke : nullptr, 60, kTabColon, false);
         reecrire(form.IdAcces, id);
-        QString code = valeurChamp(form.CodeAcces, accesStocke ? &codeStocke : nullptr, 60, kTabColon, false);
+        QString code =
+            valeurChamp(form.CodeAcces, accesStocke ? &codeStocke : nullptr, 60, kTabColon, false);
         reecrire(form.CodeAcces, code);
         if (id.isEmpty() != code.isEmpty()) {
             const QString note = noteCorrig(Localisation::StTextIdCodeAcces());
@@ -445,11 +449,13 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
                 reecrire(l.col[0], nom);
             } else {
                 const QString avant = cellule(0);
-                reecrire(l.col[0], valeurChamp(l.col[0], stockee ? &avant : nullptr, 60, kTabBackslash, true));
+                reecrire(l.col[0],
+                         valeurChamp(l.col[0], stockee ? &avant : nullptr, 60, kTabBackslash, true));
             }
             for (int c = 1; c < 6; ++c) {
                 const QString avant = cellule(c);
-                reecrire(l.col[c], valeurChamp(l.col[c], stockee ? &avant : nullptr, 60, kTab, true));
+                reecrire(l.col[c],
+                         valeurChamp(l.col[c], stockee ? &avant : nullptr, 60, kTab, true));
             }
             bool vide = true;
             for (const QString &c : l.col)

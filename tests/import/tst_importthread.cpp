@@ -300,35 +300,6 @@ TEST_F(ImportJob, FailedWritesAreNotCountedAsSaved)
     EXPECT_EQ(target.fills, 1);
 }
 
-TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
-{
-    // Run as root in a private mount namespace: the folder is made read-only by a bind mount.
-    const QByteArray p = QFile::encodeName(dir.path());
-    if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0
-        || ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-        std::printf("CHILD-CANNOT-MOUNT\n");
-        GTEST_SKIP();
-    }
-    Run(Carnet({Societe("Un"), Societe("Deux")}));
-    ExpectNothingSaved(target, {"Un", "Deux"});
-    ::umount2(p.constData(), MNT_DETACH);
-}
-
-TEST_F(ImportJob, ReadOnlyFolder)
-{
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        Run(Carnet({Societe("Un"), Societe("Deux")}));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ExpectNothingSaved(target, {"Un", "Deux"});
-        return;
-    }
-    // Root writes through permissions: a read-only mount, in a child of its own.
-    const QString pourquoi = testsupport::RunInPrivateMount(QStringLiteral("ImportJob.DISABLED_ReadOnlyFolderChild"));
-    if (!pourquoi.isEmpty())
-        GTEST_SKIP() << pourquoi.toStdString();
-}
-
 // A contact's one-line values of separator runs and a birthday the record file cannot give back:
 // the records written read back, from the folder, to what was imported (no phantom establishment,
 // the notes where they were, no reports), and the birthday that could not be kept is named.
@@ -436,4 +407,36 @@ TEST_F(ImportJob, EveryFileOfTheVCardCorpusIsImported)
     for (const char *quoi : {"Cropped_2_1.vcf", "“--0203”", "“19723101”"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(quoi))) << quoi << "\n" << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("Empty.vcf"))); // an empty export is no fault
+}
+
+// The read-only folder's tests stay last: once the child process is started, ThreadSanitizer no
+// longer follows this program's threads (it refuses new ones or reports races behind a mutex), so
+// a job started after it would fail there.
+TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
+{
+    // Run as root in a private mount namespace: the folder is made read-only by a bind mount.
+    const QByteArray p = QFile::encodeName(dir.path());
+    if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        GTEST_SKIP();
+    }
+    Run(Carnet({Societe("Un"), Societe("Deux")}));
+    ExpectNothingSaved(target, {"Un", "Deux"});
+    ::umount2(p.constData(), MNT_DETACH);
+}
+
+TEST_F(ImportJob, ReadOnlyFolder)
+{
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        Run(Carnet({Societe("Un"), Societe("Deux")}));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ExpectNothingSaved(target, {"Un", "Deux"});
+        return;
+    }
+    // Root writes through permissions: a read-only mount, in a child of its own.
+    const QString pourquoi = testsupport::RunInPrivateMount(QStringLiteral("ImportJob.DISABLED_ReadOnlyFolderChild"));
+    if (!pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
 }

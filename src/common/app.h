@@ -71,9 +71,10 @@ public:
                     const QString &newName, const QString &caName, const QString &caNewName,
                     bool showMessages) const;
 
-    // Shortens runs of 14 "=" to 10 (shortenEquals) and then runs of 50 "-" to 10
-    // (shortenDashes), repeating until no such run is left, so that no typed text can hold a
-    // record file's section line or block separator line.
+    // Shortens runs of 14 "=" to 10 (shortenEquals) and runs of 50 "-" to 10 (shortenDashes),
+    // both in turn, repeating until no such run of either kind is left, so that no typed text
+    // can hold a record file's section line or block separator line. Its result is stable:
+    // shortening it again changes nothing.
     QString PurgeSep(const QString &text, bool shortenEquals, bool shortenDashes) const;
 
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file

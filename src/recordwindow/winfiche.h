@@ -14,6 +14,7 @@
 #include "store/fichestore.h"
 #include "ui/modifierbutton.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -347,6 +348,9 @@ private:
     bool DeposerLignes(QTableWidget *liste, QDropEvent *e);
     int AjouterSlotDate(const DateHeure &d);
     void TermineEditionRapp(); // EditRapp(false)'s work
+    // The texts the fields were last filled with (AppliquerForm): a field left showing its text
+    // was not edited, and leaving it cleans nothing (the store keeps a value shown as stored).
+    QHash<const QObject *, QString> m_texteRempli;
     RecordWindow::CelluleDelegate *m_delegEts = nullptr;
     RecordWindow::CelluleDelegate *m_delegPers = nullptr;
     Qt::KeyboardModifiers m_modsClicPers;

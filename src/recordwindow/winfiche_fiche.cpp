@@ -210,6 +210,11 @@ void WinFiche::AppliquerForm(const Store::FormFiche &f)
     ecrireZone(TextAreaMarques, f.Marques);
     ecrireZone(TextAreaNotes, f.Notes);
     ecrireZone(TextAreaRappVis, f.RappVis);
+    m_texteRempli = {{TextFieldCodeClient, f.CodeClient},
+                     {TextFieldSiteWeb, f.SiteWeb},
+                     {TextFieldIdAcces, f.IdAcces},
+                     {TextFieldCodeAcces, f.CodeAcces},
+                     {TextAreaNotes, Fncts::NormLineEnds(f.Notes, kCr)}};
     {
         const QSignalBlocker b1(PopMenuType);
         const QSignalBlocker b2(PopMenuRang);

@@ -220,8 +220,13 @@ bool WinFiche::ListeKeyDown(bool pers, int key)
 
 void WinFiche::ChampQuitte(QObject *champ)
 {
+    // A field still showing what the window was filled with was not edited: nothing to clean.
+    const auto rempli = m_texteRempli.constFind(champ);
     if (champ == TextAreaNotes) {
-        const FicheEdit::Notes n = FicheEdit::NettoyerNotes(TexteZoneCR(TextAreaNotes));
+        const QString texte = TexteZoneCR(TextAreaNotes);
+        if (rempli != m_texteRempli.cend() && *rempli == texte)
+            return;
+        const FicheEdit::Notes n = FicheEdit::NettoyerNotes(texte);
         if (n.change) {
             Fncts::Beep();
             TextAreaNotes->setPlainText(n.texte);
@@ -234,7 +239,7 @@ void WinFiche::ChampQuitte(QObject *champ)
         {TextFieldIdAcces, FicheEdit::Champ::IdAcces},
         {TextFieldCodeAcces, FicheEdit::Champ::CodeAcces}};
     for (const auto &[f, quoi] : champs) {
-        if (f != champ)
+        if (f != champ || (rempli != m_texteRempli.cend() && *rempli == f->text()))
             continue;
         const QString propre = FicheEdit::NettoyerChamp(quoi, f->text());
         if (propre != f->text()) {

@@ -7,16 +7,14 @@
 #include "common/localisation.h"
 #include "store/chiaffcodec.h"
 #include "store/fiche.h"
-#include "store/fichestore.h"
 
 namespace Store {
 
 QString NomFichChiAffFiche(const Fiche &f)
 {
-    const QString nom = NettoyerNomFiche(f.CP_NomFich);
-    if (NomFicheRefuse(nom))
-        return {};
-    return NomFichChiAff(nom);
+    // The record's own name, as the load reads its turnover file: a name cleaned here could
+    // differ from it ("Acme  Lyon" from a file edited by hand) and write the table elsewhere.
+    return NomFichChiAff(f.CP_NomFich);
 }
 
 EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, bool playSound,

@@ -52,6 +52,11 @@ inline constexpr int LongMaxNomMarque = 60;
 // Joins the names of a record's brands text.
 inline constexpr QStringView SepMarques = u"    ";
 
+// Whether the brand list file can hold chemin as a brand's access file. Its lines end with a
+// line end and its fields are joined by SepInLigne: a path holding either (a folder so named)
+// would cut the brand's line, giving a phantom brand and a path cut short.
+bool CheminMarqueValide(QStringView chemin);
+
 // A typed or pasted brand name made fit for the list, in this order: CR, LF, TAB and NUL
 // deleted; runs of blanks made one blank and the blank at either end cut; cut to
 // LongMaxNomMarque code points; a blank left at either end by that cut removed; runs of 14 "="

@@ -11,6 +11,7 @@
 #include "common/prefs.h"
 #include "session/session.h"
 #include "session/winmain_textes.h"
+#include "store/chiaffcodec.h"
 #include "store/fiche.h"
 #include "ui/columnwidths.h"
 
@@ -494,6 +495,58 @@ TEST_F(WinChiAffTest, ATableLeftUnchangedWritesNothing)
     w.close();
     EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
     EXPECT_TRUE(lignesMajees.isEmpty());
+}
+
+// What reading alone changes never makes a table worth writing: years dropped (a file from a
+// later year, or one whose header year is far back), zero amounts and totals written under the
+// other zero-values setting, a designation an earlier cleaning left with two blanks.
+TEST_F(WinChiAffTest, ATableOpenedAndClosedUntouchedIsNeverRewritten)
+{
+    const QStringList textes = {
+        QString::number(Y + 2) + "-1\t1\t2\t3\rVente\t1\t2\t3",
+        "9-1\t5\rVente\t5",
+        Y0() + "-1\t\t5\rVente\t\t5",
+        Y0() + "-1\t0\t5\rVente\t0\t5",
+        Y1() + "-1\t5\r a  b \t5",
+    };
+    for (const bool masq : {false, true}) {
+        for (const QString &texte : textes) {
+            SCOPED_TRACE(testing::Message() << texte.toStdString() << " masq " << masq);
+            theApp().MasqValNul = masq;
+            Bd().Fiches = {fiche("Acme", texte)};
+            WinChiAff &w = Ouvrir(0);
+            EXPECT_LE(w.Modele().columnCount(), Store::NbColMaxChiAff);
+            w.FermChiAff();
+            EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+            EXPECT_TRUE(lignesMajees.isEmpty());
+            EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, texte);
+            w.close();
+        }
+    }
+}
+
+// A header year far back opens with the window's 50 columns at most: the older amounts are
+// dropped with a warning naming the oldest year kept, and only a change writes the table.
+TEST_F(WinChiAffTest, AmountsOlderThanTheTableAreDroppedWithAWarning)
+{
+    Bd().Fiches = {fiche("Acme", "9-1\t5\rVente\t5\t7")};
+    const int bips = Fncts::BeepCount();
+    WinChiAff &w = Ouvrir(0);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
+              "Les chiffres d'affaires antérieurs à " + QString::number(Y - 48) + " seront perdus !");
+    EXPECT_EQ(w.Modele().columnCount(), Store::NbColMaxChiAff);
+    w.FermChiAff();
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+
+    Saisir(w, 0, 1, "3");
+    w.FermChiAff();
+    const QList<QByteArray> lignes = readBytes(FichierCA("Acme")).split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes[0].count('\t'), Store::NbColMaxChiAff - 1);
+    EXPECT_TRUE(lignes[1].startsWith("Vente\t3\t"));
+    EXPECT_EQ(lignes[1].count('\t'), Store::NbColMaxChiAff - 1);
 }
 
 TEST_F(WinChiAffTest, ACloseIsRefusedWhileCommandsAreNotAllowed)

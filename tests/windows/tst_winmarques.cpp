@@ -424,6 +424,52 @@ TEST_F(WinMarquesTest, TheWidthsSetAreSavedUntilTheUserResizesAColumn)
     }
 }
 
+// A file whose path holds a line end or the brand list's field separator (a folder so named) is
+// refused, named in the message: the list file would get a phantom brand and a path cut short.
+TEST_F(WinMarquesTest, AnAccessFileTheBrandListCannotHoldIsRefused)
+{
+    const QString avant = Acces(QStringLiteral("ford/.htaccess"));
+    for (const QString &dossier : {QStringLiteral("a \t b"), QStringLiteral("c\nd"), QStringLiteral("e\rf")}) {
+        const QString choisi = Acces(dossier + QStringLiteral("/.htaccess"));
+        SCOPED_TRACE(choisi.toStdString());
+        ASSERT_TRUE(QDir().mkpath(Acces(dossier)));
+        writeBytes(choisi, "x\r\n");
+        testsupport::resetFakeUi();
+        Ouvrir(QStringLiteral("Ford"), [choisi, avant](WinMarques *w) {
+            const int bips = Fncts::BeepCount();
+            Ui::FileDialogSeam::setNextFileName(choisi);
+            w->ListboxMarques_CellClick(1, ColChemin, Qt::NoModifier);
+            EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+            EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+            EXPECT_EQ(testsupport::fakeUi().dialogs.value(0).message,
+                      QStringLiteral("Le fichier “") + choisi
+                          + QStringLiteral("” ne peut pas être choisi : son chemin contient un saut de "
+                                           "ligne ou une tabulation entre deux espaces.\nRenommez le "
+                                           "dossier ou le fichier, puis choisissez-le à nouveau."));
+            EXPECT_EQ(w->CheminLigne(1), avant);
+            EXPECT_EQ(w->TabTpMarqFich.at(1), avant);
+            w->PushButtValFerme->click();
+        });
+        EXPECT_EQ(Session::Instance().Bd().TabMarques, (QStringList{kBase, "Ford", "Fordson"}));
+        EXPECT_EQ(Session::Instance().Bd().TabMarqFich.at(1), avant);
+    }
+    // A TAB alone between other characters cuts nothing: such a path is taken.
+    const QString tab = Acces(QStringLiteral("g\th/.htaccess"));
+    ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("g\th"))));
+    writeBytes(tab, "x\r\n");
+    testsupport::resetFakeUi();
+    Ouvrir(QStringLiteral("Ford"), [tab](WinMarques *w) {
+        Ui::FileDialogSeam::setNextFileName(tab);
+        w->ListboxMarques_CellClick(1, ColChemin, Qt::NoModifier);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_EQ(w->CheminLigne(1), tab);
+        w->PushButtValFerme->click();
+    });
+    EXPECT_EQ(Session::Instance().Bd().TabMarqFich.at(1), tab);
+    const Store::ListeMarques relue = Store::LireTexteMarques(QString::fromUtf8(readBytes(Fichier())).remove(u'\n'));
+    EXPECT_EQ(relue.chemins.value(1), tab);
+}
+
 // A row dragged elsewhere keeps its access file (its slot goes with it); OK writes the new order.
 TEST_F(WinMarquesTest, AMovedRowKeepsItsFile)
 {

@@ -172,8 +172,8 @@ WinMain::WinMain(QWidget *parent)
 
 WinMain::~WinMain()
 {
-    // An end of a deletion still being prepared is dropped.
-    AbandonnerFinSuppression();
+    // An end of a deletion still being prepared is dropped: it would come back to this window.
+    m_session->AbandonnerFinSuppression();
     // The session's executor joins the jobs; it goes first, while the window it calls is still
     // whole. A session the window did not make goes on without it.
     if (m_ownSession)

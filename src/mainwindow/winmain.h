@@ -286,22 +286,14 @@ private:
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
     // The end of a deletion: the records whose file left (numbers as the index stands) leave the
-    // index and the list in one pass, and the selection and the other windows follow.
+    // index (the session's, on a worker from SeuilFinSuppEnFond on) and the list, and the
+    // selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
-    // The end of a deletion prepared on a worker (SeuilFinSuppEnFond): started, then put in place.
-    struct FinSuppEnFond;
-    void PreparerFinSuppression(const QList<int> &partis);
-    // Called by name with a queued call from the worker: a call that carries nothing, so the
-    // hand-over stays the mutex's (no object made on one thread and run on the other).
-    Q_INVOKABLE void InstallerFinSuppression();
-    void AbandonnerFinSuppression();
-    // What follows the records' leaving: the status line, the events window, the selection, the
-    // shown record, the other windows and the commands. derniere: the row that now stands where
-    // the lowest deleted row stood (-1 when none); retirees: some records left; ctrl: the index
-    // check's messages when a worker made it already.
-    void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl = std::nullopt);
-    std::shared_ptr<FinSuppEnFond> m_finSupp; // the end being prepared, until it is put in place
-    std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk; // held as long as m_finSupp
+    // What follows the records' leaving: the status line, the events window, the index check,
+    // the selection, the shown record, the other windows and the commands. derniere: the row
+    // that now stands where the lowest deleted row stood (-1 when none); retirees: some records
+    // left; ctrl: the index check's messages when a worker made it already.
+    void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl);
     // Before a deletion: the record window stores its record and the turnover window its
     // table, the rows chosen for deletion staying selected; false when the user went back to
     // the record (the deletion is then abandoned).

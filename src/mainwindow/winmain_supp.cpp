@@ -14,7 +14,6 @@
 #include "mainwindow/winmain.h"
 
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/dbnames.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -24,15 +23,7 @@
 #include "store/rows.h"
 #include "store/suppfiche.h"
 
-#include <QItemSelectionModel>
 #include <QLabel>
-
-#include <algorithm>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
-#include <utility>
 
 namespace {
 
@@ -45,8 +36,6 @@ QString QuestionSupp(const QString &nomFich)
            + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
            + Fncts::FracTexte(s, 2);
 }
-
-const QString kCtrlSupp = QStringLiteral("BevButtDelFichCP");
 
 } // namespace
 
@@ -131,15 +120,9 @@ bool WinMain::StockerFenetresAvantSupp()
     if (!fiche && !chiAff)
         return true;
     // Storing the record selects its row alone (and a new record's new row): the rows the user
-    // chose to delete are noted with their record numbers and selected again afterwards. A
-    // store rewrites a row in place or appends one, so each row is found where it was; only a
-    // row that moved all the same is looked for.
-    FicheListModel *model = ListboxFichCP->ficheModel();
+    // chose to delete are noted with their record numbers and selected again afterwards.
     const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
-    QList<int> nos;
-    nos.reserve(lignes.size());
-    for (int ligne : lignes)
-        nos.append(model->recordNumber(ligne));
+    const QList<int> nos = ListboxFichCP->recordsOfRows(lignes);
 
     // A new record (-1) is stored too: the refill would otherwise empty what the user typed. A
     // blank one is dropped without a question. The turnover window, open alone or beside the
@@ -149,26 +132,7 @@ bool WinMain::StockerFenetresAvantSupp()
         return false; // the user went back to the record: nothing is deleted
     if (chiAff && Autres.stockerChiAff)
         Autres.stockerChiAff();
-
-    QList<int> retrouvees;
-    retrouvees.reserve(lignes.size());
-    for (qsizetype k = 0; k < lignes.size(); ++k) {
-        const int ligne = model->recordNumber(lignes.at(k)) == nos.at(k) ? lignes.at(k) : model->rowOfRecord(nos.at(k));
-        if (ligne >= 0)
-            retrouvees.append(ligne);
-    }
-    std::sort(retrouvees.begin(), retrouvees.end());
-    // One range per run of consecutive rows: a selection of every row stays one range.
-    QItemSelection selection;
-    const int derniereCol = model->columnCount() - 1;
-    for (qsizetype k = 0; k < retrouvees.size();) {
-        qsizetype fin = k;
-        while (fin + 1 < retrouvees.size() && retrouvees.at(fin + 1) <= retrouvees.at(fin) + 1)
-            ++fin;
-        selection.select(model->index(retrouvees.at(k), 0), model->index(retrouvees.at(fin), derniereCol));
-        k = fin + 1;
-    }
-    ListboxFichCP->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    ListboxFichCP->selectionnerDeNouveau(lignes, nos);
     return true;
 }
 
@@ -183,146 +147,30 @@ void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 
 void WinMain::FinirSuppression(const QList<int> &partis)
 {
-    const qsizetype taille = std::max<qsizetype>(Bd().Fiches.size(), ListboxFichCP->ficheModel()->rowCount());
-    if (!partis.isEmpty() && taille >= SeuilFinSuppEnFond) {
-        PreparerFinSuppression(partis);
-        return;
-    }
-    const Store::Renumerotation ren = m_session->RetirerFiches(partis);
-    int derniere = -1;
-    if (!partis.isEmpty())
-        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
-    ApresRetrait(derniere, !partis.isEmpty());
-}
-
-// What the worker reads and what it makes. The snapshots share the index's and the list's data:
-// nothing writes those meanwhile (the commands are off, and requests that would change the
-// list wait for the walk held until the result is in place), so the worker's reads never make
-// the main thread copy them. The mutex hands the whole over in each direction in a way
-// ThreadSanitizer sees; the queued call that wakes the window carries no data. The mutex is
-// not waited for: the worker has let it go before it wakes the window, and then only returns,
-// so joining it costs nothing.
-struct WinMain::FinSuppEnFond
-{
-    std::mutex m;
-    std::thread worker;
-    QList<int> partis;
-    Store::ListesIndex index;
-    QList<ListRow> lignes;
-    Store::Renumerotation ren;
-    Store::IndexRetire indexRetire;
-    FicheListModel::LignesRetirees lignesRetirees;
-    // The index's check over the new records, against the birth-date store as it was.
-    qsizetype nbSlots = 0;
-    int nbDateNaissSupp = 0;
-    QStringList ctrl;
-};
-
-void WinMain::PreparerFinSuppression(const QList<int> &partis)
-{
-    auto fs = std::make_shared<FinSuppEnFond>();
-    {
-        const std::lock_guard<std::mutex> l(fs->m);
-        fs->partis = partis;
-        fs->index = Store::ListesIndex::De(Bd());
-        fs->lignes = ListboxFichCP->ficheModel()->rowsSnapshot();
-        fs->nbSlots = Bd().TabDateNaiss.size();
-        fs->nbDateNaissSupp = Bd().NbDateNaissSupp;
-    }
-    m_finSuppWalk = std::make_unique<RequestExecutor::WalkGuard>(Executor());
-    m_finSupp = fs;
-    Fncts::SetJobRunning(true);
-    EnableMenuBoutons(false);
-
-    // The window outlives the worker: its destructor joins it.
-    FinSuppEnFond *p = fs.get();
-    fs->worker = std::thread([p, fenetre = this] {
-        {
-            const std::lock_guard<std::mutex> l(p->m);
-            p->ren = Store::Renumerotation(int(p->index.Fiches.size()), p->partis);
-            p->indexRetire = Store::PreparerRetrait(p->index, p->ren);
-            p->lignesRetirees = FicheListModel::preparerRetrait(p->lignes, p->ren);
-            if (p->indexRetire.pret)
-                p->ctrl = Store::MessagesCtrlNbFiches(p->indexRetire.listes.Fiches, p->nbSlots,
-                                                      p->nbDateNaissSupp + p->indexRetire.personnesRetirees,
-                                                      kCtrlSupp);
-        }
-        QMetaObject::invokeMethod(fenetre, "InstallerFinSuppression", Qt::QueuedConnection);
-    });
-}
-
-void WinMain::AbandonnerFinSuppression()
-{
-    // The files have left; the records are simply not read at the next load.
-    m_finSuppWalk.reset();
-    if (const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {})) {
-        fs->worker.join();
-        Fncts::SetJobRunning(false);
-    }
-}
-
-void WinMain::InstallerFinSuppression()
-{
-    const std::shared_ptr<FinSuppEnFond> fs = std::exchange(m_finSupp, {});
-    if (!fs)
-        return;
-    fs->worker.join();
-    std::unique_lock<std::mutex> l(fs->m);
-    Fncts::SetJobRunning(false);
-    int derniere = -1;
-    // The worker's check holds for the index put in place when the birth-date store is still as
-    // the worker saw it.
-    const bool ctrlValable = Bd().TabDateNaiss.size() == fs->nbSlots && Bd().NbDateNaissSupp == fs->nbDateNaissSupp;
-    std::optional<QStringList> ctrl;
-    if (Store::InstallerRetrait(Bd(), fs->index, std::move(fs->indexRetire), fs->ren)) {
-        if (ctrlValable)
-            ctrl = std::move(fs->ctrl);
-        if (ListboxFichCP->installerRetrait(fs->lignes, fs->lignesRetirees))
-            derniere = int(fs->lignesRetirees.nouvelle.indexOf(-1));
-        else // the rows changed meanwhile: they follow the index here
-            derniere = int(ListboxFichCP->retirerFiches(fs->ren).indexOf(-1));
-    } else {
-        // The index changed meanwhile (or could not be prepared): the records leave it here, as
-        // for a small deletion, which also reports an index that is not coherent.
-        fs->index = {};
-        const Store::Renumerotation ren = m_session->RetirerFiches(fs->partis);
-        derniere = int(ListboxFichCP->retirerFiches(ren).indexOf(-1));
-    }
-    // What was prepared but not taken shares the records' texts: freed away from the window too.
-    Disposal::Later(std::exchange(fs->indexRetire, {}));
-    Disposal::Later(std::exchange(fs->lignes, {}));
-    l.unlock();
-    ApresRetrait(derniere, true, ctrl);
-    m_finSuppWalk.reset();
+    // The session takes the records out of the index (with a large index on a worker, the
+    // commands off meanwhile); the list follows, then the window shows the end.
+    const bool retirees = !partis.isEmpty();
+    const bool enFond = m_session->FinirSuppression(
+        partis, *ListboxFichCP->ficheModel(), SeuilFinSuppEnFond, [this, retirees](Session::FinSuppression &f) {
+            ApresRetrait(retirees ? ListboxFichCP->suivreRetrait(f.ren, f.lignesLues, f.lignes) : -1, retirees, f.ctrl);
+        });
+    if (enFond)
+        EnableMenuBoutons(false);
 }
 
 void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl)
 {
-    FicheListModel *model = ListboxFichCP->ficheModel();
-    BaseDonnees &bd = Bd();
     if (retirees) {
-        AffNbFiches(model->rowCount());
+        AffNbFiches(ListboxFichCP->ficheModel()->rowCount());
         if (EventsWindowOpen())
             FaireListeEvnts();
     }
-    if (ctrl) {
-        for (const QString &m : *ctrl)
-            Fncts::MsgBox(m);
-    } else {
-        Store::CtrlNbFiches(bd, kCtrlSupp, true);
-    }
-
+    m_session->ControlerApresSuppression(ctrl);
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.
-    derniere = std::min(derniere, model->rowCount() - 1);
-    if (derniere >= 0) {
-        ListboxFichCP->selectionModel()->select(model->index(derniere, 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (bd.NoFiche == -2)
-            bd.NoFiche = model->recordNumber(derniere);
-    } else if (bd.NoFiche == -2) {
-        bd.NoFiche = -1;
-    }
+    const int no = ListboxFichCP->selectionnerApresRetrait(derniere);
+    if (Bd().NoFiche == -2)
+        Bd().NoFiche = no;
     if (RecordWindowOpen() && m_session->Suivis.rafraichirFiche)
         m_session->Suivis.rafraichirFiche();
     if (TurnoverWindowOpen() && m_session->Suivis.rafraichirChiAff)

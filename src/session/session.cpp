@@ -6,7 +6,6 @@
 #include "common/prefs.h"
 #include "common/updatecheck.h"
 #include "session/sitesweb.h"
-#include "session/suppthread.h"
 #include "session/updatecheck_net.h"
 #include "session/winmain_textes.h"
 #include "store/chiafffich.h"
@@ -14,7 +13,6 @@
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 #include "store/htaccess.h"
-#include "store/suppfiche.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +44,7 @@ Session::Session(App &app, QObject *parent)
 
 Session::~Session()
 {
+    AbandonnerFinSuppression();
     // The executor joins the jobs while the index they were started from is still here.
     m_exec.reset();
     if (s_instance == this)
@@ -157,62 +156,6 @@ void Session::SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw)
         return;
     }
     SauverPourQuitter(eventsWindowOpen, pw);
-}
-
-// ---- deletion ------------------------------------------------------------------------------
-
-Store::SortieFichier Session::SortirFichiers(int no, bool pourDeBon)
-{
-    const Store::SortieFichier sortie = Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon,
-                                                                 DateHeure::Maintenant());
-    if (sortie == Store::SortieFichier::Partie && m_app.Sfx)
-        Fncts::PlayT(QStringLiteral("Whit"), false);
-    return sortie;
-}
-
-bool Session::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
-{
-    if (lot.nos.size() > seuilEnFond) {
-        lot.settings = m_app;
-        if (m_exec->StartFileRemoval(lot)) {
-            m_suppPartis = partis;
-            m_suppFaits = lot.faits;
-            m_suppTotal = int(lot.nos.size());
-            return true;
-        }
-    }
-    if (!lot.nos.isEmpty()) {
-        CompleterNomsFichiers(lot);
-        const SuppJobResult r = DeplacerFichiers(m_app, lot);
-        if (!r.partis.isEmpty() && m_app.Sfx)
-            Fncts::PlayT(QStringLiteral("Whit"), false);
-        partis += r.partis;
-    }
-    return false;
-}
-
-QList<int> Session::FinDuDeplacement(const SuppJobResult &res)
-{
-    m_suppFaits.reset();
-    m_suppTotal = 0;
-    QList<int> partis = std::exchange(m_suppPartis, {});
-    if (!res.partis.isEmpty() && m_app.Sfx)
-        Fncts::PlayT(QStringLiteral("Whit"), false);
-    partis += res.partis;
-    return partis;
-}
-
-int Session::DeplacementFaits() const
-{
-    return m_suppFaits ? m_suppFaits->load() : 0;
-}
-
-Store::Renumerotation Session::RetirerFiches(const QList<int> &partis)
-{
-    Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
-    if (!partis.isEmpty())
-        Store::RetirerFiches(m_bd, ren);
-    return ren;
 }
 
 // ---- update check --------------------------------------------------------------------------

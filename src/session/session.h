@@ -14,6 +14,8 @@
 // was given), never through another window's controls. QtCore and QtNetwork only: it and its
 // jobs run, and are tested, without a QApplication.
 
+#include "session/backgroundtask.h"
+#include "session/listmodel.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
 #include "store/suppfiche.h"
@@ -26,6 +28,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class App;
 class SafeWriter;
@@ -120,7 +123,8 @@ public:
     Ecriture EcrireFiche(int no, const QString &nom, bool showMessages = true,
                          const SafeWriter *writer = nullptr);
 
-    // ---- deletion, once the user has answered (the questions belong to the window)
+    // ---- deletion, once the user has answered (the questions belong to the window;
+    // session_supp.cpp)
     // The files of record no leave the database folder (moved into "@@_FichsSupp", or deleted
     // for good); the record stays in the index until RetirerFiches.
     Store::SortieFichier SortirFichiers(int no, bool pourDeBon);
@@ -138,6 +142,33 @@ public:
     // their events go, every number above them is lowered (events' links, NoFiche). Answers the
     // renumbering, for the lists to follow.
     Store::Renumerotation RetirerFiches(const QList<int> &partis);
+    // What the end of a deletion hands the record list once the records are out of the index:
+    // their renumbering and, when a worker prepared them, the rows it read and the rows that
+    // stay, renumbered in the same order (FicheListView::suivreRetrait puts them in, or follows
+    // the renumbering when the rows changed meanwhile); and the index check's messages when the
+    // worker made them.
+    struct FinSuppression
+    {
+        Store::Renumerotation ren;
+        QList<ListRow> lignesLues;
+        FicheListModel::LignesRetirees lignes;
+        std::optional<QStringList> ctrl;
+    };
+    // The end of a deletion: the records whose file left leave the index (RetirerFiches), then
+    // fin tells the record list, whose model is rows. From seuilEnFond records in the index or
+    // rows in the list, the new index and rows are prepared on a worker from shared copies
+    // (Store::PreparerRetrait, FicheListModel::preparerRetrait, the index check), the commands
+    // off meanwhile (the busy flag) and the requests that would change the list held (a walk,
+    // until fin has returned), and put in place when ready: answers true. When the index changed
+    // meanwhile, the records leave it as for a small deletion. Else all is done, fin included,
+    // before this returns (false).
+    bool FinirSuppression(const QList<int> &partis, const FicheListModel &rows, int seuilEnFond,
+                          std::function<void(FinSuppression &)> fin);
+    // The end being prepared is dropped, the commands given back (the window goes away). The
+    // files have left: the records are simply not read at the next load.
+    void AbandonnerFinSuppression();
+    // The index check after a deletion: the worker's messages when it made them, else made here.
+    void ControlerApresSuppression(const std::optional<QStringList> &ctrl);
 
     // ---- update check
     // The address of the version file (the build's unless a test replaces it).
@@ -159,5 +190,30 @@ private:
     QList<int> m_suppPartis;
     std::shared_ptr<std::atomic<int>> m_suppFaits;
     int m_suppTotal = 0;
+    // The end of a deletion prepared on a worker (session_supp.cpp), and the walk that holds the
+    // list meanwhile. What the worker reads: shared copies of the index's lists and of the
+    // list's rows (nothing writes those meanwhile: the commands are off, and requests that would
+    // change the list wait for the walk), so its reads never make the main thread copy them.
+    struct FinSuppLue
+    {
+        QList<int> partis;
+        Store::ListesIndex index;
+        QList<ListRow> lignes;
+        // The index's check over the new records, against the birth-date store as it was.
+        qsizetype nbSlots = 0;
+        int nbDateNaissSupp = 0;
+    };
+
+    // What it makes: the kept records, the kept events with their links renumbered, the kept
+    // rows renumbered in the same order, and the index check's messages.
+    struct FinSuppPrete
+    {
+        Store::Renumerotation ren;
+        Store::IndexRetire index;
+        FicheListModel::LignesRetirees lignes;
+        QStringList ctrl;
+    };
+    BackgroundTask<FinSuppLue, FinSuppPrete> m_finSupp;
+    std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk;
     static Session *s_instance;
 };

@@ -4,7 +4,6 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "session/emailcopy.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/listthread.h"
 #include "mainwindow/listview.h"
@@ -627,35 +626,12 @@ void WinMain::OuvrChiAffMontree()
 
 void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
 {
-    const App &app = theApp();
-    const bool premierSeul = app.CopPremEmail != bool(mods & Qt::ShiftModifier);
-    // The collection reads the index between its questions: a reload or a new list waits.
-    RequestExecutor::WalkGuard walk(Executor());
-
-    QList<int> fiches;
-    const FicheListModel *model = ListboxFichCP->ficheModel();
-    for (int row : ListboxFichCP->selectedRowNumbers())
-        fiches.append(model->recordNumber(row));
-
-    EmailCopy::Callbacks cb;
-    cb.askInvalid = [](const QString &item, const Fiche &f) {
-        Fncts::Beep();
-        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich), QString(),
-                                  Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0);
-    };
-    cb.malformed = [](const Fiche &f) {
-        Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail));
-    };
-    const EmailCopy::Result res = EmailCopy::Collect(Bd().Fiches, fiches, premierSeul, cb);
-    if (res.cancelled())
-        return;
-    if (!res.text.isEmpty()) {
-        if (app.Sfx)
-            Fncts::PlayT(QStringLiteral("Bip"), false);
-        Fncts::PressPapTxt(res.text);
-    } else if (res.lastAnswer == 0) {
-        Fncts::Beep();
-    }
+    // ⇧ turns the preference round: every address of a record, or only its first.
+    const bool premierSeul = theApp().CopPremEmail != bool(mods & Qt::ShiftModifier);
+    const QString t = m_session->CollecterEmails(ListboxFichCP->recordsOfRows(ListboxFichCP->selectedRowNumbers()),
+                                                 premierSeul);
+    if (!t.isEmpty())
+        Fncts::PressPapTxt(t);
 }
 
 // ---- preferences ------------------------------------------------------------------------------------

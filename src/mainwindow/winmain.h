@@ -141,8 +141,6 @@ public:
     // replaces it. An answer without a usable folder ends the program at start-up, writing
     // nothing, with a message naming the two folders tried.
     std::function<PrefsDossier()> TrouverDossierPrefs;
-    // The daily update decision: whether a check is due today.
-    static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
 
     // ---- closing and quitting (winmain_quit.cpp) ----------------------------------------------
     // The program's quit request (Quit menu command, Ctrl+Q): asked of the main window as an
@@ -281,7 +279,6 @@ private:
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested
     void PreferencesFolderFailed(const PrefsDossier &essai);
-    void DatabaseFolderDialog();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);

@@ -1,52 +1,32 @@
 // Deleting the records of the selected rows of the record list: one question per record, from
 // the bottom row up, answered with the modifier keys held as the question is closed. The
 // questions are the window's; what the answers do to the files and the index is the session's
-// (Session::SortirFichiers, SortirLot, RetirerFiches).
+// (Session::SortirFichiers, SortirLot, FinirSuppression).
 //
 // Each record the user confirms one by one leaves the database folder at once (its files moved
 // into "@@_FichsSupp" or, with ⌥, deleted); the records confirmed together by "Supprimer tous"
 // leave after the last question, through a job when they are many (suppthread.h). The record
 // index, the events' links and the list's rows are then renumbered once, so deleting many
-// records costs one pass; with a large index, that pass is prepared on a worker from snapshots
-// and the window only puts its result in place. A record whose file could not be moved or
+// records costs one pass; with a large index, the session prepares that pass on a worker from
+// shared copies and the list only puts its rows in place. A record whose file could not be moved or
 // deleted stays in the index and in the list.
 
 #include "mainwindow/winmain.h"
 
 #include "common/app.h"
-#include "common/dbnames.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/listview.h"
-#include "session/suppthread.h"
 #include "session/winmain_textes.h"
 #include "store/rows.h"
-#include "store/suppfiche.h"
 
 #include <QLabel>
 
-namespace {
-
-QString QuestionSupp(const QString &nomFich)
-{
-    using namespace Localisation;
-    const QString t = Txt_SurEffFich();
-    const QString s = Txt_ShiftAnnul();
-    return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
-           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
-           + Fncts::FracTexte(s, 2);
-}
-
-} // namespace
-
 void WinMain::SuppLignCP()
 {
-    using namespace Localisation;
-    BaseDonnees &bd = Bd();
     // Requests of the workers that would change the list wait until the last question is
     // answered (and, for a job moving the files, until this function has returned).
     RequestExecutor::WalkGuard walk(Executor());
-    FicheListModel *model = ListboxFichCP->ficheModel();
     if (ListboxFichCP->selectedRowNumbers().isEmpty()) {
         Fncts::Beep();
         return;
@@ -56,55 +36,24 @@ void WinMain::SuppLignCP()
     if (!StockerFenetresAvantSupp())
         return;
     const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
-
-    int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
-    bool pourDeBon = false; // ⌥ held when the last question was answered
-    QList<int> partis;       // record numbers whose record file left the folder
-    SuppJobInput lot;        // the records confirmed together by "Supprimer tous"
-    for (qsizetype k = lignes.size() - 1; k >= 0; --k) {
-        const int ligne = lignes.at(k);
-        const int no = model->recordNumber(ligne);
-        if (no < 0 || no >= bd.Fiches.size()) {
-            Fncts::ErrorReport(QStringLiteral("SuppLignCP\nRow = %1\nNoFiche = %2\nFinFiches = %3")
-                                   .arg(ligne).arg(no).arg(bd.FinFiches()));
-            continue;
-        }
-        const Fiche &f = bd.Fiches.at(no);
-        if (reponse == 1 || reponse == 2) {
-            Fncts::Beep();
-            const QString explication = model->cell(ligne, Store::ColNomEts) + QLatin1Char(' ')
-                                        + model->cell(ligne, Store::ColCodePost) + QLatin1Char(' ')
-                                        + model->cell(ligne, Store::ColVille);
-            reponse = Fncts::MyDialogBox(QuestionSupp(f.CP_NomFich), explication, Btn_Supp(), Btn_NePasSupp(),
-                                         Btn_SuppTous(), 0);
-            const Qt::KeyboardModifiers mods = ModifiersAtDialogClose ? ModifiersAtDialogClose() : Qt::NoModifier;
-            pourDeBon = mods & Qt::AltModifier;
-            if (reponse == 2 && (mods & Qt::ShiftModifier))
-                reponse = 4;
-        }
-        if (reponse == 3) {
-            // No more questions: the files of every remaining record are moved together below,
-            // their names read from a shared copy of the index where they are moved.
-            lot.nos.append(no);
-            continue;
-        }
-        if (reponse != 1)
-            continue;
-
-        const Store::SortieFichier sortie = m_session->SortirFichiers(no, pourDeBon);
-        if (sortie == Store::SortieFichier::DossierInaccessible)
-            break; // told once; no further record can leave the folder
-        if (sortie != Store::SortieFichier::Partie)
-            continue; // the record stays, with its row
-        partis.append(no);
-    }
-    lot.pourDeBon = pourDeBon;
-    if (!lot.nos.isEmpty())
-        lot.index = bd.Fiches;
-
+    const FicheListModel *model = ListboxFichCP->ficheModel();
+    auto demander = [this, model](int ligne, const Fiche &f) {
+        using namespace Localisation;
+        Fncts::Beep();
+        const QString explication = model->cell(ligne, Store::ColNomEts) + QLatin1Char(' ')
+                                    + model->cell(ligne, Store::ColCodePost) + QLatin1Char(' ')
+                                    + model->cell(ligne, Store::ColVille);
+        Session::ReponseSupp r;
+        r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich), explication, Btn_Supp(),
+                                      Btn_NePasSupp(), Btn_SuppTous(), 0);
+        r.touches = ModifiersAtDialogClose ? ModifiersAtDialogClose() : Qt::NoModifier;
+        return r;
+    };
+    QList<int> partis; // record numbers whose record file left the folder
     // Many files: a job moves them while the window stays responsive, with the commands off;
     // the records leave the index and the list when it is done (SuppFichiersFaits).
-    if (m_session->SortirLot(lot, SeuilSuppEnFond, partis)) {
+    if (m_session->ParcourirSuppression(lignes, ListboxFichCP->recordsOfRows(lignes), demander, SeuilSuppEnFond,
+                                        partis)) {
         LabelEtatListe->setText(WinMainTextes::SuppEnCours(0, m_session->DeplacementTotal()));
         m_suppProgres.start();
         EnableMenuBoutons(false);

@@ -1,10 +1,12 @@
 #include "session/session.h"
 
 #include "common/app.h"
+#include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "common/updatecheck.h"
+#include "session/emailcopy.h"
 #include "session/sitesweb.h"
 #include "session/updatecheck_net.h"
 #include "session/winmain_textes.h"
@@ -15,6 +17,8 @@
 #include "store/htaccess.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -156,6 +160,84 @@ void Session::SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw)
         return;
     }
     SauverPourQuitter(eventsWindowOpen, pw);
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+void Session::ChoisirDossierBdD(const ChoixDossier &choisirDossier)
+{
+    using namespace Localisation;
+    Fncts::Beep();
+    const int rep = Fncts::MyDialogBox(Txt_DabSelDossBdD(), QString(), Btn_CreerDoss(), Btn_Cont(),
+                                       Btn_ChoisirDoss(), 0);
+    if (rep == 1) {
+        const QString parent = choisirDossier(m_app.DossBdD, Txt_SelectCrDossBdD());
+        if (parent.isEmpty())
+            return;
+        const QString dossier = Fncts::ChildPath(parent, QStringLiteral("Quellora-BdC"));
+        bool echec = false;
+        if (QFileInfo(dossier).exists() || QFileInfo(dossier).isSymLink()) {
+            // An existing folder of that name is not taken over: it may hold anything.
+            echec = true;
+        } else {
+            QDir().mkdir(dossier);
+            echec = !QFileInfo(dossier).isDir();
+        }
+        if (echec) {
+            m_app.DossBdD.clear();
+            Fncts::Beep();
+            Fncts::MyDialogBox(Txt_ErrCreDoss(), QString(), Btn_Ok(), QString(), QString(), 1);
+        } else {
+            m_app.DossBdD = Fncts::AbsPath_f(dossier, true);
+        }
+    } else if (rep == 3) {
+        const QString choisi = choisirDossier(m_app.DossBdD, Txt_SelectDossBdD());
+        if (!choisi.isEmpty())
+            m_app.DossBdD = Fncts::AbsPath_f(Fncts::MemeItem(choisi), true);
+    }
+}
+
+bool Session::VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch)
+{
+    if (!autoCheck || !aujourdhui.isValid() || !derLaunch.isValid())
+        return false;
+    // Calendar days of the local dates: a later day than the previous launch, never a clock
+    // set back.
+    return aujourdhui.date().toJulianDay() - derLaunch.date().toJulianDay() > 0;
+}
+
+void Session::VerMaJAuDemarrage()
+{
+    if (VerMaJDue(m_app.AutoCheckUpdt, m_app.DateDuJour, m_app.DateDerLaunch)) {
+        Fncts::AlertVerAjour = false;
+        LancerVerMaJ();
+    } else {
+        Fncts::AlertVerAjour = true;
+    }
+}
+
+// ---- e-mail copy -------------------------------------------------------------------------------
+
+QString Session::CollecterEmails(const QList<int> &nos, bool premierSeul)
+{
+    RequestExecutor::WalkGuard walk(*m_exec);
+    EmailCopy::Callbacks cb;
+    cb.askInvalid = [](const QString &item, const Fiche &f) {
+        Fncts::Beep();
+        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich), QString(),
+                                  Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0);
+    };
+    cb.malformed = [](const Fiche &f) { Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail)); };
+    const EmailCopy::Result res = EmailCopy::Collect(m_bd.Fiches, nos, premierSeul, cb);
+    if (res.cancelled())
+        return {};
+    if (!res.text.isEmpty()) {
+        if (m_app.Sfx)
+            Fncts::PlayT(QStringLiteral("Bip"), false);
+    } else if (res.lastAnswer == 0) {
+        Fncts::Beep();
+    }
+    return res.text;
 }
 
 // ---- update check --------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "store/fiche.h"
 #include "store/suppfiche.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -123,8 +124,24 @@ public:
     Ecriture EcrireFiche(int no, const QString &nom, bool showMessages = true,
                          const SafeWriter *writer = nullptr);
 
-    // ---- deletion, once the user has answered (the questions belong to the window;
-    // session_supp.cpp)
+    // ---- deletion (session_supp.cpp): the questions are the window's, what the answers do is
+    // the session's.
+    // The deletion walk over the records nos that stood at rows (ascending), asked about from
+    // the bottom row up. demander(row, record) asks about one record and answers the button
+    // chosen (1 "Supprimer", 2 "Ne pas supprimer", 3 "Supprimer tous", 0 the box closed) and
+    // the keys held as it closed: ⌥ deletes for good, ⇧ with 2 keeps every record left. A
+    // record confirmed alone leaves the folder at once (SortirFichiers; a folder out of reach
+    // ends the walk); those of "Supprimer tous" leave after the last question (SortirLot, a job
+    // above seuilEnFond: true, and its end comes back through FinDuDeplacement). partis gets the
+    // records whose file left.
+    struct ReponseSupp
+    {
+        int bouton = 0;
+        Qt::KeyboardModifiers touches;
+    };
+    using DemandeSupp = std::function<ReponseSupp(int row, const Fiche &f)>;
+    bool ParcourirSuppression(const QList<int> &rows, const QList<int> &nos, const DemandeSupp &demander,
+                              int seuilEnFond, QList<int> &partis);
     // The files of record no leave the database folder (moved into "@@_FichsSupp", or deleted
     // for good); the record stays in the index until RetirerFiches.
     Store::SortieFichier SortirFichiers(int no, bool pourDeBon);
@@ -169,6 +186,27 @@ public:
     void AbandonnerFinSuppression();
     // The index check after a deletion: the worker's messages when it made them, else made here.
     void ControlerApresSuppression(const std::optional<QStringList> &ctrl);
+
+    // ---- start-up (the window's sequence calls these)
+    // The first run, when the database folder cannot be reached: asks whether to make a folder
+    // "Quellora-BdC" in a folder the user picks, to go on without one, or to pick the database
+    // folder. An existing folder of that name is never taken over. Sets App::DossBdD.
+    // choisirDossier(initial, title) is the window's folder picker ("" when cancelled).
+    using ChoixDossier = std::function<QString(const QString &initial, const QString &title)>;
+    void ChoisirDossierBdD(const ChoixDossier &choisirDossier);
+    // The daily update check: started when due (VerMaJDue), else the next check's answer is
+    // shown even when the version is up to date (Fncts::AlertVerAjour).
+    void VerMaJAuDemarrage();
+    // Whether a check is due today: automatic checks on, and a later calendar day than the
+    // previous launch (never a clock set back).
+    static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
+
+    // ---- the e-mail addresses of records nos (the "@" button), for the clipboard: every address
+    // of a record, or only its first with premierSeul (EmailCopy::Collect), after a question for
+    // each invalid one. The index is read across the questions: requests that would change it
+    // wait until the last is answered. Answers the text to copy (with the copy's sound), or ""
+    // (with a beep when nothing was found and no question was cancelled).
+    QString CollecterEmails(const QList<int> &nos, bool premierSeul);
 
     // ---- update check
     // The address of the version file (the build's unless a test replaces it).

@@ -21,6 +21,46 @@ const QString kCtrlSupp = QStringLiteral("BevButtDelFichCP");
 
 } // namespace
 
+bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos, const DemandeSupp &demander,
+                                   int seuilEnFond, QList<int> &partis)
+{
+    int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
+    bool pourDeBon = false; // ⌥ held when the last question was answered
+    SuppJobInput lot;       // the records confirmed together by "Supprimer tous"
+    for (qsizetype k = std::min(rows.size(), nos.size()) - 1; k >= 0; --k) {
+        const int no = nos.at(k);
+        if (no < 0 || no >= m_bd.Fiches.size()) {
+            Fncts::ErrorReport(QStringLiteral("SuppLignCP\nRow = %1\nNoFiche = %2\nFinFiches = %3")
+                                   .arg(rows.at(k)).arg(no).arg(m_bd.FinFiches()));
+            continue;
+        }
+        if (reponse == 1 || reponse == 2) {
+            const ReponseSupp r = demander(rows.at(k), m_bd.Fiches.at(no));
+            reponse = r.bouton;
+            pourDeBon = r.touches & Qt::AltModifier;
+            if (reponse == 2 && (r.touches & Qt::ShiftModifier))
+                reponse = 4;
+        }
+        if (reponse == 3) {
+            // No more questions: the files of every remaining record are moved together below,
+            // their names read from a shared copy of the index where they are moved.
+            lot.nos.append(no);
+            continue;
+        }
+        if (reponse != 1)
+            continue;
+        const Store::SortieFichier sortie = SortirFichiers(no, pourDeBon);
+        if (sortie == Store::SortieFichier::DossierInaccessible)
+            break; // told once; no further record can leave the folder
+        if (sortie == Store::SortieFichier::Partie)
+            partis.append(no); // else the record stays, with its row
+    }
+    lot.pourDeBon = pourDeBon;
+    if (!lot.nos.isEmpty())
+        lot.index = m_bd.Fiches;
+    return SortirLot(lot, seuilEnFond, partis);
+}
+
 Store::SortieFichier Session::SortirFichiers(int no, bool pourDeBon)
 {
     const Store::SortieFichier sortie = Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon,

@@ -91,7 +91,7 @@ void setPointSize(QWidget *w, int points)
     w->setFont(f);
 }
 
-// Runs what a window of a later issue installed, if it has.
+// Runs what another window installed, if it has.
 void appeler(const std::function<void()> &f)
 {
     if (f)

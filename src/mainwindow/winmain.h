@@ -204,7 +204,7 @@ public:
     // The status line under the list.
     void AffNbFiches(int nbListees);
 
-    // ---- windows of later issues ----------------------------------------------------------------
+    // ---- the other windows ----------------------------------------------------------------------
     // Each window, once it exists, installs here how it opens, closes and comes to the front;
     // until then its button beeps. What a window does to the shared data (an edit ended into
     // it, a view of it refreshed) it installs in the session (Session::Suivis).

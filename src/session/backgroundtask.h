@@ -10,7 +10,7 @@
 //                 .work = [](const Inputs &in, std::stop_token stop) { return Result(...); },
 //                 .unchanged = [this](const Inputs &in) { return in.rows.isSharedWith(m_rows); },
 //                 .deliver = [this](Inputs &&in, Result &&r) { ... put r in place ... },
-//                 .stale = [this](Inputs &&) { ... do the step again over the data as it is ... }});
+//                 .stale = [this](Inputs &&) { ... the step again over the data as it is ... }});
 //
 // - The work runs on a std::thread of its own. It reads only its inputs (shared copies of the
 //   owner's data: copying them costs nothing, and nobody may write through them) and makes its

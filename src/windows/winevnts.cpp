@@ -524,7 +524,7 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
                        && (m_modele->sortOrder() == Qt::AscendingOrder) == l.croissant;
             },
         .deliver = [this, garde](ListeLue &&l, Store::ListeLignEvnts &&res) {
-            // The copies may be the last owners of lists replaced meanwhile: freed away from the window.
+            // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
             Disposal::Later(std::move(l.bd));
             InstallerListeEvnts(std::move(res), garde);
         },

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SupersededOnceItsWorkWasOver",
              {{O::Start, 1}, {O::WaitEnded, 1}, {O::Start, 2, K::Held}, {O::ProcessEvents}, {O::Release, 2}, {O::Settle}},
              {2}, {}, {}},
-        // The inputs changed meanwhile: the result is not delivered, the owner gets its inputs back.
+        // The inputs changed meanwhile: no delivery, the owner gets its inputs back instead.
         Case{"InputsChangedMeanwhile", {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}}, {},
              {1}, {}},
         Case{"InputsChangedThenStartedAgain",

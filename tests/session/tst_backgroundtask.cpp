@@ -115,6 +115,15 @@ struct Owner
     }
 };
 
+// Waits (with a deadline) for a job's flag, processing no event meanwhile.
+bool WaitFor(const std::atomic<bool> &flag)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!flag.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    return flag.load();
+}
+
 enum class Op {
     Start,         // id, kind
     Release,       // id
@@ -166,22 +175,15 @@ TEST_P(BackgroundTaskTest, Contract)
         case Op::Release:
             o.probes.at(s.id)->released = true;
             break;
-        case Op::WaitStarted: {
-            const auto deadline = std::chrono::steady_clock::now() + 60s;
-            while (!o.probes.at(s.id)->started.load() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(1ms);
-            ASSERT_TRUE(o.probes.at(s.id)->started.load());
+        case Op::WaitStarted:
+            ASSERT_TRUE(WaitFor(o.probes.at(s.id)->started));
             break;
-        }
-        case Op::WaitEnded: {
-            const auto deadline = std::chrono::steady_clock::now() + 60s;
-            while (!o.probes.at(s.id)->ended.load() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(1ms);
-            ASSERT_TRUE(o.probes.at(s.id)->ended.load());
-            // Its wake-up may be posted a moment after its work: give it time to be queued.
+        case Op::WaitEnded:
+            ASSERT_TRUE(WaitFor(o.probes.at(s.id)->ended));
+            // The outcome is the same whether its wake-up is queued yet or not; this only makes
+            // it likely that it is.
             std::this_thread::sleep_for(20ms);
             break;
-        }
         case Op::ProcessEvents:
             QCoreApplication::processEvents();
             break;
@@ -230,32 +232,47 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Delivered", {{O::Start, 1}, {O::Settle}}, {1}, {}, {}},
         Case{"DeliveredOneAfterTheOther", {{O::Start, 1}, {O::Settle}, {O::Start, 2}, {O::Settle}}, {1, 2}, {}, {}},
         // A second start while the first runs: only the second is delivered, the first is told.
-        Case{"SupersededWhileRunning", {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Start, 2}, {O::Settle}}, {2}, {}, {1}},
+        Case{"SupersededWhileRunning",
+             {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Start, 2}, {O::Settle}},
+             {2}, {}, {1}},
         Case{"SupersededRunThatIgnoresItsStop",
-             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Start, 2}, {O::Release, 1}, {O::Settle}}, {2}, {}, {}},
+             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Start, 2}, {O::Release, 1}, {O::Settle}},
+             {2}, {}, {}},
         // The first run's work is over and its wake-up queued when the second starts.
         Case{"SupersededOnceItsWorkWasOver",
-             {{O::Start, 1}, {O::WaitEnded, 1}, {O::Start, 2, K::Held}, {O::ProcessEvents}, {O::Release, 2}, {O::Settle}},
+             {{O::Start, 1}, {O::WaitEnded, 1}, {O::Start, 2, K::Held}, {O::ProcessEvents}, {O::Release, 2},
+              {O::Settle}},
              {2}, {}, {}},
         // The inputs changed meanwhile: no delivery, the owner gets its inputs back instead.
-        Case{"InputsChangedMeanwhile", {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}}, {},
-             {1}, {}},
+        Case{"InputsChangedMeanwhile",
+             {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}},
+             {}, {1}, {}},
         Case{"InputsChangedThenStartedAgain",
-             {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}, {O::Start, 2}, {O::Settle}}, {2},
-             {1}, {}},
+             {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}, {O::Start, 2}, {O::Settle}},
+             {2}, {1}, {}},
         // What the owner does when the inputs changed: the step again, from the stale call itself.
         Case{"InputsChangedThenStartedAgainAtOnce",
-             {{O::Start, 1, K::Held}, {O::RestartOnStale}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}}, {101}, {1},
-             {}},
-        Case{"Cancelled", {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Cancel}, {O::Settle}}, {}, {}, {1}},
-        Case{"CancelledRunThatIgnoresItsStop", {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Cancel}, {O::Release, 1}, {O::Settle}},
+             {{O::Start, 1, K::Held}, {O::RestartOnStale}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}},
+             {101}, {1}, {}},
+        Case{"Cancelled",
+             {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Cancel}, {O::Settle}},
+             {}, {}, {1}},
+        Case{"CancelledRunThatIgnoresItsStop",
+             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Cancel}, {O::Release, 1}, {O::Settle}},
              {}, {}, {}},
-        Case{"CancelledOnceItsWorkWasOver", {{O::Start, 1}, {O::WaitEnded, 1}, {O::Cancel}, {O::Settle}}, {}, {}, {}},
+        Case{"CancelledOnceItsWorkWasOver",
+             {{O::Start, 1}, {O::WaitEnded, 1}, {O::Cancel}, {O::Settle}},
+             {}, {}, {}},
         // The owner goes away mid-run: no wait, no delivery, no crash.
-        Case{"OwnerGoneMidRun", {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Destroy}, {O::Settle}}, {}, {}, {1}},
+        Case{"OwnerGoneMidRun",
+             {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Destroy}, {O::Settle}},
+             {}, {}, {1}},
         Case{"OwnerGoneMidRunThatIgnoresItsStop",
-             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Destroy}, {O::Release, 1}, {O::Settle}}, {}, {}, {}},
-        Case{"OwnerGoneWithTheWakeUpQueued", {{O::Start, 1}, {O::WaitEnded, 1}, {O::Destroy}, {O::Settle}}, {}, {}, {}}),
+             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Destroy}, {O::Release, 1}, {O::Settle}},
+             {}, {}, {}},
+        Case{"OwnerGoneWithTheWakeUpQueued",
+             {{O::Start, 1}, {O::WaitEnded, 1}, {O::Destroy}, {O::Settle}},
+             {}, {}, {}}),
     [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -27,8 +27,13 @@
 //   back instead, for the owner to do the step again over the data as it is now.
 // - The task's thread never waits for a worker: a run it lets go of (superseded, cancelled,
 //   delivered) hands its thread to the disposal thread (common/disposal.h), which joins it and
-//   is waited for by nobody. What that run still holds is freed there too, never on the owner's
-//   thread. Tearing the owner down mid-run costs no wait at all, however long the work.
+//   is waited for by nobody. What that run still holds is freed there too, in one piece, never
+//   on the owner's thread. Tearing the owner down mid-run costs no wait at all, however long the
+//   work.
+// - deliver and stale get the inputs back. A shared copy let go of while the owner still holds
+//   the data costs nothing, and the owner's own list handed to Disposal::Later later is then
+//   freed a few thousand elements at a time, stepping aside for work in parts; a copy that may be
+//   the last owner of data replaced meanwhile goes to Disposal::Later itself.
 
 #include <QObject>
 

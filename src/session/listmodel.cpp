@@ -152,9 +152,19 @@ void FicheListModel::startBackgroundSort()
                 return out;
             },
         .unchanged = [this](const SortInputs &in) { return in.generation == m_generation && in.rows.size() == m_rows.size(); },
-        .deliver = [this](SortInputs &&, SortedOrder &&out) { installSortedOrder(out); },
+        // The copy of the rows is let go of first (the list still holds them), so that the rows
+        // going out are the disposal thread's alone and freed a few thousand at a time.
+        .deliver =
+            [this](SortInputs &&in, SortedOrder &&out) {
+                in.rows = {};
+                installSortedOrder(out);
+            },
         // The rows changed meanwhile: the comparisons are made again over the rows as they are.
-        .stale = [this](SortInputs &&) { startBackgroundSort(); },
+        .stale =
+            [this](SortInputs &&in) {
+                Disposal::Later(std::move(in.rows));
+                startBackgroundSort();
+            },
     });
 }
 

@@ -4,9 +4,10 @@
 // It owns the record index, the events and the brands (BaseDonnees), the request executor that
 // runs the jobs and their requests, the writes made at quit and at the end of the desktop
 // session (records whose last write failed, the event list, the access files, the preferences
-// given the main window's values), the bookkeeping of a deletion once its questions are
-// answered, the web-site merge an import asks for (sitesweb.h), and the update check's request
-// and evaluation. It is the data half of the request
+// given the main window's values), what the answers to a deletion's questions do and the end of
+// the deletion (on a worker for a large index), the first run's choice of a database folder, the
+// e-mail collection of the "@" button, the web-site merge an import asks for (sitesweb.h), and
+// the update check's decision, request and evaluation. It is the data half of the request
 // interface (RequestTarget); the main window attaches itself as the visual half (RequestView).
 //
 // One instance, made by the main window at its construction and living as long as it (the whole

@@ -1,6 +1,8 @@
 #include "session/winmain_textes.h"
 
 #include "common/dbnames.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
 
 namespace WinMainTextes {
 
@@ -28,6 +30,16 @@ QString QuitterMalgreExplication()
 }
 
 QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
+
+QString QuestionSupp(const QString &nomFich)
+{
+    using namespace Localisation;
+    const QString t = Txt_SurEffFich();
+    const QString s = Txt_ShiftAnnul();
+    return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
+           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
+           + Fncts::FracTexte(s, 2);
+}
 
 QString SuppEnCours(int faits, int total)
 {

@@ -22,6 +22,10 @@ QString QuitterMalgreMessage(const QStringList &items);
 QString QuitterMalgreExplication();
 QString Btn_QuitterMalgre();
 
+// The question asked before a record is deleted: its file, the folder it goes into, and what
+// ⇧ does with the "Ne pas supprimer" button.
+QString QuestionSupp(const QString &nomFich);
+
 // The status label while the files of deleted records are moved: done out of total.
 QString SuppEnCours(int faits, int total);
 

@@ -3,8 +3,10 @@
 // questions are answered.
 
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/prefs.h"
 #include "faketarget.h"
+#include "session/listmodel.h"
 #include "session/session.h"
 #include "session/suppthread.h"
 #include "session/winmain_textes.h"
@@ -15,11 +17,16 @@
 #include "testfiles.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -305,8 +312,6 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
     }
 }
 
-} // namespace
-
 // The web-site merge of an import's command word reaches the record window only through the
 // session's hooks: a window without its field hooks never has its field replaced.
 TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
@@ -345,3 +350,77 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
         QFile::remove(Base() + QStringLiteral("Bravo.txt"));
     }
 }
+
+// The end of a deletion with no window: the records leave the index and a list model's rows
+// follow, the same whether the end is prepared on a worker or done at once; the commands stay off
+// until it is in.
+TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
+{
+    for (const bool enFond : {false, true}) {
+        SCOPED_TRACE(enFond);
+        Session s(app);
+        FicheListModel lignes;
+        QList<QStringList> champs;
+        for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}) {
+            s.Bd().Fiches.append(MakeFiche(QString::fromLatin1(nom)));
+            QStringList l(FicheListModel::NbChampsLigne);
+            l[Store::ColNomEts] = QString::fromLatin1(nom);
+            l[Store::ColNoFiche] = QString::number(champs.size());
+            champs.append(l);
+        }
+        lignes.setRows(champs);
+        s.Bd().NoFiche = 2; // Charlie is shown
+        int appels = 0;
+        std::optional<QStringList> ctrl;
+        const bool travail = s.FinirSuppression({1, 3}, lignes, enFond ? 0 : 1000, [&](Session::FinSuppression &f) {
+            ++appels;
+            ctrl = f.ctrl;
+            if (f.lignesLues.isEmpty() || !lignes.installerRetrait(f.lignesLues, f.lignes))
+                lignes.retirerFiches(f.ren);
+        });
+        EXPECT_EQ(travail, enFond);
+        EXPECT_EQ(Fncts::JobRunning(), enFond);
+        QElapsedTimer t;
+        t.start();
+        while (appels == 0 && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(appels, 1);
+        EXPECT_FALSE(Fncts::JobRunning());
+        // The worker made the index check; at once, the window's end makes it.
+        EXPECT_EQ(ctrl.has_value(), enFond);
+        EXPECT_EQ(ctrl.value_or(QStringList()), QStringList());
+        QStringList noms;
+        for (const Fiche &f : s.Bd().Fiches)
+            noms << f.CP_NomFich;
+        EXPECT_EQ(noms, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")}));
+        EXPECT_EQ(s.Bd().NoFiche, 1);
+        ASSERT_EQ(lignes.rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(lignes.cell(r, Store::ColNomEts), noms.at(r));
+            EXPECT_EQ(lignes.recordNumber(r), r);
+        }
+    }
+}
+
+// A session that goes away while the end of a deletion is prepared drops it at once: nothing is
+// waited for, nothing calls back, and the commands come back.
+TEST_F(SessionTest, DeletionEndDroppedWhenTheSessionGoesAway)
+{
+    auto s = std::make_unique<Session>(app);
+    FicheListModel lignes;
+    for (int no = 0; no < 2000; ++no)
+        s->Bd().Fiches.append(MakeFiche(QStringLiteral("F%1").arg(no)));
+    bool rappel = false;
+    ASSERT_TRUE(s->FinirSuppression({0, 5, 7}, lignes, 0, [&](Session::FinSuppression &) { rappel = true; }));
+    EXPECT_TRUE(Fncts::JobRunning());
+    s.reset();
+    EXPECT_FALSE(Fncts::JobRunning());
+    QElapsedTimer t;
+    t.start();
+    while (Disposal::Pending() > 0 && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rappel);
+}
+
+} // namespace

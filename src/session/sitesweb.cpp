@@ -116,11 +116,14 @@ void ImpSitesWeb(BaseDonnees &bd, int start, const QString &texte, FenetreFiche 
     QStringList nonEcrits;
     for (const int n : fusion.aEcrire) {
         Fiche &f = bd.Fiches[n];
+        // A record whose first write failed has no file of its own yet: writing it here would
+        // replace whatever file holds its name. It keeps its new site in the index, and its next
+        // close or the quit makes its file, never replacing another.
+        if (f.NomFichDisque.isEmpty())
+            continue;
         const SauvResult r = app.SauvTxt(w, Store::CreerTxtFiche(bd, n), app.DossBdD,
                                          f.NomFichEcriture(), QString(), false, false);
         if (r != SauvResult::NotWritten) {
-            if (f.NomFichDisque.isEmpty())
-                f.NomFichDisque = f.NomFichEcriture();
             f.CP_DateModif = DateHeure::Maintenant();
             f.EcritureEchouee = false;
         } else {

@@ -148,8 +148,10 @@ protected:
         app.DossBdD = dir.path() + u'/';
         app.Sfx = false;
         bd.Fiches = Fiches({"A", "B", "C"});
-        for (Fiche &f : bd.Fiches)
+        for (Fiche &f : bd.Fiches) {
             f.CPPersDateId.clear();
+            f.NomFichDisque = f.CP_NomFich + QStringLiteral(".txt");
+        }
     }
     QTemporaryDir dir;
     App app;
@@ -190,6 +192,34 @@ TEST_F(SitesMergeFiles, FailedWritesAreReportedOnceAndNotStamped)
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.first().contains("A.txt"));
     EXPECT_TRUE(testsupport::fakeUi().messages.first().contains("B.txt"));
+}
+
+// A record whose first write failed (a new record closed on a full disk) has no file yet; a file
+// that has taken its name since is someone else's and stays as it is. The quit writes the record.
+TEST_F(SitesMergeFiles, ARecordNeverWrittenIsLeftToItsOwnWrite)
+{
+    Fiche &c = bd.Fiches[2];
+    c.NomFichDisque.clear();
+    c.EcritureEchouee = true;
+    const QByteArray autre("un fichier qui n'est pas celui de la fiche\r\n");
+    {
+        QFile out(dir.filePath("C.txt"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(autre);
+    }
+    const DateHeure avant = c.CP_DateModif;
+    FenetreFiche fen;
+    ImpSitesWeb(bd, 0, "A\tC\t\ra.fr\tc.fr\t", fen, app);
+
+    QFile in(dir.filePath("C.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), autre);
+    EXPECT_EQ(c.CP_SiteWeb, "c.fr");
+    EXPECT_TRUE(c.EcritureEchouee);
+    EXPECT_TRUE(c.NomFichDisque.isEmpty());
+    EXPECT_EQ(c.CP_DateModif, avant);
+    EXPECT_EQ(Store::LireTxt(dir.filePath("A.txt")).texte, Store::CreerTxtFiche(bd, 0));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
 TEST_F(SitesMergeFiles, MalformedTextReportedThenMerged)

@@ -19,7 +19,7 @@ from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
-faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "900")), exit=True)
+faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "240")), exit=True)
 
 COUNT = int(os.environ["E2E_COUNT"])
 CHIAFF = os.path.join(DB, "@@_ChiAff")

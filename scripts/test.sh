@@ -39,12 +39,18 @@ stage_normal() {
     run_tests build-test
 }
 
-stage_tsan() {
+# configure_sanitized BUILD_DIR SANITIZERS [MORE_FLAGS]: the tests without the benchmarks and the
+# program under Xvfb, built with those sanitizers.
+configure_sanitized() {
     step configure
-    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=None \
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=None \
           -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
-          -DCMAKE_CXX_FLAGS="-fsanitize=thread $SAN_FLAGS" \
-          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+          -DCMAKE_CXX_FLAGS="-fsanitize=$2 ${3:+$3 }$SAN_FLAGS" \
+          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$2"
+}
+
+stage_tsan() {
+    configure_sanitized build-tsan thread
     step build
     cmake --build build-tsan -j "$JOBS"
     # QT_NO_GLIB: Qt's own event dispatcher instead of GLib's, whose uninstrumented main loop in
@@ -60,11 +66,7 @@ stage_asan() {
         d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
         targets+=("${d}_${n}")
     done
-    step configure
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
-          -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
-          -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined $SAN_FLAGS" \
-          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    configure_sanitized build-asan address,undefined -fno-sanitize-recover=undefined
     step build
     cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \

@@ -15,7 +15,8 @@ import pyatspi
 from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
                      double_click, dump, extents, focus_report, find, find_app, focus_window, focused, keys,
                      named, open_record, record_frame, row_of, screenshot, selected_rows, show_row,
-                     text_of, type_in_cell, type_in_field, wait_for, window, x_window)
+                     text_of, type_in_cell, type_in_field, wait_editing, wait_for, window,
+                     x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -23,8 +24,6 @@ faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "240")
 
 COUNT = int(os.environ["E2E_COUNT"])
 CHIAFF = os.path.join(DB, "@@_ChiAff")
-NAME_COL = LIST_NAME_COL
-
 
 S = Session()
 
@@ -56,7 +55,7 @@ def start():
 
 def main_window():
     t = S.table.queryTable()
-    names = [t.getAccessibleAt(r, NAME_COL).name for r in range(t.nRows)]
+    names = [t.getAccessibleAt(r, LIST_NAME_COL).name for r in range(t.nRows)]
     print("rows:", t.nRows, names[:5], "...")
     assert all(names), "every listed record shows its name"
     # The name and town columns take the width the fixed columns leave ("3*" and "2*").
@@ -84,7 +83,7 @@ def about():
     assert find(about, "label", "Quellora") is not None
     dlg = x_window("^À propos de Quellora$")
     screenshot(dlg, "wininfos.png")
-    focus_window(dlg)
+    focus_window(dlg, about)
     keys("Escape")
     wait_for(lambda: find(S.app, "dialog", "À propos de Quellora") is None, what="the about window closed")
 
@@ -118,17 +117,17 @@ def record_new():
     # file named ".txt" or "_$.txt".
     click(named(S.frame, "Nouvelle fiche"), S.win)
     fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
-    focus_window(x_window("^Fiche : "))
+    focus_window(x_window("^Fiche : "), fiche)
     ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
     # The name cell is opened for typing once the window is shown.
-    wait_for(lambda: focused(cell(ets, 0, 0)), what="the new record's name cell being edited")
+    wait_editing(ets, 0, 0, "the new record's name cell being edited")
     type_in_cell(ets, 0, 0, "Abysse Nouvelle")
     close_record_window(S)
     created = os.path.join(DB, "Abysse Nouvelle.txt")
     wait_file(created, lambda b: b"\r\nAbysse Nouvelle\r\n" in b, "the new record's file")
     for stray in (os.path.join(DB, ".txt"), os.path.join(DB, "_$.txt"), os.path.join(CHIAFF, "_$.txt")):
         assert not os.path.exists(stray), stray
-    wait_for(lambda: row_of(S.table, NAME_COL, "Abysse Nouvelle") >= 0, what="the new record's row")
+    wait_for(lambda: row_of(S.table, LIST_NAME_COL, "Abysse Nouvelle") >= 0, what="the new record's row")
     print("new record written as", os.path.basename(created))
 
 
@@ -141,7 +140,7 @@ def record_rename():
     ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
     wait_for(lambda: cell(ets, 0, 0).name == "Abri du Quai", what="the record shown")
     double_click(cell(ets, 0, 0), fw)
-    wait_for(lambda: focused(cell(ets, 0, 0)), what="the name cell being edited")
+    wait_editing(ets, 0, 0, "the name cell being edited")
     keys("ctrl+a")
     type_in_cell(ets, 0, 0, "Abri Renomme", within=fw)
     close_record_window(S)
@@ -188,16 +187,16 @@ def turnover():
     # both totals, and run.sh checks the file. The records whose names begin with "Ab" belong to
     # the record-window scenarios.
     t = S.table.queryTable()
-    names = [t.getAccessibleAt(r, NAME_COL).name for r in range(min(t.nRows, 12))]
+    names = [t.getAccessibleAt(r, LIST_NAME_COL).name for r in range(min(t.nRows, 12))]
     sans_table = [n for n in names
                   if not n.startswith("Ab") and not os.path.exists(os.path.join(CHIAFF, n + "_$.txt"))]
     if not sans_table:
         print("turnover: every record near the top has a table, part skipped")
         return
     name = sans_table[0]
-    row = lambda: row_of(S.table, NAME_COL, name)
-    focus_window(S.win)
-    click(show_row(S.table, NAME_COL, name, S.win), S.win)
+    row = lambda: row_of(S.table, LIST_NAME_COL, name)
+    focus_window(S.win, S.frame)
+    click(show_row(S.table, LIST_NAME_COL, name, S.win), S.win)
     wait_for(lambda: selected_rows(S.table) == [row()], what="the row of %s selected alone" % name)
     # A checkable button: its role is not "push button".
     euro = named(S.frame, "Fenêtre Chiffre d'affaires")
@@ -212,15 +211,15 @@ def turnover():
     cw = x_window("^Chiffre d'affaires : ")
     click(named(ca, "Ajouter une année"), cw)
     wait_for(lambda: grille.queryTable().nColumns == columns + 1, what="the new year's column")
-    focus_window(cw)
+    focus_window(cw, ca)
     # From the total row's heading, Return opens the first year's cell; Tab ends an edit and
     # opens the next year's.
     click(cell(grille, 0, 0), cw)
     wait_for(lambda: focused(cell(grille, 0, 0)), what="the focus on the total row's heading")
     keys("Return")
-    wait_for(lambda: focused(cell(grille, 0, 1)), what="the first year's cell being edited")
+    wait_editing(grille, 0, 1, "the first year's cell being edited")
     type_in_cell(grille, 0, 1, "1200", lambda: keys("Tab"), "1 200", cw)
-    wait_for(lambda: focused(cell(grille, 0, 2)), what="the second year's cell being edited")
+    wait_editing(grille, 0, 2, "the second year's cell being edited")
     type_in_cell(grille, 0, 2, "950", lambda: keys("Tab"), within=cw)
     screenshot(cw, "winchiaff.png")
     click(euro, S.win)
@@ -234,7 +233,7 @@ def turnover():
 
 
 def quit_program():
-    focus_window(S.win)
+    focus_window(S.win, S.frame)
     keys("ctrl+q")
 
 

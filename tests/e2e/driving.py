@@ -167,9 +167,22 @@ def x_window(regex):
                     what="the X window " + regex)
 
 
-def focus_window(wid):
-    """Gives the keyboard to an X window: there is no window manager to do it."""
+def top_level(acc):
+    """The program's window that holds acc."""
+    while True:
+        parent = acc.parent
+        if parent is None or parent.getRoleName() == "application":
+            return acc
+        acc = parent
+
+
+def focus_window(wid, acc=None):
+    """Gives the keyboard to an X window (there is no window manager to do it); with acc, that
+    window over AT-SPI or something in it, waits until the program has made it its active one."""
     xdo("windowfocus", "--sync", wid)
+    if acc is not None:
+        w = top_level(acc)
+        wait_for(lambda: w.getState().contains(pyatspi.STATE_ACTIVE), what="the window %r active" % w.name)
 
 
 def _pointer():
@@ -346,7 +359,11 @@ def type_checked(text, shown, what, redo, then=None, expected=None):
     for attempt in range(RETYPES + 1):
         if attempt:
             print("retyping %r into %s (it showed %r)" % (text, what, got), flush=True)
-            redo()
+            try:
+                redo()
+            except Exception as e:
+                raise AssertionError("%s shows %r, not %r; getting back into it to type again failed: %s"
+                                     % (what, got, expected, e)) from e
         if text:
             type_keys(text)
         if then is not None:
@@ -384,22 +401,64 @@ def type_in_field(field, text, within=None):
     """Clicks a text field, selects its text, types text in its place and checks the field shows
     it."""
     def start():
+        if within is not None:
+            focus_window(within, field)
         focus_field(field, within)
         select_all(field)
     start()
     return type_checked(text, lambda: text_of(field), "the field " + repr(field.name), start)
 
 
-def type_in_cell(table, row, col, text, then=lambda: keys("Return"), expected=None, within=None):
+def editing(table, row, col):
+    """Whether the cell's editor is open and has the keyboard. An editor does not show over
+    AT-SPI, but its effects do: the cell is the table's current one, its window is the active
+    one, and nothing there that AT-SPI shows has the focus, the table itself included."""
+    w = top_level(table)
+    return (focused(cell(table, row, col)) and w.getState().contains(pyatspi.STATE_ACTIVE)
+            and find_where(w, focused) is None)
+
+
+def wait_editing(table, row, col, what=None, timeout=DEADLINE):
+    wait_for(lambda: editing(table, row, col), timeout,
+             what or "the cell (%d, %d) of %r being edited" % (row, col, table.name))
+
+
+def open_editor(table, row, col, within=None, f2=False):
+    """Opens a cell's editor as a person would: a double click on the cell, or (f2) a click and
+    F2 where a double click means something else; done again while the editor does not come (a
+    click that ends the edit of another cell may open nothing)."""
+    if within is not None:
+        focus_window(within, table)
+    for _ in range(3):
+        if editing(table, row, col):
+            return
+        try:
+            if f2:
+                click(cell(table, row, col), within)
+                # In the selected row, a click opens the cell by itself once the double-click
+                # interval has passed, and F2 is ignored until then.
+                wait_for(lambda: editing(table, row, col)
+                         or (focused(cell(table, row, col)) and focused(table)), 10)
+                if not editing(table, row, col):
+                    keys("F2")
+            else:
+                double_click(cell(table, row, col), within)
+            wait_editing(table, row, col, timeout=10)
+            return
+        except TimeoutError:
+            pass
+    wait_editing(table, row, col)
+
+
+def type_in_cell(table, row, col, text, then=lambda: keys("Return"), expected=None, within=None,
+                 f2=False):
     """Types text into the cell's editor, open already, and ends the edit with `then`; checks the
-    cell shows the text (or `expected`, the way the table shows it). A cell's editor is not seen
-    over AT-SPI: the cell's text once the edit is over is what is checked; to type it again, the
-    cell is clicked, opened with F2 (a double click may mean something else in a list) and its
-    text selected."""
+    cell shows the text (or `expected`, the way the table shows it). The editor itself is not
+    seen over AT-SPI: the cell's text once the edit is over is what is checked; to type it again,
+    the cell's editor is opened again (open_editor) and its text selected."""
     def redo():
-        click(cell(table, row, col), within)
-        wait_for(lambda: focused(cell(table, row, col)), what="the focus on the cell (%d, %d)" % (row, col))
-        keys("F2", "ctrl+a")
+        open_editor(table, row, col, within, f2)
+        keys("ctrl+a")
     return type_checked(text, lambda: cell(table, row, col).name,
                         "the cell (%d, %d) of %r" % (row, col, table.name), redo, then, expected)
 
@@ -447,7 +506,7 @@ def open_record(S, name):
     double_click(show_row(S.table, LIST_NAME_COL, name, S.win), S.win)
     fiche = wait_window(S.app, "Fiche : " + name, "the record window of " + name)
     fw = x_window("^Fiche : " + re.escape(name) + "$")
-    focus_window(fw)
+    focus_window(fw, fiche)
     rest = wait_for(lambda: named(fiche, "Fiche", "filler"), what="the record window's focus area")
     wait_for(lambda: focused(rest), what="the record window's focus resting off every field")
     return fiche, fw

@@ -14,10 +14,10 @@ import time
 
 import pyatspi
 
-from driving import (DB, WORK, cell, click, close_record_window, find, find_where, focus_window,
-                     focused, keys, named, open_record, row_of, selected_rows, text_of,
-                     type_in_cell, type_in_field, wait_closed, wait_for, wait_window, x_window,
-                     xlib)
+from driving import (DB, WORK, cell, click, close_record_window, editing, find, find_where,
+                     focus_window, keys, named, open_record, row_of, selected_rows, text_of,
+                     type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
+                     x_window, xlib)
 
 # Where the xdg-open stand-in on the program's PATH writes the argument of each call.
 OUVERTURES = os.path.join(WORK, "xdg-open.log")
@@ -138,7 +138,7 @@ def personne(S):
     wait_for(lambda: pers.queryTable().nRows == 2, what="the new person's row")
     textes = ["Comptable", "Inès", "Durand", "04 72 00 00 01", "", "ines.durand@exemple.fr"]
     for col, texte in enumerate(textes):
-        wait_for(lambda: focused(cell(pers, 1, col)), what="the person's cell %d being edited" % col)
+        wait_editing(pers, 1, col, "the person's cell %d being edited" % col)
         fin = (lambda: keys("Tab")) if col < len(textes) - 1 else (lambda: click(named(fiche, "Notes"), fw))
         type_in_cell(pers, 1, col, texte, fin, within=fw)
     # The birth date from the calendar: a click on the cell, one month back, the 14th, "✓".
@@ -163,7 +163,7 @@ def rapport(S):
     valider_calendrier(S.app, calendrier(S.app))
     rapports = named(fiche, "Rapports de visite")
     wait_for(lambda: rapports.getState().contains(pyatspi.STATE_EDITABLE), what="the report being edited")
-    focus_window(fw)
+    focus_window(fw, fiche)
     type_in_field(rapports, TEXTE_RAPPORT, fw)
     click(named(fiche, "Éditer un rapport"), fw)
     wait_for(lambda: not rapports.getState().contains(pyatspi.STATE_EDITABLE), what="the report's edit ended")
@@ -210,10 +210,11 @@ def evenement(S):
     evnts = wait_window(S.app, "Événements", "the events window")
     liste = wait_for(lambda: find(evnts, "table"), what="the events list")
     ew = x_window("^Événements$")
-    focus_window(ew)
-    ligne = wait_for(lambda: (lambda s: len(s) == 1 and focused(cell(liste, s[0], 2)) and s[0] + 1)(selected_rows(liste)),
+    focus_window(ew, evnts)
+    ligne = wait_for(lambda: (lambda s: len(s) == 1 and editing(liste, s[0], 2) and s[0] + 1)(selected_rows(liste)),
                      what="the new event's text being edited") - 1
-    type_in_cell(liste, ligne, 2, TEXTE_EVNT, within=ew)
+    # A double click in the list marks an event important: its cells are opened with F2.
+    type_in_cell(liste, ligne, 2, TEXTE_EVNT, within=ew, f2=True)
 
 
 def fichier_edite(S):
@@ -255,11 +256,11 @@ def marques(S):
     liste = wait_for(lambda: named(dlg, "Liste des marques"), what="the brands list")
     n = liste.queryTable().nRows
     mw = x_window("^Marques$")
-    focus_window(mw)
+    focus_window(mw, dlg)
     click(named(dlg, "Ajouter une marque"), mw)
     wait_for(lambda: liste.queryTable().nRows == n + 1, what="the new brand's row")
     # The new row comes last, its name cell opened for typing.
-    wait_for(lambda: focused(cell(liste, n, 1)), what="the new brand's name being edited")
+    wait_editing(liste, n, 1, "the new brand's name being edited")
     type_in_cell(liste, n, 1, NOUVELLE_MARQUE, within=mw)
     r = row_of(liste, 1, MARQUE_ACCES)
     assert r >= 0, "the prepared brand is listed"
@@ -288,7 +289,7 @@ def marques(S):
 def preferences(S):
     path = os.path.join(DB, FICHE_MARQUES + ".txt")
     avant = lire(path)
-    focus_window(S.win)
+    focus_window(S.win, S.frame)
     click(named(S.frame, "Édition", "menu item"), S.win)
     item = named(S.frame, "Préférences…", "menu item")
     wait_for(lambda: item.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
@@ -298,7 +299,7 @@ def preferences(S):
     # "Année/Mois/Jour".
     combo = wait_for(lambda: find_where_combo(prefs), what="the date format list")
     pw = x_window("^Préférences$")
-    focus_window(pw)
+    focus_window(pw, prefs)
     click(combo, pw)
     choix = wait_for(lambda: named(combo, "Année/Mois/Jour"), what="the date format choices")
     wait_for(lambda: choix.getState().contains(pyatspi.STATE_SHOWING), what="the date format list open")

@@ -9,6 +9,7 @@
 #include "store/load.h"
 
 #include "gen/benchmain.h"
+#include "gen/plancher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,52 +102,13 @@ double msDepuis(Horloge::time_point t0)
     return std::chrono::duration<double, std::milli>(Horloge::now() - t0).count();
 }
 
-// Reads every file of paths [debut, fin) whole through the system calls; the bytes read.
-qint64 lirePlage(const QList<QByteArray> &chemins, qsizetype debut, qsizetype fin)
-{
-    std::vector<char> buf(1 << 16);
-    qint64 total = 0;
-    for (qsizetype i = debut; i < fin; ++i) {
-        const int fd = ::open(chemins.at(i).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;)
-            total += n;
-        ::close(fd);
-    }
-    return total;
-}
-
-qsizetype lister(const QString &dossier)
-{
-    qsizetype n = 0;
-    if (DIR *dir = ::opendir(QFile::encodeName(dossier).constData())) {
-        while (::readdir(dir))
-            ++n;
-        ::closedir(dir);
-    }
-    return n;
-}
-
 // The load's floor, in ms (best of three): both folders listed, then every file read whole by
 // one thread per core the process may run on, each over a contiguous run of the files.
 double plancherMs(const Dossier &d)
 {
-    const int nbThreads = std::max(1, QThread::idealThreadCount());
-    const qsizetype n = d.chemins.size();
     double meilleur = -1;
     for (int essai = 0; essai < 3; ++essai) {
-        const auto t0 = Horloge::now();
-        benchmark::DoNotOptimize(lister(d.path) + lister(d.path + QStringLiteral("@@_ChiAff/")));
-        std::vector<qint64> lus(std::size_t(nbThreads), 0);
-        std::vector<std::thread> threads;
-        for (int k = 1; k < nbThreads; ++k)
-            threads.emplace_back([&, k] { lus[std::size_t(k)] = lirePlage(d.chemins, n * k / nbThreads, n * (k + 1) / nbThreads); });
-        lus[0] = lirePlage(d.chemins, 0, n / nbThreads);
-        for (std::thread &t : threads)
-            t.join();
-        benchmark::DoNotOptimize(lus.data());
-        const double ms = msDepuis(t0);
+        const double ms = plancher::UneFoisMs(d.path, d.chemins);
         meilleur = meilleur < 0 ? ms : std::min(meilleur, ms);
     }
     return meilleur;
@@ -225,7 +187,7 @@ void BM_RawReadPosix(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(lirePlage(d.chemins, 0, d.chemins.size()));
+        benchmark::DoNotOptimize(plancher::LirePlage(d.chemins, 0, d.chemins.size()));
 }
 
 BENCHMARK(BM_RawReadPosix)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "session/threadrequests.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -26,31 +27,43 @@
 
 namespace benchfen {
 
-// A generated folder of n records and a preferences folder whose file names it (sorted by name,
-// no rank filter, every type shown).
+// Writes into the folder config a preferences file naming the database folder dossBdD (sorted by
+// name, no rank filter, every type shown).
+inline void EcrirePrefs(const QString &config, const QString &dossBdD)
+{
+    App app;
+    app.DossierPref = config + u'/';
+    app.DossBdD = dossBdD;
+    app.AutoCheckUpdt = false;
+    app.Sfx = false;
+    app.DateDuJour = QDateTime::currentDateTime();
+    app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                     QStringLiteral("Fr"), QStringLiteral("Au")};
+    PrefsWinMain pw;
+    pw.Bounds = {20, 60, 860, 640};
+    pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+    pw.HeadingIndex = 2; // sorted by name
+    pw.RankIndex = 13;   // ". . .": no rank filter
+    for (const QString &t : std::as_const(app.DiffTypes))
+        pw.TypeSegments.append({t, false});
+    if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
+        std::fprintf(stderr, "preferences not written\n");
+}
+
+// A generated folder of n records and a preferences folder whose file names it.
 struct Dossier : GenDb::DossierTemp
 {
-    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches)
-    {
-        App app;
-        app.DossierPref = config.path() + u'/';
-        app.DossBdD = path;
-        app.AutoCheckUpdt = false;
-        app.Sfx = false;
-        app.DateDuJour = QDateTime::currentDateTime();
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
-                         QStringLiteral("Fr"), QStringLiteral("Au")};
-        PrefsWinMain pw;
-        pw.Bounds = {20, 60, 860, 640};
-        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
-        pw.HeadingIndex = 2; // sorted by name
-        pw.RankIndex = 13;   // ". . .": no rank filter
-        for (const QString &t : std::as_const(app.DiffTypes))
-            pw.TypeSegments.append({t, false});
-        if (app.PrefsSauver(false, pw) != PrefsSauvResult::Written)
-            std::fprintf(stderr, "preferences not written\n");
-    }
+    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) { EcrirePrefs(config.path(), path); }
     QTemporaryDir config;
+    int fiches = 0;
+};
+
+// Where a benchmark's folder of n records lies: its path (ending with "/"), the folder of its
+// preferences and its records.
+struct Lieu
+{
+    QString path;
+    QString config;
     int fiches = 0;
 };
 
@@ -82,16 +95,18 @@ struct Programme
     }
 };
 
-// Flags and settings as a program that has not started yet has them.
-inline void Reinitialiser(const Dossier &d)
+// Flags and settings as a program that has not started yet has them, its preferences in config.
+inline void Reinitialiser(const QString &config)
 {
-    qputenv("XDG_CONFIG_HOME", d.config.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
     static_cast<AppSettings &>(theApp()) = AppSettings();
     Fncts::SetStartupDone(false);
     Fncts::SetJobRunning(false);
     Fncts::ArretUrg = false;
     Fncts::AlertVerAjour = false;
 }
+
+inline void Reinitialiser(const Dossier &d) { Reinitialiser(d.config.path()); }
 
 inline int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
 
@@ -119,15 +134,46 @@ inline Dossier &DossierPartage(int n)
     return *d;
 }
 
-// The program started over folder d as a first start does, installer plugging in the windows the
-// benchmark needs; true once the list holds every record, false after timeoutMs.
+// The folder of n records a benchmark only reads: made once per size and process, or kept in the
+// folder QUELLORA_BENCH_DOSSIER names (<folder>/<n>/base, its preferences in <folder>/<n>/config),
+// made by the first run and used again by the next ones and by other builds' runs, so that
+// neither the making nor the removal of 200,000 files weighs on a run.
+inline Lieu LieuPartage(int n)
+{
+    const QString garde = qEnvironmentVariable("QUELLORA_BENCH_DOSSIER");
+    if (garde.isEmpty()) {
+        const Dossier &d = DossierPartage(n);
+        return {d.path, d.config.path(), d.fiches};
+    }
+    const QString racine = garde + u'/' + QString::number(n);
+    Lieu l{racine + QStringLiteral("/base/"), racine + QStringLiteral("/config"), 0};
+    if (!QDir(l.path).exists()) {
+        QDir().mkpath(l.config);
+        const GenDb::Stats st = GenDb::Generer(l.path, n);
+        if (!st.ok)
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(st.erreur));
+        EcrirePrefs(l.config, l.path);
+    }
+    l.fiches = int(QDir(l.path).entryList({QStringLiteral("*.txt")}, QDir::Files).size());
+    return l;
+}
+
+// The program started over the folder of preferences config as a first start does, installer
+// plugging in the windows the benchmark needs; true once the list holds fiches rows, false after
+// timeoutMs.
+inline bool Demarrer(Programme &p, const QString &config, int fiches, qint64 timeoutMs,
+                     const std::function<void(WinMain &)> &installer = {})
+{
+    Reinitialiser(config);
+    p.construire(installer);
+    p.win->Event_Open();
+    return Attendre(*p.win, fiches, timeoutMs);
+}
+
 inline bool Demarrer(Programme &p, const Dossier &d, qint64 timeoutMs,
                      const std::function<void(WinMain &)> &installer = {})
 {
-    Reinitialiser(d);
-    p.construire(installer);
-    p.win->Event_Open();
-    return Attendre(*p.win, d.fiches, timeoutMs);
+    return Demarrer(p, d.config.path(), d.fiches, timeoutMs, installer);
 }
 
 } // namespace benchfen

@@ -51,8 +51,8 @@ public:
     // The item of that name (menu bar lookup), or null.
     QAction *Item(const QString &name) const;
 
-    // A window of a later issue makes itself known when it is built, with what the enabling
-    // pass reads of it (row counts, report edit). Its controls are then enabled by name.
+    // Each window other than the main one makes itself known when it is built, with what the
+    // enabling pass reads of it (row counts, report edit). Its controls are then enabled by name.
     void EnregistrerFenetre(Fenetre kind, QWidget *window,
                             std::function<void(Enabling::States &)> lireEtats = {});
     // The preferences window's opener, once it exists.

@@ -4,6 +4,7 @@
 #include "app/fenetrefiche.h"
 
 #include "app/appshell.h"
+#include "app/menubar.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
@@ -105,6 +106,12 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 
 void InstallerFenetreFiche(WinMain &win, Session &session)
 {
+    // The program's one menu bar, shown in the record window as in the main window: the same
+    // items, shortcuts, enabling and Window-menu marks.
+    WinFiche::Principale.barreMenus = [](QMainWindow &f) {
+        if (AppShell *shell = AppShell::Existing())
+            shell->MenuBar().InstallOn(&f);
+    };
     WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
     WinFiche::Principale.ecrireLigne = [&win](int row, int n) { ecrireLigne(win, row, n); };
     WinFiche::Principale.avantPlan = [&win] {

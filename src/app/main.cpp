@@ -4,6 +4,7 @@
 #include "app/fenetres.h"
 #include "app/winmaincommands.h"
 #include "mainwindow/winmain.h"
+#include "ui/accessibilite.h"
 #include "ui/sounds.h"
 #include "ui/uihooks.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtFr);
 
     Ui::InstallUiHooks();
+    // Before the first window: screen readers are told what each window and pop-up list is.
+    Ui::InstallerAccessibilite();
     QApplication::setWindowIcon(Fncts::IconApp_128());
 
     // The main window is built first but opened only once the shell is in place, so that it

@@ -3,12 +3,10 @@
 #include "appshell.h"
 #include "wininfos.h"
 
-#include "common/app.h"
 #include "common/fncts.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/winmain.h"
 #include "mainwindow/winmain_controls.h"
-#include "store/htaccess.h"
 #include "recordwindow/winfiche.h"
 #include "windows/winchiaff.h"
 
@@ -47,7 +45,7 @@ void WinMainCommands::SuppLignCP() { m_win.SuppLignCP(); }
 
 bool WinMainCommands::CreerHtAccess()
 {
-    return HtAccess::CreerHtAccess(m_win.Bd(), theApp());
+    return m_win.Sess().EcrireAcces();
 }
 
 void WinMainCommands::LancerVerMaJ() { m_win.LancerVerMaJ(); }

@@ -32,9 +32,9 @@ public:
     // Writes the text file folder/name whole and atomically (SafeWriter): UTF-8 without BOM,
     // every line end CR LF, one final CR LF. name and newName are plain file names, never
     // ".txt" or "_$.txt". When newName is set and differs from name (letter case counts), the
-    // written file then takes newName with QFile::rename, which never replaces another file: a
-    // refused rename leaves the new contents under name and answers Written. The folder is
-    // synced after the replace and after the rename.
+    // written file then takes newName (RenomFiche, without turnover file): a refused rename
+    // leaves the new contents under name and answers Written. The folder is synced after the
+    // replace and after the rename.
     // Failures beep; with showMessages they are also shown: an unreachable folder with
     // Txt_DossBdDerr, a failed write (full disk, read-only folder, missing permission) with
     // TexteFichNonEcrit, naming the file and the system's reason. reason, when given, receives
@@ -54,13 +54,27 @@ public:
     // name, or when the folder cannot be created.
     QString VrifCreerSsDoss(const QString &name, bool noCheck) const;
 
-    // Renames a record's turnover file in "@@_ChiAff" after the record changed name; nothing
-    // happens when there is none. A refused rename beeps and is shown.
-    void RenomFichCA(const QString &oldName, const QString &newName) const;
+    // Gives the record file folder/name its new name newName (QFile::rename, which never
+    // replaces a file; a change of letter case works on every file system) together with its
+    // turnover file "@@_ChiAff/<caName>", when caName is set and that file exists, so that
+    // wherever the program stops the next load finds the record with its table:
+    //   1. the turnover file gets caNewName as a second name (SafeWriter::SecondName: a hard
+    //      link, or a copy with the same bytes and times where the file system has none);
+    //   2. the record file is renamed;
+    //   3. the turnover file's old name is removed;
+    // each step's folder synced before the next. The load removes a turnover file whose record
+    // does not exist when another turnover file is the same file or such a copy (Store::
+    // LireTsFichs). When caNewName is taken by another file, nothing is renamed and the user is
+    // told (TexteChiAffPris). True when the record file bears newName. A refused rename beeps
+    // and, with showMessages, is shown naming the file. Any thread (workers pass false).
+    bool RenomFiche(const SafeWriter &writer, const QString &folder, const QString &name,
+                    const QString &newName, const QString &caName, const QString &caNewName,
+                    bool showMessages) const;
 
-    // Shortens runs of 14 "=" to 10 (shortenEquals) and then runs of 50 "-" to 10
-    // (shortenDashes), repeating until no such run is left, so that no typed text can hold a
-    // record file's section line or block separator line.
+    // Shortens runs of 14 "=" to 10 (shortenEquals) and runs of 50 "-" to 10 (shortenDashes),
+    // both in turn, repeating until no such run of either kind is left, so that no typed text
+    // can hold a record file's section line or block separator line. Its result is stable:
+    // shortening it again changes nothing.
     QString PurgeSep(const QString &text, bool shortenEquals, bool shortenDashes) const;
 
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
@@ -81,3 +95,7 @@ App &theApp();
 // The message of a file that could not be written: Txt_PbEcrFich naming its path, then on its own
 // line the system's reason ("No space left on device", "Read-only file system"...).
 QString TexteFichNonEcrit(const QString &path, const QString &reason);
+
+// The message of a record rename refused because the turnover file's new name, path, is already
+// another file's: it is never replaced, and the record keeps its name.
+QString TexteChiAffPris(const QString &path);

@@ -7,10 +7,19 @@
 #include "fncts.h"
 #include "localisation.h"
 #include "textclean.h"
+#include "writesteps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,14 +33,6 @@ bool isWritableName(const QString &name)
            && name.compare(DbNames::NomFichChiAff(QString()), Qt::CaseInsensitive) != 0;
 }
 
-void reportRenameRefused(const QString &name, const QString &newName)
-{
-    const QString t = Localisation::Txt_PbRenomFich();
-    Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + name + Fncts::FracTexte(t, 2) + newName
-                           + Fncts::FracTexte(t, 3),
-                       QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
-}
-
 // A name refused by isWritableName is a caller's fault, never the user's: reported as such.
 void reportRefusedName(const QString &path, const QString &why)
 {
@@ -41,6 +42,13 @@ void reportRefusedName(const QString &path, const QString &why)
 }
 
 } // namespace
+
+QString TexteChiAffPris(const QString &path)
+{
+    return QStringLiteral("Le fichier de chiffre d'affaires “") + path
+           + QStringLiteral("” existe déjà sans appartenir à une fiche de la liste : il ne sera pas remplacé. "
+                            "Donnez un autre nom d'établissement principal (1ère ligne) à cette fiche.");
+}
 
 QString TexteFichNonEcrit(const QString &path, const QString &reason)
 {
@@ -78,7 +86,8 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
     const QString path = Fncts::ChildPath(folder, name);
     if (!isWritableName(name) || (!newName.isEmpty() && !isWritableName(newName))) {
         // A caller's fault: no name may lead out of the folder or lose the record's name.
-        const QString why = QStringLiteral("Refused file name: “%1” / “%2”").arg(name, newName);
+        const QString why = newName.isEmpty() ? QStringLiteral("Nom de fichier refusé : “%1”").arg(name)
+                                              : QStringLiteral("Nom de fichier refusé : “%1” / “%2”").arg(name, newName);
         Fncts::BeepNbT(3);
         if (showMessages)
             reportRefusedName(path, why);
@@ -106,18 +115,8 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
     if (newName.isEmpty() || newName == name)
         return SauvResult::Written;
 
-    // QFile::rename never replaces an existing file; a name that differs only in letter case is
-    // a different file here, or the same file on a case-insensitive file system, and both work.
-    QFile file(path);
-    if (file.rename(Fncts::ChildPath(folder, newName))) {
-        // The rename changed the folder's names again: made durable as the replace was.
-        writer.SyncFolder(folder);
-        return SauvResult::WrittenRenamed;
-    }
-    Fncts::Beep();
-    if (showMessages)
-        reportRenameRefused(name, newName);
-    return SauvResult::Written;
+    return RenomFiche(writer, folder, name, newName, QString(), QString(), showMessages) ? SauvResult::WrittenRenamed
+                                                                                         : SauvResult::Written;
 }
 
 QString App::VrifCreerSsDoss(const QString &name, bool noCheck) const
@@ -136,27 +135,123 @@ QString App::VrifCreerSsDoss(const QString &name, bool noCheck) const
     return QFileInfo(path).isDir() ? Fncts::WithFolderSlash(path) : QString();
 }
 
-void App::RenomFichCA(const QString &oldName, const QString &newName) const
-{
-    if (!Fncts::PasNil_Existe_Alias(DossBdD, true))
-        return;
-    const QString folder = Fncts::ChildPath(DossBdD, DbNames::DossChiAff);
-    if (!QFileInfo(folder).isDir())
-        return;
-    if (!Fncts::IsPlainFileName(oldName))
-        return;
-    const QString oldPath = Fncts::ChildPath(folder, oldName);
-    const QFileInfo fi(oldPath);
-    if (!fi.exists() && !fi.isSymLink())
-        return; // the record has no turnover file
-    if (oldName == newName)
-        return;
+namespace {
 
-    QFile file(oldPath);
-    if (isWritableName(newName) && file.rename(Fncts::ChildPath(folder, newName))) {
-        SafeWriter().SyncFolder(folder);
-        return;
+// A folder opened for the *at calls; closed when it goes.
+struct DossierOuvert
+{
+    int fd = -1;
+    explicit DossierOuvert(const QString &chemin)
+        : fd(::open(QFile::encodeName(Fncts::WithoutFolderSlash(chemin)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
     }
-    Fncts::Beep();
-    reportRenameRefused(oldName, newName);
+    ~DossierOuvert()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    DossierOuvert(const DossierOuvert &) = delete;
+    DossierOuvert &operator=(const DossierOuvert &) = delete;
+};
+
+// Whether the folder lists an entry of exactly that name (bytes compared): tells two names of
+// one file from one name that a file system ignoring letter case finds under both spellings.
+bool listeLeNom(int dirFd, const QByteArray &nom)
+{
+    const int d = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = d >= 0 ? ::fdopendir(d) : nullptr;
+    if (!dir) {
+        if (d >= 0)
+            ::close(d);
+        return false;
+    }
+    bool vu = false;
+    while (const dirent *e = ::readdir(dir))
+        if (nom == e->d_name) {
+            vu = true;
+            break;
+        }
+    ::closedir(dir);
+    return vu;
+}
+
+} // namespace
+
+bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QString &name, const QString &newName,
+                     const QString &caName, const QString &caNewName, bool showMessages) const
+{
+    if (newName.isEmpty() || newName == name)
+        return false;
+    const auto refuse = [&](const QString &message) {
+        Fncts::Beep();
+        if (showMessages)
+            Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
+        return false;
+    };
+    const auto renommageRefuse = [&](const QString &de, const QString &vers) {
+        const QString t = Localisation::Txt_PbRenomFich();
+        return refuse(Fncts::FracTexte(t, 1) + de + Fncts::FracTexte(t, 2) + vers + Fncts::FracTexte(t, 3));
+    };
+    if (!isWritableName(name) || !isWritableName(newName))
+        return renommageRefuse(name, newName);
+
+    // 1. The turnover file, when the record has one, gets its new name beside the old one.
+    const QString dossCA = Fncts::ChildPath(folder, DbNames::DossChiAff);
+    std::optional<DossierOuvert> ca;
+    const QByteArray ancienCA = QFile::encodeName(caName), nouveauCA = QFile::encodeName(caNewName);
+    enum class Etape { Aucune, Lie, DejaLie, MemeEntree } etape = Etape::Aucune;
+    if (!caName.isEmpty() && caName != caNewName && isWritableName(caName) && isWritableName(caNewName)) {
+        ca.emplace(dossCA);
+        struct stat st {};
+        if (ca->fd >= 0 && ::fstatat(ca->fd, ancienCA.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            const int err = writer.SecondName(ca->fd, ancienCA, ca->fd, nouveauCA);
+            if (err == EEXIST) {
+                struct stat sn {};
+                const bool meme = ::fstatat(ca->fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
+                                  && sn.st_dev == st.st_dev && sn.st_ino == st.st_ino;
+                if (!meme)
+                    return refuse(TexteChiAffPris(Fncts::ChildPath(dossCA, caNewName)));
+                // The same file: a second name made before (a stop came before the end), or the
+                // same entry on a file system that ignores letter case ("acme" and "Acme").
+                etape = st.st_nlink > 1 && listeLeNom(ca->fd, nouveauCA) ? Etape::DejaLie : Etape::MemeEntree;
+            } else if (err != 0) {
+                return renommageRefuse(Fncts::ChildPath(dossCA, caName), caNewName);
+            } else {
+                etape = Etape::Lie;
+            }
+            if (etape != Etape::MemeEntree) {
+                writer.SyncFolder(dossCA);
+                WriteSteps::Reached("table-linked");
+            }
+        }
+    }
+
+    // 2. The record file. QFile::rename never replaces an existing file; a name that differs
+    // only in letter case is a different file here, or the same file on a file system that
+    // ignores letter case, and both work.
+    QFile file(Fncts::ChildPath(folder, name));
+    if (!file.rename(Fncts::ChildPath(folder, newName))) {
+        // The record keeps its name: so does its turnover file.
+        if (etape == Etape::Lie) {
+            ::unlinkat(ca->fd, nouveauCA.constData(), 0);
+            writer.SyncFolder(dossCA);
+        }
+        return renommageRefuse(name, newName);
+    }
+    writer.SyncFolder(folder);
+    WriteSteps::Reached("record-renamed");
+
+    // 3. The turnover file's old name goes; on a file system that ignores letter case the one
+    // entry takes the new spelling.
+    if (etape != Etape::Aucune) {
+        const int rc = etape == Etape::MemeEntree
+                           ? ::renameat(ca->fd, ancienCA.constData(), ca->fd, nouveauCA.constData())
+                           : ::unlinkat(ca->fd, ancienCA.constData(), 0);
+        // A failure leaves a second name the next load removes: the record has its table.
+        if (rc == 0) {
+            writer.SyncFolder(dossCA);
+            WriteSteps::Reached("old-table-removed");
+        }
+    }
+    return true;
 }

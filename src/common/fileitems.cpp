@@ -4,8 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QUrl>
 
 #include <cerrno>
@@ -192,112 +190,6 @@ void ShowURL(const QString &url)
 }
 
 } // namespace Fncts
-
-qint64 SafeWriter::WriteBytes(QFileDevice &file, const QByteArray &data) const
-{
-    return file.write(data);
-}
-
-bool SafeWriter::FlushBytes(QFileDevice &file) const
-{
-    return file.flush();
-}
-
-bool SafeWriter::SyncFolder(const QString &folder) const
-{
-    const QByteArray native = QFile::encodeName(Fncts::WithoutFolderSlash(folder));
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-namespace {
-
-// The text QIODevice gives when no error was recorded.
-bool isKnownError(const QFileDevice &file)
-{
-    return file.error() != QFileDevice::NoError && file.errorString() != QFile().errorString();
-}
-
-// Why QSaveFile could not open path. Qt's own text is sometimes its own sentence ("Existing file
-// ... is not writable") rather than the system's reason, so the file and its folder are asked
-// the way the system will judge the write.
-QString openFailureReason(const QString &path, const QSaveFile &file)
-{
-    const QFileInfo fi(path);
-    if (fi.isDir())
-        return qt_error_string(EISDIR);
-    if (fi.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return qt_error_string(errno);
-    if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK | X_OK) != 0)
-        return qt_error_string(errno);
-    return file.errorString();
-}
-
-// Why writing or flushing stopped short. errno is taken from the failing call itself: after a
-// short write QFileDevice often records nothing ("Unknown error"). When the call left none, a
-// file system with no room left for the data tells the usual reason.
-QString writeFailureReason(int savedErrno, const QString &path, const QFileDevice &file,
-                           qint64 written, qint64 size)
-{
-    if (savedErrno != 0)
-        return qt_error_string(savedErrno);
-    QStorageInfo storage(QFileInfo(path).absolutePath());
-    storage.refresh();
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < size)
-        return qt_error_string(ENOSPC);
-    if (isKnownError(file))
-        return file.errorString();
-    return written != size ? QStringLiteral("%1 / %2 octets écrits").arg(qMax<qint64>(written, 0)).arg(size)
-                           : QStringLiteral("%1 octets écrits, mais pas vidés sur le disque").arg(size);
-}
-
-} // namespace
-
-bool SafeWriter::WriteWhole(const QString &path, const QByteArray &data, QString *reason) const
-{
-    auto fail = [reason](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(openFailureReason(path, file));
-
-    errno = 0;
-    const qint64 written = WriteBytes(file, data);
-    bool ok = written == data.size();
-    if (ok) {
-        errno = 0;
-        ok = FlushBytes(file);
-    }
-    if (!ok) {
-        const int savedErrno = errno;
-        // Asked before the cancel, which frees what the hidden file held.
-        const QString why = writeFailureReason(savedErrno, path, file, written, data.size());
-        file.cancelWriting();
-        return fail(why);
-    }
-
-    errno = 0;
-    if (!file.commit()) {
-        const int savedErrno = errno;
-        return fail(isKnownError(file) || savedErrno == 0 ? file.errorString() : qt_error_string(savedErrno));
-    }
-
-    // QSaveFile writes through a symbolic link into its target: the folder to sync is the one
-    // that now holds the new file.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    SyncFolder(QFileInfo(real.isEmpty() ? path : real).absolutePath());
-    return true;
-}
 
 namespace FileTypes {
 

@@ -6,13 +6,13 @@
 // texts this program stores always end a folder's path with "/". A symbolic link plays the part
 // of an alias. Nothing here keeps state except the address opener installed by the GUI layer.
 
+#include "safewriter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QFileDevice;
 
 namespace Fncts {
 
@@ -84,35 +84,6 @@ void SetShowUrlHook(ShowUrlHook hook);
 void ShowURL(const QString &url);
 
 } // namespace Fncts
-
-// Writes a file whole and atomically through QSaveFile: the bytes go to a hidden new file that
-// replaces the old one only once every byte was written and flushed; a crash, a kill or a full
-// disk leaves the previous file whole. Every byte and the final flush are checked before the
-// commit (Qt 6.4's commit() misses a failure of the last buffered block), and a failure cancels
-// the write. After the replace the folder that holds the file is synced as well (QSaveFile syncs
-// only the file), so that a power cut just after a save finds the new file under its name.
-// The steps that meet a full disk, and the folder sync, are virtual so that tests can make them
-// fail or count them. Stateless: one writer may serve several threads.
-class SafeWriter
-{
-public:
-    virtual ~SafeWriter() = default;
-    // True when the file at path now holds exactly data (permissions of an existing file kept);
-    // otherwise false, reason (when given) receives the system's account of the failure ("No
-    // space left on device", "Read-only file system", "Permission denied"...), and the file is
-    // as it was. A failed folder sync does not make the write fail: the file itself is whole
-    // and synced, only the durability of its name is left to the system.
-    bool WriteWhole(const QString &path, const QByteArray &data, QString *reason = nullptr) const;
-
-    // Makes the list of names of folder durable (open it, fsync, close): called after every
-    // replace or rename inside it. True when the system confirmed it.
-    virtual bool SyncFolder(const QString &folder) const;
-
-protected:
-    // Writes data through the open save file; returns the count written, or -1.
-    virtual qint64 WriteBytes(QFileDevice &file, const QByteArray &data) const;
-    virtual bool FlushBytes(QFileDevice &file) const;
-};
 
 // The program's two file types; QueText filters the open dialog that picks an access file.
 namespace FileTypes {

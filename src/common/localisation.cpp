@@ -28,6 +28,12 @@
     X(Txt_ChampsCorrig, \
         "Certains champs ont été modifiés (correction caractères non valides, sélection " \
         "non conforme, etc.) :") \
+    X(Txt_CheminMarqueRefuse, \
+        "Le fichier “¿%” ne peut pas être choisi : son chemin contient un saut de ligne ou " \
+        "une tabulation entre deux espaces.\n" \
+        "Renommez le dossier ou le fichier, puis choisissez-le à nouveau.") \
+    X(Txt_ChiAffAnciens, \
+        "Les chiffres d'affaires antérieurs à ¿% seront perdus !") \
     X(Txt_ChiAffNonSauv, \
         "Les chiffres d'affaires ne seront pas sauvegardés tant que la fiche n'aura pas " \
         "été créée.") \
@@ -67,7 +73,20 @@
     X(Txt_FermSsEnreg, \
         "Vous pouvez revenir sur la fiche ou fermer la fenêtre et donc annuler les " \
         "modifications sans enregistrer.") \
+    X(Txt_ImpContactCoupe, \
+        "Le contact “¿%” du fichier “¿%” s'arrête avant sa fin : seul ce qui précède a été " \
+        "importé.") \
+    X(Txt_ImpDateNaiss, \
+        "La date de naissance “¿%” du contact “¿%” n'a pas pu être enregistrée.") \
+    X(Txt_ImpEtAutres, "… et ¿% autres.") \
+    X(Txt_ImpFichCoupe, \
+        "Le fichier “¿%” s'arrête au début d'un contact, dont rien n'a pu être lu.") \
+    X(Txt_ImpFichIllisible, "Le fichier “¿%” n'a pas pu être lu.") \
+    X(Txt_ImpFichSansContact, "Le fichier “¿%” ne contient aucun contact lisible.") \
+    X(Txt_ImpFichTropGros, \
+        "Le fichier “¿%” est trop volumineux pour un carnet d'adresses : il n'a pas été lu.") \
     X(Txt_ImpGrpExistPas, "Le groupe “Zz_Quellora” est introuvable.") \
+    X(Txt_ImpIllisibles, "Certains contacts n'ont pas pu être lus entièrement :") \
     X(Txt_ImportIndexant, \
         "Souhaitez-vous l'importer en l'indexant ?\n" \
         "Pressez ⌥ tout en validant votre choix pour l'appliquer à tous les prochains " \

@@ -464,6 +464,8 @@ bool App::PrefsCharger(PrefsWinMain &win)
     if (DossierPref.isEmpty())
         return echec();
     const QString path = QDir(DossierPref).filePath(PrefsFichNom());
+    // What a save stopped by a crash left beside the file (SafeWriter's temporary names).
+    TempFiles::RemoveAbandoned(DossierPref);
 
     bool manquant = false;
     QStringList lues;

@@ -46,34 +46,47 @@ QString NormLineEnds(const QString &text, const QString &lineEnd)
 QString PurgeTexte(const QString &text, int maxLength, const QString &toRemove,
                    const QString &toCollapse, bool trimEnds, bool noLineEnds)
 {
-    QString t = noLineEnds ? NormLineEnds(text, QString()) : text;
-
-    for (const QChar c : toCollapse) {
-        QString collapsed;
-        collapsed.reserve(t.size());
-        for (const QChar x : std::as_const(t)) {
-            if (x == c && !collapsed.isEmpty() && collapsed.back() == c)
-                continue;
-            collapsed += x;
-        }
-        t = std::move(collapsed);
-        if (trimEnds) {
-            if (t.startsWith(c))
-                t.remove(0, 1);
-            if (t.endsWith(c))
-                t.chop(1);
-        }
-    }
+    const QString t = noLineEnds ? NormLineEnds(text, QString()) : text;
 
     QString kept;
     kept.reserve(t.size());
-    for (const QChar x : std::as_const(t)) {
+    for (const QChar x : t) {
         if (x != QChar(u'\0') && !toRemove.contains(x))
             kept += x;
     }
 
-    if (maxLength > 0)
-        kept.truncate(unitsOfChars(kept, maxLength));
+    // Collapsing and trimming run until nothing changes: with several characters to collapse,
+    // trimming one of them can bring another to an end.
+    for (bool change = !toCollapse.isEmpty(); change;) {
+        change = false;
+        for (const QChar c : toCollapse) {
+            QString collapsed;
+            collapsed.reserve(kept.size());
+            for (const QChar x : std::as_const(kept)) {
+                if (x == c && !collapsed.isEmpty() && collapsed.back() == c)
+                    continue;
+                collapsed += x;
+            }
+            if (trimEnds) {
+                if (collapsed.startsWith(c))
+                    collapsed.remove(0, 1);
+                if (collapsed.endsWith(c))
+                    collapsed.chop(1);
+            }
+            change = change || collapsed.size() != kept.size();
+            kept = std::move(collapsed);
+        }
+    }
+
+    if (maxLength > 0) {
+        const qsizetype cut = unitsOfChars(kept, maxLength);
+        if (cut < kept.size()) {
+            kept.truncate(cut);
+            // A cut that falls just after a collapsed character leaves it at the end.
+            while (trimEnds && !kept.isEmpty() && toCollapse.contains(kept.back()))
+                kept.chop(1);
+        }
+    }
     return kept;
 }
 
@@ -167,14 +180,18 @@ QString App::PurgeSep(const QString &text, bool shortenEquals, bool shortenDashe
     static const QString dashes50(50, u'-');
     static const QString dashes10(10, u'-');
 
+    // Both kinds are shortened in turn until neither is left, whatever their order in the text.
     QString t = text;
-    if (shortenEquals) {
-        while (t.contains(equals14))
+    for (bool change = shortenEquals || shortenDashes; change;) {
+        change = false;
+        if (shortenEquals && t.contains(equals14)) {
             t.replace(equals14, equals10);
-    }
-    if (shortenDashes) {
-        while (t.contains(dashes50))
+            change = true;
+        }
+        if (shortenDashes && t.contains(dashes50)) {
             t.replace(dashes50, dashes10);
+            change = true;
+        }
     }
     return t;
 }

@@ -13,13 +13,15 @@
 namespace Fncts {
 
 // Cleans one typed value, in this order (the order matters):
-//   1. NUL is always removed, with every character of toRemove (step 4);
-//   2. noLineEnds: every CR LF, lone CR and lone LF is deleted, the two sides joined;
+//   1. noLineEnds: every CR LF, lone CR and lone LF is deleted, the two sides joined;
+//   2. every NUL and every character of toRemove is deleted;
 //   3. for each character c of toCollapse, in order: every run of c becomes one c, then, with
-//      trimEnds, one c is taken off the start and one off the end;
-//   4. every NUL and every character of toRemove is removed;
-//   5. maxLength > 0 keeps the first maxLength characters (60 emoji stay 60 emoji).
-// Collapsing runs before removal: blanks on both sides of a removed TAB meet and stay.
+//      trimEnds, one c is taken off the start and one off the end; repeated until nothing
+//      changes;
+//   4. maxLength > 0 keeps the first maxLength characters (60 emoji stay 60 emoji); with
+//      trimEnds, a character of toCollapse the cut leaves at the end goes too.
+// Removing before collapsing is what makes the cleaning stable: the blanks on both sides of a
+// removed TAB meet before the runs are collapsed, so cleaning a cleaned value changes nothing.
 QString PurgeTexte(const QString &text, int maxLength, const QString &toRemove,
                    const QString &toCollapse, bool trimEnds, bool noLineEnds);
 

@@ -41,6 +41,13 @@ struct Contact
     QList<ContactPhone> PhoneNumbers;
     QStringList EmailAddresses; // the preferred one first
     QDate Birthday;             // invalid: none
+    // What the source could not give whole, for the import's message: the birthday as the source
+    // wrote it ("" when it gave none), when it is no date or no date with a year; the contact ends
+    // before its end (a file cut short: only what came before was read); where it comes from (a
+    // file of the source, "" when unknown).
+    QString BirthdayText;
+    bool Incomplete = false;
+    QString Origin;
 };
 
 struct ContactGroup
@@ -55,6 +62,9 @@ public:
     virtual ~AddressBook() = default;
     // The groups, in the order the source gives them (possibly none).
     virtual QList<ContactGroup> Groups() const = 0;
+    // What Groups() could not read at all, one French sentence each naming the file; none by
+    // default. Filled by Groups().
+    virtual QStringList Unreadable() const { return {}; }
 };
 
 class MemoryAddressBook : public AddressBook

@@ -1,6 +1,7 @@
 #include "import/contactrecord.h"
 
 #include "common/app.h"
+#include "common/localisation.h"
 #include "common/textclean.h"
 #include "store/fichestore.h"
 
@@ -23,6 +24,13 @@ QString CouperCar(const QString &s, int n)
     return s.left(units);
 }
 
+// No run of 14 "=" nor of 50 "-" left (App::PurgeSep, which keeps no state of its own).
+QString SansSeparateurs(const QString &t)
+{
+    static const App app;
+    return app.PurgeSep(t, true, true);
+}
+
 } // namespace
 
 QString NomNumerote(const QString &nom, int n)
@@ -43,11 +51,16 @@ QString NomNumerote(const QString &nom, int n)
 
 QString ValeurUneLigne(const QString &v)
 {
-    QString s = v;
-    for (QChar &c : s)
+    QString s;
+    s.reserve(v.size());
+    // A CR LF is one line end: one blank.
+    for (const QChar c : Fncts::NormLineEnds(v, QStringLiteral("\n"))) {
         if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return s;
+            s += u' ';
+        else if (c != QChar(u'\0'))
+            s += c;
+    }
+    return SansSeparateurs(s);
 }
 
 QString NomAffiche(const Contact &c)
@@ -61,7 +74,46 @@ QString NomAffiche(const Contact &c)
 
 DateHeure DateNaiss(const Contact &c)
 {
-    return c.Birthday.isValid() ? DateHeure(c.Birthday, QTime(12, 0)) : DateHeure();
+    return Store::DateRelisible(c.Birthday) ? DateHeure(c.Birthday, QTime(12, 0)) : DateHeure();
+}
+
+bool NaissancePerdue(const Contact &c)
+{
+    return c.Birthday.isValid() ? !Store::DateRelisible(c.Birthday) : !c.BirthdayText.isEmpty();
+}
+
+QString TexteIllisibles(const QStringList &fichiers, const QList<Contact> &contacts)
+{
+    QStringList lignes = fichiers;
+    const auto nom = [](const Contact &c) {
+        const QString n = NomAffiche(c);
+        return n.isEmpty() ? c.CompanyName : n;
+    };
+    for (const Contact &c : contacts) {
+        if (c.Incomplete) {
+            const QString t = Localisation::Txt_ImpContactCoupe();
+            lignes << Fncts::FracTexte(t, 1) + nom(c) + Fncts::FracTexte(t, 2) + c.Origin
+                          + Fncts::FracTexte(t, 3);
+        }
+        if (NaissancePerdue(c)) {
+            const QString t = Localisation::Txt_ImpDateNaiss();
+            const QString date =
+                c.BirthdayText.isEmpty() ? c.Birthday.toString(Qt::ISODate) : c.BirthdayText;
+            lignes << Fncts::FracTexte(t, 1) + date + Fncts::FracTexte(t, 2) + nom(c)
+                          + Fncts::FracTexte(t, 3);
+        }
+    }
+    if (lignes.isEmpty())
+        return {};
+    QString texte = Localisation::Txt_ImpIllisibles();
+    for (qsizetype i = 0; i < lignes.size() && i < kLignesIllisibles; ++i)
+        texte += QStringLiteral("\n - ") + lignes.at(i);
+    if (lignes.size() > kLignesIllisibles) {
+        const QString t = Localisation::Txt_ImpEtAutres();
+        texte += QStringLiteral("\n - ") + Fncts::FracTexte(t, 1)
+                 + QString::number(lignes.size() - kLignesIllisibles) + Fncts::FracTexte(t, 2);
+    }
+    return texte;
 }
 
 namespace {
@@ -162,8 +214,7 @@ Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImpo
 
     // The notes keep their lines (CR-separated in memory); no line of them may open a section
     // or separate blocks of the record file.
-    static const App app;
-    f.CP_Note = app.PurgeSep(Fncts::NormLineEnds(c.Note, QStringLiteral("\r")), true, true);
+    f.CP_Note = SansSeparateurs(Fncts::NormLineEnds(c.Note, QStringLiteral("\r")));
     while (f.CP_Note.endsWith(u'\r'))
         f.CP_Note.chop(1);
     f.CP_NomFich = nomFiche;

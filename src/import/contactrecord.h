@@ -19,8 +19,10 @@ QString NomDeSociete(const QString &societe);
 // within kLongNomMax characters.
 QString NomNumerote(const QString &nom, int n);
 
-// A single-line value of a contact: every TAB, CR and LF becomes a blank, so it can neither
-// split a list item nor end a line of the record file.
+// A single-line value of a contact: every TAB and line end becomes a blank and NUL goes, so it can
+// neither split a list item nor end a line of the record file; runs of 14 "=" and of 50 "-" are
+// shortened until none is left (App::PurgeSep), so it can neither open a section nor separate
+// blocks. Nothing else changes: no length limit, blanks as the source gives them.
 QString ValeurUneLigne(const QString &v);
 
 // What the import gives every record it makes.
@@ -38,7 +40,16 @@ struct ParamsImport
 // birthday, if any, goes into that slot at 12:00:00 (DateNaiss below).
 Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImport &p,
                      int slotDateNaiss);
+// The birthday a record keeps: none when the contact gives none or one the record file cannot
+// give back (Store::DateRelisible: years 1601 to 9999), which NaissancePerdue tells.
 DateHeure DateNaiss(const Contact &c);
+bool NaissancePerdue(const Contact &c);
+
+// The message naming what the import could not read: the files of the source (Unreadable), then
+// for each contact of contacts a card cut short and a birthday that could not be kept. "" when
+// there is nothing to name. At most kLignesIllisibles lines, then how many more.
+inline constexpr int kLignesIllisibles = 20;
+QString TexteIllisibles(const QStringList &fichiers, const QList<Contact> &contacts);
 
 // The name shown for a contact without company: first and last name joined by a blank, or the
 // one that is not empty.

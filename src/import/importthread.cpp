@@ -172,6 +172,14 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
         }
     }
 
+    // What could not be read, in one message: the files of the address book, the group's cards
+    // cut short and birthdays that could not be kept.
+    const QString illisibles =
+        ImpFiches::TexteIllisibles(in.carnet ? in.carnet->Unreadable() : QStringList(),
+                                   groupe ? groupe->Contacts : QList<Contact>());
+    if (!illisibles.isEmpty())
+        poser(MakeRequest(ThrCode::Message, 0, illisibles));
+
     if (!nonEcrits.isEmpty())
         poser(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
 

@@ -1,5 +1,8 @@
 #include "import/vcard.h"
 
+#include "common/localisation.h"
+#include "import/codepage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +85,6 @@ QList<QByteArray> Deplier(const QByteArray &data)
     QByteArray cour;
     bool qpSuite = false;
     qsizetype p = 0;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        p = 3;
     while (p <= data.size()) {
         qsizetype e = data.indexOf('\n', p);
         if (e < 0)
@@ -198,13 +199,20 @@ QByteArray DecoderQP(QByteArrayView v)
     return out;
 }
 
-QString DecoderOctets(const QByteArray &b, const QString &charset)
+// What a file's values are decoded with.
+struct Decodage
+{
+    bool texte = false;   // the file was UTF-16 or UTF-32: its values are UTF-8 already
+    QString codePage;     // for the values that name no charset and are not UTF-8
+};
+
+QString DecoderOctets(const QByteArray &b, const QString &charset, const Decodage &dec)
 {
     if (!charset.isEmpty()) {
-        QStringDecoder dec(charset.toLatin1().constData());
-        if (dec.isValid()) {
-            QString s = dec.decode(b);
-            if (!dec.hasError())
+        QStringDecoder d(charset.toLatin1().constData());
+        if (d.isValid()) {
+            QString s = d.decode(b);
+            if (!d.hasError())
                 return s;
         }
     }
@@ -212,22 +220,35 @@ QString DecoderOctets(const QByteArray &b, const QString &charset)
     QString s = utf8.decode(b);
     if (!utf8.hasError())
         return s;
-    // Not UTF-8: the old exports of Windows programs.
-    QStringDecoder w1252("windows-1252");
-    if (w1252.isValid())
-        return w1252.decode(b);
+    QStringDecoder cp(dec.codePage.toLatin1().constData());
+    if (cp.isValid())
+        return cp.decode(b);
     return QString::fromLatin1(b);
 }
 
-QString TexteValeur(const Ligne &l)
+bool EstQP(const Ligne &l)
 {
-    const QStringList enc = l.Param("ENCODING");
-    QByteArray octets = l.valeur;
-    for (const QString &e : enc)
+    for (const QString &e : l.Param("ENCODING"))
         if (e.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
-            octets = DecoderQP(octets);
+            return true;
+    return false;
+}
+
+// The value's bytes once quoted-printable is undone.
+QByteArray OctetsValeur(const Ligne &l)
+{
+    return EstQP(l) ? DecoderQP(l.valeur) : l.valeur;
+}
+
+QString TexteValeur(const Ligne &l, const Decodage &dec)
+{
+    const QByteArray octets = OctetsValeur(l);
+    // A file read as UTF-16 holds characters: only bytes quoted-printable gives back are in the
+    // charset the value names.
+    if (dec.texte && !EstQP(l))
+        return QString::fromUtf8(octets);
     const QStringList cs = l.Param("CHARSET");
-    return DecoderOctets(octets, cs.isEmpty() ? QString() : cs.first());
+    return DecoderOctets(octets, cs.isEmpty() ? QString() : cs.first(), dec);
 }
 
 bool EstBinaire(const Ligne &l)
@@ -317,49 +338,99 @@ void TrierParPreference(QList<std::pair<int, T>> &l)
 
 namespace VCard {
 
+bool SansTexte(const QByteArray &data)
+{
+    bool texte = false;
+    return CodePage::TexteDuFichier(data, texte).trimmed().isEmpty();
+}
+
 QList<Card> Parse(const QByteArray &data)
 {
+    Decodage dec;
+    const QByteArray octets = CodePage::TexteDuFichier(data, dec.texte);
+
+    // The content lines first: the code page of the values without a charset is chosen from all
+    // of them.
+    QList<Ligne> contenus;
+    QString indice;
+    QByteArray echantillon;
+    for (const QByteArray &brute : Deplier(octets)) {
+        Ligne l;
+        if (!LireLigne(brute, l))
+            continue;
+        const QStringList cs = l.Param("CHARSET");
+        if (indice.isEmpty() && !cs.isEmpty())
+            indice = CodePage::CharsetOctet(cs.first());
+        if (!dec.texte && !EstBinaire(l) && (cs.isEmpty() || CodePage::CharsetOctet(cs.first()).isEmpty())) {
+            const QByteArray v = OctetsValeur(l);
+            if (!CodePage::EstUtf8(v)) {
+                echantillon += v;
+                echantillon += '\n';
+            }
+        }
+        contenus.append(std::move(l));
+    }
+    dec.codePage = CodePage::Devine(indice, echantillon);
+
     QList<Card> cards;
     Card cour;
     QString fn;
     bool aN = false;
+    bool contenu = false;    // the card being read holds a property
+    bool apresAgent = false; // the last property was a 2.1 AGENT, whose card follows
     int profondeur = 0;
     QList<std::pair<int, QString>> emails;
     QList<std::pair<int, ContactAddress>> adresses;
-    Ligne l;
-    for (const QByteArray &brute : Deplier(data)) {
-        if (!LireLigne(brute, l))
-            continue;
-        const QString v = EstBinaire(l) ? QString() : TexteValeur(l);
+    const auto commencer = [&] {
+        cour = Card();
+        fn.clear();
+        aN = false;
+        contenu = false;
+        emails.clear();
+        adresses.clear();
+    };
+    const auto finir = [&](bool complete) {
+        Contact &c = cour.contact;
+        if (!aN)
+            c.LastName = fn;
+        TrierParPreference(emails);
+        for (const auto &e : std::as_const(emails))
+            c.EmailAddresses << e.second;
+        TrierParPreference(adresses);
+        for (const auto &a : std::as_const(adresses))
+            c.Addresses << a.second;
+        c.Incomplete = !complete;
+        cards.append(std::move(cour));
+        commencer();
+    };
+    for (const Ligne &l : std::as_const(contenus)) {
+        const QString v = EstBinaire(l) ? QString() : TexteValeur(l, dec);
         if (l.nom == "BEGIN" && v.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
-            if (profondeur++ == 0) {
-                cour = Card();
-                fn.clear();
-                aN = false;
-                emails.clear();
-                adresses.clear();
+            if (profondeur == 1 && !apresAgent) {
+                // A card that begins inside another that is not an agent's: the one before was
+                // cut short.
+                finir(false);
+                profondeur = 0;
             }
+            if (profondeur++ == 0)
+                commencer();
+            apresAgent = false;
             continue;
         }
+        apresAgent = false;
         if (l.nom == "END" && v.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
-            if (profondeur > 0 && --profondeur == 0) {
-                Contact &c = cour.contact;
-                if (!aN)
-                    c.LastName = fn;
-                TrierParPreference(emails);
-                for (const auto &e : std::as_const(emails))
-                    c.EmailAddresses << e.second;
-                TrierParPreference(adresses);
-                for (const auto &a : std::as_const(adresses))
-                    c.Addresses << a.second;
-                cards.append(std::move(cour));
-            }
+            if (profondeur > 0 && --profondeur == 0)
+                finir(true);
             continue;
         }
         if (profondeur != 1) // outside a card, or inside a card held by another (2.1 AGENT)
             continue;
         Contact &c = cour.contact;
-        if (l.nom == "ORG") {
+        if (l.nom != "VERSION")
+            contenu = true;
+        if (l.nom == "AGENT") {
+            apresAgent = v.trimmed().isEmpty();
+        } else if (l.nom == "ORG") {
             if (c.CompanyName.isEmpty())
                 c.CompanyName = Composant(Decouper(v, u';'), 0);
         } else if (l.nom == "TITLE") {
@@ -377,13 +448,13 @@ QList<Card> Parse(const QByteArray &data)
         } else if (l.nom == "ADR") {
             const QStringList a = Decouper(v, u';');
             ContactAddress adr;
-            QStringList lignes;
+            QStringList rues;
             for (const QString &s : {Composant(a, 2), Composant(a, 1)})
                 if (!s.isEmpty())
-                    lignes << s;
-            if (lignes.isEmpty() && !Composant(a, 0).isEmpty())
-                lignes << Composant(a, 0);
-            adr.StreetAddress = lignes.join(u'\n');
+                    rues << s;
+            if (rues.isEmpty() && !Composant(a, 0).isEmpty())
+                rues << Composant(a, 0);
+            adr.StreetAddress = rues.join(u'\n');
             adr.City = Composant(a, 3);
             adr.State = Composant(a, 4);
             adr.Zip = Composant(a, 5);
@@ -401,13 +472,20 @@ QList<Card> Parse(const QByteArray &data)
             if (!e.isEmpty())
                 emails.append({l.Preference(), e});
         } else if (l.nom == "BDAY") {
-            c.Birthday = LireDate(v);
+            // The first one that is a date (4.0 gives the same day again as text, ALTID).
+            if (!c.Birthday.isValid()) {
+                c.Birthday = LireDate(v);
+                c.BirthdayText = v.trimmed();
+            }
         } else if (l.nom == "CATEGORIES") {
             for (const QString &g : Decouper(v, u','))
                 if (!g.trimmed().isEmpty() && !cour.categories.contains(g.trimmed()))
                     cour.categories << g.trimmed();
         }
     }
+    // The data ends inside a card: what was read of it is kept, marked.
+    if (profondeur > 0)
+        finir(false);
     return cards;
 }
 
@@ -415,16 +493,51 @@ QList<Card> Parse(const QByteArray &data)
 
 namespace {
 
-QList<VCard::Card> LireDossier(const QDir &d)
+// The problem sentence of a file, from a catalogue text naming it.
+QString Probleme(const QString &texte, const QString &chemin)
+{
+    return Fncts::FracTexte(texte, 1) + chemin + Fncts::FracTexte(texte, 2);
+}
+
+// The cards of the vCard files of folder d; what cannot be read is added to illisibles.
+QList<VCard::Card> LireDossier(const QDir &d, QStringList &illisibles)
 {
     QList<VCard::Card> out;
-    const QFileInfoList fichiers = d.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList fichiers = d.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &fi : fichiers) {
-        if (!fi.fileName().endsWith(u".vcf", Qt::CaseInsensitive) || fi.size() > kTailleMax)
+        if (!fi.fileName().endsWith(u".vcf", Qt::CaseInsensitive))
             continue;
-        QFile f(fi.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            out += VCard::Parse(f.readAll());
+        const QString chemin = fi.filePath();
+        if (fi.size() > kTailleMax) {
+            illisibles << Probleme(Localisation::Txt_ImpFichTropGros(), chemin);
+            continue;
+        }
+        QFile f(chemin);
+        QByteArray data;
+        if (!f.open(QIODevice::ReadOnly)
+            || (data = f.readAll()).size() != f.size() || f.error() != QFileDevice::NoError) {
+            illisibles << Probleme(Localisation::Txt_ImpFichIllisible(), chemin);
+            continue;
+        }
+        QList<VCard::Card> cards = VCard::Parse(data);
+        bool coupe = false;
+        for (qsizetype i = cards.size() - 1; i >= 0; --i) {
+            VCard::Card &c = cards[i];
+            c.contact.Origin = chemin;
+            const Contact &k = c.contact;
+            if (k.Incomplete && k.CompanyName.isEmpty() && k.FirstName.isEmpty() && k.LastName.isEmpty()
+                && k.Note.isEmpty() && k.Addresses.isEmpty() && k.PhoneNumbers.isEmpty()
+                && k.EmailAddresses.isEmpty() && k.JobTitle.isEmpty() && k.BirthdayText.isEmpty()) {
+                // Cut before anything of it could be read: no contact.
+                cards.removeAt(i);
+                coupe = true;
+            }
+        }
+        if (coupe)
+            illisibles << Probleme(Localisation::Txt_ImpFichCoupe(), chemin);
+        else if (cards.isEmpty() && !VCard::SansTexte(data))
+            illisibles << Probleme(Localisation::Txt_ImpFichSansContact(), chemin);
+        out += cards;
     }
     return out;
 }
@@ -433,6 +546,7 @@ QList<VCard::Card> LireDossier(const QDir &d)
 
 QList<ContactGroup> VCardFolderAddressBook::Groups() const
 {
+    unreadable_.clear();
     QList<ContactGroup> groupes;
     QHash<QString, qsizetype> index;
     const auto groupe = [&](const QString &nom) -> ContactGroup & {
@@ -459,7 +573,7 @@ QList<ContactGroup> VCardFolderAddressBook::Groups() const
         }
     };
     for (const QString &s : sousDossiers)
-        ranger(LireDossier(QDir(racine.filePath(s))), s);
-    ranger(LireDossier(racine), QString());
+        ranger(LireDossier(QDir(racine.filePath(s)), unreadable_), s);
+    ranger(LireDossier(racine, unreadable_), QString());
     return groupes;
 }

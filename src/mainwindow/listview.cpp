@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTypeToFindKeys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -144,6 +146,57 @@ bool FicheListView::installerRetrait(QList<ListRow> &snapshot, FicheListModel::L
         return prep.nouvelle;
     });
     return true;
+}
+
+int FicheListView::suivreRetrait(const Store::Renumerotation &ren, QList<ListRow> &lues,
+                                 FicheListModel::LignesRetirees &prep)
+{
+    if (!lues.isEmpty() && installerRetrait(lues, prep))
+        return int(prep.nouvelle.indexOf(-1));
+    return int(retirerFiches(ren).indexOf(-1));
+}
+
+int FicheListView::selectionnerApresRetrait(int row)
+{
+    row = std::min(row, m_model->rowCount() - 1);
+    if (row < 0)
+        return -1;
+    selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return m_model->recordNumber(row);
+}
+
+QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const
+{
+    QList<int> nos;
+    nos.reserve(rows.size());
+    for (int row : rows)
+        nos.append(m_model->recordNumber(row));
+    return nos;
+}
+
+void FicheListView::selectionnerDeNouveau(const QList<int> &rows, const QList<int> &nos)
+{
+    // A store rewrites a row in place or appends one, so each row is found where it was; only a
+    // row that moved all the same is looked for.
+    QList<int> retrouvees;
+    retrouvees.reserve(rows.size());
+    for (qsizetype k = 0; k < rows.size() && k < nos.size(); ++k) {
+        const int row = m_model->recordNumber(rows.at(k)) == nos.at(k) ? rows.at(k) : m_model->rowOfRecord(nos.at(k));
+        if (row >= 0)
+            retrouvees.append(row);
+    }
+    std::sort(retrouvees.begin(), retrouvees.end());
+    // One range per run of consecutive rows: a selection of every row stays one range.
+    QItemSelection selection;
+    const int derniereCol = m_model->columnCount() - 1;
+    for (qsizetype k = 0; k < retrouvees.size();) {
+        qsizetype fin = k;
+        while (fin + 1 < retrouvees.size() && retrouvees.at(fin + 1) <= retrouvees.at(fin) + 1)
+            ++fin;
+        selection.select(m_model->index(retrouvees.at(k), 0), m_model->index(retrouvees.at(fin), derniereCol));
+        k = fin + 1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 template <typename Retirer>

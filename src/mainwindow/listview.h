@@ -33,6 +33,16 @@ public:
     // The same with rows prepared away from the main thread (FicheListModel::preparerRetrait
     // from snapshot); false, nothing changed, when the rows changed since the snapshot.
     bool installerRetrait(QList<ListRow> &snapshot, FicheListModel::LignesRetirees &prep);
+    // The rows follow the end of a deletion (Session::FinirSuppression): those a worker prepared
+    // from lues are put in when lues are the rows as they stand, else the rows follow ren here.
+    // Returns the row that now stands where the top removed row stood (-1 when none was removed).
+    int suivreRetrait(const Store::Renumerotation &ren, QList<ListRow> &lues, FicheListModel::LignesRetirees &prep);
+    // That row, or the new last row when it lies beyond, joins the selection. Returns its record
+    // number, -1 when there is no such row.
+    int selectionnerApresRetrait(int row);
+    // Selects again the rows of the records nos that stood at rows (ascending) before they were
+    // stored: a row still holding its record is taken where it is, another is looked for.
+    void selectionnerDeNouveau(const QList<int> &rows, const QList<int> &nos);
 
     // Column widths in the text form of ColumnWidths; columns 9 and 10 stay hidden whatever the
     // text says.
@@ -48,6 +58,8 @@ public:
     // Rows selected, in increasing order; the first of them (ListIndex), -1 when none.
     QList<int> selectedRowNumbers() const;
     int listIndex() const;
+    // The record number of each of those rows, -1 for a row that holds none.
+    QList<int> recordsOfRows(const QList<int> &rows) const;
     // Makes row the only selected row (and the current one), or clears the selection for -1.
     void selectOnly(int row);
 

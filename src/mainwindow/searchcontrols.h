@@ -4,10 +4,10 @@
 // PopMenuChRang, the record-type segments SegCtrlChType, the brand pop-up PopMenuMarques and the
 // filter button PushButtFiltr.
 //
-// The window that shows the block makes its controls (CreateSearchBlock, winmain_controls.h)
-// and places them with its other controls; SearchControls is the block's logic over them: it
-// reads them, fills the pop-ups and segments, and wires the buttons, but builds no widget and
-// lays nothing out.
+// The window that shows the block has its controls made (CreateSearchBlock, below) and places
+// them with its other controls; SearchControls is the block's logic over them: it reads them,
+// fills the pop-ups and segments, and wires the buttons, but builds no widget and lays nothing
+// out.
 //
 // The block starts nothing by itself. The filter button (and Return or Enter in the search
 // field) asks for a list build through buildRequested() when commands are allowed, or, while a
@@ -17,9 +17,10 @@
 // progress wheel and starts the list build with the returned parameters.
 
 #include "common/settings.h"
-#include "mainwindow/winmain_controls.h"
 #include "session/filterparams.h"
+#include "ui/modifierbutton.h"
 
+#include <QCheckBox>
 #include <QObject>
 
 #include <array>
@@ -29,7 +30,19 @@ class QLineEdit;
 class QPushButton;
 class SegCtrl;
 
-// The block's controls, as the window made them.
+// One of the ten search-field check boxes; index k is the field it stands for (Recherche::Champ).
+class CheckBoxRech : public QCheckBox
+{
+    Q_OBJECT
+public:
+    CheckBoxRech(int index, QWidget *parent = nullptr);
+    int index() const { return m_index; }
+
+private:
+    int m_index;
+};
+
+// The block's controls, as CreateSearchBlock made them.
 struct SearchBlockWidgets
 {
     QLineEdit *TextFieldCherch = nullptr;
@@ -40,6 +53,12 @@ struct SearchBlockWidgets
     QComboBox *PopMenuMarques = nullptr;
     QPushButton *PushButtFiltr = nullptr;
 };
+
+// The search block's controls, made on parent with their designed state (names, captions, help
+// tags, accessible names, text sizes, the rank pop-up's rows, the placeholder type segments, the
+// brand pop-up's first row) and each at its designed place on the main window's content
+// (WinMainLayout::Placements). The window lays them out and hands them to SearchControls.
+SearchBlockWidgets CreateSearchBlock(QWidget *parent);
 
 class SearchControls : public QObject
 {

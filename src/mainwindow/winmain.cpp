@@ -4,7 +4,6 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "session/emailcopy.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/listthread.h"
 #include "mainwindow/listview.h"
@@ -92,7 +91,7 @@ void setPointSize(QWidget *w, int points)
     w->setFont(f);
 }
 
-// Runs what a window of a later issue installed, if it has.
+// Runs what another window installed, if it has.
 void appeler(const std::function<void()> &f)
 {
     if (f)
@@ -172,8 +171,8 @@ WinMain::WinMain(QWidget *parent)
 
 WinMain::~WinMain()
 {
-    // An end of a deletion still being prepared is dropped.
-    AbandonnerFinSuppression();
+    // An end of a deletion still being prepared is dropped: it would come back to this window.
+    m_session->AbandonnerFinSuppression();
     // The session's executor joins the jobs; it goes first, while the window it calls is still
     // whole. A session the window did not make goes on without it.
     if (m_ownSession)
@@ -274,7 +273,8 @@ void WinMain::CreateControls()
 
     m_actQuitter = new QAction(QStringLiteral("E&xit"), this);
     m_actQuitter->setObjectName(QStringLiteral("FichierQuitter"));
-    m_actQuitter->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q on every desktop, as the menu shows it (a desktop's own quit keys may be none).
+    m_actQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_actQuitter->setShortcutContext(Qt::ApplicationShortcut);
     m_actQuitter->setMenuRole(QAction::QuitRole);
     addAction(m_actQuitter);
@@ -320,34 +320,14 @@ QCheckBox *WinMain::ChBoxRech(int index) const
     return index >= 0 && index < m_boxes.size() ? m_boxes.at(index) : nullptr;
 }
 
-int WinMain::HauteurBarreMenus(int largeur) const
-{
-    // Qt's layouts give their menu bar this height above the rest. A bar not shown yet counts
-    // as it will be once the window shows; one hidden on purpose, or shown by the desktop
-    // outside the window, takes no room.
-    const QWidget *barre = menuWidget();
-    if (!barre || barre->isWindow() || (barre->isHidden() && barre->testAttribute(Qt::WA_WState_ExplicitShowHide)))
-        return 0;
-    if (const auto *mb = qobject_cast<const QMenuBar *>(barre); mb && mb->isNativeMenuBar())
-        return 0;
-    int h = barre->heightForWidth(std::max(largeur, barre->minimumWidth()));
-    if (h < 0)
-        h = barre->sizeHint().height();
-    // A menu bar never shrinks below its size hint (its size policy has no shrink flag).
-    const int mini = barre->minimumHeight() > 0
-                         ? barre->minimumHeight()
-                         : std::max(barre->sizeHint().height(), barre->minimumSizeHint().height());
-    return std::clamp(h, std::min(mini, barre->maximumHeight()), barre->maximumHeight());
-}
-
 QSize WinMain::TailleFenetrePour(QSize contenu) const
 {
-    return {contenu.width(), contenu.height() + HauteurBarreMenus(contenu.width())};
+    return Ui::TailleFenetrePour(this, contenu);
 }
 
 QSize WinMain::TailleContenuPour(QSize fenetre) const
 {
-    return {fenetre.width(), fenetre.height() - HauteurBarreMenus(fenetre.width())};
+    return Ui::TailleContenuPour(this, fenetre);
 }
 
 void WinMain::changeEvent(QEvent *e)
@@ -627,35 +607,12 @@ void WinMain::OuvrChiAffMontree()
 
 void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
 {
-    const App &app = theApp();
-    const bool premierSeul = app.CopPremEmail != bool(mods & Qt::ShiftModifier);
-    // The collection reads the index between its questions: a reload or a new list waits.
-    RequestExecutor::WalkGuard walk(Executor());
-
-    QList<int> fiches;
-    const FicheListModel *model = ListboxFichCP->ficheModel();
-    for (int row : ListboxFichCP->selectedRowNumbers())
-        fiches.append(model->recordNumber(row));
-
-    EmailCopy::Callbacks cb;
-    cb.askInvalid = [](const QString &item, const Fiche &f) {
-        Fncts::Beep();
-        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich), QString(),
-                                  Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0);
-    };
-    cb.malformed = [](const Fiche &f) {
-        Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail));
-    };
-    const EmailCopy::Result res = EmailCopy::Collect(Bd().Fiches, fiches, premierSeul, cb);
-    if (res.cancelled())
-        return;
-    if (!res.text.isEmpty()) {
-        if (app.Sfx)
-            Fncts::PlayT(QStringLiteral("Bip"), false);
-        Fncts::PressPapTxt(res.text);
-    } else if (res.lastAnswer == 0) {
-        Fncts::Beep();
-    }
+    // ⇧ turns the preference round: every address of a record, or only its first.
+    const bool premierSeul = theApp().CopPremEmail != bool(mods & Qt::ShiftModifier);
+    const QString t = m_session->CollecterEmails(ListboxFichCP->recordsOfRows(ListboxFichCP->selectedRowNumbers()),
+                                                 premierSeul);
+    if (!t.isEmpty())
+        Fncts::PressPapTxt(t);
 }
 
 // ---- preferences ------------------------------------------------------------------------------------

@@ -141,8 +141,6 @@ public:
     // replaces it. An answer without a usable folder ends the program at start-up, writing
     // nothing, with a message naming the two folders tried.
     std::function<PrefsDossier()> TrouverDossierPrefs;
-    // The daily update decision: whether a check is due today.
-    static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
 
     // ---- closing and quitting (winmain_quit.cpp) ----------------------------------------------
     // The program's quit request (Quit menu command, Ctrl+Q): asked of the main window as an
@@ -206,7 +204,7 @@ public:
     // The status line under the list.
     void AffNbFiches(int nbListees);
 
-    // ---- windows of later issues ----------------------------------------------------------------
+    // ---- the other windows ----------------------------------------------------------------------
     // Each window, once it exists, installs here how it opens, closes and comes to the front;
     // until then its button beeps. What a window does to the shared data (an edit ended into
     // it, a view of it refreshed) it installs in the session (Session::Suivis).
@@ -276,32 +274,22 @@ protected:
 
 private:
     void CreateControls();
-    int HauteurBarreMenus(int largeur) const;
     void ConnectControls();
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested
     void PreferencesFolderFailed(const PrefsDossier &essai);
-    void DatabaseFolderDialog();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
     // The end of a deletion: the records whose file left (numbers as the index stands) leave the
-    // index and the list in one pass, and the selection and the other windows follow.
+    // index (the session's, on a worker from SeuilFinSuppEnFond on) and the list, and the
+    // selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
-    // The end of a deletion prepared on a worker (SeuilFinSuppEnFond): started, then put in place.
-    struct FinSuppEnFond;
-    void PreparerFinSuppression(const QList<int> &partis);
-    // Called by name with a queued call from the worker: a call that carries nothing, so the
-    // hand-over stays the mutex's (no object made on one thread and run on the other).
-    Q_INVOKABLE void InstallerFinSuppression();
-    void AbandonnerFinSuppression();
-    // What follows the records' leaving: the status line, the events window, the selection, the
-    // shown record, the other windows and the commands. derniere: the row that now stands where
-    // the lowest deleted row stood (-1 when none); retirees: some records left; ctrl: the index
-    // check's messages when a worker made it already.
-    void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl = std::nullopt);
-    std::shared_ptr<FinSuppEnFond> m_finSupp; // the end being prepared, until it is put in place
-    std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk; // held as long as m_finSupp
+    // What follows the records' leaving: the status line, the events window, the index check,
+    // the selection, the shown record, the other windows and the commands. derniere: the row
+    // that now stands where the lowest deleted row stood (-1 when none); retirees: some records
+    // left; ctrl: the index check's messages when a worker made it already.
+    void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl);
     // Before a deletion: the record window stores its record and the turnover window its
     // table, the rows chosen for deletion staying selected; false when the user went back to
     // the record (the deletion is then abandoned).

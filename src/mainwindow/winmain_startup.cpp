@@ -15,26 +15,9 @@
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-const QString kNomDossBdD = QStringLiteral("Quellora-BdC");
-
-} // namespace
-
-bool WinMain::VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch)
-{
-    if (!autoCheck || !aujourdhui.isValid() || !derLaunch.isValid())
-        return false;
-    // Calendar days of the local dates: a later day than the previous launch, never a clock
-    // set back.
-    return aujourdhui.date().toJulianDay() - derLaunch.date().toJulianDay() > 0;
-}
 
 void WinMain::Event_Open()
 {
@@ -87,7 +70,9 @@ void WinMain::Event_Open()
         if (prefsManquantes && Autres.aPropos)
             Autres.aPropos();
         if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
-            DatabaseFolderDialog();
+            m_session->ChoisirDossierBdD([](const QString &initial, const QString &titre) {
+                return Fncts::MyDialogFolder(initial, titre);
+            });
     }
 
     TextFieldCherch->setFocus();
@@ -103,12 +88,7 @@ void WinMain::Event_Open()
     // The load shows the wheel and holds the commands back once it runs.
     Executor().StartLoad(m_thrPn1);
 
-    if (VerMaJDue(app.AutoCheckUpdt, app.DateDuJour, app.DateDerLaunch)) {
-        Fncts::AlertVerAjour = false;
-        LancerVerMaJ();
-    } else {
-        Fncts::AlertVerAjour = true;
-    }
+    m_session->VerMaJAuDemarrage();
 }
 
 void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)
@@ -124,38 +104,4 @@ void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)
     Fncts::SetStartupDone(true);
     EnableMenuBoutons(false);
     close();
-}
-
-void WinMain::DatabaseFolderDialog()
-{
-    using namespace Localisation;
-    App &app = theApp();
-    Fncts::Beep();
-    const int rep = Fncts::MyDialogBox(Txt_DabSelDossBdD(), QString(), Btn_CreerDoss(), Btn_Cont(),
-                                       Btn_ChoisirDoss(), 0);
-    if (rep == 1) {
-        const QString parent = Fncts::MyDialogFolder(app.DossBdD, Txt_SelectCrDossBdD());
-        if (parent.isEmpty())
-            return;
-        const QString dossier = Fncts::ChildPath(parent, kNomDossBdD);
-        bool echec = false;
-        if (QFileInfo(dossier).exists() || QFileInfo(dossier).isSymLink()) {
-            // An existing folder of that name is not taken over: it may hold anything.
-            echec = true;
-        } else {
-            QDir().mkdir(dossier);
-            echec = !QFileInfo(dossier).isDir();
-        }
-        if (echec) {
-            app.DossBdD.clear();
-            Fncts::Beep();
-            Fncts::MyDialogBox(Txt_ErrCreDoss(), QString(), Btn_Ok(), QString(), QString(), 1);
-        } else {
-            app.DossBdD = Fncts::AbsPath_f(dossier, true);
-        }
-    } else if (rep == 3) {
-        const QString choisi = Fncts::MyDialogFolder(app.DossBdD, Txt_SelectDossBdD());
-        if (!choisi.isEmpty())
-            app.DossBdD = Fncts::AbsPath_f(Fncts::MemeItem(choisi), true);
-    }
 }

@@ -47,8 +47,10 @@ QWidget *CelluleDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
 void CelluleDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                    const QModelIndex &index) const
 {
+    const QString avant = index.data(Qt::EditRole).toString();
     RowStripes::Delegate::setModelData(editor, model, index);
-    if (validee)
+    // An edit that changed nothing is no edit: a value shown as stored is left as it is.
+    if (validee && index.data(Qt::EditRole).toString() != avant)
         validee(index.row(), index.column());
 }
 

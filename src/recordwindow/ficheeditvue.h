@@ -19,8 +19,8 @@ namespace RecordWindow {
 // the postcode and phone columns (and the birth date) are shown right-aligned. Every edit that
 // opens tells debut its cell first, whatever opened it (a click, F2, a key handler), so the
 // window always knows the cell being edited. Tab, Backtab, Return and Enter typed in the editor
-// go to touche, which moves the edit itself; every committed edit then goes to validee, which
-// cleans the cell.
+// go to touche, which moves the edit itself; every committed edit that changed the cell's text
+// then goes to validee, which cleans the cell (one that changed nothing leaves it as it was).
 class CelluleDelegate : public RowStripes::Delegate
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "ui/helptags.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
+#include "ui/uihelpers.h"
 #include "windows/winmarques.h"
 
 #include <QAbstractItemView>
@@ -310,20 +311,38 @@ WinFiche *WinFiche::Existing()
 }
 
 WinFiche::WinFiche()
-    : QWidget(nullptr, Qt::Window)
+    : QMainWindow(nullptr)
 {
     s_instance = this;
     setObjectName(QStringLiteral("WinFiche"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program's menu bar first, as in the main window: the sizes below are the content's.
+    if (Principale.barreMenus)
+        Principale.barreMenus(*this);
+    m_contenu = new QWidget(this);
+    m_contenu->setObjectName(QStringLiteral("Contenu"));
+    setCentralWidget(m_contenu);
+    m_contenu->installEventFilter(this);
     // Filled in with the record's name when a record is shown.
     setWindowTitle(Localisation::Txt_FicheTitr());
-    setMinimumSize(kLargeurMin, kHauteurMin);
+    m_contenu->setMinimumSize(kLargeurMin, kHauteurMin);
+    setMinimumSize(TailleFenetrePour(QSize(kLargeurMin, kHauteurMin)));
     setMaximumSize(32000, 32000);
-    resize(kLargeurDessin, kHauteurDessin);
+    resize(TailleFenetrePour(QSize(kLargeurDessin, kHauteurDessin)));
 
     CreateControls();
     Ui::InstallLabBlockUI(this);
     ConnectControls();
+}
+
+QSize WinFiche::TailleFenetrePour(QSize contenu) const
+{
+    return Ui::TailleFenetrePour(this, contenu);
+}
+
+QSize WinFiche::TailleContenuPour(QSize fenetre) const
+{
+    return Ui::TailleContenuPour(this, fenetre);
 }
 
 WinFiche::~WinFiche()
@@ -336,18 +355,18 @@ void WinFiche::CreateControls()
 {
     using namespace Localisation;
     m_disposition = new Ui::EdgeLockLayout(QSize(kLargeurDessin, kHauteurDessin),
-                                           QSize(kLargeurMin, kHauteurMin), this);
+                                           QSize(kLargeurMin, kHauteurMin), m_contenu);
 
-    auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
-        auto *b = new FicheButton(symbol, this);
+    auto bouton = [parent = m_contenu](const char *name, const QString &symbol, int points, const QString &tip) {
+        auto *b = new FicheButton(symbol, parent);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
         if (points > 0)
             setPointSize(b, points);
         return b;
     };
-    auto sep = [this](const char *name) {
-        auto *s = new SepLabel(this);
+    auto sep = [parent = m_contenu](const char *name) {
+        auto *s = new SepLabel(parent);
         s->setObjectName(QLatin1String(name));
         return s;
     };
@@ -355,44 +374,44 @@ void WinFiche::CreateControls()
     StaticTextSepC = sep("StaticTextSepC");
     StaticTextSepB = sep("StaticTextSepB");
     StaticTextSepA = sep("StaticTextSepA");
-    ListboxEts = liste("ListboxEts", ListEts_TitreCol(), kLargeColEtsDessin, this);
-    TextFieldSiteWeb = champ("TextFieldSiteWeb", this);
-    TextAreaNotes = zone("TextAreaNotes", true, true, this);
-    ListboxPers = liste("ListboxPers", ListPers_TitreCol(), kLargeColPersDessin, this);
-    TextAreaRappVis = zone("TextAreaRappVis", false, false, this);
-    LabelType = label("LabelType", StTextType(), this);
-    LabelRang = label("LabelRang", StTextRang(), this);
-    TextFieldCodeClient = champ("TextFieldCodeClient", this);
-    LabelCodeClient = label("LabelCodeClient", StTextCodeClient(), this);
-    LabelSiteWeb = label("LabelSiteWeb", StTextSiteWeb(), this);
+    ListboxEts = liste("ListboxEts", ListEts_TitreCol(), kLargeColEtsDessin, m_contenu);
+    TextFieldSiteWeb = champ("TextFieldSiteWeb", m_contenu);
+    TextAreaNotes = zone("TextAreaNotes", true, true, m_contenu);
+    ListboxPers = liste("ListboxPers", ListPers_TitreCol(), kLargeColPersDessin, m_contenu);
+    TextAreaRappVis = zone("TextAreaRappVis", false, false, m_contenu);
+    LabelType = label("LabelType", StTextType(), m_contenu);
+    LabelRang = label("LabelRang", StTextRang(), m_contenu);
+    TextFieldCodeClient = champ("TextFieldCodeClient", m_contenu);
+    LabelCodeClient = label("LabelCodeClient", StTextCodeClient(), m_contenu);
+    LabelSiteWeb = label("LabelSiteWeb", StTextSiteWeb(), m_contenu);
 
-    PushButtDebug = new QPushButton(QStringLiteral("Butt Debug"), this);
+    PushButtDebug = new QPushButton(QStringLiteral("Butt Debug"), m_contenu);
     PushButtDebug->setObjectName(QStringLiteral("PushButtDebug"));
     PushButtDebug->setAutoDefault(false);
     PushButtDebug->setFocusPolicy(Qt::NoFocus);
     PushButtDebug->hide();
 
-    PopMenuType = new QComboBox(this);
+    PopMenuType = new QComboBox(m_contenu);
     PopMenuType->setObjectName(QStringLiteral("PopMenuType"));
     PopMenuType->addItem(Txt_Attente());
     PopMenuType->setCurrentIndex(0);
     PopMenuType->setFocusPolicy(Qt::ClickFocus);
-    PopMenuRang = new QComboBox(this);
+    PopMenuRang = new QComboBox(m_contenu);
     PopMenuRang->setObjectName(QStringLiteral("PopMenuRang"));
     PopMenuRang->addItems({QStringLiteral("5★"), QStringLiteral("4★"), QStringLiteral("3★"),
                            QStringLiteral("2★"), QStringLiteral("1★"), QStringLiteral("--")});
     PopMenuRang->setCurrentIndex(5);
     PopMenuRang->setFocusPolicy(Qt::ClickFocus);
 
-    TextFieldIdAcces = champ("TextFieldIdAcces", this);
-    LabelIdCodeAcces = label("LabelIdCodeAcces", StTextIdCodeAcces(), this);
-    TextFieldCodeAcces = champ("TextFieldCodeAcces", this);
-    TextAreaMarques = zone("TextAreaMarques", false, false, this);
-    LabelMarques = label("LabelMarques", StTextMarques(), this);
-    LabelSte = label("LabelSte", StTextSte(), this);
-    LabelContacts = label("LabelContacts", StTextContacts(), this);
-    LabelNotes = label("LabelNotes", StTextNotes(), this);
-    LabelRapports = label("LabelRapports", StTextRapports(), this);
+    TextFieldIdAcces = champ("TextFieldIdAcces", m_contenu);
+    LabelIdCodeAcces = label("LabelIdCodeAcces", StTextIdCodeAcces(), m_contenu);
+    TextFieldCodeAcces = champ("TextFieldCodeAcces", m_contenu);
+    TextAreaMarques = zone("TextAreaMarques", false, false, m_contenu);
+    LabelMarques = label("LabelMarques", StTextMarques(), m_contenu);
+    LabelSte = label("LabelSte", StTextSte(), m_contenu);
+    LabelContacts = label("LabelContacts", StTextContacts(), m_contenu);
+    LabelNotes = label("LabelNotes", StTextNotes(), m_contenu);
+    LabelRapports = label("LabelRapports", StTextRapports(), m_contenu);
 
     BevButtAddEts = bouton("BevButtAddEts", QStringLiteral("+"), 10, Btn_Add_EtsPers_HT());
     BevButtDelEts = bouton("BevButtDelEts", QStringLiteral("-"), 10, Btn_Del_HT());
@@ -409,7 +428,7 @@ void WinFiche::CreateControls()
     BevButtSiteWeb = bouton("BevButtSiteWeb", QStringLiteral("@"), 10, Btn_SiteWeb_HT());
 
     // The focus rests here when no field or cell is being edited: it paints nothing.
-    CanvFocus = new QWidget(this);
+    CanvFocus = new QWidget(m_contenu);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
     CanvFocus->setFocusPolicy(Qt::StrongFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
@@ -426,11 +445,11 @@ void WinFiche::CreateControls()
     BevButtFiAfWM = bouton("BevButtFiAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
 
     for (const NomAccessible &n : kNomsAccessibles)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
+        if (QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
             w->setAccessibleName(QString::fromUtf8(n.text));
 
     for (const Placement &p : kPlacements)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
+        if (QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
             m_disposition->addWidget(w, p.design, p.locks);
 
     // Keyboard focus travel; labels, pop-ups, the brands and reports areas and the buttons are
@@ -505,9 +524,11 @@ void WinFiche::Event_Open()
         app.WficheCoord = kCoordDefaut;
     const WinCoord &c = app.WficheCoord;
     move(c[0], c[1]);
-    resize(c[2], c[3]);
-    // The layout places the controls for the final height before the splitters are restored.
-    m_disposition->setGeometry(rect());
+    resize(TailleFenetrePour(QSize(c[2], c[3])));
+    // The content and its controls are placed for the final height before the splitters are
+    // restored (the window is not shown yet: its layout has not placed them).
+    m_contenu->setGeometry(QRect(QPoint(0, height() - c[3]), QSize(c[2], c[3])));
+    m_disposition->setGeometry(m_contenu->rect());
 
     SeparFenetres(coupe16(app.StTxtSepC - StaticTextSepC->y()), QStringLiteral("SepC"));
     SeparFenetres(coupe16(app.StTxtSepB - StaticTextSepB->y()), QStringLiteral("SepB"));
@@ -538,7 +559,7 @@ SepTops WinFiche::TopsSep() const
 
 void WinFiche::SeparFenetres(int deltaY, const QString &ceSep)
 {
-    const SepMove m = RecordWindow::SeparFenetres(TopsSep(), height(), deltaY, ceSep);
+    const SepMove m = RecordWindow::SeparFenetres(TopsSep(), m_contenu->height(), deltaY, ceSep);
     PlacerPanneaux(m.tops);
     HelpTagsSep();
 }
@@ -547,7 +568,7 @@ void WinFiche::HelpTagsSep()
 {
     if (!theApp().AffHelpTag)
         return;
-    const PaneHeights h = HauteursPanneaux(TopsSep(), height());
+    const PaneHeights h = HauteursPanneaux(TopsSep(), m_contenu->height());
     StaticTextSepA->setToolTip(QString::number(h.ets));
     StaticTextSepB->setToolTip(QString::number(h.pers));
     StaticTextSepC->setToolTip(QString::number(h.notes));
@@ -560,7 +581,7 @@ void WinFiche::PlacerPanneaux(const SepTops &t)
     // bottom edge.
     auto haut = [](QWidget *w, int top) { w->move(w->x(), top); };
     auto boite = [](QWidget *w, int top, int h) { w->setGeometry(w->x(), top, w->width(), h); };
-    const int H = height();
+    const int H = m_contenu->height();
 
     boite(ListboxEts, ListboxEts->y(), t.A + 6 - ListboxEts->y());
     haut(StaticTextSepA, t.A);
@@ -580,17 +601,18 @@ void WinFiche::PlacerPanneaux(const SepTops &t)
     boite(TextAreaRappVis, t.C + 32, H - t.C - 53);
 }
 
-void WinFiche::resizeEvent(QResizeEvent *e)
+bool WinFiche::eventFilter(QObject *watched, QEvent *e)
 {
-    QWidget::resizeEvent(e);
-    // The layout has placed the controls for the new size; the splitter may now lie too low.
-    m_disposition->setGeometry(rect());
-    Event_Resized();
+    // The content's layout has placed the controls for the new size (a layout acts before the
+    // event filters); the splitter may now lie too low.
+    if (watched == m_contenu && e->type() == QEvent::Resize)
+        Event_Resized();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void WinFiche::Event_Resized()
 {
-    const int d = coupe16(height() - kSepCBas - StaticTextSepC->y());
+    const int d = coupe16(m_contenu->height() - kSepCBas - StaticTextSepC->y());
     if (d < 0) {
         SeparFenetres(d, QStringLiteral("SepC"));
         update();
@@ -602,7 +624,8 @@ void WinFiche::SauverEtatFenetre()
     App &app = theApp();
     app.LargeColListEts = ColumnWidths::Current(ListboxEts->horizontalHeader());
     app.LargeColListPers = ColumnWidths::Current(ListboxPers->horizontalHeader());
-    app.WficheCoord = {coupe16(x()), coupe16(y()), coupe16(width()), coupe16(height())};
+    const QSize contenu = TailleContenuPour(size());
+    app.WficheCoord = {coupe16(x()), coupe16(y()), coupe16(contenu.width()), coupe16(contenu.height())};
     const SepTops t = TopsSep();
     app.StTxtSepA = t.A;
     app.StTxtSepB = t.B;
@@ -649,7 +672,7 @@ void WinFiche::keyPressEvent(QKeyEvent *e)
         m_modsFermeture.reset();
         return;
     }
-    QWidget::keyPressEvent(e);
+    QMainWindow::keyPressEvent(e);
 }
 
 void WinFiche::TimerFocus_Action()

@@ -14,8 +14,10 @@
 #include "store/fichestore.h"
 #include "ui/modifierbutton.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -95,7 +97,7 @@ protected:
 
 } // namespace RecordWindow
 
-class WinFiche : public QWidget
+class WinFiche : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -105,6 +107,14 @@ public:
     static WinFiche *Existing();
 
     ~WinFiche() override;
+
+    // The window's content, below the menu bar: every control but the overlay lies on it, at
+    // its designed place on the content (the window's coordinates of the design).
+    QWidget *Contenu() const { return m_contenu; }
+    // The window's size that gives its content the size `contenu`, and back: the menu bar takes
+    // its height above the content. The saved geometry is the content's.
+    QSize TailleFenetrePour(QSize contenu) const;
+    QSize TailleContenuPour(QSize fenetre) const;
 
     // Controls, in creation order (also the stacking order).
     RecordWindow::SepLabel *StaticTextSepC = nullptr;
@@ -218,7 +228,9 @@ public:
     // cell is committed and cleaned even while the window is not the active one.
     void FinirEdition();
     // The date order of the settings changed: every person's birth-date cell and the reports
-    // text are shown again in it, from the working dates (nothing is stored or lost).
+    // text are shown again in it, from the working dates (nothing is lost). The record shown,
+    // when its dates were in the order shown, is then held in the new order: its next store
+    // writes it so, as the preference job writes the others, with no correction note.
     void ReafficherDates();
     // A persons row's birth-date cell clicked (Shift: asks whether to empty a date shown).
     void ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mods);
@@ -233,8 +245,8 @@ public:
     std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
 Q_SIGNALS:
-    // The lists' row counts or the report-editing state changed: the commands' enabling
-    // (App.EnableMenuBoutons) must follow.
+    // The lists' row counts or the report-editing state changed, or another record is shown:
+    // the commands' enabling (App.EnableMenuBoutons) must follow.
     void EtatEditionChange();
 
 public:
@@ -282,12 +294,14 @@ public:
     QString ListCorrigAuto;            // correction notes, shown when the record is stored
 
     // What the record window asks of the main window, installed once at start-up (a hook not
-    // installed is passed over): the record's row of the record list made the only selected
-    // one (-1: none), the row rewritten after a store (row -1: appended, selected and counted),
-    // the window's opening and closing, the turnover window's title, the main window's coming to
-    // the front.
+    // installed is passed over): the program's menu bar shown in the window (as in the main
+    // window, before anything else is built), the record's row of the record list made the only
+    // selected one (-1: none), the row rewritten after a store (row -1: appended, selected and
+    // counted), the window's opening and closing, the turnover window's title, the main window's
+    // coming to the front.
     struct LienPrincipale
     {
+        std::function<void(QMainWindow &fenetre)> barreMenus;
         std::function<int(int noFiche)> selectionnerLigne;
         std::function<void(int row, int noFiche)> ecrireLigne;
         std::function<void(bool ouverte)> fenetreOuverte;
@@ -299,7 +313,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    // The content's resizing: the splitters follow a window made shorter.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     WinFiche();
@@ -333,6 +348,9 @@ private:
     bool DeposerLignes(QTableWidget *liste, QDropEvent *e);
     int AjouterSlotDate(const DateHeure &d);
     void TermineEditionRapp(); // EditRapp(false)'s work
+    // The texts the fields were last filled with (AppliquerForm): a field left showing its text
+    // was not edited, and leaving it cleans nothing (the store keeps a value shown as stored).
+    QHash<const QObject *, QString> m_texteRempli;
     RecordWindow::CelluleDelegate *m_delegEts = nullptr;
     RecordWindow::CelluleDelegate *m_delegPers = nullptr;
     Qt::KeyboardModifiers m_modsClicPers;
@@ -343,6 +361,7 @@ private:
     int m_revRapports = -1;  // the area's document revision just after it was shown
 
     static WinFiche *s_instance;
+    QWidget *m_contenu = nullptr;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     QString m_defLargeColListEts;
     QString m_defLargeColListPers;

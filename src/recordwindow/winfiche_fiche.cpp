@@ -136,6 +136,9 @@ void WinFiche::InitFiche(bool clear, bool show)
     QTextCursor curseur = TextAreaRappVis->textCursor();
     curseur.setPosition(0);
     TextAreaRappVis->setTextCursor(curseur);
+    // Every way of showing a record ends here: what may be clicked follows the record now shown
+    // (its persons and reports), not the one before.
+    Q_EMIT EtatEditionChange();
 
     if (show) {
         this->show();
@@ -207,6 +210,11 @@ void WinFiche::AppliquerForm(const Store::FormFiche &f)
     ecrireZone(TextAreaMarques, f.Marques);
     ecrireZone(TextAreaNotes, f.Notes);
     ecrireZone(TextAreaRappVis, f.RappVis);
+    m_texteRempli = {{TextFieldCodeClient, f.CodeClient},
+                     {TextFieldSiteWeb, f.SiteWeb},
+                     {TextFieldIdAcces, f.IdAcces},
+                     {TextFieldCodeAcces, f.CodeAcces},
+                     {TextAreaNotes, Fncts::NormLineEnds(f.Notes, kCr)}};
     {
         const QSignalBlocker b1(PopMenuType);
         const QSignalBlocker b2(PopMenuRang);

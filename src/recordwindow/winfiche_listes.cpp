@@ -88,8 +88,9 @@ void WinFiche::ConnecterEdition()
         d->validee = [this, pers](int row, int col) { CelluleValidee(pers, row, col); };
         // A click in a cell of the selected row, a double click, or F2 edits the cell; Return
         // in the list edits its first cell.
-        l->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                           | QAbstractItemView::EditKeyPressed);
+        constexpr QAbstractItemView::EditTriggers declencheurs =
+            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed;
+        l->setEditTriggers(declencheurs);
 
         connect(l, &QTableWidget::cellClicked, this, [this, pers](int row, int col) {
             if (pers) {
@@ -106,7 +107,7 @@ void WinFiche::ConnecterEdition()
         // The list's own keys (Return starts editing), and the keys held at a click in it.
         QWidget *vue = l->viewport();
         auto *filtre = new FiltreEvenements(
-            [this, pers, l, vue](QObject *o, QEvent *e) {
+            [this, pers, l, vue, declencheurs](QObject *o, QEvent *e) {
                 // The window's controls still get events while it is being destroyed.
                 if (WinFiche::Existing() != this)
                     return false;
@@ -116,6 +117,14 @@ void WinFiche::ConnecterEdition()
                     return false;
                 if (e->type() == QEvent::Drop)
                     return DeposerLignes(l, static_cast<QDropEvent *>(e));
+                if (e->type() == QEvent::MouseButtonPress) {
+                    // A click with Control or Shift works on the selection (Control takes a
+                    // selected row out of it): it never opens the cell it lands on.
+                    const bool selection = static_cast<QMouseEvent *>(e)->modifiers()
+                                           & (Qt::ControlModifier | Qt::ShiftModifier);
+                    l->setEditTriggers(selection ? declencheurs & ~QAbstractItemView::SelectedClicked
+                                                 : declencheurs);
+                }
                 if (pers
                     && (e->type() == QEvent::MouseButtonPress
                         || e->type() == QEvent::MouseButtonRelease))
@@ -183,7 +192,11 @@ void WinFiche::CelluleValidee(bool pers, int row, int col)
 {
     QTableWidget *l = pers ? ListboxPers : ListboxEts;
     const QString texte = cellule(l, row, col);
-    const QString propre = FicheEdit::NettoyerCellule(pers, col, texte, theApp().PasEspTel);
+    // The main establishment's name is the record name: the cell shows it as it will be stored
+    // and name the record's file ("/" goes as well).
+    const QString propre = !pers && row == 0 && col == 0
+                               ? Store::NettoyerNomFiche(texte)
+                               : FicheEdit::NettoyerCellule(pers, col, texte, theApp().PasEspTel);
     if (propre != texte) {
         Fncts::Beep();
         ecrire(l, row, col, propre);
@@ -207,8 +220,13 @@ bool WinFiche::ListeKeyDown(bool pers, int key)
 
 void WinFiche::ChampQuitte(QObject *champ)
 {
+    // A field still showing what the window was filled with was not edited: nothing to clean.
+    const auto rempli = m_texteRempli.constFind(champ);
     if (champ == TextAreaNotes) {
-        const FicheEdit::Notes n = FicheEdit::NettoyerNotes(TexteZoneCR(TextAreaNotes));
+        const QString texte = TexteZoneCR(TextAreaNotes);
+        if (rempli != m_texteRempli.cend() && *rempli == texte)
+            return;
+        const FicheEdit::Notes n = FicheEdit::NettoyerNotes(texte);
         if (n.change) {
             Fncts::Beep();
             TextAreaNotes->setPlainText(n.texte);
@@ -221,7 +239,7 @@ void WinFiche::ChampQuitte(QObject *champ)
         {TextFieldIdAcces, FicheEdit::Champ::IdAcces},
         {TextFieldCodeAcces, FicheEdit::Champ::CodeAcces}};
     for (const auto &[f, quoi] : champs) {
-        if (f != champ)
+        if (f != champ || (rempli != m_texteRempli.cend() && *rempli == f->text()))
             continue;
         const QString propre = FicheEdit::NettoyerChamp(quoi, f->text());
         if (propre != f->text()) {

@@ -134,7 +134,7 @@ void WinFiche::BevButtAddRapp_Action(Qt::KeyboardModifiers)
     const App &app = theApp();
     // Reports are written to the minute: a second kept here would be lost at the next reading.
     const DateHeure propose = Store::DateRapport(DateHeure::Maintenant());
-    const QPoint coin = mapToGlobal(QPoint(0, 0));
+    const QPoint coin = m_contenu->mapToGlobal(QPoint(0, 0));
     const std::optional<DateHeure> choisie = WinCalend::GetDate(
         propose, app.FermCalClic, QPoint(coin.x() + width() - 220, coin.y() + BevButtAddRapp->y() - 270),
         this);
@@ -164,7 +164,7 @@ void WinFiche::BevButtDateRapp_Action(Qt::KeyboardModifiers)
         return;
     }
     const App &app = theApp();
-    const QPoint coin = mapToGlobal(QPoint(0, 0));
+    const QPoint coin = m_contenu->mapToGlobal(QPoint(0, 0));
     const int no = NoRapp;
     const std::optional<DateHeure> choisie = WinCalend::GetDate(
         RappVisDate.at(no), app.FermCalClic,

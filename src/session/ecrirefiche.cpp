@@ -1,5 +1,5 @@
 // Writing one record's file when the record window lets the record go: a new file that never
-// replaces another, or the record's own file rewritten and then renamed.
+// replaces another, or the record's own file rewritten and then renamed with its turnover file.
 #include "session/session.h"
 
 #include "common/app.h"
@@ -11,14 +11,9 @@
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,52 +34,13 @@ bool existe(const QString &chemin)
     return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0;
 }
 
-// Makes the file folder/name holding data, only when no file bears that name: the bytes are
-// written whole and synced under a hidden name the load never takes (it does not end in
-// ".txt"), then linked under the name, which the system refuses, atomically, when the name is
-// taken, even by a file made a moment before. *pris tells that case from the others.
-bool creerSansRemplacer(const SafeWriter &writer, const QString &folder, const QString &name,
-                        const QByteArray &data, QString *why, bool *pris)
-{
-    *pris = false;
-    const QString chemin = Fncts::ChildPath(folder, name);
-    const QString cache = Fncts::ChildPath(
-        folder, QStringLiteral(".~quellora-%1.tmp").arg(QCoreApplication::applicationPid()));
-    if (!writer.WriteWhole(cache, data, why))
-        return false;
-    const QByteArray c = QFile::encodeName(cache);
-    const QByteArray p = QFile::encodeName(chemin);
-    int rc = ::link(c.constData(), p.constData());
-    int err = rc == 0 ? 0 : errno;
-    if (rc != 0 && err != EEXIST) {
-        // A file system without hard links: the rename that refuses to replace.
-        rc = ::renameat2(AT_FDCWD, c.constData(), AT_FDCWD, p.constData(), RENAME_NOREPLACE);
-        err = rc == 0 ? 0 : errno;
-        if (rc != 0 && (err == EINVAL || err == ENOSYS)) {
-            // Nor that: Qt's rename, which refuses an existing name too.
-            QFile cacheFile(cache);
-            rc = cacheFile.rename(chemin) ? 0 : -1;
-            err = rc == 0 ? 0 : (existe(chemin) ? EEXIST : EIO);
-        }
-        if (rc == 0) {
-            writer.SyncFolder(folder);
-            return true;
-        }
-    }
-    ::unlink(c.constData());
-    writer.SyncFolder(folder);
-    if (rc != 0) {
-        *pris = err == EEXIST;
-        *why = qt_error_string(err);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString Session::TexteFichierNomPris(const QString &chemin)
 {
+    // A turnover file's name taken (FichierNomPris): its own words.
+    if (chemin.contains(u'/' + DbNames::DossChiAff + u'/'))
+        return TexteChiAffPris(chemin);
     return QStringLiteral("Le fichier “") + chemin
            + QStringLiteral("” existe déjà dans le dossier de la base de données sans être une fiche "
                             "de la liste : il ne sera pas remplacé. Donnez un autre nom "
@@ -106,14 +62,34 @@ QString Session::FichierNomPris(int no, const QString &nom) const
     if (f && f->CP_NomFich == nom && !f->NomFichDisque.isEmpty())
         return {}; // keeps its file and its name
     const QString chemin = Fncts::ChildPath(m_app.DossBdD, nom + QStringLiteral(".txt"));
-    if (!existe(chemin))
-        return {};
     // Its own file under another letter case, on a file system that ignores it.
-    if (f && !f->NomFichDisque.isEmpty()
-        && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque)))
-        return {};
-    return chemin;
+    const bool sonFichier = f && !f->NomFichDisque.isEmpty()
+                            && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque));
+    if (existe(chemin) && !sonFichier)
+        return chemin;
+    // A record with a turnover file takes it along: the new name of that file must be free too
+    // (or be the same file), since another record's table is never replaced.
+    if (f && !f->NomFichDisque.isEmpty() && !f->ChiAffAutreFiche) {
+        const QString dossCA = Fncts::ChildPath(m_app.DossBdD, DbNames::DossChiAff);
+        const QString sienne = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(f->CP_NomFich));
+        const QString nouvelle = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(nom));
+        if (existe(sienne) && existe(nouvelle) && !memeFichier(sienne, nouvelle))
+            return nouvelle;
+    }
+    return {};
 }
+
+namespace {
+
+QByteArray octetsTexte(const QString &texte)
+{
+    QString corps = Fncts::NormLineEnds(texte, kCrLf);
+    if (!corps.endsWith(kCrLf))
+        corps += kCrLf;
+    return corps.toUtf8();
+}
+
+} // namespace
 
 Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMessages,
                                        const SafeWriter *writer)
@@ -146,7 +122,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
     const SafeWriter &w = writer ? *writer : defaut;
 
     if (f.NomFichDisque.isEmpty()) {
-        // Never written: its file is made under its name, directly.
+        // Never written: its file is made under its name, directly, never replacing another.
         const QString dossier = m_app.DossBdD;
         if (!Fncts::PasNil_Existe_Alias(dossier, true) || !Fncts::DossPasPack_f(dossier)) {
             Fncts::Beep();
@@ -157,15 +133,13 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         }
         const QString nomFich = nom + QStringLiteral(".txt");
         const QString chemin = Fncts::ChildPath(dossier, nomFich);
-        QString corps = Fncts::NormLineEnds(texte, kCrLf);
-        if (!corps.endsWith(kCrLf))
-            corps += kCrLf;
         QString why;
-        bool pris = false;
-        if (!creerSansRemplacer(w, dossier, nomFich, corps.toUtf8(), &why, &pris)) {
+        const SafeWriter::Creation c = w.CreateNew(chemin, octetsTexte(texte), &why);
+        if (c != SafeWriter::Creation::Created) {
             Fncts::BeepNbT(3);
             if (showMessages)
-                Fncts::MyDialogBox(pris ? TexteFichierNomPris(chemin) : TexteFichNonEcrit(chemin, why),
+                Fncts::MyDialogBox(c == SafeWriter::Creation::Taken ? TexteFichierNomPris(chemin)
+                                                                    : TexteFichNonEcrit(chemin, why),
                                    QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
             return echec();
         }
@@ -177,7 +151,8 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         return Ecriture::EcriteRenommee;
     }
 
-    // Written in place, then renamed when the record name changed (letter case counting).
+    // Written in place, then renamed when the record name changed (letter case counting),
+    // with its turnover file.
     const QString ancien = f.NomFichDisque;
     QString nouveau;
     if (f.CP_NomFich != nom) {
@@ -188,20 +163,16 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
             f.CP_NomFich = nom;
         }
     }
-    switch (m_app.SauvTxt(w, texte, m_app.DossBdD, ancien, nouveau, showMessages, true)) {
-    case SauvResult::NotWritten:
+    if (m_app.SauvTxt(w, texte, m_app.DossBdD, ancien, QString(), showMessages, true) == SauvResult::NotWritten)
         return echec();
-    case SauvResult::Written:
-        ecrite();
+    ecrite();
+    if (nouveau.isEmpty())
         return Ecriture::Ecrite;
-    case SauvResult::WrittenRenamed:
-        break;
-    }
     // A turnover file that belongs to another record stays where it is.
-    if (!f.ChiAffAutreFiche)
-        m_app.RenomFichCA(DbNames::NomFichChiAff(f.CP_NomFich), DbNames::NomFichChiAff(nom));
+    const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich);
+    if (!m_app.RenomFiche(w, m_app.DossBdD, ancien, nouveau, ca, DbNames::NomFichChiAff(nom), showMessages))
+        return Ecriture::Ecrite;
     f.NomFichDisque = nouveau;
     f.CP_NomFich = nom;
-    ecrite();
     return Ecriture::EcriteRenommee;
 }

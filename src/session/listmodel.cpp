@@ -6,9 +6,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <thread>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -66,7 +63,7 @@ bool FicheListModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
         return false;
-    lignesChangees();
+    rowsChanged();
     beginRemoveRows({}, row, row + count - 1);
     m_rows.remove(row, count);
     endRemoveRows();
@@ -90,8 +87,7 @@ void FicheListModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column >= 0 && column < NbColonnes ? column : -1;
     m_sortOrder = order;
     // Whatever was being prepared was for another column or direction, or is done here.
-    ++m_sortTicket;
-    m_sortEnFond = false;
+    m_sortTask.cancel();
     if (m_sortColumn < 0 || m_sortColumn >= NbChampsLigne || m_rows.size() < 2)
         return;
 
@@ -100,10 +96,10 @@ void FicheListModel::sort(int column, Qt::SortOrder order)
     std::vector<int> newPos(std::size_t(n), 0);
     for (qsizetype p = 0; p < n; ++p)
         newPos[std::size_t(perm[std::size_t(p)])] = int(p);
-    lignesChangees();
+    rowsChanged();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     ListOrder::Reorder(m_rows, perm);
-    suivreOrdre(newPos);
+    movePersistentIndexes(newPos);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -115,112 +111,77 @@ void FicheListModel::sortInBackground(int column, Qt::SortOrder order)
     }
     m_sortColumn = column;
     m_sortOrder = order;
-    sortEnFond();
+    startBackgroundSort();
 }
 
-// One sort prepared on a worker thread. The worker takes the mutex for its whole work and lets
-// it go before it raises fini and wakes the model, so the main thread, which reads the result
-// only once fini is up, never waits for it; the hand-over is the mutex's, which
-// ThreadSanitizer sees, and the queued call that wakes the model carries no data.
-struct FicheListModel::TriEnFond
+// What a sort's worker reads: the rows through a shared copy of the list (no text is copied),
+// and what it makes: the rows in their new order, and where each row went.
+struct FicheListModel::SortInputs
 {
-    std::mutex m;
-    std::thread worker;
-    std::atomic<bool> fini{false};
-    quint64 ticket = 0;
-    quint64 generation = 0;
-    // What the worker reads: the rows through a shared copy of the list (no text is copied).
     QList<ListRow> rows;
     int column = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
     QLocale locale;
-    // What it makes: the rows in their new order, and where each row went.
-    QList<ListRow> tries;
+    quint64 generation = 0;
+};
+
+struct FicheListModel::SortedOrder
+{
+    QList<ListRow> rows;
     std::vector<int> newPos;
 };
 
-FicheListModel::~FicheListModel()
-{
-    // A sort still being prepared only reads its own copies; it is waited for, so it never
-    // wakes a model that is gone.
-    for (const std::shared_ptr<TriEnFond> &t : m_tris)
-        t->worker.join();
-}
+FicheListModel::~FicheListModel() = default;
 
-void FicheListModel::sortEnFond()
+void FicheListModel::startBackgroundSort()
 {
-    auto t = std::make_shared<TriEnFond>();
-    {
-        const std::lock_guard<std::mutex> l(t->m);
-        t->ticket = ++m_sortTicket;
-        t->generation = m_generation;
-        t->rows = m_rows;
-        t->column = m_sortColumn;
-        t->order = m_sortOrder;
-        t->locale = m_collator.locale();
-    }
-    m_sortEnFond = true;
-    TriEnFond *p = t.get();
-    t->worker = std::thread([p, modele = this] {
-        {
-            const std::lock_guard<std::mutex> l(p->m);
-            // A collator of its own: a collator is not to be shared between threads.
-            const QCollator collator = ListOrder::MakeCollator(p->locale);
-            const std::vector<int> perm = ListOrder::Permutation(p->rows, p->column, p->order, collator);
-            p->tries.reserve(p->rows.size());
-            p->newPos.resize(perm.size());
-            for (std::size_t k = 0; k < perm.size(); ++k) {
-                p->tries.append(p->rows.at(perm[k]));
-                p->newPos[std::size_t(perm[k])] = int(k);
-            }
-            p->rows = {};
-        }
-        p->fini.store(true, std::memory_order_release);
-        QMetaObject::invokeMethod(modele, "triPret", Qt::QueuedConnection);
+    m_sortTask.start({
+        .inputs = {m_rows, m_sortColumn, m_sortOrder, m_collator.locale(), m_generation},
+        .work =
+            [](const SortInputs &in, std::stop_token) {
+                // A collator of its own: a collator is not to be shared between threads.
+                const QCollator collator = ListOrder::MakeCollator(in.locale);
+                const std::vector<int> perm = ListOrder::Permutation(in.rows, in.column, in.order, collator);
+                SortedOrder out;
+                out.rows.reserve(in.rows.size());
+                out.newPos.resize(perm.size());
+                for (std::size_t k = 0; k < perm.size(); ++k) {
+                    out.rows.append(in.rows.at(perm[k]));
+                    out.newPos[std::size_t(perm[k])] = int(k);
+                }
+                return out;
+            },
+        .unchanged = [this](const SortInputs &in) { return in.generation == m_generation && in.rows.size() == m_rows.size(); },
+        // The copy of the rows is let go of first (the list still holds them), so that the rows
+        // going out are the disposal thread's alone and freed a few thousand at a time.
+        .deliver =
+            [this](SortInputs &&in, SortedOrder &&out) {
+                in.rows = {};
+                installSortedOrder(out);
+            },
+        // The rows changed meanwhile: the comparisons are made again over the rows as they are.
+        .stale =
+            [this](SortInputs &&in) {
+                Disposal::Later(std::move(in.rows));
+                startBackgroundSort();
+            },
     });
-    m_tris.push_back(std::move(t));
 }
 
-void FicheListModel::triPret()
+void FicheListModel::installSortedOrder(SortedOrder &out)
 {
-    // Every sort whose worker is done leaves the list; only the last one asked is put in place,
-    // and only over the rows it was made from.
-    std::shared_ptr<TriEnFond> courant;
-    for (auto it = m_tris.begin(); it != m_tris.end();) {
-        if (!(*it)->fini.load(std::memory_order_acquire)) {
-            ++it;
-            continue;
-        }
-        (*it)->worker.join();
-        if ((*it)->ticket == m_sortTicket)
-            courant = *it;
-        else
-            Disposal::Later(std::exchange((*it)->tries, {}));
-        it = m_tris.erase(it);
-    }
-    if (!courant)
-        return;
-    std::unique_lock<std::mutex> l(courant->m);
-    if (courant->generation != m_generation || courant->tries.size() != m_rows.size()) {
-        Disposal::Later(std::exchange(courant->tries, {}));
-        l.unlock();
-        sortEnFond();
-        return;
-    }
-    m_sortEnFond = false;
-    lignesChangees();
+    rowsChanged();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The rows going out share their texts with those coming in; the list itself is freed on
     // the disposal thread.
-    Disposal::Later(std::exchange(m_rows, std::exchange(courant->tries, {})));
-    suivreOrdre(courant->newPos);
+    Disposal::Later(std::exchange(m_rows, std::exchange(out.rows, {})));
+    movePersistentIndexes(out.newPos);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    Disposal::Later(std::exchange(courant->newPos, {}));
-    l.unlock();
+    Disposal::Later(std::exchange(out.newPos, {}));
     Q_EMIT sortInstalled();
 }
 
-void FicheListModel::suivreOrdre(const std::vector<int> &newPos)
+void FicheListModel::movePersistentIndexes(const std::vector<int> &newPos)
 {
     // The persistent indexes (the selection, the current row) go where their rows went.
     const QModelIndexList persistent = persistentIndexList();
@@ -273,7 +234,7 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
 
 void FicheListModel::clear()
 {
-    lignesChangees();
+    rowsChanged();
     beginResetModel();
     // An emptying comes before a list build. The rows going out are kept for that build, which
     // puts its own rows in their list and has their texts freed once it is done
@@ -288,9 +249,8 @@ void FicheListModel::clear()
 void FicheListModel::replaceRows(QList<Row> rows)
 {
     // The new rows come in the present order: a sort being prepared is needless.
-    ++m_sortTicket;
-    m_sortEnFond = false;
-    lignesChangees();
+    m_sortTask.cancel();
+    rowsChanged();
     beginResetModel();
     // The rows going out are freed on the disposal thread: 50,000 of them would hold the
     // window for tens of milliseconds.
@@ -308,7 +268,7 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
             nouvelle[i] = int(i);
         return nouvelle;
     }
-    lignesChangees();
+    rowsChanged();
     beginResetModel();
     qsizetype w = 0;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
@@ -364,7 +324,7 @@ void FicheListModel::setRowFields(int row, const QStringList &fields)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    lignesChangees();
+    rowsChanged();
     m_rows[row] = ListRow::FromFields(fields);
     Q_EMIT dataChanged(index(row, 0), index(row, NbColonnes - 1), {Qt::DisplayRole});
 }
@@ -372,7 +332,7 @@ void FicheListModel::setRowFields(int row, const QStringList &fields)
 int FicheListModel::appendRow(const QStringList &fields)
 {
     const int row = int(m_rows.size());
-    lignesChangees();
+    rowsChanged();
     beginInsertRows({}, row, row);
     m_rows.append(ListRow::FromFields(fields));
     endInsertRows();
@@ -403,8 +363,16 @@ int FicheListModel::recordNumberOf(const Row &r)
 int FicheListModel::rowOfRecord(int noFiche) const
 {
     const QString wanted = QString::number(noFiche);
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
-        if (m_rows.at(i).cell(Store::ColNoFiche) == wanted)
+    // A row whose text is that of a number from 0 up has that number as its key: the key, kept
+    // in the row itself, is looked at first, so a walk over 200,000 rows reads the text of the
+    // rows that may hold it alone.
+    const bool parCle = noFiche >= 0;
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        const Row &r = m_rows.at(i);
+        if (parCle && (r.no.notNumber || r.no.value != noFiche))
+            continue;
+        if (r.cell(Store::ColNoFiche) == wanted)
             return int(i);
+    }
     return -1;
 }

@@ -8,6 +8,7 @@
 // itself (sort()), so a view shows rows in model order and a view row is a model row. The order
 // is that of ListOrder (listrows.h), which a list build also uses to hand its rows over sorted.
 
+#include "session/backgroundtask.h"
 #include "session/listrows.h"
 #include "store/rows.h"
 #include "store/suppfiche.h"
@@ -55,7 +56,7 @@ public:
     void sortInBackground(int column, Qt::SortOrder order);
     static constexpr int SortSurPlace = 4000;
     // A sort's order is being prepared on a worker thread.
-    bool sortPending() const { return m_sortEnFond; }
+    bool sortPending() const { return m_sortTask.running(); }
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
@@ -134,15 +135,15 @@ private:
     using Row = ListRow;
     static int recordNumberOf(const Row &r);
     // Starts the comparisons of a sort by the present column and order on a worker thread.
-    void sortEnFond();
-    struct TriEnFond;
-    std::vector<std::shared_ptr<TriEnFond>> m_tris; // sorts whose worker may still run
-    // A worker is done: the sort last asked is put in place (queued from the worker).
-    Q_INVOKABLE void triPret();
+    void startBackgroundSort();
+    struct SortInputs;
+    struct SortedOrder;
+    // The order a worker prepared put in place (the rows moved, the selection with them).
+    void installSortedOrder(SortedOrder &out);
     // The persistent indexes follow their rows to their new places (newPos[old row]).
-    void suivreOrdre(const std::vector<int> &newPos);
+    void movePersistentIndexes(const std::vector<int> &newPos);
     // The rows changed in place, number or order: a sort being prepared must start again.
-    void lignesChangees() { ++m_generation; }
+    void rowsChanged() { ++m_generation; }
     void sortRows(QList<Row> &rows) const;
     // Every row replaced in one model reset.
     void replaceRows(QList<Row> rows);
@@ -153,9 +154,8 @@ private:
     QCollator m_collator;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    // The background sort: each change of rows moves the generation on, each sort asked or made
-    // needless moves the ticket on; a prepared order is put in place only when neither moved.
+    // Each change of rows moves the generation on: a sort's order prepared on a worker is put in
+    // place only over the rows it was made from.
     quint64 m_generation = 0;
-    quint64 m_sortTicket = 0;
-    bool m_sortEnFond = false;
+    BackgroundTask<SortInputs, SortedOrder> m_sortTask;
 };

@@ -2,6 +2,7 @@
 
 #include "common/disposal.h"
 #include "common/fncts.h"
+#include "common/heaps.h"
 #include "common/parts.h"
 #include "common/app.h"
 #include "session/threadrequests.h"
@@ -253,6 +254,7 @@ struct PartListe
 void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuildOptions &opts, PartListe &p)
 {
     QString buf;
+    quintptr tas = 0;
     if (filtre.textOn)
         buf.reserve(4096);
     if (!filtre.anyOn)
@@ -273,6 +275,7 @@ void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuild
                 p.lignes.append(ListRow());
         } else if (keep) {
             p.lignes.append(ListRow::FromFiche(f, int(i), opts.anneeCA, opts.masqValNul));
+            Heaps::AskHugePages(p.lignes.constLast().text.constData(), tas);
         }
         if (filtre.anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
             p.arret = true;
@@ -432,6 +435,12 @@ void TrierLignes(ListBuildResult &res, const ListSortSpec &sort)
 
 // ---- on the main thread: starting the job, and its last request -------------------------
 
+namespace {
+// From this many records the heaps' free memory is given back once the rows are in: a large load
+// and its build leave tens of megabytes of freed temporaries that the heaps would keep.
+constexpr qsizetype kRendreMemoireDes = 10000;
+} // namespace
+
 void RequestExecutor::ExecRowsReady(ThrRequest &req)
 {
     View().SetFilterButtonIdle();
@@ -446,6 +455,9 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
         if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
             bd.Fiches[no].CP_DateModif = date;
     View().RemplirListe(res);
+    // What the load and the build freed on their threads goes back to the system.
+    if (bd.Fiches.size() >= kRendreMemoireDes)
+        Heaps::GiveBackLater();
 
     View().SetProgressShown(false);
     Fncts::ArretUrg = false;

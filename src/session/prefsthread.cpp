@@ -138,13 +138,24 @@ int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, co
     return n;
 }
 
-QString TexteArret(int restantes)
+QString TexteArret(int restantes, const TachesPrefs &t)
 {
+    // The records left keep what their files name: their old type, their old date order, or both.
+    const bool types = !t.anciensTypes.isEmpty();
+    QString ancien = QStringLiteral("leur ancien type");
+    QString signale = QStringLiteral("un type qui n'existe plus est signalé");
+    if (t.dateChange && types) {
+        ancien = QStringLiteral("leur ancien type ou leur ancien format de date");
+        signale = QStringLiteral("un type qui n'existe plus ou l'ancien format de date est signalé");
+    } else if (t.dateChange) {
+        ancien = QStringLiteral("leur ancien format de date");
+        signale = QStringLiteral("ses dates sont montrées dans le nouveau format et l'ancien format de date est signalé");
+    }
     return QStringLiteral("Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
-                          "Elles restent lisibles avec leur ancien type ou leur ancien format de date ; "
-                          "à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé "
+                          "Elles restent lisibles avec %2 ; à l'ouverture d'une de ces fiches, %3 "
                           "dans les corrections.")
-        .arg(restantes);
+        .arg(restantes)
+        .arg(ancien, signale);
 }
 
 } // namespace ChgtPrefs
@@ -182,17 +193,22 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 maj.CP_NoFormDate = f.CP_NoFormDate;
                 maj.CP_Type = f.CP_Type;
                 maj.CP_Rapport = f.CP_Rapport;
-                QString raison;
-                const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
-                                                 in.settings.DossBdD, f.NomFichEcriture(), QString(),
-                                                 false, false, &raison);
-                maj.ecrite = r != SauvResult::NotWritten;
-                if (maj.ecrite) {
-                    maj.CP_DateModif = DateHeure::Maintenant();
-                } else {
-                    res->nonEcrits.append(f.NomFichEcriture());
-                    if (!res->raisons.contains(raison))
-                        res->raisons.append(raison);
+                // A record never written (its first write failed) is not the job's: its file is
+                // made under its name, never replacing another, by its next close or the quit,
+                // which write it with the new values.
+                if (!f.NomFichDisque.isEmpty()) {
+                    QString raison;
+                    const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
+                                                     in.settings.DossBdD, f.NomFichDisque, QString(), false,
+                                                     false, &raison);
+                    maj.ecrite = r != SauvResult::NotWritten;
+                    if (maj.ecrite) {
+                        maj.CP_DateModif = DateHeure::Maintenant();
+                    } else {
+                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque));
+                        if (!res->raisons.contains(raison))
+                            res->raisons.append(raison);
+                    }
                 }
                 res->majs.append(std::move(maj));
             }
@@ -206,7 +222,7 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
     }
 
     if (restantes > 0)
-        ch.PostAndWait(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteArret(restantes)));
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteArret(restantes, taches)));
 
     if (!res->nonEcrits.isEmpty())
         ch.PostAndWait(MakeRequest(ThrCode::Message, 0,

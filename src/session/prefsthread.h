@@ -17,8 +17,10 @@
 // last request (code 5). A record is counted as saved, and gets a new modification date, only
 // when its file was written; a record whose write failed keeps its new values in memory, is
 // marked EcritureEchouee (it is written again at its next close and at the quit), and the user
-// is told once which files were not written. A record whose file could not be read at the load
-// is never written, and so never changed. A stop tells how many records were left unconverted;
+// is told once which files were not written (by their paths, with the system's reasons). A
+// record whose file could not be read at the load is never written, and so never changed. A
+// record never written yet (its first write failed: it has no file name) is changed in memory
+// only and stays marked: its next close or the quit makes its file, never replacing another. A stop tells how many records were left unconverted;
 // they keep their old type or date order, which their files name, so they stay readable.
 
 #include "common/settings.h"
@@ -61,7 +63,7 @@ struct PrefsResult
         DateHeure CP_DateModif;   // the time of the write, when ecrite
     };
     QList<FicheMaj> majs;         // in record-number order
-    QStringList nonEcrits;        // names of the files that could not be written
+    QStringList nonEcrits;        // paths of the files that could not be written
     QStringList raisons;          // why, each reason once
 };
 
@@ -84,8 +86,9 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat);
 // record and the records read wrongly are never counted): what a stop leaves unconverted.
 int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, const TachesPrefs &t,
                     int nouveauFormat);
-// The message after a stop that left restantes records unconverted.
-QString TexteArret(int restantes);
+// The message after a stop that left restantes records unconverted: what they keep (their
+// type, their date order, or both, as the tasks changed) and what opening one of them shows.
+QString TexteArret(int restantes, const TachesPrefs &t);
 
 // The message that names the record files that could not be written, then the system's
 // reasons, one a line; "" for an empty list.

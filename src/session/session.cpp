@@ -1,12 +1,13 @@
 #include "session/session.h"
 
 #include "common/app.h"
+#include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "common/updatecheck.h"
+#include "session/emailcopy.h"
 #include "session/sitesweb.h"
-#include "session/suppthread.h"
 #include "session/updatecheck_net.h"
 #include "session/winmain_textes.h"
 #include "store/chiafffich.h"
@@ -14,9 +15,12 @@
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 #include "store/htaccess.h"
+#include "store/marques.h"
 #include "store/suppfiche.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -46,6 +50,7 @@ Session::Session(App &app, QObject *parent)
 
 Session::~Session()
 {
+    AbandonnerFinSuppression();
     // The executor joins the jobs while the index they were started from is still here.
     m_exec.reset();
     if (s_instance == this)
@@ -76,7 +81,17 @@ void Session::SauvEvnts()
 
 void Session::CreerHtAccess()
 {
-    HtAccess::CreerHtAccess(m_bd, m_app);
+    EcrireAcces();
+}
+
+bool Session::EcrireAcces(QStringList *nonEcrits)
+{
+    m_accesSignales.Debut();
+    const bool ecrit = HtAccess::CreerHtAccess(m_bd, m_app, nonEcrits, [this](const QString &chemin) {
+        return m_accesSignales.ASignaler(chemin);
+    });
+    m_accesSignales.Fin();
+    return ecrit;
 }
 
 void Session::ImpSitesWeb(int start, const QString &text)
@@ -135,12 +150,16 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
             echecs.append(WinMainTextes::NonSauveChiAff(e.NomFich));
     }
 
+    // The brand list, when its last write failed (a brand added while the disk was full).
+    if (Store::ResauverListeMarques(m_bd, m_app) == Store::SauvMarques::NotWritten)
+        echecs.append(WinMainTextes::NonSauveMarques());
+
     if (Store::SauvEvnts(m_bd, m_app) == Store::SauvEvntsResult::NonEcrit)
         echecs.append(WinMainTextes::NonSauveEvnts());
     // An access file that could not be written keeps its previous lines: the user decides, as
     // for the event list, whether to quit without the new ones.
     QStringList accesNonEcrits;
-    HtAccess::CreerHtAccess(m_bd, m_app, &accesNonEcrits);
+    EcrireAcces(&accesNonEcrits);
     for (const QString &chemin : std::as_const(accesNonEcrits))
         echecs.append(WinMainTextes::NonSauveAcces(chemin));
 
@@ -159,60 +178,82 @@ void Session::SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw)
     SauverPourQuitter(eventsWindowOpen, pw);
 }
 
-// ---- deletion ------------------------------------------------------------------------------
+// ---- start-up ---------------------------------------------------------------------------------
 
-Store::SortieFichier Session::SortirFichiers(int no, bool pourDeBon)
+void Session::ChoisirDossierBdD(const ChoixDossier &choisirDossier)
 {
-    const Store::SortieFichier sortie = Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon,
-                                                                 DateHeure::Maintenant());
-    if (sortie == Store::SortieFichier::Partie && m_app.Sfx)
-        Fncts::PlayT(QStringLiteral("Whit"), false);
-    return sortie;
-}
-
-bool Session::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
-{
-    if (lot.nos.size() > seuilEnFond) {
-        lot.settings = m_app;
-        if (m_exec->StartFileRemoval(lot)) {
-            m_suppPartis = partis;
-            m_suppFaits = lot.faits;
-            m_suppTotal = int(lot.nos.size());
-            return true;
+    using namespace Localisation;
+    Fncts::Beep();
+    const int rep = Fncts::MyDialogBox(Txt_DabSelDossBdD(), QString(), Btn_CreerDoss(), Btn_Cont(),
+                                       Btn_ChoisirDoss(), 0);
+    if (rep == 1) {
+        const QString parent = choisirDossier(m_app.DossBdD, Txt_SelectCrDossBdD());
+        if (parent.isEmpty())
+            return;
+        const QString dossier = Fncts::ChildPath(parent, QStringLiteral("Quellora-BdC"));
+        bool echec = false;
+        if (QFileInfo(dossier).exists() || QFileInfo(dossier).isSymLink()) {
+            // An existing folder of that name is not taken over: it may hold anything.
+            echec = true;
+        } else {
+            QDir().mkdir(dossier);
+            echec = !QFileInfo(dossier).isDir();
         }
+        if (echec) {
+            m_app.DossBdD.clear();
+            Fncts::Beep();
+            Fncts::MyDialogBox(Txt_ErrCreDoss(), QString(), Btn_Ok(), QString(), QString(), 1);
+        } else {
+            m_app.DossBdD = Fncts::AbsPath_f(dossier, true);
+        }
+    } else if (rep == 3) {
+        const QString choisi = choisirDossier(m_app.DossBdD, Txt_SelectDossBdD());
+        if (!choisi.isEmpty())
+            m_app.DossBdD = Fncts::AbsPath_f(Fncts::MemeItem(choisi), true);
     }
-    if (!lot.nos.isEmpty()) {
-        CompleterNomsFichiers(lot);
-        const SuppJobResult r = DeplacerFichiers(m_app, lot);
-        if (!r.partis.isEmpty() && m_app.Sfx)
-            Fncts::PlayT(QStringLiteral("Whit"), false);
-        partis += r.partis;
+}
+
+bool Session::VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch)
+{
+    if (!autoCheck || !aujourdhui.isValid() || !derLaunch.isValid())
+        return false;
+    // Calendar days of the local dates: a later day than the previous launch, never a clock
+    // set back.
+    return aujourdhui.date().toJulianDay() - derLaunch.date().toJulianDay() > 0;
+}
+
+void Session::VerMaJAuDemarrage()
+{
+    if (VerMaJDue(m_app.AutoCheckUpdt, m_app.DateDuJour, m_app.DateDerLaunch)) {
+        Fncts::AlertVerAjour = false;
+        LancerVerMaJ();
+    } else {
+        Fncts::AlertVerAjour = true;
     }
-    return false;
 }
 
-QList<int> Session::FinDuDeplacement(const SuppJobResult &res)
-{
-    m_suppFaits.reset();
-    m_suppTotal = 0;
-    QList<int> partis = std::exchange(m_suppPartis, {});
-    if (!res.partis.isEmpty() && m_app.Sfx)
-        Fncts::PlayT(QStringLiteral("Whit"), false);
-    partis += res.partis;
-    return partis;
-}
+// ---- e-mail copy -------------------------------------------------------------------------------
 
-int Session::DeplacementFaits() const
+QString Session::CollecterEmails(const QList<int> &nos, bool premierSeul)
 {
-    return m_suppFaits ? m_suppFaits->load() : 0;
-}
-
-Store::Renumerotation Session::RetirerFiches(const QList<int> &partis)
-{
-    Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
-    if (!partis.isEmpty())
-        Store::RetirerFiches(m_bd, ren);
-    return ren;
+    RequestExecutor::WalkGuard walk(*m_exec);
+    EmailCopy::Callbacks cb;
+    cb.askInvalid = [](const QString &item, const Fiche &f) {
+        Fncts::Beep();
+        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich), QString(),
+                                  Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0);
+    };
+    cb.malformed = [](const Fiche &f) { Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail)); };
+    const EmailCopy::Result res = EmailCopy::Collect(m_bd.Fiches, nos, premierSeul, cb);
+    if (res.cancelled())
+        return {};
+    if (!res.text.isEmpty()) {
+        if (m_app.Sfx)
+            Fncts::PlayT(QStringLiteral("Bip"), false);
+    } else if (res.lastAnswer == 0) {
+        Fncts::Beep();
+    }
+    return res.text;
 }
 
 // ---- update check --------------------------------------------------------------------------

@@ -4,9 +4,10 @@
 // It owns the record index, the events and the brands (BaseDonnees), the request executor that
 // runs the jobs and their requests, the writes made at quit and at the end of the desktop
 // session (records whose last write failed, the event list, the access files, the preferences
-// given the main window's values), the bookkeeping of a deletion once its questions are
-// answered, the web-site merge an import asks for (sitesweb.h), and the update check's request
-// and evaluation. It is the data half of the request
+// given the main window's values), what the answers to a deletion's questions do and the end of
+// the deletion (on a worker for a large index), the first run's choice of a database folder, the
+// e-mail collection of the "@" button, the web-site merge an import asks for (sitesweb.h), and
+// the update check's decision, request and evaluation. It is the data half of the request
 // interface (RequestTarget); the main window attaches itself as the visual half (RequestView).
 //
 // One instance, made by the main window at its construction and living as long as it (the whole
@@ -14,10 +15,14 @@
 // was given), never through another window's controls. QtCore and QtNetwork only: it and its
 // jobs run, and are tested, without a QApplication.
 
+#include "session/accessignales.h"
+#include "session/backgroundtask.h"
+#include "session/listmodel.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
 #include "store/suppfiche.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -26,6 +31,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class App;
 class SafeWriter;
@@ -80,6 +86,11 @@ public:
     BaseDonnees &Base() override { return m_bd; }
     void SauvEvnts() override;
     void CreerHtAccess() override;
+    // Rewrites the brands' access files (the File menu's command, the quit, a change of the
+    // database folder): true when a file was written. A file that cannot be used is told of
+    // once in the run, and again only when it changes (AccesSignales). nonEcrits: as
+    // HtAccess::CreerHtAccess.
+    bool EcrireAcces(QStringList *nonEcrits = nullptr);
     void ImpSitesWeb(int start, const QString &text) override;
     void ReInitTout() override;
 
@@ -97,7 +108,9 @@ public:
     // The path of the file "nom.txt" when it lies in the database folder without being the file
     // of record no (-1: a record not yet in the index) and the record would take that name (a
     // new record, or a change of name): a file the index does not know (made since the load, or
-    // by another program), which a save must never replace. Empty when the name is free.
+    // by another program), which a save must never replace; or, for a record that has a
+    // turnover file and changes its name, the path of the turnover file's new name when another
+    // file bears it. Empty when the name is free.
     QString FichierNomPris(int no, const QString &nom) const;
     // The message that refuses such a name, naming the file.
     static QString TexteFichierNomPris(const QString &chemin);
@@ -120,7 +133,24 @@ public:
     Ecriture EcrireFiche(int no, const QString &nom, bool showMessages = true,
                          const SafeWriter *writer = nullptr);
 
-    // ---- deletion, once the user has answered (the questions belong to the window)
+    // ---- deletion (session_supp.cpp): the questions are the window's, what the answers do is
+    // the session's.
+    // The deletion walk over the records nos that stood at rows (ascending), asked about from
+    // the bottom row up. demander(row, record) asks about one record and answers the button
+    // chosen (1 "Supprimer", 2 "Ne pas supprimer", 3 "Supprimer tous", 0 the box closed) and
+    // the keys held as it closed: ⌥ deletes for good, ⇧ with 2 keeps every record left. A
+    // record confirmed alone leaves the folder at once (SortirFichiers; a folder out of reach
+    // ends the walk); those of "Supprimer tous" leave after the last question (SortirLot, a job
+    // above seuilEnFond: true, and its end comes back through FinDuDeplacement). partis gets the
+    // records whose file left.
+    struct ReponseSupp
+    {
+        int bouton = 0;
+        Qt::KeyboardModifiers touches;
+    };
+    using DemandeSupp = std::function<ReponseSupp(int row, const Fiche &f)>;
+    bool ParcourirSuppression(const QList<int> &rows, const QList<int> &nos, const DemandeSupp &demander,
+                              int seuilEnFond, QList<int> &partis);
     // The files of record no leave the database folder (moved into "@@_FichsSupp", or deleted
     // for good); the record stays in the index until RetirerFiches.
     Store::SortieFichier SortirFichiers(int no, bool pourDeBon);
@@ -138,6 +168,54 @@ public:
     // their events go, every number above them is lowered (events' links, NoFiche). Answers the
     // renumbering, for the lists to follow.
     Store::Renumerotation RetirerFiches(const QList<int> &partis);
+    // What the end of a deletion hands the record list once the records are out of the index:
+    // their renumbering and, when a worker prepared them, the rows it read and the rows that
+    // stay, renumbered in the same order (FicheListView::suivreRetrait puts them in, or follows
+    // the renumbering when the rows changed meanwhile); and the index check's messages when the
+    // worker made them.
+    struct FinSuppression
+    {
+        Store::Renumerotation ren;
+        QList<ListRow> lignesLues;
+        FicheListModel::LignesRetirees lignes;
+        std::optional<QStringList> ctrl;
+    };
+    // The end of a deletion: the records whose file left leave the index (RetirerFiches), then
+    // fin tells the record list, whose model is rows. From seuilEnFond records in the index or
+    // rows in the list, the new index and rows are prepared on a worker from shared copies
+    // (Store::PreparerRetrait, FicheListModel::preparerRetrait, the index check), the commands
+    // off meanwhile (the busy flag) and the requests that would change the list held (a walk,
+    // until fin has returned), and put in place when ready: answers true. When the index changed
+    // meanwhile, the records leave it as for a small deletion. Else all is done, fin included,
+    // before this returns (false).
+    bool FinirSuppression(const QList<int> &partis, const FicheListModel &rows, int seuilEnFond,
+                          std::function<void(FinSuppression &)> fin);
+    // The end being prepared is dropped, the commands given back (the window goes away). The
+    // files have left: the records are simply not read at the next load.
+    void AbandonnerFinSuppression();
+    // The index check after a deletion: the worker's messages when it made them, else made here.
+    void ControlerApresSuppression(const std::optional<QStringList> &ctrl);
+
+    // ---- start-up (the window's sequence calls these)
+    // The first run, when the database folder cannot be reached: asks whether to make a folder
+    // "Quellora-BdC" in a folder the user picks, to go on without one, or to pick the database
+    // folder. An existing folder of that name is never taken over. Sets App::DossBdD.
+    // choisirDossier(initial, title) is the window's folder picker ("" when cancelled).
+    using ChoixDossier = std::function<QString(const QString &initial, const QString &title)>;
+    void ChoisirDossierBdD(const ChoixDossier &choisirDossier);
+    // The daily update check: started when due (VerMaJDue), else the next check's answer is
+    // shown even when the version is up to date (Fncts::AlertVerAjour).
+    void VerMaJAuDemarrage();
+    // Whether a check is due today: automatic checks on, and a later calendar day than the
+    // previous launch (never a clock set back).
+    static bool VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch);
+
+    // ---- the e-mail addresses of records nos (the "@" button), for the clipboard: every address
+    // of a record, or only its first with premierSeul (EmailCopy::Collect), after a question for
+    // each invalid one. The index is read across the questions: requests that would change it
+    // wait until the last is answered. Answers the text to copy (with the copy's sound), or ""
+    // (with a beep when nothing was found and no question was cancelled).
+    QString CollecterEmails(const QList<int> &nos, bool premierSeul);
 
     // ---- update check
     // The address of the version file (the build's unless a test replaces it).
@@ -154,10 +232,36 @@ private:
     App &m_app;
     BaseDonnees m_bd;
     std::unique_ptr<RequestExecutor> m_exec;
+    AccesSignales m_accesSignales; // the unusable access files the user was told of
     // The deletion whose files a job moves: the records already gone before it started, and
     // its progress.
     QList<int> m_suppPartis;
     std::shared_ptr<std::atomic<int>> m_suppFaits;
     int m_suppTotal = 0;
+    // The end of a deletion prepared on a worker (session_supp.cpp), and the walk that holds the
+    // list meanwhile. What the worker reads: shared copies of the index's lists and of the
+    // list's rows (nothing writes those meanwhile: the commands are off, and requests that would
+    // change the list wait for the walk), so its reads never make the main thread copy them.
+    struct FinSuppLue
+    {
+        QList<int> partis;
+        Store::ListesIndex index;
+        QList<ListRow> lignes;
+        // The index's check over the new records, against the birth-date store as it was.
+        qsizetype nbSlots = 0;
+        int nbDateNaissSupp = 0;
+    };
+
+    // What it makes: the kept records, the kept events with their links renumbered, the kept
+    // rows renumbered in the same order, and the index check's messages.
+    struct FinSuppPrete
+    {
+        Store::Renumerotation ren;
+        Store::IndexRetire index;
+        FicheListModel::LignesRetirees lignes;
+        QStringList ctrl;
+    };
+    BackgroundTask<FinSuppLue, FinSuppPrete> m_finSupp;
+    std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk;
     static Session *s_instance;
 };

@@ -1,6 +1,8 @@
 #include "session/winmain_textes.h"
 
 #include "common/dbnames.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
 
 namespace WinMainTextes {
 
@@ -11,6 +13,7 @@ QString NonSauveChiAff(const QString &nomFich)
 {
     return QStringLiteral("le chiffre d'affaires “%1/%2”").arg(DbNames::DossChiAff, nomFich);
 }
+QString NonSauveMarques() { return QStringLiteral("la liste des marques (") + DbNames::FichMarques + u')'; }
 QString NonSauveAcces(const QString &chemin) { return QStringLiteral("le fichier d'accès “%1”").arg(chemin); }
 
 QString QuitterMalgreMessage(const QStringList &items)
@@ -27,6 +30,16 @@ QString QuitterMalgreExplication()
 }
 
 QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
+
+QString QuestionSupp(const QString &nomFich)
+{
+    using namespace Localisation;
+    const QString t = Txt_SurEffFich();
+    const QString s = Txt_ShiftAnnul();
+    return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
+           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
+           + Fncts::FracTexte(s, 2);
+}
 
 QString SuppEnCours(int faits, int total)
 {

@@ -14,12 +14,17 @@ QString NonSauvePrefs();                          // the preferences file
 QString NonSauveFiche(const QString &nomFich);    // a record file
 QString NonSauveAcces(const QString &chemin);     // a brand's access file, by its path
 QString NonSauveChiAff(const QString &nomFich);   // a turnover file, by its name in "@@_ChiAff"
+QString NonSauveMarques();                        // the brand list
 
 // The question: message, explanation and the two buttons (action: quit all the same; cancel:
 // stay, the default of Escape and of the close box).
 QString QuitterMalgreMessage(const QStringList &items);
 QString QuitterMalgreExplication();
 QString Btn_QuitterMalgre();
+
+// The question asked before a record is deleted: its file, the folder it goes into, and what
+// ⇧ does with the "Ne pas supprimer" button.
+QString QuestionSupp(const QString &nomFich);
 
 // The status label while the files of deleted records are moved: done out of total.
 QString SuppEnCours(int faits, int total);

@@ -46,22 +46,17 @@ qint64 ValeurChiffres(QStringView texte, bool *plafonne = nullptr, bool *refus =
     return v;
 }
 
-QString NettoieDesignation(const QString &texte)
-{
-    return theApp().PurgeSep(
-        Fncts::PurgeTexte(texte, 60, QStringLiteral("\t"), QStringLiteral(" "), true, true), true,
-        true);
-}
-
 void Normalise(TableChiAff &t)
 {
     for (QStringList &l : t.Lignes)
         l.resize(t.NbColonnes);
 }
 
-// Appends one designation row from a stored line; returns the last column that got a value.
+// Appends one designation row from a stored line; returns the last column that got a value. A
+// value of a year the table has no column for (later than its first, or older than its last
+// possible one) is dropped: anciennes tells that an older one was.
 int AjoutLignList(TableChiAff &t, const QString &designation, QStringView ligne, qint64 decalage,
-                  bool masqValNul)
+                  bool masqValNul, bool &anciennes)
 {
     const QList<QStringView> champs = ligne.split(u'\t');
     const int n = int(std::min<qsizetype>(champs.size(), NbColMaxChiAff));
@@ -76,6 +71,10 @@ int AjoutLignList(TableChiAff &t, const QString &designation, QStringView ligne,
         if (std::none_of(champ.begin(), champ.end(),
                          [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }))
             continue;
+        if (col >= NbColMaxChiAff) {
+            anciennes = true; // older than the table's oldest year
+            continue;
+        }
         count = std::max(count, int(col));
         if (row.size() <= col)
             row.resize(col + 1);
@@ -91,12 +90,26 @@ int AjoutLignList(TableChiAff &t, const QString &designation, QStringView ligne,
     return count;
 }
 
+// The header's first field, before the text CreerTxtChiAff gives (which leaves in LignDuTotal
+// the number of lines above the total row): "<year>-<lines above the total row>".
+QString EnteteTexte(const TableChiAff &t)
+{
+    return QString::number(t.AnneeCAlist) + u'-' + QString::number(t.LignDuTotal);
+}
+
 int LigneAttendueTotal(const TableChiAff &t, int posTot)
 {
     return posTot == 0 ? 0 : t.NbLignes();
 }
 
 } // namespace
+
+QString NettoieDesignation(const QString &texte)
+{
+    return theApp().PurgeSep(
+        Fncts::PurgeTexte(texte, 60, QStringLiteral("\t"), QStringLiteral(" "), true, true), true,
+        true);
+}
 
 qint64 LireMontantStocke(QStringView texte)
 {
@@ -181,31 +194,40 @@ ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot,
         const qsizetype tab = l.indexOf(u'\t');
         return (tab >= 0 ? l.left(tab) : l).toString();
     };
+    bool anciennes = false;
     if (nbL == 0) {
-        c = std::max(c, AjoutLignList(t, QString(), lignes[0], decalage, masqValNul));
+        c = std::max(c, AjoutLignList(t, QString(), lignes[0], decalage, masqValNul, anciennes));
         t.Lignes[0][0] = t.CeTextTotal;
     } else {
         for (int i = 0; i < posT; ++i)
             c = std::max(c, AjoutLignList(t, designation(lignes[i + 1]), lignes[i + 1], decalage,
-                                          masqValNul));
+                                          masqValNul, anciennes));
         t.Lignes.append(QStringList{t.CeTextTotal});
         for (int i = posT + 1; i <= nbL; ++i)
             c = std::max(c, AjoutLignList(t, designation(lignes[i]), lignes[i], decalage,
-                                          masqValNul));
+                                          masqValNul, anciennes));
     }
     // The header holds one total per year column the table was saved with: keep those columns
     // even when their last values are empty (zero values hidden), so a table read and saved
     // back unchanged gives the same text and is not rewritten.
-    const qint64 colEntete =
-        std::min<qsizetype>(lignes[0].count(u'\t') + 1, NbColMaxChiAff) + decalage;
+    // The window's limit holds: at most NbColMaxChiAff columns, whatever year the file gives.
+    const qint64 colEntete = std::min<qint64>(
+        std::min<qsizetype>(lignes[0].count(u'\t') + 1, NbColMaxChiAff) + decalage,
+        NbColMaxChiAff - 1);
     if (colEntete > c)
         c = int(colEntete);
     t.NbColonnes = c + 1;
+    res.AnneesAnciennes = anciennes;
     Normalise(t);
     if (nbL > 0) {
         for (int col = 1; col < t.NbColonnes; ++col)
             CalculTotCol(t, col, posTot, masqValNul);
     }
+    // What the table gives as loaded: the save compares with it (a copy: the text leaves the
+    // header's count of rows above the total row in LignDuTotal).
+    TableChiAff copie = t;
+    const QString corps = CreerTxtChiAff(copie, posTot, masqValNul);
+    res.Texte = EnteteTexte(copie) + corps;
     return res;
 }
 
@@ -289,18 +311,20 @@ QString CreerTxtChiAff(TableChiAff &t, int posTot, bool masqValNul)
 }
 
 SauvChiAff DecideSauvChiAff(TableChiAff &t, QStringView ancien, bool ficheStockee, int posTot,
-                            bool masqValNul)
+                            bool masqValNul, QStringView montre)
 {
     SauvChiAff s;
-    QString nouveau = CreerTxtChiAff(t, posTot, masqValNul);
+    const QString corps = CreerTxtChiAff(t, posTot, masqValNul);
     if (!ficheStockee) {
-        s.Act = nouveau.isEmpty() ? SauvChiAff::Rien : SauvChiAff::NonSauvee;
+        s.Act = corps.isEmpty() ? SauvChiAff::Rien : SauvChiAff::NonSauvee;
         return s;
     }
-    if (nouveau.isEmpty() && ancien.isEmpty())
+    if (corps.isEmpty() && ancien.isEmpty())
         return s;
-    nouveau.prepend(QString::number(t.AnneeCAlist) + u'-' + QString::number(t.LignDuTotal));
-    if (ancien == nouveau)
+    const QString nouveau = EnteteTexte(t) + corps;
+    // Unchanged since it was shown: what reading alone changed (years dropped, amounts written
+    // another way) is not worth a write.
+    if (ancien == nouveau || (!montre.isNull() && montre == nouveau))
         return s;
     s.Act = SauvChiAff::Stocker;
     s.Texte = nouveau;

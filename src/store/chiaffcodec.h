@@ -35,6 +35,10 @@ inline constexpr int NbColMaxChiAff = 50;
 // The sum of two amounts, held at MontantMax.
 qint64 AjoutMontants(qint64 a, qint64 b);
 
+// A designation as a row keeps it: at most 60 characters, no TAB or line end, single blanks and
+// none at either end, no separator runs.
+QString NettoieDesignation(const QString &texte);
+
 // A stored amount or a cell: its digits alone ("1 234" and "12a34" read 1234 and 12 34), 0
 // without any; held at MontantMax.
 qint64 LireMontantStocke(QStringView texte);
@@ -78,11 +82,18 @@ struct ChargementChiAff
     // The header's year holds no digit: read as the table's year (beep) rather than year 0,
     // which would have pushed every value thousands of columns to the right.
     bool AnneeIllisible = false;
+    // The text holds amounts of years older than the table's last possible column (a header
+    // year far back): they are dropped (warn the user).
+    bool AnneesAnciennes = false;
+    // The text the table gives as loaded, as DecideSauvChiAff builds it: a table still giving
+    // it was not changed.
+    QString Texte;
 };
 
-// Loads a turnover text into a table of the year anneeCour. posTot: 0 total row first, 1 where
-// the text placed it (held within the rows), 2 last. The sums are recomputed from the rows; a
-// text of the header alone shows its totals in the total row as they are.
+// Loads a turnover text into a table of the year anneeCour, of at most NbColMaxChiAff columns.
+// posTot: 0 total row first, 1 where the text placed it (held within the rows), 2 last. The sums
+// are recomputed from the rows; a text of the header alone shows its totals in the total row as
+// they are.
 ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot, bool masqValNul);
 
 // Makes LignDuTotal name the total row: kept when it does, else looked for; a table that has
@@ -109,9 +120,12 @@ struct SauvChiAff
 };
 // The decision of the turnover window's save. ficheStockee: the table belongs to a record of the
 // index (never for -1, a record not yet saved, nor -2, inside a deletion). ancien is the record's
-// text in the index. The comparison counts letter case.
+// text in the index; montre the text the table gave when it was shown or last stored
+// (ChargementChiAff::Texte): a table that still gives it is not stored, so that opening and
+// closing a table never rewrites its file for what reading alone changed. The comparisons count
+// letter case.
 SauvChiAff DecideSauvChiAff(TableChiAff &t, QStringView ancien, bool ficheStockee, int posTot,
-                            bool masqValNul);
+                            bool masqValNul, QStringView montre = {});
 
 // The turnover file's name of a record, "<name>_$.txt"; "" when the name cannot make a file
 // name inside "@@_ChiAff" (empty, "." or "..", or holding "/").

@@ -3,18 +3,18 @@
 #include "common/app.h"
 #include "common/dbnames.h"
 #include "common/fileitems.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
 #include "store/chiaffcodec.h"
 #include "store/fiche.h"
-#include "store/fichestore.h"
 
 namespace Store {
 
 QString NomFichChiAffFiche(const Fiche &f)
 {
-    const QString nom = NettoyerNomFiche(f.CP_NomFich);
-    if (NomFicheRefuse(nom))
-        return {};
-    return NomFichChiAff(nom);
+    // The record's own name, as the load reads its turnover file: a name cleaned here could
+    // differ from it ("Acme  Lyon" from a file edited by hand) and write the table elsewhere.
+    return NomFichChiAff(f.CP_NomFich);
 }
 
 EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, bool playSound,
@@ -26,11 +26,22 @@ EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, boo
         f.ChiAffEcritureEchouee = false;
         return e;
     }
-    // An unusable database folder leaves the path empty: the writer then reports the folder the
-    // file belongs in, by its full path.
-    QString dossier = app.VrifCreerSsDoss(DbNames::DossChiAff, false);
-    if (dossier.isEmpty() && !app.DossBdD.isEmpty())
-        dossier = Fncts::WithFolderSlash(Fncts::ChildPath(app.DossBdD, DbNames::DossChiAff));
+    const QString dossier = app.VrifCreerSsDoss(DbNames::DossChiAff, false);
+    if (dossier.isEmpty()) {
+        // The message speaks of the database folder: it names that folder when it cannot be
+        // reached, and the turnover folder when only that one cannot be had (a file of its name,
+        // no permission to make it), so that the user finds what stands in the way.
+        const bool bdAccessible = !app.DossBdD.isEmpty() && Fncts::PasNil_Existe_Alias(app.DossBdD, true);
+        Fncts::Beep();
+        if (showMessages)
+            Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(),
+                               bdAccessible ? Fncts::WithFolderSlash(Fncts::ChildPath(app.DossBdD, DbNames::DossChiAff))
+                                            : app.DossBdD,
+                               Localisation::Btn_Ok(), QString(), QString(), 1);
+        f.ChiAffEcritureEchouee = true;
+        e.Resultat = EcritChiAff::NonEcrit;
+        return e;
+    }
     const SauvResult r = writer
                              ? app.SauvTxt(*writer, f.CP_ChiAff, dossier, e.NomFich, QString(), showMessages, playSound)
                              : app.SauvTxt(f.CP_ChiAff, dossier, e.NomFich, QString(), showMessages, playSound);

@@ -24,8 +24,9 @@ struct EcritureChiAff
     QString NomFich; // the turnover file's name, for the messages ("" when the name is refused)
 };
 
-// The file's name: the cleaned record name followed by "_$.txt" ("" when that cannot make a file
-// name inside "@@_ChiAff": empty, "." or "..").
+// The file's name: the record's name as its file bears it (CP_NomFich, the name the load reads
+// the table under) followed by "_$.txt"; "" when that cannot make a file name inside
+// "@@_ChiAff" (empty, "." or "..", or holding "/").
 QString NomFichChiAffFiche(const Fiche &f);
 
 // Writes f.CP_ChiAff whole through App::SauvTxt (safe writer; writer replaces it in tests) into

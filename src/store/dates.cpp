@@ -221,6 +221,11 @@ DateHeure GetDateheure(QStringView texte, PosJMA pos, bool nilSiInvalide)
     return DateHeure::FromParts(a, m, j, h, mi, s);
 }
 
+bool DateRelisible(const QDate &d)
+{
+    return d.isValid() && d.year() >= 1601 && d.year() <= 9999;
+}
+
 QString DateHeureToTxt(const DateHeure &d, int noFormDate, int precision)
 {
     if (d.isNull())

@@ -72,6 +72,11 @@ PosJMA DefPosJMA(int noFormDate, bool warn = false);
 // into the next month.
 DateHeure GetDateheure(QStringView texte, PosJMA pos, bool nilSiInvalide);
 
+// True when a date text of the record files gives the day back: its year has four digits and is
+// 1601 or later (GetDateheure), so the years 1601 to 9999. A day outside them is written but
+// read back as no date.
+bool DateRelisible(const QDate &d);
+
 // Writes a date in the order noFormDate with the time to the precision: 0 none, 1 hour,
 // 2 hour and minute, 3 hour, minute and second. A null date gives "". A number outside 0 to 5
 // or a precision outside 0 to 3 is reported, then day / month / year or no time is written.

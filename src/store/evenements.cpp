@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace Store {
 
@@ -69,9 +68,47 @@ std::array<QStringView, 4> ChampsEvnt(QStringView ligne)
 
 } // namespace
 
+QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
+{
+    QList<int> res(noms.size(), -1);
+    // Each name asked for in its link form, then folded, with the first record that bears it.
+    QHash<QString, int> exact, plie;
+    for (const QString &n : noms)
+        if (!n.isEmpty())
+            exact.insert(NomLien(n), -1);
+    qsizetype restent = exact.size();
+    for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
+        const auto it = exact.find(NomLien(fiches.at(i).CP_NomFich));
+        if (it != exact.end() && it.value() < 0) {
+            it.value() = int(i);
+            --restent;
+        }
+    }
+    for (auto it = exact.cbegin(); it != exact.cend(); ++it)
+        if (it.value() < 0)
+            plie.insert(it.key().toCaseFolded(), -1);
+    restent = plie.size();
+    for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
+        const auto it = plie.find(NomLien(fiches.at(i).CP_NomFich).toCaseFolded());
+        if (it != plie.end() && it.value() < 0) {
+            it.value() = int(i);
+            --restent;
+        }
+    }
+    for (qsizetype k = 0; k < noms.size(); ++k) {
+        if (noms.at(k).isEmpty())
+            continue;
+        const QString lien = NomLien(noms.at(k));
+        const int n = exact.value(lien, -1);
+        res[k] = n >= 0 ? n : plie.value(lien.toCaseFolded(), -1);
+    }
+    return res;
+}
+
 void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringList *datesIllisibles)
 {
-    std::optional<IndexNoms> noms; // built at the first event: an empty file costs nothing
+    // The records the events name are looked up together once every line has been read.
+    QList<QString> liens;
     int noLigne = 0;
     for (const QStringView ligne : texte.tokenize(u'\r', Qt::KeepEmptyParts)) {
         ++noLigne;
@@ -89,10 +126,9 @@ void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringLis
         bd.TbEvntChM.append(champs[0] == MarqueImportante);
         bd.TbEvntDate.append(jour.AMidi());
         bd.TbEvntTxt.append(champs[2].toString());
-        if (!noms)
-            noms.emplace(bd.Fiches);
-        bd.TbEvntNoF.append(noms->NoFiche(champs[3].toString()));
+        liens.append(champs[3].toString());
     }
+    bd.TbEvntNoF.append(NosFiches(bd.Fiches, liens));
 }
 
 QString CreerTxtEvnts(const BaseDonnees &bd)

@@ -25,6 +25,7 @@ void BaseDonnees::ReInitTout()
     TexteEvntsLu.clear();
     EvntsIllisibles = false;
     MarquesIllisibles = false;
+    MarquesEcritureEchouee = false;
     NoFiche = -1;
     Store::CtrlNbFiches(*this, QStringLiteral("ReInitTs"), true);
 }

@@ -115,6 +115,10 @@ struct BaseDonnees
     // brands window) refuses to write while it is set and tells the user which file it keeps.
     // Set by every load, cleared by ReInitTout.
     bool MarquesIllisibles = false;
+    // The last write of the brand list file failed (a full disk...): the lists hold what the
+    // user left, and the next OK of the brands window and the quit write the file again.
+    // Cleared by a write and by ReInitTout.
+    bool MarquesEcritureEchouee = false;
 
     // Number of the last record, -1 when there is none.
     int FinFiches() const { return int(Fiches.size()) - 1; }

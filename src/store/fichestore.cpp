@@ -3,10 +3,13 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/parts.h"
 #include "common/textclean.h"
 #include "store/rapports.h"
 
 #include <QSet>
+
+#include <vector>
 
 namespace Store {
 
@@ -23,6 +26,9 @@ QString noteCorrig(const QString &label)
 {
     return QStringLiteral("\n - ") + label;
 }
+
+// Below this many records a thread costs more than it saves in the walk for a name.
+constexpr qsizetype kFichesParPartieNom = 25000;
 
 bool egauxSansCasse(const QString &a, const QString &b)
 {
@@ -73,6 +79,29 @@ QString nettoyer(const QString &t, int maxLen, const QString &toRemove, bool das
 {
     return theApp().PurgeSep(Fncts::PurgeTexte(t, maxLen, toRemove, kSpace, true, true), true,
                              dashes);
+}
+
+// A value the window shows exactly as it is stored was left alone by the user: it is kept as it
+// is when it holds nothing that could break the record file or its name (no line end, NUL or
+// character the field removes, no separator run). What the cleaning only tidies (runs of
+// blanks, blanks at the ends, the length) stays as the file has it: a record the user did not
+// touch is never rewritten, whatever an earlier cleaning or a hand edit left in it.
+bool intact(const QString &affiche, QStringView stocke, const QString &toRemove, bool dashes)
+{
+    return affiche == stocke
+           && theApp().PurgeSep(Fncts::PurgeTexte(affiche, 0, toRemove, QString(), false, true),
+                                true, dashes)
+                  == affiche;
+}
+
+// The value to store from a control: the stored one when the control still shows it intact,
+// else the control's text cleaned.
+QString valeurChamp(const QString &affiche, const QString *stocke, int maxLen,
+                    const QString &toRemove, bool dashes)
+{
+    if (stocke && intact(affiche, *stocke, toRemove, dashes))
+        return affiche;
+    return nettoyer(affiche, maxLen, toRemove, dashes);
 }
 
 // Phone numbers without any blank.
@@ -233,18 +262,17 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
 
 QString NettoyerNomFiche(const QString &cell)
 {
-    QString nom = theApp().PurgeSep(
+    return theApp().PurgeSep(
         Fncts::PurgeTexte(cell, 60, QStringLiteral("\t\\/"), kSpace, true, true), true, true);
-    // The blanks are trimmed before the TABs, backslashes and slashes go, and the cut comes
-    // last: what is left at either end is trimmed again, so that a name made of blanks and
-    // removed characters is empty, and no file name begins or ends with a blank.
-    qsizetype debut = 0;
-    while (debut < nom.size() && nom.at(debut) == u' ')
-        ++debut;
-    qsizetype fin = nom.size();
-    while (fin > debut && nom.at(fin - 1) == u' ')
-        --fin;
-    return nom.sliced(debut, fin - debut);
+}
+
+QString NomFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche)
+{
+    const QString cell = form.Ets.isEmpty() ? QString() : form.Ets.at(0).col[0];
+    if (noFiche >= 0 && noFiche < bd.Fiches.size() && !NomFicheRefuse(cell)
+        && intact(cell, Item(bd.Fiches.at(noFiche).CPEtsNom, 1), QStringLiteral("\t\\/"), true))
+        return cell;
+    return NettoyerNomFiche(cell);
 }
 
 bool NomFicheRefuse(const QString &nom)
@@ -254,10 +282,31 @@ bool NomFicheRefuse(const QString &nom)
 
 int NoFicheDuNom(const BaseDonnees &bd, const QString &nom)
 {
-    for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
-        if (egauxSansCasse(bd.Fiches.at(i).CP_NomFich, nom))
-            return int(i);
-    }
+    // Letter case ignored, two texts are equal only when they have the same length (the
+    // comparison folds them character by character): the length, kept in the record itself, is
+    // looked at first, so a walk over 200,000 records reads the text of those few alone. The walk
+    // reads one line of memory per record; a large index is walked in parts side by side, each
+    // finding its first record of the name, and the first part that found one tells.
+    const qsizetype taille = nom.size();
+    const qsizetype nb = bd.Fiches.size();
+    const auto premier = [&](qsizetype debut, qsizetype fin) {
+        for (qsizetype i = debut; i < fin; ++i) {
+            const QString &n = bd.Fiches.at(i).CP_NomFich;
+            if (n.size() == taille && egauxSansCasse(n, nom))
+                return int(i);
+        }
+        return -1;
+    };
+    const int nbParts = Parts::Count(nb, kFichesParPartieNom);
+    if (nbParts == 1)
+        return premier(0, nb);
+    std::vector<int> trouves(std::size_t(nbParts), -1);
+    Parts::Run(nbParts, [&](int k) {
+        trouves[std::size_t(k)] = premier(Parts::Begin(nb, nbParts, k), Parts::Begin(nb, nbParts, k + 1));
+    });
+    for (const int t : trouves)
+        if (t >= 0)
+            return t;
     return -1;
 }
 
@@ -290,7 +339,7 @@ DecisionFermeture DeciderFermeture(const FormFiche &form, const BaseDonnees &bd,
         d.message = Localisation::Txt_FermSsEnreg();
         return d;
     }
-    d.nom = NettoyerNomFiche(form.Ets.isEmpty() ? QString() : form.Ets.at(0).col[0]);
+    d.nom = NomFermeture(form, bd, noFiche);
     if (NomFicheRefuse(d.nom)) {
         // "." and ".." cannot name a file either: asked as an empty name.
         d.action = ActionFermeture::Question;
@@ -334,6 +383,12 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
     if (!nouvelle)
         r.fiche = bd.Fiches.at(noFiche);
     Fiche &fiche = r.fiche;
+    // The values as stored, which a control still showing them intact keeps (none for a new
+    // record: everything typed is cleaned).
+    const Fiche *stockee = nouvelle ? nullptr : &bd.Fiches.at(noFiche);
+    const auto stocke = [stockee](QString Fiche::*champ) {
+        return stockee ? &(stockee->*champ) : nullptr;
+    };
     r.mustWrite = nouvelle;
     r.baseSlots = int(bd.TabDateNaiss.size());
 
@@ -350,22 +405,33 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
 
     // Header.
     {
-        const QString v = nettoyer(form.CodeClient, 60, kTab, false);
+        const QString v =
+            valeurChamp(form.CodeClient, stocke(&Fiche::CP_CodeClient), 60, kTab, false);
         reecrire(form.CodeClient, v);
         stocker(fiche.CP_CodeClient, v);
     }
     stocker(fiche.CP_Type, form.Type);
     stocker(fiche.CP_Rang, form.Rang);
     {
-        const QString v = nettoyer(form.SiteWeb, 200, kTab, false);
+        const QString v =
+            valeurChamp(form.SiteWeb, stocke(&Fiche::CP_SiteWeb), 200, kTab, false);
         reecrire(form.SiteWeb, v);
         stocker(fiche.CP_SiteWeb, v);
     }
     {
         // An access id and an access code are only ever stored together.
-        QString id = nettoyer(form.IdAcces, 60, kTabColon, false);
+        // The stored id and code count only when the stored text is one id and one code.
+        QString idStocke, codeStocke;
+        const bool accesStocke = stockee && nbChamps(stockee->CP_IdCodeAcces, u':') == 2;
+        if (accesStocke) {
+            idStocke = champ(stockee->CP_IdCodeAcces, u':', 1).toString();
+            codeStocke = champ(stockee->CP_IdCodeAcces, u':', 2).toString();
+        }
+        QString id =
+            valeurChamp(form.IdAcces, accesStocke ? &idStocke : nullptr, 60, kTabColon, false);
         reecrire(form.IdAcces, id);
-        QString code = nettoyer(form.CodeAcces, 60, kTabColon, false);
+        QString code =
+            valeurChamp(form.CodeAcces, accesStocke ? &codeStocke : nullptr, 60, kTabColon, false);
         reecrire(form.CodeAcces, code);
         if (id.isEmpty() != code.isEmpty()) {
             const QString note = noteCorrig(Localisation::StTextIdCodeAcces());
@@ -397,14 +463,27 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinFichCtPt.FinFiche "
                                          "Etablissements\nFin_Lign = -1"));
         }
+        static constexpr QString Fiche::*champsEts[6] = {
+            &Fiche::CPEtsNom, &Fiche::CPEtsRue, &Fiche::CPEtsRuZip,
+            &Fiche::CPEtsCodePost, &Fiche::CPEtsVille, &Fiche::CPEtsPays};
         for (qsizetype row = 0; row < form.Ets.size(); ++row) {
             LigneEts &l = form.Ets[row];
-            if (row == 0)
+            // The cell of the same row and column as stored.
+            const auto cellule = [&](int c) {
+                return stockee ? Item(stockee->*champsEts[c], int(row) + 1).toString() : QString();
+            };
+            if (row == 0) {
                 reecrire(l.col[0], nom);
-            else
-                reecrire(l.col[0], nettoyer(l.col[0], 60, kTabBackslash, true));
-            for (int c = 1; c < 6; ++c)
-                reecrire(l.col[c], nettoyer(l.col[c], 60, kTab, true));
+            } else {
+                const QString avant = cellule(0);
+                reecrire(l.col[0],
+                         valeurChamp(l.col[0], stockee ? &avant : nullptr, 60, kTabBackslash, true));
+            }
+            for (int c = 1; c < 6; ++c) {
+                const QString avant = cellule(c);
+                reecrire(l.col[c],
+                         valeurChamp(l.col[c], stockee ? &avant : nullptr, 60, kTab, true));
+            }
             bool vide = true;
             for (const QString &c : l.col)
                 vide = vide && c.isEmpty();
@@ -442,8 +521,16 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
         }
         QSet<int> gardes;
         std::array<QString, 7> cols;
-        for (LignePers &l : form.Pers) {
+        static constexpr QString Fiche::*champsPers[6] = {
+            &Fiche::CPPersFnct, &Fiche::CPPersPrenom, &Fiche::CPPersNom,
+            &Fiche::CPPersTel, &Fiche::CPPersPort, &Fiche::CPPersEmail};
+        for (qsizetype row = 0; row < form.Pers.size(); ++row) {
+            LignePers &l = form.Pers[row];
             for (int c = 0; c < 6; ++c) {
+                const QString avant =
+                    stockee ? Item(stockee->*champsPers[c], int(row) + 1).toString() : QString();
+                if (stockee && intact(l.col[c], avant, kTab, true))
+                    continue;
                 const bool tel = (c == 3 || c == 4) && pasEspTel;
                 reecrire(l.col[c], tel ? nettoyerTelSansEsp(l.col[c]) : nettoyer(l.col[c], 60, kTab, true));
             }
@@ -509,8 +596,12 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
     // Notes: CR line ends, no separator runs, nothing blank at the end.
     {
         const QString texte = Fncts::NormLineEnds(form.Notes, QStringLiteral("\r"));
-        const QString v = Fncts::PurgDerCar(theApp().PurgeSep(texte, true, false),
-                                            QStringLiteral("\r\t "));
+        // Notes shown as stored keep what they end with, as any value left alone.
+        const bool garder = stockee && form.Notes == stockee->CP_Note && texte == form.Notes
+                            && theApp().PurgeSep(texte, true, false) == texte;
+        const QString v = garder ? texte
+                                 : Fncts::PurgDerCar(theApp().PurgeSep(texte, true, false),
+                                                     QStringLiteral("\r\t "));
         if (!egauxSansCasse(texte, v))
             form.Notes = v;
         stocker(fiche.CP_Note, v);

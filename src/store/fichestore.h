@@ -103,6 +103,11 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
 // blank at either end. It names the record's files, so it can never lead out of the database
 // folder.
 QString NettoyerNomFiche(const QString &cell);
+// The record name the closing stores under: the main establishment's cell cleaned
+// (NettoyerNomFiche), or, for a stored record whose cell still shows its stored name intact (no
+// TAB, "\", "/", line end, NUL or separator run, and not refused), that name as it is, so
+// that a record the user did not touch is never renamed.
+QString NomFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche);
 // A cleaned name that cannot name a record file: "", "." or "..".
 bool NomFicheRefuse(const QString &nom);
 // The first record whose name equals nom, letter case ignored; -1 when none.
@@ -119,7 +124,7 @@ enum class ActionFermeture { Abandonner, Question, Stocker };
 struct DecisionFermeture
 {
     ActionFermeture action = ActionFermeture::Stocker;
-    QString nom;            // the cleaned record name (after the blank and Shift tests)
+    QString nom;            // the record name (NomFermeture; after the blank and Shift tests)
     QString message;        // the close question's message
     int icon = 0;
     bool editerNom = false;
@@ -158,9 +163,11 @@ struct ResultatFinFiche
 };
 
 // Cleans every field of the form and stores it into the entry of record noFiche of bd (-1: a
-// new record), in the fixed order: client code, type, rank, web sites, access id and code, date
+// new record). A field or cell that still shows its stored value intact keeps it as stored
+// (what the cleaning removes for the file's sake it must not hold; blanks and length are left
+// alone), so closing a record the user did not touch never rewrites it. In the fixed order: client code, type, rank, web sites, access id and code, date
 // format, brands, establishments, persons with their birth dates, the freed birth dates, notes,
-// reports. nom is the cleaned record name (NettoyerNomFiche), which row 0 of the establishments
+// reports. nom is the record name (NomFermeture), which row 0 of the establishments
 // takes. A row whose six text cells are empty after cleaning stays in the list but is not stored;
 // a stored person whose row was deleted or emptied has its birth-date slot freed (set to no date
 // and counted), so every slot stays referenced by one person or counted.

@@ -3,6 +3,7 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/safewriter.h"
 #include "common/localisation.h"
 #include "common/parts.h"
 #include "common/textclean.h"
@@ -15,12 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
-#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,127 +71,113 @@ void EnParallele(int n, const std::function<void(int)> &travail)
         f.join();
 }
 
-bool EcrireTout(int fd, const QByteArray &data)
+// What a batch stopped by a crash left beside the access files of folder: our temporary files
+// (TempFiles), and the hidden copies of earlier versions of the program, "<access file>.~ql"
+// and six letters or digits, which hold the id:code lists in a folder a web server may serve.
+// Those carry no process number: only ours, a minute old at least, are taken.
+void RetirerRestes(const QString &dossier)
 {
-    const char *p = data.constData();
-    qsizetype reste = data.size();
-    while (reste > 0) {
-        const ssize_t n = ::write(fd, p, size_t(reste));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int copie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = copie >= 0 ? ::fdopendir(copie) : nullptr;
+    if (!dir && copie >= 0)
+        ::close(copie);
+    bool retire = false;
+    const time_t maintenant = ::time(nullptr);
+    while (dir) {
+        const dirent *e = ::readdir(dir);
+        if (!e)
+            break;
+        if (e->d_name[0] != '.' || (e->d_type != DT_REG && e->d_type != DT_UNKNOWN))
+            continue;
+        if (TempFiles::IsName(e->d_name)) {
+            retire = TempFiles::RemoveIfAbandoned(fd, e->d_name) || retire;
+            continue;
         }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        p += n;
-        reste -= n;
+        const QByteArrayView nom(e->d_name);
+        const qsizetype ql = nom.lastIndexOf(QByteArrayView(".~ql"));
+        if (!nom.startsWith(".ht") || ql < 3 || nom.size() != ql + 10)
+            continue;
+        const QByteArrayView six = nom.sliced(ql + 4);
+        if (!std::all_of(six.begin(), six.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        struct stat st{};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && maintenant - st.st_ctim.tv_sec > 60 && ::unlinkat(fd, e->d_name, 0) == 0)
+            retire = true;
     }
-    return true;
+    if (dir)
+        ::closedir(dir);
+    if (retire)
+        SafeWriter::SyncOpenFolder(fd);
+    ::close(fd);
 }
 
 } // namespace
 
 QStringList EcrireLot(const QList<Ecriture> &lot)
 {
-    struct Tache
-    {
-        QByteArray cible;   // the real file (a link followed)
-        QByteArray temp;    // the hidden new file beside it
-        QByteArray dossier; // the folder holding both
-        int erreur = 0;     // errno of the first failure, 0 while all goes well
-    };
+    const SafeWriter ecrivain;
     const int n = int(lot.size());
-    std::vector<Tache> taches(static_cast<size_t>(n));
-    // The folders, each with its files: a folder is synced once, after its last rename.
-    QList<QByteArray> dossiers;
-    QList<QList<int>> parDossier;
-    for (int i = 0; i < n; ++i) {
-        Tache &t = taches[size_t(i)];
-        const QString reel = QFileInfo(lot.at(i).chemin).canonicalFilePath();
-        if (reel.isEmpty()) {
-            t.erreur = ENOENT;
-            continue;
-        }
-        const QFileInfo fi(reel);
-        t.cible = QFile::encodeName(reel);
-        t.dossier = QFile::encodeName(fi.absolutePath());
-        t.temp = QFile::encodeName(Fncts::ChildPath(fi.absolutePath(), fi.fileName() + QStringLiteral(".~qlXXXXXX")));
-        const qsizetype d = dossiers.indexOf(t.dossier);
-        if (d < 0) {
-            dossiers.append(t.dossier);
-            parDossier.append(QList<int>{i});
-        } else {
-            parDossier[d].append(i);
-        }
-    }
+    QStringList raisons(n);
+    // At most this many files are open at once (two descriptors each: the file and its folder).
+    constexpr int kParTour = 128;
+    for (int debut = 0; debut < n; debut += kParTour) {
+        const int fin = std::min(n, debut + kParTour);
+        std::vector<SafeWriter::Pending> attente(static_cast<size_t>(fin - debut));
+        std::vector<char> manquant(static_cast<size_t>(fin - debut), 0);
 
-    // 1. Every new content into its hidden file, with the permissions (and, where allowed, the
-    // owner) of the file it replaces, and flushed to the disk. The files are done in parallel,
-    // so the batch waits for the disk about once, not once per file.
-    EnParallele(n, [&taches, &lot](int i) {
-        Tache &t = taches[size_t(i)];
-        if (t.erreur != 0)
-            return;
-        struct stat st {};
-        if (::stat(t.cible.constData(), &st) != 0) {
-            t.erreur = errno;
-            t.temp.clear();
-            return;
-        }
-        const int fd = ::mkostemp(t.temp.data(), O_CLOEXEC);
-        if (fd < 0) {
-            t.erreur = errno;
-            t.temp.clear();
-            return;
-        }
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Only root may give a file away; the group at least is kept where allowed.
-            (void)::fchown(fd, uid_t(-1), st.st_gid);
-        }
-        if (::fchmod(fd, st.st_mode & 07777) != 0 || !EcrireTout(fd, lot.at(i).contenu) || ::fdatasync(fd) != 0)
-            t.erreur = errno;
-        if (::close(fd) != 0 && t.erreur == 0)
-            t.erreur = errno;
-        if (t.erreur != 0) {
-            ::unlink(t.temp.constData());
-            t.temp.clear();
-        }
-    });
+        // 1. Every new content into a file of its target's folder that has no name yet, with
+        // the permissions (and, where allowed, the owner) of the file it replaces, and synced.
+        // The files are done in parallel, so the batch waits for the disk about once, not once
+        // per file.
+        EnParallele(fin - debut, [&](int k) {
+            const Ecriture &e = lot.at(debut + k);
+            SafeWriter::Pending &p = attente[size_t(k)];
+            // Only an existing file is rewritten, never made: unnamed, the new one simply goes.
+            if (ecrivain.Prepare(p, e.chemin, e.contenu, false) && !p.Existed()) {
+                manquant[size_t(k)] = 1;
+                p = SafeWriter::Pending();
+            }
+        });
 
-    // 2. Folder by folder, in parallel: each flushed file takes its target's place, then the
-    // folder is synced so that the new names survive a power cut. Replacing a file frees the
-    // old one's blocks, which on a file system mounted with "discard" waits for the disk: one
-    // more reason to do the folders side by side. A failed folder sync leaves each file whole
-    // (old or new after a power cut), so it does not make the write fail.
-    EnParallele(int(dossiers.size()), [&taches, &dossiers, &parDossier](int d) {
-        bool renomme = false;
-        for (const int i : parDossier.at(d)) {
-            Tache &t = taches[size_t(i)];
-            if (t.erreur != 0 || t.temp.isEmpty())
+        // 2. Folder by folder, in parallel: each new file takes its target's place, then the
+        // folder is synced so that the new names survive a power cut. Replacing a file frees the
+        // old one's blocks, which on a file system mounted with "discard" waits for the disk: one
+        // more reason to do the folders side by side. A failed folder sync leaves each file whole
+        // (old or new after a power cut), so it does not make the write fail.
+        QStringList dossiers;
+        QList<QList<int>> parDossier;
+        for (int k = 0; k < fin - debut; ++k) {
+            const SafeWriter::Pending &p = attente[size_t(k)];
+            if (manquant[size_t(k)] || p.Error() != 0)
                 continue;
-            if (::rename(t.temp.constData(), t.cible.constData()) != 0) {
-                t.erreur = errno;
-                ::unlink(t.temp.constData());
+            const qsizetype d = dossiers.indexOf(p.Folder());
+            if (d < 0) {
+                dossiers.append(p.Folder());
+                parDossier.append(QList<int>{k});
             } else {
-                renomme = true;
+                parDossier[d].append(k);
             }
         }
-        if (!renomme)
-            return;
-        const int fd = ::open(dossiers.at(d).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            (void)::fsync(fd);
-            ::close(fd);
-        }
-    });
+        EnParallele(int(dossiers.size()), [&](int d) {
+            bool remplace = false;
+            for (const int k : parDossier.at(d))
+                remplace = ecrivain.Replace(attente[size_t(k)]) || remplace;
+            if (remplace)
+                ecrivain.SyncFolder(dossiers.at(d));
+        });
 
-    QStringList raisons;
-    raisons.reserve(n);
-    for (const Tache &t : taches)
-        raisons.append(t.erreur == 0 ? QString() : qt_error_string(t.erreur));
+        for (int k = 0; k < fin - debut; ++k) {
+            const SafeWriter::Pending &p = attente[size_t(k)];
+            if (manquant[size_t(k)])
+                raisons[debut + k] = qt_error_string(ENOENT);
+            else if (p.Error() != 0)
+                raisons[debut + k] = ecrivain.Reason(p);
+        }
+    }
     return raisons;
 }
 
@@ -287,7 +276,8 @@ QString MessageIlisible(const QString &chemin)
     return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
 }
 
-bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits)
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits,
+                   const std::function<bool(const QString &chemin)> &aSignaler)
 {
     if (bd.TabMarques.size() != bd.TabMarqFich.size()) {
         Fncts::ErrorReport(QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
@@ -300,6 +290,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     struct Groupe
     {
         QString chemin;         // as the first of its brands names it
+        QString reel;           // the file itself, every link followed
         QList<qsizetype> rangs; // its brands, in the list's order
         bool lu = true;         // false: its file could not be read, it is left as it is
         std::optional<QString> texte; // what it will hold (CR line ends), if that differs
@@ -327,7 +318,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
             groupes[*g].rangs.append(i);
         } else {
             groupeParFichier.insert(cle, groupes.size());
-            groupes.append({chemin, {i}, true, std::nullopt});
+            groupes.append({chemin, cle, {i}, true, std::nullopt});
         }
     }
 
@@ -364,13 +355,26 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         });
     }
 
-    // 3. The files that change, written as one batch; what could not be read or written is told.
+    // 3. What a batch stopped by a crash left beside the access files goes first, written or not
+    // this time. Then the files that change, written as one batch; what could not be read or
+    // written is told.
+    QStringList dossiers;
+    for (const Groupe &g : std::as_const(groupes)) {
+        const QString dossier = QFileInfo(g.reel).absolutePath();
+        if (!dossiers.contains(dossier))
+            dossiers.append(dossier);
+    }
+    for (const QString &dossier : std::as_const(dossiers))
+        RetirerRestes(dossier);
+
     QList<Ecriture> lot;
     for (qsizetype gi = 0; gi < groupes.size(); ++gi) {
         const Groupe &g = groupes.at(gi);
         if (!g.lu) {
-            Fncts::Beep();
-            Fncts::MsgBox(MessageIlisible(g.chemin));
+            if (!aSignaler || aSignaler(g.chemin)) {
+                Fncts::Beep();
+                Fncts::MsgBox(MessageIlisible(g.chemin));
+            }
             continue;
         }
         if (!g.texte)
@@ -401,6 +405,8 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         if (nonEcrits)
             nonEcrits->append(lot.at(k).chemin);
     }
+    if (aSignaler)
+        autres.removeIf([&aSignaler](const QString &chemin) { return !aSignaler(chemin); });
     if (!autres.isEmpty()) {
         Fncts::Beep();
         Fncts::MsgBox(MessageNonAcces(autres));

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class App;
@@ -63,25 +64,33 @@ struct Ecriture
 };
 
 // Replaces the contents of every file of the batch, each atomically, with one wait for the disk
-// for the whole batch instead of one per file: every new content goes to a hidden file beside
-// its target (named after it, so ".htaccess" gets ".htaccess.~ql…", which web servers refuse
-// to serve like the file itself), every hidden file is flushed to the disk (in parallel), then
-// each takes its target's place by rename(2), then each folder concerned is synced once. A
+// for the whole batch instead of one per file: every new content goes to a file of its target's
+// folder that has no name yet (SafeWriter::Prepare), with the target's permissions and never
+// more, and is synced (in parallel); then, folder by folder, each gets a temporary name beside
+// its target (".ht.~quellora-<pid>-<n>.tmp" beside ".htaccess", a name web servers refuse to
+// serve) and at once takes its target's place by rename(2), and each folder is synced once. A
 // crash at any moment leaves each file with its old or its new contents, never empty or
-// partial; at worst a hidden file stays beside it. A symbolic link is written through into its
-// target, and the target keeps its permissions. Answers, parallel to lot, "" for a file
-// written and the system's reason for one that was not (that file keeps its old contents).
+// partial; at worst a temporary name, which the next batch removes (CreerHtAccess). A symbolic
+// link is written through into its target, and the target keeps its permissions. Answers,
+// parallel to lot, "" for a file written and the system's reason for one that was not (that
+// file keeps its old contents). A missing file is not made (ENOENT).
 QStringList EcrireLot(const QList<Ecriture> &lot);
 
 // Rewrites the access file of every brand of bd whose file may be rewritten (FichierAcces) and
 // whose content changes. Every existing file that is not an access file (AutreFichierChoisi) is
-// named to the user in one message and left as it is. A brand whose name could not be decoded from the brand list file
+// named to the user in one message and left as it is. What a batch stopped by a crash left
+// beside the access files (their folders' abandoned temporary files, and the hidden copies
+// ".htaccess.~qlXXXXXX" of earlier versions) is removed first. A brand whose name could not be decoded from the brand list file
 // (bd.MarquesIllisibles, a replacement character in the name) keeps its file as it is. A file
 // that cannot be read is left untouched and named to the user;
 // the files that change are written together (EcrireLot); a failed write beeps three times, is
 // shown naming the file and the system's reason, and keeps the previous file whole. Returns true when
 // at least one file was really written. nonEcrits, when given, receives the path of every file
-// whose write failed, so that a caller can ask the user before giving up on them. Main thread.
-bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr);
+// whose write failed, so that a caller can ask the user before giving up on them. aSignaler,
+// when given, is asked for each file that cannot be used (not an access file, or unreadable)
+// whether the user is told of it now (a caller keeps what was told); without it every one is.
+// Main thread.
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr,
+                   const std::function<bool(const QString &chemin)> &aSignaler = {});
 
 } // namespace HtAccess

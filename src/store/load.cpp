@@ -1,7 +1,9 @@
 #include "store/load.h"
 
 #include "common/dbnames.h"
+#include "common/heaps.h"
 #include "common/parts.h"
+#include "common/safewriter.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
 
@@ -13,7 +15,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Store {
@@ -338,8 +340,10 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
     lot.noms.reserve(n);
     lot.bruts.reserve(n);
     lot.plies.reserve(n);
+    quintptr tas = 0;
     for (qsizetype i = lot.debutBrut; i < lot.finBrut; ++i) {
         QString nom = nomDecode(bruts.vue(i));
+        Heaps::AskHugePages(nom.constData(), tas);
         if (!estFichFiche(nom))
             continue;
         // A name that is not valid in the system's encoding (UTF-8) has no text that leads back
@@ -391,7 +395,9 @@ struct Contexte
 {
     const DossOuvert &dos;
     const DossOuvert &dosChiAff;
-    const QSet<QByteArrayView> &fichsChiAff; // the turnover folder's file names, as the system gives them
+    // The turnover folder's file names, as the system gives them, with their place in its list.
+    const QHash<QByteArrayView, qsizetype> &fichsChiAff;
+    quint8 *prisesChiAff; // one per turnover file: set when a record took it (each by one thread)
     const NomsSysteme &bruts;
     const Doublon *doublons;                 // one per record file, in order
 };
@@ -403,6 +409,7 @@ struct Lecteur
     HeureLocale heure;
     QByteArray tampon, nomChiAffSys;
     TextesCommuns communs;
+    quintptr tas = 0; // the heap last asked to be backed by huge pages
 };
 
 // The turnover file's suffix after the record name, as the system has it.
@@ -426,6 +433,7 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
 
     Fiche &f = dest[i];
     LireFiche(f, l.lu.texte, t.naiss, &l.communs, false);
+    Heaps::AskHugePages(f.CPEtsNom.constData(), l.tas);
     f.CP_NomFich = lot.plies.at(j).nomFiche;
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
     f.NomFichDisque = nom;
@@ -451,7 +459,9 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     l.nomChiAffSys.truncate(0);
     l.nomChiAffSys.append(nomSys.chopped(4));
     l.nomChiAffSys.append(kSuffixeChiAff);
-    if (ctx.fichsChiAff.contains(l.nomChiAffSys)) {
+    const auto pris = ctx.fichsChiAff.constFind(QByteArrayView(l.nomChiAffSys));
+    if (pris != ctx.fichsChiAff.constEnd()) {
+        ctx.prisesChiAff[*pris] = 1;
         lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr,
                     true, l.tampon);
         QStringView ca(l.luCA.texte);
@@ -485,6 +495,101 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
             lireFiche(ctx, dest, *lot, i - lot->debut, tranches[std::size_t(t)], l);
         }
     }
+}
+
+// ---- what a stopped write left ------------------------------------------------------------------
+
+// The name of a record's turnover file as the system has it (from the name its file was read
+// under).
+QByteArray nomChiAff(const Fiche &f)
+{
+    QByteArray n = QFile::encodeName(f.NomFichDisque);
+    n.chop(4);
+    n.append(kSuffixeChiAff);
+    return n;
+}
+
+// A turnover file without a record may be what a stop left in the middle of a rename
+// (App::RenomFiche) or a deletion (SuppFichiersFiche): the table got its new name, or its name
+// in the trash or a temporary one, beside the old one, and the record file moved or went, but
+// the old name was not removed yet. It is then a second name of another turnover file whose
+// record exists, of one of our temporary files, or of a file in the trash (or, on a file system
+// without hard links, a copy of it with the same bytes and modification time): that name is
+// removed, so it can never lend a table to a record later given its name. On a file system that
+// ignores letter case, a table whose name differs from its record's only in letter case (a stop
+// between the two renames of "acme" to "Acme") is the record's: it is read as such.
+void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dosChiAff,
+                  const QList<QByteArray> &orphelins, const QList<QByteArray> &tempsChiAff,
+                  const QHash<QByteArrayView, qsizetype> &fichsChiAff)
+{
+    const int fdCA = dosChiAff.fd();
+    std::unique_ptr<DossOuvert> corbeille; // opened once it is needed
+    NomsSysteme nomsCorbeille;
+    bool retire = false;
+    TexteLu lu;
+    QByteArray tampon;
+    for (const QByteArray &o : orphelins) {
+        struct stat so{};
+        if (::fstatat(fdCA, o.constData(), &so, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(so.st_mode))
+            continue;
+        lireFichier(fdCA, o.constData(), lu, nullptr, nullptr, true, tampon);
+        if (!lu.ok())
+            continue;
+        QStringView texte(lu.texte);
+        while (texte.endsWith(u'\r'))
+            texte.chop(1);
+
+        // The other names it may have: a record's turnover file holding the same text...
+        bool autreNom = false;
+        for (qsizetype i = 0; i < bd.Fiches.size() && !autreNom; ++i) {
+            const Fiche &f = bd.Fiches.at(i);
+            if (f.ChiAffAutreFiche || f.CP_ChiAff.size() != texte.size() || f.CP_ChiAff != texte
+                || f.NomFichDisque.isEmpty())
+                continue;
+            const QByteArray n = nomChiAff(f);
+            autreNom = n != o && fichsChiAff.contains(n) && SameOrCopy(so, fdCA, o.constData(), fdCA, n.constData());
+        }
+        // ... a temporary name beside it...
+        for (qsizetype k = 0; k < tempsChiAff.size() && !autreNom; ++k)
+            autreNom = SameOrCopy(so, fdCA, o.constData(), fdCA, tempsChiAff.at(k).constData());
+        // ... or its name in the trash, "<record name>_$ <date>[ (n)].txt".
+        if (!autreNom) {
+            if (!corbeille) {
+                corbeille = std::make_unique<DossOuvert>(QFile::encodeName(dossier + DbNames::DossFichsSupp), true);
+                nomsCorbeille = fichiersReguliers(*corbeille);
+            }
+            const QByteArray debut = o.chopped(4) + ' ';
+            for (qsizetype k = 0; k < nomsCorbeille.size() && !autreNom; ++k) {
+                const QByteArrayView c = nomsCorbeille.vue(k);
+                autreNom = c.startsWith(debut) && c.endsWith(".txt")
+                           && SameOrCopy(so, fdCA, o.constData(), corbeille->fd(), nomsCorbeille.nul(k));
+            }
+        }
+        if (autreNom) {
+            if (::unlinkat(fdCA, o.constData(), 0) == 0)
+                retire = true;
+            continue;
+        }
+
+        // A record of the same name in other letters, without a table of its own, whose table
+        // name the folder finds as this very file.
+        const QString nomFiche = QFile::decodeName(o.chopped(kSuffixeChiAff.size()));
+        for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
+            Fiche &f = bd.Fiches[i];
+            if (f.ChiAffAutreFiche || !f.CP_ChiAff.isEmpty() || f.NomFichDisque.isEmpty()
+                || f.CP_NomFich.size() != nomFiche.size() || f.CP_NomFich.compare(nomFiche, Qt::CaseInsensitive) != 0)
+                continue;
+            const QByteArray n = nomChiAff(f);
+            struct stat sf{};
+            if (!fichsChiAff.contains(n) && ::fstatat(fdCA, n.constData(), &sf, AT_SYMLINK_NOFOLLOW) == 0
+                && sf.st_dev == so.st_dev && sf.st_ino == so.st_ino) {
+                f.CP_ChiAff = texte.toString();
+                break;
+            }
+        }
+    }
+    if (retire)
+        SafeWriter::SyncOpenFolder(fdCA);
 }
 
 // Appends the decimal digits of v (not negative).
@@ -546,31 +651,9 @@ void reserverIndex(QList<Fiche> &fiches, qsizetype n)
 
 } // namespace
 
-namespace {
-
-// A large load takes half a gigabyte of new memory in small pieces on several threads, and glibc
-// grows each thread's heap a few pages at a time, one mprotect and its page-table work each
-// (some 73,000 for 200,000 records). Growing it 32 MB at a time takes that down to a few dozen;
-// pages not yet touched cost nothing, and the index held afterwards grows by about 1%. Setting
-// one of these turns off glibc's own tuning of the other two, so they are set to the values that
-// tuning reaches once large blocks come and go (the list's rows, its sorts): such blocks are then
-// reused rather than mapped and faulted in afresh each time. Set once for the process.
-void HeapsByLargeSteps()
-{
-#ifdef __GLIBC__
-    static const bool fait = [] {
-        return ::mallopt(M_TOP_PAD, 32 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
-            && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
-    }();
-    (void)fait;
-#endif
-}
-
-} // namespace
-
 FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
 {
-    HeapsByLargeSteps();
+    Heaps::GrowByLargeSteps();
     FichsASignaler signales;
     QStringList &ilisibles = signales.illisibles;
     const QString dossier = avecSlash(dossBdD);
@@ -587,7 +670,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     // run in parts over contiguous runs of the folder's files.
     const DossOuvert dosChiAff(QFile::encodeName(dossier + DbNames::DossChiAff), true);
     NomsSysteme bruts, chiAff;
-    QSet<QByteArrayView> fichsChiAff;
+    QHash<QByteArrayView, qsizetype> fichsChiAff;
     Parts::Run(2, [&](int k) {
         if (k == 0) {
             bruts = fichiersReguliers(dos);
@@ -596,7 +679,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
         chiAff = fichiersReguliers(dosChiAff);
         fichsChiAff.reserve(chiAff.size());
         for (qsizetype i = 0; i < chiAff.size(); ++i)
-            fichsChiAff.insert(chiAff.vue(i));
+            fichsChiAff.insert(chiAff.vue(i), i);
     });
 
     const int nbLots = Parts::Count(bruts.size(), kFichsParLotMin, Parts::Cores());
@@ -632,7 +715,8 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     reserverIndex(bd.Fiches, base + n);
     bd.Fiches.resize(base + n);
     Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
-    const Contexte ctx{dos, dosChiAff, fichsChiAff, bruts, doubles.constData()};
+    std::vector<quint8> prisesChiAff(std::size_t(chiAff.size()), 0);
+    const Contexte ctx{dos, dosChiAff, fichsChiAff, prisesChiAff.data(), bruts, doubles.constData()};
     std::vector<Tranche> tranches(std::size_t((n + kFichsParTranche - 1) / kFichsParTranche));
     std::atomic<qsizetype> suivante{0};
     Parts::Run(nbLots, [&](int) { lireTranches(ctx, dest, lots, tranches, n, suivante); });
@@ -677,6 +761,35 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
                 bd.Fiches[j++] = std::move(bd.Fiches[base + i]);
         bd.Fiches.resize(j);
     }
+
+    // What a stopped write left: turnover files under a second name, temporary files. The
+    // records already in the index before this load have their tables too.
+    for (qsizetype i = 0; i < base; ++i) {
+        const auto pris = fichsChiAff.constFind(nomChiAff(bd.Fiches.at(i)));
+        if (pris != fichsChiAff.constEnd() && !bd.Fiches.at(i).NomFichDisque.isEmpty())
+            prisesChiAff[std::size_t(*pris)] = 1;
+    }
+    QList<QByteArray> orphelins, tempsChiAff, tempsBdD;
+    for (qsizetype i = 0; i < chiAff.size(); ++i) {
+        const QByteArrayView v = chiAff.vue(i);
+        if (v.startsWith('.') && TempFiles::IsName(v))
+            tempsChiAff.append(v.toByteArray());
+        else if (!prisesChiAff[std::size_t(i)] && v.size() > kSuffixeChiAff.size() && v.endsWith(kSuffixeChiAff))
+            orphelins.append(v.toByteArray());
+    }
+    if (!orphelins.isEmpty())
+        rangerChiAff(bd, dossier, dosChiAff, orphelins, tempsChiAff, fichsChiAff);
+    if (!tempsChiAff.isEmpty())
+        TempFiles::RemoveAbandoned(dosChiAff.fd(), tempsChiAff);
+    for (qsizetype i = 0; i < bruts.size(); ++i) {
+        const QByteArrayView v = bruts.vue(i);
+        if (v.startsWith('.') && TempFiles::IsName(v))
+            tempsBdD.append(v.toByteArray());
+    }
+    if (!tempsBdD.isEmpty())
+        TempFiles::RemoveAbandoned(dos.fd(), tempsBdD);
+    // The list files' folder is written the same way.
+    TempFiles::RemoveAbandoned(dossier + DbNames::DossParametres);
     return signales;
 }
 namespace {

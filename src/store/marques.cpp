@@ -3,6 +3,8 @@
 #include "common/dbnames.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
+#include "common/textclean.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 
@@ -100,42 +102,16 @@ bool LireMarques(BaseDonnees &bd, const QString &dossBdD)
 
 namespace Store {
 
-namespace {
-
-// The first n code points of t (a surrogate pair is never cut in two).
-QString CoupeCodePoints(const QString &t, int n)
+bool CheminMarqueValide(QStringView chemin)
 {
-    qsizetype i = 0;
-    for (int k = 0; k < n && i < t.size(); ++k)
-        i += (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) ? 2 : 1;
-    return t.left(i);
+    return !chemin.contains(u'\r') && !chemin.contains(u'\n') && !chemin.contains(SepInLigne);
 }
-
-QString SansBlancsAuxBouts(QString t)
-{
-    while (t.startsWith(u' '))
-        t.remove(0, 1);
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
-}
-
-} // namespace
 
 QString NettoieNomMarque(const QString &saisie, const App &app)
 {
-    QString t;
-    t.reserve(saisie.size());
-    for (const QChar c : saisie) {
-        if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar(0))
-            continue;
-        if (c == u' ' && t.endsWith(u' '))
-            continue;
-        t.append(c);
-    }
-    t = SansBlancsAuxBouts(t);
-    t = SansBlancsAuxBouts(CoupeCodePoints(t, LongMaxNomMarque));
-    return app.PurgeSep(t, true, false);
+    return app.PurgeSep(Fncts::PurgeTexte(saisie, LongMaxNomMarque, QStringLiteral("\t"),
+                                          QStringLiteral(" "), true, true),
+                        true, false);
 }
 
 QString LigneMarque(bool base, const QString &nom, const QString &chemin, const QString &libelleBase)
@@ -214,7 +190,7 @@ QString MessageMarquesNonRemplacees(const QString &chemin)
         .arg(chemin);
 }
 
-SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const App &app, bool playSound)
+SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &app, bool playSound)
 {
     if (bd.MarquesIllisibles) {
         const QString chemin = Fncts::ChildPath(Fncts::ChildPath(app.DossBdD, DbNames::DossParametres),
@@ -225,7 +201,16 @@ SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const 
     }
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichMarques, QString(), true, playSound);
-    return r == SauvResult::NotWritten ? SauvMarques::NotWritten : SauvMarques::Written;
+    bd.MarquesEcritureEchouee = r == SauvResult::NotWritten;
+    return bd.MarquesEcritureEchouee ? SauvMarques::NotWritten : SauvMarques::Written;
+}
+
+SauvMarques ResauverListeMarques(BaseDonnees &bd, const App &app)
+{
+    if (!bd.MarquesEcritureEchouee)
+        return SauvMarques::Written;
+    return SauvListeMarques(bd, TexteListeMarques(bd.TabMarques, bd.TabMarqFich, Localisation::Txt_MarqueBase()), app,
+                            false);
 }
 
 QString TexteMarquesFiche(const QStringList &tabMarqSel)

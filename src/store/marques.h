@@ -52,6 +52,11 @@ inline constexpr int LongMaxNomMarque = 60;
 // Joins the names of a record's brands text.
 inline constexpr QStringView SepMarques = u"    ";
 
+// Whether the brand list file can hold chemin as a brand's access file. Its lines end with a
+// line end and its fields are joined by SepInLigne: a path holding either (a folder so named)
+// would cut the brand's line, giving a phantom brand and a path cut short.
+bool CheminMarqueValide(QStringView chemin);
+
 // A typed or pasted brand name made fit for the list, in this order: CR, LF, TAB and NUL
 // deleted; runs of blanks made one blank and the blank at either end cut; cut to
 // LongMaxNomMarque code points; a blank left at either end by that cut removed; runs of 14 "="
@@ -120,8 +125,13 @@ enum class SauvMarques {
 
 // Writes the brand list text (TexteListeMarques) to "ListeMarques.txt" in "@@_Parametres" of the
 // database folder, made when missing, through App::SauvTxt (messages on; the sound "Msg" with
-// playSound). Main thread (it may show messages).
-SauvMarques SauvListeMarques(const BaseDonnees &bd, const QString &texte, const App &app, bool playSound);
+// playSound). A failed write sets bd.MarquesEcritureEchouee, a write clears it. Main thread (it
+// may show messages).
+SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &app, bool playSound);
+
+// Writes the brand list file again from bd's lists when its last write failed
+// (bd.MarquesEcritureEchouee), as the quit does; Written when there was nothing to write.
+SauvMarques ResauverListeMarques(BaseDonnees &bd, const App &app);
 
 // The message telling that the brand list file, unread at the load, was not replaced.
 QString MessageMarquesNonRemplacees(const QString &chemin);

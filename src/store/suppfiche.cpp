@@ -5,7 +5,9 @@
 #include "common/disposal.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/safewriter.h"
 #include "common/localisation.h"
+#include "common/writesteps.h"
 #include "store/rows.h"
 
 #include <QFile>
@@ -223,6 +225,10 @@ DossiersSupp::DossiersSupp(const App &app)
     m_corbeille = app.VrifCreerSsDoss(DbNames::DossFichsSupp, true);
     if (!m_corbeille.isEmpty())
         m_fdCorbeille = ouvrirDossier(m_corbeille);
+    // A copy into the trash on a file system without unnamed files is made under a temporary
+    // name: what a stopped run left so is removed now.
+    if (m_fdCorbeille >= 0)
+        TempFiles::RemoveAbandoned(m_fdCorbeille);
     const QString dossCA = Fncts::ChildPath(m_bdd, DbNames::DossChiAff);
     if (Fncts::DossPasPack_f(dossCA)) {
         m_dossCA = dossCA;
@@ -298,6 +304,31 @@ DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QStrin
                    && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest)
                ? Issue::Fait
                : Issue::Echec;
+}
+
+DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers, const QString &nomDest) const
+{
+    const int fdDe_ = fdDe(de), fdVers = fdDe(vers);
+    if (fdDe_ < 0 || !Fncts::IsPlainFileName(nom))
+        return Issue::Absent;
+    if (fdVers < 0 || !Fncts::IsPlainFileName(nomDest))
+        return Issue::Echec;
+    switch (SafeWriter().SecondName(fdDe_, QFile::encodeName(nom), fdVers, QFile::encodeName(nomDest))) {
+    case 0:
+        return Issue::Fait;
+    case ENOENT:
+        return existeDans(fdDe_, QFile::encodeName(nom).constData()) ? Issue::Echec : Issue::Absent;
+    case EEXIST:
+        return Issue::Pris;
+    default:
+        return Issue::Echec;
+    }
+}
+
+bool DossiersSupp::Retirer(Ou ou, const QString &nom) const
+{
+    const int fd = fdDe(ou);
+    return fd >= 0 && Fncts::IsPlainFileName(nom) && ::unlinkat(fd, QFile::encodeName(nom).constData(), 0) == 0;
 }
 
 DateHeure DossiersSupp::Maintenant() const
@@ -383,8 +414,8 @@ QString InsererSuffixe(const QString &nom, const QString &suffixe)
 // The trash names follow one rule: "<name> <stamp>.txt" and "<name>_$ <stamp>.txt" with the first
 // suffix (none, " (2)", " (3)"...) under which both names were free before either file moved.
 // Looking both names up before every move would cost the trash two lookups per record; instead
-// each file is renamed straight away under the name without a suffix, and the search runs only
-// when that name turns out to be taken, which ends in the same names.
+// each file takes the name without a suffix straight away, and the search runs only when that
+// name turns out to be taken, which ends in the same names.
 SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon, const DateHeure &maintenant)
 {
     using Ou = DossiersSupp::Ou;
@@ -403,14 +434,60 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
     const QString destFich = extTxt ? InsererSuffixe(nomFich, u' ' + tampon) : nomFich + u' ' + tampon;
     const QString destCA = InsererSuffixe(nomCA, u' ' + tampon);
 
+    // Without a trash the record file cannot leave: nothing is touched.
+    if (!pourDeBon && !d.AvecCorbeille() && d.Existe(Ou::Bdd, nomFich)) {
+        DireEchec(pourDeBon, nomFich);
+        return SortieFichier::Echec;
+    }
+
+    // 1. The turnover file's second name: where it goes in the trash, or a temporary name.
     QString suffixe;
-    Issue fich = d.Tenter(Ou::Bdd, nomFich, destFich, pourDeBon);
-    const bool fichPris = fich == Issue::Pris && extTxt;
-    if (fichPris) {
-        QStringList voulus{destFich};
-        if (avecCA && d.Existe(Ou::CA, nomCA))
-            voulus << destCA;
-        suffixe = SuffixeLibre(d, voulus);
+    QString secondNom;
+    Issue ca = Issue::Absent;
+    if (avecCA) {
+        if (pourDeBon) {
+            secondNom = QFile::decodeName(TempFiles::Name(QFile::encodeName(nomCA)));
+            ca = d.Lier(Ou::CA, nomCA, Ou::CA, secondNom);
+        } else {
+            ca = d.Lier(Ou::CA, nomCA, Ou::Corbeille, destCA);
+            if (ca == Issue::Pris) {
+                // A record file that is still there takes the same suffix.
+                const bool avecFich = extTxt && d.Existe(Ou::Bdd, nomFich);
+                suffixe = SuffixeLibre(d, avecFich ? QStringList{destFich, destCA} : QStringList{destCA});
+                ca = d.Lier(Ou::CA, nomCA, Ou::Corbeille, InsererSuffixe(destCA, suffixe));
+            }
+            secondNom = InsererSuffixe(destCA, suffixe);
+        }
+        if (ca == Issue::Pris || ca == Issue::Echec) {
+            // The record stays with its table.
+            DireEchec(pourDeBon, nomCA);
+            return SortieFichier::Echec;
+        }
+        if (ca == Issue::Fait)
+            WriteSteps::Reached("table-linked");
+    }
+    const Ou ouSecond = pourDeBon ? Ou::CA : Ou::Corbeille;
+    const auto defaire = [&] {
+        if (ca == Issue::Fait)
+            d.Retirer(ouSecond, secondNom);
+    };
+
+    // 2. The record file.
+    Issue fich = d.Tenter(Ou::Bdd, nomFich, InsererSuffixe(destFich, suffixe), pourDeBon);
+    if (fich == Issue::Pris && extTxt) {
+        // Its stamped name is taken: both files under the first suffix free for both (the
+        // turnover file's name in the trash, taken by itself, is passed over and then moved).
+        const QString autre = SuffixeLibre(d, ca == Issue::Fait ? QStringList{destFich, destCA} : QStringList{destFich});
+        if (ca == Issue::Fait) {
+            const QString nomSuffixe = InsererSuffixe(destCA, autre);
+            if (d.Tenter(Ou::Corbeille, secondNom, nomSuffixe, false) != Issue::Fait) {
+                defaire();
+                DireEchec(pourDeBon, nomCA);
+                return SortieFichier::Echec;
+            }
+            secondNom = nomSuffixe;
+        }
+        suffixe = autre;
         fich = d.Tenter(Ou::Bdd, nomFich, InsererSuffixe(destFich, suffixe), pourDeBon);
     }
 
@@ -418,33 +495,29 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
         // A missing file may mean the whole folder went away since the run began (a disk
         // unplugged): that is told as such and ends the run, as when it was unreachable from the
         // start.
-        if (!(Fncts::PasNil_Existe_Alias(d.Bdd(), true) && Fncts::DossPasPack_f(d.Bdd())))
+        if (!(Fncts::PasNil_Existe_Alias(d.Bdd(), true) && Fncts::DossPasPack_f(d.Bdd()))) {
+            defaire();
             return DireInaccessible(d, f, pourDeBon);
+        }
         // Nothing of this record is left in the folder. A record that was read from a file
         // should have one: tell the user that it could not be found.
         if (!f.NomFichDisque.isEmpty())
             DireEchec(pourDeBon, nomFich);
     } else if (fich != Issue::Fait) {
+        defaire();
         DireEchec(pourDeBon, nomFich);
         return SortieFichier::Echec; // the record stays, and its turnover file with it
     }
-    if (!avecCA)
-        return SortieFichier::Partie;
+    WriteSteps::Reached("record-out");
 
-    Issue ca = d.Tenter(Ou::CA, nomCA, InsererSuffixe(destCA, suffixe), pourDeBon);
-    if (ca == Issue::Pris && !fichPris) {
-        // The record file, when it moved, took its name without a suffix: both now go under the
-        // first suffix free for both. That the record file now holds the name without a suffix
-        // changes nothing to the search, since the turnover file's name of that rank is taken.
-        const bool fichSansSuffixe = fich == Issue::Fait && extTxt;
-        suffixe = SuffixeLibre(d, fichSansSuffixe ? QStringList{destFich, destCA} : QStringList{destCA});
-        if (fichSansSuffixe && !suffixe.isEmpty()
-            && d.Tenter(Ou::Corbeille, destFich, InsererSuffixe(destFich, suffixe), false) != Issue::Fait)
-            suffixe = SuffixeLibre(d, {destCA}); // the record file stays as it went; its turnover file still leaves
-        ca = d.Tenter(Ou::CA, nomCA, InsererSuffixe(destCA, suffixe), pourDeBon);
+    // 3. The turnover file's own name, then its temporary one.
+    if (ca == Issue::Fait) {
+        if (!d.Retirer(Ou::CA, nomCA) && d.Existe(Ou::CA, nomCA))
+            DireEchec(pourDeBon, nomCA);
+        WriteSteps::Reached("table-out");
+        if (pourDeBon)
+            d.Retirer(Ou::CA, secondNom);
     }
-    if (ca == Issue::Pris || ca == Issue::Echec)
-        DireEchec(pourDeBon, nomCA);
     return SortieFichier::Partie;
 }
 

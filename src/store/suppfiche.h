@@ -135,6 +135,13 @@ public:
     // one system call per file.
     Issue Tenter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const;
 
+    // Gives the file nom of folder `de` the second name nomDest in folder `vers`, never replacing
+    // a file (SafeWriter::SecondName: a hard link, or a copy where the file system has none):
+    // Fait, Absent (no such file), Pris (nomDest taken) or Echec.
+    Issue Lier(Ou de, const QString &nom, Ou vers, const QString &nomDest) const;
+    // Removes the name nom from that folder; true when it is gone.
+    bool Retirer(Ou ou, const QString &nom) const;
+
     // DateHeure::Maintenant(), read from the system clock for every file but made again only
     // when the clock's second has changed: making the local time costs about 3 µs, a fifth of a
     // file's rename.
@@ -159,10 +166,16 @@ private:
 };
 
 // Moves record f's file (the name it was read from) and its turnover file ("@@_ChiAff", record
-// name + "_$.txt") into "@@_FichsSupp" as "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", each
-// with one rename that never replaces a file (a name already taken in "@@_FichsSupp" gets
-// " (2)", " (3)"... before ".txt", the same for both files); or, with pourDeBon, deletes them.
-// "@@_FichsSupp" is created when missing, also for a deletion for good.
+// name + "_$.txt") into "@@_FichsSupp" as "<name> <stamp>.txt" and "<name>_$ <stamp>.txt", never
+// replacing a file (a name already taken in "@@_FichsSupp" gets " (2)", " (3)"... before ".txt",
+// the same for both files); or, with pourDeBon, deletes them. "@@_FichsSupp" is created when
+// missing, also for a deletion for good.
+// The two files leave together, so that wherever the program stops the next load finds the
+// record with its table or neither: the turnover file first gets its name in the trash (or, for
+// good, a temporary name beside it) as a second name, then the record file leaves, then the
+// turnover file's own name is removed (and the temporary one). A stop in between leaves a
+// second name that the next load removes (Store::LireTsFichs). A turnover file that cannot get
+// its second name keeps the record from leaving: both stay, and the user is told.
 // An unreachable database folder is told (the message names it) and nothing is touched.
 // Every failure is told to the user (one beep and one message per file). A record file that is
 // already missing counts as gone (told, unless the record was never written). When the record

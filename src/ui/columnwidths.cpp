@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace ColumnWidths {
 
@@ -97,10 +98,19 @@ public:
         });
     }
 
-    void setText(const QString &text)
+    void setText(const QString &text, const QString &asGiven)
     {
         m_text = text;
+        m_given = asGiven;
         apply();
+    }
+
+    // The text last applied, while no column was resized by hand since; else nothing.
+    std::optional<QString> applied() const
+    {
+        if (m_text.isEmpty())
+            return std::nullopt;
+        return m_given;
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -137,6 +147,7 @@ private:
 
     QPointer<QHeaderView> m_header;
     QString m_text;
+    QString m_given; // the text exactly as the caller applied it
     bool m_applying = false;
     bool m_userDrag = false;
     const QObject *m_headerObject;
@@ -157,11 +168,35 @@ void Apply(QHeaderView *header, const QString &text)
     }
     // A text that is only empty would hand every column "1*": that is what an empty saved text
     // should mean, so keep it, but remember something non-empty so resizes still follow.
-    keeper->setText(text.isEmpty() ? QStringLiteral("*") : text);
+    keeper->setText(text.isEmpty() ? QStringLiteral("*") : text, text);
 }
 
 QString Current(const QHeaderView *header)
 {
+    const auto *keeper = header ? header->findChild<Keeper *>(QStringLiteral("ColumnWidthsKeeper"),
+                                                             Qt::FindDirectChildrenOnly)
+                                : nullptr;
+    const std::optional<QString> applied = keeper ? keeper->applied() : std::nullopt;
+    if (applied && !applied->isEmpty()) {
+        // Nobody resized a column: what was applied still holds, star columns included, one
+        // entry per column; a column hidden since counts as hidden.
+        const QStringList parts = applied->split(QLatin1Char(','));
+        const QList<Entry> entries = Parse(*applied, header->count());
+        QStringList out;
+        out.reserve(entries.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            const Entry &e = entries.at(i);
+            if (header->isSectionHidden(i) || e.hidden())
+                out.append(QStringLiteral("0"));
+            else if (!e.star)
+                out.append(QString::number(e.value));
+            else if (i < parts.size() && parts.at(i).trimmed() == QLatin1String("*"))
+                out.append(QStringLiteral("*"));
+            else
+                out.append(QString::number(e.value) + QLatin1Char('*'));
+        }
+        return out.join(QLatin1Char(','));
+    }
     QList<int> widths;
     if (header) {
         for (int i = 0; i < header->count(); ++i)

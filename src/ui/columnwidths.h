@@ -38,7 +38,10 @@ QString ToText(const QList<int> &widths);
 // header's width; a resize by hand fixes every width as it then is.
 void Apply(QHeaderView *header, const QString &text);
 
-// The header's present widths as text (hidden sections give 0), for saving.
+// The widths to save: while no column was resized by hand since the last Apply, the text that
+// was applied ("22,*,2*,0,0" stays so, one entry per column, hidden columns "0"), not the pixels
+// the star columns happen to have; once the user resized a column, the header's present widths
+// in pixels (hidden sections give 0). An empty text applied gives the present widths.
 QString Current(const QHeaderView *header);
 
 } // namespace ColumnWidths

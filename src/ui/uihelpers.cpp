@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QSlider>
 #include <QWidget>
@@ -36,6 +38,36 @@ qint64 ElapsedMs()
 }
 
 qint64 Ticks() { return ElapsedMs() * 60 / 1000; }
+
+int HauteurBarreMenus(const QMainWindow *window, int largeur)
+{
+    // Qt's layouts give their menu bar this height above the rest. A bar not shown yet counts
+    // as it will be once the window shows; one hidden on purpose, or shown by the desktop
+    // outside the window, takes no room.
+    const QWidget *barre = window ? window->menuWidget() : nullptr;
+    if (!barre || barre->isWindow() || (barre->isHidden() && barre->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        return 0;
+    if (const auto *mb = qobject_cast<const QMenuBar *>(barre); mb && mb->isNativeMenuBar())
+        return 0;
+    int h = barre->heightForWidth(std::max(largeur, barre->minimumWidth()));
+    if (h < 0)
+        h = barre->sizeHint().height();
+    // A menu bar never shrinks below its size hint (its size policy has no shrink flag).
+    const int mini = barre->minimumHeight() > 0
+                         ? barre->minimumHeight()
+                         : std::max(barre->sizeHint().height(), barre->minimumSizeHint().height());
+    return std::clamp(h, std::min(mini, barre->maximumHeight()), barre->maximumHeight());
+}
+
+QSize TailleFenetrePour(const QMainWindow *window, QSize contenu)
+{
+    return {contenu.width(), contenu.height() + HauteurBarreMenus(window, contenu.width())};
+}
+
+QSize TailleContenuPour(const QMainWindow *window, QSize fenetre)
+{
+    return {fenetre.width(), fenetre.height() - HauteurBarreMenus(window, fenetre.width())};
+}
 
 void ExecWaitLoop(QEventLoop &loop, bool userInput)
 {

@@ -8,6 +8,8 @@
 
 class QAbstractItemView;
 class QEventLoop;
+class QMainWindow;
+class QSize;
 class QWidget;
 
 namespace Ui {
@@ -21,6 +23,15 @@ qint64 Ticks();
 // (parented dialogs included). Qt's own top-level helpers (tool tips, pop-up menus, the lists of
 // combo boxes and completers, rubber bands) are of other window types and are not windows here.
 bool IsAppWindow(const QWidget *w);
+
+// A window with a menu bar inside it: the height Qt's layout gives the bar above the content
+// at the given width (0 without a bar, or with one hidden on purpose or shown by the desktop
+// outside the window), and the window's size that gives its content the size `contenu`, and
+// back. They hold before the window is first shown as well, when its layout has not made room
+// for the bar yet. A window's saved size is its content's.
+int HauteurBarreMenus(const QMainWindow *window, int largeur);
+QSize TailleFenetrePour(const QMainWindow *window, QSize contenu);
+QSize TailleContenuPour(const QMainWindow *window, QSize fenetre);
 
 // Every local wait of the main thread (a sound's end, Fncts::Pause): turns loop until it quits,
 // painting, firing timers and serving the workers' requests, with the commands refused

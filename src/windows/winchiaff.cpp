@@ -535,6 +535,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
     TitreFiche();
 
     Store::ChargementChiAff ch = Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
+    m_texteMontre = ch.Texte;
     m_modele->SetTable(std::move(ch.Table));
 
     // A number outside the index (a new record, or the middle of a deletion) has no table to
@@ -548,6 +549,14 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
     if (ch.AnneesRecentes) {
         Fncts::Beep();
         Fncts::MyDialogBox(Localisation::Txt_ChiAffRecents(), QString(), Localisation::Btn_Ok());
+    }
+    if (ch.AnneesAnciennes) {
+        // The table keeps its designation and NbColMaxChiAff - 1 years, back to this one.
+        const QString t = Localisation::Txt_ChiAffAnciens();
+        const QString plusAncienne = QString::number(app.AnneeCour - (Store::NbColMaxChiAff - 2));
+        Fncts::Beep();
+        Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + plusAncienne + Fncts::FracTexte(t, 2), QString(),
+                           Localisation::Btn_Ok());
     }
 
     app.LargeColListChiAff = LargeursChargement(app.LargeColListChiAff, DefLargeColListChiAff,
@@ -598,7 +607,7 @@ void WinChiAff::FermChiAff()
     Fiche *f = FicheMontree();
     const Store::SauvChiAff s =
         Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff) : QStringView(), f != nullptr,
-                                app.PosTotChiAff, app.MasqValNul);
+                                app.PosTotChiAff, app.MasqValNul, m_texteMontre);
     // The decision left the header's count of rows above the total row in LignDuTotal: the
     // total row is looked for again by the next operation that needs it.
     Table().LignDuTotal = -1;
@@ -624,6 +633,7 @@ void WinChiAff::FermChiAff()
     }
     const int no = Session::Instance().Bd().NoFiche;
     f->CP_ChiAff = s.Texte;
+    m_texteMontre = s.Texte;
     Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
     if (Lien().majLigneListe)
         Lien().majLigneListe(no);

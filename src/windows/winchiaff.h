@@ -247,6 +247,9 @@ private:
     // The record whose table is shown, when it is one of the index; else null.
     Fiche *FicheMontree() const;
     bool m_sansQuestion = false; // the session ends: the close is never refused
+    // The text the table gave when it was shown or last stored: a table that still gives it is
+    // not saved (Store::DecideSauvChiAff).
+    QString m_texteMontre;
 
     static WinChiAff *s_instance;
     Ui::EdgeLockLayout *m_disposition = nullptr;

@@ -24,8 +24,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 namespace EventsWindow {
@@ -217,24 +215,16 @@ qsizetype NbEvnts(const BaseDonnees &bd)
 
 } // namespace
 
-// A rebuild prepared on a worker. The worker reads shared copies of the index and the event
-// lists (nothing copied: the commands are off, so nothing writes them meanwhile) and makes the
-// rows sorted as the list sorts them; it holds the mutex for its whole work and lets it go
-// before it wakes the window with a queued call that carries no data, so the hand-over is the
-// mutex's, which ThreadSanitizer sees, and the window never waits on it.
-struct WinEvnts::ListeEnFond
+// What a rebuild prepared on a worker reads: shared copies of the index and the event lists
+// (nothing copied: the commands are off, so nothing writes them meanwhile), the day and the
+// date format, and the list's sort.
+struct WinEvnts::ListeLue
 {
-    std::mutex m;
-    std::thread worker;
     BaseDonnees bd;
     DateHeure jour;
     int noFormDate = 0;
     int colonne = -1;
     bool croissant = true;
-    bool jobAvant = false; // the commands were already held off by a job
-    bool scroll = true;
-    int garde = 0;
-    Store::ListeLignEvnts res;
 };
 
 WinEvnts &WinEvnts::Instance()
@@ -270,11 +260,11 @@ WinEvnts::WinEvnts()
 
 WinEvnts::~WinEvnts()
 {
-    // A rebuild still being prepared only reads its own copies: waited for, its rows dropped,
-    // and the commands it held off given back.
-    if (const std::shared_ptr<ListeEnFond> fs = std::exchange(m_enFond, {})) {
-        fs->worker.join();
-        if (!fs->jobAvant)
+    // A rebuild still being prepared only reads its own copies: dropped, and the commands it
+    // held off given back.
+    if (m_reconstruction.running()) {
+        m_reconstruction.cancel();
+        if (!m_jobAvantReconstruction)
             Fncts::SetJobRunning(false);
     }
     if (s_instance == this)
@@ -472,11 +462,10 @@ int WinEvnts::ListCount() const
 
 void WinEvnts::FaireListeEvnts(bool scrollToToday)
 {
-    if (m_enFond) {
+    if (m_reconstruction.running()) {
         // A rebuild is being prepared from the lists as they still are: the latest way of
         // showing it wins.
-        const std::lock_guard<std::mutex> l(m_enFond->m);
-        m_enFond->scroll = scrollToToday;
+        m_scrollApresReconstruction = scrollToToday;
         return;
     }
     const BaseDonnees &bd = Bd();
@@ -510,69 +499,59 @@ void WinEvnts::FinirListeEvnts(bool scrollToToday, int garde)
 
 void WinEvnts::PreparerListeEvnts(bool scrollToToday)
 {
-    auto fs = std::make_shared<ListeEnFond>();
-    {
-        const std::lock_guard<std::mutex> l(fs->m);
-        fs->bd = Bd();
-        fs->jour = DateHeure::Maintenant();
-        fs->noFormDate = theApp().NoFormDate;
-        fs->colonne = m_modele->sortColumn();
-        fs->croissant = m_modele->sortOrder() == Qt::AscendingOrder;
-        fs->jobAvant = Fncts::JobRunning();
-        fs->scroll = scrollToToday;
-        fs->garde = std::max(0, ListboxEvnt->ScrollPosition());
-    }
     MemTxtCell = QStringLiteral("\r");
-    m_enFond = fs;
+    m_scrollApresReconstruction = scrollToToday;
+    m_jobAvantReconstruction = Fncts::JobRunning();
+    const int garde = std::max(0, ListboxEvnt->ScrollPosition());
+    m_reconstruction.start({
+        .inputs = {Bd(), DateHeure::Maintenant(), theApp().NoFormDate, m_modele->sortColumn(),
+                   m_modele->sortOrder() == Qt::AscendingOrder},
+        .work =
+            [](const ListeLue &l, std::stop_token) {
+                Store::ListeLignEvnts res = Store::FaireLignesEvnts(l.bd, l.jour, l.noFormDate);
+                if (l.colonne >= 0 && l.colonne < EvntListModel::NbColonnes)
+                    Store::TrierLignesEvnts(res.Lignes, l.colonne, l.croissant);
+                return res;
+            },
+        // The rows hold for the lists they were made from, sorted as the list sorts now.
+        .unchanged =
+            [this](const ListeLue &l) {
+                const BaseDonnees &bd = Bd();
+                return bd.Fiches.isSharedWith(l.bd.Fiches) && bd.TabDateNaiss.isSharedWith(l.bd.TabDateNaiss)
+                       && bd.TbEvntChM.isSharedWith(l.bd.TbEvntChM) && bd.TbEvntDate.isSharedWith(l.bd.TbEvntDate)
+                       && bd.TbEvntTxt.isSharedWith(l.bd.TbEvntTxt) && bd.TbEvntNoF.isSharedWith(l.bd.TbEvntNoF)
+                       && m_modele->sortColumn() == l.colonne
+                       && (m_modele->sortOrder() == Qt::AscendingOrder) == l.croissant;
+            },
+        .deliver = [this, garde](ListeLue &&l, Store::ListeLignEvnts &&res) {
+            // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
+            Disposal::Later(std::move(l.bd));
+            InstallerListeEvnts(std::move(res), garde);
+        },
+        // The lists or the sort changed meanwhile: the rows are built again here.
+        .stale = [this](ListeLue &&l) {
+            Disposal::Later(std::move(l.bd));
+            FinReconstruction();
+            RemplirListeEvnts(m_scrollApresReconstruction);
+        },
+    });
     Fncts::SetJobRunning(true);
     appeler(Lien.enableMenuBoutons);
-
-    // The window outlives the worker: its destructor joins it.
-    ListeEnFond *p = fs.get();
-    fs->worker = std::thread([p, fenetre = this] {
-        {
-            const std::lock_guard<std::mutex> l(p->m);
-            p->res = Store::FaireLignesEvnts(p->bd, p->jour, p->noFormDate);
-            if (p->colonne >= 0 && p->colonne < EvntListModel::NbColonnes)
-                Store::TrierLignesEvnts(p->res.Lignes, p->colonne, p->croissant);
-        }
-        QMetaObject::invokeMethod(fenetre, "InstallerListeEvnts", Qt::QueuedConnection);
-    });
 }
 
-void WinEvnts::InstallerListeEvnts()
+void WinEvnts::FinReconstruction()
 {
-    const std::shared_ptr<ListeEnFond> fs = std::exchange(m_enFond, {});
-    if (!fs)
-        return;
-    fs->worker.join();
-    std::unique_lock<std::mutex> l(fs->m);
-    if (!fs->jobAvant)
+    if (!m_jobAvantReconstruction)
         Fncts::SetJobRunning(false);
-    // The rows hold for the lists they were made from, sorted as the list sorts now.
-    const BaseDonnees &bd = Bd();
-    const bool valables = bd.Fiches.isSharedWith(fs->bd.Fiches) && bd.TabDateNaiss.isSharedWith(fs->bd.TabDateNaiss)
-                          && bd.TbEvntChM.isSharedWith(fs->bd.TbEvntChM) && bd.TbEvntDate.isSharedWith(fs->bd.TbEvntDate)
-                          && bd.TbEvntTxt.isSharedWith(fs->bd.TbEvntTxt) && bd.TbEvntNoF.isSharedWith(fs->bd.TbEvntNoF)
-                          && m_modele->sortColumn() == fs->colonne
-                          && (m_modele->sortOrder() == Qt::AscendingOrder) == fs->croissant;
-    // The copies may be the last owners of lists replaced meanwhile: freed away from the window.
-    Disposal::Later(std::exchange(fs->bd, {}));
-    if (!valables) {
-        Disposal::Later(std::exchange(fs->res, {}));
-        l.unlock();
-        RemplirListeEvnts(fs->scroll);
-        return;
-    }
-    QList<Store::LignEvnt> lignes = std::exchange(fs->res.Lignes, {});
-    const QStringList erreurs = std::exchange(fs->res.Erreurs, {});
-    const bool scroll = fs->scroll;
-    const int garde = fs->garde;
-    l.unlock();
-    for (const QString &err : erreurs)
+}
+
+void WinEvnts::InstallerListeEvnts(Store::ListeLignEvnts &&res, int garde)
+{
+    FinReconstruction();
+    for (const QString &err : std::as_const(res.Erreurs))
         Fncts::MsgBox(err);
-    Disposal::Later(m_modele->echangerLignes(std::move(lignes)));
-    FinirListeEvnts(scroll, garde);
+    Disposal::Later(m_modele->echangerLignes(std::exchange(res.Lignes, {})));
+    FinirListeEvnts(m_scrollApresReconstruction, garde);
 }
 
 QString WinEvnts::ScrollAujDhui(bool scroll)

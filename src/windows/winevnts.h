@@ -15,6 +15,7 @@
 // (tests install their own). Main thread.
 
 #include "common/settings.h"
+#include "session/backgroundtask.h"
 #include "session/evntlistmodel.h"
 #include "store/evntsrows.h"
 
@@ -150,7 +151,7 @@ public:
     // then); the window's opening always builds them at once.
     void FaireListeEvnts(bool scrollToToday);
     static inline int SeuilEnFond = 20'000;
-    bool ReconstructionEnCours() const { return m_enFond != nullptr; }
+    bool ReconstructionEnCours() const { return m_reconstruction.running(); }
     // The today line's date key ("" when the list has none); with scroll, the today line is
     // brought in as the third row from the top.
     QString ScrollAujDhui(bool scroll);
@@ -192,9 +193,12 @@ private:
     WinEvnts();
     // The rebuild on this thread.
     void RemplirListeEvnts(bool scrollToToday);
-    // The rebuild prepared on a worker, and its result put in place (woken by the worker).
+    // The rebuild prepared on a worker, and its rows put in place.
     void PreparerListeEvnts(bool scrollToToday);
-    Q_INVOKABLE void InstallerListeEvnts();
+    struct ListeLue;
+    void InstallerListeEvnts(Store::ListeLignEvnts &&res, int garde);
+    // The commands held off by a rebuild on a worker given back.
+    void FinReconstruction();
     // The selection, the enabling and the scroll, once a rebuild's rows are in.
     void FinirListeEvnts(bool scrollToToday, int garde);
     void CreateControls();
@@ -214,8 +218,12 @@ private:
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
     bool m_sansQuestion = false;
-    struct ListeEnFond;
-    std::shared_ptr<ListeEnFond> m_enFond;
+    // The rebuild prepared on a worker: the lists it reads, the rows it makes; how to show them
+    // once they are in (the latest way asked wins), and whether the commands were already held
+    // off by a job when it started.
+    BackgroundTask<ListeLue, Store::ListeLignEvnts> m_reconstruction;
+    bool m_scrollApresReconstruction = true;
+    bool m_jobAvantReconstruction = false;
 };
 
 // The events window's links to the main window, its hooks in the main window (open, close, bring

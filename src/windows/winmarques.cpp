@@ -471,7 +471,13 @@ void WinMarques::ListboxMarques_CellClick(int row, int column, Qt::KeyboardModif
     }
     const QString depart = TabTpMarqFich.at(k).isEmpty() ? TpDerElt : TabTpMarqFich.at(k);
     const QString f = Fncts::MyDialogLoad(depart, Txt_SelectFichier(), FileTypes::QueText().NameFilter(), this);
-    if (!f.isEmpty()) {
+    if (!f.isEmpty() && !Store::CheminMarqueValide(f)) {
+        // The brand list file could not hold it: the row keeps its file.
+        const QString t = Localisation::Txt_CheminMarqueRefuse();
+        Fncts::Beep();
+        Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + f + Fncts::FracTexte(t, 2), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 1);
+    } else if (!f.isEmpty()) {
         TpDerElt = Fncts::MemeItem(f);
         TabTpMarqFich[k] = Fncts::MemeItem(f);
         item->setText(ColChemin, Fncts::AbsPath_f(f, true));
@@ -561,11 +567,11 @@ void WinMarques::PushButtValFerme_Action()
         m_interne = false;
     }
     TabMarqSel = ok.v.TabMarqSel;
-    if (ok.changed) {
-        if (FairePopMarques)
-            FairePopMarques(QString());
+    if (ok.changed && FairePopMarques)
+        FairePopMarques(QString());
+    // A list whose last write failed is written again, changed or not.
+    if (ok.changed || session.Bd().MarquesEcritureEchouee)
         Store::SauvListeMarques(session.Bd(), ok.v.texte, app, true);
-    }
     FermeFentr(QDialog::Accepted);
 }
 

@@ -42,15 +42,6 @@ protected:
         WinMainTest::TearDown();
     }
 
-    int No(const QString &nom) const
-    {
-        const BaseDonnees &bd = m_win->Bd();
-        for (int i = 0; i < bd.Fiches.size(); ++i)
-            if (bd.Fiches.at(i).CP_NomFich == nom)
-                return i;
-        return -1;
-    }
-    int Ligne(const QString &nom) { return m_win->ChLignListBoxCP(No(nom), false); }
     QString NomMontre() const
     {
         const WinFiche *f = WinFiche::Existing();

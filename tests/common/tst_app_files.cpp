@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -378,20 +379,15 @@ void fillLeaving(const QString &filler, qint64 keepFree)
 
 TEST(SauvTxtDiskFullChild, DISABLED_InPrivateMount)
 {
-    QTemporaryDir mountPoint;
-    ASSERT_TRUE(mountPoint.isValid());
-    const QByteArray mp = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
-        std::printf("CHILD-CANNOT-MOUNT\n");
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
         GTEST_SKIP();
-    }
-    struct Unmount { QByteArray p; ~Unmount() { ::umount2(p.constData(), MNT_DETACH); } } unmount{mp};
-    const QString dir = mountPoint.path() + u'/';
+    const QString dir = tmpfs.Dossier();
     testsupport::resetFakeUi();
 
     const QByteArray old = QByteArray(3000, 'o') + "\r\n";
-    // Larger than the free space, one write larger than QSaveFile's buffer (the write fails), and
-    // one under 16 KB (only the flush meets the full disk: Qt 6.4's commit() alone misses it).
+    // Larger than the free space, one write larger than 16 KB, and one under it: both meet the
+    // full disk, whatever buffering the writer does.
     for (const int size : {30000, 10000}) {
         writeBytes(dir + "Acme.txt", old);
         fillLeaving(dir + "filler", 4096);
@@ -555,6 +551,15 @@ TEST(SauvTxtKill, KilledWriterLeavesOneWholeVersion)
 
         const QByteArray now = readBytes(dir + "Acme.txt");
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+        // Between the new file's temporary name and its rename a kill leaves that name: it is
+        // the dead writer's, and the next load or batch removes it.
+        for (const QString &e : entries(dir))
+            EXPECT_TRUE(e == QLatin1String("Acme.txt") || TempFiles::IsName(QFile::encodeName(e)))
+                << "round " << round << ": " << e.toStdString();
+        const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        TempFiles::RemoveAbandoned(fd);
+        ::close(fd);
         EXPECT_EQ(entries(dir), QStringList{"Acme.txt"}) << "round " << round;
     }
 }
@@ -586,40 +591,119 @@ TEST_F(AppFiles, VrifCreerSsDossGivesOrMakesTheSubFolder)
     EXPECT_EQ(entries(dir), QStringList{"db"}) << "nothing made outside the database folder";
 }
 
-TEST_F(AppFiles, RenomFichCAFollowsTheRecordsName)
+// ---- a record renamed with its turnover file -----------------------------------------------------
+
+TEST_F(AppFiles, RenomFicheTakesTheTurnoverFileAlong)
 {
     const QString db = at("db/");
-    QDir(dir).mkpath("db/@@_ChiAff");
-    theApp().DossBdD = db;
     const QString ca = db + "@@_ChiAff/";
+    ASSERT_TRUE(QDir(dir).mkpath("db/@@_ChiAff"));
+    const auto preparer = [&] {
+        for (const QString &f : entries(db))
+            QFile::remove(db + f);
+        for (const QString &f : entries(ca))
+            QFile::remove(ca + f);
+        writeBytes(db + "Acme.txt", "record\r\n");
+        writeBytes(ca + "Acme_$.txt", "2024-0\r\n");
+        testsupport::resetFakeUi();
+    };
+    const struct {
+        const char *what;
+        QString newName, caNewName;
+        bool withCA;
+        QStringList records, tables;
+    } cases[] = {
+        {"another name", "Bcme.txt", "Bcme_$.txt", true, {"Bcme.txt"}, {"Bcme_$.txt"}},
+        {"letter case only", "ACME.txt", "ACME_$.txt", true, {"ACME.txt"}, {"ACME_$.txt"}},
+        {"a turnover file that is another record's stays", "Bcme.txt", "Bcme_$.txt", false, {"Bcme.txt"}, {"Acme_$.txt"}},
+    };
+    for (const auto &c : cases) {
+        preparer();
+        const SyncRecordingWriter w;
+        EXPECT_TRUE(theApp().RenomFiche(w, db, "Acme.txt", c.newName, c.withCA ? "Acme_$.txt" : "", c.caNewName, true)) << c.what;
+        QStringList records = entries(db);
+        records.removeAll("@@_ChiAff");
+        EXPECT_EQ(records, c.records) << c.what;
+        EXPECT_EQ(entries(ca), c.tables) << c.what;
+        EXPECT_EQ(readBytes(ca + c.tables.first()), QByteArray("2024-0\r\n")) << c.what;
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty()) << c.what;
+        // Each step's folder synced before the next: the table's, the record's, the table's.
+        const QStringList synced = w.Synced();
+        if (c.withCA) {
+            ASSERT_EQ(synced.size(), 3) << c.what;
+            EXPECT_TRUE(Fncts::SamePath(synced.at(0), ca) && Fncts::SamePath(synced.at(1), db)
+                        && Fncts::SamePath(synced.at(2), ca))
+                << synced.join(u' ').toStdString();
+        }
+    }
 
-    // No turnover file: nothing happens, nothing is said.
-    theApp().RenomFichCA("Acme_$.txt", "Bcme_$.txt");
+    // Without a turnover file, or without "@@_ChiAff": the record alone, nothing said.
+    preparer();
+    QFile::remove(ca + "Acme_$.txt");
+    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
     EXPECT_TRUE(entries(ca).isEmpty());
+    ASSERT_TRUE(QDir(ca).removeRecursively());
+    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Bcme.txt", "Ccme.txt", "Bcme_$.txt", "Ccme_$.txt", true));
+    EXPECT_EQ(entries(db), QStringList{"Ccme.txt"});
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+    ASSERT_TRUE(QDir(dir).mkpath("db/@@_ChiAff"));
+}
 
-    writeBytes(ca + "Acme_$.txt", "2024-0\r\n");
-    theApp().RenomFichCA("Acme_$.txt", "ACME_$.txt");
-    EXPECT_EQ(entries(ca), QStringList{"ACME_$.txt"});
-
-    // Onto another record's turnover file: refused, both kept, the user told.
+TEST_F(AppFiles, RenomFicheNeverGivesATableAnotherOnesName)
+{
+    const QString db = at("db/");
+    const QString ca = db + "@@_ChiAff/";
+    ASSERT_TRUE(QDir(dir).mkpath("db/@@_ChiAff"));
+    writeBytes(db + "Acme.txt", "record\r\n");
+    writeBytes(ca + "Acme_$.txt", "mine\r\n");
     writeBytes(ca + "Autre_$.txt", "other\r\n");
+
+    // The new table name is another file's: nothing renamed, both tables kept, the user told.
     const int beeps = Fncts::BeepCount();
-    theApp().RenomFichCA("ACME_$.txt", "Autre_$.txt");
-    EXPECT_EQ(entries(ca), QStringList({"ACME_$.txt", "Autre_$.txt"}));
+    EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Autre.txt", "Acme_$.txt", "Autre_$.txt", true));
+    EXPECT_EQ(entries(db), QStringList({"@@_ChiAff", "Acme.txt"}));
+    EXPECT_EQ(entries(ca), QStringList({"Acme_$.txt", "Autre_$.txt"}));
     EXPECT_EQ(readBytes(ca + "Autre_$.txt"), QByteArray("other\r\n"));
     EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
-              QStringLiteral("Le fichier “ACME_$.txt” n'a pas pu être renommé en “Autre_$.txt”."));
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, TexteChiAffPris(ca + "Autre_$.txt"));
 
-    // No "@@_ChiAff" folder, or no database folder: nothing happens.
+    // The record's new name is taken: the table's second name goes again, nothing else moves.
     testsupport::resetFakeUi();
-    QDir(dir).mkdir("db2");
-    theApp().DossBdD = at("db2/");
-    theApp().RenomFichCA("ACME_$.txt", "X_$.txt");
-    theApp().DossBdD.clear();
-    theApp().RenomFichCA("ACME_$.txt", "X_$.txt");
+    writeBytes(db + "Bcme.txt", "another program's\r\n");
+    EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
+    EXPECT_EQ(entries(ca), QStringList({"Acme_$.txt", "Autre_$.txt"}));
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
+              QStringLiteral("Le fichier “Acme.txt” n'a pas pu être renommé en “Bcme.txt”."));
+
+    // A second name a stopped rename left (the same file): the rename goes on from there.
+    testsupport::resetFakeUi();
+    ASSERT_EQ(::link(QFile::encodeName(ca + "Acme_$.txt").constData(), QFile::encodeName(ca + "Ccme_$.txt").constData()), 0);
+    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Ccme.txt", "Acme_$.txt", "Ccme_$.txt", true));
+    EXPECT_EQ(entries(ca), QStringList({"Autre_$.txt", "Ccme_$.txt"}));
+    EXPECT_EQ(readBytes(ca + "Ccme_$.txt"), QByteArray("mine\r\n"));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
-    EXPECT_TRUE(entries(at("db2")).isEmpty());
+}
+
+TEST_F(AppFiles, RenomFicheWithoutHardLinksCopiesTheTable)
+{
+    const QString db = at("db/");
+    const QString ca = db + "@@_ChiAff/";
+    ASSERT_TRUE(QDir(dir).mkpath("db/@@_ChiAff"));
+    writeBytes(db + "Acme.txt", "record\r\n");
+    writeBytes(ca + "Acme_$.txt", "mine\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(ca + "Acme_$.txt").constData(), 0640), 0);
+    struct stat avant {};
+    ASSERT_EQ(::stat(QFile::encodeName(ca + "Acme_$.txt").constData(), &avant), 0);
+
+    const NoLinkWriter w;
+    EXPECT_TRUE(theApp().RenomFiche(w, db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
+    EXPECT_EQ(entries(ca), QStringList{"Bcme_$.txt"});
+    struct stat apres {};
+    ASSERT_EQ(::stat(QFile::encodeName(ca + "Bcme_$.txt").constData(), &apres), 0);
+    EXPECT_EQ(readBytes(ca + "Bcme_$.txt"), QByteArray("mine\r\n"));
+    EXPECT_EQ(apres.st_mode & 07777, 0640u);
+    EXPECT_EQ(apres.st_mtim.tv_sec, avant.st_mtim.tv_sec);
+    EXPECT_EQ(apres.st_mtim.tv_nsec, avant.st_mtim.tv_nsec);
 }

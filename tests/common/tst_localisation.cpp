@@ -33,9 +33,18 @@ struct ValueText
 // The texts that take values, with the number of fragments their callers cut them into.
 const ValueText kValueTexts[] = {
     {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo, 4},
+    {"Txt_CheminMarqueRefuse", &Localisation::Txt_CheminMarqueRefuse, 2},
+    {"Txt_ChiAffAnciens", &Localisation::Txt_ChiAffAnciens, 2},
     {"Txt_EmailPasValide", &Localisation::Txt_EmailPasValide, 2},
     {"Txt_ErrDossPrefs", &Localisation::Txt_ErrDossPrefs, 3},
     {"Txt_EvntLieAfich", &Localisation::Txt_EvntLieAfich, 2},
+    {"Txt_ImpContactCoupe", &Localisation::Txt_ImpContactCoupe, 3},
+    {"Txt_ImpDateNaiss", &Localisation::Txt_ImpDateNaiss, 3},
+    {"Txt_ImpEtAutres", &Localisation::Txt_ImpEtAutres, 2},
+    {"Txt_ImpFichCoupe", &Localisation::Txt_ImpFichCoupe, 2},
+    {"Txt_ImpFichIllisible", &Localisation::Txt_ImpFichIllisible, 2},
+    {"Txt_ImpFichSansContact", &Localisation::Txt_ImpFichSansContact, 2},
+    {"Txt_ImpFichTropGros", &Localisation::Txt_ImpFichTropGros, 2},
     {"Txt_NomEtsExiste", &Localisation::Txt_NomEtsExiste, 2},
     {"Txt_NomEtsImpVide", &Localisation::Txt_NomEtsImpVide, 3},
     {"Txt_PbDeplFich", &Localisation::Txt_PbDeplFich, 3},

@@ -152,6 +152,17 @@ TEST_F(Prefs, NoFileGivesEveryDefaultAndAsksForTheAboutWindow)
     EXPECT_EQ(beeps(), 0);
 }
 
+// A save stopped by a crash may leave its temporary file beside the preferences: the next start
+// removes it when the process that made it no longer runs.
+TEST_F(Prefs, ATemporaryFileOfAStoppedSaveIsRemoved)
+{
+    const QString reste = QStringLiteral(".~quellora-%1-0.tmp").arg(testsupport::PidTermine());
+    writeBytes(tmp.path() + u'/' + reste, "prefs");
+    writeBytes(tmp.path() + QStringLiteral("/.autre"), "x");
+    app.PrefsCharger(win);
+    EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral(".autre")});
+}
+
 TEST_F(Prefs, EmptyFileIsAFileWithoutLines)
 {
     writeFile(QString());

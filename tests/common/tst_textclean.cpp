@@ -43,8 +43,12 @@ TEST(PurgeTexte, CleansTypedValuesStepByStep)
         {"line ends deleted, sides joined", "Rue\r\nHaute", 60, TAB, " ", true, true, "RueHaute"},
         {"lone CR and lone LF deleted too", "a\rb\nc\n\rd", 60, TAB, " ", true, true, "abcd"},
         {"TAB removed", "a\tb", 60, TAB, " ", true, true, "ab"},
-        {"blanks around a removed TAB meet", "a \t b", 60, TAB, " ", true, true, "a  b"},
-        {"trimming runs before removal", "\t x", 60, TAB, " ", true, true, " x"},
+        // Removal comes before collapsing and trimming: no blank is left where a TAB stood.
+        {"blanks around a removed TAB become one", "a \t b", 60, TAB, " ", true, true, "a b"},
+        {"a blank behind a removed TAB is trimmed", "\t x", 60, TAB, " ", true, true, "x"},
+        {"a blank the cut leaves at the end goes", "abc def", 4, TAB, " ", true, true, "abc"},
+        {"without trimming the cut keeps it", "abc def", 4, TAB, " ", false, true, "abc "},
+        {"trimming one collapsed character may bring another to an end", "- x-", 0, "", " -", true, true, "x"},
         {"phone without blanks", "06 12\t34 56", 60, TAB + " ", "", false, true, "06123456"},
         {"type code without blank", "Cl x", 3, " ", "", false, true, "Clx"},
         {"cut to the maximum", "ABCDEFG", 3, " ", "", false, true, "ABC"},
@@ -118,6 +122,10 @@ TEST(PurgeSep, ShortensRunsUntilNoneIsLeft)
         {rep(u'=', 28), true, true, rep(u'=', 12)},
         {rep(u'-', 90), true, true, rep(u'-', 10)},
         {"a" + rep(u'=', 1000) + "b", true, false, QString()},
+        // Both kinds, in either order, directly after one another.
+        {rep(u'-', 50) + rep(u'=', 14), true, true, rep(u'-', 10) + rep(u'=', 10)},
+        {rep(u'=', 14) + rep(u'-', 50), true, true, rep(u'=', 10) + rep(u'-', 10)},
+        {rep(u'-', 99) + rep(u'=', 99) + rep(u'-', 99), true, true, QString()},
     };
     for (const SepCase &c : cases) {
         const QString r = theApp().PurgeSep(c.text, c.equals, c.dashes);
@@ -130,6 +138,7 @@ TEST(PurgeSep, ShortensRunsUntilNoneIsLeft)
         if (c.dashes) {
             EXPECT_FALSE(r.contains(rep(u'-', 50))) << qPrintable(c.text);
         }
+        EXPECT_EQ(theApp().PurgeSep(r, c.equals, c.dashes), r) << qPrintable(c.text);
     }
 }
 

@@ -295,8 +295,7 @@ def preferences(S):
     wait_for(lambda: item.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
     click(item)
     prefs = wait_window(S.app, "Préférences", "the preferences window")
-    # A combo box is named by the choice it shows: the date format's is the one offering
-    # "Année/Mois/Jour".
+    # The date format's list is the one offering "Année/Mois/Jour".
     combo = wait_for(lambda: find_where_combo(prefs), what="the date format list")
     pw = x_window("^Préférences$")
     focus_window(pw, prefs)
@@ -304,7 +303,9 @@ def preferences(S):
     choix = wait_for(lambda: named(combo, "Année/Mois/Jour"), what="the date format choices")
     wait_for(lambda: choix.getState().contains(pyatspi.STATE_SHOWING), what="the date format list open")
     click(choix)
-    wait_for(lambda: combo.name == "Année/Mois/Jour", what="the format chosen")
+    # The list keeps its own name: its choices close, and the choice shows in the file below.
+    wait_for(lambda: not combo.getChildAtIndex(0).getState().contains(pyatspi.STATE_SHOWING),
+             what="the format chosen")
     click(named(prefs, "Ok", "push button"), pw)
     wait_closed(S.app, "Préférences", "the preferences window closed")
     apres = wait_for(lambda: lire(path) != avant and b"Format date : \t 2\r\n" in lire(path) and lire(path),

@@ -2,7 +2,10 @@
 // cleaning of names and single-line values.
 
 #include "faketarget.h"
+#include "fichetest.h"
 #include "import/contactrecord.h"
+#include "store/dates.h"
+#include "store/fichefile.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,110 @@ TEST(ContactRecord, NoteNeverSplitsTheRecordFile)
     const Fiche f = FicheDeContact(k, "X", {}, 0);
     EXPECT_EQ(f.CP_Note, QStringLiteral("avant\r") + QString(10, u'=') + QStringLiteral(" X\r")
                              + QString(10, u'-') + QStringLiteral("\tfin"));
+}
+
+// An imported one-line value can neither open a section nor separate blocks of the record file,
+// whatever its separator runs, nor end a line; it is otherwise kept as the card gives it.
+TEST(ContactRecord, OneLineValuesNeverSplitTheRecordFile)
+{
+    const QString eq14(14, u'='), tirets50(50, u'-');
+    Contact k;
+    k.CompanyName = "Acme";
+    k.FirstName = tirets50 + eq14;
+    k.LastName = eq14 + tirets50 + "  Martin ";
+    k.JobTitle = "a\tb\r\nc" + QString(QChar(u'\0')) + "d";
+    k.EmailAddresses = {eq14};
+    k.PhoneNumbers = {{"Work", tirets50}, {"Mobile", " 06  12 "}};
+    k.Addresses = {Adr(tirets50 + "\n" + eq14, eq14, tirets50, eq14, tirets50), Adr(QString(90, u'-'))};
+    k.Note = "ligne 1\n" + eq14 + " suite";
+    QList<DateHeure> naiss = {DateHeure()};
+    const Fiche f = FicheDeContact(k, "Acme", {}, 0);
+    EXPECT_EQ(Store::Item(f.CPPersEmail, 1).toString(), QString(QString(10, u'=')));
+    EXPECT_EQ(Store::Item(f.CPPersPrenom, 1).toString(), QString(QString(10, u'-') + QString(10, u'=')));
+    EXPECT_EQ(Store::Item(f.CPPersNom, 1).toString(), QString(QString(10, u'=') + QString(10, u'-') + "  Martin "));
+    EXPECT_EQ(Store::Item(f.CPPersFnct, 1).toString(), QString("a b cd"));
+    EXPECT_EQ(Store::Item(f.CPPersPort, 1).toString(), QString(" 06  12 "));
+    EXPECT_EQ(Store::Item(f.CPEtsRue, 2).toString(), QString(QString(10, u'-')));
+
+    // Written and read back, the entry is the same: no phantom establishment or person, the
+    // notes stay the notes and no report appears.
+    const QString texte = Store::CreerTxtFiche(f, naiss);
+    QList<DateHeure> relues;
+    Fiche relue = Store::LireFiche(texte, relues);
+    relue.CP_NomFich = f.CP_NomFich;
+    relue.CPPersDateId = f.CPPersDateId;
+    testsupport::expectMemeFiche(relue, f);
+    EXPECT_EQ(Store::NbItems(relue.CPEtsNom), 2);
+    EXPECT_EQ(Store::NbItems(relue.CPPersNom), 1);
+    EXPECT_TRUE(relue.CP_Rapport.isEmpty());
+}
+
+// A birthday the record file cannot give back (a year before 1601, after 9999) is not stored,
+// and said so; one it can is.
+TEST(ContactRecord, ABirthdayTheFileCannotGiveBackIsNotStored)
+{
+    const struct
+    {
+        QDate date;
+        QString texte;
+        bool garde;
+        bool perdue;
+    } cas[] = {
+        {QDate(1980, 3, 5), "19800305", true, false},
+        {QDate(1601, 1, 1), "", true, false},
+        {QDate(1700, 6, 1), "1700-06-01", true, false},
+        {QDate(1500, 6, 1), "1500-06-01", false, true},
+        {QDate(1600, 12, 31), "", false, true},
+        {QDate(12, 5, 1), "0012-05-01", false, true},
+        {QDate(10000, 1, 1), "", false, true},
+        {QDate(), "--0305", false, true},
+        {QDate(), "vers 1800", false, true},
+        {QDate(), "", false, false},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + c.texte.toStdString());
+        Contact k;
+        k.Birthday = c.date;
+        k.BirthdayText = c.texte;
+        EXPECT_EQ(!DateNaiss(k).isNull(), c.garde);
+        EXPECT_EQ(NaissancePerdue(k), c.perdue);
+        if (c.garde) {
+            // Written in every date order and read back: the same day.
+            for (int ordre = 0; ordre <= 5; ++ordre)
+                EXPECT_EQ(Store::GetDateheure(Store::DateHeureToTxt(DateNaiss(k), ordre, 0),
+                                              Store::DefPosJMA(ordre), true),
+                          DateNaiss(k));
+        }
+    }
+}
+
+// What could not be read is named in one message: the files, then the group's contacts.
+TEST(ContactRecord, WhatCouldNotBeReadIsNamedInOneMessage)
+{
+    EXPECT_EQ(TexteIllisibles({}, {Contact()}), QString());
+    Contact coupe;
+    coupe.FirstName = "Max";
+    coupe.LastName = "Mustermann";
+    coupe.Incomplete = true;
+    coupe.Origin = "/x/Cropped_2_1.vcf";
+    Contact ancien;
+    ancien.CompanyName = "Acme";
+    ancien.Birthday = QDate(1600, 1, 2);
+    Contact sansAnnee;
+    sansAnnee.LastName = "Perreault";
+    sansAnnee.BirthdayText = "--0203";
+    EXPECT_EQ(TexteIllisibles({"Le fichier “/x/a.vcf” n'a pas pu être lu."}, {coupe, ancien, sansAnnee}),
+              QStringLiteral("Certains contacts n'ont pas pu être lus entièrement :\n"
+              " - Le fichier “/x/a.vcf” n'a pas pu être lu.\n"
+              " - Le contact “Max Mustermann” du fichier “/x/Cropped_2_1.vcf” s'arrête avant sa fin : "
+              "seul ce qui précède a été importé.\n"
+              " - La date de naissance “1600-01-02” du contact “Acme” n'a pas pu être enregistrée.\n"
+              " - La date de naissance “--0203” du contact “Perreault” n'a pas pu être enregistrée."));
+
+    QList<Contact> beaucoup(kLignesIllisibles + 5, coupe);
+    const QString t = TexteIllisibles({}, beaucoup);
+    EXPECT_EQ(t.count(QStringLiteral("\n - ")), kLignesIllisibles + 1);
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\n - … et 5 autres.")));
 }
 
 TEST(RecordName, Cleaning)

@@ -4,9 +4,12 @@
 
 #include "common/app.h"
 #include "common/failingwriter.h"
+#include "corpusvcard.h"
 #include "common/localisation.h"
 #include "faketarget.h"
+#include "import/contactrecord.h"
 #include "import/importthread.h"
+#include "import/vcard.h"
 #include "session/prefsthread.h"
 #include "startedfixture.h"
 #include "store/fichefile.h"
@@ -15,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -295,6 +300,118 @@ TEST_F(ImportJob, FailedWritesAreNotCountedAsSaved)
     EXPECT_EQ(target.fills, 1);
 }
 
+// A contact's one-line values of separator runs and a birthday the record file cannot give back:
+// the records written read back, from the folder, to what was imported (no phantom establishment,
+// the notes where they were, no reports), and the birthday that could not be kept is named.
+TEST_F(ImportJob, ImportedRecordsReadBackAsTheyWereMade)
+{
+    const QString eq14(14, u'='), tirets50(50, u'-');
+    Contact a = Societe("Acme", "Anaïs", "Côté");
+    a.EmailAddresses = {eq14};
+    a.Note = "Notes\n" + eq14 + " Rapports :";
+    a.Addresses = {ContactAddress{tirets50, "", "69001", "Lyon", "France"}};
+    a.Birthday = QDate(1500, 3, 5);
+    Contact b = Societe("Bcme", "Paul", tirets50 + eq14);
+    b.Birthday = QDate(1700, 3, 5);
+    Run(Carnet({a, b}));
+    ASSERT_EQ(target.bd.Fiches.size(), 2);
+    EXPECT_EQ(Store::Item(target.bd.Fiches[0].CPPersEmail, 1).toString(), QString(10, u'='));
+
+    BaseDonnees relue;
+    EXPECT_TRUE(Store::LireTsFichs(relue, dir.path() + u'/').isEmpty());
+    ASSERT_EQ(relue.Fiches.size(), 2);
+    for (const Fiche &g : relue.Fiches) {
+        const Fiche &f = target.bd.Fiches.at(g.CP_NomFich == "Acme" ? 0 : 1);
+        SCOPED_TRACE(f.CP_NomFich.toStdString());
+        EXPECT_EQ(g.CP_NomFich, f.CP_NomFich);
+        EXPECT_EQ(g.CPEtsNom, f.CPEtsNom);
+        EXPECT_EQ(g.CPEtsRue, f.CPEtsRue);
+        EXPECT_EQ(g.CPPersNom, f.CPPersNom);
+        EXPECT_EQ(g.CPPersEmail, f.CPPersEmail);
+        EXPECT_EQ(g.CP_Note, f.CP_Note);
+        EXPECT_TRUE(g.CP_Rapport.isEmpty());
+        EXPECT_EQ(relue.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(g.CPPersDateId, 1))),
+                  target.bd.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(f.CPPersDateId, 1))));
+    }
+    EXPECT_TRUE(target.bd.TabDateNaiss.value(0).isNull()); // 1500: not stored
+    EXPECT_EQ(target.bd.TabDateNaiss.value(1).date, QDate(1700, 3, 5));
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages[0],
+              QStringLiteral("Certains contacts n'ont pas pu être lus entièrement :\n - La date de "
+                             "naissance “1500-03-05” du contact “Anaïs Côté” n'a pas pu être enregistrée."));
+}
+
+// Every vCard file of exports and library test suites written by others, in the group's folder:
+// the import ends, every card becomes a record whose file reads back to it, with the names the
+// card gives, and what could not be read is named in one message.
+TEST_F(ImportJob, EveryFileOfTheVCardCorpusIsImported)
+{
+    bool externe = false;
+    const QList<std::pair<QString, QString>> fichiers = testsupport::CorpusVCard(&externe);
+    ASSERT_GE(fichiers.size(), 51);
+    QTemporaryDir carnet;
+    ASSERT_TRUE(QDir(carnet.path()).mkdir(ImpFiches::kGroupe));
+    int k = 0;
+    for (const auto &[chemin, nom] : fichiers)
+        ASSERT_TRUE(QFile::copy(chemin, carnet.path() + u'/' + ImpFiches::kGroupe + u'/'
+                                            + QString::number(k++).rightJustified(3, u'0') + u'-'
+                                            + QFileInfo(nom).fileName()));
+    auto livre = std::make_shared<VCardFolderAddressBook>(carnet.path());
+    QList<Contact> contacts;
+    for (const ContactGroup &g : livre->Groups())
+        if (g.Name == ImpFiches::kGroupe)
+            contacts = g.Contacts;
+    ASSERT_GE(contacts.size(), 50);
+
+    Answers(QList<int>(1, 1)); // "Importer", with Alt: numbered names for every other conflict
+    Run(livre, QStringLiteral("Contacts"), {true});
+    ASSERT_EQ(target.bd.Fiches.size(), contacts.size());
+    BaseDonnees relue;
+    Store::LireTsFichs(relue, dir.path() + u'/');
+    ASSERT_EQ(relue.Fiches.size(), contacts.size());
+    for (int n = 0; n < contacts.size(); ++n) {
+        const Fiche &f = target.bd.Fiches.at(n);
+        const Contact &c = contacts.at(n);
+        SCOPED_TRACE(testing::Message() << f.CP_NomFich.toStdString() << " from " << c.Origin.toStdString());
+        EXPECT_FALSE(f.EcritureEchouee);
+        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
+        EXPECT_EQ(Store::Item(f.CPPersNom, 1).toString(), ImpFiches::ValeurUneLigne(c.LastName));
+        EXPECT_EQ(Store::Item(f.CPPersPrenom, 1).toString(), ImpFiches::ValeurUneLigne(c.FirstName));
+        EXPECT_EQ(Store::NbItems(f.CPEtsNom), std::max<qsizetype>(1, c.Addresses.size()));
+        EXPECT_EQ(Store::NbItems(f.CPPersNom), 1);
+    }
+    // Read back from the folder, in the order of the names: every record as it was made.
+    for (const Fiche &g : relue.Fiches) {
+        const auto it = std::find_if(target.bd.Fiches.cbegin(), target.bd.Fiches.cend(),
+                                     [&g](const Fiche &f) { return f.CP_NomFich == g.CP_NomFich; });
+        ASSERT_NE(it, target.bd.Fiches.cend());
+        SCOPED_TRACE(g.CP_NomFich.toStdString());
+        EXPECT_EQ(g.CPEtsNom, it->CPEtsNom);
+        EXPECT_EQ(g.CPEtsRue, it->CPEtsRue);
+        EXPECT_EQ(g.CPPersNom, it->CPPersNom);
+        EXPECT_EQ(g.CPPersEmail, it->CPPersEmail);
+        EXPECT_EQ(g.CP_Note, it->CP_Note);
+    }
+    const QStringList noms = Noms();
+    for (const char *nom : {"Musterfirma GmbH", "KMS Außenstelle", "Netscape Communications Corp."})
+        EXPECT_TRUE(noms.contains(QString::fromUtf8(nom))) << nom;
+    QStringList personnes;
+    for (const Fiche &f : target.bd.Fiches)
+        personnes << Store::Item(f.CPPersNom, 1).toString();
+    for (const char *nom : {"Кличко", "Παπαθανασίου", "Nüßlebaum", "Mustermann"})
+        EXPECT_TRUE(personnes.contains(QString::fromUtf8(nom))) << nom;
+
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    const QString message = testsupport::fakeUi().messages[0];
+    EXPECT_TRUE(message.startsWith(Localisation::Txt_ImpIllisibles())) << message.toStdString();
+    for (const char *quoi : {"Cropped_2_1.vcf", "“--0203”", "“19723101”"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(quoi))) << quoi << "\n" << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Empty.vcf"))); // an empty export is no fault
+}
+
+// The read-only folder's tests stay last: once the child process is started, ThreadSanitizer no
+// longer follows this program's threads (it refuses new ones or reports races behind a mutex), so
+// a job started after it would fail there.
 TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
 {
     // Run as root in a private mount namespace: the folder is made read-only by a bind mount.

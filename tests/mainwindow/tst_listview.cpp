@@ -114,6 +114,26 @@ TEST(ListModel, HeadingsAlignmentAndRecordLink)
     EXPECT_EQ(model.rowOfRecord(4), -1);
 }
 
+// A record's row is the last one whose number cell is exactly the number's text: a cell that
+// reads as the same number in another way ("007", " 7", "7 ") or is empty is not its row.
+TEST(ListModel, RowOfRecordMatchesTheNumbersTextExactly)
+{
+    const auto ligne = [](const QString &no) {
+        return QStringList{"Cl", "3★", "Nom", "75011", "Paris", "France", "", "", "2024-01-02 10:00:00", no};
+    };
+    FicheListModel model;
+    model.setRows({ligne("7"), ligne("007"), ligne(" 7"), ligne("7 "), ligne(""), ligne("-1"), ligne("12"),
+                   ligne("0")});
+    EXPECT_EQ(model.rowOfRecord(7), 0);
+    EXPECT_EQ(model.rowOfRecord(0), 7);
+    EXPECT_EQ(model.rowOfRecord(-1), 5);
+    EXPECT_EQ(model.rowOfRecord(12), 6);
+    EXPECT_EQ(model.rowOfRecord(70), -1);
+    model.setRows({ligne("007"), ligne("")});
+    EXPECT_EQ(model.rowOfRecord(7), -1);
+    EXPECT_EQ(model.rowOfRecord(0), -1);
+}
+
 TEST(ListModel, TurnoverColumnsSortAsNumbers)
 {
     struct Case {

@@ -7,11 +7,13 @@
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
 #include "session/winmain_textes.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <optional>
 
 using namespace wmtest;
 
@@ -63,6 +65,8 @@ TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
     const QByteArray prefs = Lire(PrefsPath());
     EXPECT_TRUE(prefs.contains("Chemin DossBdD :@: " + Base().toUtf8())) << prefs.constData();
     EXPECT_TRUE(prefs.contains("Aff F Evenements :@: False"));
+    // The list's widths as they were set, its stretch columns included: no column was resized.
+    EXPECT_TRUE(prefs.contains("Largeur Col ListFicheCP :@: 30,30,3*,60,2*,60,70,70,30,0,0")) << prefs.constData();
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
     EXPECT_FALSE(Fncts::DrapMenu()); // nothing starts during the last moments
@@ -215,10 +219,14 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     if (c.prefs) {
         ASSERT_TRUE(QDir().mkpath(PrefsPath()));
     }
-    // A name too long for the safe writer's temporary copy: the access file cannot be rewritten.
-    const QString acces = Base() + QStringLiteral("acces/.ht") + QString(250, u'a');
+    // A folder where nothing can be written: the access file cannot be rewritten.
+    const QString acces = Base() + QStringLiteral("acces/.htaccess");
+    std::optional<DossierFige> fige;
     if (c.acces) {
         ASSERT_TRUE(EcrireFichier(acces, "AuthName Alpha\r\n"));
+        fige.emplace(Base() + QStringLiteral("acces"));
+        if (!fige->ok())
+            GTEST_SKIP() << "no folder can be made unwritable here";
         w.Bd().TabMarques = {QStringLiteral("Alpha")};
         w.Bd().TabMarqFich = {acces};
         w.Bd().Fiches[0].CP_Marque = QStringLiteral("Alpha");

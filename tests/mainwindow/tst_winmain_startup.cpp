@@ -310,7 +310,7 @@ TEST(WinMainDailyCheck, DueOnlyOnALaterCalendarDay)
         {true, QDateTime(), false},                                 // no previous launch
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(WinMain::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due) << c.derLaunch.toString().toStdString();
+        EXPECT_EQ(Session::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due) << c.derLaunch.toString().toStdString();
 }
 
 TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)

@@ -152,6 +152,17 @@ protected:
 
     int Lignes() const { return m_win->ListboxFichCP->ficheModel()->rowCount(); }
 
+    // The number of the record of that name in the index (-1: none), and its row in the list.
+    int No(const QString &nom) const
+    {
+        const BaseDonnees &bd = m_win->Bd();
+        for (int i = 0; i < bd.Fiches.size(); ++i)
+            if (bd.Fiches.at(i).CP_NomFich == nom)
+                return i;
+        return -1;
+    }
+    int Ligne(const QString &nom) const { return m_win->ChLignListBoxCP(No(nom), false); }
+
     QTemporaryDir m_config;
     QTemporaryDir m_base;
     std::unique_ptr<WinMain> m_win;

@@ -2,6 +2,7 @@
 #include "printers.h"
 #include "recordwindow/ficheedit.h"
 #include "testsupport.h"
+#include "textesdifficiles.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(FicheEditNettoyage, CellsOnLeave)
         {false, 1, false, "rue\\2", "rue\\2"},
         {false, 4, false, "Saint\r\nÉtienne", "SaintÉtienne"},
         {false, 2, false, QString(75, u'x'), QString(60, u'x')},
-        {false, 5, false, "a \t b", "a  b"}, // the TAB goes after the blanks were collapsed
+        {false, 5, false, "a \t b", "a b"}, // the TAB goes before the blanks are collapsed
         {true, 0, false, eq14, QString(10, u'=')},
         {true, 1, false, eq20, QString(12, u'=')}, // shortened until no run of 14 is left
         {true, 5, false, dash50, QString(10, u'-')},
@@ -201,7 +202,8 @@ TEST(FicheEditNettoyage, FieldsOnLeave)
         {Champ::CodeClient, QString(61, u'c'), QString(60, u'c')},
         {Champ::SiteWeb, QString(250, u'w'), QString(200, u'w')},
         {Champ::SiteWeb, "  a.fr    b.fr ", "a.fr b.fr"},
-        {Champ::CodeClient, "a \t b", "a  b"},
+        {Champ::CodeClient, "a \t b", "a b"},
+        {Champ::IdAcces, ": abc", "abc"},
         {Champ::CodeClient, QString(50, u'-'), QString(50, u'-')},
         {Champ::CodeClient, QString(14, u'='), QString(10, u'=')},
         {Champ::SiteWeb, "x:y", "x:y"},
@@ -209,6 +211,29 @@ TEST(FicheEditNettoyage, FieldsOnLeave)
     };
     for (const Case &c : cases)
         EXPECT_EQ(NettoyerChamp(c.champ, c.in), c.out) << c.in.toStdString();
+}
+
+// The window's cleanings give values that the same cleaning leaves as they are.
+TEST(FicheEditNettoyage, CleaningACleanedValueChangesNothing)
+{
+    testsupport::resetFakeUi();
+    for (const QString &t : testsupport::TextesDifficiles()) {
+        SCOPED_TRACE(t.toStdString());
+        for (const bool pers : {false, true})
+            for (int col = 0; col < 6; ++col)
+                for (const bool pasEspTel : {false, true}) {
+                    const QString une = NettoyerCellule(pers, col, t, pasEspTel);
+                    EXPECT_EQ(NettoyerCellule(pers, col, une, pasEspTel), une) << pers << col << pasEspTel;
+                }
+        for (const Champ c : {Champ::CodeClient, Champ::SiteWeb, Champ::IdAcces, Champ::CodeAcces}) {
+            const QString une = NettoyerChamp(c, t);
+            EXPECT_EQ(NettoyerChamp(c, une), une) << int(c);
+        }
+        const Notes une = NettoyerNotes(t);
+        const Notes deux = NettoyerNotes(une.texte);
+        EXPECT_EQ(deux.texte, une.texte);
+        EXPECT_FALSE(deux.change);
+    }
 }
 
 TEST(FicheEditNettoyage, NotesOnLeave)

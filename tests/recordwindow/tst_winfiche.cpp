@@ -1,5 +1,6 @@
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
+#include "ui/headerdrag.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
@@ -91,9 +92,11 @@ protected:
         static_cast<AppSettings &>(theApp()) = m_saved;
     }
 
+    // The controls lie on the window's content, the overlay marker on the window itself.
     static QWidget *Ctrl(WinFiche &w, const char *name)
     {
-        return w.findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        QWidget *c = w.Contenu()->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return c ? c : w.findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
 
     AppSettings m_saved;
@@ -373,7 +376,7 @@ TEST_F(WinFicheTest, UserCloseSavesStateForTheNextOpening)
         WinFiche &w = WinFiche::Instance();
         w.SeparFenetres(40, QStringLiteral("SepA"));
         w.resize(720, 480);
-        w.ListboxEts->horizontalHeader()->resizeSection(1, 77);
+        uitest::dragColumnEdge(w.ListboxEts->horizontalHeader(), 1, 77);
         QPointer<WinFiche> p(&w);
         EXPECT_TRUE(w.close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 using testsupport::dh;
 using testsupport::fakeUi;
@@ -487,6 +488,87 @@ TEST_F(EditionTest, AFinishedEditIsCleanedWithOneBeep)
         EXPECT_EQ(editeur(l), nullptr);
         EXPECT_EQ(l->item(1, c.col)->text(), c.stored);
         EXPECT_EQ(Fncts::BeepCount() - bips, c.typed == c.stored ? 0 : 1);
+    }
+}
+
+// The main establishment's name is the record's name: typed and left, the cell shows the name
+// the record will be stored under, with one beep; other establishments keep what the lists allow.
+TEST_F(EditionTest, TheRecordNameCellShowsTheNameAsStored)
+{
+    struct Case
+    {
+        int ligne;
+        const char *typed, *shown;
+    };
+    const Case cases[] = {
+        {0, "Achats/Ventes", "AchatsVentes"},
+        {0, " A/ \\B ", "A B"},
+        {0, "Achats", "Achats"},
+        {1, "Achats/Ventes", "Achats/Ventes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        remplir(w->ListboxEts, kEts3);
+        auto *d = static_cast<RecordWindow::CelluleDelegate *>(w->ListboxEts->itemDelegate());
+        ASSERT_TRUE(d->Editer(c.ligne, 0));
+        QLineEdit *e = editeur(w->ListboxEts);
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        ASSERT_EQ(e->text(), QString::fromLatin1(c.typed));
+        const int bips = Fncts::BeepCount();
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(w->ListboxEts->item(c.ligne, 0)->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Fncts::BeepCount() - bips, qstrcmp(c.typed, c.shown) == 0 ? 0 : 1);
+        d->Finir();
+    }
+}
+
+// Control and a click on a selected row takes it out of the selection, in either list, and
+// opens no cell; a plain click on a selected row still edits the cell it lands on.
+TEST_F(EditionTest, ControlClickOnASelectedRowTakesItOutOfTheSelection)
+{
+    for (const bool pers : {false, true}) {
+        SCOPED_TRACE(pers ? "persons" : "establishments");
+        remplir(w->ListboxEts, kEts3);
+        remplirPers({{"a", "Ana"}, {"b", "Bob"}, {"c", "Cyd"}}, {});
+        QTableWidget *l = pers ? w->ListboxPers : w->ListboxEts;
+        // The blank new record's name cell opens for editing once events turn: let it, end it,
+        // and start from no selection.
+        QCoreApplication::processEvents();
+        w->FinirEdition();
+        l->clearSelection();
+        QWidget *vue = l->viewport();
+        const auto centre = [l](int row) { return l->visualRect(l->model()->index(row, 1)).center(); };
+        // Whatever a click set going (an edit delayed in case a double click follows) has run
+        // once a timer started after it, and longer, has fired.
+        const auto apresLesSuites = [] {
+            bool fini = false;
+            QTimer::singleShot(QApplication::doubleClickInterval() + 50, [&fini] { fini = true; });
+            return QTest::qWaitFor([&fini] { return fini; }, 10000);
+        };
+
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, centre(0));
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, centre(1));
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, centre(2));
+        EXPECT_EQ(selectionnees(l), QList<int>({0, 1, 2}));
+        ASSERT_TRUE(apresLesSuites());
+        ASSERT_EQ(editeur(l), nullptr);
+
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, centre(1));
+        EXPECT_EQ(selectionnees(l), QList<int>({0, 2}));
+        ASSERT_TRUE(apresLesSuites());
+        EXPECT_EQ(editeur(l), nullptr);
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, centre(0));
+        EXPECT_EQ(selectionnees(l), QList<int>({2}));
+        ASSERT_TRUE(apresLesSuites());
+        EXPECT_EQ(editeur(l), nullptr);
+
+        // A plain click on the selected row edits its cell.
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, centre(2));
+        EXPECT_TRUE(QTest::qWaitFor([l] { return editeur(l) != nullptr; }, 10000));
+        EXPECT_EQ(selectionnees(l), QList<int>({2}));
+        w->FinirEdition();
     }
 }
 

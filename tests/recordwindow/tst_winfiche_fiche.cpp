@@ -1,6 +1,7 @@
 // The record window's main road: a record of a database folder filled into the window, let go
 // through the close question, stored and written; a new record typed and written.
 #include "recordwindow/winfiche.h"
+#include "recordwindow/ficheeditvue.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
@@ -14,6 +15,7 @@
 #include "testfiles.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDirIterator>
@@ -177,6 +179,75 @@ TEST_F(WinFicheFicheTest, EveryRecordClosedUnchangedLeavesEveryFileAsItWas)
         EXPECT_EQ(Bd().Fiches.at(no).CP_DateModif, f.CP_DateModif);
     }
     EXPECT_GE(sansCorrection, 4);
+}
+
+// A record whose values an earlier cleaning left unstable (two blanks where a TAB was removed, a
+// blank at an end, an access id that lost its ":") or that was edited by hand: opened, every field
+// and cell entered and left without typing, and closed, it is neither rewritten nor renamed, and
+// its turnover table stays where the load found it.
+TEST_F(WinFicheFicheTest, ARecordCleanedOnceIsNeitherRewrittenNorRenamedWhenLeftAlone)
+{
+    const QByteArray fiche =
+        "Code Client : \t AB  12\r\nType : \t Cl \t  \t Rang : \t 3\xE2\x98\x85\r\n"
+        "Site Web : \t  www.acme.fr\r\nId - Code d'acc\xC3\xA8s : \t  abc:pw \r\nFormat date : \t 1\r\n\r\n"
+        "============== Marques :==========================\r\n\r\n"
+        "============== Soci\xC3\xA9t\xC3\xA9 :==========================\r\n"
+        "Acme  Lyon\r\n 12 rue des Lilas\r\nB\xC3\xA2t  B \r\n69002 \t Lyon \r\n France\r\n"
+        "--------------------------------------------------\r\n"
+        "Acme  Sud\r\n1  quai\r\n\r\n \t \r\n\r\n\r\n"
+        "============== Contacts :=========================\r\n"
+        "G\xC3\xA9rant \r\nJean  Paul \t  Martin\r\n 01 23  45\r\n06  12\r\n a@b.fr\r\n5/03/1980\r\n\r\n"
+        "============== Notes :============================\r\nLivraison  le mardi.  \r\n\r\n"
+        "============== Rapports :=========================\r\n\r\n"
+        "============== Autres :===========================\r\n";
+    writeBytes(Base() + QStringLiteral("Acme  Lyon.txt"), fiche);
+    writeBytes(Base() + QStringLiteral("@@_ChiAff/Acme  Lyon_$.txt"), "2024-0\t5\r\nVente\t5\r\n");
+    Bd().ReInitTout();
+    Store::LireTsFichs(Bd(), Base());
+    const int no = NoDuFichier(QStringLiteral("Acme  Lyon.txt"));
+    ASSERT_GE(no, 0);
+    for (const bool pasEspTel : {false, true}) {
+        SCOPED_TRACE(pasEspTel);
+        theApp().PasEspTel = pasEspTel;
+        testsupport::resetFakeUi();
+        lignes.clear();
+        const DateHeure date = Bd().Fiches.at(no).CP_DateModif;
+        const auto avant = etat(Base());
+        WinFiche &w = Ouvrir(no);
+        EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Acme  Lyon"));
+        // Every field entered and left, every cell's editor opened and closed, nothing typed.
+        for (QWidget *f : {static_cast<QWidget *>(w.TextFieldCodeClient), static_cast<QWidget *>(w.TextFieldSiteWeb),
+                           static_cast<QWidget *>(w.TextFieldIdAcces), static_cast<QWidget *>(w.TextFieldCodeAcces),
+                           static_cast<QWidget *>(w.TextAreaNotes)}) {
+            QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(f, &sortie);
+        }
+        for (QTableWidget *l : {w.ListboxEts, w.ListboxPers}) {
+            auto *d = static_cast<RecordWindow::CelluleDelegate *>(l->itemDelegate());
+            for (int r = 0; r < l->rowCount(); ++r)
+                for (int c = 0; c < 6; ++c) {
+                    ASSERT_TRUE(d->Editer(r, c));
+                    w.FinirEdition();
+                }
+        }
+        EXPECT_EQ(w.TextFieldIdAcces->text(), QStringLiteral(" abc"));
+        EXPECT_EQ(w.ListboxEts->item(0, 1)->text(), QStringLiteral(" 12 rue des Lilas"));
+        EXPECT_FALSE(w.FermFiche(false));
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_EQ(changes(avant, etat(Base())), QStringList());
+        EXPECT_TRUE(lignes.isEmpty());
+        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich, QStringLiteral("Acme  Lyon"));
+        EXPECT_EQ(Bd().Fiches.at(no).CP_DateModif, date);
+    }
+
+    // A change of the rank writes the record under its own name, with the values left alone as
+    // they were, and its turnover table stays its own.
+    WinFiche &w = Ouvrir(no);
+    w.PopMenuRang->setCurrentIndex(1);
+    EXPECT_FALSE(w.FermFiche(false));
+    const QByteArray ecrit = readBytes(Base() + QStringLiteral("Acme  Lyon.txt"));
+    EXPECT_EQ(ecrit, QByteArray(fiche).replace("3\xE2\x98\x85", "4\xE2\x98\x85"));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("@@_ChiAff/Acme  Lyon_$.txt")), "2024-0\t5\r\nVente\t5\r\n");
 }
 
 TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)

@@ -9,8 +9,10 @@
 #include "common/textclean.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "store/marques.h"
 
 #include "common/failingwriter.h"
+#include "faketarget.h"
 #include "startedfixture.h"
 #include "testfiles.h"
 
@@ -197,6 +199,37 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimum_$.txt")));
 }
 
+// A record with a turnover file never takes a name whose turnover file is another file: it
+// would replace it, or leave its own. Asked before the record is stored, and refused by the
+// write itself: the record is written under its old name, with its table.
+TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
+{
+    const QString ca = Base() + QStringLiteral("@@_ChiAff/");
+    const int dumont = noDuFichier(Bd(), QStringLiteral("Atelier Dumont.txt"));
+    const int bom = noDuFichier(Bd(), QStringLiteral("Bom.txt")); // no turnover file
+    ASSERT_GE(dumont, 0);
+    ASSERT_GE(bom, 0);
+    const QByteArray table = readBytes(ca + QStringLiteral("Atelier Dumont_$.txt"));
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Inconnu")), ca + QStringLiteral("Inconnu_$.txt"));
+    EXPECT_EQ(Session::TexteFichierNomPris(ca + QStringLiteral("Inconnu_$.txt")),
+              TexteChiAffPris(ca + QStringLiteral("Inconnu_$.txt")));
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Durand")), QString());
+    EXPECT_EQ(session->FichierNomPris(bom, QStringLiteral("Inconnu")), QString()) << "no table of its own to move";
+
+    Bd().Fiches[dumont].CP_CodeClient = QStringLiteral("CL7");
+    EXPECT_EQ(session->EcrireFiche(dumont, QStringLiteral("Inconnu")), Session::Ecriture::Ecrite);
+    const Fiche &f = Bd().Fiches.at(dumont);
+    EXPECT_EQ(f.CP_NomFich, QStringLiteral("Atelier Dumont"));
+    EXPECT_EQ(f.NomFichDisque, QStringLiteral("Atelier Dumont.txt"));
+    EXPECT_FALSE(f.EcritureEchouee);
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), dumont)));
+    EXPECT_EQ(readBytes(ca + QStringLiteral("Atelier Dumont_$.txt")), table);
+    EXPECT_EQ(readBytes(ca + QStringLiteral("Inconnu_$.txt")), QByteArray("2024-0\t5\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Inconnu.txt")));
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, TexteChiAffPris(ca + QStringLiteral("Inconnu_$.txt")));
+}
+
 TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain)
 {
     struct Cas
@@ -269,19 +302,11 @@ TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
 
 TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
 {
-    QTemporaryDir mountPoint;
-    ASSERT_TRUE(mountPoint.isValid());
-    const QByteArray mp = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0) {
-        std::printf("CHILD-CANNOT-MOUNT\n");
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
         GTEST_SKIP();
-    }
-    struct Unmount
-    {
-        QByteArray p;
-        ~Unmount() { ::umount2(p.constData(), MNT_DETACH); }
-    } unmount{mp};
-    const QString dir = mountPoint.path() + u'/';
+    const QByteArray mp = tmpfs.Point();
+    const QString dir = tmpfs.Dossier();
     App app;
     app.Sfx = false;
     app.DossBdD = dir;
@@ -333,6 +358,83 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
     EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::Ecrite);
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::EcriteRenommee);
     EXPECT_EQ(readBytes(dir + "Neuve.txt"), octetsEcrits(Store::CreerTxtFiche(s.Bd(), n)));
+}
+
+// A full disk for real: a new record closed and a brand added meanwhile, then the date format
+// changed. The preference job leaves the record to the quit and shows nothing of its own; once
+// there is room again the quit writes the record, with the new format, and the brand list.
+TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
+{
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
+        GTEST_SKIP();
+    const QString dir = tmpfs.Dossier();
+    QTemporaryDir config;
+    App app;
+    app.Sfx = false;
+    app.DossBdD = dir;
+    app.DossierPref = config.path() + u'/';
+    app.NoFormDate = 0;
+    writeBytes(dir + "Acme.txt", "Acme\r\n");
+    Session s(app);
+    Store::LireTsFichs(s.Bd(), dir);
+    ASSERT_EQ(s.Bd().Fiches.size(), 1);
+    s.Bd().TabMarques = {QStringLiteral("⊂  ⊃")};
+    s.Bd().TabMarqFich = {QString()};
+    ASSERT_TRUE(QDir(dir).mkdir("@@_Parametres"));
+    {
+        QFile filler(dir + "filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+    }
+
+    // The disk is full: the new record and the brand list are not written, and are told.
+    testsupport::resetFakeUi();
+    const int n = ajouterNouvelle(s.Bd(), QStringLiteral("Neuve"), QString(8000, u'n'));
+    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
+    s.Bd().TabMarques.append(QStringLiteral("Ford"));
+    s.Bd().TabMarqFich.append(QString());
+    const QString marques = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich, Localisation::Txt_MarqueBase());
+    EXPECT_EQ(Store::SauvListeMarques(s.Bd(), marques, app, false), Store::SauvMarques::NotWritten);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
+
+    // The date format changes while the disk is still full.
+    testsupport::resetFakeUi();
+    s.Settings().NoFormDate = 2;
+    ASSERT_TRUE(s.Executor().StartPrefsChange(QStringLiteral("\t0\t"), QStringLiteral("\t\t"), -1));
+    RunUntilIdle(s.Executor());
+    for (const QString &m : testsupport::fakeUi().messages) {
+        EXPECT_FALSE(m.contains(QStringLiteral("Refused"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("“.txt”"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("Neuve"))) << m.toStdString();
+    }
+    EXPECT_EQ(s.Bd().Fiches.at(n).CP_NoFormDate, 2);
+    EXPECT_TRUE(s.Bd().Fiches.at(n).EcritureEchouee);
+
+    // Room again: the quit writes the record and the brand list.
+    ASSERT_TRUE(QFile::remove(dir + "filler"));
+    testsupport::resetFakeUi();
+    EXPECT_EQ(s.SauverPourQuitter(false, PrefsWinMain()), QStringList{});
+    BaseDonnees relu;
+    Store::LireTsFichs(relu, dir);
+    ASSERT_EQ(relu.Fiches.size(), 2);
+    for (const Fiche &f : std::as_const(relu.Fiches))
+        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich.toStdString();
+    EXPECT_TRUE(Store::LireMarques(relu, dir));
+    EXPECT_EQ(relu.TabMarques, s.Bd().TabMarques);
+    QStringList attendus{"@@_Parametres", "Acme.txt", "Neuve.txt"};
+    EXPECT_EQ(entries(dir), attendus);
+}
+
+TEST(EcrireFicheMount, DiskFullThenQuitWritesTheRecordAndTheBrandList)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root and unshare to mount a small file system";
+    const QString why = testsupport::RunInPrivateMount(QStringLiteral("EcrireFicheMountChild.DISABLED_DiskFullThenQuit"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 }
 
 TEST(EcrireFicheMount, ReadOnlyFolderAndFullDiskLoseNothing)

@@ -9,6 +9,7 @@
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "startedfixture.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -143,6 +144,7 @@ protected:
     Fiche Record(const QString &nom, int format, const QString &rapport = {})
     {
         Fiche f = MakeFiche(nom);
+        f.NomFichDisque = nom + QStringLiteral(".txt");
         f.CP_NoFormDate = format;
         f.CP_Rapport = rapport;
         return f;
@@ -225,11 +227,40 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
             EXPECT_EQ(f.EcritureEchouee, failed) << c.what;
             EXPECT_EQ(f.CP_DateModif == old, failed) << c.what;
         }
-        EXPECT_EQ(testsupport::fakeUi().messages,
-                  QStringList{ChgtPrefs::TexteFichsNonEcrits(c.notWritten, {c.reason})})
+        QStringList chemins;
+        for (const QString &n : c.notWritten)
+            chemins << app.DossBdD + n;
+        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteFichsNonEcrits(chemins, {c.reason})})
             << c.what;
         EXPECT_TRUE(testsupport::fakeUi().messages.value(0).contains(u'\n' + c.reason + u'\n')) << c.what;
         EXPECT_EQ(target.fills, 1) << c.what;
+    }
+}
+
+// A record whose first write failed (closed while the disk was full) has no file yet: the job
+// changes it in memory only and leaves its file to the quit, which makes it under its name. No
+// message is shown for it.
+TEST_F(PrefsJob, ARecordNeverWrittenIsLeftToTheQuit)
+{
+    for (const QString &nom : {QString(), QStringLiteral("Neuve")}) {
+        SCOPED_TRACE(nom.isEmpty() ? "no record name yet" : "a record name");
+        QTemporaryDir local;
+        app.DossBdD = local.path() + u'/';
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        Fiche neuve = MakeFiche(nom);
+        neuve.EcritureEchouee = true; // NomFichDisque empty: never written
+        target.bd.Fiches = {Record("Acme", 1), neuve};
+
+        Run("Cl\t\t", "Cli\t\t");
+
+        EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
+        EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("Acme.txt")});
+        const Fiche &f = target.bd.Fiches.at(1);
+        EXPECT_EQ(f.CP_Type, QStringLiteral("Cli"));
+        EXPECT_TRUE(f.EcritureEchouee) << "written by the quit";
+        EXPECT_TRUE(f.NomFichDisque.isEmpty());
+        EXPECT_FALSE(target.bd.Fiches.at(0).EcritureEchouee);
     }
 }
 
@@ -257,6 +288,35 @@ TEST_F(PrefsJob, StopAfterTheFirstRecord)
     EXPECT_FALSE(QFile::exists(dir.filePath("B.txt")));
     EXPECT_EQ(target.bd.Fiches.at(1).CP_NoFormDate, 1);
     EXPECT_FALSE(Fncts::ArretUrg.load()); // cleared by the last request
+}
+
+// The message after a stop tells what the records left keep: the job's own changes only.
+TEST_F(PrefsJob, TheStopMessageFitsTheJobStopped)
+{
+    const QString debut = QStringLiteral("Le changement des préférences a été arrêté : 1 fiche(s) non convertie(s).\n"
+                                         "Elles restent lisibles avec ");
+    const struct
+    {
+        const char *what, *old, *neu;
+        QString fin;
+    } cases[] = {
+        {"date order", "\t1\t", "\t\t",
+         QStringLiteral("leur ancien format de date ; à l'ouverture d'une de ces fiches, ses dates sont montrées "
+                        "dans le nouveau format et l'ancien format de date est signalé dans les corrections.")},
+        {"types", "Cl\t\t", "Cli\t\t",
+         QStringLiteral("leur ancien type ; à l'ouverture d'une de ces fiches, un type qui n'existe plus est "
+                        "signalé dans les corrections.")},
+        {"both", "Cl\t1\t", "Cli\t\t",
+         QStringLiteral("leur ancien type ou leur ancien format de date ; à l'ouverture d'une de ces fiches, un "
+                        "type qui n'existe plus ou l'ancien format de date est signalé dans les corrections.")},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        target.bd.Fiches = {Record("A", 1), Record("B", 1)};
+        Fncts::ArretUrg = true;
+        Run(QString::fromUtf8(c.old), QString::fromUtf8(c.neu));
+        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{debut + c.fin}) << c.what;
+    }
 }
 
 TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)

@@ -127,7 +127,7 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
     EXPECT_EQ(stop->writes.load(), 3000);
     EXPECT_FALSE(Fncts::ArretUrg.load());
     // The user is told how many records the stop left unconverted.
-    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteArret(aConvertir - 3000)});
+    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteArret(aConvertir - 3000, t1)});
     EXPECT_EQ(ChgtPrefs::FichesRestantes(target.bd.Fiches, 0, -1, t1, 2), aConvertir - 3000);
 
     // 2. The types Fr -> Frs and Au -> Aut, to the end.

@@ -3,21 +3,30 @@
 // questions are answered.
 
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/prefs.h"
 #include "faketarget.h"
+#include "session/listmodel.h"
 #include "session/session.h"
 #include "session/suppthread.h"
 #include "session/winmain_textes.h"
 #include "startedfixture.h"
 #include "store/fichefile.h"
+#include "store/marques.h"
+#include "common/localisation.h"
 #include "testfiles.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -121,6 +130,50 @@ TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
         // Only a record really written loses its mark; the next quit tries the others again.
         EXPECT_EQ(s.Bd().Fiches.at(0).EcritureEchouee, c.ficheBloquee || c.ficheIllisible);
     }
+}
+
+// A brand added while the brand list could not be written (a full disk): the quit writes the
+// list again, and names it when it still cannot.
+TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
+{
+    for (const bool encoreBloquee : {false, true}) {
+        SCOPED_TRACE(encoreBloquee ? "still blocked at quit" : "room again at quit");
+        QTemporaryDir base, config;
+        app.DossBdD = base.path() + u'/';
+        app.DossierPref = config.path() + u'/';
+        const QString parametres = app.DossBdD + QStringLiteral("@@_Parametres");
+        // A plain file where the list's folder goes: the OK's write fails.
+        writeBytes(parametres, "x");
+        testsupport::resetFakeUi();
+        Session s(app);
+        s.Bd().TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
+        s.Bd().TabMarqFich = {QString(), QString()};
+        const QString texte = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
+                                                       Localisation::Txt_MarqueBase());
+        ASSERT_EQ(Store::SauvListeMarques(s.Bd(), texte, app, false), Store::SauvMarques::NotWritten);
+        EXPECT_TRUE(s.Bd().MarquesEcritureEchouee);
+        if (!encoreBloquee) {
+            ASSERT_TRUE(QFile::remove(parametres));
+        }
+
+        const QStringList echecs = s.SauverPourQuitter(false, PrefsWinMain());
+
+        EXPECT_EQ(echecs.contains(WinMainTextes::NonSauveMarques()), encoreBloquee);
+        EXPECT_EQ(s.Bd().MarquesEcritureEchouee, encoreBloquee);
+        if (!encoreBloquee) {
+            BaseDonnees relu;
+            EXPECT_TRUE(Store::LireMarques(relu, app.DossBdD));
+            EXPECT_EQ(relu.TabMarques, s.Bd().TabMarques);
+        }
+    }
+    // Nothing failed: the quit leaves the brand list alone.
+    QTemporaryDir base;
+    app.DossBdD = base.path() + u'/';
+    Session s(app);
+    s.Bd().TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
+    s.Bd().TabMarqFich = {QString(), QString()};
+    EXPECT_TRUE(s.SauverPourQuitter(false, PrefsWinMain()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(app.DossBdD + QStringLiteral("@@_Parametres/ListeMarques.txt")));
 }
 
 TEST_F(SessionTest, SessionEndWritesOnlyThePreferencesWhileAJobRuns)
@@ -259,8 +312,6 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
     }
 }
 
-} // namespace
-
 // The web-site merge of an import's command word reaches the record window only through the
 // session's hooks: a window without its field hooks never has its field replaced.
 TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
@@ -299,3 +350,77 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
         QFile::remove(Base() + QStringLiteral("Bravo.txt"));
     }
 }
+
+// The end of a deletion with no window: the records leave the index and a list model's rows
+// follow, the same whether the end is prepared on a worker or done at once; the commands stay off
+// until it is in.
+TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
+{
+    for (const bool enFond : {false, true}) {
+        SCOPED_TRACE(enFond);
+        Session s(app);
+        FicheListModel lignes;
+        QList<QStringList> champs;
+        for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}) {
+            s.Bd().Fiches.append(MakeFiche(QString::fromLatin1(nom)));
+            QStringList l(FicheListModel::NbChampsLigne);
+            l[Store::ColNomEts] = QString::fromLatin1(nom);
+            l[Store::ColNoFiche] = QString::number(champs.size());
+            champs.append(l);
+        }
+        lignes.setRows(champs);
+        s.Bd().NoFiche = 2; // Charlie is shown
+        int appels = 0;
+        std::optional<QStringList> ctrl;
+        const bool travail = s.FinirSuppression({1, 3}, lignes, enFond ? 0 : 1000, [&](Session::FinSuppression &f) {
+            ++appels;
+            ctrl = f.ctrl;
+            if (f.lignesLues.isEmpty() || !lignes.installerRetrait(f.lignesLues, f.lignes))
+                lignes.retirerFiches(f.ren);
+        });
+        EXPECT_EQ(travail, enFond);
+        EXPECT_EQ(Fncts::JobRunning(), enFond);
+        QElapsedTimer t;
+        t.start();
+        while (appels == 0 && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(appels, 1);
+        EXPECT_FALSE(Fncts::JobRunning());
+        // The worker made the index check; at once, the window's end makes it.
+        EXPECT_EQ(ctrl.has_value(), enFond);
+        EXPECT_EQ(ctrl.value_or(QStringList()), QStringList());
+        QStringList noms;
+        for (const Fiche &f : s.Bd().Fiches)
+            noms << f.CP_NomFich;
+        EXPECT_EQ(noms, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")}));
+        EXPECT_EQ(s.Bd().NoFiche, 1);
+        ASSERT_EQ(lignes.rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(lignes.cell(r, Store::ColNomEts), noms.at(r));
+            EXPECT_EQ(lignes.recordNumber(r), r);
+        }
+    }
+}
+
+// A session that goes away while the end of a deletion is prepared drops it at once: nothing is
+// waited for, nothing calls back, and the commands come back.
+TEST_F(SessionTest, DeletionEndDroppedWhenTheSessionGoesAway)
+{
+    auto s = std::make_unique<Session>(app);
+    FicheListModel lignes;
+    for (int no = 0; no < 2000; ++no)
+        s->Bd().Fiches.append(MakeFiche(QStringLiteral("F%1").arg(no)));
+    bool rappel = false;
+    ASSERT_TRUE(s->FinirSuppression({0, 5, 7}, lignes, 0, [&](Session::FinSuppression &) { rappel = true; }));
+    EXPECT_TRUE(Fncts::JobRunning());
+    s.reset();
+    EXPECT_FALSE(Fncts::JobRunning());
+    QElapsedTimer t;
+    t.start();
+    while (Disposal::Pending() > 0 && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rappel);
+}
+
+} // namespace

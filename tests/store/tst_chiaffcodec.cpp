@@ -382,3 +382,70 @@ TEST(TurnoverRows, DeleteWithTheTotalRowInEachPosition)
 }
 
 } // namespace
+
+// Reading alone never makes a table worth saving: whatever the text (years dropped, amounts and
+// totals written under the other zero-values setting, designations an earlier cleaning left
+// with two blanks), a table loaded and saved untouched is not stored, and the text it gives
+// reads back to itself.
+TEST(TurnoverFile, AnUntouchedTableIsNotSaved)
+{
+    const QStringList textes = {
+        "",
+        "2025-0",
+        "2025-1\t5\rVente\t5",
+        "2025-1\t\t5\rVente\t\t5",
+        "2025-1\t0\t5\rVente\t0\t5",
+        "2025-0\t\t\t",
+        "2025-0\t5\t\t",
+        "2024-0\t10\t20",
+        "2023-0\t5\r a  b \t5",
+        "2027-1\t1\t2\t3\rx\t1\t2\t3",
+        "9-1\t5\rVente\t5",
+        "0-0\t5",
+        "ab-0\t4\rx\t4",
+        "2025-2\ra\t1\rb\t\rc\t3",
+        "2025-1\r\t\rVente\t5\t\t",
+        "2025-1\t5\rVente\t5\r",
+    };
+    for (const QString &texte : textes) {
+        for (const bool masq : {false, true}) {
+            for (const int posTot : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << '"' << texte.toStdString() << "\" masq " << masq
+                                                << " posTot " << posTot);
+                ChargementChiAff ch = ChargeTableChiAff(texte, 2025, posTot, masq);
+                EXPECT_LE(ch.Table.NbColonnes, NbColMaxChiAff);
+                EXPECT_EQ(DecideSauvChiAff(ch.Table, texte, true, posTot, masq, ch.Texte).Act,
+                          SauvChiAff::Rien);
+                const ChargementChiAff relu = ChargeTableChiAff(ch.Texte, 2025, posTot, masq);
+                EXPECT_EQ(relu.Texte, ch.Texte);
+            }
+        }
+    }
+}
+
+// A header year far back gives at most the window's 50 columns: the amounts of older years are
+// dropped and said so, and the table is stored only once changed.
+TEST(TurnoverFile, YearsOlderThanTheTableAreDropped)
+{
+    ChargementChiAff ch = ChargeTableChiAff(QStringLiteral("1977-1\t1\t2\rVente\t1\t2"), 2025, 1, true);
+    EXPECT_TRUE(ch.AnneesAnciennes);
+    EXPECT_FALSE(ch.AnneesRecentes);
+    ASSERT_EQ(ch.Table.NbColonnes, NbColMaxChiAff);
+    EXPECT_EQ(ch.Table.Entete(NbColMaxChiAff - 1), QStringLiteral("1977"));
+    EXPECT_EQ(ch.Table.Lignes.at(0).at(NbColMaxChiAff - 1), QStringLiteral("1"));
+    EXPECT_EQ(ch.Table.Lignes.at(1).at(NbColMaxChiAff - 1), QStringLiteral("1"));
+
+    ch = ChargeTableChiAff(QStringLiteral("9-1\t5\rVente\t5"), 2025, 1, false);
+    EXPECT_TRUE(ch.AnneesAnciennes);
+    EXPECT_EQ(ch.Table.NbColonnes, NbColMaxChiAff);
+    EXPECT_EQ(DecideSauvChiAff(ch.Table, QStringLiteral("9-1\t5\rVente\t5"), true, 1, false, ch.Texte).Act,
+              SauvChiAff::Rien);
+    ch.Table.Lignes[0][0] = QStringLiteral("Ventes");
+    const SauvChiAff s = DecideSauvChiAff(ch.Table, QStringLiteral("9-1\t5\rVente\t5"), true, 1, false, ch.Texte);
+    EXPECT_EQ(s.Act, SauvChiAff::Stocker);
+    EXPECT_EQ(s.Texte.count(u'\r'), 1);
+    EXPECT_EQ(s.Texte.section(u'\r', 1).count(u'\t'), NbColMaxChiAff - 1);
+
+    // A year in the table's range loses nothing.
+    EXPECT_FALSE(ChargeTableChiAff(QStringLiteral("2025-0\rx\t1"), 2025, 1, true).AnneesAnciennes);
+}

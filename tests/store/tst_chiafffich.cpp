@@ -18,7 +18,7 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TEST(EcrireFichChiAff, WritesOnlyUnderACleanedNameOfAWritableRecord)
+TEST(EcrireFichChiAff, WritesOnlyUnderTheNameOfAWritableRecord)
 {
     struct Cas
     {
@@ -30,7 +30,9 @@ TEST(EcrireFichChiAff, WritesOnlyUnderACleanedNameOfAWritableRecord)
         const char *fichier; // in "@@_ChiAff", "" when nothing may be written
     } cas[] = {
         {"a plain record", "Acme", false, false, Store::EcritChiAff::Ecrit, "Acme_$.txt"},
-        {"a name cleaned first", "Ac\\me/ ", false, false, Store::EcritChiAff::Ecrit, "Acme_$.txt"},
+        // The name its record file bears, as the load reads the table: never cleaned again.
+        {"a name as the file bears it", "Acme  Lyon ", false, false, Store::EcritChiAff::Ecrit, "Acme  Lyon _$.txt"},
+        {"a name that cannot stay in the folder", "Ac/me", false, false, Store::EcritChiAff::Protege, ""},
         {"a name that cannot make a file", "..", false, false, Store::EcritChiAff::Protege, ""},
         {"an empty name", "", false, false, Store::EcritChiAff::Protege, ""},
         {"a file that could not be read", "Acme", true, false, Store::EcritChiAff::Protege, ""},

@@ -127,6 +127,25 @@ TEST(EventLines, LinkToTheFirstRecordOfAName)
     EXPECT_EQ(bd.TbEvntNoF.value(0), 1);
 }
 
+// The events' links looked up together give, for every name, the record the index of all names
+// gives: the exact name first (in its link form), then letter case ignored, the first record of a
+// name winning, and nothing for an empty or unknown name.
+TEST(EventLines, LinksLookedUpTogetherAsTheIndexOfAllNamesFindsThem)
+{
+    const BaseDonnees bd = Base({"Acme", "ACME", "acme", "Bijou\tSàrl", "Bijou Sàrl", "Café", "CAFÉ", "Straße", "Acme",
+                                 "", "Zoé Noël", "zoé noël"});
+    const QList<QString> noms = {"Acme", "acme", "aCmE", "Bijou Sàrl", "Bijou\tSàrl", "bijou\rsàrl", "café",
+                                 "Café", "CAFÉ", "STRASSE", "straße", "", "Inconnu", "Zoé\nNoël", "ZOÉ NOËL",
+                                 "Acme", "Bijou\nSàrl"};
+    const IndexNoms index(bd.Fiches);
+    const QList<int> trouves = NosFiches(bd.Fiches, noms);
+    ASSERT_EQ(trouves.size(), noms.size());
+    for (qsizetype k = 0; k < noms.size(); ++k)
+        EXPECT_EQ(trouves.at(k), index.NoFiche(noms.at(k))) << noms.at(k).toStdString();
+    EXPECT_EQ(NosFiches(bd.Fiches, {"aCmE"}), QList<int>{0});
+    EXPECT_EQ(NosFiches({}, {"Acme", ""}), (QList<int>{-1, -1}));
+}
+
 TEST(EventText, BuiltLineByLine)
 {
     BaseDonnees bd = Base({"Dupont SA"});

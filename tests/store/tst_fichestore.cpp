@@ -1,6 +1,7 @@
 #include "fichetest.h"
 #include "common/localisation.h"
 #include "printers.h"
+#include "textesdifficiles.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "store/fichestore.h"
@@ -129,8 +130,7 @@ FormFiche ouvrir(const BaseDonnees &bd, int n, int noFormDate = 1)
 ResultatFinFiche fermer(const FormFiche &form, const BaseDonnees &bd, int n, int noFormDate = 1,
                         bool pasEspTel = false)
 {
-    return FinFiche(form, NettoyerNomFiche(form.Ets.value(0).col[0]), bd, n, noFormDate,
-                    pasEspTel);
+    return FinFiche(form, NomFermeture(form, bd, n), bd, n, noFormDate, pasEspTel);
 }
 
 
@@ -195,6 +195,110 @@ TEST_F(FicheStore, UnchangedCloseOfTheSampleFolderRewritesNothing)
         EXPECT_EQ(CreerTxtFiche(r.fiche, bd.TabDateNaiss), lu.texte);
     }
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join("\n"));
+}
+
+// Values an earlier cleaning left unstable (two blanks where a TAB was removed, a blank at an
+// end), or a hand edit: what the user does not touch is kept as the file has it, so closing the
+// record unchanged neither rewrites nor renames it. Once the user changes something, the record
+// is written with those values still as they were.
+TEST_F(FicheStore, ValuesCleanedOnceAreKeptWhenTheUserLeavesThemAlone)
+{
+    BaseDonnees bd;
+    CreerTabFiche(bd, "Acme  Lyon", kMaintenant,
+                  texteFiche("AB  12", "Cl", "3★", " www.acme.fr", " abc:pw ", 1, "",
+                             {{"Acme  Lyon", " 12 rue des Lilas", "Bât  B ", "69002", "Lyon ", " France"},
+                              {"Acme  Sud", "1  quai", "", "", "", ""}},
+                             {{"Gérant ", "Jean  Paul", " Martin", " 01 23  45", "06  12", " a@b.fr",
+                               "5/03/1980"}},
+                             "Livraison  le mardi.  ", ""));
+    const FormFiche form = ouvrir(bd, 0);
+    EXPECT_TRUE(form.ListCorrigAuto.isEmpty()) << qPrintable(form.ListCorrigAuto);
+    EXPECT_EQ(NomFermeture(form, bd, 0), QStringLiteral("Acme  Lyon"));
+    for (const bool pasEspTel : {false, true}) {
+        SCOPED_TRACE(pasEspTel);
+        const ResultatFinFiche r = fermer(form, bd, 0, 1, pasEspTel);
+        EXPECT_FALSE(r.mustWrite);
+        EXPECT_EQ(r.form, form);
+        expectMemeFiche(r.fiche, bd.Fiches.at(0));
+    }
+
+    // A change elsewhere writes the record under its name, the values left alone as they were.
+    FormFiche change = form;
+    change.Rang = RangsPopup().at(0);
+    const ResultatFinFiche r = fermer(change, bd, 0);
+    EXPECT_TRUE(r.mustWrite);
+    EXPECT_EQ(r.fiche.CP_Rang, RangsPopup().at(0));
+    Fiche attendue = bd.Fiches.at(0);
+    attendue.CP_Rang = RangsPopup().at(0);
+    expectMemeFiche(r.fiche, attendue);
+
+    // A value the user edits is cleaned as any typed value.
+    change.Ets[0].col[1] = QStringLiteral(" 12 rue \t des Lilas");
+    change.Ets[0].col[0] = QStringLiteral("Acme \t Lyon");
+    EXPECT_EQ(NomFermeture(change, bd, 0), QStringLiteral("Acme Lyon"));
+    const ResultatFinFiche r2 = fermer(change, bd, 0);
+    EXPECT_EQ(Item(r2.fiche.CPEtsRue, 1), QStringLiteral("12 rue des Lilas"));
+    EXPECT_EQ(Item(r2.fiche.CPEtsNom, 1), QStringLiteral("Acme Lyon"));
+    EXPECT_EQ(Item(r2.fiche.CPEtsRue, 2), QStringLiteral("1  quai"));
+}
+
+// A stored value that could break the record file or its name is cleaned even when the user
+// leaves it alone: only what the cleaning tidies is kept.
+TEST_F(FicheStore, AStoredValueTheFileCannotHoldIsCleanedAllTheSame)
+{
+    BaseDonnees bd;
+    CreerTabFiche(bd, "A B", kMaintenant,
+                  texteFiche("", "Cl", "3★", "", ":", 1, "", {{"A\\B", "", "", "", "", ""}}, {}, "", ""));
+    FormFiche form = ouvrir(bd, 0);
+    EXPECT_EQ(NomFermeture(form, bd, 0), QStringLiteral("AB"));
+    // A stored value of separators (held in memory by an import or a hand edit).
+    bd.Fiches[0].CPEtsRue = TAB + rep(u'-', 50) + rep(u'=', 14);
+    bd.Fiches[0].CP_CodeClient = rep(u'=', 14);
+    form = ouvrir(bd, 0);
+    const ResultatFinFiche r = fermer(form, bd, 0);
+    EXPECT_TRUE(r.mustWrite);
+    EXPECT_EQ(Item(r.fiche.CPEtsRue, 1), rep(u'-', 10) + rep(u'=', 10));
+    EXPECT_EQ(r.fiche.CP_CodeClient, rep(u'=', 10));
+}
+
+// Whatever is typed into any field or cell, the record written reads back to the same entry:
+// no value can open a section, separate blocks, end a line or split an item.
+TEST_F(FicheStore, NoTypedValueCanSplitTheRecordFile)
+{
+    const BaseDonnees bd = dossier();
+    for (const QString &t : testsupport::TextesDifficiles()) {
+        SCOPED_TRACE(t.toStdString());
+        FormFiche form = ouvrir(bd, 0);
+        form.CodeClient = form.SiteWeb = t;
+        form.IdAcces = t + u'x';
+        form.CodeAcces = u'y' + t;
+        for (LigneEts &l : form.Ets)
+            for (int c = 1; c < 6; ++c)
+                l.col[c] = t;
+        form.Ets[1].col[0] = t + u'z';
+        for (LignePers &l : form.Pers)
+            for (QString &c : l.col)
+                c = t;
+        form.Notes = t + QStringLiteral("\r") + t;
+        for (const bool pasEspTel : {false, true}) {
+            const ResultatFinFiche r = fermer(form, bd, 0, 1, pasEspTel);
+            QList<DateHeure> naiss = bd.TabDateNaiss;
+            naiss += r.slotsAjoutes;
+            const QString texte = CreerTxtFiche(r.fiche, naiss);
+            QList<DateHeure> relues;
+            Fiche relue = LireFiche(texte, relues);
+            relue.CP_NomFich = r.fiche.CP_NomFich;
+            relue.CP_DateModif = r.fiche.CP_DateModif;
+            relue.CPPersDateId = r.fiche.CPPersDateId;
+            expectMemeFiche(relue, r.fiche);
+            // Closing it again changes nothing.
+            BaseDonnees apres = bd;
+            ASSERT_EQ(AppliquerFinFiche(apres, r), 0);
+            const FormFiche rouvert = ouvrir(apres, 0);
+            EXPECT_FALSE(fermer(rouvert, apres, 0, 1, pasEspTel).mustWrite);
+            EXPECT_FALSE(fermer(r.form, apres, 0, 1, pasEspTel).mustWrite);
+        }
+    }
 }
 
 TEST_F(FicheStore, NewRecordBecomesAnEntryThatReadsBackTheSame)
@@ -266,14 +370,14 @@ TEST_F(FicheStore, HeaderFieldsAreCleanedWrittenBackAndStored)
     const Case cases[] = {
         {"blanks collapsed and trimmed", [](FormFiche &f) { f.CodeClient = "  AB   12 "; }, code,
          codeS, "AB 12", "AB 12"},
-        {"blanks collapse before the TAB goes", [](FormFiche &f) { f.CodeClient = "a \t b"; },
-         code, codeS, "a  b", "a  b"},
+        {"the TAB goes before the blanks collapse", [](FormFiche &f) { f.CodeClient = "a \t b"; },
+         code, codeS, "a b", "a b"},
         {"a TAB between characters joins them", [](FormFiche &f) { f.CodeClient = "a\tb"; }, code,
          codeS, "ab", "ab"},
         {"cut to 60", [](FormFiche &f) { f.CodeClient = rep(u'c', 61); }, code, codeS,
          rep(u'c', 60), rep(u'c', 60)},
-        {"a cut after a blank keeps it", [&](FormFiche &f) { f.CodeClient = x59 + " yz"; }, code,
-         codeS, x59 + ' ', x59 + ' '},
+        {"a blank a cut leaves at the end goes", [&](FormFiche &f) { f.CodeClient = x59 + " yz"; }, code,
+         codeS, x59, x59},
         {"60 characters outside the basic plane stay whole",
          [](FormFiche &f) { f.CodeClient = QString("😀").repeated(61); }, code, codeS,
          QString("😀").repeated(60), QString("😀").repeated(60)},
@@ -400,16 +504,16 @@ TEST_F(FicheStore, EstablishmentsSkipBlankRowsAndCleanEachCell)
          {{"Acme", "", "", "", "", ""}, {"  ", "\t", "\r\n", "", "", ""}, {"B", "", "", "", "", ""}},
          "Acme", {"\tAcme\tB", "\t\t", "\t\t", "\t\t", "\t\t", "\t\t"},
          {{"Acme", "", "", "", "", ""}, {"", "", "", "", "", ""}, {"B", "", "", "", "", ""}}},
-        {"TAB blank TAB is a blank", {{"Acme", "", "", "", "", ""}, {"", "", "", "", "\t \t", ""}},
-         "Acme", {"\tAcme\t", "\t\t", "\t\t", "\t\t", "\t\t ", "\t\t"},
-         {{"Acme", "", "", "", "", ""}, {"", "", "", "", " ", ""}}},
+        {"TAB blank TAB is nothing: a blank row", {{"Acme", "", "", "", "", ""}, {"", "", "", "", "\t \t", ""}},
+         "Acme", {"\tAcme", TAB, TAB, TAB, TAB, TAB},
+         {{"Acme", "", "", "", "", ""}, {"", "", "", "", "", ""}}},
         {"backslash leaves other names only",
          {{"Acme", "a\\b", "", "", "", ""}, {"B\\C", "c\\d", "", "", "", ""}}, "Acme",
          {"\tAcme\tBC", "\ta\\b\tc\\d", "\t\t", "\t\t", "\t\t", "\t\t"},
          {{"Acme", "a\\b", "", "", "", ""}, {"BC", "c\\d", "", "", "", ""}}},
-        {"cut to 60, the cut after a blank kept", {{"Acme", s70, "", "", "", ""}}, "Acme",
-         {"\tAcme", TAB + s70.left(60), TAB, TAB, TAB, TAB},
-         {{"Acme", s70.left(60), "", "", "", ""}}},
+        {"cut to 60, the blank the cut leaves at the end gone", {{"Acme", s70, "", "", "", ""}}, "Acme",
+         {"\tAcme", TAB + s70.left(59), TAB, TAB, TAB, TAB},
+         {{"Acme", s70.left(59), "", "", "", ""}}},
         {"blanks, line ends and separator runs", {{"Acme", "", "", " 75  011", "Pa\r\nris", DASH50 + rep(u'=', 14)}},
          "Acme", {"\tAcme", TAB, TAB, "\t75 011", "\tParis", TAB + rep(u'-', 10) + rep(u'=', 10)},
          {{"Acme", "", "", "75 011", "Paris", rep(u'-', 10) + rep(u'=', 10)}}},
@@ -468,10 +572,10 @@ TEST_F(FicheStore, PersonsCellsAndPhoneNumbers)
          {"", "", "N", "0123456789", "0612", ""}},
         {"other cells keep their blanks", true, {"Chef  de rang", " A ", "N", "", "", "a @b"},
          {"Chef de rang", "A", "N", "", "", "a @b"}},
-        {"blank TAB blank leaves two blanks", false, {"", "Jean \t Luc", "N", "", "", ""},
-         {"", "Jean  Luc", "N", "", "", ""}},
-        {"a leading TAB keeps the blank after it", false, {"", "\t Luc", "N", "", "", ""},
-         {"", " Luc", "N", "", "", ""}},
+        {"blank TAB blank leaves one blank", false, {"", "Jean \t Luc", "N", "", "", ""},
+         {"", "Jean Luc", "N", "", "", ""}},
+        {"a leading TAB leaves no blank", false, {"", "\t Luc", "N", "", "", ""},
+         {"", "Luc", "N", "", "", ""}},
         {"line end joins, 70 characters cut", false,
          {"", "", "N", "", "", rep(u'e', 35) + "\n" + rep(u'f', 35)},
          {"", "", "N", "", "", rep(u'e', 35) + rep(u'f', 25)}},
@@ -713,7 +817,7 @@ TEST_F(FicheStore, RecordNameCleaning)
     const Case cases[] = {
         {"blanks", "  Acme   Sud ", "Acme Sud", false},
         {"slash, TAB and backslash removed", "A/B\\C\tD", "ABCD", false},
-        {"removed characters leave the blanks around them", "A / B", "A  B", false},
+        {"removed characters never leave two blanks", "A / B", "A B", false},
         {"only removable characters", " \t\\/ ", "", true},
         {"blanks left at the ends by removed characters", "\\ Acme /", "Acme", false},
         {"blanks, backslash and TAB in any order", " \\ \t", "", true},
@@ -741,6 +845,51 @@ TEST_F(FicheStore, NameUsedIgnoresLetterCase)
     const BaseDonnees bd = dossier();
     EXPECT_EQ(NoFicheDuNom(bd, "bijou sàrl"), 1);
     EXPECT_EQ(NoFicheDuNom(bd, "Atelier Dumont"), 0);
+    EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
+}
+
+// The first record whose name equals the one asked for, letter case ignored, exactly as
+// QString's own comparison decides it: names whose letters fold to others of another length,
+// titlecase letters, characters beyond the BMP and names of the same length that differ.
+TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
+{
+    const QStringList noms = {"Straße", "STRASSE", "İstanbul", "istanbul", "ǅemal", "ǆEMAL", "𐐀bc", "𐐨BC",
+                              "Acme", "ACME", "acmé", "Acm", "", "Ａｃｍｅ", "ß", "SS"};
+    BaseDonnees bd;
+    for (const QString &n : noms) {
+        Fiche f;
+        f.CP_NomFich = n;
+        bd.Fiches.append(f);
+    }
+    QStringList demandes = noms;
+    demandes << "strasse" << "straße" << "ISTANBUL" << "Ǆemal" << "𐐨bc" << "acme" << "ACMÉ" << "ａｃｍｅ" << "s";
+    for (const QString &d : std::as_const(demandes)) {
+        SCOPED_TRACE(d.toStdString());
+        int attendu = -1;
+        for (int i = 0; i < noms.size() && attendu < 0; ++i)
+            if (QString::compare(noms.at(i), d, Qt::CaseInsensitive) == 0)
+                attendu = i;
+        EXPECT_EQ(NoFicheDuNom(bd, d), attendu);
+    }
+}
+
+// A large index is walked in parts side by side: the first record of the name is still the one
+// found, wherever the parts are cut, and a name no record bears is found nowhere.
+TEST(NameUsed, FirstRecordOfALargeIndex)
+{
+    BaseDonnees bd;
+    bd.Fiches.resize(100000);
+    for (qsizetype i = 0; i < bd.Fiches.size(); ++i)
+        bd.Fiches[i].CP_NomFich = QString::number(i);
+    bd.Fiches[70000].CP_NomFich = "Atelier Dumont";
+    bd.Fiches[99999].CP_NomFich = "ATELIER DUMONT";
+    bd.Fiches[40000].CP_NomFich = "atelier dumont";
+    bd.Fiches[99998].CP_NomFich = "Café Noël";
+    EXPECT_EQ(NoFicheDuNom(bd, "Atelier dumont"), 40000);
+    EXPECT_EQ(NoFicheDuNom(bd, "café noël"), 99998);
+    EXPECT_EQ(NoFicheDuNom(bd, "0"), 0);
+    EXPECT_EQ(NoFicheDuNom(bd, "49999"), 49999);
+    EXPECT_EQ(NoFicheDuNom(bd, "50000"), 50000);
     EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
 }
 

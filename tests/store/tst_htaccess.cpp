@@ -17,6 +17,8 @@
 
 #include <vector>
 
+#include <cerrno>
+
 namespace {
 
 // A record with its brands text and its access "id:code".
@@ -170,9 +172,8 @@ TEST_F(HtAccessFilesTest, ABrandNameThatCouldNotBeDecodedKeepsItsFile)
 
 TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
 {
-    // A name so long that the safe writer cannot give its temporary copy a name next to it: the
-    // write fails whoever runs the test, and the file keeps its lines.
-    const QString longNom = QStringLiteral(".ht") + QString(250, u'a');
+    // A folder where nothing can be written: the write fails, and the file keeps its lines.
+    const QString nomFichier = QStringLiteral(".htaccess");
     const struct
     {
         const char *nom;
@@ -186,17 +187,20 @@ TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
         testsupport::resetFakeUi();
         BaseDonnees bd;
         bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
-        Ecrire(QStringLiteral("alpha/") + longNom, "AuthName alpha\r\n");
+        Ecrire(QStringLiteral("alpha/") + nomFichier, "AuthName alpha\r\n");
         Ecrire(QStringLiteral("base/.htaccess"), "AuthName base\r\n");
         bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha")};
         bd.TabMarqFich = {c.avecFichierSain ? Acces(QStringLiteral("base/.htaccess")) : QString(),
-                          Acces(QStringLiteral("alpha/") + longNom)};
+                          Acces(QStringLiteral("alpha/") + nomFichier)};
         App app;
         app.NbLignHtAcs = 1;
         QStringList nonEcrits;
+        const DossierFige fige(Acces(QStringLiteral("alpha")));
+        if (!fige.ok())
+            GTEST_SKIP() << "no folder can be made unwritable here";
         EXPECT_EQ(HtAccess::CreerHtAccess(bd, app, &nonEcrits), c.ecrit) << c.nom;
-        EXPECT_EQ(nonEcrits, QStringList{Acces(QStringLiteral("alpha/") + longNom)}) << c.nom;
-        EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/") + longNom)), QByteArray("AuthName alpha\r\n")) << c.nom;
+        EXPECT_EQ(nonEcrits, QStringList{Acces(QStringLiteral("alpha/") + nomFichier)}) << c.nom;
+        EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/") + nomFichier)), QByteArray("AuthName alpha\r\n")) << c.nom;
         EXPECT_EQ(readBytes(Acces(QStringLiteral("base/.htaccess"))),
                   c.avecFichierSain ? QByteArray("AuthName base\r\nr0:111\r\n") : QByteArray("AuthName base\r\n"))
             << c.nom;
@@ -274,7 +278,8 @@ TEST_F(HtAccessFilesTest, FewerHeaderLinesThanTheSetting)
 }
 
 // The batch writer: every file of the batch replaced whole, through a link into its target,
-// permissions kept, no hidden file left beside it; a file that cannot be written keeps its old
+// permissions kept, no hidden file left beside it, whatever the length of its name (the new
+// contents' temporary name does not grow with it); a file that cannot be written keeps its old
 // contents and gets the system's reason, the others are written all the same.
 TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
 {
@@ -286,6 +291,10 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     ASSERT_TRUE(QFile::link(Acces(QStringLiteral("real/.htaccess")), Acces(QStringLiteral("a/.htlink"))));
     const QString longNom = QStringLiteral(".ht") + QString(250, u'x');
     Ecrire(QStringLiteral("c/") + longNom, "old c\r\n");
+    // Set read-only, as web hosts advise: replaced all the same, and read-only still.
+    Ecrire(QStringLiteral("d/.htaccess"), "old d\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Acces(QStringLiteral("d/.htaccess")),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     const QList<HtAccess::Ecriture> lot = {
         {Acces(QStringLiteral("a/.htaccess")), "new a\r\n"},
@@ -293,14 +302,21 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
         {Acces(QStringLiteral("a/.htlink")), "new real\r\n"},
         {Acces(QStringLiteral("c/") + longNom), "new c\r\n"},
         {Acces(QStringLiteral("gone/.htaccess")), "new gone\r\n"},
+        {Acces(QStringLiteral("d/.htaccess")), "new d\r\n"},
     };
     const QStringList raisons = HtAccess::EcrireLot(lot);
     ASSERT_EQ(raisons.size(), lot.size());
     EXPECT_TRUE(raisons.at(0).isEmpty());
     EXPECT_TRUE(raisons.at(1).isEmpty());
     EXPECT_TRUE(raisons.at(2).isEmpty());
-    EXPECT_FALSE(raisons.at(3).isEmpty());
-    EXPECT_FALSE(raisons.at(4).isEmpty());
+    EXPECT_TRUE(raisons.at(3).isEmpty());
+    EXPECT_EQ(raisons.at(4), qt_error_string(ENOENT));
+    EXPECT_TRUE(raisons.at(5).isEmpty());
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("d/.htaccess"))), QByteArray("new d\r\n"));
+    EXPECT_EQ(QFile::permissions(Acces(QStringLiteral("d/.htaccess")))
+                  & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                     | QFile::WriteOther),
+              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 
     EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("new a\r\n"));
     EXPECT_EQ(readBytes(Acces(QStringLiteral("b/.htpasswd"))), QByteArray("new b\r\n"));
@@ -309,7 +325,7 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_TRUE(QFileInfo(Acces(QStringLiteral("a/.htlink"))).isSymLink());
     EXPECT_EQ(readBytes(Acces(QStringLiteral("real/.htaccess"))), QByteArray("new real\r\n"));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("c/") + longNom)), QByteArray("old c\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("c/") + longNom)), QByteArray("new c\r\n"));
     EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gone/.htaccess"))));
     EXPECT_EQ(entries(Acces(QStringLiteral("a"))), (QStringList{QStringLiteral(".htaccess"), QStringLiteral(".htlink")}));
     EXPECT_EQ(entries(Acces(QStringLiteral("b"))), QStringList{QStringLiteral(".htpasswd")});
@@ -336,19 +352,22 @@ TEST_F(HtAccessFilesTest, TwoBrandsSharingOneFile)
 // A failed write at a rewrite is shown once, naming the file, with three beeps.
 TEST_F(HtAccessFilesTest, AFailedWriteIsShownNamingTheFile)
 {
-    const QString longNom = QStringLiteral(".ht") + QString(250, u'y');
-    Ecrire(QStringLiteral("l/") + longNom, "H\r\n");
+    const QString nomFichier = QStringLiteral(".htpasswd");
+    Ecrire(QStringLiteral("l/") + nomFichier, "H\r\n");
+    const DossierFige fige(Acces(QStringLiteral("l")));
+    if (!fige.ok())
+        GTEST_SKIP() << "no folder can be made unwritable here";
     BaseDonnees bd;
     bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    L"), QStringLiteral("l:1"))};
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("L")};
-    bd.TabMarqFich = {QString(), Acces(QStringLiteral("l/") + longNom)};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("l/") + nomFichier)};
     App app;
     app.NbLignHtAcs = 1;
     const int bips = Fncts::BeepCount();
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
     EXPECT_EQ(Fncts::BeepCount() - bips, 3);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(longNom));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(nomFichier));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/app.h"
 #include "common/parts.h"
+#include "common/safewriter.h"
 #include "store/chiaff.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sched.h>
 #include <linux/capability.h>
@@ -399,6 +401,91 @@ TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
     EXPECT_TRUE(trouver(bd, "Trois")->ChiAffLectureEchouee);
     EXPECT_FALSE(trouver(bd, "Trois")->LectureEchouee);
     EXPECT_EQ(ilisibles, QStringList{"@@_ChiAff/Trois_$.txt"});
+}
+
+// What a stopped rename or deletion left: a turnover file of no record that is a second name of
+// another turnover file, of a file in the trash or of a temporary file (or, without hard links,
+// a copy with the same bytes and time) goes, so it can never lend its table to a record later
+// given its name; any other table of no record stays, as do the records' own.
+TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
+{
+    const QByteArray table = "2024-0\t1500\t900\r\n";
+    for (const char *n : {"Acme", "Bravo", "Delta"})
+        writeBytes(m_folder + QString::fromUtf8(n) + ".txt", crlf(fichierValide(n, n)));
+    ASSERT_TRUE(QDir(m_folder).mkpath("@@_ChiAff"));
+    ASSERT_TRUE(QDir(m_folder).mkpath("@@_FichsSupp"));
+    const QString ca = m_folder + "@@_ChiAff/";
+    const auto lier = [](const QString &de, const QString &vers) {
+        ASSERT_EQ(::link(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()), 0);
+    };
+    const auto memeDate = [](const QString &de, const QString &vers) {
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(de).constData(), &st), 0);
+        const struct timespec t[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(vers).constData(), t, 0), 0);
+    };
+    // A rename stopped after its first or second step: the new name, or the old one, stays.
+    writeBytes(ca + "Acme_$.txt", table);
+    lier(ca + "Acme_$.txt", ca + "Acme Lyon_$.txt");
+    // The same without hard links: a copy of the same bytes and time.
+    writeBytes(ca + "Bravo_$.txt", "2023-1\t7\r\n");
+    writeBytes(ca + "Bravo Sud_$.txt", "2023-1\t7\r\n");
+    memeDate(ca + "Bravo_$.txt", ca + "Bravo Sud_$.txt");
+    // A deletion stopped once the record had gone: the table's name in the trash...
+    writeBytes(m_folder + "@@_FichsSupp/Charlie_$ 2024-03-01 10'00'00.txt", "c\r\n");
+    lier(m_folder + "@@_FichsSupp/Charlie_$ 2024-03-01 10'00'00.txt", ca + "Charlie_$.txt");
+    // ... or, for good, its temporary name, left by a writer that no longer runs.
+    const QString temp = QStringLiteral(".~quellora-%1-0.tmp").arg(testsupport::PidTermine());
+    writeBytes(ca + "Echo_$.txt", "e\r\n");
+    lier(ca + "Echo_$.txt", ca + temp);
+    // Tables of no record that are no such name: kept.
+    writeBytes(ca + "Inconnu_$.txt", table); // the same bytes as Acme's, another time
+    struct timespec autre[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ca + "Inconnu_$.txt").constData(), autre, 0), 0);
+    writeBytes(m_folder + "@@_FichsSupp/Foxtrot_$ 2024-03-01 10'00'00.txt", "f\r\n");
+    writeBytes(ca + "Foxtrot_$.txt", "f\r\n"); // the same bytes as in the trash, another file
+    autre[1] = {1000000001, 0};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ca + "Foxtrot_$.txt").constData(), autre, 0), 0);
+    // On a file system that minds letter case, "delta" is not Delta's table.
+    writeBytes(ca + "delta_$.txt", "d\r\n");
+
+    for (int passe = 0; passe < 2; ++passe) {
+        SCOPED_TRACE(passe == 0 ? "first load" : "second load");
+        BaseDonnees bd;
+        Store::LireTsFichs(bd, m_folder);
+        EXPECT_EQ(entries(ca), (QStringList{"Acme_$.txt", "Bravo_$.txt", "Foxtrot_$.txt", "Inconnu_$.txt", "delta_$.txt"}));
+        EXPECT_EQ(trouver(bd, "Acme")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900"));
+        EXPECT_EQ(trouver(bd, "Bravo")->CP_ChiAff, QStringLiteral("2023-1\t7"));
+        EXPECT_EQ(trouver(bd, "Delta")->CP_ChiAff, QString());
+        EXPECT_EQ(entries(m_folder + "@@_FichsSupp"),
+                  (QStringList{"Charlie_$ 2024-03-01 10'00'00.txt", "Foxtrot_$ 2024-03-01 10'00'00.txt"}));
+    }
+}
+
+// The temporary files of writers that no longer run go at the next load, in the database folder
+// and its list files' folder; a running writer's, and every other file, stay.
+TEST_F(Load, TheTemporaryFilesOfAStoppedWriterAreRemoved)
+{
+    const qint64 mort = testsupport::PidTermine();
+    writeBytes(m_folder + "Acme.txt", crlf(fichierValide("Acme", "A")));
+    ASSERT_TRUE(QDir(m_folder).mkpath("@@_Parametres"));
+    const QStringList restes{QStringLiteral(".~quellora-%1-0.tmp").arg(mort), QStringLiteral(".~quellora-%1.tmp").arg(mort)};
+    const QString vivant = QString::fromLatin1(TempFiles::Name("Acme.txt"));
+    for (const QString &n : restes + QStringList{vivant, ".cache", ".~quellora-notes.tmp"}) {
+        writeBytes(m_folder + n, "x");
+        writeBytes(m_folder + "@@_Parametres/" + n, "x");
+    }
+    if (::kill(pid_t(mort), 0) == 0)
+        GTEST_SKIP() << "the number of the ended process was given again already";
+    BaseDonnees bd;
+    Store::LireTsFichs(bd, m_folder);
+    EXPECT_EQ(bd.Fiches.size(), 1);
+    QStringList attendus{".cache", ".~quellora-notes.tmp", vivant};
+    attendus.sort();
+    EXPECT_EQ(entries(m_folder + "@@_Parametres"), attendus);
+    attendus << "@@_Parametres" << "Acme.txt";
+    attendus.sort();
+    EXPECT_EQ(entries(m_folder), attendus);
 }
 
 // Every file the writer produced reads back, and is written again to the same bytes.

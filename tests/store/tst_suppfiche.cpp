@@ -610,8 +610,8 @@ TEST_F(Deletion, TryingAFileTellsWhatHappened)
 }
 
 // A move that fails part-way through a run: a record file whose trash name is too long for the
-// file system stays with its record and is told; a turnover file that cannot follow its record
-// file is told, and the record still leaves.
+// file system stays with its record and is told; so does a record whose turnover file cannot go
+// with it (left behind, the table would be taken by the next record of that name).
 TEST_F(Deletion, FailedMovesInARunAreToldAndKeepTheirRecord)
 {
     // "<name> <stamp>.txt" is 24 characters longer than the name; "<name>_$ <stamp>.txt", 26.
@@ -625,19 +625,20 @@ TEST_F(Deletion, FailedMovesInARunAreToldAndKeepTheirRecord)
     BaseDonnees bd;
     bd.Fiches = {Rec(tropLong), Rec(caTropLong), Rec("B")};
     const Renumerotation r = SuppFiches(bd, theApp(), {{0, false}, {1, false}, {2, false}});
-    EXPECT_EQ(r.Supprimes(), (QList<int>{1, 2}));
-    ASSERT_EQ(bd.Fiches.size(), 1);
+    EXPECT_EQ(r.Supprimes(), (QList<int>{2}));
+    ASSERT_EQ(bd.Fiches.size(), 2);
     EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, tropLong);
+    EXPECT_EQ(bd.Fiches.at(1).CP_NomFich, caTropLong);
     EXPECT_EQ(readBytes(m_db + tropLong + ".txt"), QByteArray("stays"));
     EXPECT_EQ(readBytes(m_db + "@@_ChiAff/" + tropLong + "_$.txt"), QByteArray("stays too"));
+    EXPECT_EQ(readBytes(m_db + caTropLong + ".txt"), QByteArray("leaves"));
     EXPECT_EQ(readBytes(m_db + "@@_ChiAff/" + caTropLong + "_$.txt"), QByteArray("cannot follow"));
     const QStringList corbeille = Trash(); // stamped with the time of the run
-    ASSERT_EQ(corbeille.size(), 2);
+    ASSERT_EQ(corbeille.size(), 1);
     EXPECT_TRUE(corbeille[0].startsWith("B ") && corbeille[0].endsWith(".txt")) << qPrintable(corbeille[0]);
-    EXPECT_TRUE(corbeille[1].startsWith(caTropLong + " ") && !corbeille[1].contains("_$"));
-    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/" + corbeille[1]), QByteArray("leaves"));
     ASSERT_EQ(Dialogs().size(), 2);
-    EXPECT_TRUE(Dialogs()[0].message.contains(QStringLiteral("“") + tropLong + ".txt”"));
+    // The turnover file goes first: its trash name is the one found too long.
+    EXPECT_TRUE(Dialogs()[0].message.contains(QStringLiteral("“") + tropLong + "_$.txt”"));
     EXPECT_TRUE(Dialogs()[1].message.contains(QStringLiteral("“") + caTropLong + "_$.txt”"));
 }
 

@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 inline QByteArray readBytes(const QString &path)
 {
     QFile f(path);
@@ -51,3 +57,49 @@ inline bool copyTree(const QString &from, const QString &to)
     }
     return true;
 }
+
+// A folder in which no file can be made or replaced, whoever runs the test: its permissions
+// for a user, its immutable attribute for root (who passes over permissions). Undone when it
+// goes.
+class DossierFige
+{
+public:
+    explicit DossierFige(const QString &dossier)
+        : m_chemin(QFile::encodeName(dossier))
+    {
+        if (::geteuid() != 0) {
+            m_ok = ::chmod(m_chemin.constData(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(m_chemin.constData(), O_RDONLY | O_DIRECTORY);
+        int attrs = 0;
+        m_ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &attrs) == 0
+               && (attrs |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &attrs) == 0);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~DossierFige()
+    {
+        if (!m_ok)
+            return;
+        if (::geteuid() != 0) {
+            ::chmod(m_chemin.constData(), 0755);
+            return;
+        }
+        const int fd = ::open(m_chemin.constData(), O_RDONLY | O_DIRECTORY);
+        int attrs = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &attrs) == 0) {
+            attrs &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &attrs);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    DossierFige(const DossierFige &) = delete;
+    DossierFige &operator=(const DossierFige &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_chemin;
+    bool m_ok = false;
+};

@@ -1,12 +1,20 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace testsupport {
 
@@ -71,6 +79,45 @@ QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, 
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
     return {};
+}
+
+PetitTmpfs::PetitTmpfs(const char *options)
+{
+    m_ok = m_point.isValid() && ::mount("tmpfs", Point().constData(), "tmpfs", 0, options) == 0;
+    if (!m_ok) {
+        std::printf("CHILD-CANNOT-MOUNT\n");
+        std::fflush(stdout);
+    }
+}
+
+PetitTmpfs::~PetitTmpfs()
+{
+    if (m_ok)
+        ::umount2(Point().constData(), MNT_DETACH);
+}
+
+QString PetitTmpfs::Dossier() const
+{
+    return m_point.path() + u'/';
+}
+
+QByteArray PetitTmpfs::Point() const
+{
+    return QFile::encodeName(m_point.path());
+}
+
+qint64 PidTermine()
+{
+    // A plain fork, which the sanitizers follow (they do not see into QProcess's way of starting).
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    if (pid < 0)
+        return 0;
+    int etat = 0;
+    while (::waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
+    }
+    return pid;
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <utility>
@@ -38,5 +39,29 @@ void EndHeldSounds();
 // could not (no unshare, mounting not permitted; the child prints CHILD-CANNOT-MOUNT when its
 // own mount fails): the caller then skips.
 QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, QString>> &env = {});
+
+// In such a child: a small tmpfs mounted on a fresh folder, unmounted when it goes. When the mount
+// is refused it prints CHILD-CANNOT-MOUNT (the parent then skips) and ok() is false: the child
+// skips too.
+class PetitTmpfs
+{
+public:
+    explicit PetitTmpfs(const char *options = "size=64k");
+    ~PetitTmpfs();
+    PetitTmpfs(const PetitTmpfs &) = delete;
+    PetitTmpfs &operator=(const PetitTmpfs &) = delete;
+    bool ok() const { return m_ok; }
+    // The mount point, with a final "/".
+    QString Dossier() const;
+    // The mount point as the system names it (for a remount).
+    QByteArray Point() const;
+
+private:
+    QTemporaryDir m_point;
+    bool m_ok = false;
+};
+
+// The number of a process that has ended (a short child waited for): a writer that no longer runs.
+qint64 PidTermine();
 
 } // namespace testsupport

@@ -89,8 +89,8 @@ TEST(ColumnWidths, AppliedToAHeader)
     EXPECT_EQ(h->sectionSize(0), 50);
     EXPECT_EQ(h->sectionSize(4), 20);
     EXPECT_EQ(h->sectionSize(1) + h->sectionSize(3), avail - 70);
-    EXPECT_EQ(ColumnWidths::Current(h),
-              QStringLiteral("50,%1,0,%2,20").arg(h->sectionSize(1)).arg(h->sectionSize(3)));
+    // what was applied is what is saved, not the pixels the star columns have now
+    EXPECT_EQ(ColumnWidths::Current(h), QStringLiteral("50,1*,0,1*,20"));
 
     // the star columns follow the width until a column is resized by hand
     view.resize(600, 200);
@@ -107,6 +107,8 @@ TEST(ColumnWidths, AppliedToAHeader)
     view.resize(300, 200);
     EXPECT_EQ(h->sectionSize(1), s1);
     EXPECT_EQ(h->sectionSize(0), 90);
+    // resized by hand: the widths are the user's, in pixels
+    EXPECT_EQ(ColumnWidths::Current(h), ColumnWidths::ToText({90, s1, 0, h->sectionSize(3), h->sectionSize(4)}));
 
     // applying again shows what was hidden and hides what is now "0"
     ColumnWidths::Apply(h, QStringLiteral("0,1*,1*,1*,1*"));
@@ -125,4 +127,43 @@ TEST(ColumnWidths, AppliedBeforeTheColumnsExist)
     EXPECT_EQ(h->sectionSize(0), 50);
     EXPECT_EQ(h->sectionSize(1) + h->sectionSize(2), h->width() - 50);
     EXPECT_GT(h->sectionSize(1), 0);
+}
+
+TEST(ColumnWidths, WhatWasAppliedIsSavedUntilTheUserResizesAColumn)
+{
+    struct Case {
+        const char *applied;
+        int columns;
+        const char *saved;
+    };
+    const Case cases[] = {
+        // the brands list's designed widths
+        {"22,*,2*,0,0", 5, "22,*,2*,0,0"},
+        {" 10 , 2 * ", 2, "10,2*"},
+        // one entry per column: a missing entry is the "1*" it stands for, extra ones go
+        {"50", 3, "50,1*,1*"},
+        {"10,20,30,40", 2, "10,20"},
+        {"abc,40", 2, "1*,40"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.applied);
+        ShownTable t(c.columns);
+        ColumnWidths::Apply(t.header(), QString::fromUtf8(c.applied));
+        // the window is resized: the star columns follow, the text saved does not change
+        t.view.resize(520, 200);
+        EXPECT_EQ(ColumnWidths::Current(t.header()), QString::fromUtf8(c.saved));
+    }
+
+    // Nothing applied, or an empty text: the present widths.
+    ShownTable t(2);
+    EXPECT_EQ(ColumnWidths::Current(t.header()),
+              QStringLiteral("%1,%2").arg(t.header()->sectionSize(0)).arg(t.header()->sectionSize(1)));
+    ColumnWidths::Apply(t.header(), QString());
+    EXPECT_EQ(ColumnWidths::Current(t.header()),
+              QStringLiteral("%1,%2").arg(t.header()->sectionSize(0)).arg(t.header()->sectionSize(1)));
+
+    // A column the view hides since counts as hidden.
+    ColumnWidths::Apply(t.header(), QStringLiteral("40,*"));
+    t.header()->setSectionHidden(1, true);
+    EXPECT_EQ(ColumnWidths::Current(t.header()), QStringLiteral("40,0"));
 }

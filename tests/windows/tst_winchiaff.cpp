@@ -1,6 +1,7 @@
 #include "windows/chiaffsaisie.h"
 #include "windows/winchiaff.h"
 #include "testsupport.h"
+#include "ui/headerdrag.h"
 
 #include "common/app.h"
 #include "common/failingwriter.h"
@@ -10,6 +11,7 @@
 #include "common/prefs.h"
 #include "session/session.h"
 #include "session/winmain_textes.h"
+#include "store/chiaffcodec.h"
 #include "store/fiche.h"
 #include "ui/columnwidths.h"
 
@@ -405,7 +407,7 @@ TEST_F(WinChiAffTest, AltControlPlusRestoresTheDesignedWidths)
 {
     Bd().Fiches = {fiche("Acme", Y0() + "-0\t3\t4\rA\t3\t4")};
     WinChiAff &w = Ouvrir(0);
-    w.ListboxChiAff->horizontalHeader()->resizeSection(0, 150);
+    uitest::dragColumnEdge(w.ListboxChiAff->horizontalHeader(), 0, 150);
     w.BevButtAddChiAff_Action(Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(w.Modele().rowCount(), 2);
     EXPECT_EQ(ColumnWidths::Current(w.ListboxChiAff->horizontalHeader()), "100,80,80");
@@ -467,7 +469,7 @@ TEST_F(WinChiAffTest, CloseWritesTheTurnoverFileAndTheWindowState)
     Saisir(w, 1, 1, "1200+5000000000");
     w.BevButtAddCol_Action(Qt::NoModifier);
     Saisir(w, 1, 2, "950");
-    w.ListboxChiAff->horizontalHeader()->resizeSection(0, 120);
+    uitest::dragColumnEdge(w.ListboxChiAff->horizontalHeader(), 0, 120);
 
     QPointer<WinChiAff> p(&w);
     w.close();
@@ -493,6 +495,58 @@ TEST_F(WinChiAffTest, ATableLeftUnchangedWritesNothing)
     w.close();
     EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
     EXPECT_TRUE(lignesMajees.isEmpty());
+}
+
+// What reading alone changes never makes a table worth writing: years dropped (a file from a
+// later year, or one whose header year is far back), zero amounts and totals written under the
+// other zero-values setting, a designation an earlier cleaning left with two blanks.
+TEST_F(WinChiAffTest, ATableOpenedAndClosedUntouchedIsNeverRewritten)
+{
+    const QStringList textes = {
+        QString::number(Y + 2) + "-1\t1\t2\t3\rVente\t1\t2\t3",
+        "9-1\t5\rVente\t5",
+        Y0() + "-1\t\t5\rVente\t\t5",
+        Y0() + "-1\t0\t5\rVente\t0\t5",
+        Y1() + "-1\t5\r a  b \t5",
+    };
+    for (const bool masq : {false, true}) {
+        for (const QString &texte : textes) {
+            SCOPED_TRACE(testing::Message() << texte.toStdString() << " masq " << masq);
+            theApp().MasqValNul = masq;
+            Bd().Fiches = {fiche("Acme", texte)};
+            WinChiAff &w = Ouvrir(0);
+            EXPECT_LE(w.Modele().columnCount(), Store::NbColMaxChiAff);
+            w.FermChiAff();
+            EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+            EXPECT_TRUE(lignesMajees.isEmpty());
+            EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, texte);
+            w.close();
+        }
+    }
+}
+
+// A header year far back opens with the window's 50 columns at most: the older amounts are
+// dropped with a warning naming the oldest year kept, and only a change writes the table.
+TEST_F(WinChiAffTest, AmountsOlderThanTheTableAreDroppedWithAWarning)
+{
+    Bd().Fiches = {fiche("Acme", "9-1\t5\rVente\t5\t7")};
+    const int bips = Fncts::BeepCount();
+    WinChiAff &w = Ouvrir(0);
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
+              "Les chiffres d'affaires antérieurs à " + QString::number(Y - 48) + " seront perdus !");
+    EXPECT_EQ(w.Modele().columnCount(), Store::NbColMaxChiAff);
+    w.FermChiAff();
+    EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
+
+    Saisir(w, 0, 1, "3");
+    w.FermChiAff();
+    const QList<QByteArray> lignes = readBytes(FichierCA("Acme")).split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes[0].count('\t'), Store::NbColMaxChiAff - 1);
+    EXPECT_TRUE(lignes[1].startsWith("Vente\t3\t"));
+    EXPECT_EQ(lignes[1].count('\t'), Store::NbColMaxChiAff - 1);
 }
 
 TEST_F(WinChiAffTest, ACloseIsRefusedWhileCommandsAreNotAllowed)
@@ -582,6 +636,23 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
     EXPECT_FALSE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     EXPECT_FALSE(f.ChiAffEcritureEchouee);
     EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
+}
+
+// The database folder gone while the window is open: the message speaks of the database folder
+// and names it, not its turnover folder.
+TEST_F(WinChiAffTest, AnUnreachableDatabaseFolderIsTheFolderNamed)
+{
+    Bd().Fiches = {fiche("Acme")};
+    WinChiAff &w = Ouvrir(0);
+    Saisir(w, 0, 1, "42");
+    const QString parti = Dossier() + "parti/";
+    theApp().DossBdD = parti;
+    w.FermChiAff();
+    EXPECT_TRUE(Bd().Fiches[0].ChiAffEcritureEchouee);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_DossBdDerr());
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].explanation, parti);
+    EXPECT_FALSE(QDir(parti).exists());
 }
 
 TEST_F(WinChiAffTest, AFullDiskKeepsThePreviousFileAndTheRecordMarked)

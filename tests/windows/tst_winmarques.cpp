@@ -6,6 +6,7 @@
 
 #include "windows/winmarques.h"
 
+#include "ui/headerdrag.h"
 #include "ui/modalhelper.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -100,6 +101,7 @@ protected:
         bd.TabMarques = {kBase, QStringLiteral("Ford"), QStringLiteral("Fordson")};
         bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("gone/.htaccess"))};
         bd.MarquesIllisibles = false;
+        bd.MarquesEcritureEchouee = false;
         ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("ford"))));
         writeBytes(Acces(QStringLiteral("ford/.htaccess")), "H\r\n");
         WinMarques::FairePopMarques = [this](const QString &m) { m_pops << m; };
@@ -387,6 +389,87 @@ TEST_F(WinMarquesTest, AccessFileColumnAndWidths)
     EXPECT_EQ(ColumnWidths::Parse(Session::Instance().Settings().LargeColListMarq, NbColonnes).size(), NbColonnes);
 }
 
+// Closing keeps the widths the list was given, its stretch columns included, until the user
+// resizes a column: then the widths the user left.
+TEST_F(WinMarquesTest, TheWidthsSetAreSavedUntilTheUserResizesAColumn)
+{
+    App &app = Session::Instance().Settings();
+    const struct
+    {
+        const char *saved; // the setting before the opening
+        bool drag;         // the user widens the brands column
+        const char *expected;
+    } cases[] = {
+        {"", false, "22,*,2*,0,0"},
+        {"30,40", false, "22,*,2*,0,0"}, // not five entries: the designed widths stay
+        {"22,90,150,0,0", false, "22,90,150,0,0"},
+        {"", true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        app.LargeColListMarq = QString::fromLatin1(c.saved);
+        QString pixels;
+        Ouvrir(QString(), [&](WinMarques *w) {
+            // A larger window: the stretch columns take the room, the text does not change.
+            w->resize(w->width() + 120, w->height());
+            QHeaderView *h = w->ListboxMarques->header();
+            if (c.drag) {
+                uitest::dragColumnEdge(h, ColNom, 140);
+                EXPECT_EQ(h->sectionSize(ColNom), 140);
+                pixels = ColumnWidths::ToText({h->sectionSize(0), 140, h->sectionSize(2), 0, 0});
+            }
+            w->PushButtAnnuler->click();
+        });
+        EXPECT_EQ(app.LargeColListMarq, c.expected ? QString::fromLatin1(c.expected) : pixels);
+    }
+}
+
+// A file whose path holds a line end or the brand list's field separator (a folder so named) is
+// refused, named in the message: the list file would get a phantom brand and a path cut short.
+TEST_F(WinMarquesTest, AnAccessFileTheBrandListCannotHoldIsRefused)
+{
+    const QString avant = Acces(QStringLiteral("ford/.htaccess"));
+    for (const QString &dossier : {QStringLiteral("a \t b"), QStringLiteral("c\nd"), QStringLiteral("e\rf")}) {
+        const QString choisi = Acces(dossier + QStringLiteral("/.htaccess"));
+        SCOPED_TRACE(choisi.toStdString());
+        ASSERT_TRUE(QDir().mkpath(Acces(dossier)));
+        writeBytes(choisi, "x\r\n");
+        testsupport::resetFakeUi();
+        Ouvrir(QStringLiteral("Ford"), [choisi, avant](WinMarques *w) {
+            const int bips = Fncts::BeepCount();
+            Ui::FileDialogSeam::setNextFileName(choisi);
+            w->ListboxMarques_CellClick(1, ColChemin, Qt::NoModifier);
+            EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+            EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+            EXPECT_EQ(testsupport::fakeUi().dialogs.value(0).message,
+                      QStringLiteral("Le fichier “") + choisi
+                          + QStringLiteral("” ne peut pas être choisi : son chemin contient un saut de "
+                                           "ligne ou une tabulation entre deux espaces.\nRenommez le "
+                                           "dossier ou le fichier, puis choisissez-le à nouveau."));
+            EXPECT_EQ(w->CheminLigne(1), avant);
+            EXPECT_EQ(w->TabTpMarqFich.at(1), avant);
+            w->PushButtValFerme->click();
+        });
+        EXPECT_EQ(Session::Instance().Bd().TabMarques, (QStringList{kBase, "Ford", "Fordson"}));
+        EXPECT_EQ(Session::Instance().Bd().TabMarqFich.at(1), avant);
+    }
+    // A TAB alone between other characters cuts nothing: such a path is taken.
+    const QString tab = Acces(QStringLiteral("g\th/.htaccess"));
+    ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("g\th"))));
+    writeBytes(tab, "x\r\n");
+    testsupport::resetFakeUi();
+    Ouvrir(QStringLiteral("Ford"), [tab](WinMarques *w) {
+        Ui::FileDialogSeam::setNextFileName(tab);
+        w->ListboxMarques_CellClick(1, ColChemin, Qt::NoModifier);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_EQ(w->CheminLigne(1), tab);
+        w->PushButtValFerme->click();
+    });
+    EXPECT_EQ(Session::Instance().Bd().TabMarqFich.at(1), tab);
+    const Store::ListeMarques relue = Store::LireTexteMarques(QString::fromUtf8(readBytes(Fichier())).remove(u'\n'));
+    EXPECT_EQ(relue.chemins.value(1), tab);
+}
+
 // A row dragged elsewhere keeps its access file (its slot goes with it); OK writes the new order.
 TEST_F(WinMarquesTest, AMovedRowKeepsItsFile)
 {
@@ -433,6 +516,27 @@ TEST_F(WinMarquesTest, AnUnreadBrandListFileIsKept)
     EXPECT_EQ(Session::Instance().Bd().TabMarques.at(2), QStringLiteral("Opel"));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(QStringLiteral("ListeMarques.txt")));
+}
+
+// A brand list whose write failed (a full disk) is written at the next OK, changed or not.
+TEST_F(WinMarquesTest, AFailedWriteIsDoneAgainAtTheNextOk)
+{
+    // A plain file where the list's folder goes: the first OK cannot write.
+    writeBytes(m_dir.path() + QStringLiteral("/@@_Parametres"), "x");
+    Ouvrir(QString(), [](WinMarques *w) {
+        w->Ligne(2)->setText(ColNom, QStringLiteral("Opel"));
+        w->PushButtValFerme->click();
+    });
+    EXPECT_TRUE(Session::Instance().Bd().MarquesEcritureEchouee);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1) << "the failed write is told";
+
+    // Room again: OK without a change writes the list the user left.
+    ASSERT_TRUE(QFile::remove(m_dir.path() + QStringLiteral("/@@_Parametres")));
+    m_pops.clear();
+    Ouvrir(QString(), [](WinMarques *w) { w->PushButtValFerme->click(); });
+    EXPECT_FALSE(Session::Instance().Bd().MarquesEcritureEchouee);
+    EXPECT_TRUE(m_pops.isEmpty()) << "the list did not change this time";
+    EXPECT_TRUE(readBytes(Fichier()).contains("\r\nOpel \t "));
 }
 
 // The record window's brands area: a press released inside opens the dialog and takes its answer.

@@ -1,0 +1,73 @@
+#include "common/heaps.h"
+
+#include "common/disposal.h"
+
+#include <QtGlobal>
+
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace Heaps {
+
+// glibc grows a thread's heap a few pages at a time beyond its first part, each step one
+// mprotect and its page-table work (some 73,000 for 200,000 records when nothing is set). A top
+// pad of 64 MB, the size of a thread heap, makes every new thread heap usable whole from the
+// start (no mprotect at all while it fills) and grows the main heap 64 MB at a time; pages not
+// yet touched cost nothing. Setting one of these turns off glibc's own tuning of the mmap and
+// trim thresholds, so they are set to the values that tuning reaches once large blocks come and
+// go (the list's rows, its sorts): such blocks are then reused rather than mapped and faulted in
+// afresh each time. The trim threshold stays at the pad, so a heap is never trimmed of what it
+// was just grown by.
+void GrowByLargeSteps()
+{
+#ifdef __GLIBC__
+    static const bool fait = [] {
+        return ::mallopt(M_TOP_PAD, 64 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
+            && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    }();
+    (void)fait;
+#endif
+}
+
+void AskHugePages(const void *block, quintptr &lastHeap)
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && QT_POINTER_SIZE == 8
+    // glibc's thread heaps are mappings of HEAP_MAX_SIZE (64 MB on a 64-bit system), each aligned
+    // on its size, so the heap of a block starts at the block's address rounded down; the main
+    // thread's arena lies below the program break instead. Faulted in 4 KB at a time, the memory
+    // of a load of 200,000 records cost a fresh process a third of its load time.
+    constexpr quintptr kTas = quintptr(64) << 20;
+    const quintptr debut = quintptr(block) & ~(kTas - 1);
+    if (!block || debut == lastHeap)
+        return;
+    lastHeap = debut;
+    if (block < ::sbrk(0))
+        return;
+    ::madvise(reinterpret_cast<void *>(debut), kTas, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(lastHeap);
+#endif
+}
+
+void GiveBackLater()
+{
+    struct Rendre : Disposal::Item
+    {
+        bool FreeSome() override
+        {
+#ifdef __GLIBC__
+            ::malloc_trim(0);
+#endif
+            return true;
+        }
+    };
+    Disposal::Queue(std::make_unique<Rendre>());
+}
+
+} // namespace Heaps

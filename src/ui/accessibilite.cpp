@@ -1,0 +1,142 @@
+#include "ui/accessibilite.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace Ui {
+
+namespace {
+
+// A plain QWidget that is a window is described as a window, named by its title; one that is a
+// pane inside a window stays a pane, as Qt describes it.
+class FenetreAccessible : public QAccessibleWidget
+{
+public:
+    explicit FenetreAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Client)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
+    }
+};
+
+// A pop-up list: its own name, its current choice as its value; its list of choices (and the
+// field of an editable one) as children, opened by its actions, as Qt describes it otherwise.
+class ListeAccessible : public QAccessibleWidget
+{
+public:
+    explicit ListeAccessible(QComboBox *c)
+        : QAccessibleWidget(c, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            // The accessible name, else the label that names it (its buddy).
+            return QAccessibleWidget::text(t);
+        case QAccessible::Value:
+            return liste()->isEditable() && liste()->lineEdit() ? liste()->lineEdit()->text()
+                                                                 : liste()->currentText();
+        case QAccessible::Accelerator:
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override
+    {
+        if (!liste()->view())
+            return 0;
+        return liste()->isEditable() && liste()->lineEdit() ? 2 : 1;
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0 && liste()->view())
+            return QAccessible::queryAccessibleInterface(liste()->view());
+        if (index == 1 && liste()->isEditable() && liste()->lineEdit())
+            return QAccessible::queryAccessibleInterface(liste()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        if (!enfant)
+            return -1;
+        if (enfant->object() == liste()->view())
+            return 0;
+        if (liste()->isEditable() && enfant->object() == liste()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        if (liste()->isEditable() && liste()->lineEdit()) {
+            const QWidget *champ = liste()->lineEdit();
+            if (QRect(champ->mapToGlobal(QPoint(0, 0)), champ->size()).contains(x, y))
+                return child(1);
+        }
+        return nullptr;
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        if (liste()->view() && liste()->view()->hasFocus())
+            return child(0);
+        if (liste()->isEditable() && liste()->lineEdit() && liste()->lineEdit()->hasFocus())
+            return child(1);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (liste()->view() && liste()->view()->isVisible())
+            liste()->hidePopup();
+        else
+            liste()->showPopup();
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QComboBox *liste() const { return static_cast<QComboBox *>(object()); }
+};
+
+QAccessibleInterface *fabrique(const QString &classe, QObject *o)
+{
+    if (!o || !o->isWidgetType())
+        return nullptr;
+    if (classe == QLatin1String("QComboBox"))
+        return new ListeAccessible(static_cast<QComboBox *>(o));
+    // Only a class of the program's own made straight on QWidget (a window): while a widget is
+    // being destroyed it is a plain QWidget again, which Qt's own description takes care of.
+    if (classe == QLatin1String("QWidget") && o->metaObject() != &QWidget::staticMetaObject)
+        return new FenetreAccessible(static_cast<QWidget *>(o));
+    return nullptr;
+}
+
+} // namespace
+
+void InstallerAccessibilite()
+{
+    static const bool installe = (QAccessible::installFactory(&fabrique), true);
+    Q_UNUSED(installe);
+}
+
+} // namespace Ui

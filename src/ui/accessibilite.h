@@ -1,0 +1,16 @@
+#pragma once
+// How screen readers see the program's windows and pop-up lists, installed once at start-up
+// (before the first window is made; a second call does nothing):
+// - a window made of a plain QWidget (the events and turnover windows) is a window named by its
+//   title: Qt's own description makes any plain QWidget a pane ("filler" over AT-SPI), which a
+//   screen reader does not announce as a window;
+// - a pop-up list (QComboBox) keeps a name of its own ("Type", "Mois": its accessible name, or
+//   the label whose buddy it is) and gives its current choice as its value: Qt's own description
+//   on Linux names the list by its choice, so that nothing tells what the list is.
+// The message boxes describe themselves (dialogs.cpp). Main thread.
+
+namespace Ui {
+
+void InstallerAccessibilite();
+
+} // namespace Ui

@@ -1,0 +1,98 @@
+#pragma once
+// The program put together as main() puts it together, over the main window's test folders: the
+// main window, the shell with its menu bar and command handlers, every other window plugged in.
+// Each window made by a test is let go at its end, and the hooks the windows installed with it.
+
+#include "mainwindow/winmain_fixture.h"
+
+#include "app/appshell.h"
+#include "app/fenetres.h"
+#include "app/menubar.h"
+#include "app/winmaincommands.h"
+#include "mainwindow/winmain_controls.h"
+#include "recordwindow/winfiche.h"
+#include "session/listmodel.h"
+#include "ui/accessibilite.h"
+#include "windows/wincalend.h"
+#include "windows/winchiaff.h"
+#include "windows/winevnts.h"
+#include "windows/winmarques.h"
+#include "windows/winprefs.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace wmtest {
+
+class ProgrammeTest : public WinMainTest
+{
+protected:
+    void SetUp() override
+    {
+        WinMainTest::SetUp();
+        Ui::InstallerAccessibilite();
+        EcrirePrefs(Base());
+    }
+
+    void TearDown() override
+    {
+        // The windows go before the main window and the shell they use, as at the program's end.
+        if (WinFiche *f = WinFiche::Existing())
+            delete f;
+        if (WinEvnts *e = WinEvnts::Existing())
+            e->FermerSansQuestion();
+        if (WinChiAff *c = WinChiAff::Existing())
+            c->FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinCalend::Remplacant = nullptr;
+        WinMainTest::TearDown();
+        m_shell.reset();
+        m_commandes.reset();
+        WinFiche::Principale = {};
+        WinEvnts::Lien = {};
+        WinChiAff::Lien() = {};
+        WinPrefs::Hooks() = {};
+        WinMarques::FairePopMarques = nullptr;
+    }
+
+    // main(): the main window, its commands, the shell and its bar, the other windows; then the
+    // start, until the first list is filled.
+    WinMain &Lancer()
+    {
+        WinMain &w = Fenetre();
+        m_commandes = std::make_unique<WinMainCommands>(w);
+        m_shell = std::make_unique<AppShell>(*m_commandes);
+        BrancherShell(w, *m_shell);
+        InstallerFenetres(w, w.Sess());
+        w.resize(w.TailleFenetrePour(WinMainLayout::DesignSize));
+        w.show();
+        Demarrer();
+        return w;
+    }
+
+    AppShell &Shell() const { return *m_shell; }
+    QAction *Item(const char *nom) const { return m_shell->Item(QString::fromLatin1(nom)); }
+
+    // The record window's record name cell, as shown.
+    static QString NomMontre()
+    {
+        const WinFiche *f = WinFiche::Existing();
+        return f && f->ListboxEts->item(0, 0) ? f->ListboxEts->item(0, 0)->text() : QString();
+    }
+
+    static bool Activer(QWidget *w)
+    {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
+
+    std::unique_ptr<WinMainCommands> m_commandes;
+    std::unique_ptr<AppShell> m_shell;
+};
+
+} // namespace wmtest

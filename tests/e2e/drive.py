@@ -13,9 +13,9 @@ import sys
 import pyatspi
 
 from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
-                     double_click, dump, extents, focus_report, find, find_app, focus_window, focused, keys,
-                     named, open_record, record_frame, row_of, screenshot, selected_rows, show_row,
-                     text_of, type_in_cell, type_in_field, wait_editing, wait_for, window,
+                     dump, extents, focus_report, find, find_app, focus_window, focused, keys, named,
+                     open_editor, open_record, record_frame, row_of, screenshot, selected_rows,
+                     show_row, text_of, type_in_cell, type_in_field, wait_editing, wait_for, window,
                      x_window)
 import scenarios_edition
 
@@ -139,8 +139,7 @@ def record_rename():
     fiche, fw = open_record(S, "Abri du Quai")
     ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
     wait_for(lambda: cell(ets, 0, 0).name == "Abri du Quai", what="the record shown")
-    double_click(cell(ets, 0, 0), fw)
-    wait_editing(ets, 0, 0, "the name cell being edited")
+    open_editor(ets, 0, 0, fw)
     keys("ctrl+a")
     type_in_cell(ets, 0, 0, "Abri Renomme", within=fw)
     close_record_window(S)

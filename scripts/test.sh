@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test:
+# Installs what is missing, then builds and runs every test in three stages:
 #   1. a normal build: every test, the real program under Xvfb and the install check;
 #   2. a ThreadSanitizer build: every test, and the race canary that proves a race in code run
 #      from the event loop is still reported (only the frames of the uninstrumented libraries,
@@ -7,6 +7,10 @@
 #      suite N times, stopping at the first failure (say 20 before trusting a change of threads);
 #   3. an AddressSanitizer + UndefinedBehaviorSanitizer build of the core, widget-helper and import
 #      tests (the vCard reader's fuzz among them) and of the web-site merge's.
+# Every stage runs to its end whatever happened in another one: a configure, build or test that
+# fails ends its own stage only. The last lines name each stage's result, its failing tests and
+# its time; the exit status is 1 when any stage failed. A failure to install what is missing
+# stops everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,35 +19,93 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 JOBS=$(nproc)
 SAN_FLAGS="-O1 -g1 -fno-omit-frame-pointer"
 
-echo "=== normal build ==="
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build-test -j "$JOBS"
-ctest --test-dir build-test --no-tests=error --output-on-failure -j "$JOBS"
+# Where a stage notes the step it is in (configure, build, tests), for the summary.
+STEP_FILE=$XDG_RUNTIME_DIR/stage-step
+step() { echo "$1" > "$STEP_FILE"; }
 
-echo "=== ThreadSanitizer build ==="
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=None \
-      -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
-      -DCMAKE_CXX_FLAGS="-fsanitize=thread $SAN_FLAGS" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-cmake --build build-tsan -j "$JOBS"
-# QT_NO_GLIB: Qt's own event dispatcher instead of GLib's, whose uninstrumented main loop in Qt's
-# network thread would otherwise be reported.
-QT_NO_GLIB=1 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$JOBS" \
-          --repeat until-fail:"${TSAN_REPEAT:-1}" -E '^app_install$'
+# run_tests BUILD_DIR CTEST_ARGS...: the tests of BUILD_DIR on every core; ctest names the failing
+# ones in BUILD_DIR/Testing/Temporary/LastTestsFailed.log.
+run_tests() {
+    local dir=$1; shift
+    step tests
+    ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$JOBS" "$@"
+}
 
-echo "=== AddressSanitizer + UndefinedBehaviorSanitizer build ==="
-targets=()
-for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp tests/import/tst_*.cpp \
-         tests/session/tst_sitesweb.cpp; do
-    d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
-    targets+=("${d}_${n}")
-done
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
-      -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
-      -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined $SAN_FLAGS" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
-ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$JOBS" \
-          -R '^((common|store|ui|import)_tst_|session_tst_sitesweb$)'
+stage_normal() {
+    step configure
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
+    step build
+    cmake --build build-test -j "$JOBS"
+    run_tests build-test
+}
+
+# configure_sanitized BUILD_DIR SANITIZERS [MORE_FLAGS]: the tests without the benchmarks and the
+# program under Xvfb, built with those sanitizers.
+configure_sanitized() {
+    step configure
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=None \
+          -DQUELLORA_BUILD_BENCH=OFF -DQUELLORA_E2E=OFF \
+          -DCMAKE_CXX_FLAGS="-fsanitize=$2 ${3:+$3 }$SAN_FLAGS" \
+          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$2"
+}
+
+stage_tsan() {
+    configure_sanitized build-tsan thread
+    step build
+    cmake --build build-tsan -j "$JOBS"
+    # QT_NO_GLIB: Qt's own event dispatcher instead of GLib's, whose uninstrumented main loop in
+    # Qt's network thread would otherwise be reported.
+    QT_NO_GLIB=1 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+        run_tests build-tsan --repeat until-fail:"${TSAN_REPEAT:-1}" -E '^app_install$'
+}
+
+stage_asan() {
+    local targets=() f d n
+    for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp tests/import/tst_*.cpp \
+             tests/session/tst_sitesweb.cpp; do
+        d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
+        targets+=("${d}_${n}")
+    done
+    configure_sanitized build-asan address,undefined -fno-sanitize-recover=undefined
+    step build
+    cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
+    ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+        run_tests build-asan -R '^((common|store|ui|import)_tst_|session_tst_sitesweb$)'
+}
+
+duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+
+SUMMARY=()
+FAILED=0
+# stage TITLE BUILD_DIR FUNCTION: runs FUNCTION in a subshell of its own with errexit on (a
+# subshell tested with || or if would run with errexit off), and notes how it ended.
+stage() {
+    local title=$1 dir=$2 fn=$3 start=$SECONDS rc result failed_step
+    local failed_list=$dir/Testing/Temporary/LastTestsFailed.log
+    echo "=== $title ==="
+    rm -f "$STEP_FILE" "$failed_list"      # an earlier run's list is never reported
+    set +e
+    ( set -euo pipefail; "$fn" )
+    rc=$?
+    set -e
+    if [ "$rc" = 0 ]; then
+        result="passed"
+    else
+        FAILED=1
+        failed_step=$(cat "$STEP_FILE" 2>/dev/null || echo start)
+        if [ "$failed_step" = tests ] && [ -s "$failed_list" ]; then
+            result="FAILED, $(wc -l < "$failed_list") test(s): $(cut -d: -f2- "$failed_list" | paste -sd' ')"
+        else
+            result="FAILED: its $failed_step failed"
+        fi
+    fi
+    SUMMARY+=("$(printf '%-32s %s (%s)' "$title:" "$result" "$(duration $((SECONDS - start)))")")
+}
+
+stage "normal build" build-test stage_normal
+stage "ThreadSanitizer build" build-tsan stage_tsan
+stage "AddressSanitizer + UBSan build" build-asan stage_asan
+
+echo "=== summary ==="
+printf '%s\n' "${SUMMARY[@]}"
+exit "$FAILED"

@@ -7,6 +7,9 @@
 # from them (scenarios_edition.py). Then the files are checked: the preferences written whole, the
 # records, the event list, the brand list and an access file changed as the scenarios asked and in
 # no other way.
+# Every step driven and every check of a file is reported "ok:" or "FAILED:"; the first failure
+# names what went wrong, and the steps and checks that depend on it are then reported "not
+# checked: an earlier step failed" (the driver notes the steps passed in steps_passed).
 # Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -65,10 +68,21 @@ if [ "${1:-}" != --inner ]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     rc=0
     dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" --inner "$APP" || rc=$?
+    if [ ! -e "$WORK/steps_passed" ]; then
+        echo "FAILED: the program driven under Xvfb (the X server, the session bus or the driver did not start)"
+        rc=1
+    fi
 
-    check() { # check DESCRIPTION TEST...
-        local what=$1; shift
-        if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; rc=1; fi
+    # check STEP DESCRIPTION TEST...: TEST once the driven step STEP has passed ("quit": the
+    # program ended by itself after Ctrl+Q); after an earlier failure it would only fail because
+    # of it, and is not run.
+    check() {
+        local needs=$1 what=$2; shift 2
+        if ! grep -qxF "$needs" "$WORK/steps_passed" 2>/dev/null; then
+            echo "not checked: an earlier step failed: $what"; rc=1
+        elif "$@"; then echo "ok: $what"
+        else echo "FAILED: $what"; rc=1
+        fi
     }
     # Exactly 32 lines, the last one ended too, no CR, each "key :@: value", no key twice.
     prefs_whole() {
@@ -77,15 +91,17 @@ if [ "${1:-}" != --inner ]; then
                             END { exit (bad || NR != 32) }' "$1"
     }
     PREFS="$E2E_HOME/.config/Quellora Prefs.txt"
-    check "preferences file has its 32 lines, one per key" prefs_whole "$PREFS"
-    check "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
+    check quit "preferences file has its 32 lines, one per key" prefs_whole "$PREFS"
+    check quit "preferences keep the database folder" grep -qF "Chemin DossBdD :@: $E2E_DB/" "$PREFS"
     # The records, the event list, the brand list and the access file, after the editing
     # scenarios: what they changed and nothing else.
     /usr/bin/python3 "$HERE/check_edition.py" "$WORK/avant" "$E2E_DB" "$WORK" || rc=1
-    check "screenshot of the main window taken" test -s "$WORK/winmain.png"
-    if [ -s "$WORK/chiaff_name" ]; then
-        CA_FILE="$E2E_DB/@@_ChiAff/$(cat "$WORK/chiaff_name")_\$.txt"
-        check "turnover file holds the two years typed" \
+    check main-window "screenshot of the main window taken" test -s "$WORK/winmain.png"
+    # The turnover file, written when its window closed (the step skips itself when every record
+    # near the top has a table already, and names no record then).
+    if [ -s "$WORK/chiaff_name" ] || ! grep -qxF turnover "$WORK/steps_passed" 2>/dev/null; then
+        CA_FILE="$E2E_DB/@@_ChiAff/$(cat "$WORK/chiaff_name" 2>/dev/null)_\$.txt"
+        check turnover "turnover file holds the two years typed" \
             test "$(od -An -c "$CA_FILE" 2>/dev/null)" = "$(printf '%s-0\t1 200\t950\r\n' "$(date +%Y)" | od -An -c)"
     fi
 
@@ -101,7 +117,7 @@ fi
 # ---- inside the private session and X server ---------------------------------------------------
 APP=$2
 /usr/libexec/at-spi-bus-launcher --launch-immediately & LAUNCHER=$!   # Qt only watches for it
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
     sleep 0.1
@@ -110,14 +126,28 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 export PYTHONDONTWRITEBYTECODE=1   # drive.py imports its scenario modules: no cache in the sources
 HOME=$E2E_HOME PATH="$E2E_WORK/bin:$PATH" "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
 drv=0
-/usr/bin/python3 "$HERE/drive.py" || drv=$?        # Debian's python3: it has pyatspi
-for _ in $(seq 100); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
+E2E_APP_PID=$APP_PID /usr/bin/python3 "$HERE/drive.py" || drv=$?   # Debian's python3: it has pyatspi
+QUIT="the program ended by itself after Ctrl+Q, with status 0"
+if [ "$drv" = 0 ]; then
+    # Ctrl+Q: the program writes what it keeps and ends (a minute at most on a busy machine).
+    for _ in $(seq 600); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
+fi
+ended=1
 if kill -0 $APP_PID 2>/dev/null; then
-    echo "the program did not end after Ctrl+Q: killing it"
+    ended=0
     kill $APP_PID
-    [ $drv = 0 ] && drv=1
 fi
 app=0; wait $APP_PID || app=$?
 kill $LAUNCHER 2>/dev/null || true; wait $LAUNCHER 2>/dev/null || true
+if [ "$drv" != 0 ]; then
+    echo "not checked: an earlier step failed: $QUIT"
+elif [ "$ended" = 0 ]; then
+    echo "FAILED: $QUIT: it still ran 60 s after Ctrl+Q and was killed"
+elif [ "$app" != 0 ]; then
+    echo "FAILED: $QUIT: it ended with status $app"
+else
+    echo "ok: $QUIT"
+    echo quit >> "$E2E_WORK/steps_passed"
+fi
 echo "driver exit=$drv program exit=$app"
-[ "$drv" = 0 ] && [ "$app" = 0 ]
+[ "$drv" = 0 ] && [ "$ended" = 1 ] && [ "$app" = 0 ]

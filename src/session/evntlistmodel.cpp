@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "common/disposal.h"
 #include "common/localisation.h"
 
-
 EvntListModel::EvntListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+EvntListModel::~EvntListModel()
+{
+    Disposal::Later(std::exchange(m_lignes, {}));
+}
 
 int EvntListModel::rowCount(const QModelIndex &parent) const
 {

@@ -16,6 +16,9 @@ public:
     enum Colonne { ColMarque, ColDate, ColTexte, ColNoEvnt, ColNoFiche, ColCle, NbColonnes };
 
     explicit EvntListModel(QObject *parent = nullptr);
+    // The rows are freed on the disposal thread: 300,000 of them hold the window for a tenth of
+    // a second.
+    ~EvntListModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -53,9 +53,10 @@ struct Banc
     bool ok = false;
 };
 
+std::map<int, std::unique_ptr<Banc>> bancs;
+
 Banc &banc(int n)
 {
-    static std::map<int, std::unique_ptr<Banc>> bancs;
     if (!bancs.count(n)) {
         bancs.clear();
         bancs[n] = std::make_unique<Banc>(n);
@@ -206,5 +207,7 @@ int main(int argc, char **argv)
     return benchmain::Run(argc, argv, benchmain::Kind::Gui, [] {
         QCoreApplication::setApplicationName(QStringLiteral("Quellora"));
         benchmain::InstallSilentUi(&g_dialogues, 1);
+        // The program goes before the application object does.
+        qAddPostRoutine([] { bancs.clear(); });
     });
 }

@@ -122,6 +122,15 @@ QList<Store::LignEvnt> EvntListModel::echangerLignes(QList<Store::LignEvnt> lign
     return anciennes;
 }
 
+void EvntListModel::insererLigne(int row, const Store::LignEvnt &l)
+{
+    if (row < 0 || row > m_lignes.size())
+        return;
+    beginInsertRows({}, row, row);
+    m_lignes.insert(row, l);
+    endInsertRows();
+}
+
 void EvntListModel::setLigne(int row, const Store::LignEvnt &l)
 {
     if (row < 0 || row >= m_lignes.size())

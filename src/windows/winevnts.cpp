@@ -807,17 +807,27 @@ void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
     ListboxEvnt->TerminerEdition();
     const Store::LignEvnt nouvelle = Store::AjoutEvnt(Bd(), jour, noFiche, theApp().NoFormDate);
     const int haut = ListboxEvnt->ScrollPosition();
-    QList<Store::LignEvnt> lignes = m_modele->lignes();
-    lignes.append(nouvelle);
-    m_modele->setLignesTelles(std::move(lignes));
-    // The new row goes to its place by the list's sort; its event number finds it again.
-    m_modele->sort(m_modele->sortColumn(), m_modele->sortOrder());
-    int row = -1;
-    for (int r = 0; r < ListCount(); ++r)
-        if (m_modele->ligne(r).NoEvnt == nouvelle.NoEvnt) {
-            row = r;
-            break;
-        }
+    // The new row goes to its place by the list's sort. Rows already in that order (the usual
+    // case) take it where the sort would put it, without sorting them all again; otherwise the
+    // rows are put in again, sorted, and its event number finds it.
+    const int colonne = m_modele->sortColumn();
+    const bool croissant = m_modele->sortOrder() == Qt::AscendingOrder;
+    int row = int(Store::PlaceLigneEvnt(m_modele->lignes(), nouvelle, colonne, croissant));
+    if (row >= 0) {
+        // As after the rows are put in again: nothing selected, no current row.
+        ListboxEvnt->selectionModel()->clear();
+        m_modele->insererLigne(row, nouvelle);
+    } else {
+        QList<Store::LignEvnt> lignes = m_modele->lignes();
+        lignes.append(nouvelle);
+        Disposal::Later(m_modele->echangerLignes(std::move(lignes)));
+        m_modele->sort(m_modele->sortColumn(), m_modele->sortOrder());
+        for (int r = 0; r < ListCount(); ++r)
+            if (m_modele->ligne(r).NoEvnt == nouvelle.NoEvnt) {
+                row = r;
+                break;
+            }
+    }
     ListboxEvnt->SetScrollPosition(haut);
     if (row >= 0) {
         const QModelIndex ix = m_modele->index(row, EvntListModel::ColTexte);

@@ -867,3 +867,63 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
     EXPECT_EQ(w2.ListCount(), 13);
     WinEvnts::SeuilEnFond = seuil;
 }
+
+// A new event's row takes the place the list's sort gives it: inserted there when the rows are in
+// that order, the rows put in again sorted when one was re-dated in place. Either way the list
+// ends as the sort of the rows with it appended, the new row alone selected, current and opened
+// for editing, on every sort the list may have.
+TEST_F(WinEvntsTest, AddedRowTakesTheSortsPlace)
+{
+    for (int i = 0; i < 40; ++i)
+        Evnt(Jour(i * 7 % 90 - 30), QStringLiteral("Évènement %1").arg(i * 13 % 40), i % 3 == 0);
+    const BaseDonnees depart = Bd();
+    m_choix = dh(2026, 1, 1);
+    const struct
+    {
+        const char *quoi;
+        int colonne;
+        Qt::SortOrder ordre;
+        bool redate; // a row re-dated in place first: the rows are no longer in order
+    } cases[] = {
+        {"by date", EvntListModel::ColDate, Qt::AscendingOrder, false},
+        {"by date, descending", EvntListModel::ColDate, Qt::DescendingOrder, false},
+        {"by text", EvntListModel::ColTexte, Qt::AscendingOrder, false},
+        {"by mark, descending", EvntListModel::ColMarque, Qt::DescendingOrder, false},
+        {"a row re-dated in place", EvntListModel::ColDate, Qt::AscendingOrder, true},
+    };
+    const auto cles = [](const QList<LignEvnt> &l) {
+        QStringList c;
+        for (const LignEvnt &r : l)
+            c << QStringLiteral("%1|%2|%3").arg(r.Texte, r.CleDate()).arg(r.NoEvnt);
+        return c;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        Bd() = depart;
+        WinEvnts &w = Ouvrir();
+        w.Modele()->sort(c.colonne, c.ordre);
+        if (c.redate) {
+            m_choix = dh(2040, 1, 1);
+            w.ListboxEvnt_CellClick(LigneEvnt(w, 3), EvntListModel::ColDate, 5, 300);
+            m_choix = dh(2026, 1, 1);
+        }
+        Selectionner(w, {1, 2, 7});
+        w.ListboxEvnt->setCurrentIndex(w.Modele()->index(7, EvntListModel::ColMarque));
+        QList<LignEvnt> attendu = w.Modele()->lignes();
+
+        w.AjoutEvnt(-1, false);
+        const int e = int(Bd().TbEvntTxt.size()) - 1;
+        const int r = LigneEvnt(w, e);
+        ASSERT_GE(r, 0);
+        attendu.append(w.Modele()->ligne(r));
+        Store::TrierLignesEvnts(attendu, c.colonne, c.ordre == Qt::AscendingOrder);
+        EXPECT_EQ(cles(w.Modele()->lignes()), cles(attendu));
+        const QModelIndexList sel = w.ListboxEvnt->selectionModel()->selectedRows();
+        ASSERT_EQ(sel.size(), 1);
+        EXPECT_EQ(sel.first().row(), r);
+        EXPECT_EQ(w.ListboxEvnt->currentIndex(), w.Modele()->index(r, EvntListModel::ColTexte));
+        EXPECT_TRUE(w.ListboxEvnt->EnEdition());
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -11,13 +11,13 @@
 // a second right after (idle_stall_ms), and x_idle, the stall over it (medians). Dialogs and
 // sounds go to silent stand-ins; what they were asked is counted (it should be 0).
 // QUELLORA_BENCH_DOSSIER keeps the folders between runs (benchfen::LieuPartage).
-#include "app/fenetres.h"
 #include "common/app.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
 #include "windows/wincalend.h"
 #include "windows/winevnts.h"
 
+#include "gen/banc.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
 #include "gen/programme.h"
@@ -40,29 +40,6 @@ namespace {
 constexpr qint64 kTimeoutMs = 300000;
 
 int g_dialogues = 0;
-
-struct Banc
-{
-    explicit Banc(int n) : dossier(benchfen::LieuPartage(n))
-    {
-        ok = benchfen::Demarrer(programme, dossier.config, dossier.fiches, kTimeoutMs,
-                                [](WinMain &w) { InstallerFenetres(w, w.Sess()); });
-    }
-    benchfen::Lieu dossier;
-    benchfen::Programme programme;
-    bool ok = false;
-};
-
-std::map<int, std::unique_ptr<Banc>> bancs;
-
-Banc &banc(int n)
-{
-    if (!bancs.count(n)) {
-        bancs.clear();
-        bancs[n] = std::make_unique<Banc>(n);
-    }
-    return *bancs[n];
-}
 
 // Runs the event loop until done answers true; false after the time-out.
 bool Attendre(const std::function<bool()> &done)
@@ -103,12 +80,10 @@ void Compter(benchmark::State &state, const char *nom, const std::vector<double>
 
 void BM_OuvrirEvnts(benchmark::State &state)
 {
-    Banc &b = banc(int(state.range(0)));
-    if (!b.ok) {
-        state.SkipWithError("list not filled in time");
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
+    if (!b)
         return;
-    }
-    WinMain &w = *b.programme.win;
+    WinMain &w = *b->programme.win;
     Fermer();
     StallMeter meter;
     std::vector<double> pas, stall, fermeture, idle;
@@ -152,12 +127,10 @@ void BM_OuvrirEvnts(benchmark::State &state)
 
 void BM_AjoutDepuisFiche(benchmark::State &state)
 {
-    Banc &b = banc(int(state.range(0)));
-    if (!b.ok) {
-        state.SkipWithError("list not filled in time");
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
+    if (!b)
         return;
-    }
-    WinMain &w = *b.programme.win;
+    WinMain &w = *b->programme.win;
     Fermer();
     WinCalend::Remplacant = [](const DateHeure &) {
         return std::optional<DateHeure>(DateHeure::FromParts(2031, 5, 17));
@@ -207,7 +180,5 @@ int main(int argc, char **argv)
     return benchmain::Run(argc, argv, benchmain::Kind::Gui, [] {
         QCoreApplication::setApplicationName(QStringLiteral("Quellora"));
         benchmain::InstallSilentUi(&g_dialogues, 1);
-        // The program goes before the application object does.
-        qAddPostRoutine([] { bancs.clear(); });
     });
 }

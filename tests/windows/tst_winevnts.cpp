@@ -112,6 +112,19 @@ protected:
         return w;
     }
 
+    // Every cell the list shows, row by row.
+    static QList<QStringList> Cellules(WinEvnts &w)
+    {
+        QList<QStringList> lignes;
+        for (int r = 0; r < w.ListCount(); ++r) {
+            QStringList cellules;
+            for (int c = 0; c < EvntListModel::NbColonnes; ++c)
+                cellules << w.Modele()->data(w.Modele()->index(r, c)).toString();
+            lignes << cellules;
+        }
+        return lignes;
+    }
+
     // The row showing event e (its text when no event has that number).
     int LigneEvnt(WinEvnts &w, int e)
     {
@@ -675,12 +688,7 @@ TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
     };
     const auto etat = [&w] {
         Etat e;
-        for (int r = 0; r < w.ListCount(); ++r) {
-            QStringList cellules;
-            for (int c = 0; c < EvntListModel::NbColonnes; ++c)
-                cellules << w.Modele()->data(w.Modele()->index(r, c)).toString();
-            e.lignes << cellules;
-        }
+        e.lignes = Cellules(w);
         e.haut = w.ListboxEvnt->ScrollPosition();
         e.selection = int(w.ListboxEvnt->selectionModel()->selectedRows().size());
         return e;
@@ -746,12 +754,7 @@ TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
     const auto etat = [this] {
         WinEvnts &w = *WinEvnts::Existing();
         Etat e;
-        for (int r = 0; r < w.ListCount(); ++r) {
-            QStringList cellules;
-            for (int c = 0; c < EvntListModel::NbColonnes; ++c)
-                cellules << w.Modele()->data(w.Modele()->index(r, c)).toString();
-            e.lignes << cellules;
-        }
+        e.lignes = Cellules(w);
         for (qsizetype k = 0; k < Bd().TbEvntTxt.size(); ++k)
             e.evnts << QStringLiteral("%1 %2 %3 %4")
                            .arg(Bd().TbEvntTxt[k], Bd().TbEvntDate[k].date.toString(Qt::ISODate))

@@ -15,10 +15,11 @@
 //
 // The job works on a snapshot of the index and hands the changed records back whole with its
 // last request (code 5), together with the index as it becomes once they are in, prepared on its
-// own thread, which the main thread only swaps in. A record is counted as saved, and gets a new modification date, only
-// when its file was written; a record whose write failed keeps its new values in memory, is
-// marked EcritureEchouee (it is written again at its next close and at the quit), and the user
-// is told once which files were not written (by their paths, with the system's reasons). A
+// own thread, which the main thread only swaps in. A record is counted as saved, and gets a new
+// modification date, only when its file was written; a record whose write failed keeps its new
+// values in memory, is marked EcritureEchouee (it is written again at its next close and at the
+// quit), and the user is told once which files were not written (by their paths, with the
+// system's reasons). A
 // record whose file could not be read at the load is never written, and so never changed. A
 // record never written yet (its first write failed: it has no file name) is changed in memory
 // only and stays marked: its next close or the quit makes its file, never replacing another. A stop tells how many records were left unconverted;

@@ -2,8 +2,9 @@
 // in as main() does) on a generated folder of 50,000 or 200,000 records (about 320,000 rows at
 // 200,000: every contact person with a birth date has a birthday row):
 //   BM_OuvrirEvnts: the main window's "⧲" opens the events window, until its rows are in and the
-//     commands are allowed again (step_ms, stall_*_ms); then its close, until the window is gone
-//     (close_stall_*_ms).
+//     commands are allowed again (step_ms, stall_*_ms; call_ms: the call that opens it, the
+//     window made and shown); then its close, until the window is gone
+//     (close_stall_*_ms) and what it let go of is freed.
 //   BM_AjoutDepuisFiche: the record window's "⧲" with the events window closed: the window opens
 //     and the event is added (the date picker answered at once), until its row is in and opened
 //     for editing; the window is then closed outside the measure.
@@ -12,6 +13,7 @@
 // sounds go to silent stand-ins; what they were asked is counted (it should be 0).
 // QUELLORA_BENCH_DOSSIER keeps the folders between runs (benchfen::LieuPartage).
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
 #include "windows/wincalend.h"
@@ -60,14 +62,14 @@ bool Rempli(WinMain &w)
     return e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu() && w.Executor().Idle();
 }
 
-// Closes the events window and runs the event loop until it is gone.
+// Closes the events window and runs the event loop until it is gone and what it let go of is
+// freed (the next step would otherwise share the allocator with the disposal thread).
 bool Fermer()
 {
     QPointer<WinEvnts> e = WinEvnts::Existing();
-    if (!e)
-        return true;
-    e->FermerSansQuestion();
-    return Attendre([&e] { return e.isNull(); });
+    if (e)
+        e->FermerSansQuestion();
+    return Attendre([&e] { return e.isNull() && Disposal::Pending() == 0; });
 }
 
 void Compter(benchmark::State &state, const char *nom, const std::vector<double> &v)
@@ -86,7 +88,7 @@ void BM_OuvrirEvnts(benchmark::State &state)
     WinMain &w = *b->programme.win;
     Fermer();
     StallMeter meter;
-    std::vector<double> pas, stall, fermeture, idle;
+    std::vector<double> pas, appel, stall, fermeture, idle;
     g_dialogues = 0;
     int lignes = 0;
     for (auto _ : state) {
@@ -94,6 +96,7 @@ void BM_OuvrirEvnts(benchmark::State &state)
         meter.start();
         t.start();
         w.Autres.ouvrirEvnts();
+        appel.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!Attendre([&w] { return Rempli(w); })) {
             meter.stop();
             state.SkipWithError("events window not filled in time");
@@ -114,6 +117,7 @@ void BM_OuvrirEvnts(benchmark::State &state)
         fermeture.push_back(meter.stop());
     }
     Compter(state, "step_ms", pas);
+    Compter(state, "call_ms", appel);
     Compter(state, "stall_ms", stall);
     Compter(state, "close_stall_ms", fermeture);
     Compter(state, "idle_stall_ms", idle);

@@ -29,6 +29,7 @@
 #include "store/fichefile.h"
 #include "windows/winchiaff.h"
 
+#include "gen/banc.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
 #include "gen/programme.h"
@@ -59,37 +60,10 @@ int g_dialogues = 0;
 
 void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 1); }
 
-// The program started over a folder of n records, every window plugged in; made once per size.
-struct Banc
-{
-    explicit Banc(int n) : dossier(benchfen::LieuPartage(n))
-    {
-        ok = benchfen::Demarrer(programme, dossier.config, dossier.fiches, kTimeoutMs,
-                                [](WinMain &w) { InstallerFenetres(w, w.Sess()); });
-    }
-    benchfen::Lieu dossier;
-    benchfen::Programme programme;
-    bool ok = false;
-};
-
-Banc &banc(int n)
-{
-    static std::map<int, std::unique_ptr<Banc>> bancs;
-    if (!bancs.count(n)) {
-        bancs.clear(); // one program at a time
-        bancs[n] = std::make_unique<Banc>(n);
-    }
-    return *bancs[n];
-}
-
 // The program of the benchmark's size, or none (the benchmark skipped) when its list was not filled.
-Banc *BancPret(benchmark::State &state)
+benchfen::Banc *BancPret(benchmark::State &state)
 {
-    Banc &b = banc(int(state.range(0)));
-    if (b.ok)
-        return &b;
-    state.SkipWithError("list not filled in time");
-    return nullptr;
+    return benchfen::BancPret(state, kTimeoutMs);
 }
 
 // Lets the events posted by a step run (the selection of a row, a window's deferred deletion),
@@ -166,7 +140,7 @@ bool Mesurer(WinMain &w, StallMeter &meter, Figures &f, const std::function<void
 void OuvrirFenetre(benchmark::State &state, const std::function<void(WinMain &)> &bouton,
                    const std::function<bool()> &ouverte, const std::function<void(WinMain &)> &fermer)
 {
-    Banc *b = BancPret(state);
+    benchfen::Banc *b = BancPret(state);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -211,7 +185,7 @@ double PlancherEcriture(const BaseDonnees &bd, int no, const QString &dossier)
 
 void BM_FermerFicheModifiee(benchmark::State &state)
 {
-    Banc *b = BancPret(state);
+    benchfen::Banc *b = BancPret(state);
     if (!b)
         return;
     WinMain &w = *b->programme.win;

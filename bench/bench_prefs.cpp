@@ -1,16 +1,23 @@
-// A new date order applied to a generated folder of 10,000 or 50,000 records, as the preferences
-// window hands it to the preference-change job: the main window started as the program starts
-// it, the task strings handed over, the job rewriting every record of the old order and the list
-// rebuilt. Measured:
+// A new date order applied to a generated folder of 10,000, 50,000 or 200,000 records, as the
+// preferences window hands it to the preference-change job: the main window started as the
+// program starts it, the task strings handed over, the job rewriting every record of the order
+// most records have and the list rebuilt. Measured:
 //   job_ms        from the hand-over until the list is back and commands are allowed again;
 //   readwrite_ms  merely reading and writing the same files (the same writer, one thread), just
 //                 before, as the yardstick: ratio = job_ms / readwrite_ms (aim: under 3);
-//   stall_max_ms  the longest stall of the main thread during the job (aim: under 50 ms).
+//   stall_max_ms  the longest stall of the main thread during the whole job;
+//   job_stall_max_ms  the longest among those before the converted records reach the index;
+//   end_stall_max_ms  the longest from then on (the records put in, the list rebuilt), the one
+//                 that brought them in included;
+//   idle_stall_ms the idle window's own longest stall over half a second right after, and
+//                 x_idle = stall_max_ms / idle_stall_ms.
 // A stall is measured by a precise 2 ms timer on the main thread: the largest gap between two of
 // its ticks, less the interval. Dialogs and sounds go to silent stand-ins; what they were asked
 // is counted (it should be 0). The folder lies in the temporary folder: TMPDIR=/dev/shm leaves
 // the disk's syncs out of both times (measured so, 50,000 records: job 5.7-7.4 s, ratio 1.2-1.6,
 // longest stall 44 ms on a loaded 8-core machine; on the disk both times grow alike).
+// QUELLORA_BENCH_DOSSIER keeps the folders between runs (benchfen::LieuPartage): each run moves
+// the records of the order most of them have, so a kept folder serves again.
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
 #include "app/winprefs_liens.h"
@@ -38,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QMap>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,7 +67,6 @@ using benchfen::Lignes;
 using benchfen::Programme;
 bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
 
-Dossier &dossier(int n) { return benchfen::DossierPartage(n); }
 
 // Reads and writes back, unchanged, the files of the records in date order `format`: the
 // yardstick of the job's own reading and writing. Answers the time in ns.
@@ -82,30 +89,44 @@ qint64 LireEcrire(const BaseDonnees &bd, const QString &dossBdD, int format)
 
 void BM_DateOrderRewrite(benchmark::State &state)
 {
-    Dossier &d = dossier(int(state.range(0)));
+    const benchfen::Lieu d = benchfen::LieuPartage(int(state.range(0)));
     Programme p;
     p.retirer = [] { WinPrefs::Hooks() = {}; };
-    if (!benchfen::Demarrer(p, d, kTimeoutMs, [](WinMain &w) { InstallerWinPrefs(w, w.Sess()); })) {
+    if (!benchfen::Demarrer(p, d.config, d.fiches, kTimeoutMs, [](WinMain &w) { InstallerWinPrefs(w, w.Sess()); })) {
         state.SkipWithError("list not filled in time");
         return;
     }
     WinMain &w = *p.win;
     StallMeter meter;
-    double jobSum = 0, rwSum = 0, stallMax = 0;
+    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0;
     qint64 convertis = 0;
     g_dialogues = 0;
     for (auto _ : state) {
         // Each iteration moves the records of the order most of them have to another order.
-        const int ancien = theApp().NoFormDate;
-        const int nouveau = ancien == 1 ? 2 : 1;
+        QMap<int, int> parOrdre;
         for (const Fiche &f : w.Bd().Fiches)
-            convertis += f.CP_NoFormDate == ancien;
+            ++parOrdre[f.CP_NoFormDate];
+        int ancien = theApp().NoFormDate;
+        for (auto it = parOrdre.cbegin(); it != parOrdre.cend(); ++it)
+            if (it.value() > parOrdre.value(ancien))
+                ancien = it.key();
+        const int nouveau = ancien == 1 ? 2 : 1;
+        convertis += parOrdre.value(ancien);
+        // The first record the job converts: once the index shows it converted, the job's end
+        // has begun.
+        qsizetype premiere = -1;
+        for (qsizetype i = 0; i < w.Bd().Fiches.size() && premiere < 0; ++i)
+            if (w.Bd().Fiches.at(i).CP_NoFormDate == ancien && !w.Bd().Fiches.at(i).LectureEchouee)
+                premiere = i;
         const qint64 rw = LireEcrire(w.Bd(), theApp().DossBdD, ancien);
 
         theApp().NoFormDate = nouveau;
         const PrefsOk::Taches taches = PrefsOk::FaireTaches(false, QString(), ancien, nouveau, {});
         QElapsedTimer t;
-        meter.start();
+        meter.start([&w, premiere, nouveau] {
+            return premiere >= 0 && premiere < w.Bd().Fiches.size()
+                   && w.Bd().Fiches.at(premiere).CP_NoFormDate == nouveau;
+        });
         t.start();
         WinPrefs::Hooks().lancerTaches(taches);
         if (!Attendre(w, d.fiches)) {
@@ -115,6 +136,9 @@ void BM_DateOrderRewrite(benchmark::State &state)
         }
         const qint64 job = t.nsecsElapsed();
         stallMax = std::max(stallMax, meter.stop());
+        jobStallMax = std::max(jobStallMax, meter.earlyStall());
+        endStallMax = std::max(endStallMax, meter.lateStall());
+        idleMax = std::max(idleMax, meter.idleStall());
         state.SetIterationTime(double(job) / 1e9);
         jobSum += Ms(job);
         rwSum += Ms(rw);
@@ -124,13 +148,17 @@ void BM_DateOrderRewrite(benchmark::State &state)
     state.counters["readwrite_ms"] = rwSum / it;
     state.counters["ratio"] = rwSum > 0 ? jobSum / rwSum : 0;
     state.counters["stall_max_ms"] = stallMax;
+    state.counters["job_stall_max_ms"] = jobStallMax;
+    state.counters["end_stall_max_ms"] = endStallMax;
+    state.counters["idle_stall_ms"] = idleMax;
+    state.counters["x_idle"] = stallMax / std::max(0.1, idleMax);
     state.counters["records_converted"] = double(convertis) / it;
     state.counters["dialogs"] = g_dialogues;
 }
 
 } // namespace
 
-BENCHMARK(BM_DateOrderRewrite)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateOrderRewrite)->Arg(10000)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 // The events window with 50,000 records, 100,000 persons with birth dates and 10,000 events,
 // main-thread time on the offscreen platform:
-//  - Open: the window created, its list built, sorted, shown and scrolled to today;
+//  - Open: the window created and shown, its list built and sorted (on a worker) and scrolled to
+//    today;
 //  - Resort: the "Trier" button (the whole list sorted again by date through the model);
 //  - Purge: Alt and Control on "-", 5,000 past events, "Supprimer tous" at the first question:
 //    the walk, the event lists compacted and the list's rows put back in one step.
@@ -48,6 +49,15 @@ void Remplir(BaseDonnees &bd)
     }
 }
 
+// The window opened, its rows in (a list this long is filled from a worker).
+WinEvnts &Ouvrir()
+{
+    WinEvnts &w = WinEvnts::Instance();
+    while (w.ReconstructionEnCours())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return w;
+}
+
 void Fermer()
 {
     if (WinEvnts *w = WinEvnts::Existing())
@@ -59,7 +69,7 @@ void BM_Open(benchmark::State &state)
 {
     Remplir(Session::Instance().Bd());
     for (auto _ : state) {
-        WinEvnts &w = WinEvnts::Instance();
+        WinEvnts &w = Ouvrir();
         state.counters["rows"] = double(w.ListCount());
         state.PauseTiming();
         Fermer();
@@ -71,7 +81,7 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 void BM_Resort(benchmark::State &state)
 {
     Remplir(Session::Instance().Bd());
-    WinEvnts &w = WinEvnts::Instance();
+    WinEvnts &w = Ouvrir();
     for (auto _ : state)
         w.PushButtTrier_Action();
     Fermer();
@@ -85,7 +95,7 @@ void BM_Purge(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Session::Instance().Bd() = modele;
-        WinEvnts &w = WinEvnts::Instance();
+        WinEvnts &w = Ouvrir();
         state.ResumeTiming();
         w.BevButtDelEvnt_Action(Qt::AltModifier | Qt::ControlModifier);
         state.PauseTiming();

@@ -26,6 +26,8 @@ public:
             m_maxGap = std::max(m_maxGap, now - m_last);
             if (m_late && m_late())
                 m_maxLateGap = std::max(m_maxLateGap, now - m_last);
+            else
+                m_maxEarlyGap = std::max(m_maxEarlyGap, now - m_last);
             m_last = now;
         });
     }
@@ -37,6 +39,7 @@ public:
         m_late = std::move(late);
         m_maxGap = 0;
         m_maxLateGap = 0;
+        m_maxEarlyGap = 0;
         m_clock.start();
         m_last = 0;
         m_timer.start();
@@ -51,6 +54,8 @@ public:
         return std::max(0.0, double(m_maxGap) / 1e6 - kTickMs);
     }
     double lateStall() const { return std::max(0.0, double(m_maxLateGap) / 1e6 - kTickMs); }
+    // The longest stall among those that ended before the work reached its last stage.
+    double earlyStall() const { return std::max(0.0, double(m_maxEarlyGap) / 1e6 - kTickMs); }
     // The floor of this machine at this moment: the longest stall of the idle window over half a
     // second (other programs, the scheduler), to set beside the stalls measured just before.
     double idleStall()
@@ -69,5 +74,6 @@ private:
     qint64 m_last = 0;
     qint64 m_maxGap = 0;
     qint64 m_maxLateGap = 0;
+    qint64 m_maxEarlyGap = 0;
     std::function<bool()> m_late;
 };

@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "common/disposal.h"
 #include "common/localisation.h"
 
-
 EvntListModel::EvntListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+EvntListModel::~EvntListModel()
+{
+    Disposal::Later(std::exchange(m_lignes, {}));
+}
 
 int EvntListModel::rowCount(const QModelIndex &parent) const
 {
@@ -115,6 +120,15 @@ QList<Store::LignEvnt> EvntListModel::echangerLignes(QList<Store::LignEvnt> lign
     QList<Store::LignEvnt> anciennes = std::exchange(m_lignes, std::move(lignes));
     endResetModel();
     return anciennes;
+}
+
+void EvntListModel::insererLigne(int row, const Store::LignEvnt &l)
+{
+    if (row < 0 || row > m_lignes.size())
+        return;
+    beginInsertRows({}, row, row);
+    m_lignes.insert(row, l);
+    endInsertRows();
 }
 
 void EvntListModel::setLigne(int row, const Store::LignEvnt &l)

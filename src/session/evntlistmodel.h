@@ -16,6 +16,9 @@ public:
     enum Colonne { ColMarque, ColDate, ColTexte, ColNoEvnt, ColNoFiche, ColCle, NbColonnes };
 
     explicit EvntListModel(QObject *parent = nullptr);
+    // The rows are freed on the disposal thread: 300,000 of them hold the window for a tenth of
+    // a second.
+    ~EvntListModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -39,6 +42,8 @@ public:
     const Store::LignEvnt &ligne(int row) const { return m_lignes.at(row); }
     // Changes one row in place (mark, date, text), the others untouched.
     void setLigne(int row, const Store::LignEvnt &l);
+    // Inserts one row at row (0 to rowCount()); the rows after it move down one.
+    void insererLigne(int row, const Store::LignEvnt &l);
 
 private:
     QList<Store::LignEvnt> m_lignes;

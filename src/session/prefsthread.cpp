@@ -2,6 +2,7 @@
 
 #include "common/app.h"
 #include "common/fileitems.h"
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "session/threadrequests.h"
 #include "store/dates.h"
@@ -177,6 +178,9 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
     const int nouveauFormat = in.settings.NoFormDate;
 
     auto res = std::make_shared<PrefsResult>();
+    // The index as it becomes: shared with the snapshot until the first change, which copies the
+    // array here on the job's thread (the records' texts stay shared).
+    QList<Fiche> appliquees = in.fiches;
     bool anyChanged = false;
     int restantes = 0; // records a stop left unconverted
     const qsizetype n = in.fiches.size();
@@ -210,6 +214,7 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                             res->raisons.append(raison);
                     }
                 }
+                AppliquerMaj(appliquees[i], maj);
                 res->majs.append(std::move(maj));
             }
         }
@@ -248,8 +253,22 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
         last.ThrPt1 = ThrMot::NePasRefaireListe;
         last.ThrPn1 = 0;
     }
+    if (anyChanged) {
+        res->lues = std::move(in.fiches);
+        res->appliquees = std::move(appliquees);
+    }
     last.payload = std::move(res);
     return last;
+}
+
+void AppliquerMaj(Fiche &f, const PrefsResult::FicheMaj &m)
+{
+    f.CP_NoFormDate = m.CP_NoFormDate;
+    f.CP_Type = m.CP_Type;
+    f.CP_Rapport = m.CP_Rapport;
+    f.EcritureEchouee = !m.ecrite;
+    if (m.ecrite)
+        f.CP_DateModif = m.CP_DateModif;
 }
 
 void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
@@ -262,25 +281,47 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
             Fncts::ErrorReport(QStringLiteral("ApplyPrefsResult\nNoFiche = %1, '%2'").arg(m.no).arg(m.nomFich));
             continue;
         }
-        Fiche &f = bd.Fiches[m.no];
-        f.CP_NoFormDate = m.CP_NoFormDate;
-        f.CP_Type = m.CP_Type;
-        f.CP_Rapport = m.CP_Rapport;
-        f.EcritureEchouee = !m.ecrite;
-        if (m.ecrite)
-            f.CP_DateModif = m.CP_DateModif;
+        AppliquerMaj(bd.Fiches[m.no], m);
         nos.append(m.no);
     }
     if (changed && !nos.isEmpty())
         changed(nos);
 }
 
+void InstallerPrefsResult(BaseDonnees &bd, std::shared_ptr<PrefsResult> res,
+                          const std::function<void(const QList<int> &)> &changed)
+{
+    if (!res)
+        return;
+    if (!res->majs.isEmpty() && !res->lues.isEmpty() && bd.Fiches.isSharedWith(res->lues)) {
+        QList<int> nos;
+        nos.reserve(res->majs.size());
+        for (const PrefsResult::FicheMaj &m : std::as_const(res->majs))
+            nos.append(m.no);
+        // The old array, shared with the snapshot, is freed on the disposal thread: the snapshot
+        // let go of first, so that the array goes last, a few thousand records at a time.
+        QList<Fiche> anciennes = std::exchange(bd.Fiches, std::exchange(res->appliquees, {}));
+        Disposal::Later(std::exchange(res->lues, {}));
+        Disposal::Later(std::move(res));
+        Disposal::Later(std::move(anciennes));
+        if (changed)
+            changed(nos);
+        return;
+    }
+    // Something wrote the index meanwhile: the updates go into it here. The snapshot is let go
+    // of first, so that writing the index never copies it.
+    Disposal::Later(std::exchange(res->lues, {}));
+    Disposal::Later(std::exchange(res->appliquees, {}));
+    ApplyPrefsResult(bd, *res, changed);
+    Disposal::Later(std::move(res));
+}
+
 // ---- on the main thread: starting the job, and its last request -------------------------
 
 void RequestExecutor::ExecPrefsResult(ThrRequest &req)
 {
-    if (const auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
-        ApplyPrefsResult(target_.Base(), **prefs, [this](const QList<int> &nos) {
+    if (auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
+        InstallerPrefsResult(target_.Base(), std::exchange(*prefs, {}), [this](const QList<int> &nos) {
             target_.RecordsChanged(nos);
         });
 }
@@ -296,8 +337,8 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     in.tabDateNaiss = target_.Base().TabDateNaiss;
     in.settings = app_;
     in.writer = std::move(writer);
-    // The snapshot goes with the job and is let go before its last request is posted, so the
-    // index the main thread then changes is no longer shared and is not copied whole there.
+    // The snapshot goes with the job, which prepares the index as it becomes on its own thread;
+    // the main thread only swaps it in (InstallerPrefsResult).
     return Start(JobKind::Prefs, [in = std::move(in)](RequestChannel &ch) mutable {
         return RunPrefsJob(std::move(in), ch);
     });

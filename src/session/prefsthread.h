@@ -14,10 +14,12 @@
 // The new date format number is the settings' NoFormDate, already changed.
 //
 // The job works on a snapshot of the index and hands the changed records back whole with its
-// last request (code 5). A record is counted as saved, and gets a new modification date, only
-// when its file was written; a record whose write failed keeps its new values in memory, is
-// marked EcritureEchouee (it is written again at its next close and at the quit), and the user
-// is told once which files were not written (by their paths, with the system's reasons). A
+// last request (code 5), together with the index as it becomes once they are in, prepared on its
+// own thread, which the main thread only swaps in. A record is counted as saved, and gets a new
+// modification date, only when its file was written; a record whose write failed keeps its new
+// values in memory, is marked EcritureEchouee (it is written again at its next close and at the
+// quit), and the user is told once which files were not written (by their paths, with the
+// system's reasons). A
 // record whose file could not be read at the load is never written, and so never changed. A
 // record never written yet (its first write failed: it has no file name) is changed in memory
 // only and stays marked: its next close or the quit makes its file, never replacing another. A stop tells how many records were left unconverted;
@@ -65,6 +67,10 @@ struct PrefsResult
     QList<FicheMaj> majs;         // in record-number order
     QStringList nonEcrits;        // paths of the files that could not be written
     QStringList raisons;          // why, each reason once
+    // When a record changed: the snapshot the job read (shared with the index while nothing
+    // changes it) and the same records with the updates applied.
+    QList<Fiche> lues;
+    QList<Fiche> appliquees;
 };
 
 namespace ChgtPrefs {
@@ -110,11 +116,22 @@ struct PrefsJobInput
 // Body of the preference-change job. Its last request is code 5 with the command word
 // "Tout-Relancer" (the new folder was taken; ThrPn1 the answer of code 8), else
 // "InitFiltr-RefaireListe" (ThrPn1 -5) when a record changed, else "NePasRefaireListe" (0).
-// The input is taken whole and freed before the job ends: once the last request is posted the
-// main thread holds the only reference to the index it changes.
+// The input is taken whole; the snapshot of the index goes into the result (lues) only when a
+// record changed, beside the records as they become (appliquees).
 ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch);
+
+// One update written into its record.
+void AppliquerMaj(Fiche &f, const PrefsResult::FicheMaj &m);
 
 // Main thread: writes the job's results into the index. An update whose record number no longer
 // names the same record is reported and dropped. `changed` is told the numbers updated.
 void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
                       const std::function<void(const QList<int> &)> &changed);
+
+// Main thread: puts the job's results in. While the index is still the snapshot the job read
+// (nothing wrote it since), the records the job prepared replace it in one step and the old
+// array goes to the disposal thread; otherwise ApplyPrefsResult writes the updates in place.
+// Either way the index ends the same. `changed` as for ApplyPrefsResult. What the result still
+// holds is freed on the disposal thread.
+void InstallerPrefsResult(BaseDonnees &bd, std::shared_ptr<PrefsResult> res,
+                          const std::function<void(const QList<int> &)> &changed);

@@ -218,6 +218,20 @@ QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool cro
     return ordre;
 }
 
+qsizetype PlaceLigneEvnt(const QList<LignEvnt> &lignes, const LignEvnt &l, int colonne, bool croissant)
+{
+    if (colonne < 0 || colonne > 5)
+        return -1;
+    qsizetype place = -1;
+    AvecComparaison(colonne, croissant, [&](auto inf) {
+        for (qsizetype i = 1; i < lignes.size(); ++i)
+            if (inf(lignes[i], lignes[i - 1]))
+                return;
+        place = std::upper_bound(lignes.begin(), lignes.end(), l, inf) - lignes.begin();
+    });
+    return place;
+}
+
 TrouveAujDhui ChercheAujDhui(const QList<LignEvnt> &lignes)
 {
     TrouveAujDhui t;

@@ -74,6 +74,11 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
 void TrierLignesEvnts(QList<LignEvnt> &lignes, int colonne, bool croissant);
 // The same order as positions: element i is the former position of the row that goes to i.
 QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool croissant);
+// Where row l goes among rows already in that order: the place the sort of the rows with l
+// appended gives it (after the rows it ties with), so that inserting it there leaves the rows as
+// that sort would. -1 when the rows are not in that order (a row re-dated in place, another
+// sort), or for a column outside 0 to 5.
+qsizetype PlaceLigneEvnt(const QList<LignEvnt> &lignes, const LignEvnt &l, int colonne, bool croissant);
 
 struct TrouveAujDhui
 {

@@ -261,12 +261,13 @@ WinEvnts::WinEvnts()
 WinEvnts::~WinEvnts()
 {
     // A rebuild still being prepared only reads its own copies: dropped, and the commands it
-    // held off given back.
+    // held off given back. The events chosen meanwhile still go into the event lists.
     if (m_reconstruction.running()) {
         m_reconstruction.cancel();
         if (!m_jobAvantReconstruction)
             Fncts::SetJobRunning(false);
     }
+    AjoutsEnAttente(false);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -396,12 +397,13 @@ void WinEvnts::Event_Open()
                       + QStringLiteral("' are not in BevButtDelEvnt.HelpTag !"));
     Ui::AffMasqHelpTag(this);
 
-    // Shown before the first fill, so that the list has its height when it scrolls to today.
+    // Shown before the first fill, so that the list has its height when it scrolls to today. A
+    // long list is filled from a worker, as a rebuild is: the window answers meanwhile.
     show();
     appeler(Lien.boutonOuvert, true);
     m_modele->sort(EvntListModel::ColDate, Qt::AscendingOrder);
     ListboxEvnt->horizontalHeader()->setSortIndicator(EvntListModel::ColDate, Qt::AscendingOrder);
-    RemplirListeEvnts(true);
+    FaireListeEvnts(true);
 }
 
 bool WinEvnts::Event_CancelClose(bool appQuitting)
@@ -414,7 +416,11 @@ bool WinEvnts::Event_CancelClose(bool appQuitting)
         appeler(Lien.lancerQuit);
         return true;
     }
-    if (!appQuitting && !Fncts::DrapMenu()) {
+    // Commands held off only by this window's own fill do not hold its close: the fill is
+    // dropped.
+    const bool remplissageSeul = m_reconstruction.running() && !m_jobAvantReconstruction
+                                 && Fncts::StartupDone() && Fncts::ModalDepth() == 0;
+    if (!appQuitting && !Fncts::DrapMenu() && !remplissageSeul) {
         Fncts::Beep();
         return true;
     }
@@ -428,6 +434,13 @@ void WinEvnts::FermetureAcceptee()
     // before this one is deleted.
     if (s_instance == this)
         s_instance = nullptr;
+    // A fill still being prepared is dropped and gives the commands back before the enabling
+    // below; the events chosen meanwhile go into the event lists.
+    if (m_reconstruction.running()) {
+        m_reconstruction.cancel();
+        FinReconstruction();
+    }
+    AjoutsEnAttente(false);
     theApp().WevntCoord = {x(), y(), width(), height()};
     appeler(Lien.boutonOuvert, false);
     appeler(Lien.enableMenuBoutons);
@@ -533,6 +546,7 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
             Disposal::Later(std::move(l.bd));
             FinReconstruction();
             RemplirListeEvnts(m_scrollApresReconstruction);
+            AjoutsEnAttente(true);
         },
     });
     Fncts::SetJobRunning(true);
@@ -552,6 +566,19 @@ void WinEvnts::InstallerListeEvnts(Store::ListeLignEvnts &&res, int garde)
         Fncts::MsgBox(err);
     Disposal::Later(m_modele->echangerLignes(std::exchange(res.Lignes, {})));
     FinirListeEvnts(m_scrollApresReconstruction, garde);
+    AjoutsEnAttente(true);
+}
+
+void WinEvnts::AjoutsEnAttente(bool lignes)
+{
+    const QList<AjoutAttendu> ajouts = std::exchange(m_ajoutsAttendus, {});
+    for (const AjoutAttendu &a : ajouts) {
+        if (lignes)
+            AjouterLigne(a.jour, a.noFiche);
+        else
+            Store::AjoutEvnt(Bd(), a.jour, a.noFiche, theApp().NoFormDate);
+    }
+    m_gardeAjouts.reset();
 }
 
 QString WinEvnts::ScrollAujDhui(bool scroll)
@@ -692,7 +719,11 @@ void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int 
 
 void WinEvnts::BevButtAujDhui_Action(Qt::KeyboardModifiers)
 {
-    ScrollAujDhui(true);
+    // While the rows are being built, they come scrolled to today.
+    if (m_reconstruction.running())
+        m_scrollApresReconstruction = true;
+    else
+        ScrollAujDhui(true);
 }
 
 void WinEvnts::PushButtTrier_Action()
@@ -760,22 +791,43 @@ void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
         WinCalend::GetDate(propose, theApp().FermCalClic, position, this);
     if (!choix || choix->isNull())
         return;
+    if (m_reconstruction.running()) {
+        // The rows are still being built: the event goes in with its row once they are in.
+        if (!m_gardeAjouts)
+            m_gardeAjouts = std::make_unique<RequestExecutor::WalkGuard>(Session::Instance().Executor());
+        m_ajoutsAttendus.append({*choix, noFiche});
+        return;
+    }
+    AjouterLigne(*choix, noFiche);
+}
 
+void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
+{
     // An edit still open in another row goes in first: the rows are replaced below.
     ListboxEvnt->TerminerEdition();
-    const Store::LignEvnt nouvelle = Store::AjoutEvnt(Bd(), *choix, noFiche, theApp().NoFormDate);
+    const Store::LignEvnt nouvelle = Store::AjoutEvnt(Bd(), jour, noFiche, theApp().NoFormDate);
     const int haut = ListboxEvnt->ScrollPosition();
-    QList<Store::LignEvnt> lignes = m_modele->lignes();
-    lignes.append(nouvelle);
-    m_modele->setLignesTelles(std::move(lignes));
-    // The new row goes to its place by the list's sort; its event number finds it again.
-    m_modele->sort(m_modele->sortColumn(), m_modele->sortOrder());
-    int row = -1;
-    for (int r = 0; r < ListCount(); ++r)
-        if (m_modele->ligne(r).NoEvnt == nouvelle.NoEvnt) {
-            row = r;
-            break;
-        }
+    // The new row goes to its place by the list's sort. Rows already in that order (the usual
+    // case) take it where the sort would put it, without sorting them all again; otherwise the
+    // rows are put in again, sorted, and its event number finds it.
+    const int colonne = m_modele->sortColumn();
+    const bool croissant = m_modele->sortOrder() == Qt::AscendingOrder;
+    int row = int(Store::PlaceLigneEvnt(m_modele->lignes(), nouvelle, colonne, croissant));
+    if (row >= 0) {
+        // As after the rows are put in again: nothing selected, no current row.
+        ListboxEvnt->selectionModel()->clear();
+        m_modele->insererLigne(row, nouvelle);
+    } else {
+        QList<Store::LignEvnt> lignes = m_modele->lignes();
+        lignes.append(nouvelle);
+        Disposal::Later(m_modele->echangerLignes(std::move(lignes)));
+        m_modele->sort(m_modele->sortColumn(), m_modele->sortOrder());
+        for (int r = 0; r < ListCount(); ++r)
+            if (m_modele->ligne(r).NoEvnt == nouvelle.NoEvnt) {
+                row = r;
+                break;
+            }
+    }
     ListboxEvnt->SetScrollPosition(haut);
     if (row >= 0) {
         const QModelIndex ix = m_modele->index(row, EvntListModel::ColTexte);

@@ -17,6 +17,7 @@
 #include "common/settings.h"
 #include "session/backgroundtask.h"
 #include "session/evntlistmodel.h"
+#include "session/threadrequests.h"
 #include "store/evntsrows.h"
 
 #include <QSize>
@@ -148,7 +149,8 @@ public:
     // From SeuilEnFond birth dates and events together, the rows are built and sorted on a
     // worker thread from shared copies of the lists, the commands off meanwhile (the list
     // disabled with them), and put in place when it is done (ReconstructionEnCours() until
-    // then); the window's opening always builds them at once.
+    // then). The window's opening fills its list the same way: it is shown at once, empty, and
+    // an event added meanwhile (AjoutEvnt) gets its row once the others are in.
     void FaireListeEvnts(bool scrollToToday);
     static inline int SeuilEnFond = 20'000;
     bool ReconstructionEnCours() const { return m_reconstruction.running(); }
@@ -163,6 +165,9 @@ public:
     // Adds an event linked to record noFiche (-1: none) on the date the user chooses in the date
     // picker; with showFirst the window is brought to the front first. The new row is placed
     // by the sort and its text opened for editing. Nothing is added when the picker is cancelled.
+    // While the rows are being built on a worker, the date is asked at once and the event added
+    // once they are in (the requests that would renumber the index wait meanwhile); a window
+    // closed before that still adds the event to the event lists.
     void AjoutEvnt(int noFiche, bool showFirst);
 
     // ---- the buttons, each with the keys held at its click
@@ -199,6 +204,11 @@ private:
     void InstallerListeEvnts(Store::ListeLignEvnts &&res, int garde);
     // The commands held off by a rebuild on a worker given back.
     void FinReconstruction();
+    // Adds the event of that day linked to noFiche, its row placed and opened for editing.
+    void AjouterLigne(const DateHeure &jour, int noFiche);
+    // The events added while the rows were being built: their rows once the rows are in, or,
+    // with lignes false (the window closes), only the events.
+    void AjoutsEnAttente(bool lignes);
     // The selection, the enabling and the scroll, once a rebuild's rows are in.
     void FinirListeEvnts(bool scrollToToday, int garde);
     void CreateControls();
@@ -224,6 +234,15 @@ private:
     BackgroundTask<ListeLue, Store::ListeLignEvnts> m_reconstruction;
     bool m_scrollApresReconstruction = true;
     bool m_jobAvantReconstruction = false;
+    // Events whose date was chosen while the rows were being built, in order, and the walk that
+    // keeps their records' numbers until they are added.
+    struct AjoutAttendu
+    {
+        DateHeure jour;
+        int noFiche = -1;
+    };
+    QList<AjoutAttendu> m_ajoutsAttendus;
+    std::unique_ptr<RequestExecutor::WalkGuard> m_gardeAjouts;
 };
 
 // The events window's links to the main window, its hooks in the main window (open, close, bring

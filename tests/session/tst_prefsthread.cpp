@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -363,4 +364,140 @@ TEST_F(PrefsJob, FolderChangeRefusedByTheRecordWindow)
     EXPECT_EQ(target.count("ReInitTout"), 0);
     EXPECT_EQ(target.count("SauvEvnts"), 0);
     EXPECT_FALSE(Fncts::JobRunning());
+}
+
+// The job prepares the index as it becomes on its own thread and the main thread swaps it in;
+// when something wrote the index while the job ran, the updates go into it in place instead.
+// Both ways leave the same index, files, list and messages: records converted or renamed, one
+// whose write failed (marked, no new date), one never written, one read wrongly and the record
+// window's, all left as the job leaves them.
+TEST_F(PrefsJob, PreparedIndexSwappedInOrUpdatesWrittenInPlaceGiveTheSame)
+{
+    struct Issue
+    {
+        QStringList index;
+        QStringList lignes;
+        QStringList fichiers;
+        QStringList messages;
+    };
+    const DateHeure ancienne = MakeFiche("x").CP_DateModif;
+    const QRegularExpression dates(QStringLiteral("\\d{1,4}[/.-]\\d{1,2}[/.-]\\d{1,4}( \\d{1,2}:\\d{2}(:\\d{2})?)?"));
+    const auto lancer = [&](bool ecritEntreTemps) {
+        QTemporaryDir local;
+        app.DossBdD = local.path() + u'/';
+        QDir(local.path()).mkdir(QStringLiteral("Bloque.txt")); // its write fails
+        testsupport::resetFakeUi();
+        target = FakeTarget();
+        Fiche neuve = MakeFiche(QStringLiteral("Neuve"));
+        neuve.CP_NoFormDate = 1;
+        neuve.EcritureEchouee = true; // never written: no file name
+        target.bd.Fiches = {Record("A", 1, Block("31/12/2020 14:05", "vu")), Record("B", 0), Record("Fenetre", 1),
+                            Record("Lue", 1), Record("Bloque", 1), neuve, Record("E", 2, Block("2021/01/02 08:00", "x"))};
+        target.bd.Fiches[3].LectureEchouee = true;
+        RequestExecutor exec(target, target, app);
+        EXPECT_TRUE(exec.StartPrefsChange("Cl\t1\t", "Cli\t\t", /*noFiche*/ 2));
+        if (ecritEntreTemps)
+            target.bd.Fiches.detach(); // the same records, no longer the job's snapshot
+        RunUntilIdle(exec);
+
+        Issue r;
+        for (Fiche f : std::as_const(target.bd.Fiches)) {
+            const bool datee = f.CP_DateModif != ancienne;
+            f.CP_DateModif = ancienne; // the time of the write differs between runs
+            r.index << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                           .arg(Store::CreerTxtFiche(f, target.bd.TabDateNaiss), f.NomFichDisque)
+                           .arg(f.EcritureEchouee)
+                           .arg(f.LectureEchouee)
+                           .arg(datee)
+                           .arg(f.CP_NoFormDate);
+        }
+        for (QString l : std::as_const(target.rows))
+            r.lignes << l.replace(dates, QStringLiteral("<date>"));
+        for (const QString &nom : entries(local.path()))
+            r.fichiers << nom + u'=' + Store::LireTxt(local.filePath(nom)).texte;
+        for (QString m : testsupport::fakeUi().messages)
+            r.messages << m.replace(local.path(), QStringLiteral("<dossier>"));
+        EXPECT_FALSE(Fncts::JobRunning());
+        return r;
+    };
+    const Issue echange = lancer(false);
+    const Issue enPlace = lancer(true);
+    EXPECT_EQ(echange.index, enPlace.index);
+    EXPECT_EQ(echange.lignes, enPlace.lignes);
+    EXPECT_EQ(echange.fichiers, enPlace.fichiers);
+    EXPECT_EQ(echange.messages, enPlace.messages);
+    // What the job did, the same both ways.
+    ASSERT_EQ(echange.index.size(), 7);
+    EXPECT_TRUE(echange.index[0].endsWith(QStringLiteral("|0|0|1|2"))) << echange.index[0].toStdString();
+    EXPECT_TRUE(echange.index[2].endsWith(QStringLiteral("|0|0|0|1"))) << "the record window's record";
+    EXPECT_TRUE(echange.index[3].endsWith(QStringLiteral("|0|1|0|1"))) << "read wrongly";
+    EXPECT_TRUE(echange.index[4].endsWith(QStringLiteral("|1|0|0|2"))) << "its write failed";
+    EXPECT_TRUE(echange.index[5].endsWith(QStringLiteral("|1|0|0|2"))) << "never written";
+    EXPECT_TRUE(echange.index[0].contains(QStringLiteral("2020/12/31 14:05")));
+    EXPECT_EQ(echange.messages.size(), 1);
+    EXPECT_EQ(echange.lignes.size(), 7);
+}
+
+// The swap itself: the prepared records replace the index only while it is still the snapshot
+// the job read; otherwise each update is written in place, a record no longer where the update
+// says reported and left alone. Both give the records and the numbers told.
+TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
+{
+    const auto preparer = [](BaseDonnees &bd) {
+        bd = BaseDonnees();
+        bd.Fiches = {MakeFiche("A"), MakeFiche("B"), MakeFiche("C")};
+        auto res = std::make_shared<PrefsResult>();
+        res->lues = bd.Fiches;
+        res->appliquees = bd.Fiches;
+        for (int no : {0, 2}) {
+            PrefsResult::FicheMaj m;
+            m.no = no;
+            m.nomFich = bd.Fiches.at(no).CP_NomFich;
+            m.CP_NoFormDate = 3;
+            m.CP_Type = QStringLiteral("Pr");
+            m.CP_Rapport = QStringLiteral("r%1").arg(no);
+            m.ecrite = no == 0;
+            m.CP_DateModif = DateHeure::FromParts(2030, 1, 1);
+            AppliquerMaj(res->appliquees[no], m);
+            res->majs.append(m);
+        }
+        return res;
+    };
+    const struct
+    {
+        const char *quoi;
+        bool ecrit;
+        bool echange;
+    } cases[] = {{"index unchanged", false, true}, {"index written meanwhile", true, false}};
+    QStringList attendu;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        BaseDonnees bd;
+        std::shared_ptr<PrefsResult> res = preparer(bd);
+        const QList<Fiche> prepare = res->appliquees;
+        if (c.ecrit)
+            bd.Fiches[1].CP_CodeClient = QStringLiteral("écrit");
+        QList<int> nos;
+        InstallerPrefsResult(bd, res, [&nos](const QList<int> &n) { nos = n; });
+        EXPECT_EQ(bd.Fiches.isSharedWith(prepare), c.echange);
+        EXPECT_EQ(nos, (QList<int>{0, 2}));
+        QStringList vu;
+        for (const Fiche &f : std::as_const(bd.Fiches))
+            vu << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                      .arg(f.CP_NomFich, f.CP_Type, f.CP_Rapport)
+                      .arg(f.CP_NoFormDate)
+                      .arg(f.EcritureEchouee)
+                      .arg(f.CP_DateModif.date.year());
+        EXPECT_EQ(vu, (QStringList{"A Pr r0 3 0 2030", "B Cl  0 0 2024", "C Pr r2 3 1 2024"}));
+        EXPECT_EQ(bd.Fiches.at(1).CP_CodeClient, c.ecrit ? QStringLiteral("écrit") : QString());
+    }
+
+    // A record the index no longer holds where the update says: reported, not written.
+    BaseDonnees bd;
+    std::shared_ptr<PrefsResult> res = preparer(bd);
+    bd.Fiches.removeFirst();
+    testsupport::resetFakeUi();
+    InstallerPrefsResult(bd, res, {});
+    EXPECT_EQ(bd.Fiches.at(0).CP_Type, QStringLiteral("Cl"));
+    EXPECT_FALSE(testsupport::fakeUi().messages.isEmpty());
 }

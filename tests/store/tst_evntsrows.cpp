@@ -152,6 +152,54 @@ TEST(EventsRows, DateColumnSortsByDayWhateverTheOrder)
     EXPECT_EQ(ordre, (QStringList{"Aujourd'hui", "c", "d", "a", "b"}));
 }
 
+// A row placed among sorted rows lands where the sort of the rows with it appended puts it (after
+// the rows it ties with), on every column and in both directions; rows out of that order, or a
+// column outside the list, give no place.
+TEST(EventsRows, PlaceOfANewRowIsTheSortsPlace)
+{
+    BaseDonnees bd;
+    const char *textes[] = {"b", "A", "c", "a", "B", "d", "a"};
+    const DateHeure jours[] = {J(2024, 1, 1), J(2023, 12, 31), J(2024, 1, 1), J(2023, 2, 10),
+                               J(2023, 2, 2), J(2024, 1, 1), J(2023, 2, 2)};
+    for (int k = 0; k < 7; ++k)
+        AddEvnt(bd, k % 2 == 0, jours[k], textes[k], k % 3 - 1);
+    const QList<LignEvnt> base = FaireLignesEvnts(bd, J(2023, 6, 1), 1).Lignes;
+    const auto cles = [](const QList<LignEvnt> &l) {
+        QStringList c;
+        for (const LignEvnt &r : l)
+            c << QStringLiteral("%1|%2|%3|%4").arg(r.Texte, r.CleDate()).arg(r.NoEvnt).arg(r.NoFiche);
+        return c;
+    };
+    for (int colonne = 0; colonne <= 5; ++colonne) {
+        for (const bool croissant : {true, false}) {
+            for (int k = 0; k < base.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << "column " << colonne << (croissant ? " up" : " down") << ", row " << k);
+                // Each row in turn as the new one, placed among the others sorted.
+                QList<LignEvnt> autres = base;
+                const LignEvnt nouvelle = autres.takeAt(k);
+                TrierLignesEvnts(autres, colonne, croissant);
+                QList<LignEvnt> attendu = autres;
+                attendu.append(nouvelle);
+                TrierLignesEvnts(attendu, colonne, croissant);
+                const qsizetype place = PlaceLigneEvnt(autres, nouvelle, colonne, croissant);
+                ASSERT_GE(place, 0);
+                autres.insert(place, nouvelle);
+                EXPECT_EQ(cles(autres), cles(attendu));
+            }
+        }
+    }
+    // Out of order: a row re-dated in place, or sorted on another column.
+    QList<LignEvnt> l = base;
+    TrierLignesEvnts(l, 1, true);
+    l[0].Jour = QDate(2030, 1, 1);
+    EXPECT_EQ(PlaceLigneEvnt(l, base[0], 1, true), -1);
+    TrierLignesEvnts(l, 2, true);
+    EXPECT_EQ(PlaceLigneEvnt(l, base[0], 1, true), -1);
+    EXPECT_EQ(PlaceLigneEvnt(l, base[0], 6, true), -1);
+    EXPECT_EQ(PlaceLigneEvnt(l, base[0], -1, true), -1);
+    EXPECT_EQ(PlaceLigneEvnt({}, base[0], 1, true), 0);
+}
+
 TEST(EventsRows, FaultsAreReportedAndSkipped)
 {
     struct Case

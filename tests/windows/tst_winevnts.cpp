@@ -112,6 +112,19 @@ protected:
         return w;
     }
 
+    // Every cell the list shows, row by row.
+    static QList<QStringList> Cellules(WinEvnts &w)
+    {
+        QList<QStringList> lignes;
+        for (int r = 0; r < w.ListCount(); ++r) {
+            QStringList cellules;
+            for (int c = 0; c < EvntListModel::NbColonnes; ++c)
+                cellules << w.Modele()->data(w.Modele()->index(r, c)).toString();
+            lignes << cellules;
+        }
+        return lignes;
+    }
+
     // The row showing event e (its text when no event has that number).
     int LigneEvnt(WinEvnts &w, int e)
     {
@@ -675,12 +688,7 @@ TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
     };
     const auto etat = [&w] {
         Etat e;
-        for (int r = 0; r < w.ListCount(); ++r) {
-            QStringList cellules;
-            for (int c = 0; c < EvntListModel::NbColonnes; ++c)
-                cellules << w.Modele()->data(w.Modele()->index(r, c)).toString();
-            e.lignes << cellules;
-        }
+        e.lignes = Cellules(w);
         e.haut = w.ListboxEvnt->ScrollPosition();
         e.selection = int(w.ListboxEvnt->selectionModel()->selectedRows().size());
         return e;
@@ -721,4 +729,204 @@ TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
         }
     }
     WinEvnts::SeuilEnFond = seuil;
+}
+
+// The window's opening fills a long list from a worker as a rebuild does: the window is shown at
+// once, empty, the commands off until the rows are in. It then shows exactly what a fill here
+// shows (rows, order, scroll position, selection, the row being edited), also when the record
+// window's "⧲" opened it (the event is added once the rows are in, never lost) and when "☀︎" was
+// clicked during a rebuild that keeps the top row.
+TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
+{
+    for (int i = 0; i < 80; ++i)
+        Evnt(Jour(i * 7 % 120 - 60), QStringLiteral("Évènement %1").arg(i * 13 % 80), i % 3 == 0, i % 4 == 0 ? 0 : -1);
+    const BaseDonnees depart = Bd();
+    m_choix = dh(2031, 5, 17, 9, 30);
+    struct Etat
+    {
+        QList<QStringList> lignes;
+        QStringList evnts;
+        int haut = -1;
+        QList<int> selection;
+        int courante = -1;
+        bool edition = false;
+    };
+    const auto etat = [this] {
+        WinEvnts &w = *WinEvnts::Existing();
+        Etat e;
+        e.lignes = Cellules(w);
+        for (qsizetype k = 0; k < Bd().TbEvntTxt.size(); ++k)
+            e.evnts << QStringLiteral("%1 %2 %3 %4")
+                           .arg(Bd().TbEvntTxt[k], Bd().TbEvntDate[k].date.toString(Qt::ISODate))
+                           .arg(Bd().TbEvntChM[k])
+                           .arg(Bd().TbEvntNoF[k]);
+        e.haut = w.ListboxEvnt->ScrollPosition();
+        for (const QModelIndex &ix : w.ListboxEvnt->selectionModel()->selectedRows())
+            e.selection << ix.row();
+        e.courante = w.ListboxEvnt->currentIndex().row();
+        e.edition = w.ListboxEvnt->EnEdition();
+        return e;
+    };
+    const struct
+    {
+        const char *quoi;
+        std::function<void()> action; // right after the opening, while the rows are being built
+        bool ajout;
+    } cases[] = {
+        {"opened", [] {}, false},
+        {"the record window's ⧲", [] { WinEvnts::Instance().AjoutEvnt(0, true); }, true},
+        {"the window's + with no record to link", [] {
+             testsupport::fakeUi().answers = {1};
+             WinEvnts::Instance().BevButtAddEvnt->click();
+         }, true},
+        {"☀︎ during a rebuild keeping the top row", [] {
+             WinEvnts &w = WinEvnts::Instance();
+             w.ListboxEvnt->SetScrollPosition(5);
+             w.FaireListeEvnts(false);
+             w.BevButtAujDhui_Action({});
+         }, false},
+    };
+    const int seuil = WinEvnts::SeuilEnFond;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        Etat etats[2];
+        for (const bool enFond : {true, false}) {
+            Bd() = depart;
+            Bd().NoFiche = -1;
+            m_ficheSelectionnee = -1;
+            testsupport::resetFakeUi();
+            WinEvnts::SeuilEnFond = enFond ? 0 : std::numeric_limits<int>::max();
+            WinEvnts &w = WinEvnts::Instance();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(m_bouton);
+            EXPECT_EQ(w.ReconstructionEnCours(), enFond);
+            if (enFond) {
+                // Shown at once, empty, the commands off.
+                EXPECT_EQ(w.ListCount(), 0);
+                EXPECT_FALSE(Fncts::DrapMenu());
+            }
+            c.action();
+            if (enFond && c.ajout) {
+                // The date is asked at once; the event waits for the rows.
+                EXPECT_EQ(m_proposes.size(), 1);
+                EXPECT_EQ(Bd().TbEvntTxt.size(), depart.TbEvntTxt.size());
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+            EXPECT_TRUE(Fncts::DrapMenu());
+            EXPECT_EQ(Bd().TbEvntTxt.size(), depart.TbEvntTxt.size() + (c.ajout ? 1 : 0));
+            etats[enFond ? 0 : 1] = etat();
+            m_proposes.clear();
+            w.FermerSansQuestion();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(WinEvnts::Existing(), nullptr);
+        }
+        const Etat &enFond = etats[0], &ici = etats[1];
+        EXPECT_EQ(enFond.lignes, ici.lignes);
+        EXPECT_EQ(enFond.evnts, ici.evnts);
+        EXPECT_EQ(enFond.haut, ici.haut);
+        EXPECT_EQ(enFond.selection, ici.selection);
+        EXPECT_EQ(enFond.courante, ici.courante);
+        EXPECT_EQ(enFond.edition, ici.edition);
+        EXPECT_EQ(enFond.edition, c.ajout);
+        EXPECT_EQ(enFond.lignes.size(), 82 + (c.ajout ? 1 : 0));
+    }
+    WinEvnts::SeuilEnFond = seuil;
+}
+
+// Closing the window while its rows are being built closes it at once (only its own fill held
+// the commands off): the fill is dropped, the commands come back, and an event whose date was
+// chosen meanwhile still goes into the event lists.
+TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
+{
+    for (int i = 0; i < 10; ++i)
+        Evnt(Jour(i), QStringLiteral("E%1").arg(i));
+    const int seuil = WinEvnts::SeuilEnFond;
+    WinEvnts::SeuilEnFond = 0;
+    m_choix = dh(2031, 5, 17);
+    WinEvnts &w = WinEvnts::Instance();
+    w.AjoutEvnt(1, true);
+    ASSERT_TRUE(w.ReconstructionEnCours());
+    EXPECT_EQ(Bd().TbEvntTxt.size(), 10);
+    const int bips = Fncts::BeepCount();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(Fncts::BeepCount(), bips);
+    EXPECT_FALSE(m_bouton);
+    EXPECT_TRUE(Fncts::DrapMenu());
+    EXPECT_EQ(WinEvnts::Existing(), nullptr);
+    ASSERT_EQ(Bd().TbEvntTxt.size(), 11);
+    EXPECT_EQ(Bd().TbEvntNoF.last(), 1);
+    EXPECT_EQ(Bd().TbEvntDate.last(), dh(2031, 5, 17));
+    EXPECT_EQ(Bd().TbEvntTxt.last(), QStringLiteral("Bricoles "));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A job of the program's own still refuses the close, fill or not.
+    Fncts::SetJobRunning(true);
+    WinEvnts &w2 = WinEvnts::Instance();
+    ASSERT_TRUE(w2.ReconstructionEnCours());
+    EXPECT_FALSE(w2.close());
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    Fncts::SetJobRunning(false);
+    ASSERT_TRUE(QTest::qWaitFor([&w2] { return !w2.ReconstructionEnCours(); }, 5000));
+    EXPECT_EQ(w2.ListCount(), 13);
+    WinEvnts::SeuilEnFond = seuil;
+}
+
+// A new event's row takes the place the list's sort gives it: inserted there when the rows are in
+// that order, the rows put in again sorted when one was re-dated in place. Either way the list
+// ends as the sort of the rows with it appended, the new row alone selected, current and opened
+// for editing, on every sort the list may have.
+TEST_F(WinEvntsTest, AddedRowTakesTheSortsPlace)
+{
+    for (int i = 0; i < 40; ++i)
+        Evnt(Jour(i * 7 % 90 - 30), QStringLiteral("Évènement %1").arg(i * 13 % 40), i % 3 == 0);
+    const BaseDonnees depart = Bd();
+    m_choix = dh(2026, 1, 1);
+    const struct
+    {
+        const char *quoi;
+        int colonne;
+        Qt::SortOrder ordre;
+        bool redate; // a row re-dated in place first: the rows are no longer in order
+    } cases[] = {
+        {"by date", EvntListModel::ColDate, Qt::AscendingOrder, false},
+        {"by date, descending", EvntListModel::ColDate, Qt::DescendingOrder, false},
+        {"by text", EvntListModel::ColTexte, Qt::AscendingOrder, false},
+        {"by mark, descending", EvntListModel::ColMarque, Qt::DescendingOrder, false},
+        {"a row re-dated in place", EvntListModel::ColDate, Qt::AscendingOrder, true},
+    };
+    const auto cles = [](const QList<LignEvnt> &l) {
+        QStringList c;
+        for (const LignEvnt &r : l)
+            c << QStringLiteral("%1|%2|%3").arg(r.Texte, r.CleDate()).arg(r.NoEvnt);
+        return c;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoi);
+        Bd() = depart;
+        WinEvnts &w = Ouvrir();
+        w.Modele()->sort(c.colonne, c.ordre);
+        if (c.redate) {
+            m_choix = dh(2040, 1, 1);
+            w.ListboxEvnt_CellClick(LigneEvnt(w, 3), EvntListModel::ColDate, 5, 300);
+            m_choix = dh(2026, 1, 1);
+        }
+        Selectionner(w, {1, 2, 7});
+        w.ListboxEvnt->setCurrentIndex(w.Modele()->index(7, EvntListModel::ColMarque));
+        QList<LignEvnt> attendu = w.Modele()->lignes();
+
+        w.AjoutEvnt(-1, false);
+        const int e = int(Bd().TbEvntTxt.size()) - 1;
+        const int r = LigneEvnt(w, e);
+        ASSERT_GE(r, 0);
+        attendu.append(w.Modele()->ligne(r));
+        Store::TrierLignesEvnts(attendu, c.colonne, c.ordre == Qt::AscendingOrder);
+        EXPECT_EQ(cles(w.Modele()->lignes()), cles(attendu));
+        const QModelIndexList sel = w.ListboxEvnt->selectionModel()->selectedRows();
+        ASSERT_EQ(sel.size(), 1);
+        EXPECT_EQ(sel.first().row(), r);
+        EXPECT_EQ(w.ListboxEvnt->currentIndex(), w.Modele()->index(r, EvntListModel::ColTexte));
+        EXPECT_TRUE(w.ListboxEvnt->EnEdition());
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

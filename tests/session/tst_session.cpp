@@ -332,6 +332,8 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
     for (const auto &c : cases) {
         Session s(app);
         s.Bd().Fiches = {MakeFiche(QStringLiteral("Acme")), MakeFiche(QStringLiteral("Bravo"))};
+        for (Fiche &f : s.Bd().Fiches) // records read from their files
+            f.NomFichDisque = f.CP_NomFich + QStringLiteral(".txt");
         s.Bd().NoFiche = 0;
         QString rempli;
         s.Suivis.ficheOuverte = [&] { return c.ouverte; };

@@ -190,9 +190,9 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 PrefsResult::FicheMaj maj;
                 maj.no = int(i);
                 maj.nomFich = f.CP_NomFich;
-                maj.CP_NoFormDate = f.CP_NoFormDate;
-                maj.CP_Type = f.CP_Type;
-                maj.CP_Rapport = f.CP_Rapport;
+                maj.noFormDate = f.CP_NoFormDate;
+                maj.type = f.CP_Type;
+                maj.rapport = f.CP_Rapport;
                 // A record never written (its first write failed) is not the job's: its file is
                 // made under its name, never replacing another, by its next close or the quit,
                 // which write it with the new values.
@@ -203,7 +203,7 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                                                      false, &raison);
                     maj.ecrite = r != SauvResult::NotWritten;
                     if (maj.ecrite) {
-                        maj.CP_DateModif = DateHeure::Maintenant();
+                        maj.dateModif = DateHeure::Maintenant();
                     } else {
                         res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque));
                         if (!res->raisons.contains(raison))
@@ -263,12 +263,12 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
             continue;
         }
         Fiche &f = bd.Fiches[m.no];
-        f.CP_NoFormDate = m.CP_NoFormDate;
-        f.CP_Type = m.CP_Type;
-        f.CP_Rapport = m.CP_Rapport;
+        f.CP_NoFormDate = m.noFormDate;
+        f.CP_Type = m.type;
+        f.CP_Rapport = m.rapport;
         f.EcritureEchouee = !m.ecrite;
         if (m.ecrite)
-            f.CP_DateModif = m.CP_DateModif;
+            f.CP_DateModif = m.dateModif;
         nos.append(m.no);
     }
     if (changed && !nos.isEmpty())

@@ -7,7 +7,7 @@
 
 QString Fiche::NomFichEcriture() const
 {
-    return NomFichDisque.isEmpty() ? CP_NomFich + QStringLiteral(".txt") : NomFichDisque;
+    return NomFichDisque().isEmpty() ? CP_NomFich() + QStringLiteral(".txt") : NomFichDisque().toString();
 }
 
 void BaseDonnees::ReInitTout()
@@ -80,11 +80,11 @@ QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, 
     int badSlots = 0;
     QString firstBad;
     for (qsizetype n = 0; n < fiches.size(); ++n) {
-        const QString &ids = fiches.at(n).CPPersDateId;
+        const QStringView ids = fiches.at(n).CPPersDateId();
         if (ids.isEmpty())
             continue;
         tpFinContacts += NbItems(ids);
-        const QStringView v(ids);
+        const QStringView v = ids;
         qsizetype pos = 0;
         while (pos < v.size()) {
             // v[pos] is a TAB: the item runs to the next TAB or the end.

@@ -102,13 +102,13 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
     bool changed = false;
     if (t.dateChange && f.CP_NoFormDate == t.ancienFormat) {
         f.CP_NoFormDate = nouveauFormat;
-        f.CP_Rapport = ReecrireDatesRapports(f.CP_Rapport, t.ancienFormat, nouveauFormat);
+        f.setCP_Rapport(ReecrireDatesRapports(f.CP_Rapport(), t.ancienFormat, nouveauFormat));
         changed = true; // the file names its date order, so it changes even without a report
     }
     for (qsizetype k = 0; k < t.anciensTypes.size() && k < t.nouveauxTypes.size(); ++k) {
         const QString &ancien = t.anciensTypes.at(k);
-        if (!ancien.isEmpty() && f.CP_Type.compare(ancien, Qt::CaseInsensitive) == 0) {
-            f.CP_Type = t.nouveauxTypes.at(k);
+        if (!ancien.isEmpty() && f.CP_Type().compare(ancien, Qt::CaseInsensitive) == 0) {
+            f.setCP_Type(t.nouveauxTypes.at(k));
             changed = true;
             break;
         }
@@ -189,23 +189,23 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 anyChanged = true;
                 PrefsResult::FicheMaj maj;
                 maj.no = int(i);
-                maj.nomFich = f.CP_NomFich;
+                maj.nomFich = f.CP_NomFich();
                 maj.noFormDate = f.CP_NoFormDate;
-                maj.type = f.CP_Type;
-                maj.rapport = f.CP_Rapport;
+                maj.type = f.CP_Type();
+                maj.rapport = f.CP_Rapport();
                 // A record never written (its first write failed) is not the job's: its file is
                 // made under its name, never replacing another, by its next close or the quit,
                 // which write it with the new values.
-                if (!f.NomFichDisque.isEmpty()) {
+                if (!f.NomFichDisque().isEmpty()) {
                     QString raison;
                     const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
-                                                     in.settings.DossBdD, f.NomFichDisque, QString(), false,
+                                                     in.settings.DossBdD, f.NomFichDisque(), QString(), false,
                                                      false, &raison);
                     maj.ecrite = r != SauvResult::NotWritten;
                     if (maj.ecrite) {
                         maj.dateModif = DateHeure::Maintenant();
                     } else {
-                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque));
+                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque()));
                         if (!res->raisons.contains(raison))
                             res->raisons.append(raison);
                     }
@@ -258,14 +258,14 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
     QList<int> nos;
     nos.reserve(res.majs.size());
     for (const PrefsResult::FicheMaj &m : res.majs) {
-        if (m.no < 0 || m.no >= bd.Fiches.size() || bd.Fiches.at(m.no).CP_NomFich != m.nomFich) {
+        if (m.no < 0 || m.no >= bd.Fiches.size() || bd.Fiches.at(m.no).CP_NomFich() != m.nomFich) {
             Fncts::ErrorReport(QStringLiteral("ApplyPrefsResult\nNoFiche = %1, '%2'").arg(m.no).arg(m.nomFich));
             continue;
         }
         Fiche &f = bd.Fiches[m.no];
         f.CP_NoFormDate = m.noFormDate;
-        f.CP_Type = m.type;
-        f.CP_Rapport = m.rapport;
+        f.setCP_Type(m.type);
+        f.setCP_Rapport(m.rapport);
         f.EcritureEchouee = !m.ecrite;
         if (m.ecrite)
             f.CP_DateModif = m.dateModif;

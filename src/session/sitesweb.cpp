@@ -79,17 +79,17 @@ Fusion Fusionner(QList<Fiche> &fiches, int start, const TexteSites &t, FenetreFi
         if (f.LectureEchouee)
             continue;
         bool ecrire = toutEcrire;
-        const qsizetype j = item(f.CP_NomFich);
+        const qsizetype j = item(f.CP_NomFich());
         if (j >= 0) {
             if (fen.ouverte && n == fen.noFiche) {
                 if (fen.siteWeb.isEmpty()) {
                     fen.siteWeb = SansSeparateur(t.sites.at(j));
                     res.fenetreChangee = true;
                 }
-            } else if (f.CP_SiteWeb.isEmpty()) {
+            } else if (f.CP_SiteWeb().isEmpty()) {
                 const QString s = SansSeparateur(t.sites.at(j));
                 if (!s.isEmpty()) {
-                    f.CP_SiteWeb = s;
+                    f.setCP_SiteWeb(s);
                     ecrire = true;
                 }
             }
@@ -119,8 +119,8 @@ void ImpSitesWeb(BaseDonnees &bd, int start, const QString &texte, FenetreFiche 
         const SauvResult r = app.SauvTxt(w, Store::CreerTxtFiche(bd, n), app.DossBdD,
                                          f.NomFichEcriture(), QString(), false, false);
         if (r != SauvResult::NotWritten) {
-            if (f.NomFichDisque.isEmpty())
-                f.NomFichDisque = f.NomFichEcriture();
+            if (f.NomFichDisque().isEmpty())
+                f.setNomFichDisque(f.NomFichEcriture());
             f.CP_DateModif = DateHeure::Maintenant();
             f.EcritureEchouee = false;
         } else {

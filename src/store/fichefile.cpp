@@ -199,36 +199,36 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
 {
     const LignesSection &sec = lignesSection();
     QString out;
-    out.reserve(600 + f.CP_CodeClient.size() + f.CP_SiteWeb.size() + f.CP_IdCodeAcces.size()
-                + f.CP_Marque.size() + f.CPEtsNom.size() + f.CPEtsRue.size() + f.CPEtsRuZip.size()
-                + f.CPEtsCodePost.size() + f.CPEtsVille.size() + f.CPEtsPays.size()
-                + f.CPPersFnct.size() + f.CPPersPrenom.size() + f.CPPersNom.size()
-                + f.CPPersTel.size() + f.CPPersPort.size() + f.CPPersEmail.size()
-                + 60 * qsizetype(NbItems(f.CPEtsNom) + NbItems(f.CPPersFnct)) + f.CP_Note.size()
-                + f.CP_Rapport.size());
+    out.reserve(600 + f.CP_CodeClient().size() + f.CP_SiteWeb().size() + f.CP_IdCodeAcces().size()
+                + f.CP_Marque().size() + f.CPEtsNom().size() + f.CPEtsRue().size() + f.CPEtsRuZip().size()
+                + f.CPEtsCodePost().size() + f.CPEtsVille().size() + f.CPEtsPays().size()
+                + f.CPPersFnct().size() + f.CPPersPrenom().size() + f.CPPersNom().size()
+                + f.CPPersTel().size() + f.CPPersPort().size() + f.CPPersEmail().size()
+                + 60 * qsizetype(NbItems(f.CPEtsNom()) + NbItems(f.CPPersFnct())) + f.CP_Note().size()
+                + f.CP_Rapport().size());
 
-    appendLigne(out, Localisation::StTextCodeClient(), f.CP_CodeClient);
+    appendLigne(out, Localisation::StTextCodeClient(), f.CP_CodeClient());
     out += Localisation::StTextType();
     out += SepInLigne;
-    out += f.CP_Type;
+    out += f.CP_Type();
     out += SepInLigne;
     out += SepInLigne;
-    appendLigne(out, Localisation::StTextRang(), f.CP_Rang);
-    appendLigne(out, Localisation::StTextSiteWeb(), f.CP_SiteWeb);
-    appendLigne(out, Localisation::StTextIdCodeAcces(), f.CP_IdCodeAcces);
+    appendLigne(out, Localisation::StTextRang(), f.CP_Rang());
+    appendLigne(out, Localisation::StTextSiteWeb(), f.CP_SiteWeb());
+    appendLigne(out, Localisation::StTextIdCodeAcces(), f.CP_IdCodeAcces());
     appendLigne(out, Localisation::Pref_StTextFormatDate(), QString::number(f.CP_NoFormDate));
     out += CR;
 
     appendLigne(out, sec.marques);
-    if (!f.CP_Marque.isEmpty())
-        appendLigne(out, f.CP_Marque);
+    if (!f.CP_Marque().isEmpty())
+        appendLigne(out, f.CP_Marque());
     out += CR;
 
     appendLigne(out, sec.ste);
     {
-        const int n = NbItems(f.CPEtsNom);
-        Items nom(f.CPEtsNom), rue(f.CPEtsRue), zip(f.CPEtsRuZip), cp(f.CPEtsCodePost),
-            ville(f.CPEtsVille), pays(f.CPEtsPays);
+        const int n = NbItems(f.CPEtsNom());
+        Items nom(f.CPEtsNom()), rue(f.CPEtsRue()), zip(f.CPEtsRuZip()), cp(f.CPEtsCodePost()),
+            ville(f.CPEtsVille()), pays(f.CPEtsPays());
         for (int k = 1; k <= n; ++k) {
             if (k > 1)
                 appendLigne(out, kSepBloc);
@@ -243,9 +243,9 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
 
     appendLigne(out, sec.contacts);
     {
-        const int n = NbItems(f.CPPersFnct);
-        Items fnct(f.CPPersFnct), prenom(f.CPPersPrenom), nom(f.CPPersNom), tel(f.CPPersTel),
-            port(f.CPPersPort), email(f.CPPersEmail), dateId(f.CPPersDateId);
+        const int n = NbItems(f.CPPersFnct());
+        Items fnct(f.CPPersFnct()), prenom(f.CPPersPrenom()), nom(f.CPPersNom()), tel(f.CPPersTel()),
+            port(f.CPPersPort()), email(f.CPPersEmail()), dateId(f.CPPersDateId());
         QString slotsManquants;
         for (int k = 1; k <= n; ++k) {
             if (k > 1)
@@ -264,7 +264,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
             } else {
                 out += CR;
                 if (slotsManquants.isEmpty())
-                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich
+                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich()
                                      + QStringLiteral("\nCPPersDateId = \"") + id.toString()
                                      + QStringLiteral("\"\nUBound(TabDateNaiss) = ")
                                      + QString::number(tabDateNaiss.size() - 1);
@@ -279,7 +279,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     {
         // The reader drops every CR at the end of the notes: they are not written either, so
         // that what is read and written again gives the same text.
-        QStringView note(f.CP_Note);
+        QStringView note(f.CP_Note());
         while (note.endsWith(CR))
             note.chop(1);
         if (!note.isEmpty())
@@ -288,7 +288,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     out += CR;
 
     appendLigne(out, sec.rapports);
-    appendLigne(out, f.CP_Rapport);
+    appendLigne(out, f.CP_Rapport());
     appendLigne(out, sec.autres);
     return out;
 }
@@ -337,13 +337,13 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
 
     {
         Decoupe lignes(entete, QStringView(&CR, 1));
-        f.CP_CodeClient = sansTab(champ(lignes.next(), 2));
+        f.setCP_CodeClient(sansTab(champ(lignes.next(), 2)));
         const QStringView l2 = lignes.next();
         const QStringView type = champ(l2, 2), rang = champ(l2, 5);
-        f.CP_Type = type.contains(u'\t') ? sansTab(type) : valeur(type, communs, true);
-        f.CP_Rang = rang.contains(u'\t') ? sansTab(rang) : valeur(rang, communs, true);
-        f.CP_SiteWeb = sansTab(champ(lignes.next(), 2));
-        f.CP_IdCodeAcces = regleIdCode(champ(lignes.next(), 2));
+        f.setCP_Type(type.contains(u'\t') ? sansTab(type) : valeur(type, communs, true));
+        f.setCP_Rang(rang.contains(u'\t') ? sansTab(rang) : valeur(rang, communs, true));
+        f.setCP_SiteWeb(sansTab(champ(lignes.next(), 2)));
+        f.setCP_IdCodeAcces(regleIdCode(champ(lignes.next(), 2)));
         f.CP_NoFormDate = ValEnt(champ(lignes.next(), 2));
     }
     // A number outside the six orders (a hand-edited file) has its dates read day / month /
@@ -357,7 +357,7 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
         Decoupe lignes(marques, QStringView(&CR, 1));
         lignes.next();
         const QStringView marque = lignes.next();
-        f.CP_Marque = marque.contains(u'\t') ? sansTab(marque) : valeur(marque, communs, true);
+        f.setCP_Marque(marque.contains(u'\t') ? sansTab(marque) : valeur(marque, communs, true));
     }
 
     {
@@ -372,8 +372,8 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
                               pays = l.next();
             ets.append({nom, rue, zip, champ(l4, 1), champ(l4, 2), pays});
         }
-        remplir<6>(ets, {&f.CPEtsNom, &f.CPEtsRue, &f.CPEtsRuZip, &f.CPEtsCodePost, &f.CPEtsVille,
-                      &f.CPEtsPays}, {false, false, true, false, true, true}, communs, tampon);
+        remplir<6>(ets, {&f.CPEtsNom(), &f.CPEtsRue(), &f.CPEtsRuZip(), &f.CPEtsCodePost(), &f.CPEtsVille(),
+                      &f.CPEtsPays()}, {false, false, true, false, true, true}, communs, tampon);
     }
 
     {
@@ -390,15 +390,15 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
             tabDateNaiss.append(naiss.contains(u'\t') ? GetDateheure(sansTab(naiss), pos, true)
                                                        : GetDateheure(naiss, pos, true));
         }
-        remplir<6>(pers, {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel, &f.CPPersPort,
-                       &f.CPPersEmail}, {true, false, false, false, false, false}, communs, tampon);
+        remplir<6>(pers, {&f.CPPersFnct(), &f.CPPersPrenom(), &f.CPPersNom(), &f.CPPersTel(), &f.CPPersPort(),
+                       &f.CPPersEmail()}, {true, false, false, false, false, false}, communs, tampon);
         if (ecrireIds && !pers.isEmpty()) {
             tampon.truncate(0);
             for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {
                 tampon += u'\t';
                 tampon += QString::number(k);
             }
-            f.CPPersDateId = QString(tampon.constData(), tampon.size());
+            f.setCPPersDateId(QString(tampon.constData(), tampon.size()));
         }
     }
 
@@ -406,16 +406,16 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
         QStringView n = apresPremiereLigne(notes, true);
         while (n.endsWith(CR))
             n.chop(1);
-        f.CP_Note = n.toString();
+        f.setCP_Note(n.toString());
     }
-    f.CP_Rapport = apresPremiereLigne(rapports, true).toString();
+    f.setCP_Rapport(apresPremiereLigne(rapports, true).toString());
 }
 
 void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,
                    QStringView texte)
 {
     Fiche f = LireFiche(texte, bd.TabDateNaiss);
-    f.CP_NomFich = nom;
+    f.setCP_NomFich(nom);
     f.CP_DateModif = dateModif;
     bd.Fiches.append(std::move(f));
 }

@@ -47,7 +47,7 @@ BaseDonnees MakeIndex(int n)
     for (int i = 0; i < n; ++i) {
         Fiche f;
         f.setCP_NomFich(QStringLiteral("Client %1").arg(i));
-        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich());
+        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich().toString());
         f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1));
         bd.Fiches.append(f);
         bd.TbEvntChM.append(false);

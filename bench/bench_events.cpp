@@ -23,7 +23,7 @@ BaseDonnees MakeIndex()
     for (int i = 0; i < kFiches; ++i) {
         Fiche f;
         f.setCP_NomFich(QStringLiteral("Client %1").arg(i));
-        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich());
+        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich().toString());
         f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1));
         f.setCPPersPrenom(QStringLiteral("\tAnne\tMarc"));
         f.setCPPersNom(QStringLiteral("\tRoy %1\tLe %1").arg(i));

@@ -124,7 +124,7 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
         bool latin1 = mode == Stockage::Latin1OuUtf16 || mode == Stockage::Latin1OuUtf16Communs;
         int nbCommuns = 0;
         for (const Champ &c : champs) {
-            const QString &t = f.*(c.m);
+            const QString t = f.texte(c.m).toString();
             if (commun(c.nom)) {
                 ++nbCommuns;
                 continue;
@@ -141,7 +141,7 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
         qsizetype pos = 0;
         int k = 0;
         for (const Champ &c : champs) {
-            const QString &t = f.*(c.m);
+            const QString t = f.texte(c.m).toString();
             if (commun(c.nom)) {
                 const auto it = table.constFind(t);
                 const quint32 no = it != table.cend() ? it.value() : quint32(table.size());
@@ -168,7 +168,7 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
         // Read back: the record's texts, in order, give the same characters.
         qsizetype lu = 0;
         for (const Champ &c : champs) {
-            const QString &t = f.*(c.m);
+            const QString t = f.texte(c.m).toString();
             if (commun(c.nom))
                 continue;
             for (QChar ch : t) {
@@ -228,17 +228,17 @@ int main(int argc, char **argv)
     struct Champ
     {
         const char *nom;
-        QString Fiche::*m;
+        Fiche::Texte m;
     };
     const Champ champs[] = {
-        {"CP_NomFich", &Fiche::CP_NomFich}, {"CP_CodeClient", &Fiche::CP_CodeClient}, {"CP_Type", &Fiche::CP_Type},
-        {"CP_Rang", &Fiche::CP_Rang}, {"CP_SiteWeb", &Fiche::CP_SiteWeb}, {"CP_IdCodeAcces", &Fiche::CP_IdCodeAcces},
-        {"CP_Marque", &Fiche::CP_Marque}, {"CPEtsNom", &Fiche::CPEtsNom}, {"CPEtsRue", &Fiche::CPEtsRue},
-        {"CPEtsRuZip", &Fiche::CPEtsRuZip}, {"CPEtsCodePost", &Fiche::CPEtsCodePost}, {"CPEtsVille", &Fiche::CPEtsVille},
-        {"CPEtsPays", &Fiche::CPEtsPays}, {"CPPersFnct", &Fiche::CPPersFnct}, {"CPPersPrenom", &Fiche::CPPersPrenom},
-        {"CPPersNom", &Fiche::CPPersNom}, {"CPPersTel", &Fiche::CPPersTel}, {"CPPersPort", &Fiche::CPPersPort},
-        {"CPPersEmail", &Fiche::CPPersEmail}, {"CPPersDateId", &Fiche::CPPersDateId}, {"CP_Note", &Fiche::CP_Note},
-        {"CP_Rapport", &Fiche::CP_Rapport}, {"CP_ChiAff", &Fiche::CP_ChiAff}, {"NomFichDisque", &Fiche::NomFichDisque},
+        {"CP_NomFich", Fiche::Texte::CP_NomFich}, {"CP_CodeClient", Fiche::Texte::CP_CodeClient}, {"CP_Type", Fiche::Texte::CP_Type},
+        {"CP_Rang", Fiche::Texte::CP_Rang}, {"CP_SiteWeb", Fiche::Texte::CP_SiteWeb}, {"CP_IdCodeAcces", Fiche::Texte::CP_IdCodeAcces},
+        {"CP_Marque", Fiche::Texte::CP_Marque}, {"CPEtsNom", Fiche::Texte::CPEtsNom}, {"CPEtsRue", Fiche::Texte::CPEtsRue},
+        {"CPEtsRuZip", Fiche::Texte::CPEtsRuZip}, {"CPEtsCodePost", Fiche::Texte::CPEtsCodePost}, {"CPEtsVille", Fiche::Texte::CPEtsVille},
+        {"CPEtsPays", Fiche::Texte::CPEtsPays}, {"CPPersFnct", Fiche::Texte::CPPersFnct}, {"CPPersPrenom", Fiche::Texte::CPPersPrenom},
+        {"CPPersNom", Fiche::Texte::CPPersNom}, {"CPPersTel", Fiche::Texte::CPPersTel}, {"CPPersPort", Fiche::Texte::CPPersPort},
+        {"CPPersEmail", Fiche::Texte::CPPersEmail}, {"CPPersDateId", Fiche::Texte::CPPersDateId}, {"CP_Note", Fiche::Texte::CP_Note},
+        {"CP_Rapport", Fiche::Texte::CP_Rapport}, {"CP_ChiAff", Fiche::Texte::CP_ChiAff}, {"NomFichDisque", Fiche::Texte::NomFichDisque},
     };
     std::printf("\n%-16s %8s %8s %9s %9s %9s %9s %9s   (B/record)\n", "field", "held%", "blocks%", "chunks",
                 "text", "headers", "slack", "overhead");
@@ -246,7 +246,7 @@ int main(int argc, char **argv)
     for (const Champ &c : champs) {
         Compte k;
         for (const Fiche &f : std::as_const(bd.Fiches))
-            Compter(k, f.*(c.m));
+            Compter(k, f.texte(c.m).toString());
         const double surcout = double(k.chunks - k.texte - k.entete - k.reserve);
         std::printf("%-16s %7.1f%% %7.1f%% %9.1f %9.1f %9.1f %9.1f %9.1f\n", c.nom, 100.0 * double(k.tenus) / nf,
                     100.0 * double(k.blocs) / nf, double(k.chunks) / nf, double(k.texte) / nf, double(k.entete) / nf,

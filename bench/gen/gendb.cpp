@@ -96,10 +96,9 @@ QString montant(qint64 v)
     return d;
 }
 
-void ajouter(QString &multi, const QString &v)
+void ajouter(Fiche &f, Fiche::Texte champ, const QString &v)
 {
-    multi += u'\t';
-    multi += v;
+    f.setTexte(champ, f.texte(champ).toString() + u'\t' + v);
 }
 
 } // namespace
@@ -141,29 +140,29 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
         const int nbEts = g.entre(1, 10) <= 7 ? 1 : g.entre(2, 3);
         for (int k = 0; k < nbEts; ++k) {
             const QString ville = g.un(kVilles);
-            ajouter(f.CPEtsNom(), k == 0 ? nom : nom + u' ' + ville);
-            ajouter(f.CPEtsRue(), QString::number(g.entre(1, 120)) + u' ' + g.un(kRues));
-            ajouter(f.CPEtsRuZip(), g.chance(25) ? QStringLiteral("Bâtiment ") + QChar(u'A' + g.entre(0, 5)) : QString());
-            ajouter(f.CPEtsCodePost(), g.chiffres(5));
-            ajouter(f.CPEtsVille(), ville);
-            ajouter(f.CPEtsPays(), QStringLiteral("France"));
+            ajouter(f, Fiche::Texte::CPEtsNom, k == 0 ? nom : nom + u' ' + ville);
+            ajouter(f, Fiche::Texte::CPEtsRue, QString::number(g.entre(1, 120)) + u' ' + g.un(kRues));
+            ajouter(f, Fiche::Texte::CPEtsRuZip, g.chance(25) ? QStringLiteral("Bâtiment ") + QChar(u'A' + g.entre(0, 5)) : QString());
+            ajouter(f, Fiche::Texte::CPEtsCodePost, g.chiffres(5));
+            ajouter(f, Fiche::Texte::CPEtsVille, ville);
+            ajouter(f, Fiche::Texte::CPEtsPays, QStringLiteral("France"));
         }
 
         QList<DateHeure> naiss;
         const int nbPers = g.entre(1, 4);
         for (int k = 0; k < nbPers; ++k) {
             const QString prenom = g.un(kPrenoms), nomP = g.un(kNoms);
-            ajouter(f.CPPersFnct(), g.un(kFonctions));
-            ajouter(f.CPPersPrenom(), prenom);
-            ajouter(f.CPPersNom(), nomP);
-            ajouter(f.CPPersTel(), g.chance(80) ? g.telephone("01") : QString());
-            ajouter(f.CPPersPort(), g.chance(70) ? g.telephone("06") : QString());
-            ajouter(f.CPPersEmail(), g.chance(85) ? prenom.toLower() + u'.' + nomP.toLower() + "@exemple.fr"
+            ajouter(f, Fiche::Texte::CPPersFnct, g.un(kFonctions));
+            ajouter(f, Fiche::Texte::CPPersPrenom, prenom);
+            ajouter(f, Fiche::Texte::CPPersNom, nomP);
+            ajouter(f, Fiche::Texte::CPPersTel, g.chance(80) ? g.telephone("01") : QString());
+            ajouter(f, Fiche::Texte::CPPersPort, g.chance(70) ? g.telephone("06") : QString());
+            ajouter(f, Fiche::Texte::CPPersEmail, g.chance(85) ? prenom.toLower() + u'.' + nomP.toLower() + "@exemple.fr"
                                               : QString());
             naiss.append(g.chance(60) ? DateHeure(QDate(g.entre(1940, 2000), g.entre(1, 12), g.entre(1, 28)),
                                                   QTime(12, 0))
                                       : DateHeure());
-            ajouter(f.CPPersDateId(), QString::number(naiss.size() - 1));
+            ajouter(f, Fiche::Texte::CPPersDateId, QString::number(naiss.size() - 1));
         }
         st.personnes += nbPers;
 

@@ -214,9 +214,10 @@ Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImpo
 
     // The notes keep their lines (CR-separated in memory); no line of them may open a section
     // or separate blocks of the record file.
-    f.setCP_Note(SansSeparateurs(Fncts::NormLineEnds(c.Note, QStringLiteral("\r"))));
-    while (f.CP_Note().endsWith(u'\r'))
-        f.CP_Note.chop(1);
+    QString note = SansSeparateurs(Fncts::NormLineEnds(c.Note, QStringLiteral("\r")));
+    while (note.endsWith(u'\r'))
+        note.chop(1);
+    f.setCP_Note(note);
     f.setCP_NomFich(nomFiche);
     return f;
 }

@@ -27,7 +27,7 @@ public:
     {
         noms_.reserve(fiches.size() + 64);
         for (const Fiche &f : fiches)
-            noms_.insert(f.CP_NomFich().toCaseFolded());
+            noms_.insert(f.CP_NomFich().toString().toCaseFolded());
         if (dossier.isEmpty())
             return;
         // Whatever the folder holds under "<name>.txt" (a record file the index lost, a folder,

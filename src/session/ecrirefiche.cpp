@@ -64,14 +64,14 @@ QString Session::FichierNomPris(int no, const QString &nom) const
     const QString chemin = Fncts::ChildPath(m_app.DossBdD, nom + QStringLiteral(".txt"));
     // Its own file under another letter case, on a file system that ignores it.
     const bool sonFichier = f && !f->NomFichDisque().isEmpty()
-                            && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque()));
+                            && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque().toString()));
     if (existe(chemin) && !sonFichier)
         return chemin;
     // A record with a turnover file takes it along: the new name of that file must be free too
     // (or be the same file), since another record's table is never replaced.
     if (f && !f->NomFichDisque().isEmpty() && !f->ChiAffAutreFiche) {
         const QString dossCA = Fncts::ChildPath(m_app.DossBdD, DbNames::DossChiAff);
-        const QString sienne = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(f->CP_NomFich()));
+        const QString sienne = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(f->CP_NomFich().toString()));
         const QString nouvelle = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(nom));
         if (existe(sienne) && existe(nouvelle) && !memeFichier(sienne, nouvelle))
             return nouvelle;
@@ -153,7 +153,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
 
     // Written in place, then renamed when the record name changed (letter case counting),
     // with its turnover file.
-    const QString ancien = f.NomFichDisque();
+    const QString ancien = f.NomFichDisque().toString();
     QString nouveau;
     if (f.CP_NomFich() != nom) {
         nouveau = nom + QStringLiteral(".txt");
@@ -169,7 +169,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
     if (nouveau.isEmpty())
         return Ecriture::Ecrite;
     // A turnover file that belongs to another record stays where it is.
-    const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich());
+    const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich().toString());
     if (!m_app.RenomFiche(w, m_app.DossBdD, ancien, nouveau, ca, DbNames::NomFichChiAff(nom), showMessages))
         return Ecriture::Ecrite;
     f.setNomFichDisque(nouveau);

@@ -306,7 +306,7 @@ QString LigneListe(const Fiche &f, int no, int anneeCA, bool masqValNul)
 
 QString MessageDateManquante(const Fiche &f)
 {
-    return QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'") + f.CP_NomFich()
+    return QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'") + f.CP_NomFich().toString()
            + QStringLiteral("' has a CP_DateModif which is Nil !");
 }
 

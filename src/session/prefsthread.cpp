@@ -102,7 +102,7 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
     bool changed = false;
     if (t.dateChange && f.CP_NoFormDate == t.ancienFormat) {
         f.CP_NoFormDate = nouveauFormat;
-        f.setCP_Rapport(ReecrireDatesRapports(f.CP_Rapport(), t.ancienFormat, nouveauFormat));
+        f.setCP_Rapport(ReecrireDatesRapports(f.CP_Rapport().toString(), t.ancienFormat, nouveauFormat));
         changed = true; // the file names its date order, so it changes even without a report
     }
     for (qsizetype k = 0; k < t.anciensTypes.size() && k < t.nouveauxTypes.size(); ++k) {
@@ -189,23 +189,23 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 anyChanged = true;
                 PrefsResult::FicheMaj maj;
                 maj.no = int(i);
-                maj.nomFich = f.CP_NomFich();
+                maj.nomFich = f.CP_NomFich().toString();
                 maj.noFormDate = f.CP_NoFormDate;
-                maj.type = f.CP_Type();
-                maj.rapport = f.CP_Rapport();
+                maj.type = f.CP_Type().toString();
+                maj.rapport = f.CP_Rapport().toString();
                 // A record never written (its first write failed) is not the job's: its file is
                 // made under its name, never replacing another, by its next close or the quit,
                 // which write it with the new values.
                 if (!f.NomFichDisque().isEmpty()) {
                     QString raison;
                     const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
-                                                     in.settings.DossBdD, f.NomFichDisque(), QString(), false,
+                                                     in.settings.DossBdD, f.NomFichDisque().toString(), QString(), false,
                                                      false, &raison);
                     maj.ecrite = r != SauvResult::NotWritten;
                     if (maj.ecrite) {
                         maj.dateModif = DateHeure::Maintenant();
                     } else {
-                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque()));
+                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque().toString()));
                         if (!res->raisons.contains(raison))
                             res->raisons.append(raison);
                     }

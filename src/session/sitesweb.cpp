@@ -56,8 +56,8 @@ Fusion Fusionner(QList<Fiche> &fiches, int start, const TexteSites &t, FenetreFi
     index.reserve(t.noms.size());
     for (qsizetype j = t.noms.size() - 1; j >= 0; --j)
         index.insert(t.noms.at(j).toCaseFolded(), j);
-    const auto item = [&](const QString &nom) -> qsizetype {
-        const auto it = index.constFind(nom.toCaseFolded());
+    const auto item = [&](QStringView nom) -> qsizetype {
+        const auto it = index.constFind(nom.toString().toCaseFolded());
         return it == index.cend() ? -1 : *it;
     };
 

@@ -30,7 +30,7 @@ IndexNoms::IndexNoms(const QList<Fiche> &fiches)
     m_plie.reserve(fiches.size());
     // Walk backwards so that, for a name held twice, the first record is the one kept.
     for (int n = int(fiches.size()) - 1; n >= 0; --n) {
-        const QString nom = NomLien(fiches.at(n).CP_NomFich());
+        const QString nom = NomLien(fiches.at(n).CP_NomFich().toString());
         m_plie.insert(nom.toCaseFolded(), n);
         m_exact.insert(nom, n);
     }
@@ -78,7 +78,7 @@ QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
             exact.insert(NomLien(n), -1);
     qsizetype restent = exact.size();
     for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
-        const auto it = exact.find(NomLien(fiches.at(i).CP_NomFich()));
+        const auto it = exact.find(NomLien(fiches.at(i).CP_NomFich().toString()));
         if (it != exact.end() && it.value() < 0) {
             it.value() = int(i);
             --restent;
@@ -89,7 +89,7 @@ QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
             plie.insert(it.key().toCaseFolded(), -1);
     restent = plie.size();
     for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
-        const auto it = plie.find(NomLien(fiches.at(i).CP_NomFich()).toCaseFolded());
+        const auto it = plie.find(NomLien(fiches.at(i).CP_NomFich().toString()).toCaseFolded());
         if (it != plie.end() && it.value() < 0) {
             it.value() = int(i);
             --restent;
@@ -147,7 +147,7 @@ QString CreerTxtEvnts(const BaseDonnees &bd)
         t += SepInLigne;
         const int noF = bd.TbEvntNoF.at(e);
         if (noF >= 0 && noF < bd.Fiches.size())
-            t += NomLien(bd.Fiches.at(noF).CP_NomFich());
+            t += NomLien(bd.Fiches.at(noF).CP_NomFich().toString());
         t += u'\r';
     }
     return t;

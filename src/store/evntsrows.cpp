@@ -254,7 +254,7 @@ LignEvnt AjoutEvnt(BaseDonnees &bd, const DateHeure &jour, int noFiche, int noFo
         noFiche = -1;
     const DateHeure midi = jour.AMidi();
     const QString texte =
-        noFiche >= 0 ? NettoieTexteEvnt(bd.Fiches[noFiche].CP_NomFich() + u' ') : QString();
+        noFiche >= 0 ? NettoieTexteEvnt(bd.Fiches[noFiche].CP_NomFich().toString() + u' ') : QString();
 
     // Lists of unequal length (never made here) are first brought to the shortest, so the new
     // event's number is the same in all four.

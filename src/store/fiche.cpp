@@ -7,7 +7,7 @@
 
 QString Fiche::NomFichEcriture() const
 {
-    return NomFichDisque().isEmpty() ? CP_NomFich() + QStringLiteral(".txt") : NomFichDisque().toString();
+    return NomFichDisque().isEmpty() ? CP_NomFich().toString() + QStringLiteral(".txt") : NomFichDisque().toString();
 }
 
 void BaseDonnees::ReInitTout()

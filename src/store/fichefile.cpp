@@ -164,7 +164,7 @@ template <int N> using Blocs = QVarLengthArray<std::array<QStringView, N>, 8>;
 // Each field is built in tampon (kept from one field to the next), then copied at its exact
 // size or shared through communs when communs[k].
 template <int N>
-void remplir(const Blocs<N> &blocs, const std::array<QString *, N> &champs,
+void remplir(const Blocs<N> &blocs, Fiche &f, const std::array<Fiche::Texte, N> &champs,
              const std::array<bool, N> &communs, TextesCommuns *textes, QString &tampon)
 {
     if (blocs.isEmpty())
@@ -175,7 +175,7 @@ void remplir(const Blocs<N> &blocs, const std::array<QString *, N> &champs,
             tampon += u'\t';
             ajouterSansTab(tampon, b[k]);
         }
-        *champs[k] = valeur(tampon, textes, communs[k]);
+        f.setTexte(champs[k], valeur(tampon, textes, communs[k]));
     }
 }
 
@@ -264,7 +264,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
             } else {
                 out += CR;
                 if (slotsManquants.isEmpty())
-                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich()
+                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich().toString()
                                      + QStringLiteral("\nCPPersDateId = \"") + id.toString()
                                      + QStringLiteral("\"\nUBound(TabDateNaiss) = ")
                                      + QString::number(tabDateNaiss.size() - 1);
@@ -372,8 +372,8 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
                               pays = l.next();
             ets.append({nom, rue, zip, champ(l4, 1), champ(l4, 2), pays});
         }
-        remplir<6>(ets, {&f.CPEtsNom(), &f.CPEtsRue(), &f.CPEtsRuZip(), &f.CPEtsCodePost(), &f.CPEtsVille(),
-                      &f.CPEtsPays()}, {false, false, true, false, true, true}, communs, tampon);
+        remplir<6>(ets, f, {Fiche::Texte::CPEtsNom, Fiche::Texte::CPEtsRue, Fiche::Texte::CPEtsRuZip, Fiche::Texte::CPEtsCodePost,
+                      Fiche::Texte::CPEtsVille, Fiche::Texte::CPEtsPays}, {false, false, true, false, true, true}, communs, tampon);
     }
 
     {
@@ -390,8 +390,8 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
             tabDateNaiss.append(naiss.contains(u'\t') ? GetDateheure(sansTab(naiss), pos, true)
                                                        : GetDateheure(naiss, pos, true));
         }
-        remplir<6>(pers, {&f.CPPersFnct(), &f.CPPersPrenom(), &f.CPPersNom(), &f.CPPersTel(), &f.CPPersPort(),
-                       &f.CPPersEmail()}, {true, false, false, false, false, false}, communs, tampon);
+        remplir<6>(pers, f, {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom, Fiche::Texte::CPPersTel,
+                       Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail}, {true, false, false, false, false, false}, communs, tampon);
         if (ecrireIds && !pers.isEmpty()) {
             tampon.truncate(0);
             for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {

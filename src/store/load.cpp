@@ -470,7 +470,7 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
         f.setCP_ChiAff(ca.toString());
         if (!l.luCA.ok()) {
             f.ChiAffLectureEchouee = true;
-            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(f.CP_NomFich()));
+            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(f.CP_NomFich().toString()));
         }
     }
 }
@@ -503,7 +503,7 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
 // under).
 QByteArray nomChiAff(const Fiche &f)
 {
-    QByteArray n = QFile::encodeName(f.NomFichDisque());
+    QByteArray n = QFile::encodeName(f.NomFichDisque().toString());
     n.chop(4);
     n.append(kSuffixeChiAff);
     return n;
@@ -703,7 +703,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     QList<NomPlie> deja;
     deja.reserve(base);
     for (const Fiche &f : std::as_const(bd.Fiches))
-        deja.append(plier(f.CP_NomFich()));
+        deja.append(plier(f.CP_NomFich().toString()));
     QList<Doublon> doubles(n, Doublon::Non);
     doublons(deja, lots, doubles.data(), n);
     deja = {};

@@ -423,7 +423,7 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
     if (!d.Joignable())
         return DireInaccessible(d, f, pourDeBon);
     const QString nomFich = f.NomFichEcriture();
-    const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich());
+    const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich().toString());
     // A turnover file that is another record's stays with that record.
     const bool avecCA = !f.ChiAffAutreFiche && d.AvecCA();
 

@@ -531,7 +531,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
 
     app.AnneeCour = QDate::currentDate().year();
     const Fiche *f = FicheMontree();
-    const QString texte = f ? f->CP_ChiAff() : QString();
+    const QString texte = f ? f->CP_ChiAff().toString() : QString();
     TitreFiche();
 
     Store::ChargementChiAff ch = Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
@@ -571,7 +571,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
 void WinChiAff::TitreFiche()
 {
     if (const Fiche *f = FicheMontree())
-        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich());
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich().toString());
     else
         setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
 }

@@ -39,7 +39,7 @@ TEST_P(CollectTest, BuildsTheClipboardText)
     QStringList asked;
     EmailCopy::Callbacks cb;
     cb.askInvalid = [&](const QString &item, const Fiche &f) {
-        asked << f.CP_NomFich() + u':' + item;
+        asked << f.CP_NomFich().toString() + u':' + item;
         return answers.isEmpty() ? 1 : answers.takeFirst();
     };
     const EmailCopy::Result r = EmailCopy::Collect(fiches, c.records, c.firstOnly, cb);
@@ -75,7 +75,7 @@ TEST(CollectMalformed, ARecordWhoseListHoldsNoTabIsReportedAndSkipped)
     fiches[0].setCPPersEmail(QStringLiteral("a@x.fr"));
     QStringList rapports;
     EmailCopy::Callbacks cb;
-    cb.malformed = [&](const Fiche &f) { rapports << EmailCopy::MessageMalforme(f.CP_NomFich(), f.CPPersEmail()); };
+    cb.malformed = [&](const Fiche &f) { rapports << EmailCopy::MessageMalforme(f.CP_NomFich().toString(), f.CPPersEmail().toString()); };
     const EmailCopy::Result r = EmailCopy::Collect(fiches, {0, 1}, false, cb);
     EXPECT_EQ(r.text, QStringLiteral("a@x.fr"));
     EXPECT_EQ(rapports, QStringList{QStringLiteral(

@@ -73,7 +73,7 @@ inline void EcrireFiche(const QString &dossBdD, const Fiche &f)
     const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId()));
     QString t = Store::CreerTxtFiche(f, naiss);
     t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    ASSERT_TRUE(EcrireFichier(dossBdD + f.CP_NomFich() + QStringLiteral(".txt"), t.toUtf8()));
+    ASSERT_TRUE(EcrireFichier(dossBdD + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8()));
 }
 
 // Settings, flags and the fake user interface at their start values; a private configuration

@@ -103,8 +103,8 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")), Session::Ecriture::EcriteRenommee);
 
     const Fiche &f = Bd().Fiches.at(n);
-    EXPECT_EQ(f.CP_NomFich(), QStringLiteral("Société Nouvelle"));
-    EXPECT_EQ(f.NomFichDisque(), QStringLiteral("Société Nouvelle.txt"));
+    EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Société Nouvelle"));
+    EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Société Nouvelle.txt"));
     EXPECT_FALSE(f.EcritureEchouee);
     EXPECT_FALSE(f.CP_DateModif.isNull());
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Société Nouvelle.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
@@ -171,8 +171,8 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
         Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL99"));
         EXPECT_EQ(session->EcrireFiche(n, c.nom), Session::Ecriture::EcriteRenommee);
         const Fiche &f = Bd().Fiches.at(n);
-        EXPECT_EQ(f.CP_NomFich(), c.nom);
-        EXPECT_EQ(f.NomFichDisque(), c.fichierApres);
+        EXPECT_EQ(f.CP_NomFich().toString(), c.nom);
+        EXPECT_EQ(f.NomFichDisque().toString(), c.fichierApres);
         EXPECT_FALSE(QFileInfo::exists(Base() + c.fichier));
         EXPECT_EQ(readBytes(Base() + c.fichierApres), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
         if (!c.chiAffAvant.isEmpty()) {
@@ -191,14 +191,14 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Minimum.txt")));
     Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL1"));
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
-    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich(), QStringLiteral("Minimal"));
-    EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque(), QStringLiteral("Minimal.txt"));
+    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimal"));
+    EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque().toString(), QStringLiteral("Minimal.txt"));
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Minimal.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimal_$.txt")));
 
     ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::EcriteRenommee);
-    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich(), QStringLiteral("Minimum"));
+    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimum"));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Minimum.txt")));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimum_$.txt")));
 }
@@ -223,8 +223,8 @@ TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
     Bd().Fiches[dumont].setCP_CodeClient(QStringLiteral("CL7"));
     EXPECT_EQ(session->EcrireFiche(dumont, QStringLiteral("Inconnu")), Session::Ecriture::Ecrite);
     const Fiche &f = Bd().Fiches.at(dumont);
-    EXPECT_EQ(f.CP_NomFich(), QStringLiteral("Atelier Dumont"));
-    EXPECT_EQ(f.NomFichDisque(), QStringLiteral("Atelier Dumont.txt"));
+    EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Atelier Dumont"));
+    EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Atelier Dumont.txt"));
     EXPECT_FALSE(f.EcritureEchouee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), dumont)));
     EXPECT_EQ(readBytes(ca + QStringLiteral("Atelier Dumont_$.txt")), table);
@@ -281,7 +281,7 @@ TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
     ASSERT_TRUE(Bd().Fiches.at(n).LectureEchouee);
     const QByteArray avant = readBytes(Base() + QStringLiteral("Latin1.txt"));
     Bd().Fiches[n].setCP_Note(QStringLiteral("changée"));
-    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich()), Session::Ecriture::Refusee);
+    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich().toString()), Session::Ecriture::Refusee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Latin1.txt")), avant);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(Base() + QStringLiteral("Latin1.txt")));
@@ -425,7 +425,7 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     Store::LireTsFichs(relu, dir);
     ASSERT_EQ(relu.Fiches.size(), 2);
     for (const Fiche &f : std::as_const(relu.Fiches))
-        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich().toStdString();
+        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich().toString().toStdString();
     EXPECT_TRUE(Store::LireMarques(relu, dir));
     EXPECT_EQ(relu.TabMarques, s.Bd().TabMarques);
     QStringList attendus{"@@_Parametres", "Acme.txt", "Neuve.txt"};

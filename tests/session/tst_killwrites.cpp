@@ -223,14 +223,14 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
             EXPECT_EQ(tables, QStringList{nom + QStringLiteral("_$.txt")});
             const int n = noDuFichier(bd, nom + QStringLiteral(".txt"));
             ASSERT_GE(n, 0);
-            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff(), QString::fromUtf8(kTableLue));
+            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
         } else if (cas == QLatin1String("reecrire")) {
             EXPECT_EQ(fichiers, (QStringList{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")}));
             EXPECT_EQ(tables, QStringList{QStringLiteral("acme_$.txt")});
             const int n = noDuFichier(bd, QStringLiteral("acme.txt"));
             ASSERT_GE(n, 0);
-            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff(), QString::fromUtf8(kTableLue));
-            const QString note = bd.Fiches.at(n).CP_Note();
+            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
+            const QString note = bd.Fiches.at(n).CP_Note().toString();
             EXPECT_TRUE(note.isEmpty() || note == QStringLiteral("Une note plus longue qu'avant")) << note.toStdString();
         } else if (cas == QLatin1String("nouvelle")) {
             QStringList attendu{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")};
@@ -238,7 +238,7 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
                 attendu.append(QStringLiteral("Neuve.txt"));
                 const int n = noDuFichier(bd, QStringLiteral("Neuve.txt"));
                 ASSERT_GE(n, 0);
-                EXPECT_EQ(bd.Fiches.at(n).CP_Note(), QString(5000, u'n'));
+                EXPECT_EQ(bd.Fiches.at(n).CP_Note().toString(), QString(5000, u'n'));
             }
             attendu.sort();
             EXPECT_EQ(fichiers, attendu);
@@ -248,7 +248,7 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
                 EXPECT_EQ(tables, QStringList{QStringLiteral("acme_$.txt")});
                 const int n = noDuFichier(bd, QStringLiteral("acme.txt"));
                 ASSERT_GE(n, 0);
-                EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff(), QString::fromUtf8(kTableLue));
+                EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
             } else {
                 // Gone with its table: nothing of it is left for a record of that name to take.
                 EXPECT_TRUE(tables.isEmpty()) << tables.join(u' ').toStdString();

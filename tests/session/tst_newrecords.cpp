@@ -23,9 +23,9 @@ TEST_F(NewRecords, AppendedWithTheSlotsThatFollowTheStore)
 
     EXPECT_EQ(AjouterNouvellesFiches(bd, nf), 1);
     ASSERT_EQ(bd.Fiches.size(), 3);
-    EXPECT_EQ(bd.Fiches[1].CP_NomFich(), "B");
-    EXPECT_EQ(bd.Fiches[1].CPPersDateId(), "\t3");
-    EXPECT_EQ(bd.Fiches[2].CPPersDateId(), "\t4");
+    EXPECT_EQ(bd.Fiches[1].CP_NomFich().toString(), "B");
+    EXPECT_EQ(bd.Fiches[1].CPPersDateId().toString(), "\t3");
+    EXPECT_EQ(bd.Fiches[2].CPPersDateId().toString(), "\t4");
     ASSERT_EQ(bd.TabDateNaiss.size(), 5);
     EXPECT_EQ(bd.TabDateNaiss[3], naiss);
     EXPECT_TRUE(bd.TabDateNaiss[4].isNull());

@@ -121,7 +121,7 @@ TEST(PrefsTasks, AppliedToOneRecord)
         Fiche f = MakeFiche("X", c.type);
         f.CP_NoFormDate = c.format;
         EXPECT_EQ(ChgtPrefs::AppliquerTaches(f, t, 2), c.changed) << qPrintable(c.type);
-        EXPECT_EQ(f.CP_Type(), c.newType);
+        EXPECT_EQ(f.CP_Type().toString(), c.newType);
         EXPECT_EQ(f.CP_NoFormDate, c.newFormat);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(PrefsJob, NewDateOrderRewritesTheRecordsOfTheOldOrderOnly)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
     const Fiche &a = target.bd.Fiches.at(0);
     EXPECT_EQ(a.CP_NoFormDate, 2);
-    EXPECT_EQ(a.CP_Rapport(), Block("2020/12/31 14:05", "vu"));
+    EXPECT_EQ(a.CP_Rapport().toString(), Block("2020/12/31 14:05", "vu"));
     EXPECT_NE(a.CP_DateModif, old);
     EXPECT_FALSE(a.EcritureEchouee);
     EXPECT_EQ(target.bd.Fiches.at(1).CP_NoFormDate, 0);
@@ -223,7 +223,7 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
 
         for (const Fiche &f : target.bd.Fiches) {
             const bool failed = c.notWritten.contains(f.NomFichEcriture());
-            EXPECT_EQ(f.CP_Type(), QStringLiteral("Cli")) << c.what; // memory keeps the change
+            EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli")) << c.what; // memory keeps the change
             EXPECT_EQ(f.EcritureEchouee, failed) << c.what;
             EXPECT_EQ(f.CP_DateModif == old, failed) << c.what;
         }
@@ -257,7 +257,7 @@ TEST_F(PrefsJob, ARecordNeverWrittenIsLeftToTheQuit)
         EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
         EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("Acme.txt")});
         const Fiche &f = target.bd.Fiches.at(1);
-        EXPECT_EQ(f.CP_Type(), QStringLiteral("Cli"));
+        EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli"));
         EXPECT_TRUE(f.EcritureEchouee) << "written by the quit";
         EXPECT_TRUE(f.NomFichDisque().isEmpty());
         EXPECT_FALSE(target.bd.Fiches.at(0).EcritureEchouee);
@@ -336,7 +336,7 @@ TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)
     EXPECT_EQ(app.DossBdD, other.path() + u'/');
     EXPECT_EQ(target.folderChangedTo, app.DossBdD);
     ASSERT_EQ(target.bd.Fiches.size(), 1);
-    EXPECT_EQ(target.bd.Fiches.first().CP_NomFich(), QStringLiteral("Neuve"));
+    EXPECT_EQ(target.bd.Fiches.first().CP_NomFich().toString(), QStringLiteral("Neuve"));
     // The old folder's files were saved before the change, and the events window, open before,
     // is rebuilt once the new list is ready (follow-up -4).
     const QStringList expected = {"CloseTurnoverWindow", "EndEventsCellEdit", "SauvEvnts",

@@ -54,7 +54,7 @@ protected:
         const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId()));
         QString t = Store::CreerTxtFiche(f, naiss);
         t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-        writeBytes(Base() + f.CP_NomFich() + QStringLiteral(".txt"), t.toUtf8());
+        writeBytes(Base() + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8());
     }
 
     App app;
@@ -74,7 +74,7 @@ TEST_F(SessionTest, LoadsAFolderWithNoWindowAttached)
     // the requests show nothing, but the data and the flags are those of a window's run.
     QStringList noms;
     for (const Fiche &f : std::as_const(s.Bd().Fiches))
-        noms << f.CP_NomFich();
+        noms << f.CP_NomFich().toString();
     noms.sort();
     EXPECT_EQ(noms, (QStringList{QStringLiteral("Acme"), QStringLiteral("Bravo")}));
     EXPECT_FALSE(Fncts::JobRunning());
@@ -224,7 +224,7 @@ TEST_F(SessionTest, DeletionMovesTheFilesThenRenumbersTheIndex)
     EXPECT_EQ(s.Bd().Fiches.size(), 4);
     s.RetirerFiches(partis);
     ASSERT_EQ(s.Bd().Fiches.size(), 1);
-    EXPECT_EQ(s.Bd().Fiches.at(0).CP_NomFich(), QStringLiteral("Delta"));
+    EXPECT_EQ(s.Bd().Fiches.at(0).CP_NomFich().toString(), QStringLiteral("Delta"));
     EXPECT_EQ(s.Bd().NoFiche, 0);
     EXPECT_EQ(QDir(Base()).entryList(QDir::Files), QStringList{QStringLiteral("Delta.txt")});
     const QStringList deplaces = entries(Base() + QStringLiteral("@@_FichsSupp"));
@@ -342,8 +342,8 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
         }
         s.ImpSitesWeb(-1, QStringLiteral("Acme\tBravo\t\rwww.acme.fr\twww.bravo.fr\t"));
         EXPECT_EQ(rempli, c.rempli) << c.what;
-        EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb(), c.siteAcme) << c.what;
-        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb(), QStringLiteral("www.bravo.fr")) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb().toString(), c.siteAcme) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb().toString(), QStringLiteral("www.bravo.fr")) << c.what;
         EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt"))) << c.what;
         EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << c.what;
         QFile::remove(Base() + QStringLiteral("Acme.txt"));
@@ -391,7 +391,7 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         EXPECT_EQ(ctrl.value_or(QStringList()), QStringList());
         QStringList noms;
         for (const Fiche &f : s.Bd().Fiches)
-            noms << f.CP_NomFich();
+            noms << f.CP_NomFich().toString();
         EXPECT_EQ(noms, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")}));
         EXPECT_EQ(s.Bd().NoFiche, 1);
         ASSERT_EQ(lignes.rowCount(), 3);

@@ -34,7 +34,7 @@ QStringList SitesDe(const QList<Fiche> &f)
 {
     QStringList s;
     for (const Fiche &x : f)
-        s << x.CP_SiteWeb();
+        s << x.CP_SiteWeb().toString();
     return s;
 }
 
@@ -168,8 +168,8 @@ TEST_F(SitesMergeFiles, WrittenAsTheRecordWriterWritesThem)
     EXPECT_EQ(Store::LireTxt(dir.filePath("A.txt")).texte, Store::CreerTxtFiche(bd, 0));
     EXPECT_TRUE(QFile::exists(dir.filePath("B.txt")));
     EXPECT_FALSE(QFile::exists(dir.filePath("C.txt")));
-    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb(), "a.fr");
-    EXPECT_EQ(bd.Fiches[2].CP_SiteWeb(), "");
+    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb().toString(), "a.fr");
+    EXPECT_EQ(bd.Fiches[2].CP_SiteWeb().toString(), "");
     EXPECT_NE(bd.Fiches[0].CP_DateModif, avant);
     EXPECT_FALSE(bd.Fiches[0].EcritureEchouee);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -198,6 +198,6 @@ TEST_F(SitesMergeFiles, MalformedTextReportedThenMerged)
     ImpSitesWeb(bd, -1, "A\tB\ra.fr\tb.fr", fen, app);
     EXPECT_EQ(testsupport::fakeUi().messages,
               QStringList{RapportTerminateurs(Lire("A\tB\ra.fr\tb.fr"))});
-    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb(), "a.fr");
-    EXPECT_EQ(bd.Fiches[1].CP_SiteWeb(), "");
+    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb().toString(), "a.fr");
+    EXPECT_EQ(bd.Fiches[1].CP_SiteWeb().toString(), "");
 }

@@ -361,7 +361,7 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     QStringList enDouble;
     for (const Fiche &f : std::as_const(target.bd.Fiches))
         if (f.NomFichDisque() != u"Casse.txt" && f.LectureEchouee)
-            enDouble << f.NomFichDisque();
+            enDouble << f.NomFichDisque().toString();
     ASSERT_EQ(enDouble.size(), 1); // the later of Acme and ACME in the folder's order
     EXPECT_TRUE(target.bd.MarquesIllisibles);
     EXPECT_TRUE(target.bd.EvntsIllisibles);

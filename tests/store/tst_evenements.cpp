@@ -331,7 +331,7 @@ TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
     const auto lien = [](const BaseDonnees &bd, const QString &txt) {
         const int e = int(bd.TbEvntTxt.indexOf(txt));
         const int no = e < 0 ? -2 : bd.TbEvntNoF.at(e);
-        return no < 0 ? QString::number(no) : bd.Fiches.at(no).CP_NomFich();
+        return no < 0 ? QString::number(no) : bd.Fiches.at(no).CP_NomFich().toString();
     };
 
     BaseDonnees bd = charger();
@@ -380,16 +380,16 @@ TEST_F(EventFile, RecordNamesALineCannotHoldKeepTheirEvents)
     BaseDonnees bd = charger();
     ASSERT_EQ(bd.Fiches.size(), noms.size());
     for (int n = 0; n < bd.Fiches.size(); ++n)
-        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n), "Evt " + bd.Fiches.at(n).CP_NomFich(), n);
+        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n), "Evt " + bd.Fiches.at(n).CP_NomFich().toString(), n);
     ASSERT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
     EXPECT_EQ(ReadRaw().count('\n'), noms.size()); // one line per event
 
     const BaseDonnees lu = charger();
     ASSERT_EQ(lu.TbEvntNoF.size(), noms.size());
     for (int e = 0; e < lu.TbEvntNoF.size(); ++e) {
-        const QString nom = bd.Fiches.at(bd.TbEvntNoF.at(e)).CP_NomFich();
+        const QString nom = bd.Fiches.at(bd.TbEvntNoF.at(e)).CP_NomFich().toString();
         ASSERT_GE(lu.TbEvntNoF.at(e), 0) << nom.toStdString();
-        EXPECT_EQ(lu.Fiches.at(lu.TbEvntNoF.at(e)).CP_NomFich(), nom);
+        EXPECT_EQ(lu.Fiches.at(lu.TbEvntNoF.at(e)).CP_NomFich().toString(), nom);
         EXPECT_EQ(lu.TbEvntChM.at(e), bd.TbEvntChM.at(e));
         EXPECT_EQ(lu.TbEvntDate.at(e), bd.TbEvntDate.at(e));
     }
@@ -411,7 +411,7 @@ TEST_F(EventFile, NamesThatAnEventLineCannotTellApartAreTakenTwice)
     EXPECT_EQ(s.enDouble.size(), 1);
     EXPECT_EQ(bd.Fiches.at(0).LectureEchouee, false);
     EXPECT_EQ(bd.Fiches.at(1).LectureEchouee, true);
-    EXPECT_EQ(s.enDouble.at(0), bd.Fiches.at(1).NomFichDisque());
+    EXPECT_EQ(s.enDouble.at(0), bd.Fiches.at(1).NomFichDisque().toString());
     EXPECT_FALSE(bd.Fiches.at(1).ChiAffAutreFiche); // its turnover file is its own
     IndexNoms index(bd.Fiches);
     EXPECT_EQ(index.NoFiche("Acme Lyon"), 0);

@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <array>
+#include <utility>
 
 // A record's texts, in the order of the record. Multi-value fields (the establishment and person
 // fields) hold one item per establishment or person, each preceded by a TAB: "" holds none, "\tA"
@@ -56,14 +57,18 @@ struct Fiche
     };
     static constexpr int kNbTextes = int(Texte::NomFichDisque) + 1;
 
-    QStringView texte(Texte t) const { return m_textes[std::size_t(t)]; }
-    void setTexte(Texte t, QStringView v) { m_textes[std::size_t(t)] = v.toString(); }
-    void setTexte(Texte t, const QString &v) { m_textes[std::size_t(t)] = v; }
+    QStringView texte(Texte t) const;
+    // Replaces one text; the others are kept. Makes a new block of the record's texts.
+    void setTexte(Texte t, QStringView v);
+    // Replaces every text at once (in the order of Texte), in one block.
+    void setTextes(const std::array<QStringView, kNbTextes> &textes);
+    // The heap block holding the record's texts (null when every text is empty): for measuring.
+    const void *blocTextes() const { return m_textes.d; }
 
 #define QUELLORA_TEXTE_FICHE(X)                                                                    \
     QStringView X() const { return texte(Texte::X); }                                              \
     void set##X(QStringView v) { setTexte(Texte::X, v); }                                          \
-    void set##X(const QString &v) { setTexte(Texte::X, v); }
+    void set##X(const QString &v) { setTexte(Texte::X, QStringView(v)); }
     QUELLORA_TEXTE_FICHE(CP_NomFich)
     QUELLORA_TEXTE_FICHE(CP_CodeClient)
     QUELLORA_TEXTE_FICHE(CP_Type)
@@ -117,7 +122,23 @@ struct Fiche
     QString NomFichEcriture() const;
 
 private:
-    std::array<QString, kNbTextes> m_textes;
+    // The record's texts: one immutable block on the heap, shared by the copies of the record
+    // (counted), never changed once made. A header (the count, then the end of each text, in
+    // 16-bit units when the texts hold fewer than 65,536 UTF-16 units, else 32-bit), then the
+    // texts one after the other in UTF-16. No block at all when every text is empty.
+    struct Bloc;
+    struct Textes
+    {
+        Bloc *d = nullptr;
+        Textes() = default;
+        explicit Textes(Bloc *b) noexcept : d(b) {}
+        Textes(const Textes &o) noexcept;
+        Textes(Textes &&o) noexcept : d(std::exchange(o.d, nullptr)) {}
+        Textes &operator=(const Textes &o) noexcept;
+        Textes &operator=(Textes &&o) noexcept;
+        ~Textes();
+    };
+    Textes m_textes;
 };
 
 // Moving a record in the list is moving its members' pointers: let the list do it with memcpy.

@@ -408,12 +408,37 @@ struct Lecteur
     TexteLu lu, luCA;
     HeureLocale heure;
     QByteArray tampon, nomChiAffSys;
-    TextesCommuns communs;
+    TextesFiche textes; // the record's texts, made here, then put into it as one block
     quintptr tas = 0; // the heap last asked to be backed by huge pages
 };
 
 // The turnover file's suffix after the record name, as the system has it.
 constexpr QByteArrayView kSuffixeChiAff = "_$.txt";
+
+// The turnover file of record file j of lot, when there is one, into the record's texts.
+void lireChiAff(const Contexte &ctx, Fiche &f, const Lot &lot, qsizetype j, QByteArrayView nomSys,
+                Tranche &t, Lecteur &l)
+{
+    // The turnover file's name as the system has it: the record file's own bytes without ".txt"
+    // (four ASCII characters), then the suffix.
+    l.nomChiAffSys.truncate(0);
+    l.nomChiAffSys.append(nomSys.chopped(4));
+    l.nomChiAffSys.append(kSuffixeChiAff);
+    const auto pris = ctx.fichsChiAff.constFind(QByteArrayView(l.nomChiAffSys));
+    if (pris == ctx.fichsChiAff.constEnd())
+        return;
+    ctx.prisesChiAff[*pris] = 1;
+    lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr, true,
+                l.tampon);
+    QStringView ca(l.luCA.texte);
+    while (ca.endsWith(u'\r'))
+        ca.chop(1);
+    l.textes.set(Fiche::Texte::CP_ChiAff, ca);
+    if (!l.luCA.ok()) {
+        f.ChiAffLectureEchouee = true;
+        t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(lot.plies.at(j).nomFiche));
+    }
+}
 
 // Reads record file j of lot, record i of the index, into dest[i]; what the user is to be told
 // goes to the run of files t.
@@ -432,11 +457,10 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     }
 
     Fiche &f = dest[i];
-    LireFiche(f, l.lu.texte, t.naiss, &l.communs, false);
-    Heaps::AskHugePages(f.CPEtsNom().constData(), l.tas);
-    f.setCP_NomFich(lot.plies.at(j).nomFiche);
+    LireFiche(l.textes, f, l.lu.texte, t.naiss, false);
+    l.textes.set(Fiche::Texte::CP_NomFich, lot.plies.at(j).nomFiche);
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
-    f.setNomFichDisque(nom);
+    l.textes.set(Fiche::Texte::NomFichDisque, nom);
     if (!l.lu.ok()) {
         f.LectureEchouee = true;
         t.ilisibles.append(nom);
@@ -452,27 +476,12 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     if (doublon == Doublon::Exact) {
         f.ChiAffAutreFiche = true;
         f.ChiAffLectureEchouee = true;
-        return;
+    } else {
+        lireChiAff(ctx, f, lot, j, nomSys, t, l);
     }
-    // The turnover file's name as the system has it: the record file's own bytes without ".txt"
-    // (four ASCII characters), then the suffix.
-    l.nomChiAffSys.truncate(0);
-    l.nomChiAffSys.append(nomSys.chopped(4));
-    l.nomChiAffSys.append(kSuffixeChiAff);
-    const auto pris = ctx.fichsChiAff.constFind(QByteArrayView(l.nomChiAffSys));
-    if (pris != ctx.fichsChiAff.constEnd()) {
-        ctx.prisesChiAff[*pris] = 1;
-        lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr,
-                    true, l.tampon);
-        QStringView ca(l.luCA.texte);
-        while (ca.endsWith(u'\r'))
-            ca.chop(1);
-        f.setCP_ChiAff(ca.toString());
-        if (!l.luCA.ok()) {
-            f.ChiAffLectureEchouee = true;
-            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(f.CP_NomFich().toString()));
-        }
-    }
+    // The record's texts, its turnover text among them, become its one block.
+    l.textes.appliquer(f);
+    Heaps::AskHugePages(f.blocTextes(), l.tas);
 }
 
 // Reads the runs of record files handed out by suivante until none is left.

@@ -46,9 +46,9 @@ BaseDonnees MakeIndex(int n)
     bd.Fiches.reserve(n);
     for (int i = 0; i < n; ++i) {
         Fiche f;
-        f.CP_NomFich = QStringLiteral("Client %1").arg(i);
-        f.CPEtsNom = QLatin1Char('\t') + f.CP_NomFich;
-        f.CPPersDateId = QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1);
+        f.setCP_NomFich(QStringLiteral("Client %1").arg(i));
+        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich().toString());
+        f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1));
         bd.Fiches.append(f);
         bd.TbEvntChM.append(false);
         bd.TbEvntDate.append(DateHeure(QDate(2024, 1, 1).addDays(i % 365), QTime(12, 0)));

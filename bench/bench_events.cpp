@@ -22,12 +22,12 @@ BaseDonnees MakeIndex()
     bd.TabDateNaiss.reserve(2 * kFiches);
     for (int i = 0; i < kFiches; ++i) {
         Fiche f;
-        f.CP_NomFich = QStringLiteral("Client %1").arg(i);
-        f.CPEtsNom = QLatin1Char('\t') + f.CP_NomFich;
-        f.CPPersDateId = QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1);
-        f.CPPersPrenom = QStringLiteral("\tAnne\tMarc");
-        f.CPPersNom = QStringLiteral("\tRoy %1\tLe %1").arg(i);
-        f.CPPersFnct = QStringLiteral("\tGérante\t");
+        f.setCP_NomFich(QStringLiteral("Client %1").arg(i));
+        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich().toString());
+        f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1));
+        f.setCPPersPrenom(QStringLiteral("\tAnne\tMarc"));
+        f.setCPPersNom(QStringLiteral("\tRoy %1\tLe %1").arg(i));
+        f.setCPPersFnct(QStringLiteral("\tGérante\t"));
         bd.Fiches.append(f);
         for (int p = 0; p < 2; ++p)
             bd.TabDateNaiss.append(

@@ -49,12 +49,12 @@ struct Jeu
         bd.Fiches.reserve(nbFiches);
         for (int r = 0; r < nbFiches; ++r) {
             Fiche f;
-            f.CP_NomFich = QStringLiteral("Fiche %1.txt").arg(r);
+            f.setCP_NomFich(QStringLiteral("Fiche %1.txt").arg(r));
             QStringList noms{Store::MarqueBase.toString()};
             for (int k = 0; k <= r % 3; ++k)
                 noms.append(QStringLiteral("Marque %1").arg((r * 7 + k * 61) % nbMarques));
-            f.CP_Marque = noms.join(Store::SepMarques);
-            f.CP_IdCodeAcces = QStringLiteral("client%1:code%2").arg(r).arg(r * 31 % 100000);
+            f.setCP_Marque(noms.join(Store::SepMarques));
+            f.setCP_IdCodeAcces(QStringLiteral("client%1:code%2").arg(r).arg(r * 31 % 100000));
             bd.Fiches.append(f);
         }
         app.NbLignHtAcs = 3;

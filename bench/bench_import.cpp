@@ -94,7 +94,7 @@ void BM_EcrireFichiers(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         for (const Fiche &f : std::as_const(fiches))
-            app.SauvTxt(Store::CreerTxtFiche(f, dates), dossier, f.CP_NomFich + QStringLiteral(".txt"),
+            app.SauvTxt(Store::CreerTxtFiche(f, dates), dossier, f.CP_NomFich().toString() + QStringLiteral(".txt"),
                         QString(), false, false);
         g_ecriture = double(t.nsecsElapsed()) / n;
         state.PauseTiming();

@@ -2,10 +2,10 @@
 // records (50,000 with an argument of 50000): the folder loaded as the load job loads it, the
 // list's rows built and sorted by name as the list job builds them, then every block counted.
 //
-// Printed per record: the records' array (sizeof(Fiche) times its capacity), each field's
-// strings (how many records hold one, how many blocks they share, the blocks' malloc chunks:
-// the text itself, the string's header and end mark, the chunk's own header and rounding, the
-// slack beyond the text), the birth-date store, the events, the rows' array and texts; then the
+// Printed per record: the records' array (sizeof(Fiche) times its capacity), each field's text
+// (how many records hold one, its UTF-16 bytes), the records' blocks of texts (their malloc
+// chunks: the texts, the blocks' headers, malloc's own header and rounding), the birth-date
+// store, the events, the rows' array and texts; then the
 // resident memory those blocks leave unexplained (the allocator's free memory, fragmentation,
 // the program's own). mallinfo2 tells how much of the heaps is free but kept. Each string block
 // is counted once, with the first field that holds it.
@@ -124,7 +124,7 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
         bool latin1 = mode == Stockage::Latin1OuUtf16 || mode == Stockage::Latin1OuUtf16Communs;
         int nbCommuns = 0;
         for (const Champ &c : champs) {
-            const QString &t = f.*(c.m);
+            const QString t = f.texte(c.m).toString();
             if (commun(c.nom)) {
                 ++nbCommuns;
                 continue;
@@ -141,7 +141,7 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
         qsizetype pos = 0;
         int k = 0;
         for (const Champ &c : champs) {
-            const QString &t = f.*(c.m);
+            const QString t = f.texte(c.m).toString();
             if (commun(c.nom)) {
                 const auto it = table.constFind(t);
                 const quint32 no = it != table.cend() ? it.value() : quint32(table.size());
@@ -168,7 +168,7 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
         // Read back: the record's texts, in order, give the same characters.
         qsizetype lu = 0;
         for (const Champ &c : champs) {
-            const QString &t = f.*(c.m);
+            const QString t = f.texte(c.m).toString();
             if (commun(c.nom))
                 continue;
             for (QChar ch : t) {
@@ -228,40 +228,48 @@ int main(int argc, char **argv)
     struct Champ
     {
         const char *nom;
-        QString Fiche::*m;
+        Fiche::Texte m;
     };
     const Champ champs[] = {
-        {"CP_NomFich", &Fiche::CP_NomFich}, {"CP_CodeClient", &Fiche::CP_CodeClient}, {"CP_Type", &Fiche::CP_Type},
-        {"CP_Rang", &Fiche::CP_Rang}, {"CP_SiteWeb", &Fiche::CP_SiteWeb}, {"CP_IdCodeAcces", &Fiche::CP_IdCodeAcces},
-        {"CP_Marque", &Fiche::CP_Marque}, {"CPEtsNom", &Fiche::CPEtsNom}, {"CPEtsRue", &Fiche::CPEtsRue},
-        {"CPEtsRuZip", &Fiche::CPEtsRuZip}, {"CPEtsCodePost", &Fiche::CPEtsCodePost}, {"CPEtsVille", &Fiche::CPEtsVille},
-        {"CPEtsPays", &Fiche::CPEtsPays}, {"CPPersFnct", &Fiche::CPPersFnct}, {"CPPersPrenom", &Fiche::CPPersPrenom},
-        {"CPPersNom", &Fiche::CPPersNom}, {"CPPersTel", &Fiche::CPPersTel}, {"CPPersPort", &Fiche::CPPersPort},
-        {"CPPersEmail", &Fiche::CPPersEmail}, {"CPPersDateId", &Fiche::CPPersDateId}, {"CP_Note", &Fiche::CP_Note},
-        {"CP_Rapport", &Fiche::CP_Rapport}, {"CP_ChiAff", &Fiche::CP_ChiAff}, {"NomFichDisque", &Fiche::NomFichDisque},
+        {"CP_NomFich", Fiche::Texte::CP_NomFich}, {"CP_CodeClient", Fiche::Texte::CP_CodeClient}, {"CP_Type", Fiche::Texte::CP_Type},
+        {"CP_Rang", Fiche::Texte::CP_Rang}, {"CP_SiteWeb", Fiche::Texte::CP_SiteWeb}, {"CP_IdCodeAcces", Fiche::Texte::CP_IdCodeAcces},
+        {"CP_Marque", Fiche::Texte::CP_Marque}, {"CPEtsNom", Fiche::Texte::CPEtsNom}, {"CPEtsRue", Fiche::Texte::CPEtsRue},
+        {"CPEtsRuZip", Fiche::Texte::CPEtsRuZip}, {"CPEtsCodePost", Fiche::Texte::CPEtsCodePost}, {"CPEtsVille", Fiche::Texte::CPEtsVille},
+        {"CPEtsPays", Fiche::Texte::CPEtsPays}, {"CPPersFnct", Fiche::Texte::CPPersFnct}, {"CPPersPrenom", Fiche::Texte::CPPersPrenom},
+        {"CPPersNom", Fiche::Texte::CPPersNom}, {"CPPersTel", Fiche::Texte::CPPersTel}, {"CPPersPort", Fiche::Texte::CPPersPort},
+        {"CPPersEmail", Fiche::Texte::CPPersEmail}, {"CPPersDateId", Fiche::Texte::CPPersDateId}, {"CP_Note", Fiche::Texte::CP_Note},
+        {"CP_Rapport", Fiche::Texte::CP_Rapport}, {"CP_ChiAff", Fiche::Texte::CP_ChiAff}, {"NomFichDisque", Fiche::Texte::NomFichDisque},
     };
-    std::printf("\n%-16s %8s %8s %9s %9s %9s %9s %9s   (B/record)\n", "field", "held%", "blocks%", "chunks",
-                "text", "headers", "slack", "overhead");
-    Compte total;
+    // Each field: how many records hold a text there and its UTF-16 bytes; then the records'
+    // blocks of texts (one per record, shared by the copies of a record), counted once each.
+    std::printf("\n%-16s %8s %9s   (B/record)\n", "field", "held%", "text");
     for (const Champ &c : champs) {
-        Compte k;
-        for (const Fiche &f : std::as_const(bd.Fiches))
-            Compter(k, f.*(c.m));
-        const double surcout = double(k.chunks - k.texte - k.entete - k.reserve);
-        std::printf("%-16s %7.1f%% %7.1f%% %9.1f %9.1f %9.1f %9.1f %9.1f\n", c.nom, 100.0 * double(k.tenus) / nf,
-                    100.0 * double(k.blocs) / nf, double(k.chunks) / nf, double(k.texte) / nf, double(k.entete) / nf,
-                    double(k.reserve) / nf, surcout / nf);
-        total.tenus += k.tenus;
-        total.blocs += k.blocs;
-        total.chunks += k.chunks;
-        total.texte += k.texte;
-        total.entete += k.entete;
-        total.reserve += k.reserve;
+        qint64 tenus = 0, texte = 0;
+        for (const Fiche &f : std::as_const(bd.Fiches)) {
+            const QStringView t = f.texte(c.m);
+            tenus += !t.isEmpty();
+            texte += t.size() * 2;
+        }
+        std::printf("%-16s %7.1f%% %9.1f\n", c.nom, 100.0 * double(tenus) / nf, double(texte) / nf);
     }
-    std::printf("%-16s %8.1f %8.1f %9.1f %9.1f %9.1f %9.1f %9.1f   (strings and blocks per record)\n", "all fields",
-                double(total.tenus) / nf, double(total.blocs) / nf, double(total.chunks) / nf, double(total.texte) / nf,
-                double(total.entete) / nf, double(total.reserve) / nf,
-                double(total.chunks - total.texte - total.entete - total.reserve) / nf);
+    Compte total;
+    for (const Fiche &f : std::as_const(bd.Fiches)) {
+        const void *b = f.blocTextes();
+        if (!b)
+            continue;
+        ++total.tenus;
+        if (g_vus.contains(b))
+            continue;
+        g_vus.insert(b);
+        ++total.blocs;
+        total.chunks += Chunk(b);
+        for (int k = 0; k < Fiche::kNbTextes; ++k)
+            total.texte += f.texte(Fiche::Texte(k)).size() * 2;
+    }
+    std::printf("%-16s %8.1f %8.1f %9.1f %9.1f %9.1f   (blocks held, blocks, chunks, text, header and malloc's"
+                " per record)\n",
+                "all fields", double(total.tenus) / nf, double(total.blocs) / nf, double(total.chunks) / nf,
+                double(total.texte) / nf, double(total.chunks - total.texte) / nf);
 
     Compte textesLignes;
     for (const ListRow &r : lignes)
@@ -278,9 +286,9 @@ int main(int argc, char **argv)
                                + double(evnts.chunks);
     const double lignesTableau = double(lignes.capacity()) * double(sizeof(ListRow));
     Ligne("records' array", tableau, nf, "sizeof(Fiche) x capacity");
-    Ligne("records' strings", double(total.chunks), nf, "malloc chunks, shared blocks once");
+    Ligne("records' blocks of texts", double(total.chunks), nf, "malloc chunks, shared blocks once");
     Ligne("  of which text", double(total.texte), nf, "UTF-16");
-    Ligne("  of which headers, malloc, slack", double(total.chunks - total.texte), nf);
+    Ligne("  of which headers, malloc", double(total.chunks - total.texte), nf);
     Ligne("birth-date store", dates, nf);
     Ligne("events", evntsListes, nf);
     Ligne("rows' array", lignesTableau, nf, "sizeof(ListRow) x capacity");

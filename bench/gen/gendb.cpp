@@ -96,10 +96,9 @@ QString montant(qint64 v)
     return d;
 }
 
-void ajouter(QString &multi, const QString &v)
+void ajouter(Fiche &f, Fiche::Texte champ, const QString &v)
 {
-    multi += u'\t';
-    multi += v;
+    f.setTexte(champ, f.texte(champ).toString() + u'\t' + v);
 }
 
 } // namespace
@@ -121,49 +120,49 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
     for (int i = 0; i < nbFiches && st.ok; ++i) {
         Fiche f;
         const QString nom = g.un(kSocietes) + u' ' + g.un(kNoms) + u' ' + QString::number(i + 1);
-        f.CP_NomFich = nom;
-        f.CP_CodeClient = g.chance(70) ? QStringLiteral("C%1").arg(i + 1, 5, 10, QChar(u'0')) : QString();
-        f.CP_Type = g.un(kTypes);
-        f.CP_Rang = g.un(kRangs);
+        f.setCP_NomFich(nom);
+        f.setCP_CodeClient(g.chance(70) ? QStringLiteral("C%1").arg(i + 1, 5, 10, QChar(u'0')) : QString());
+        f.setCP_Type(g.un(kTypes));
+        f.setCP_Rang(g.un(kRangs));
         if (g.chance(40))
-            f.CP_SiteWeb = QStringLiteral("www.") + g.un(kNoms).toLower() + QString::number(i) + ".fr";
-        f.CP_IdCodeAcces = g.chance(20) ? QStringLiteral("client%1:%2").arg(i).arg(g.chiffres(6))
-                                        : QStringLiteral(":");
+            f.setCP_SiteWeb(QStringLiteral("www.") + g.un(kNoms).toLower() + QString::number(i) + ".fr");
+        f.setCP_IdCodeAcces(g.chance(20) ? QStringLiteral("client%1:%2").arg(i).arg(g.chiffres(6))
+                                        : QStringLiteral(":"));
         f.CP_NoFormDate = g.chance(90) ? 1 : g.entre(0, 5);
         if (g.chance(50)) {
             QStringList m;
             for (int k = g.entre(1, 3); k > 0; --k)
                 m << g.un(kMarques);
             m.removeDuplicates();
-            f.CP_Marque = m.join(QStringLiteral("    "));
+            f.setCP_Marque(m.join(QStringLiteral("    ")));
         }
 
         const int nbEts = g.entre(1, 10) <= 7 ? 1 : g.entre(2, 3);
         for (int k = 0; k < nbEts; ++k) {
             const QString ville = g.un(kVilles);
-            ajouter(f.CPEtsNom, k == 0 ? nom : nom + u' ' + ville);
-            ajouter(f.CPEtsRue, QString::number(g.entre(1, 120)) + u' ' + g.un(kRues));
-            ajouter(f.CPEtsRuZip, g.chance(25) ? QStringLiteral("Bâtiment ") + QChar(u'A' + g.entre(0, 5)) : QString());
-            ajouter(f.CPEtsCodePost, g.chiffres(5));
-            ajouter(f.CPEtsVille, ville);
-            ajouter(f.CPEtsPays, QStringLiteral("France"));
+            ajouter(f, Fiche::Texte::CPEtsNom, k == 0 ? nom : nom + u' ' + ville);
+            ajouter(f, Fiche::Texte::CPEtsRue, QString::number(g.entre(1, 120)) + u' ' + g.un(kRues));
+            ajouter(f, Fiche::Texte::CPEtsRuZip, g.chance(25) ? QStringLiteral("Bâtiment ") + QChar(u'A' + g.entre(0, 5)) : QString());
+            ajouter(f, Fiche::Texte::CPEtsCodePost, g.chiffres(5));
+            ajouter(f, Fiche::Texte::CPEtsVille, ville);
+            ajouter(f, Fiche::Texte::CPEtsPays, QStringLiteral("France"));
         }
 
         QList<DateHeure> naiss;
         const int nbPers = g.entre(1, 4);
         for (int k = 0; k < nbPers; ++k) {
             const QString prenom = g.un(kPrenoms), nomP = g.un(kNoms);
-            ajouter(f.CPPersFnct, g.un(kFonctions));
-            ajouter(f.CPPersPrenom, prenom);
-            ajouter(f.CPPersNom, nomP);
-            ajouter(f.CPPersTel, g.chance(80) ? g.telephone("01") : QString());
-            ajouter(f.CPPersPort, g.chance(70) ? g.telephone("06") : QString());
-            ajouter(f.CPPersEmail, g.chance(85) ? prenom.toLower() + u'.' + nomP.toLower() + "@exemple.fr"
+            ajouter(f, Fiche::Texte::CPPersFnct, g.un(kFonctions));
+            ajouter(f, Fiche::Texte::CPPersPrenom, prenom);
+            ajouter(f, Fiche::Texte::CPPersNom, nomP);
+            ajouter(f, Fiche::Texte::CPPersTel, g.chance(80) ? g.telephone("01") : QString());
+            ajouter(f, Fiche::Texte::CPPersPort, g.chance(70) ? g.telephone("06") : QString());
+            ajouter(f, Fiche::Texte::CPPersEmail, g.chance(85) ? prenom.toLower() + u'.' + nomP.toLower() + "@exemple.fr"
                                               : QString());
             naiss.append(g.chance(60) ? DateHeure(QDate(g.entre(1940, 2000), g.entre(1, 12), g.entre(1, 28)),
                                                   QTime(12, 0))
                                       : DateHeure());
-            ajouter(f.CPPersDateId, QString::number(naiss.size() - 1));
+            ajouter(f, Fiche::Texte::CPPersDateId, QString::number(naiss.size() - 1));
         }
         st.personnes += nbPers;
 
@@ -171,16 +170,16 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
             QStringList l;
             for (int k = g.entre(1, 4); k > 0; --k)
                 l << g.un(kPhrases);
-            f.CP_Note = l.join(u'\r');
+            f.setCP_Note(l.join(u'\r'));
         }
         const int nbRapp = g.entre(0, 4);
         for (int k = 0; k < nbRapp; ++k) {
             if (k > 0)
-                f.CP_Rapport += QString(50, u'-') + u'\r';
+                f.setCP_Rapport(f.CP_Rapport().toString() + QString(50, u'-') + u'\r');
             const DateHeure d(QDate(2018 + k, g.entre(1, 12), g.entre(1, 28)),
                               QTime(g.entre(8, 18), g.entre(0, 59)));
-            f.CP_Rapport += u'\t' + Store::DateHeureToTxt(d, f.CP_NoFormDate, 2) + u'\r';
-            f.CP_Rapport += g.un(kPhrases) + u' ' + g.un(kPhrases) + u'\r';
+            f.setCP_Rapport(f.CP_Rapport().toString() + (u'\t' + Store::DateHeureToTxt(d, f.CP_NoFormDate, 2) + u'\r'));
+            f.setCP_Rapport(f.CP_Rapport().toString() + g.un(kPhrases) + u' ' + g.un(kPhrases) + u'\r');
         }
 
         if (!ecrire(dos + nom + QStringLiteral(".txt"), Store::CreerTxtFiche(f, naiss), st))

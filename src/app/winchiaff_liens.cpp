@@ -28,7 +28,7 @@ void MajLigneListe(WinMain &win, int noFiche)
     for (int c = 0; c < FicheListModel::NbChampsLigne; ++c)
         champs.append(model->cell(row, c));
     const QStringList ca =
-        Store::RetCAdeuxAns(s.Bd().Fiches.at(noFiche).CP_ChiAff, win.AnneeCAlist(), theApp().MasqValNul).split(u'\t');
+        Store::RetCAdeuxAns(s.Bd().Fiches.at(noFiche).CP_ChiAff(), win.AnneeCAlist(), theApp().MasqValNul).split(u'\t');
     champs[6] = ca.value(0);
     champs[7] = ca.value(1);
     model->setRowFields(row, champs);

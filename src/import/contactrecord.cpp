@@ -137,9 +137,9 @@ Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImpo
                      int slotDateNaiss)
 {
     Fiche f;
-    f.CP_Type = p.type;
-    f.CP_Rang = p.rang;
-    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.setCP_Type(p.type);
+    f.setCP_Rang(p.rang);
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
     f.CP_NoFormDate = p.noFormDate;
 
     // Establishments: one per address, or one without address; the first is the record's own.
@@ -168,17 +168,17 @@ Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImpo
         ville += u'\t' + ValeurUneLigne(a.City);
         pays += u'\t' + ValeurUneLigne(a.Country);
     }
-    f.CPEtsNom = noms;
-    f.CPEtsRue = rue;
-    f.CPEtsRuZip = rue2;
-    f.CPEtsCodePost = cp;
-    f.CPEtsVille = ville;
-    f.CPEtsPays = pays;
+    f.setCPEtsNom(noms);
+    f.setCPEtsRue(rue);
+    f.setCPEtsRuZip(rue2);
+    f.setCPEtsCodePost(cp);
+    f.setCPEtsVille(ville);
+    f.setCPEtsPays(pays);
 
     // The contact is the record's only person.
-    f.CPPersFnct = u'\t' + ValeurUneLigne(c.JobTitle);
-    f.CPPersPrenom = u'\t' + ValeurUneLigne(c.FirstName);
-    f.CPPersNom = u'\t' + ValeurUneLigne(c.LastName);
+    f.setCPPersFnct(u'\t' + ValeurUneLigne(c.JobTitle));
+    f.setCPPersPrenom(u'\t' + ValeurUneLigne(c.FirstName));
+    f.setCPPersNom(u'\t' + ValeurUneLigne(c.LastName));
 
     const QList<ContactPhone> &tel = c.PhoneNumbers;
     const qsizetype nTel = tel.size();
@@ -207,17 +207,18 @@ Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImpo
         fixe = Numero(tel.at(w), p.pasEspTel);
         port = Numero(tel.at(m), p.pasEspTel);
     }
-    f.CPPersTel = u'\t' + fixe;
-    f.CPPersPort = u'\t' + port;
-    f.CPPersEmail = u'\t' + (c.EmailAddresses.isEmpty() ? QString() : ValeurUneLigne(c.EmailAddresses.first()));
-    f.CPPersDateId = u'\t' + QString::number(slotDateNaiss);
+    f.setCPPersTel(u'\t' + fixe);
+    f.setCPPersPort(u'\t' + port);
+    f.setCPPersEmail(u'\t' + (c.EmailAddresses.isEmpty() ? QString() : ValeurUneLigne(c.EmailAddresses.first())));
+    f.setCPPersDateId(u'\t' + QString::number(slotDateNaiss));
 
     // The notes keep their lines (CR-separated in memory); no line of them may open a section
     // or separate blocks of the record file.
-    f.CP_Note = SansSeparateurs(Fncts::NormLineEnds(c.Note, QStringLiteral("\r")));
-    while (f.CP_Note.endsWith(u'\r'))
-        f.CP_Note.chop(1);
-    f.CP_NomFich = nomFiche;
+    QString note = SansSeparateurs(Fncts::NormLineEnds(c.Note, QStringLiteral("\r")));
+    while (note.endsWith(u'\r'))
+        note.chop(1);
+    f.setCP_Note(note);
+    f.setCP_NomFich(nomFiche);
     return f;
 }
 

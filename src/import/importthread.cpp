@@ -27,7 +27,7 @@ public:
     {
         noms_.reserve(fiches.size() + 64);
         for (const Fiche &f : fiches)
-            noms_.insert(f.CP_NomFich.toCaseFolded());
+            noms_.insert(f.CP_NomFich().toString().toCaseFolded());
         if (dossier.isEmpty())
             return;
         // Whatever the folder holds under "<name>.txt" (a record file the index lost, a folder,
@@ -154,7 +154,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
                 // written. One that could not be written is marked, keeps no date (the list shows
                 // none for a record never written) and is written again later.
                 if (r != SauvResult::NotWritten) {
-                    f.NomFichDisque = fichier;
+                    f.setNomFichDisque(fichier);
                     f.CP_DateModif = DateHeure::Maintenant();
                 } else {
                     f.EcritureEchouee = true;

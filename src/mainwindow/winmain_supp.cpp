@@ -44,7 +44,7 @@ void WinMain::SuppLignCP()
                                     + model->cell(ligne, Store::ColCodePost) + QLatin1Char(' ')
                                     + model->cell(ligne, Store::ColVille);
         Session::ReponseSupp r;
-        r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich), explication, Btn_Supp(),
+        r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich().toString()), explication, Btn_Supp(),
                                       Btn_NePasSupp(), Btn_SuppTous(), 0);
         r.touches = ModifiersAtDialogClose ? ModifiersAtDialogClose() : Qt::NoModifier;
         return r;

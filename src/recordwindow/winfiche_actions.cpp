@@ -93,7 +93,7 @@ void WinFiche::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
     const QString nom = f.NomFichEcriture();
     const QString chemin = Fncts::ChildPath(dossier, nom);
     if (!QFileInfo::exists(chemin)) {
-        if (f.NomFichDisque.isEmpty()) { // its first write has not succeeded yet
+        if (f.NomFichDisque().isEmpty()) { // its first write has not succeeded yet
             Fncts::Beep();
             return;
         }

@@ -59,19 +59,19 @@ QString Session::FichierNomPris(int no, const QString &nom) const
     if (Store::NomFicheRefuse(nom))
         return {};
     const Fiche *f = no >= 0 && no < m_bd.Fiches.size() ? &m_bd.Fiches.at(no) : nullptr;
-    if (f && f->CP_NomFich == nom && !f->NomFichDisque.isEmpty())
+    if (f && f->CP_NomFich() == nom && !f->NomFichDisque().isEmpty())
         return {}; // keeps its file and its name
     const QString chemin = Fncts::ChildPath(m_app.DossBdD, nom + QStringLiteral(".txt"));
     // Its own file under another letter case, on a file system that ignores it.
-    const bool sonFichier = f && !f->NomFichDisque.isEmpty()
-                            && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque));
+    const bool sonFichier = f && !f->NomFichDisque().isEmpty()
+                            && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque().toString()));
     if (existe(chemin) && !sonFichier)
         return chemin;
     // A record with a turnover file takes it along: the new name of that file must be free too
     // (or be the same file), since another record's table is never replaced.
-    if (f && !f->NomFichDisque.isEmpty() && !f->ChiAffAutreFiche) {
+    if (f && !f->NomFichDisque().isEmpty() && !f->ChiAffAutreFiche) {
         const QString dossCA = Fncts::ChildPath(m_app.DossBdD, DbNames::DossChiAff);
-        const QString sienne = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(f->CP_NomFich));
+        const QString sienne = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(f->CP_NomFich().toString()));
         const QString nouvelle = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(nom));
         if (existe(sienne) && existe(nouvelle) && !memeFichier(sienne, nouvelle))
             return nouvelle;
@@ -121,7 +121,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
     const SafeWriter defaut;
     const SafeWriter &w = writer ? *writer : defaut;
 
-    if (f.NomFichDisque.isEmpty()) {
+    if (f.NomFichDisque().isEmpty()) {
         // Never written: its file is made under its name, directly, never replacing another.
         const QString dossier = m_app.DossBdD;
         if (!Fncts::PasNil_Existe_Alias(dossier, true) || !Fncts::DossPasPack_f(dossier)) {
@@ -145,22 +145,22 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         }
         if (m_app.Sfx)
             Fncts::PlayT(QStringLiteral("Msg"), true);
-        f.NomFichDisque = nomFich;
-        f.CP_NomFich = nom;
+        f.setNomFichDisque(nomFich);
+        f.setCP_NomFich(nom);
         ecrite();
         return Ecriture::EcriteRenommee;
     }
 
     // Written in place, then renamed when the record name changed (letter case counting),
     // with its turnover file.
-    const QString ancien = f.NomFichDisque;
+    const QString ancien = f.NomFichDisque().toString();
     QString nouveau;
-    if (f.CP_NomFich != nom) {
+    if (f.CP_NomFich() != nom) {
         nouveau = nom + QStringLiteral(".txt");
         if (nouveau == ancien) {
             // The file already bears the name: only the index was behind.
             nouveau.clear();
-            f.CP_NomFich = nom;
+            f.setCP_NomFich(nom);
         }
     }
     if (m_app.SauvTxt(w, texte, m_app.DossBdD, ancien, QString(), showMessages, true) == SauvResult::NotWritten)
@@ -169,10 +169,10 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
     if (nouveau.isEmpty())
         return Ecriture::Ecrite;
     // A turnover file that belongs to another record stays where it is.
-    const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich);
+    const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich().toString());
     if (!m_app.RenomFiche(w, m_app.DossBdD, ancien, nouveau, ca, DbNames::NomFichChiAff(nom), showMessages))
         return Ecriture::Ecrite;
-    f.NomFichDisque = nouveau;
-    f.CP_NomFich = nom;
+    f.setNomFichDisque(nouveau);
+    f.setCP_NomFich(nom);
     return Ecriture::EcriteRenommee;
 }

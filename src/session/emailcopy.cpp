@@ -33,7 +33,7 @@ Result Collect(const QList<Fiche> &fiches, const QList<int> &records, bool first
             continue;
         }
         const Fiche &f = fiches.at(no);
-        const QString &liste = f.CPPersEmail;
+        const QString liste = f.CPPersEmail().toString();
         const int nb = Store::NbItems(liste);
         if (nb == 0) {
             if (!liste.isEmpty() && cb.malformed)

@@ -157,29 +157,29 @@ void BuildSearchTextT(QString &buf, const Fiche &f, const std::array<bool, Reche
     buf.resize(0);
     buf.append(QChar(u' '));
     if (champs[ChEtabliss])
-        Append<T, DoFold>(buf, f.CPEtsNom);
+        Append<T, DoFold>(buf, f.CPEtsNom());
     if (champs[ChCodePost])
-        Append<T, DoFold>(buf, f.CPEtsCodePost);
+        Append<T, DoFold>(buf, f.CPEtsCodePost());
     if (champs[ChVille])
-        Append<T, DoFold>(buf, f.CPEtsVille);
+        Append<T, DoFold>(buf, f.CPEtsVille());
     if (champs[ChPays])
-        Append<T, DoFold>(buf, f.CPEtsPays);
+        Append<T, DoFold>(buf, f.CPEtsPays());
     if (champs[ChNomPers])
-        Append<T, DoFold>(buf, f.CPPersNom);
+        Append<T, DoFold>(buf, f.CPPersNom());
     if (champs[ChPrenomPers])
-        Append<T, DoFold>(buf, f.CPPersPrenom);
+        Append<T, DoFold>(buf, f.CPPersPrenom());
     if (champs[ChNotes])
-        Append<T | LineEndsToBlank, DoFold>(buf, f.CP_Note);
+        Append<T | LineEndsToBlank, DoFold>(buf, f.CP_Note());
     if (champs[ChRapports])
-        Append<T | LineEndsToBlank, DoFold>(buf, f.CP_Rapport);
+        Append<T | LineEndsToBlank, DoFold>(buf, f.CP_Rapport());
     if (champs[ChCodeClient])
-        Append<0, DoFold>(buf, f.CP_CodeClient);
+        Append<0, DoFold>(buf, f.CP_CodeClient());
     if (champs[ChAutres]) {
-        Append<T | CommasToBlank, DoFold>(buf, f.CP_SiteWeb);
-        Append<T, DoFold>(buf, f.CPEtsRue);
-        Append<T, DoFold>(buf, f.CPEtsRuZip);
-        Append<T, DoFold>(buf, f.CPPersFnct);
-        Append<T, DoFold>(buf, f.CPPersEmail);
+        Append<T | CommasToBlank, DoFold>(buf, f.CP_SiteWeb());
+        Append<T, DoFold>(buf, f.CPEtsRue());
+        Append<T, DoFold>(buf, f.CPEtsRuZip());
+        Append<T, DoFold>(buf, f.CPPersFnct());
+        Append<T, DoFold>(buf, f.CPPersEmail());
     }
 }
 
@@ -211,11 +211,11 @@ struct Filtre
     // Whether record f passes, the cheap tests first; buf is the caller's own searched text.
     bool Garde(const Fiche &f, QString &buf) const
     {
-        if (typeOn && !params.ThrPtT[0].contains(f.CP_Type, Qt::CaseInsensitive))
+        if (typeOn && !params.ThrPtT[0].contains(f.CP_Type(), Qt::CaseInsensitive))
             return false;
-        if (rankOn && !params.ThrPtT[1].contains(f.CP_Rang, Qt::CaseInsensitive))
+        if (rankOn && !params.ThrPtT[1].contains(f.CP_Rang(), Qt::CaseInsensitive))
             return false;
-        if (brandOn && !f.CP_Marque.contains(params.ThrPtT[2], Qt::CaseInsensitive))
+        if (brandOn && !f.CP_Marque().contains(params.ThrPtT[2], Qt::CaseInsensitive))
             return false;
         if (textOn) {
             BuildSearchTextT<true>(buf, f, params.ThrPdT);
@@ -268,7 +268,7 @@ void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuild
         const bool keep = filtre.Garde(f, buf);
         // A record never written (its first write failed: no file, marked for the next write)
         // has no modification date yet, rightly: its row shows none, with nothing to repair.
-        const bool jamaisEcrite = f.EcritureEchouee && f.NomFichDisque.isEmpty();
+        const bool jamaisEcrite = f.EcritureEchouee && f.NomFichDisque().isEmpty();
         if (f.CP_DateModif.isNull() && !jamaisEcrite) {
             p.sansDate.append({i, keep, p.lignes.size()});
             if (keep)
@@ -306,7 +306,7 @@ QString LigneListe(const Fiche &f, int no, int anneeCA, bool masqValNul)
 
 QString MessageDateManquante(const Fiche &f)
 {
-    return QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'") + f.CP_NomFich
+    return QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'") + f.CP_NomFich().toString()
            + QStringLiteral("' has a CP_DateModif which is Nil !");
 }
 

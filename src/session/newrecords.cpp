@@ -18,7 +18,7 @@ int AjouterNouvellesFiches(BaseDonnees &bd, NouvellesFiches &nf)
     bd.TabDateNaiss.reserve(bd.TabDateNaiss.size() + nf.fiches.size());
     for (qsizetype i = 0; i < nf.fiches.size(); ++i) {
         Fiche &f = nf.fiches[i];
-        f.CPPersDateId = u'\t' + QString::number(bd.TabDateNaiss.size());
+        f.setCPPersDateId(u'\t' + QString::number(bd.TabDateNaiss.size()));
         bd.TabDateNaiss.append(nf.datesNaiss.at(i));
         bd.Fiches.append(std::move(f));
     }

@@ -103,13 +103,13 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
     bool changed = false;
     if (t.dateChange && f.CP_NoFormDate == t.ancienFormat) {
         f.CP_NoFormDate = nouveauFormat;
-        f.CP_Rapport = ReecrireDatesRapports(f.CP_Rapport, t.ancienFormat, nouveauFormat);
+        f.setCP_Rapport(ReecrireDatesRapports(f.CP_Rapport().toString(), t.ancienFormat, nouveauFormat));
         changed = true; // the file names its date order, so it changes even without a report
     }
     for (qsizetype k = 0; k < t.anciensTypes.size() && k < t.nouveauxTypes.size(); ++k) {
         const QString &ancien = t.anciensTypes.at(k);
-        if (!ancien.isEmpty() && f.CP_Type.compare(ancien, Qt::CaseInsensitive) == 0) {
-            f.CP_Type = t.nouveauxTypes.at(k);
+        if (!ancien.isEmpty() && f.CP_Type().compare(ancien, Qt::CaseInsensitive) == 0) {
+            f.setCP_Type(t.nouveauxTypes.at(k));
             changed = true;
             break;
         }
@@ -193,23 +193,23 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 anyChanged = true;
                 PrefsResult::FicheMaj maj;
                 maj.no = int(i);
-                maj.nomFich = f.CP_NomFich;
-                maj.CP_NoFormDate = f.CP_NoFormDate;
-                maj.CP_Type = f.CP_Type;
-                maj.CP_Rapport = f.CP_Rapport;
+                maj.nomFich = f.CP_NomFich().toString();
+                maj.noFormDate = f.CP_NoFormDate;
+                maj.type = f.CP_Type().toString();
+                maj.rapport = f.CP_Rapport().toString();
                 // A record never written (its first write failed) is not the job's: its file is
                 // made under its name, never replacing another, by its next close or the quit,
                 // which write it with the new values.
-                if (!f.NomFichDisque.isEmpty()) {
+                if (!f.NomFichDisque().isEmpty()) {
                     QString raison;
                     const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
-                                                     in.settings.DossBdD, f.NomFichDisque, QString(), false,
+                                                     in.settings.DossBdD, f.NomFichDisque().toString(), QString(), false,
                                                      false, &raison);
                     maj.ecrite = r != SauvResult::NotWritten;
                     if (maj.ecrite) {
-                        maj.CP_DateModif = DateHeure::Maintenant();
+                        maj.dateModif = DateHeure::Maintenant();
                     } else {
-                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque));
+                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque().toString()));
                         if (!res->raisons.contains(raison))
                             res->raisons.append(raison);
                     }
@@ -263,12 +263,12 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
 
 void AppliquerMaj(Fiche &f, const PrefsResult::FicheMaj &m)
 {
-    f.CP_NoFormDate = m.CP_NoFormDate;
-    f.CP_Type = m.CP_Type;
-    f.CP_Rapport = m.CP_Rapport;
+    f.CP_NoFormDate = m.noFormDate;
+    f.setCP_Type(m.type);
+    f.setCP_Rapport(m.rapport);
     f.EcritureEchouee = !m.ecrite;
     if (m.ecrite)
-        f.CP_DateModif = m.CP_DateModif;
+        f.CP_DateModif = m.dateModif;
 }
 
 void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
@@ -277,7 +277,7 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
     QList<int> nos;
     nos.reserve(res.majs.size());
     for (const PrefsResult::FicheMaj &m : res.majs) {
-        if (m.no < 0 || m.no >= bd.Fiches.size() || bd.Fiches.at(m.no).CP_NomFich != m.nomFich) {
+        if (m.no < 0 || m.no >= bd.Fiches.size() || bd.Fiches.at(m.no).CP_NomFich() != m.nomFich) {
             Fncts::ErrorReport(QStringLiteral("ApplyPrefsResult\nNoFiche = %1, '%2'").arg(m.no).arg(m.nomFich));
             continue;
         }

@@ -58,11 +58,11 @@ struct PrefsResult
     {
         int no = -1;
         QString nomFich;          // the record's name, checked before the update is applied
-        int CP_NoFormDate = 0;
-        QString CP_Type;
-        QString CP_Rapport;
+        int noFormDate = 0;
+        QString type;
+        QString rapport;
         bool ecrite = false;      // the record's file was written
-        DateHeure CP_DateModif;   // the time of the write, when ecrite
+        DateHeure dateModif;      // the time of the write, when ecrite
     };
     QList<FicheMaj> majs;         // in record-number order
     QStringList nonEcrits;        // paths of the files that could not be written

@@ -131,10 +131,10 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
             continue;
         // A record never written yet may have no record name in the index: it takes the one
         // the record window stored, and its file is made without replacing any other.
-        const bool neuve = f.NomFichDisque.isEmpty();
-        const QString nom = neuve && f.CP_NomFich.isEmpty()
-                                ? Store::NettoyerNomFiche(Store::Item(f.CPEtsNom, 1).toString())
-                                : f.CP_NomFich;
+        const bool neuve = f.NomFichDisque().isEmpty();
+        const QString nom = neuve && f.CP_NomFich().isEmpty()
+                                ? Store::NettoyerNomFiche(Store::Item(f.CPEtsNom(), 1).toString())
+                                : f.CP_NomFich().toString();
         const bool libre = !neuve || (!Store::NomFicheRefuse(nom) && FichierNomPris(no, nom).isEmpty());
         const Ecriture r = libre ? EcrireFiche(no, nom, true) : Ecriture::NonEcrite;
         if (r == Ecriture::NonEcrite)
@@ -240,10 +240,10 @@ QString Session::CollecterEmails(const QList<int> &nos, bool premierSeul)
     EmailCopy::Callbacks cb;
     cb.askInvalid = [](const QString &item, const Fiche &f) {
         Fncts::Beep();
-        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich), QString(),
+        return Fncts::MyDialogBox(EmailCopy::QuestionInvalide(item, f.CP_NomFich().toString()), QString(),
                                   Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0);
     };
-    cb.malformed = [](const Fiche &f) { Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail)); };
+    cb.malformed = [](const Fiche &f) { Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich().toString(), f.CPPersEmail().toString())); };
     const EmailCopy::Result res = EmailCopy::Collect(m_bd.Fiches, nos, premierSeul, cb);
     if (res.cancelled())
         return {};

@@ -56,8 +56,8 @@ Fusion Fusionner(QList<Fiche> &fiches, int start, const TexteSites &t, FenetreFi
     index.reserve(t.noms.size());
     for (qsizetype j = t.noms.size() - 1; j >= 0; --j)
         index.insert(t.noms.at(j).toCaseFolded(), j);
-    const auto item = [&](const QString &nom) -> qsizetype {
-        const auto it = index.constFind(nom.toCaseFolded());
+    const auto item = [&](QStringView nom) -> qsizetype {
+        const auto it = index.constFind(nom.toString().toCaseFolded());
         return it == index.cend() ? -1 : *it;
     };
 
@@ -79,17 +79,17 @@ Fusion Fusionner(QList<Fiche> &fiches, int start, const TexteSites &t, FenetreFi
         if (f.LectureEchouee)
             continue;
         bool ecrire = toutEcrire;
-        const qsizetype j = item(f.CP_NomFich);
+        const qsizetype j = item(f.CP_NomFich());
         if (j >= 0) {
             if (fen.ouverte && n == fen.noFiche) {
                 if (fen.siteWeb.isEmpty()) {
                     fen.siteWeb = SansSeparateur(t.sites.at(j));
                     res.fenetreChangee = true;
                 }
-            } else if (f.CP_SiteWeb.isEmpty()) {
+            } else if (f.CP_SiteWeb().isEmpty()) {
                 const QString s = SansSeparateur(t.sites.at(j));
                 if (!s.isEmpty()) {
-                    f.CP_SiteWeb = s;
+                    f.setCP_SiteWeb(s);
                     ecrire = true;
                 }
             }
@@ -119,7 +119,7 @@ void ImpSitesWeb(BaseDonnees &bd, int start, const QString &texte, FenetreFiche 
         // A record whose first write failed has no file of its own yet: writing it here would
         // replace whatever file holds its name. It keeps its new site in the index, and its next
         // close or the quit makes its file, never replacing another.
-        if (f.NomFichDisque.isEmpty())
+        if (f.NomFichDisque().isEmpty())
             continue;
         const SauvResult r = app.SauvTxt(w, Store::CreerTxtFiche(bd, n), app.DossBdD,
                                          f.NomFichEcriture(), QString(), false, false);

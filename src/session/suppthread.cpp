@@ -11,8 +11,8 @@
 Fiche NomsFichiers(const Fiche &f)
 {
     Fiche n;
-    n.CP_NomFich = f.CP_NomFich;
-    n.NomFichDisque = f.NomFichDisque;
+    n.setCP_NomFich(f.CP_NomFich());
+    n.setNomFichDisque(f.NomFichDisque());
     // The turnover file its name leads to may be another record's: it must stay where it is.
     n.ChiAffAutreFiche = f.ChiAffAutreFiche;
     return n;

@@ -14,7 +14,7 @@ QString NomFichChiAffFiche(const Fiche &f)
 {
     // The record's own name, as the load reads its turnover file: a name cleaned here could
     // differ from it ("Acme  Lyon" from a file edited by hand) and write the table elsewhere.
-    return NomFichChiAff(f.CP_NomFich);
+    return NomFichChiAff(f.CP_NomFich().toString());
 }
 
 EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, bool playSound,
@@ -43,8 +43,8 @@ EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, boo
         return e;
     }
     const SauvResult r = writer
-                             ? app.SauvTxt(*writer, f.CP_ChiAff, dossier, e.NomFich, QString(), showMessages, playSound)
-                             : app.SauvTxt(f.CP_ChiAff, dossier, e.NomFich, QString(), showMessages, playSound);
+                             ? app.SauvTxt(*writer, f.CP_ChiAff().toString(), dossier, e.NomFich, QString(), showMessages, playSound)
+                             : app.SauvTxt(f.CP_ChiAff().toString(), dossier, e.NomFich, QString(), showMessages, playSound);
     f.ChiAffEcritureEchouee = r == SauvResult::NotWritten;
     e.Resultat = f.ChiAffEcritureEchouee ? EcritChiAff::NonEcrit : EcritChiAff::Ecrit;
     return e;

@@ -30,7 +30,7 @@ IndexNoms::IndexNoms(const QList<Fiche> &fiches)
     m_plie.reserve(fiches.size());
     // Walk backwards so that, for a name held twice, the first record is the one kept.
     for (int n = int(fiches.size()) - 1; n >= 0; --n) {
-        const QString nom = NomLien(fiches.at(n).CP_NomFich);
+        const QString nom = NomLien(fiches.at(n).CP_NomFich().toString());
         m_plie.insert(nom.toCaseFolded(), n);
         m_exact.insert(nom, n);
     }
@@ -66,6 +66,14 @@ std::array<QStringView, 4> ChampsEvnt(QStringView ligne)
     return champs;
 }
 
+// A record's name as a QString that owns nothing, for a lookup alone: it must not outlive the
+// lookup, the record, nor any change of it.
+QString NomPourRecherche(const Fiche &f)
+{
+    const QStringView v = f.CP_NomFich();
+    return QString::fromRawData(reinterpret_cast<const QChar *>(v.utf16()), v.size());
+}
+
 } // namespace
 
 QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
@@ -78,7 +86,7 @@ QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
             exact.insert(NomLien(n), -1);
     qsizetype restent = exact.size();
     for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
-        const auto it = exact.find(NomLien(fiches.at(i).CP_NomFich));
+        const auto it = exact.find(NomLien(NomPourRecherche(fiches.at(i))));
         if (it != exact.end() && it.value() < 0) {
             it.value() = int(i);
             --restent;
@@ -89,7 +97,7 @@ QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
             plie.insert(it.key().toCaseFolded(), -1);
     restent = plie.size();
     for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
-        const auto it = plie.find(NomLien(fiches.at(i).CP_NomFich).toCaseFolded());
+        const auto it = plie.find(NomLien(NomPourRecherche(fiches.at(i))).toCaseFolded());
         if (it != plie.end() && it.value() < 0) {
             it.value() = int(i);
             --restent;
@@ -147,7 +155,7 @@ QString CreerTxtEvnts(const BaseDonnees &bd)
         t += SepInLigne;
         const int noF = bd.TbEvntNoF.at(e);
         if (noF >= 0 && noF < bd.Fiches.size())
-            t += NomLien(bd.Fiches.at(noF).CP_NomFich);
+            t += NomLien(bd.Fiches.at(noF).CP_NomFich().toString());
         t += u'\r';
     }
     return t;

@@ -88,7 +88,7 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
     // Events, today, and at most one row per person: reserve once.
     qsizetype nbPers = 0;
     for (const Fiche &f : bd.Fiches)
-        nbPers += NbItems(f.CPPersDateId);
+        nbPers += NbItems(f.CPPersDateId());
     res.Lignes.reserve(nbEvnts + 1 + nbPers);
 
     // One shared text per mark rather than one per row.
@@ -120,12 +120,12 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
     const QString marqAnniv = MarqAnniv.toString();
     for (int j = 0; j < bd.Fiches.size(); ++j) {
         const Fiche &f = bd.Fiches[j];
-        const int nbP = NbItems(f.CPPersDateId);
+        const int nbP = NbItems(f.CPPersDateId());
         if (nbP == 0)
             continue;
-        const QStringView ets = Item(f.CPEtsNom, 1);
+        const QStringView ets = Item(f.CPEtsNom(), 1);
         for (int p = 1; p <= nbP; ++p) {
-            const QStringView item = Item(f.CPPersDateId, p);
+            const QStringView item = Item(f.CPPersDateId(), p);
             if (item.isEmpty()) {
                 res.Erreurs.append(Msg("FaireListeEvnts", QStringLiteral("TpTextA is '' !")));
                 continue;
@@ -145,8 +145,8 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
             l.Genre = GenreLignEvnt::Anniv;
             l.Marque = marqAnniv;
             l.DateTxt = DateHeureToTxt(naiss, noFormDate, 0);
-            l.Texte = TextePersonne(Item(f.CPPersPrenom, p), Item(f.CPPersNom, p),
-                                    Item(f.CPPersFnct, p), ets);
+            l.Texte = TextePersonne(Item(f.CPPersPrenom(), p), Item(f.CPPersNom(), p),
+                                    Item(f.CPPersFnct(), p), ets);
             l.NoFiche = j;
             l.Jour = ProchainAnniv(naiss, midi).date;
             res.Lignes.append(std::move(l));
@@ -268,7 +268,7 @@ LignEvnt AjoutEvnt(BaseDonnees &bd, const DateHeure &jour, int noFiche, int noFo
         noFiche = -1;
     const DateHeure midi = jour.AMidi();
     const QString texte =
-        noFiche >= 0 ? NettoieTexteEvnt(bd.Fiches[noFiche].CP_NomFich + u' ') : QString();
+        noFiche >= 0 ? NettoieTexteEvnt(bd.Fiches[noFiche].CP_NomFich().toString() + u' ') : QString();
 
     // Lists of unequal length (never made here) are first brought to the shortest, so the new
     // event's number is the same in all four.

@@ -3,11 +3,129 @@
 #include "common/disposal.h"
 #include "common/fncts.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
+
+// ---- the block of a record's texts ----------------------------------------------------------
+
+struct Fiche::Bloc
+{
+    std::atomic<int> ref;
+    bool large; // ends in 32 bits
+    // followed by kNbTextes ends (quint16 or quint32), then the UTF-16 texts
+
+    static constexpr std::size_t kEntete = 8;
+    static_assert(sizeof(std::atomic<int>) + sizeof(bool) <= kEntete);
+
+    const quint16 *fins16() const { return reinterpret_cast<const quint16 *>(reinterpret_cast<const char *>(this) + kEntete); }
+    const quint32 *fins32() const { return reinterpret_cast<const quint32 *>(reinterpret_cast<const char *>(this) + kEntete); }
+    const char16_t *textes() const
+    {
+        return reinterpret_cast<const char16_t *>(reinterpret_cast<const char *>(this) + kEntete
+                                                  + std::size_t(kNbTextes) * (large ? 4 : 2));
+    }
+    qsizetype fin(int k) const { return large ? qsizetype(fins32()[k]) : qsizetype(fins16()[k]); }
+
+    QStringView texte(int k) const
+    {
+        const qsizetype debut = k == 0 ? 0 : fin(k - 1);
+        const qsizetype n = fin(k) - debut;
+        return n == 0 ? QStringView() : QStringView(textes() + debut, n);
+    }
+
+    // A new block holding textes, or null when every one is empty. Reads every text before it
+    // returns, so the texts may come from any block, the one it replaces included.
+    static Bloc *Faire(const QStringView *textes)
+    {
+        qsizetype total = 0;
+        for (int k = 0; k < kNbTextes; ++k)
+            total += textes[k].size();
+        if (total == 0)
+            return nullptr;
+        const bool large = total >= 65536;
+        const std::size_t octets = kEntete + std::size_t(kNbTextes) * (large ? 4 : 2) + std::size_t(total) * 2;
+        void *p = std::malloc(octets);
+        if (!p)
+            qBadAlloc();
+        Bloc *b = new (p) Bloc{{1}, large};
+        char *fins = static_cast<char *>(p) + kEntete;
+        char16_t *dest = const_cast<char16_t *>(b->textes());
+        qsizetype pos = 0;
+        for (int k = 0; k < kNbTextes; ++k) {
+            const qsizetype n = textes[k].size();
+            if (n)
+                std::memcpy(dest + pos, textes[k].utf16(), std::size_t(n) * 2);
+            pos += n;
+            if (large) {
+                const quint32 v = quint32(pos);
+                std::memcpy(fins + 4 * k, &v, 4);
+            } else {
+                const quint16 v = quint16(pos);
+                std::memcpy(fins + 2 * k, &v, 2);
+            }
+        }
+        return b;
+    }
+
+    static void Lacher(Bloc *b) noexcept
+    {
+        if (b && b->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            b->~Bloc();
+            std::free(b);
+        }
+    }
+};
+
+Fiche::Textes::Textes(const Textes &o) noexcept : d(o.d)
+{
+    if (d)
+        d->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+Fiche::Textes &Fiche::Textes::operator=(const Textes &o) noexcept
+{
+    if (o.d)
+        o.d->ref.fetch_add(1, std::memory_order_relaxed);
+    Bloc::Lacher(std::exchange(d, o.d));
+    return *this;
+}
+
+Fiche::Textes &Fiche::Textes::operator=(Textes &&o) noexcept
+{
+    Bloc::Lacher(std::exchange(d, std::exchange(o.d, nullptr)));
+    return *this;
+}
+
+Fiche::Textes::~Textes()
+{
+    Bloc::Lacher(d);
+}
+
+QStringView Fiche::texte(Texte t) const
+{
+    return m_textes.d ? m_textes.d->texte(int(t)) : QStringView();
+}
+
+void Fiche::setTexte(Texte t, QStringView v)
+{
+    std::array<QStringView, kNbTextes> textes;
+    for (int k = 0; k < kNbTextes; ++k)
+        textes[std::size_t(k)] = k == int(t) ? v : texte(Texte(k));
+    setTextes(textes);
+}
+
+void Fiche::setTextes(const std::array<QStringView, kNbTextes> &textes)
+{
+    // The new block is made, every text copied, before the old one is let go of.
+    m_textes = Textes(Bloc::Faire(textes.data()));
+}
 
 QString Fiche::NomFichEcriture() const
 {
-    return NomFichDisque.isEmpty() ? CP_NomFich + QStringLiteral(".txt") : NomFichDisque;
+    return NomFichDisque().isEmpty() ? CP_NomFich().toString() + QStringLiteral(".txt") : NomFichDisque().toString();
 }
 
 void BaseDonnees::ReInitTout()
@@ -80,11 +198,11 @@ QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, 
     int badSlots = 0;
     QString firstBad;
     for (qsizetype n = 0; n < fiches.size(); ++n) {
-        const QString &ids = fiches.at(n).CPPersDateId;
+        const QStringView ids = fiches.at(n).CPPersDateId();
         if (ids.isEmpty())
             continue;
         tpFinContacts += NbItems(ids);
-        const QStringView v(ids);
+        const QStringView v = ids;
         qsizetype pos = 0;
         while (pos < v.size()) {
             // v[pos] is a TAB: the item runs to the next TAB or the end.

@@ -12,42 +12,93 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
-// Multi-value fields (the establishment and person fields) hold one item per establishment or
-// person, each preceded by a TAB: "" holds none, "\tA" one, "\tA\tB" two, "\t\t" two empty ones.
+#include <array>
+#include <utility>
+
+// A record's texts, in the order of the record. Multi-value fields (the establishment and person
+// fields) hold one item per establishment or person, each preceded by a TAB: "" holds none, "\tA"
+// one, "\tA\tB" two, "\t\t" two empty ones.
+//
+//   CP_NomFich      record name: the main establishment's name, file name without ".txt"
+//   CP_CodeClient
+//   CP_Type         one of the record types of the settings, normally
+//   CP_Rang         "5★" ... "1★", or "--" for none
+//   CP_SiteWeb
+//   CP_IdCodeAcces  "id:code", or ":" alone when both are empty
+//   CP_Marque       brand names separated by four blanks
+//   CPEtsNom        multi-value; item 1 is the main establishment
+//   CPEtsRue, CPEtsRuZip, CPEtsCodePost, CPEtsVille, CPEtsPays                 multi-value
+//   CPPersFnct, CPPersPrenom, CPPersNom, CPPersTel, CPPersPort, CPPersEmail    multi-value
+//   CPPersDateId    multi-value: each person's slot in TabDateNaiss, in decimal
+//   CP_Note         lines separated by CR, no CR at the end
+//   CP_Rapport      the reports text, stored as is
+//   CP_ChiAff       the turnover file's text, CR line ends, no CR at the end
+//   NomFichDisque   the file name the record was read from, as found ("Acme.TXT"); empty for a
+//                   record that has never been written. A save writes under this name (then
+//                   renames it when the record name changed), so a file is never duplicated
+//                   under another letter case.
+//
+// Each text X is read with X() and replaced with setX(value).
+//
+// LIFETIME: X() is a view into the record's storage. It stays valid only while this Fiche (or a
+// copy of it that has not been changed since) is alive and unchanged: any setter replaces the
+// storage, and a view taken before it may dangle. Take .toString() to keep a text beyond that,
+// or keep a copy of the Fiche, which shares its texts. A setter copies its argument before it
+// replaces anything, so f.setCP_Note(f.CP_Rapport()) is sound.
 struct Fiche
 {
-    QString CP_NomFich;        // record name: the main establishment's name, file name without ".txt"
+    enum class Texte : int {
+        CP_NomFich, CP_CodeClient, CP_Type, CP_Rang, CP_SiteWeb, CP_IdCodeAcces, CP_Marque,
+        CPEtsNom, CPEtsRue, CPEtsRuZip, CPEtsCodePost, CPEtsVille, CPEtsPays,
+        CPPersFnct, CPPersPrenom, CPPersNom, CPPersTel, CPPersPort, CPPersEmail, CPPersDateId,
+        CP_Note, CP_Rapport, CP_ChiAff, NomFichDisque,
+    };
+    static constexpr int kNbTextes = int(Texte::NomFichDisque) + 1;
+
+    QStringView texte(Texte t) const;
+    // Replaces one text; the others are kept. Makes a new block of the record's texts.
+    void setTexte(Texte t, QStringView v);
+    // Replaces every text at once (in the order of Texte), in one block.
+    void setTextes(const std::array<QStringView, kNbTextes> &textes);
+    // The heap block holding the record's texts (null when every text is empty): for measuring.
+    const void *blocTextes() const { return m_textes.d; }
+
+#define QUELLORA_TEXTE_FICHE(X)                                                                    \
+    QStringView X() const { return texte(Texte::X); }                                              \
+    void set##X(QStringView v) { setTexte(Texte::X, v); }                                          \
+    void set##X(const QString &v) { setTexte(Texte::X, QStringView(v)); }
+    QUELLORA_TEXTE_FICHE(CP_NomFich)
+    QUELLORA_TEXTE_FICHE(CP_CodeClient)
+    QUELLORA_TEXTE_FICHE(CP_Type)
+    QUELLORA_TEXTE_FICHE(CP_Rang)
+    QUELLORA_TEXTE_FICHE(CP_SiteWeb)
+    QUELLORA_TEXTE_FICHE(CP_IdCodeAcces)
+    QUELLORA_TEXTE_FICHE(CP_Marque)
+    QUELLORA_TEXTE_FICHE(CPEtsNom)
+    QUELLORA_TEXTE_FICHE(CPEtsRue)
+    QUELLORA_TEXTE_FICHE(CPEtsRuZip)
+    QUELLORA_TEXTE_FICHE(CPEtsCodePost)
+    QUELLORA_TEXTE_FICHE(CPEtsVille)
+    QUELLORA_TEXTE_FICHE(CPEtsPays)
+    QUELLORA_TEXTE_FICHE(CPPersFnct)
+    QUELLORA_TEXTE_FICHE(CPPersPrenom)
+    QUELLORA_TEXTE_FICHE(CPPersNom)
+    QUELLORA_TEXTE_FICHE(CPPersTel)
+    QUELLORA_TEXTE_FICHE(CPPersPort)
+    QUELLORA_TEXTE_FICHE(CPPersEmail)
+    QUELLORA_TEXTE_FICHE(CPPersDateId)
+    QUELLORA_TEXTE_FICHE(CP_Note)
+    QUELLORA_TEXTE_FICHE(CP_Rapport)
+    QUELLORA_TEXTE_FICHE(CP_ChiAff)
+    QUELLORA_TEXTE_FICHE(NomFichDisque)
+#undef QUELLORA_TEXTE_FICHE
+
     DateHeure CP_DateModif;    // last change: the file's modification time, or the time of the last save
-    QString CP_CodeClient;
-    QString CP_Type;           // one of the record types of the settings, normally
-    QString CP_Rang;           // "5★" ... "1★", or "--" for none
-    QString CP_SiteWeb;
-    QString CP_IdCodeAcces;    // "id:code", or ":" alone when both are empty
     int CP_NoFormDate = 0;     // date format number (0 to 5) in which the file writes its dates
-    QString CP_Marque;         // brand names separated by four blanks
-    QString CPEtsNom;          // multi-value; item 1 is the main establishment
-    QString CPEtsRue;          // multi-value
-    QString CPEtsRuZip;        // multi-value
-    QString CPEtsCodePost;     // multi-value
-    QString CPEtsVille;        // multi-value
-    QString CPEtsPays;         // multi-value
-    QString CPPersFnct;        // multi-value
-    QString CPPersPrenom;      // multi-value
-    QString CPPersNom;         // multi-value
-    QString CPPersTel;         // multi-value
-    QString CPPersPort;        // multi-value
-    QString CPPersEmail;       // multi-value
-    QString CPPersDateId;      // multi-value: each person's slot in TabDateNaiss, in decimal
-    QString CP_Note;           // lines separated by CR, no CR at the end
-    QString CP_Rapport;        // the reports text, stored as is
-    QString CP_ChiAff;         // the turnover file's text, CR line ends, no CR at the end
 
     // ---- the record's file on disk -------------------------------------------------------
-    // The file name the record was read from, as found ("Acme.TXT"); empty for a record that
-    // has never been written. A save writes under this name (then renames it when the record
-    // name changed), so a file is never duplicated under another letter case.
-    QString NomFichDisque;
     // The record is never written back, so the file on disk is never replaced by it: the file
     // could not be read or was not valid UTF-8 (the entry shows what could be decoded), or its
     // record name is that of a record loaded before it, letter case ignored ("Acme.TXT" after
@@ -69,6 +120,25 @@ struct Fiche
 
     // The file name to write this record under: the name it was read from, else name + ".txt".
     QString NomFichEcriture() const;
+
+private:
+    // The record's texts: one immutable block on the heap, shared by the copies of the record
+    // (counted), never changed once made. A header (the count, then the end of each text, in
+    // 16-bit units when the texts hold fewer than 65,536 UTF-16 units, else 32-bit), then the
+    // texts one after the other in UTF-16. No block at all when every text is empty.
+    struct Bloc;
+    struct Textes
+    {
+        Bloc *d = nullptr;
+        Textes() = default;
+        explicit Textes(Bloc *b) noexcept : d(b) {}
+        Textes(const Textes &o) noexcept;
+        Textes(Textes &&o) noexcept : d(std::exchange(o.d, nullptr)) {}
+        Textes &operator=(const Textes &o) noexcept;
+        Textes &operator=(Textes &&o) noexcept;
+        ~Textes();
+    };
+    Textes m_textes;
 };
 
 // Moving a record in the list is moving its members' pointers: let the list do it with memcpy.

@@ -106,22 +106,6 @@ QString sansTab(QStringView v)
     return r;
 }
 
-bool toutTabs(QStringView v)
-{
-    return std::all_of(v.begin(), v.end(), [](QChar c) { return c == u'\t'; });
-}
-
-// A value as a field keeps it: shared through communs when it is one of the kind that comes back
-// (commun) or a multi-value field of empty items only, else built at its exact size.
-QString valeur(QStringView v, TextesCommuns *communs, bool commun)
-{
-    if (v.isEmpty())
-        return {};
-    if (communs && (commun || toutTabs(v)))
-        return communs->texte(v);
-    return v.toString();
-}
-
 // Field k (from 1) of a line cut at the in-line separator; "" when missing.
 QStringView champ(QStringView line, int k)
 {
@@ -144,38 +128,36 @@ QStringView apresPremiereLigne(QStringView piece, bool ouvreSection)
 }
 
 // An access id and code keep their value only as "id:code" with neither part empty and no
-// other colon, or as a text without any colon; every other shape becomes ":" (both empty).
-QString regleIdCode(QStringView v)
+// other colon, or as a text without any colon; every other shape becomes ":" (both empty). The
+// caller makes each TAB a blank, which changes no colon's place.
+QStringView regleIdCode(QStringView v)
 {
-    // A TAB becomes a blank (sansTab), which changes no colon's place.
     const qsizetype p0 = v.indexOf(u':', 1); // searched from the second character
     const qsizetype p = p0 < 0 ? 0 : p0 + 1; // 1-based, 0 for none
     if (p >= v.size())
-        return QStringLiteral(":");
+        return u":";
     if (v.indexOf(u':', p) >= 0) // after position p, or anywhere when p is 0
-        return QStringLiteral(":");
-    return sansTab(v);
+        return u":";
+    return v;
 }
 
 // The values of the blocks of one section, field by field, before they become multi-value
 // fields: each field is then built in one allocation.
 template <int N> using Blocs = QVarLengthArray<std::array<QStringView, N>, 8>;
 
-// Each field is built in tampon (kept from one field to the next), then copied at its exact
-// size or shared through communs when communs[k].
+// Each field is built in the record's buffer of texts: an item per block, each after a TAB.
 template <int N>
-void remplir(const Blocs<N> &blocs, const std::array<QString *, N> &champs,
-             const std::array<bool, N> &communs, TextesCommuns *textes, QString &tampon)
+void remplir(const Blocs<N> &blocs, TextesFiche &tx, const std::array<Fiche::Texte, N> &champs)
 {
     if (blocs.isEmpty())
         return;
     for (int k = 0; k < N; ++k) {
-        tampon.truncate(0);
+        QString &t = tx.ouvrir(champs[k]);
         for (const auto &b : blocs) {
-            tampon += u'\t';
-            ajouterSansTab(tampon, b[k]);
+            t += u'\t';
+            ajouterSansTab(t, b[k]);
         }
-        *champs[k] = valeur(tampon, textes, communs[k]);
+        tx.fermer(champs[k]);
     }
 }
 
@@ -199,36 +181,36 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
 {
     const LignesSection &sec = lignesSection();
     QString out;
-    out.reserve(600 + f.CP_CodeClient.size() + f.CP_SiteWeb.size() + f.CP_IdCodeAcces.size()
-                + f.CP_Marque.size() + f.CPEtsNom.size() + f.CPEtsRue.size() + f.CPEtsRuZip.size()
-                + f.CPEtsCodePost.size() + f.CPEtsVille.size() + f.CPEtsPays.size()
-                + f.CPPersFnct.size() + f.CPPersPrenom.size() + f.CPPersNom.size()
-                + f.CPPersTel.size() + f.CPPersPort.size() + f.CPPersEmail.size()
-                + 60 * qsizetype(NbItems(f.CPEtsNom) + NbItems(f.CPPersFnct)) + f.CP_Note.size()
-                + f.CP_Rapport.size());
+    out.reserve(600 + f.CP_CodeClient().size() + f.CP_SiteWeb().size() + f.CP_IdCodeAcces().size()
+                + f.CP_Marque().size() + f.CPEtsNom().size() + f.CPEtsRue().size() + f.CPEtsRuZip().size()
+                + f.CPEtsCodePost().size() + f.CPEtsVille().size() + f.CPEtsPays().size()
+                + f.CPPersFnct().size() + f.CPPersPrenom().size() + f.CPPersNom().size()
+                + f.CPPersTel().size() + f.CPPersPort().size() + f.CPPersEmail().size()
+                + 60 * qsizetype(NbItems(f.CPEtsNom()) + NbItems(f.CPPersFnct())) + f.CP_Note().size()
+                + f.CP_Rapport().size());
 
-    appendLigne(out, Localisation::StTextCodeClient(), f.CP_CodeClient);
+    appendLigne(out, Localisation::StTextCodeClient(), f.CP_CodeClient());
     out += Localisation::StTextType();
     out += SepInLigne;
-    out += f.CP_Type;
+    out += f.CP_Type();
     out += SepInLigne;
     out += SepInLigne;
-    appendLigne(out, Localisation::StTextRang(), f.CP_Rang);
-    appendLigne(out, Localisation::StTextSiteWeb(), f.CP_SiteWeb);
-    appendLigne(out, Localisation::StTextIdCodeAcces(), f.CP_IdCodeAcces);
+    appendLigne(out, Localisation::StTextRang(), f.CP_Rang());
+    appendLigne(out, Localisation::StTextSiteWeb(), f.CP_SiteWeb());
+    appendLigne(out, Localisation::StTextIdCodeAcces(), f.CP_IdCodeAcces());
     appendLigne(out, Localisation::Pref_StTextFormatDate(), QString::number(f.CP_NoFormDate));
     out += CR;
 
     appendLigne(out, sec.marques);
-    if (!f.CP_Marque.isEmpty())
-        appendLigne(out, f.CP_Marque);
+    if (!f.CP_Marque().isEmpty())
+        appendLigne(out, f.CP_Marque());
     out += CR;
 
     appendLigne(out, sec.ste);
     {
-        const int n = NbItems(f.CPEtsNom);
-        Items nom(f.CPEtsNom), rue(f.CPEtsRue), zip(f.CPEtsRuZip), cp(f.CPEtsCodePost),
-            ville(f.CPEtsVille), pays(f.CPEtsPays);
+        const int n = NbItems(f.CPEtsNom());
+        Items nom(f.CPEtsNom()), rue(f.CPEtsRue()), zip(f.CPEtsRuZip()), cp(f.CPEtsCodePost()),
+            ville(f.CPEtsVille()), pays(f.CPEtsPays());
         for (int k = 1; k <= n; ++k) {
             if (k > 1)
                 appendLigne(out, kSepBloc);
@@ -243,9 +225,9 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
 
     appendLigne(out, sec.contacts);
     {
-        const int n = NbItems(f.CPPersFnct);
-        Items fnct(f.CPPersFnct), prenom(f.CPPersPrenom), nom(f.CPPersNom), tel(f.CPPersTel),
-            port(f.CPPersPort), email(f.CPPersEmail), dateId(f.CPPersDateId);
+        const int n = NbItems(f.CPPersFnct());
+        Items fnct(f.CPPersFnct()), prenom(f.CPPersPrenom()), nom(f.CPPersNom()), tel(f.CPPersTel()),
+            port(f.CPPersPort()), email(f.CPPersEmail()), dateId(f.CPPersDateId());
         QString slotsManquants;
         for (int k = 1; k <= n; ++k) {
             if (k > 1)
@@ -264,7 +246,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
             } else {
                 out += CR;
                 if (slotsManquants.isEmpty())
-                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich
+                    slotsManquants = QStringLiteral("CreerTxtFiche, ") + f.CP_NomFich().toString()
                                      + QStringLiteral("\nCPPersDateId = \"") + id.toString()
                                      + QStringLiteral("\"\nUBound(TabDateNaiss) = ")
                                      + QString::number(tabDateNaiss.size() - 1);
@@ -279,7 +261,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     {
         // The reader drops every CR at the end of the notes: they are not written either, so
         // that what is read and written again gives the same text.
-        QStringView note(f.CP_Note);
+        QStringView note(f.CP_Note());
         while (note.endsWith(CR))
             note.chop(1);
         if (!note.isEmpty())
@@ -288,7 +270,7 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     out += CR;
 
     appendLigne(out, sec.rapports);
-    appendLigne(out, f.CP_Rapport);
+    appendLigne(out, f.CP_Rapport());
     appendLigne(out, sec.autres);
     return out;
 }
@@ -306,25 +288,62 @@ QString CreerTxtFiche(const BaseDonnees &bd, int noFiche)
 Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss)
 {
     Fiche f;
-    LireFiche(f, texte, tabDateNaiss, nullptr);
+    TextesFiche textes;
+    LireFiche(textes, f, texte, tabDateNaiss);
+    textes.appliquer(f);
     return f;
 }
 
-QString TextesCommuns::texte(QStringView v)
+void TextesFiche::vider()
 {
-    const auto it = m_textes.constFind(v);
-    if (it != m_textes.cend())
-        return it.value();
-    QString s = v.toString();
-    if (m_textes.size() < kMax)
-        m_textes.insert(QStringView(s), s);
-    return s;
+    m_tampon.truncate(0);
+    m_debut.fill(0);
+    m_taille.fill(0);
 }
 
-void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
-               TextesCommuns *communs, bool ecrireIds)
+void TextesFiche::set(Fiche::Texte t, QStringView v)
 {
-    QString tampon;
+    m_debut[std::size_t(t)] = m_tampon.size();
+    m_taille[std::size_t(t)] = v.size();
+    m_tampon += v;
+}
+
+void TextesFiche::setSansTab(Fiche::Texte t, QStringView v)
+{
+    m_debut[std::size_t(t)] = m_tampon.size();
+    m_taille[std::size_t(t)] = v.size();
+    ajouterSansTab(m_tampon, v);
+}
+
+QString &TextesFiche::ouvrir(Fiche::Texte t)
+{
+    m_debut[std::size_t(t)] = m_tampon.size();
+    return m_tampon;
+}
+
+void TextesFiche::fermer(Fiche::Texte t)
+{
+    m_taille[std::size_t(t)] = m_tampon.size() - m_debut[std::size_t(t)];
+}
+
+QStringView TextesFiche::texte(Fiche::Texte t) const
+{
+    return QStringView(m_tampon).sliced(m_debut[std::size_t(t)], m_taille[std::size_t(t)]);
+}
+
+void TextesFiche::appliquer(Fiche &f) const
+{
+    std::array<QStringView, Fiche::kNbTextes> v;
+    for (int k = 0; k < Fiche::kNbTextes; ++k)
+        v[std::size_t(k)] = texte(Fiche::Texte(k));
+    f.setTextes(v);
+}
+
+void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
+               bool ecrireIds)
+{
+    using T = Fiche::Texte;
+    tx.vider();
     // Pieces: header, brands, company, contacts, notes, reports; the closing section and
     // anything after it are ignored.
     Decoupe pieces(texte, kSepSection);
@@ -337,13 +356,12 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
 
     {
         Decoupe lignes(entete, QStringView(&CR, 1));
-        f.CP_CodeClient = sansTab(champ(lignes.next(), 2));
+        tx.setSansTab(T::CP_CodeClient, champ(lignes.next(), 2));
         const QStringView l2 = lignes.next();
-        const QStringView type = champ(l2, 2), rang = champ(l2, 5);
-        f.CP_Type = type.contains(u'\t') ? sansTab(type) : valeur(type, communs, true);
-        f.CP_Rang = rang.contains(u'\t') ? sansTab(rang) : valeur(rang, communs, true);
-        f.CP_SiteWeb = sansTab(champ(lignes.next(), 2));
-        f.CP_IdCodeAcces = regleIdCode(champ(lignes.next(), 2));
+        tx.setSansTab(T::CP_Type, champ(l2, 2));
+        tx.setSansTab(T::CP_Rang, champ(l2, 5));
+        tx.setSansTab(T::CP_SiteWeb, champ(lignes.next(), 2));
+        tx.setSansTab(T::CP_IdCodeAcces, regleIdCode(champ(lignes.next(), 2)));
         f.CP_NoFormDate = ValEnt(champ(lignes.next(), 2));
     }
     // A number outside the six orders (a hand-edited file) has its dates read day / month /
@@ -356,8 +374,7 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
     {
         Decoupe lignes(marques, QStringView(&CR, 1));
         lignes.next();
-        const QStringView marque = lignes.next();
-        f.CP_Marque = marque.contains(u'\t') ? sansTab(marque) : valeur(marque, communs, true);
+        tx.setSansTab(T::CP_Marque, lignes.next());
     }
 
     {
@@ -372,8 +389,8 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
                               pays = l.next();
             ets.append({nom, rue, zip, champ(l4, 1), champ(l4, 2), pays});
         }
-        remplir<6>(ets, {&f.CPEtsNom, &f.CPEtsRue, &f.CPEtsRuZip, &f.CPEtsCodePost, &f.CPEtsVille,
-                      &f.CPEtsPays}, {false, false, true, false, true, true}, communs, tampon);
+        remplir<6>(ets, tx, {T::CPEtsNom, T::CPEtsRue, T::CPEtsRuZip, T::CPEtsCodePost, T::CPEtsVille,
+                             T::CPEtsPays});
     }
 
     {
@@ -390,15 +407,15 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
             tabDateNaiss.append(naiss.contains(u'\t') ? GetDateheure(sansTab(naiss), pos, true)
                                                        : GetDateheure(naiss, pos, true));
         }
-        remplir<6>(pers, {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel, &f.CPPersPort,
-                       &f.CPPersEmail}, {true, false, false, false, false, false}, communs, tampon);
+        remplir<6>(pers, tx, {T::CPPersFnct, T::CPPersPrenom, T::CPPersNom, T::CPPersTel, T::CPPersPort,
+                              T::CPPersEmail});
         if (ecrireIds && !pers.isEmpty()) {
-            tampon.truncate(0);
+            QString &ids = tx.ouvrir(T::CPPersDateId);
             for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {
-                tampon += u'\t';
-                tampon += QString::number(k);
+                ids += u'\t';
+                ids += QString::number(k);
             }
-            f.CPPersDateId = QString(tampon.constData(), tampon.size());
+            tx.fermer(T::CPPersDateId);
         }
     }
 
@@ -406,16 +423,16 @@ void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
         QStringView n = apresPremiereLigne(notes, true);
         while (n.endsWith(CR))
             n.chop(1);
-        f.CP_Note = n.toString();
+        tx.set(T::CP_Note, n);
     }
-    f.CP_Rapport = apresPremiereLigne(rapports, true).toString();
+    tx.set(T::CP_Rapport, apresPremiereLigne(rapports, true));
 }
 
 void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,
                    QStringView texte)
 {
     Fiche f = LireFiche(texte, bd.TabDateNaiss);
-    f.CP_NomFich = nom;
+    f.setCP_NomFich(nom);
     f.CP_DateModif = dateModif;
     bd.Fiches.append(std::move(f));
 }

@@ -13,9 +13,10 @@
 
 #include "store/fiche.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
+
+#include <array>
 
 namespace Store {
 
@@ -35,27 +36,38 @@ QString CreerTxtFiche(const BaseDonnees &bd, int noFiche);
 // (a null date when the line is empty or unreadable) and stores its index in CPPersDateId.
 Fiche LireFiche(QStringView texte, QList<DateHeure> &tabDateNaiss);
 
-// The values that come back from record to record (record types, ranks, brands, countries,
-// towns, functions, multi-value fields of empty items), kept once and shared by the records
-// that hold them: a record's field is then an implicitly shared copy, equal to the one it would
-// hold otherwise, and detaches as soon as it is changed. One per thread: not thread-safe.
-class TextesCommuns
+// A record's texts made in one buffer, then put into a record as one block (Fiche::setTextes):
+// one allocation a record instead of one a text. A reader keeps one from record to record, so
+// its buffer is allocated once. Every text starts empty.
+class TextesFiche
 {
 public:
-    // A string equal to v: a shared copy of an earlier one when there is one.
-    QString texte(QStringView v);
+    TextesFiche() { vider(); }
+    // Every text empty again; the buffer is kept.
+    void vider();
+    // Text t is v (copied), or v with each TAB made a blank.
+    void set(Fiche::Texte t, QStringView v);
+    void setSansTab(Fiche::Texte t, QStringView v);
+    // Text t is what is appended to the returned buffer until fermer(t); nothing else is set
+    // meanwhile.
+    QString &ouvrir(Fiche::Texte t);
+    void fermer(Fiche::Texte t);
+    QStringView texte(Fiche::Texte t) const;
+    // Puts every text into f, in one block.
+    void appliquer(Fiche &f) const;
 
 private:
-    static constexpr qsizetype kMax = 4096; // enough for the values that really come back
-    QHash<QStringView, QString> m_textes; // each key views its value's text
+    QString m_tampon;
+    std::array<qsizetype, Fiche::kNbTextes> m_debut{}, m_taille{};
 };
 
-// The same into a default-constructed record, sharing what it can through communs (none: no
-// sharing), and building every field at its exact size. Without ecrireIds, CPPersDateId is left
-// empty for a caller that only later knows where the slots go: the record's persons are the
-// items of CPPersFnct, their slots the ones appended to tabDateNaiss, in order.
-void LireFiche(Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
-               TextesCommuns *communs, bool ecrireIds = true);
+// The same into a default-constructed record: the texts go to textes (emptied first), which
+// the caller completes and puts into f; the other members go to f directly. Without ecrireIds,
+// CPPersDateId is left empty for a caller that only later knows where the slots go: the
+// record's persons are the items of CPPersFnct, their slots the ones appended to tabDateNaiss,
+// in order.
+void LireFiche(TextesFiche &textes, Fiche &f, QStringView texte, QList<DateHeure> &tabDateNaiss,
+               bool ecrireIds = true);
 
 // Reads a record file's text into a new record appended to bd (turnover text left empty).
 void CreerTabFiche(BaseDonnees &bd, const QString &nom, const DateHeure &dateModif,

@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 namespace Store {
@@ -30,9 +31,9 @@ QString noteCorrig(const QString &label)
 // Below this many records a thread costs more than it saves in the walk for a name.
 constexpr qsizetype kFichesParPartieNom = 25000;
 
-bool egauxSansCasse(const QString &a, const QString &b)
+bool egauxSansCasse(QStringView a, QStringView b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // A copy of a date to the whole second.
@@ -64,7 +65,7 @@ QStringView champ(QStringView t, QChar sep, int k)
 
 // The row of a popup a stored value selects: the last row equal to it, letter case ignored;
 // row 0 when none is.
-int choixPopup(const QStringList &rows, const QString &value)
+int choixPopup(const QStringList &rows, QStringView value)
 {
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
         if (egauxSansCasse(rows.at(i), value))
@@ -96,7 +97,7 @@ bool intact(const QString &affiche, QStringView stocke, const QString &toRemove,
 
 // The value to store from a control: the stored one when the control still shows it intact,
 // else the control's text cleaned.
-QString valeurChamp(const QString &affiche, const QString *stocke, int maxLen,
+QString valeurChamp(const QString &affiche, std::optional<QStringView> stocke, int maxLen,
                     const QString &toRemove, bool dashes)
 {
     if (stocke && intact(affiche, *stocke, toRemove, dashes))
@@ -167,33 +168,33 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
         return c;
     }
 
-    c.titre = Localisation::Txt_FicheTitr() + f->CP_NomFich;
-    form.CodeClient = f->CP_CodeClient;
+    c.titre = Localisation::Txt_FicheTitr() + f->CP_NomFich().toString();
+    form.CodeClient = f->CP_CodeClient().toString();
 
-    c.rowType = choixPopup(typeRows, f->CP_Type);
+    c.rowType = choixPopup(typeRows, f->CP_Type());
     form.Type = typeRows.isEmpty() ? QString() : typeRows.at(c.rowType);
-    if (!egauxSansCasse(form.Type, f->CP_Type))
+    if (!egauxSansCasse(form.Type, f->CP_Type()))
         form.ListCorrigAuto += noteCorrig(Localisation::StTextType());
 
     // A rank left empty (a damaged or hand-edited file; the writer always writes "--") is no
     // rank: taking the first row would make an unranked customer a five-star one at the next save.
-    c.rowRang = f->CP_Rang.isEmpty() ? kRowRangAucun : choixPopup(RangsPopup(), f->CP_Rang);
+    c.rowRang = f->CP_Rang().isEmpty() ? kRowRangAucun : choixPopup(RangsPopup(), f->CP_Rang());
     form.Rang = RangsPopup().at(c.rowRang);
-    if (!egauxSansCasse(form.Rang, f->CP_Rang))
+    if (!egauxSansCasse(form.Rang, f->CP_Rang()))
         form.ListCorrigAuto += noteCorrig(Localisation::StTextRang());
 
-    form.SiteWeb = f->CP_SiteWeb;
+    form.SiteWeb = f->CP_SiteWeb().toString();
 
-    const QStringView acces(f->CP_IdCodeAcces);
+    const QStringView acces = f->CP_IdCodeAcces();
     if (nbChamps(acces, u':') != 2)
         form.ListCorrigAuto += noteCorrig(Localisation::StTextIdCodeAcces());
     form.IdAcces = champ(acces, u':', 1).toString();
     form.CodeAcces = champ(acces, u':', 2).toString();
 
-    form.Marques = f->CP_Marque;
+    form.Marques = f->CP_Marque().toString();
 
     // Establishments: as many rows as names.
-    const int nbEts = nbChamps(f->CPEtsNom, u'\t');
+    const int nbEts = nbChamps(f->CPEtsNom(), u'\t');
     if (nbEts == 1) {
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinFichCtPt.InitFiche "
                                      "Etablissements\nFin_iNbre = 1"));
@@ -205,18 +206,18 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
         form.Ets.reserve(nbEts - 1);
         for (int k = 1; k < nbEts; ++k) {
             LigneEts l;
-            l.col[0] = Item(f->CPEtsNom, k).toString();
-            l.col[1] = Item(f->CPEtsRue, k).toString();
-            l.col[2] = Item(f->CPEtsRuZip, k).toString();
-            l.col[3] = Item(f->CPEtsCodePost, k).toString();
-            l.col[4] = Item(f->CPEtsVille, k).toString();
-            l.col[5] = Item(f->CPEtsPays, k).toString();
+            l.col[0] = Item(f->CPEtsNom(), k).toString();
+            l.col[1] = Item(f->CPEtsRue(), k).toString();
+            l.col[2] = Item(f->CPEtsRuZip(), k).toString();
+            l.col[3] = Item(f->CPEtsCodePost(), k).toString();
+            l.col[4] = Item(f->CPEtsVille(), k).toString();
+            l.col[5] = Item(f->CPEtsPays(), k).toString();
             form.Ets.append(std::move(l));
         }
     }
 
     // Persons: as many rows as functions; each gets a working copy of its birth date.
-    const int nbPers = nbChamps(f->CPPersFnct, u'\t');
+    const int nbPers = nbChamps(f->CPPersFnct(), u'\t');
     if (nbPers == 1) {
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinFichCtPt.InitFiche "
                                      "Contacts\nFin_iNbre = 1"));
@@ -226,13 +227,13 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
         form.TpTabDateNaiss.reserve(nbPers - 1);
         for (int k = 1; k < nbPers; ++k) {
             LignePers l;
-            l.col[0] = Item(f->CPPersFnct, k).toString();
-            l.col[1] = Item(f->CPPersPrenom, k).toString();
-            l.col[2] = Item(f->CPPersNom, k).toString();
-            l.col[3] = Item(f->CPPersTel, k).toString();
-            l.col[4] = Item(f->CPPersPort, k).toString();
-            l.col[5] = Item(f->CPPersEmail, k).toString();
-            l.dateId = Item(f->CPPersDateId, k).toString();
+            l.col[0] = Item(f->CPPersFnct(), k).toString();
+            l.col[1] = Item(f->CPPersPrenom(), k).toString();
+            l.col[2] = Item(f->CPPersNom(), k).toString();
+            l.col[3] = Item(f->CPPersTel(), k).toString();
+            l.col[4] = Item(f->CPPersPort(), k).toString();
+            l.col[5] = Item(f->CPPersEmail(), k).toString();
+            l.dateId = Item(f->CPPersDateId(), k).toString();
             const int slot = SlotDateNaiss(l.dateId);
             // An item naming no slot shows no date; the store then gives the person a slot.
             const DateHeure d = slot >= 0 && slot < bd.TabDateNaiss.size()
@@ -245,17 +246,17 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
         }
     }
 
-    form.Notes = f->CP_Note;
+    form.Notes = f->CP_Note().toString();
 
     // Reports: their dates are read in the record's own order and shown in the program's.
     int illisibles = 0;
-    const int last = CreerTabRapp(f->CP_Rapport, DefPosJMA(f->CP_NoFormDate), maintenant,
+    const int last = CreerTabRapp(f->CP_Rapport(), DefPosJMA(f->CP_NoFormDate), maintenant,
                                   c.RappVisDate, c.RappVisText, &illisibles);
     form.RappVis = CreerTxtRapp(c.RappVisDate, c.RappVisText, -2, last, noFormDate, &c.NoRapp);
     // A date that could not be read, or reports that are not shown as they are stored (a date
     // without its time, trailing line ends), would change the file at the next save: noted. A
     // change of date order alone is noted by the store.
-    if (illisibles > 0 || (f->CP_NoFormDate == noFormDate && form.RappVis != f->CP_Rapport))
+    if (illisibles > 0 || (f->CP_NoFormDate == noFormDate && form.RappVis != f->CP_Rapport()))
         form.ListCorrigAuto += noteCorrig(Localisation::StTextRapports());
     return c;
 }
@@ -270,7 +271,7 @@ QString NomFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche)
 {
     const QString cell = form.Ets.isEmpty() ? QString() : form.Ets.at(0).col[0];
     if (noFiche >= 0 && noFiche < bd.Fiches.size() && !NomFicheRefuse(cell)
-        && intact(cell, Item(bd.Fiches.at(noFiche).CPEtsNom, 1), QStringLiteral("\t\\/"), true))
+        && intact(cell, Item(bd.Fiches.at(noFiche).CPEtsNom(), 1), QStringLiteral("\t\\/"), true))
         return cell;
     return NettoyerNomFiche(cell);
 }
@@ -291,7 +292,7 @@ int NoFicheDuNom(const BaseDonnees &bd, const QString &nom)
     const qsizetype nb = bd.Fiches.size();
     const auto premier = [&](qsizetype debut, qsizetype fin) {
         for (qsizetype i = debut; i < fin; ++i) {
-            const QString &n = bd.Fiches.at(i).CP_NomFich;
+            const QStringView n = bd.Fiches.at(i).CP_NomFich();
             if (n.size() == taille && egauxSansCasse(n, nom))
                 return int(i);
         }
@@ -386,52 +387,52 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
     // The values as stored, which a control still showing them intact keeps (none for a new
     // record: everything typed is cleaned).
     const Fiche *stockee = nouvelle ? nullptr : &bd.Fiches.at(noFiche);
-    const auto stocke = [stockee](QString Fiche::*champ) {
-        return stockee ? &(stockee->*champ) : nullptr;
+    const auto stocke = [stockee](Fiche::Texte champ) {
+        return stockee ? std::optional<QStringView>(stockee->texte(champ)) : std::nullopt;
     };
     r.mustWrite = nouvelle;
     r.baseSlots = int(bd.TabDateNaiss.size());
 
     // The storing half: a new record takes every value; a stored one only what differs, letter
     // case counting, and that must be written.
-    const auto stocker = [&](QString &elem, const QString &value) {
+    const auto stocker = [&](Fiche::Texte champ, const QString &value) {
         if (nouvelle) {
-            elem = value;
-        } else if (elem != value) {
+            fiche.setTexte(champ, value);
+        } else if (fiche.texte(champ) != value) {
             r.mustWrite = true;
-            elem = value;
+            fiche.setTexte(champ, value);
         }
     };
 
     // Header.
     {
         const QString v =
-            valeurChamp(form.CodeClient, stocke(&Fiche::CP_CodeClient), 60, kTab, false);
+            valeurChamp(form.CodeClient, stocke(Fiche::Texte::CP_CodeClient), 60, kTab, false);
         reecrire(form.CodeClient, v);
-        stocker(fiche.CP_CodeClient, v);
+        stocker(Fiche::Texte::CP_CodeClient, v);
     }
-    stocker(fiche.CP_Type, form.Type);
-    stocker(fiche.CP_Rang, form.Rang);
+    stocker(Fiche::Texte::CP_Type, form.Type);
+    stocker(Fiche::Texte::CP_Rang, form.Rang);
     {
         const QString v =
-            valeurChamp(form.SiteWeb, stocke(&Fiche::CP_SiteWeb), 200, kTab, false);
+            valeurChamp(form.SiteWeb, stocke(Fiche::Texte::CP_SiteWeb), 200, kTab, false);
         reecrire(form.SiteWeb, v);
-        stocker(fiche.CP_SiteWeb, v);
+        stocker(Fiche::Texte::CP_SiteWeb, v);
     }
     {
         // An access id and an access code are only ever stored together.
         // The stored id and code count only when the stored text is one id and one code.
         QString idStocke, codeStocke;
-        const bool accesStocke = stockee && nbChamps(stockee->CP_IdCodeAcces, u':') == 2;
+        const bool accesStocke = stockee && nbChamps(stockee->CP_IdCodeAcces(), u':') == 2;
         if (accesStocke) {
-            idStocke = champ(stockee->CP_IdCodeAcces, u':', 1).toString();
-            codeStocke = champ(stockee->CP_IdCodeAcces, u':', 2).toString();
+            idStocke = champ(stockee->CP_IdCodeAcces(), u':', 1).toString();
+            codeStocke = champ(stockee->CP_IdCodeAcces(), u':', 2).toString();
         }
         QString id =
-            valeurChamp(form.IdAcces, accesStocke ? &idStocke : nullptr, 60, kTabColon, false);
+            valeurChamp(form.IdAcces, accesStocke ? std::optional<QStringView>(idStocke) : std::nullopt, 60, kTabColon, false);
         reecrire(form.IdAcces, id);
         QString code =
-            valeurChamp(form.CodeAcces, accesStocke ? &codeStocke : nullptr, 60, kTabColon, false);
+            valeurChamp(form.CodeAcces, accesStocke ? std::optional<QStringView>(codeStocke) : std::nullopt, 60, kTabColon, false);
         reecrire(form.CodeAcces, code);
         if (id.isEmpty() != code.isEmpty()) {
             const QString note = noteCorrig(Localisation::StTextIdCodeAcces());
@@ -442,7 +443,7 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
             form.IdAcces.clear();
             form.CodeAcces.clear();
         }
-        stocker(fiche.CP_IdCodeAcces, id + u':' + code);
+        stocker(Fiche::Texte::CP_IdCodeAcces, id + u':' + code);
     }
 
     // Date format: the record's dates are written in the program's order from now on.
@@ -454,7 +455,7 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
         fiche.CP_NoFormDate = noFormDate;
     }
 
-    stocker(fiche.CP_Marque, form.Marques);
+    stocker(Fiche::Texte::CP_Marque, form.Marques);
 
     // Establishments.
     {
@@ -463,26 +464,26 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinFichCtPt.FinFiche "
                                          "Etablissements\nFin_Lign = -1"));
         }
-        static constexpr QString Fiche::*champsEts[6] = {
-            &Fiche::CPEtsNom, &Fiche::CPEtsRue, &Fiche::CPEtsRuZip,
-            &Fiche::CPEtsCodePost, &Fiche::CPEtsVille, &Fiche::CPEtsPays};
+        static constexpr Fiche::Texte champsEts[6] = {
+            Fiche::Texte::CPEtsNom, Fiche::Texte::CPEtsRue, Fiche::Texte::CPEtsRuZip,
+            Fiche::Texte::CPEtsCodePost, Fiche::Texte::CPEtsVille, Fiche::Texte::CPEtsPays};
         for (qsizetype row = 0; row < form.Ets.size(); ++row) {
             LigneEts &l = form.Ets[row];
             // The cell of the same row and column as stored.
             const auto cellule = [&](int c) {
-                return stockee ? Item(stockee->*champsEts[c], int(row) + 1).toString() : QString();
+                return stockee ? Item(stockee->texte(champsEts[c]), int(row) + 1).toString() : QString();
             };
             if (row == 0) {
                 reecrire(l.col[0], nom);
             } else {
                 const QString avant = cellule(0);
                 reecrire(l.col[0],
-                         valeurChamp(l.col[0], stockee ? &avant : nullptr, 60, kTabBackslash, true));
+                         valeurChamp(l.col[0], stockee ? std::optional<QStringView>(avant) : std::nullopt, 60, kTabBackslash, true));
             }
             for (int c = 1; c < 6; ++c) {
                 const QString avant = cellule(c);
                 reecrire(l.col[c],
-                         valeurChamp(l.col[c], stockee ? &avant : nullptr, 60, kTab, true));
+                         valeurChamp(l.col[c], stockee ? std::optional<QStringView>(avant) : std::nullopt, 60, kTab, true));
             }
             bool vide = true;
             for (const QString &c : l.col)
@@ -494,12 +495,12 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
                 cols[c] += l.col[c];
             }
         }
-        stocker(fiche.CPEtsNom, cols[0]);
-        stocker(fiche.CPEtsRue, cols[1]);
-        stocker(fiche.CPEtsRuZip, cols[2]);
-        stocker(fiche.CPEtsCodePost, cols[3]);
-        stocker(fiche.CPEtsVille, cols[4]);
-        stocker(fiche.CPEtsPays, cols[5]);
+        stocker(Fiche::Texte::CPEtsNom, cols[0]);
+        stocker(Fiche::Texte::CPEtsRue, cols[1]);
+        stocker(Fiche::Texte::CPEtsRuZip, cols[2]);
+        stocker(Fiche::Texte::CPEtsCodePost, cols[3]);
+        stocker(Fiche::Texte::CPEtsVille, cols[4]);
+        stocker(Fiche::Texte::CPEtsPays, cols[5]);
     }
 
     // Persons, with their birth dates.
@@ -510,9 +511,9 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
         QList<int> anciens;
         QSet<int> anciensSet;
         if (!nouvelle) {
-            const int n = NbItems(fiche.CPPersDateId);
+            const int n = NbItems(fiche.CPPersDateId());
             for (int k = 1; k <= n; ++k) {
-                const int s = SlotDateNaiss(Item(fiche.CPPersDateId, k));
+                const int s = SlotDateNaiss(Item(fiche.CPPersDateId(), k));
                 if (s >= 0 && s < r.baseSlots && !anciensSet.contains(s)) {
                     anciens.append(s);
                     anciensSet.insert(s);
@@ -521,14 +522,14 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
         }
         QSet<int> gardes;
         std::array<QString, 7> cols;
-        static constexpr QString Fiche::*champsPers[6] = {
-            &Fiche::CPPersFnct, &Fiche::CPPersPrenom, &Fiche::CPPersNom,
-            &Fiche::CPPersTel, &Fiche::CPPersPort, &Fiche::CPPersEmail};
+        static constexpr Fiche::Texte champsPers[6] = {
+            Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+            Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail};
         for (qsizetype row = 0; row < form.Pers.size(); ++row) {
             LignePers &l = form.Pers[row];
             for (int c = 0; c < 6; ++c) {
                 const QString avant =
-                    stockee ? Item(stockee->*champsPers[c], int(row) + 1).toString() : QString();
+                    stockee ? Item(stockee->texte(champsPers[c]), int(row) + 1).toString() : QString();
                 if (stockee && intact(l.col[c], avant, kTab, true))
                     continue;
                 const bool tel = (c == 3 || c == 4) && pasEspTel;
@@ -567,13 +568,13 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
             cols[6] += u'\t';
             cols[6] += l.dateId;
         }
-        stocker(fiche.CPPersFnct, cols[0]);
-        stocker(fiche.CPPersPrenom, cols[1]);
-        stocker(fiche.CPPersNom, cols[2]);
-        stocker(fiche.CPPersTel, cols[3]);
-        stocker(fiche.CPPersPort, cols[4]);
-        stocker(fiche.CPPersEmail, cols[5]);
-        stocker(fiche.CPPersDateId, cols[6]);
+        stocker(Fiche::Texte::CPPersFnct, cols[0]);
+        stocker(Fiche::Texte::CPPersPrenom, cols[1]);
+        stocker(Fiche::Texte::CPPersNom, cols[2]);
+        stocker(Fiche::Texte::CPPersTel, cols[3]);
+        stocker(Fiche::Texte::CPPersPort, cols[4]);
+        stocker(Fiche::Texte::CPPersEmail, cols[5]);
+        stocker(Fiche::Texte::CPPersDateId, cols[6]);
 
         // Freed: the slots of the persons deleted in the window or whose cells were emptied.
         // They hold no date any more and are counted, so the index check still balances.
@@ -597,27 +598,27 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
     {
         const QString texte = Fncts::NormLineEnds(form.Notes, QStringLiteral("\r"));
         // Notes shown as stored keep what they end with, as any value left alone.
-        const bool garder = stockee && form.Notes == stockee->CP_Note && texte == form.Notes
+        const bool garder = stockee && form.Notes == stockee->CP_Note() && texte == form.Notes
                             && theApp().PurgeSep(texte, true, false) == texte;
         const QString v = garder ? texte
                                  : Fncts::PurgDerCar(theApp().PurgeSep(texte, true, false),
                                                      QStringLiteral("\r\t "));
         if (!egauxSansCasse(texte, v))
             form.Notes = v;
-        stocker(fiche.CP_Note, v);
+        stocker(Fiche::Texte::CP_Note, v);
     }
 
-    stocker(fiche.CP_Rapport, form.RappVis);
+    stocker(Fiche::Texte::CP_Rapport, form.RappVis);
 
     if (nouvelle) {
-        fiche.CP_ChiAff.clear();
-        fiche.CP_NomFich.clear();
+        fiche.setCP_ChiAff(QString());
+        fiche.setCP_NomFich(QString());
         fiche.CP_DateModif = DateHeure();
     } else if (!r.mustWrite) {
         // Nothing changed, but the file must still be written when it does not bear the record
         // name (a rename refused earlier, a change of letter case included) or when its last
         // write failed.
-        r.mustWrite = fiche.CP_NomFich != nom || fiche.EcritureEchouee;
+        r.mustWrite = fiche.CP_NomFich() != nom || fiche.EcritureEchouee;
     }
     return r;
 }

@@ -203,7 +203,7 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
         // names once, each name once, so a record is listed once per brand.
         QHash<QString, QStringList> clesParTexte;
         for (qsizetype no = Parts::Begin(n, nbParts, k); no < Parts::Begin(n, nbParts, k + 1); ++no) {
-            const QString &texte = fiches.at(no).CP_Marque;
+            const QString texte = fiches.at(no).CP_Marque().toString();
             if (texte.isEmpty())
                 continue;
             auto it = clesParTexte.constFind(texte);
@@ -344,7 +344,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
                     if (fiches != parMarque.constEnd()) {
                         ids.reserve(fiches->size());
                         for (const int no : *fiches)
-                            ids.append(bd.Fiches.at(no).CP_IdCodeAcces);
+                            ids.append(bd.Fiches.at(no).CP_IdCodeAcces().toString());
                     }
                     if (std::optional<QString> texte = NouveauTexte(actuel, ids, app.NbLignHtAcs)) {
                         actuel = *texte;

@@ -408,12 +408,37 @@ struct Lecteur
     TexteLu lu, luCA;
     HeureLocale heure;
     QByteArray tampon, nomChiAffSys;
-    TextesCommuns communs;
+    TextesFiche textes; // the record's texts, made here, then put into it as one block
     quintptr tas = 0; // the heap last asked to be backed by huge pages
 };
 
 // The turnover file's suffix after the record name, as the system has it.
 constexpr QByteArrayView kSuffixeChiAff = "_$.txt";
+
+// The turnover file of record file j of lot, when there is one, into the record's texts.
+void lireChiAff(const Contexte &ctx, Fiche &f, const Lot &lot, qsizetype j, QByteArrayView nomSys,
+                Tranche &t, Lecteur &l)
+{
+    // The turnover file's name as the system has it: the record file's own bytes without ".txt"
+    // (four ASCII characters), then the suffix.
+    l.nomChiAffSys.truncate(0);
+    l.nomChiAffSys.append(nomSys.chopped(4));
+    l.nomChiAffSys.append(kSuffixeChiAff);
+    const auto pris = ctx.fichsChiAff.constFind(QByteArrayView(l.nomChiAffSys));
+    if (pris == ctx.fichsChiAff.constEnd())
+        return;
+    ctx.prisesChiAff[*pris] = 1;
+    lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr, true,
+                l.tampon);
+    QStringView ca(l.luCA.texte);
+    while (ca.endsWith(u'\r'))
+        ca.chop(1);
+    l.textes.set(Fiche::Texte::CP_ChiAff, ca);
+    if (!l.luCA.ok()) {
+        f.ChiAffLectureEchouee = true;
+        t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(lot.plies.at(j).nomFiche));
+    }
+}
 
 // Reads record file j of lot, record i of the index, into dest[i]; what the user is to be told
 // goes to the run of files t.
@@ -432,11 +457,10 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     }
 
     Fiche &f = dest[i];
-    LireFiche(f, l.lu.texte, t.naiss, &l.communs, false);
-    Heaps::AskHugePages(f.CPEtsNom.constData(), l.tas);
-    f.CP_NomFich = lot.plies.at(j).nomFiche;
+    LireFiche(l.textes, f, l.lu.texte, t.naiss, false);
+    l.textes.set(Fiche::Texte::CP_NomFich, lot.plies.at(j).nomFiche);
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
-    f.NomFichDisque = nom;
+    l.textes.set(Fiche::Texte::NomFichDisque, nom);
     if (!l.lu.ok()) {
         f.LectureEchouee = true;
         t.ilisibles.append(nom);
@@ -452,27 +476,12 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     if (doublon == Doublon::Exact) {
         f.ChiAffAutreFiche = true;
         f.ChiAffLectureEchouee = true;
-        return;
+    } else {
+        lireChiAff(ctx, f, lot, j, nomSys, t, l);
     }
-    // The turnover file's name as the system has it: the record file's own bytes without ".txt"
-    // (four ASCII characters), then the suffix.
-    l.nomChiAffSys.truncate(0);
-    l.nomChiAffSys.append(nomSys.chopped(4));
-    l.nomChiAffSys.append(kSuffixeChiAff);
-    const auto pris = ctx.fichsChiAff.constFind(QByteArrayView(l.nomChiAffSys));
-    if (pris != ctx.fichsChiAff.constEnd()) {
-        ctx.prisesChiAff[*pris] = 1;
-        lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr,
-                    true, l.tampon);
-        QStringView ca(l.luCA.texte);
-        while (ca.endsWith(u'\r'))
-            ca.chop(1);
-        f.CP_ChiAff = ca.toString();
-        if (!l.luCA.ok()) {
-            f.ChiAffLectureEchouee = true;
-            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(f.CP_NomFich));
-        }
-    }
+    // The record's texts, its turnover text among them, become its one block.
+    l.textes.appliquer(f);
+    Heaps::AskHugePages(f.blocTextes(), l.tas);
 }
 
 // Reads the runs of record files handed out by suivante until none is left.
@@ -503,7 +512,7 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
 // under).
 QByteArray nomChiAff(const Fiche &f)
 {
-    QByteArray n = QFile::encodeName(f.NomFichDisque);
+    QByteArray n = QFile::encodeName(f.NomFichDisque().toString());
     n.chop(4);
     n.append(kSuffixeChiAff);
     return n;
@@ -543,8 +552,8 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
         bool autreNom = false;
         for (qsizetype i = 0; i < bd.Fiches.size() && !autreNom; ++i) {
             const Fiche &f = bd.Fiches.at(i);
-            if (f.ChiAffAutreFiche || f.CP_ChiAff.size() != texte.size() || f.CP_ChiAff != texte
-                || f.NomFichDisque.isEmpty())
+            if (f.ChiAffAutreFiche || f.CP_ChiAff().size() != texte.size() || f.CP_ChiAff() != texte
+                || f.NomFichDisque().isEmpty())
                 continue;
             const QByteArray n = nomChiAff(f);
             autreNom = n != o && fichsChiAff.contains(n) && SameOrCopy(so, fdCA, o.constData(), fdCA, n.constData());
@@ -576,14 +585,14 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
         const QString nomFiche = QFile::decodeName(o.chopped(kSuffixeChiAff.size()));
         for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
             Fiche &f = bd.Fiches[i];
-            if (f.ChiAffAutreFiche || !f.CP_ChiAff.isEmpty() || f.NomFichDisque.isEmpty()
-                || f.CP_NomFich.size() != nomFiche.size() || f.CP_NomFich.compare(nomFiche, Qt::CaseInsensitive) != 0)
+            if (f.ChiAffAutreFiche || !f.CP_ChiAff().isEmpty() || f.NomFichDisque().isEmpty()
+                || f.CP_NomFich().size() != nomFiche.size() || f.CP_NomFich().compare(nomFiche, Qt::CaseInsensitive) != 0)
                 continue;
             const QByteArray n = nomChiAff(f);
             struct stat sf{};
             if (!fichsChiAff.contains(n) && ::fstatat(fdCA, n.constData(), &sf, AT_SYMLINK_NOFOLLOW) == 0
                 && sf.st_dev == so.st_dev && sf.st_ino == so.st_ino) {
-                f.CP_ChiAff = texte.toString();
+                f.setCP_ChiAff(texte.toString());
                 break;
             }
         }
@@ -614,7 +623,7 @@ void numeroterSlots(Fiche *fiches, qsizetype n, qsizetype premier)
     QString ids; // built here, then copied at its exact size: the index keeps no slack
     qsizetype slot = premier;
     for (qsizetype i = 0; i < n; ++i) {
-        const int nbPers = NbItems(fiches[i].CPPersFnct);
+        const int nbPers = NbItems(fiches[i].CPPersFnct());
         if (nbPers == 0)
             continue;
         ids.truncate(0);
@@ -622,7 +631,7 @@ void numeroterSlots(Fiche *fiches, qsizetype n, qsizetype premier)
             ids += u'\t';
             ajouterNombre(ids, slot++);
         }
-        fiches[i].CPPersDateId = QString(ids.constData(), ids.size());
+        fiches[i].setCPPersDateId(QString(ids.constData(), ids.size()));
     }
 }
 
@@ -703,7 +712,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     QList<NomPlie> deja;
     deja.reserve(base);
     for (const Fiche &f : std::as_const(bd.Fiches))
-        deja.append(plier(f.CP_NomFich));
+        deja.append(plier(f.CP_NomFich().toString()));
     QList<Doublon> doubles(n, Doublon::Non);
     doublons(deja, lots, doubles.data(), n);
     deja = {};
@@ -766,7 +775,7 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     // records already in the index before this load have their tables too.
     for (qsizetype i = 0; i < base; ++i) {
         const auto pris = fichsChiAff.constFind(nomChiAff(bd.Fiches.at(i)));
-        if (pris != fichsChiAff.constEnd() && !bd.Fiches.at(i).NomFichDisque.isEmpty())
+        if (pris != fichsChiAff.constEnd() && !bd.Fiches.at(i).NomFichDisque().isEmpty())
             prisesChiAff[std::size_t(*pris)] = 1;
     }
     QList<QByteArray> orphelins, tempsChiAff, tempsBdD;

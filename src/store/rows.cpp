@@ -11,14 +11,14 @@ namespace Store {
 void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
                   bool masqValNul)
 {
-    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff, anneeCAlist);
+    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff(), anneeCAlist);
     const QString caN = TexteMontantCA(ca.annee, masqValNul);
     const QString caN1 = TexteMontantCA(ca.anneePrec, masqValNul);
     const QString date = f.CP_DateModif.SqlDateTime();
     const QString no = TexteNoFiche(n);
     const std::array<QStringView, NbColLigneCP> textes = {
-        f.CP_Type, f.CP_Rang, Item(f.CPEtsNom, 1), Item(f.CPEtsCodePost, 1), Item(f.CPEtsVille, 1),
-        Item(f.CPEtsPays, 1), caN, caN1, date, no};
+        f.CP_Type(), f.CP_Rang(), Item(f.CPEtsNom(), 1), Item(f.CPEtsCodePost(), 1), Item(f.CPEtsVille(), 1),
+        Item(f.CPEtsPays(), 1), caN, caN1, date, no};
     qsizetype taille = NbColLigneCP - 1;
     for (QStringView t : textes)
         taille += t.size();

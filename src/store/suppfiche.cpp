@@ -77,7 +77,7 @@ void RetirerFiches(BaseDonnees &bd, const Renumerotation &r)
     for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
         if (r.Supprime(int(i))) {
             // The record's birth-date slots stay in the store, counted as freed.
-            bd.NbDateNaissSupp += NbItems(bd.Fiches.at(i).CPPersDateId);
+            bd.NbDateNaissSupp += NbItems(bd.Fiches.at(i).CPPersDateId());
             continue;
         }
         if (w != i)
@@ -145,7 +145,7 @@ IndexRetire PreparerRetrait(const ListesIndex &snapshot, const Renumerotation &r
     n.Fiches.reserve(s.Fiches.size() - r.Supprimes().size());
     for (qsizetype i = 0; i < s.Fiches.size(); ++i) {
         if (r.Supprime(int(i)))
-            res.personnesRetirees += NbItems(s.Fiches.at(i).CPPersDateId);
+            res.personnesRetirees += NbItems(s.Fiches.at(i).CPPersDateId());
         else
             n.Fiches.append(s.Fiches.at(i));
     }
@@ -423,7 +423,7 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
     if (!d.Joignable())
         return DireInaccessible(d, f, pourDeBon);
     const QString nomFich = f.NomFichEcriture();
-    const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich);
+    const QString nomCA = DbNames::NomFichChiAff(f.CP_NomFich().toString());
     // A turnover file that is another record's stays with that record.
     const bool avecCA = !f.ChiAffAutreFiche && d.AvecCA();
 
@@ -501,7 +501,7 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
         }
         // Nothing of this record is left in the folder. A record that was read from a file
         // should have one: tell the user that it could not be found.
-        if (!f.NomFichDisque.isEmpty())
+        if (!f.NomFichDisque().isEmpty())
             DireEchec(pourDeBon, nomFich);
     } else if (fich != Issue::Fait) {
         defaire();

@@ -63,15 +63,15 @@ QString TexteProtege(const Fiche &f, const QString &nomFich)
         return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
                               "fichier “%2/%3” est celui d'une autre fiche du même nom, il n'est pas "
                               "remplacé.")
-            .arg(f.CP_NomFich, QLatin1String("@@_ChiAff"), nomFich);
+            .arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"), nomFich);
     if (f.ChiAffLectureEchouee)
         return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
                               "fichier “%2/%3” n'a pas pu être lu au chargement de la base, il n'est "
                               "pas remplacé.")
-            .arg(f.CP_NomFich, QLatin1String("@@_ChiAff"), nomFich);
+            .arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"), nomFich);
     return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : son nom "
                           "ne peut pas nommer un fichier.")
-        .arg(f.CP_NomFich);
+        .arg(f.CP_NomFich());
 }
 
 // Stripes for the rows, and the editor of a cell remembered so that an edit can be ended from
@@ -531,7 +531,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
 
     app.AnneeCour = QDate::currentDate().year();
     const Fiche *f = FicheMontree();
-    const QString texte = f ? f->CP_ChiAff : QString();
+    const QString texte = f ? f->CP_ChiAff().toString() : QString();
     TitreFiche();
 
     Store::ChargementChiAff ch = Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
@@ -571,7 +571,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
 void WinChiAff::TitreFiche()
 {
     if (const Fiche *f = FicheMontree())
-        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich);
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich().toString());
     else
         setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
 }
@@ -606,7 +606,7 @@ void WinChiAff::FermChiAff()
     ValiderEdition();
     Fiche *f = FicheMontree();
     const Store::SauvChiAff s =
-        Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff) : QStringView(), f != nullptr,
+        Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff()) : QStringView(), f != nullptr,
                                 app.PosTotChiAff, app.MasqValNul, m_texteMontre);
     // The decision left the header's count of rows above the total row in LignDuTotal: the
     // total row is looked for again by the next operation that needs it.
@@ -632,7 +632,7 @@ void WinChiAff::FermChiAff()
         return;
     }
     const int no = Session::Instance().Bd().NoFiche;
-    f->CP_ChiAff = s.Texte;
+    f->setCP_ChiAff(s.Texte);
     m_texteMontre = s.Texte;
     Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
     if (Lien().majLigneListe)

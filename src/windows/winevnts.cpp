@@ -766,7 +766,7 @@ void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
         AjoutEvnt(-1, false);
         return;
     }
-    const QString question = Fncts::FracTexte(Txt_EvntLieAfich(), 1) + bd.Fiches[noFiche].CP_NomFich
+    const QString question = Fncts::FracTexte(Txt_EvntLieAfich(), 1) + bd.Fiches[noFiche].CP_NomFich().toString()
                              + Fncts::FracTexte(Txt_EvntLieAfich(), 2);
     switch (Fncts::MyDialogBox(question, QString(), Btn_Cont(), Btn_Annuler(), Btn_NePasLier())) {
     case 2: return;

@@ -115,7 +115,7 @@ protected:
     {
         ProgrammeTest::SetUp();
         Fiche f = FicheDe(QStringLiteral("Acme"), {QStringLiteral("ana@exemple.fr")});
-        f.CP_Type = QStringLiteral("Pr");
+        f.setCP_Type(QStringLiteral("Pr"));
         EcrireFiche(Base(), f);
     }
 

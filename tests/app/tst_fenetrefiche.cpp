@@ -72,7 +72,7 @@ TEST_F(FenetreFicheTest, ARowOpensTheWindowAndOtherRowsReplaceItsRecordAfterStor
     EXPECT_EQ(WinFiche::Existing(), &f);
     EXPECT_EQ(NomMontre(), QStringLiteral("Charlie"));
     EXPECT_EQ(w.Bd().NoFiche, No("Charlie"));
-    EXPECT_EQ(w.Bd().Fiches.at(bravo).CP_CodeClient, QStringLiteral("CL42"));
+    EXPECT_EQ(w.Bd().Fiches.at(bravo).CP_CodeClient().toString(), QStringLiteral("CL42"));
     EXPECT_NE(Lire(Base() + QStringLiteral("Bravo.txt")), avant);
     EXPECT_EQ(Lignes(), 3);
     Evenements();
@@ -131,7 +131,7 @@ TEST_F(FenetreFicheTest, TheEndOfTheDesktopSessionWritesTheRecordWithoutAQuestio
     w.Autres.fermerFicheSansQuestion();
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_EQ(WinFiche::Existing(), nullptr);
-    EXPECT_EQ(w.Bd().Fiches.at(No("Alpha")).CP_CodeClient, QStringLiteral("CL9"));
+    EXPECT_EQ(w.Bd().Fiches.at(No("Alpha")).CP_CodeClient().toString(), QStringLiteral("CL9"));
     EXPECT_TRUE(Lire(Base() + QStringLiteral("Alpha.txt")).contains("CL9"));
 }
 

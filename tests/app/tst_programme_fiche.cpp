@@ -25,7 +25,7 @@ Fiche FicheAvecRapports(const QString &nom)
     Fiche f = FicheDe(nom, {QStringLiteral("ana@exemple.fr")});
     const QList<DateHeure> dates = {DateHeure(QDate(2024, 3, 5), QTime(9, 30)),
                                     DateHeure(QDate(2023, 11, 20), QTime(14, 0))};
-    f.CP_Rapport = Store::CreerTxtRapp(dates, {QStringLiteral("Visite"), QStringLiteral("Appel")}, -2, 1, 1);
+    f.setCP_Rapport(Store::CreerTxtRapp(dates, {QStringLiteral("Visite"), QStringLiteral("Appel")}, -2, 1, 1));
     return f;
 }
 

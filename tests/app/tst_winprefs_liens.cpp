@@ -66,7 +66,7 @@ TEST_F(WinPrefsLiens, DateOrderChangeRunsInTheBackgroundAndRewritesTheRecords)
     EXPECT_EQ(Lignes(), 2);
     EXPECT_NE(Lire(Base() + QStringLiteral("Alpha.txt")), avant);
     for (const Fiche &f : w.Bd().Fiches)
-        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich.toStdString();
+        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich().toString().toStdString();
     BaseDonnees relu;
     Store::LireTsFichs(relu, Base());
     ASSERT_EQ(relu.Fiches.size(), 2);

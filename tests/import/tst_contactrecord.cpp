@@ -36,32 +36,32 @@ TEST(ContactRecord, EveryField)
     const ParamsImport p{"Pr", "3★", 2, false};
 
     const Fiche f = FicheDeContact(c, "Acme", p, 7);
-    EXPECT_EQ(f.CP_CodeClient, "");
-    EXPECT_EQ(f.CP_Type, "Pr");
-    EXPECT_EQ(f.CP_Rang, "3★");
-    EXPECT_EQ(f.CP_SiteWeb, "");
-    EXPECT_EQ(f.CP_IdCodeAcces, ":");
+    EXPECT_EQ(f.CP_CodeClient().toString(), "");
+    EXPECT_EQ(f.CP_Type().toString(), "Pr");
+    EXPECT_EQ(f.CP_Rang().toString(), "3★");
+    EXPECT_EQ(f.CP_SiteWeb().toString(), "");
+    EXPECT_EQ(f.CP_IdCodeAcces().toString(), ":");
     EXPECT_EQ(f.CP_NoFormDate, 2);
-    EXPECT_EQ(f.CP_Marque, "");
-    EXPECT_EQ(f.CPEtsNom, "\tAcme");
-    EXPECT_EQ(f.CPEtsRue, "\t12 rue Haute");
-    EXPECT_EQ(f.CPEtsRuZip, "\tBâtiment B IdF");
-    EXPECT_EQ(f.CPEtsCodePost, "\t75001");
-    EXPECT_EQ(f.CPEtsVille, "\tParis");
-    EXPECT_EQ(f.CPEtsPays, "\tFrance");
-    EXPECT_EQ(f.CPPersFnct, "\tGérant");
-    EXPECT_EQ(f.CPPersPrenom, "\tAnaïs");
-    EXPECT_EQ(f.CPPersNom, "\tCôté");
-    EXPECT_EQ(f.CPPersTel, "\t01 23 45 67 89");
-    EXPECT_EQ(f.CPPersPort, "\t06 11 22 33 44");
-    EXPECT_EQ(f.CPPersEmail, "\ta@acme.fr");
-    EXPECT_EQ(f.CPPersDateId, "\t7");
-    EXPECT_EQ(f.CP_Note, "ligne 1\rligne 2");
-    EXPECT_EQ(f.CP_Rapport, "");
-    EXPECT_EQ(f.CP_ChiAff, "");
-    EXPECT_EQ(f.CP_NomFich, "Acme");
+    EXPECT_EQ(f.CP_Marque().toString(), "");
+    EXPECT_EQ(f.CPEtsNom().toString(), "\tAcme");
+    EXPECT_EQ(f.CPEtsRue().toString(), "\t12 rue Haute");
+    EXPECT_EQ(f.CPEtsRuZip().toString(), "\tBâtiment B IdF");
+    EXPECT_EQ(f.CPEtsCodePost().toString(), "\t75001");
+    EXPECT_EQ(f.CPEtsVille().toString(), "\tParis");
+    EXPECT_EQ(f.CPEtsPays().toString(), "\tFrance");
+    EXPECT_EQ(f.CPPersFnct().toString(), "\tGérant");
+    EXPECT_EQ(f.CPPersPrenom().toString(), "\tAnaïs");
+    EXPECT_EQ(f.CPPersNom().toString(), "\tCôté");
+    EXPECT_EQ(f.CPPersTel().toString(), "\t01 23 45 67 89");
+    EXPECT_EQ(f.CPPersPort().toString(), "\t06 11 22 33 44");
+    EXPECT_EQ(f.CPPersEmail().toString(), "\ta@acme.fr");
+    EXPECT_EQ(f.CPPersDateId().toString(), "\t7");
+    EXPECT_EQ(f.CP_Note().toString(), "ligne 1\rligne 2");
+    EXPECT_EQ(f.CP_Rapport().toString(), "");
+    EXPECT_EQ(f.CP_ChiAff().toString(), "");
+    EXPECT_EQ(f.CP_NomFich().toString(), "Acme");
     EXPECT_TRUE(f.CP_DateModif.isNull());
-    EXPECT_TRUE(f.NomFichDisque.isEmpty());
+    EXPECT_TRUE(f.NomFichDisque().isEmpty());
     EXPECT_EQ(DateNaiss(c), DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
 }
 
@@ -89,12 +89,12 @@ TEST(ContactRecord, Addresses)
         Contact k;
         k.Addresses = c.adr;
         const Fiche f = FicheDeContact(k, "X", {}, 0);
-        EXPECT_EQ(f.CPEtsNom, c.noms) << c.what;
-        EXPECT_EQ(f.CPEtsRue, c.rue) << c.what;
-        EXPECT_EQ(f.CPEtsRuZip, c.rue2) << c.what;
-        EXPECT_EQ(f.CPEtsCodePost, c.cp) << c.what;
-        EXPECT_EQ(f.CPEtsVille, c.ville) << c.what;
-        EXPECT_EQ(f.CPEtsPays, c.pays) << c.what;
+        EXPECT_EQ(f.CPEtsNom().toString(), c.noms) << c.what;
+        EXPECT_EQ(f.CPEtsRue().toString(), c.rue) << c.what;
+        EXPECT_EQ(f.CPEtsRuZip().toString(), c.rue2) << c.what;
+        EXPECT_EQ(f.CPEtsCodePost().toString(), c.cp) << c.what;
+        EXPECT_EQ(f.CPEtsVille().toString(), c.ville) << c.what;
+        EXPECT_EQ(f.CPEtsPays().toString(), c.pays) << c.what;
     }
 }
 
@@ -126,8 +126,8 @@ TEST(ContactRecord, Phones)
         ParamsImport p;
         p.pasEspTel = c.pasEsp;
         const Fiche f = FicheDeContact(k, "X", p, 0);
-        EXPECT_EQ(f.CPPersTel, c.fixe) << c.what;
-        EXPECT_EQ(f.CPPersPort, c.port) << c.what;
+        EXPECT_EQ(f.CPPersTel().toString(), c.fixe) << c.what;
+        EXPECT_EQ(f.CPPersPort().toString(), c.port) << c.what;
     }
 }
 
@@ -135,13 +135,13 @@ TEST(ContactRecord, EmailAndBirthDate)
 {
     Contact k;
     Fiche f = FicheDeContact(k, "X", {}, 0);
-    EXPECT_EQ(f.CPPersEmail, "\t");
+    EXPECT_EQ(f.CPPersEmail().toString(), "\t");
     EXPECT_TRUE(DateNaiss(k).isNull());
-    EXPECT_EQ(f.CPPersDateId, "\t0");
+    EXPECT_EQ(f.CPPersDateId().toString(), "\t0");
     k.EmailAddresses = {"premier@x.fr", "second@x.fr"};
     f = FicheDeContact(k, "X", {}, 12345);
-    EXPECT_EQ(f.CPPersEmail, "\tpremier@x.fr");
-    EXPECT_EQ(f.CPPersDateId, "\t12345");
+    EXPECT_EQ(f.CPPersEmail().toString(), "\tpremier@x.fr");
+    EXPECT_EQ(f.CPPersDateId().toString(), "\t12345");
 }
 
 TEST(ContactRecord, NoteNeverSplitsTheRecordFile)
@@ -150,7 +150,7 @@ TEST(ContactRecord, NoteNeverSplitsTheRecordFile)
     k.Note = QStringLiteral("avant\n") + QString(14, u'=') + QStringLiteral(" X\r\n") + QString(50, u'-')
              + QStringLiteral("\tfin\r\r");
     const Fiche f = FicheDeContact(k, "X", {}, 0);
-    EXPECT_EQ(f.CP_Note, QStringLiteral("avant\r") + QString(10, u'=') + QStringLiteral(" X\r")
+    EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("avant\r") + QString(10, u'=') + QStringLiteral(" X\r")
                              + QString(10, u'-') + QStringLiteral("\tfin"));
 }
 
@@ -170,24 +170,24 @@ TEST(ContactRecord, OneLineValuesNeverSplitTheRecordFile)
     k.Note = "ligne 1\n" + eq14 + " suite";
     QList<DateHeure> naiss = {DateHeure()};
     const Fiche f = FicheDeContact(k, "Acme", {}, 0);
-    EXPECT_EQ(Store::Item(f.CPPersEmail, 1).toString(), QString(QString(10, u'=')));
-    EXPECT_EQ(Store::Item(f.CPPersPrenom, 1).toString(), QString(QString(10, u'-') + QString(10, u'=')));
-    EXPECT_EQ(Store::Item(f.CPPersNom, 1).toString(), QString(QString(10, u'=') + QString(10, u'-') + "  Martin "));
-    EXPECT_EQ(Store::Item(f.CPPersFnct, 1).toString(), QString("a b cd"));
-    EXPECT_EQ(Store::Item(f.CPPersPort, 1).toString(), QString(" 06  12 "));
-    EXPECT_EQ(Store::Item(f.CPEtsRue, 2).toString(), QString(QString(10, u'-')));
+    EXPECT_EQ(Store::Item(f.CPPersEmail().toString(), 1).toString(), QString(QString(10, u'=')));
+    EXPECT_EQ(Store::Item(f.CPPersPrenom().toString(), 1).toString(), QString(QString(10, u'-') + QString(10, u'=')));
+    EXPECT_EQ(Store::Item(f.CPPersNom().toString(), 1).toString(), QString(QString(10, u'=') + QString(10, u'-') + "  Martin "));
+    EXPECT_EQ(Store::Item(f.CPPersFnct().toString(), 1).toString(), QString("a b cd"));
+    EXPECT_EQ(Store::Item(f.CPPersPort().toString(), 1).toString(), QString(" 06  12 "));
+    EXPECT_EQ(Store::Item(f.CPEtsRue().toString(), 2).toString(), QString(QString(10, u'-')));
 
     // Written and read back, the entry is the same: no phantom establishment or person, the
     // notes stay the notes and no report appears.
     const QString texte = Store::CreerTxtFiche(f, naiss);
     QList<DateHeure> relues;
     Fiche relue = Store::LireFiche(texte, relues);
-    relue.CP_NomFich = f.CP_NomFich;
-    relue.CPPersDateId = f.CPPersDateId;
+    relue.setCP_NomFich(f.CP_NomFich());
+    relue.setCPPersDateId(f.CPPersDateId());
     testsupport::expectMemeFiche(relue, f);
-    EXPECT_EQ(Store::NbItems(relue.CPEtsNom), 2);
-    EXPECT_EQ(Store::NbItems(relue.CPPersNom), 1);
-    EXPECT_TRUE(relue.CP_Rapport.isEmpty());
+    EXPECT_EQ(Store::NbItems(relue.CPEtsNom().toString()), 2);
+    EXPECT_EQ(Store::NbItems(relue.CPPersNom().toString()), 1);
+    EXPECT_TRUE(relue.CP_Rapport().isEmpty());
 }
 
 // A birthday the record file cannot give back (a year before 1601, after 9999) is not stored,

@@ -85,7 +85,7 @@ protected:
     {
         QStringList n;
         for (const Fiche &f : target.bd.Fiches)
-            n << f.CP_NomFich;
+            n << f.CP_NomFich().toString();
         return n;
     }
     void Answers(const QList<int> &a) { testsupport::fakeUi().answers = a; }
@@ -101,7 +101,7 @@ protected:
 TEST_F(ImportJob, NewCompaniesBecomeRecordsWrittenAsTheRecordWriterWritesThem)
 {
     target.bd.Fiches = {MakeFiche("Existante")};
-    target.bd.Fiches[0].CPPersDateId = "\t0";
+    target.bd.Fiches[0].setCPPersDateId("\t0");
     target.bd.TabDateNaiss = {DateHeure()};
     Contact a = Societe("Atelier Dumont", "Anaïs", "Côté");
     a.Birthday = QDate(1980, 3, 5);
@@ -114,12 +114,12 @@ TEST_F(ImportJob, NewCompaniesBecomeRecordsWrittenAsTheRecordWriterWritesThem)
     EXPECT_EQ(Questions(), 0);
     for (int n = 1; n <= 3; ++n) {
         const Fiche &f = target.bd.Fiches.at(n);
-        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
+        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich().toString() + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
         EXPECT_FALSE(f.CP_DateModif.isNull());
         EXPECT_FALSE(f.EcritureEchouee);
-        EXPECT_EQ(f.CP_Type, "Pr");
-        EXPECT_EQ(f.CP_Rang, "4★");
-        EXPECT_EQ(f.CPPersDateId, "\t" + QString::number(n)); // slots follow the store's
+        EXPECT_EQ(f.CP_Type().toString(), "Pr");
+        EXPECT_EQ(f.CP_Rang().toString(), "4★");
+        EXPECT_EQ(f.CPPersDateId().toString(), "\t" + QString::number(n)); // slots follow the store's
     }
     ASSERT_EQ(target.bd.TabDateNaiss.size(), 4);
     EXPECT_EQ(target.bd.TabDateNaiss[1], DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
@@ -172,7 +172,7 @@ TEST_F(ImportJob, AContactIsSkippedWhenNumbers1To999AreTaken)
     Answers({1, 1});
     Run(Carnet({Societe("X"), Societe("X ~5")}));
     EXPECT_EQ(target.bd.Fiches.size(), 1001); // "X ~5 ~1" is free, "X" has no number left
-    EXPECT_EQ(target.bd.Fiches.last().CP_NomFich, "X ~5 ~1");
+    EXPECT_EQ(target.bd.Fiches.last().CP_NomFich().toString(), "X ~5 ~1");
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
@@ -274,9 +274,9 @@ void ExpectNothingSaved(const FakeTarget &target, const QStringList &noms)
 {
     ASSERT_EQ(target.bd.Fiches.size(), noms.size());
     for (const Fiche &f : target.bd.Fiches) {
-        EXPECT_TRUE(f.EcritureEchouee) << qPrintable(f.CP_NomFich);
-        EXPECT_TRUE(f.NomFichDisque.isEmpty()) << qPrintable(f.CP_NomFich);
-        EXPECT_TRUE(f.CP_DateModif.isNull()) << qPrintable(f.CP_NomFich); // not saved: no date
+        EXPECT_TRUE(f.EcritureEchouee) << qPrintable(f.CP_NomFich().toString());
+        EXPECT_TRUE(f.NomFichDisque().toString().isEmpty()) << qPrintable(f.CP_NomFich().toString());
+        EXPECT_TRUE(f.CP_DateModif.isNull()) << qPrintable(f.CP_NomFich().toString()); // not saved: no date
     }
     // Listed all the same, without a date and without an internal-error report (the only
     // message is the one naming the files).
@@ -315,23 +315,23 @@ TEST_F(ImportJob, ImportedRecordsReadBackAsTheyWereMade)
     b.Birthday = QDate(1700, 3, 5);
     Run(Carnet({a, b}));
     ASSERT_EQ(target.bd.Fiches.size(), 2);
-    EXPECT_EQ(Store::Item(target.bd.Fiches[0].CPPersEmail, 1).toString(), QString(10, u'='));
+    EXPECT_EQ(Store::Item(target.bd.Fiches[0].CPPersEmail().toString(), 1).toString(), QString(10, u'='));
 
     BaseDonnees relue;
     EXPECT_TRUE(Store::LireTsFichs(relue, dir.path() + u'/').isEmpty());
     ASSERT_EQ(relue.Fiches.size(), 2);
     for (const Fiche &g : relue.Fiches) {
-        const Fiche &f = target.bd.Fiches.at(g.CP_NomFich == "Acme" ? 0 : 1);
-        SCOPED_TRACE(f.CP_NomFich.toStdString());
-        EXPECT_EQ(g.CP_NomFich, f.CP_NomFich);
-        EXPECT_EQ(g.CPEtsNom, f.CPEtsNom);
-        EXPECT_EQ(g.CPEtsRue, f.CPEtsRue);
-        EXPECT_EQ(g.CPPersNom, f.CPPersNom);
-        EXPECT_EQ(g.CPPersEmail, f.CPPersEmail);
-        EXPECT_EQ(g.CP_Note, f.CP_Note);
-        EXPECT_TRUE(g.CP_Rapport.isEmpty());
-        EXPECT_EQ(relue.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(g.CPPersDateId, 1))),
-                  target.bd.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(f.CPPersDateId, 1))));
+        const Fiche &f = target.bd.Fiches.at(g.CP_NomFich() == u"Acme" ? 0 : 1);
+        SCOPED_TRACE(f.CP_NomFich().toString().toStdString());
+        EXPECT_EQ(g.CP_NomFich().toString(), f.CP_NomFich().toString());
+        EXPECT_EQ(g.CPEtsNom().toString(), f.CPEtsNom().toString());
+        EXPECT_EQ(g.CPEtsRue().toString(), f.CPEtsRue().toString());
+        EXPECT_EQ(g.CPPersNom().toString(), f.CPPersNom().toString());
+        EXPECT_EQ(g.CPPersEmail().toString(), f.CPPersEmail().toString());
+        EXPECT_EQ(g.CP_Note().toString(), f.CP_Note().toString());
+        EXPECT_TRUE(g.CP_Rapport().isEmpty());
+        EXPECT_EQ(relue.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(g.CPPersDateId().toString(), 1))),
+                  target.bd.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(f.CPPersDateId().toString(), 1))));
     }
     EXPECT_TRUE(target.bd.TabDateNaiss.value(0).isNull()); // 1500: not stored
     EXPECT_EQ(target.bd.TabDateNaiss.value(1).date, QDate(1700, 3, 5));
@@ -372,32 +372,32 @@ TEST_F(ImportJob, EveryFileOfTheVCardCorpusIsImported)
     for (int n = 0; n < contacts.size(); ++n) {
         const Fiche &f = target.bd.Fiches.at(n);
         const Contact &c = contacts.at(n);
-        SCOPED_TRACE(testing::Message() << f.CP_NomFich.toStdString() << " from " << c.Origin.toStdString());
+        SCOPED_TRACE(testing::Message() << f.CP_NomFich().toString().toStdString() << " from " << c.Origin.toStdString());
         EXPECT_FALSE(f.EcritureEchouee);
-        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
-        EXPECT_EQ(Store::Item(f.CPPersNom, 1).toString(), ImpFiches::ValeurUneLigne(c.LastName));
-        EXPECT_EQ(Store::Item(f.CPPersPrenom, 1).toString(), ImpFiches::ValeurUneLigne(c.FirstName));
-        EXPECT_EQ(Store::NbItems(f.CPEtsNom), std::max<qsizetype>(1, c.Addresses.size()));
-        EXPECT_EQ(Store::NbItems(f.CPPersNom), 1);
+        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich().toString() + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
+        EXPECT_EQ(Store::Item(f.CPPersNom().toString(), 1).toString(), ImpFiches::ValeurUneLigne(c.LastName));
+        EXPECT_EQ(Store::Item(f.CPPersPrenom().toString(), 1).toString(), ImpFiches::ValeurUneLigne(c.FirstName));
+        EXPECT_EQ(Store::NbItems(f.CPEtsNom().toString()), std::max<qsizetype>(1, c.Addresses.size()));
+        EXPECT_EQ(Store::NbItems(f.CPPersNom().toString()), 1);
     }
     // Read back from the folder, in the order of the names: every record as it was made.
     for (const Fiche &g : relue.Fiches) {
         const auto it = std::find_if(target.bd.Fiches.cbegin(), target.bd.Fiches.cend(),
-                                     [&g](const Fiche &f) { return f.CP_NomFich == g.CP_NomFich; });
+                                     [&g](const Fiche &f) { return f.CP_NomFich() == g.CP_NomFich(); });
         ASSERT_NE(it, target.bd.Fiches.cend());
-        SCOPED_TRACE(g.CP_NomFich.toStdString());
-        EXPECT_EQ(g.CPEtsNom, it->CPEtsNom);
-        EXPECT_EQ(g.CPEtsRue, it->CPEtsRue);
-        EXPECT_EQ(g.CPPersNom, it->CPPersNom);
-        EXPECT_EQ(g.CPPersEmail, it->CPPersEmail);
-        EXPECT_EQ(g.CP_Note, it->CP_Note);
+        SCOPED_TRACE(g.CP_NomFich().toString().toStdString());
+        EXPECT_EQ(g.CPEtsNom().toString(), it->CPEtsNom().toString());
+        EXPECT_EQ(g.CPEtsRue().toString(), it->CPEtsRue().toString());
+        EXPECT_EQ(g.CPPersNom().toString(), it->CPPersNom().toString());
+        EXPECT_EQ(g.CPPersEmail().toString(), it->CPPersEmail().toString());
+        EXPECT_EQ(g.CP_Note().toString(), it->CP_Note().toString());
     }
     const QStringList noms = Noms();
     for (const char *nom : {"Musterfirma GmbH", "KMS Außenstelle", "Netscape Communications Corp."})
         EXPECT_TRUE(noms.contains(QString::fromUtf8(nom))) << nom;
     QStringList personnes;
     for (const Fiche &f : target.bd.Fiches)
-        personnes << Store::Item(f.CPPersNom, 1).toString();
+        personnes << Store::Item(f.CPPersNom(), 1).toString();
     for (const char *nom : {"Кличко", "Παπαθανασίου", "Nüßlebaum", "Mustermann"})
         EXPECT_TRUE(personnes.contains(QString::fromUtf8(nom))) << nom;
 

@@ -39,7 +39,7 @@ TEST_P(CollectTest, BuildsTheClipboardText)
     QStringList asked;
     EmailCopy::Callbacks cb;
     cb.askInvalid = [&](const QString &item, const Fiche &f) {
-        asked << f.CP_NomFich + u':' + item;
+        asked << f.CP_NomFich().toString() + u':' + item;
         return answers.isEmpty() ? 1 : answers.takeFirst();
     };
     const EmailCopy::Result r = EmailCopy::Collect(fiches, c.records, c.firstOnly, cb);
@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CollectMalformed, ARecordWhoseListHoldsNoTabIsReportedAndSkipped)
 {
     QList<Fiche> fiches = {FicheDe(QStringLiteral("Mal")), FicheDe(QStringLiteral("Bien"), {QStringLiteral("a@x.fr")})};
-    fiches[0].CPPersEmail = QStringLiteral("a@x.fr");
+    fiches[0].setCPPersEmail(QStringLiteral("a@x.fr"));
     QStringList rapports;
     EmailCopy::Callbacks cb;
-    cb.malformed = [&](const Fiche &f) { rapports << EmailCopy::MessageMalforme(f.CP_NomFich, f.CPPersEmail); };
+    cb.malformed = [&](const Fiche &f) { rapports << EmailCopy::MessageMalforme(f.CP_NomFich().toString(), f.CPPersEmail().toString()); };
     const EmailCopy::Result r = EmailCopy::Collect(fiches, {0, 1}, false, cb);
     EXPECT_EQ(r.text, QStringLiteral("a@x.fr"));
     EXPECT_EQ(rapports, QStringList{QStringLiteral(
@@ -138,7 +138,7 @@ TEST_F(EmailButtonTest, CancelOnTheQuestionKeepsTheClipboardSilently)
 {
     theApp().Sfx = true;
     const int no = m_win->ListboxFichCP->ficheModel()->recordNumber(0);
-    m_win->Bd().Fiches[no].CPPersEmail = QStringLiteral("\tpas-valide\ta@x.fr");
+    m_win->Bd().Fiches[no].setCPPersEmail(QStringLiteral("\tpas-valide\ta@x.fr"));
     Selectionner({0, 1});
     testsupport::fakeUi().answers = {2};
     const int bips = Fncts::BeepCount();

@@ -229,8 +229,8 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
             GTEST_SKIP() << "no folder can be made unwritable here";
         w.Bd().TabMarques = {QStringLiteral("Alpha")};
         w.Bd().TabMarqFich = {acces};
-        w.Bd().Fiches[0].CP_Marque = QStringLiteral("Alpha");
-        w.Bd().Fiches[0].CP_IdCodeAcces = QStringLiteral("acme:123");
+        w.Bd().Fiches[0].setCP_Marque(QStringLiteral("Alpha"));
+        w.Bd().Fiches[0].setCP_IdCodeAcces(QStringLiteral("acme:123"));
     }
     // The writer's own report of each failed file comes first (Ok), then the question.
     QList<int> reponses(int(c.evnts) + int(c.prefs) + int(c.acces), 1);

@@ -57,7 +57,7 @@ protected:
     QString NomMontre() const
     {
         const int no = m_win->Bd().NoFiche;
-        return no >= 0 && no < m_win->Bd().Fiches.size() ? m_win->Bd().Fiches.at(no).CP_NomFich : QString();
+        return no >= 0 && no < m_win->Bd().Fiches.size() ? m_win->Bd().Fiches.at(no).CP_NomFich().toString() : QString();
     }
 
     // The record window shows `nom`; its store selects the record's row alone, as the real

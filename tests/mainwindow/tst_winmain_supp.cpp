@@ -68,13 +68,13 @@ protected:
         for (int r = 0; r < Lignes(); ++r) {
             const int no = m_win->ListboxFichCP->ficheModel()->recordNumber(r);
             ASSERT_TRUE(no >= 0 && no < bd.Fiches.size());
-            EXPECT_EQ(bd.Fiches.at(no).CP_NomFich, m_win->ListboxFichCP->ficheModel()->cell(r, 2));
+            EXPECT_EQ(bd.Fiches.at(no).CP_NomFich().toString(), m_win->ListboxFichCP->ficheModel()->cell(r, 2));
         }
         EXPECT_EQ(bd.Fiches.size(), Lignes());
         QStringList evnts;
         for (int e = 0; e < bd.TbEvntTxt.size(); ++e) {
             const int no = bd.TbEvntNoF.at(e);
-            evnts << bd.TbEvntTxt.at(e) + u'>' + (no >= 0 ? bd.Fiches.at(no).CP_NomFich : QStringLiteral("-"));
+            evnts << bd.TbEvntTxt.at(e) + u'>' + (no >= 0 ? bd.Fiches.at(no).CP_NomFich().toString() : QStringLiteral("-"));
         }
         EXPECT_EQ(evnts, evntsAttendus);
     }
@@ -307,7 +307,7 @@ TEST_P(SuppFinTest, SameResultWhereverTheEndIsPrepared)
         EXPECT_EQ(bd.NoFiche, -1);
     } else {
         ASSERT_TRUE(bd.NoFiche >= 0 && bd.NoFiche < bd.Fiches.size());
-        EXPECT_EQ(bd.Fiches.at(bd.NoFiche).CP_NomFich, c.montreeApres);
+        EXPECT_EQ(bd.Fiches.at(bd.NoFiche).CP_NomFich().toString(), c.montreeApres);
     }
     EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("%1 / %1").arg(c.restent.size())));
     VerifierCoherence(c.evnts);
@@ -357,14 +357,14 @@ TEST_F(WinMainSuppTest, ShownRecordFollowsTheSelectionWhenItIsDeleted)
     testsupport::fakeUi().answers = {1};
     m_win->SuppLignCP();
     ASSERT_GE(m_win->Bd().NoFiche, 0);
-    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich, QStringLiteral("Delta"));
+    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich().toString(), QStringLiteral("Delta"));
 
     // Deleting the shown record makes the newly selected row's record the shown one.
     const int rowDelta = m_win->ChLignListBoxCP(m_win->Bd().NoFiche, true);
     testsupport::fakeUi().answers = {1};
     m_win->SuppLignCP();
     ASSERT_GE(m_win->Bd().NoFiche, 0);
-    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich, m->cell(rowDelta, 2));
+    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich().toString(), m->cell(rowDelta, 2));
     EXPECT_EQ(m->cell(rowDelta, 2), QStringLiteral("Echo"));
 }
 

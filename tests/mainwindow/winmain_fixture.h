@@ -30,26 +30,26 @@ inline Fiche FicheDe(const QString &nom, const QStringList &emails = {}, const Q
                      const QString &idCode = QStringLiteral(":"))
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.CP_Type = QStringLiteral("Cl");
-    f.CP_Rang = QStringLiteral("--");
-    f.CP_IdCodeAcces = idCode;
-    f.CP_Marque = marques;
+    f.setCP_NomFich(nom);
+    f.setCP_Type(QStringLiteral("Cl"));
+    f.setCP_Rang(QStringLiteral("--"));
+    f.setCP_IdCodeAcces(idCode);
+    f.setCP_Marque(marques);
     f.CP_NoFormDate = 1;
-    f.CPEtsNom = u'\t' + nom;
-    f.CPEtsRue = QStringLiteral("\t");
-    f.CPEtsRuZip = QStringLiteral("\t");
-    f.CPEtsCodePost = QStringLiteral("\t75001");
-    f.CPEtsVille = QStringLiteral("\tParis");
-    f.CPEtsPays = QStringLiteral("\tFrance");
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPEtsRue(QStringLiteral("\t"));
+    f.setCPEtsRuZip(QStringLiteral("\t"));
+    f.setCPEtsCodePost(QStringLiteral("\t75001"));
+    f.setCPEtsVille(QStringLiteral("\tParis"));
+    f.setCPEtsPays(QStringLiteral("\tFrance"));
     for (int k = 0; k < emails.size(); ++k) {
-        f.CPPersFnct += u'\t';
-        f.CPPersPrenom += u'\t';
-        f.CPPersNom += QStringLiteral("\tNom%1").arg(k);
-        f.CPPersTel += u'\t';
-        f.CPPersPort += u'\t';
-        f.CPPersEmail += u'\t' + emails.at(k);
-        f.CPPersDateId += QStringLiteral("\t%1").arg(k);
+        f.setCPPersFnct(f.CPPersFnct().toString() + u'\t');
+        f.setCPPersPrenom(f.CPPersPrenom().toString() + u'\t');
+        f.setCPPersNom(f.CPPersNom().toString() + QStringLiteral("\tNom%1").arg(k));
+        f.setCPPersTel(f.CPPersTel().toString() + u'\t');
+        f.setCPPersPort(f.CPPersPort().toString() + u'\t');
+        f.setCPPersEmail(f.CPPersEmail().toString() + u'\t' + emails.at(k));
+        f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
     }
     return f;
 }
@@ -70,10 +70,10 @@ inline QByteArray Lire(const QString &path)
 // Writes record f into the database folder, as the program writes it.
 inline void EcrireFiche(const QString &dossBdD, const Fiche &f)
 {
-    const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId));
+    const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId()));
     QString t = Store::CreerTxtFiche(f, naiss);
     t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    ASSERT_TRUE(EcrireFichier(dossBdD + f.CP_NomFich + QStringLiteral(".txt"), t.toUtf8()));
+    ASSERT_TRUE(EcrireFichier(dossBdD + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8()));
 }
 
 // Settings, flags and the fake user interface at their start values; a private configuration
@@ -157,7 +157,7 @@ protected:
     {
         const BaseDonnees &bd = m_win->Bd();
         for (int i = 0; i < bd.Fiches.size(); ++i)
-            if (bd.Fiches.at(i).CP_NomFich == nom)
+            if (bd.Fiches.at(i).CP_NomFich() == nom)
                 return i;
         return -1;
     }

@@ -349,14 +349,14 @@ protected:
         f.write("x");
         f.close();
         Fiche acme;
-        acme.CP_NomFich = QStringLiteral("Acme");
-        acme.NomFichDisque = QStringLiteral("Acme.TXT");
+        acme.setCP_NomFich(QStringLiteral("Acme"));
+        acme.setNomFichDisque(QStringLiteral("Acme.TXT"));
         Fiche nouvelle; // stored in the index, its first write failed
-        nouvelle.CP_NomFich = QStringLiteral("Neuve");
+        nouvelle.setCP_NomFich(QStringLiteral("Neuve"));
         nouvelle.EcritureEchouee = true;
         Fiche perdue; // its file went away behind the program's back
-        perdue.CP_NomFich = QStringLiteral("Perdue");
-        perdue.NomFichDisque = QStringLiteral("Perdue.txt");
+        perdue.setCP_NomFich(QStringLiteral("Perdue"));
+        perdue.setNomFichDisque(QStringLiteral("Perdue.txt"));
         m_session->Bd().Fiches = {acme, nouvelle, perdue};
     }
     void TearDown() override

@@ -25,8 +25,8 @@ protected:
         BaseDonnees &bd = Session::Instance().Bd();
         bd = BaseDonnees();
         Fiche f;
-        f.CP_NomFich = QStringLiteral("Acme");
-        f.CPEtsNom = QStringLiteral("\tAcme");
+        f.setCP_NomFich(QStringLiteral("Acme"));
+        f.setCPEtsNom(QStringLiteral("\tAcme"));
         bd.Fiches = {f};
         WinEvnts::Lien = {};
         WinCalend::Remplacant = [](const DateHeure &) { return std::optional(testsupport::dh(2031, 5, 17)); };

@@ -117,7 +117,7 @@ protected:
     int NoDuFichier(const QString &fichier)
     {
         for (int i = 0; i < Bd().Fiches.size(); ++i)
-            if (Bd().Fiches.at(i).NomFichDisque == fichier)
+            if (Bd().Fiches.at(i).NomFichDisque() == fichier)
                 return i;
         return -1;
     }
@@ -153,15 +153,15 @@ TEST_F(WinFicheFicheTest, EveryRecordClosedUnchangedLeavesEveryFileAsItWas)
     int sansCorrection = 0;
     for (int no = 0; no < Bd().Fiches.size(); ++no) {
         const Fiche f = Bd().Fiches.at(no);
-        SCOPED_TRACE(f.NomFichDisque.toStdString());
+        SCOPED_TRACE(f.NomFichDisque().toString().toStdString());
         testsupport::resetFakeUi();
         lignes.clear();
         const auto avant = etat(Base());
         WinFiche &w = Ouvrir(no);
-        EXPECT_EQ(w.windowTitle(), Localisation::Txt_FicheTitr() + f.CP_NomFich);
+        EXPECT_EQ(w.windowTitle(), Localisation::Txt_FicheTitr() + f.CP_NomFich().toString());
         EXPECT_EQ(w.ListboxEts->item(0, 0) ? w.ListboxEts->item(0, 0)->text() : QString(),
-                  Store::Item(f.CPEtsNom, 1).toString());
-        if (Store::NettoyerNomFiche(Store::Item(f.CPEtsNom, 1).toString()).isEmpty()) {
+                  Store::Item(f.CPEtsNom().toString(), 1).toString());
+        if (Store::NettoyerNomFiche(Store::Item(f.CPEtsNom(), 1).toString()).isEmpty()) {
             // No main establishment's name: the close question, answered by Escape, keeps it.
             EXPECT_TRUE(w.FermFiche(false));
             EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
@@ -236,7 +236,7 @@ TEST_F(WinFicheFicheTest, ARecordCleanedOnceIsNeitherRewrittenNorRenamedWhenLeft
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
         EXPECT_EQ(changes(avant, etat(Base())), QStringList());
         EXPECT_TRUE(lignes.isEmpty());
-        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich, QStringLiteral("Acme  Lyon"));
+        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich().toString(), QStringLiteral("Acme  Lyon"));
         EXPECT_EQ(Bd().Fiches.at(no).CP_DateModif, date);
     }
 
@@ -282,8 +282,8 @@ TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)
         EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{no, no}}));
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     }
-    EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient, QStringLiteral("CL77"));
-    EXPECT_EQ(Bd().Fiches.at(no).CP_Note, QStringLiteral("Ligne 1\rLigne 2"));
+    EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient().toString(), QStringLiteral("CL77"));
+    EXPECT_EQ(Bd().Fiches.at(no).CP_Note().toString(), QStringLiteral("Ligne 1\rLigne 2"));
 }
 
 TEST_F(WinFicheFicheTest, ANewRecordIsTypedAndWrittenUnderItsName)
@@ -312,7 +312,7 @@ TEST_F(WinFicheFicheTest, ANewRecordIsTypedAndWrittenUnderItsName)
     EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Café duPort"));
     EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Café duPort.txt")});
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Café duPort.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), nb)));
-    EXPECT_EQ(Bd().Fiches.at(nb).CP_NomFich, QStringLiteral("Café duPort"));
+    EXPECT_EQ(Bd().Fiches.at(nb).CP_NomFich().toString(), QStringLiteral("Café duPort"));
     // No row yet: appended.
     EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{-1, nb}}));
 }
@@ -358,7 +358,7 @@ TEST_F(WinFicheFicheTest, RenamingARecordRenamesItsFileAndItsTurnoverFile)
         EXPECT_EQ(readBytes(Base() + c.nom + QStringLiteral(".txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), no)));
         EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant));
         EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffApres));
-        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich, c.nom);
+        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich().toString(), c.nom);
     }
 }
 
@@ -403,9 +403,10 @@ TEST_F(WinFicheFicheTest, TheCloseQuestionKeepsTheWindowUnlessNotSavingIsChosen)
         EXPECT_TRUE(d.message.endsWith(Localisation::Txt_FermSsEnreg()));
         // Nothing stored or written either way; a window that stays keeps its edits.
         EXPECT_EQ(changes(avant, etat(Base())), QStringList());
-        EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient, f.CP_CodeClient);
-        if (c.reste)
+        EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient().toString(), f.CP_CodeClient().toString());
+        if (c.reste) {
             EXPECT_EQ(w.TextFieldCodeClient->text(), QStringLiteral("modifié"));
+        }
         if (c.editeNom) {
             // Back to the name cell, being edited.
             EXPECT_EQ(w.LBetsLign, 0);
@@ -434,7 +435,7 @@ TEST_F(WinFicheFicheTest, ShiftEscapeClosesThroughTheCloseQuestion)
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_EQ(WinFiche::Existing(), nullptr);
-    EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient, QStringLiteral("modifié"));
+    EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient().toString(), QStringLiteral("modifié"));
 }
 
 TEST_F(WinFicheFicheTest, AltControlPlusRestoresTheDesignedColumnWidths)

@@ -41,7 +41,7 @@ QByteArray octetsEcrits(const QString &texte)
 int noDuFichier(const BaseDonnees &bd, const QString &fichier)
 {
     for (int i = 0; i < bd.Fiches.size(); ++i)
-        if (bd.Fiches.at(i).NomFichDisque == fichier)
+        if (bd.Fiches.at(i).NomFichDisque() == fichier)
             return i;
     return -1;
 }
@@ -50,12 +50,16 @@ int noDuFichier(const BaseDonnees &bd, const QString &fichier)
 int ajouterNouvelle(BaseDonnees &bd, const QString &nom, const QString &notes = {})
 {
     Fiche f;
-    f.CP_Type = QStringLiteral("Cl");
-    f.CP_Rang = QStringLiteral("--");
-    f.CP_IdCodeAcces = QStringLiteral(":");
-    f.CPEtsNom = u'\t' + nom;
-    f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
-    f.CP_Note = notes;
+    f.setCP_Type(QStringLiteral("Cl"));
+    f.setCP_Rang(QStringLiteral("--"));
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPEtsPays(QStringLiteral("\t"));
+    f.setCPEtsVille(f.CPEtsPays());
+    f.setCPEtsCodePost(f.CPEtsVille());
+    f.setCPEtsRuZip(f.CPEtsCodePost());
+    f.setCPEtsRue(f.CPEtsRuZip());
+    f.setCP_Note(notes);
     bd.Fiches.append(f);
     return bd.FinFiches();
 }
@@ -99,8 +103,8 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")), Session::Ecriture::EcriteRenommee);
 
     const Fiche &f = Bd().Fiches.at(n);
-    EXPECT_EQ(f.CP_NomFich, QStringLiteral("Société Nouvelle"));
-    EXPECT_EQ(f.NomFichDisque, QStringLiteral("Société Nouvelle.txt"));
+    EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Société Nouvelle"));
+    EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Société Nouvelle.txt"));
     EXPECT_FALSE(f.EcritureEchouee);
     EXPECT_FALSE(f.CP_DateModif.isNull());
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Société Nouvelle.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
@@ -134,8 +138,8 @@ TEST_F(EcrireFicheTest, ANameTakenOnDiskIsNeverReplaced)
     EXPECT_EQ(readBytes(pris), QByteArray("un fichier d'un autre programme\r\n"));
     const Fiche &f = Bd().Fiches.at(n);
     EXPECT_TRUE(f.EcritureEchouee);
-    EXPECT_TRUE(f.CP_NomFich.isEmpty());
-    EXPECT_TRUE(f.NomFichDisque.isEmpty());
+    EXPECT_TRUE(f.CP_NomFich().isEmpty());
+    EXPECT_TRUE(f.NomFichDisque().isEmpty());
     EXPECT_TRUE(f.CP_DateModif.isNull());
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(pris));
@@ -164,11 +168,11 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
         const QByteArray chiAff = c.chiAffAvant.isEmpty()
                                       ? QByteArray()
                                       : readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant);
-        Bd().Fiches[n].CP_CodeClient = QStringLiteral("CL99");
+        Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL99"));
         EXPECT_EQ(session->EcrireFiche(n, c.nom), Session::Ecriture::EcriteRenommee);
         const Fiche &f = Bd().Fiches.at(n);
-        EXPECT_EQ(f.CP_NomFich, c.nom);
-        EXPECT_EQ(f.NomFichDisque, c.fichierApres);
+        EXPECT_EQ(f.CP_NomFich().toString(), c.nom);
+        EXPECT_EQ(f.NomFichDisque().toString(), c.fichierApres);
         EXPECT_FALSE(QFileInfo::exists(Base() + c.fichier));
         EXPECT_EQ(readBytes(Base() + c.fichierApres), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
         if (!c.chiAffAvant.isEmpty()) {
@@ -185,16 +189,16 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     ASSERT_GE(n, 0);
     // A folder holds the new name: the rename is refused, the new contents stay under the old.
     ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Minimum.txt")));
-    Bd().Fiches[n].CP_CodeClient = QStringLiteral("CL1");
+    Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL1"));
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
-    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich, QStringLiteral("Minimal"));
-    EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque, QStringLiteral("Minimal.txt"));
+    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimal"));
+    EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque().toString(), QStringLiteral("Minimal.txt"));
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Minimal.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimal_$.txt")));
 
     ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::EcriteRenommee);
-    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich, QStringLiteral("Minimum"));
+    EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimum"));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Minimum.txt")));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimum_$.txt")));
 }
@@ -216,11 +220,11 @@ TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
     EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Durand")), QString());
     EXPECT_EQ(session->FichierNomPris(bom, QStringLiteral("Inconnu")), QString()) << "no table of its own to move";
 
-    Bd().Fiches[dumont].CP_CodeClient = QStringLiteral("CL7");
+    Bd().Fiches[dumont].setCP_CodeClient(QStringLiteral("CL7"));
     EXPECT_EQ(session->EcrireFiche(dumont, QStringLiteral("Inconnu")), Session::Ecriture::Ecrite);
     const Fiche &f = Bd().Fiches.at(dumont);
-    EXPECT_EQ(f.CP_NomFich, QStringLiteral("Atelier Dumont"));
-    EXPECT_EQ(f.NomFichDisque, QStringLiteral("Atelier Dumont.txt"));
+    EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Atelier Dumont"));
+    EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Atelier Dumont.txt"));
     EXPECT_FALSE(f.EcritureEchouee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), dumont)));
     EXPECT_EQ(readBytes(ca + QStringLiteral("Atelier Dumont_$.txt")), table);
@@ -254,7 +258,7 @@ TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain
         const QString chemin = Base() + nom + QStringLiteral(".txt");
         const QByteArray avant = readBytes(chemin);
         const DateHeure date = Bd().Fiches.at(n).CP_DateModif;
-        Bd().Fiches[n].CP_Note = QStringLiteral("Une note");
+        Bd().Fiches[n].setCP_Note(QStringLiteral("Une note"));
 
         const FailingWriter panne(c.mode);
         EXPECT_EQ(session->EcrireFiche(n, nom, true, &panne), Session::Ecriture::NonEcrite);
@@ -276,8 +280,8 @@ TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
     ASSERT_GE(n, 0);
     ASSERT_TRUE(Bd().Fiches.at(n).LectureEchouee);
     const QByteArray avant = readBytes(Base() + QStringLiteral("Latin1.txt"));
-    Bd().Fiches[n].CP_Note = QStringLiteral("changée");
-    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich), Session::Ecriture::Refusee);
+    Bd().Fiches[n].setCP_Note(QStringLiteral("changée"));
+    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich().toString()), Session::Ecriture::Refusee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Latin1.txt")), avant);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(Base() + QStringLiteral("Latin1.txt")));
@@ -319,7 +323,7 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
     // Read-only: nothing written, the system's reason told, the records marked.
     ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     testsupport::resetFakeUi();
-    s.Bd().Fiches[0].CP_Note = QStringLiteral("note");
+    s.Bd().Fiches[0].setCP_Note(QStringLiteral("note"));
     EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
     const int n = ajouterNouvelle(s.Bd(), QStringLiteral("Neuve"));
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
@@ -343,8 +347,8 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
         ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
     }
     testsupport::resetFakeUi();
-    s.Bd().Fiches[0].CP_Note = QString(30000, u'n');
-    s.Bd().Fiches[n].CP_Note = QString(30000, u'n');
+    s.Bd().Fiches[0].setCP_Note(QString(30000, u'n'));
+    s.Bd().Fiches[n].setCP_Note(QString(30000, u'n'));
     EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
@@ -421,7 +425,7 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     Store::LireTsFichs(relu, dir);
     ASSERT_EQ(relu.Fiches.size(), 2);
     for (const Fiche &f : std::as_const(relu.Fiches))
-        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich.toStdString();
+        EXPECT_EQ(f.CP_NoFormDate, 2) << f.CP_NomFich().toString().toStdString();
     EXPECT_TRUE(Store::LireMarques(relu, dir));
     EXPECT_EQ(relu.TabMarques, s.Bd().TabMarques);
     QStringList attendus{"@@_Parametres", "Acme.txt", "Neuve.txt"};

@@ -71,7 +71,7 @@ App appSur(const QString &dossier)
 int noDuFichier(const BaseDonnees &bd, const QString &fichier)
 {
     for (int i = 0; i < bd.Fiches.size(); ++i)
-        if (bd.Fiches.at(i).NomFichDisque == fichier)
+        if (bd.Fiches.at(i).NomFichDisque() == fichier)
             return i;
     return -1;
 }
@@ -84,9 +84,9 @@ void remplirMarques(BaseDonnees &bd, const QString &web)
     bd.TabMarqFich = {QString(), web + QStringLiteral("a/.htaccess"), web + QStringLiteral("b/.htaccess")};
     for (int i = 0; i < 6; ++i) {
         Fiche f;
-        f.CP_NomFich = QStringLiteral("F%1").arg(i);
-        f.CP_Marque = i % 2 ? QStringLiteral("Ford") : QStringLiteral("Opel");
-        f.CP_IdCodeAcces = QStringLiteral("id%1:code%1").arg(i);
+        f.setCP_NomFich(QStringLiteral("F%1").arg(i));
+        f.setCP_Marque(i % 2 ? QStringLiteral("Ford") : QStringLiteral("Opel"));
+        f.setCP_IdCodeAcces(QStringLiteral("id%1:code%1").arg(i));
         bd.Fiches.append(f);
     }
 }
@@ -100,7 +100,7 @@ void ecrireEnfant(const QString &cas)
     const int acme = noDuFichier(s.Bd(), QStringLiteral("acme.txt"));
     if (cas.startsWith(QLatin1String("renommer")) || cas == QLatin1String("casse") || cas == QLatin1String("reecrire")) {
         ASSERT_GE(acme, 0);
-        s.Bd().Fiches[acme].CP_Note = QStringLiteral("Une note plus longue qu'avant");
+        s.Bd().Fiches[acme].setCP_Note(QStringLiteral("Une note plus longue qu'avant"));
         const QString nom = cas.startsWith(QLatin1String("renommer")) ? QStringLiteral("Acme Lyon")
                             : cas == QLatin1String("casse")          ? QStringLiteral("Acme")
                                                                      : QStringLiteral("acme");
@@ -109,11 +109,11 @@ void ecrireEnfant(const QString &cas)
         s.EcrireFiche(acme, nom, false, cas == QLatin1String("renommer-sans-liens") ? &sansLiens : nullptr);
     } else if (cas == QLatin1String("nouvelle")) {
         Fiche f;
-        f.CP_Type = QStringLiteral("Cl");
-        f.CP_Rang = QStringLiteral("--");
-        f.CP_IdCodeAcces = QStringLiteral(":");
-        f.CPEtsNom = QStringLiteral("\tNeuve");
-        f.CP_Note = QString(5000, u'n');
+        f.setCP_Type(QStringLiteral("Cl"));
+        f.setCP_Rang(QStringLiteral("--"));
+        f.setCP_IdCodeAcces(QStringLiteral(":"));
+        f.setCPEtsNom(QStringLiteral("\tNeuve"));
+        f.setCP_Note(QString(5000, u'n'));
         s.Bd().Fiches.append(f);
         s.EcrireFiche(s.Bd().FinFiches(), QStringLiteral("Neuve"), false);
     } else if (cas == QLatin1String("supprimer") || cas == QLatin1String("supprimer-de-bon")) {
@@ -223,14 +223,14 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
             EXPECT_EQ(tables, QStringList{nom + QStringLiteral("_$.txt")});
             const int n = noDuFichier(bd, nom + QStringLiteral(".txt"));
             ASSERT_GE(n, 0);
-            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff, QString::fromUtf8(kTableLue));
+            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
         } else if (cas == QLatin1String("reecrire")) {
             EXPECT_EQ(fichiers, (QStringList{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")}));
             EXPECT_EQ(tables, QStringList{QStringLiteral("acme_$.txt")});
             const int n = noDuFichier(bd, QStringLiteral("acme.txt"));
             ASSERT_GE(n, 0);
-            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff, QString::fromUtf8(kTableLue));
-            const QString note = bd.Fiches.at(n).CP_Note;
+            EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
+            const QString note = bd.Fiches.at(n).CP_Note().toString();
             EXPECT_TRUE(note.isEmpty() || note == QStringLiteral("Une note plus longue qu'avant")) << note.toStdString();
         } else if (cas == QLatin1String("nouvelle")) {
             QStringList attendu{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")};
@@ -238,7 +238,7 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
                 attendu.append(QStringLiteral("Neuve.txt"));
                 const int n = noDuFichier(bd, QStringLiteral("Neuve.txt"));
                 ASSERT_GE(n, 0);
-                EXPECT_EQ(bd.Fiches.at(n).CP_Note, QString(5000, u'n'));
+                EXPECT_EQ(bd.Fiches.at(n).CP_Note().toString(), QString(5000, u'n'));
             }
             attendu.sort();
             EXPECT_EQ(fichiers, attendu);
@@ -248,7 +248,7 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
                 EXPECT_EQ(tables, QStringList{QStringLiteral("acme_$.txt")});
                 const int n = noDuFichier(bd, QStringLiteral("acme.txt"));
                 ASSERT_GE(n, 0);
-                EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff, QString::fromUtf8(kTableLue));
+                EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
             } else {
                 // Gone with its table: nothing of it is left for a record of that name to take.
                 EXPECT_TRUE(tables.isEmpty()) << tables.join(u' ').toStdString();

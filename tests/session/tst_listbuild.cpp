@@ -54,20 +54,20 @@ QList<Fiche> Sample()
 {
     QList<Fiche> l;
     Fiche a = MakeFiche(QStringLiteral("Dupont SA"), QStringLiteral("cl"), QStringLiteral("3★"));
-    a.CPEtsVille = QStringLiteral("\tLyon\tParis");
-    a.CP_Marque = QStringLiteral("Sunrise    Acme");
+    a.setCPEtsVille(QStringLiteral("\tLyon\tParis"));
+    a.setCP_Marque(QStringLiteral("Sunrise    Acme"));
     l << a;                                                              // 0
     Fiche b = MakeFiche(QStringLiteral("Martin"), QStringLiteral("lP"), QStringLiteral("--"));
-    b.CP_SiteWeb = QStringLiteral("www.a.fr,www.b.fr");
-    b.CP_Note = QStringLiteral("ligne un\r\nligne deux\rtrois");
+    b.setCP_SiteWeb(QStringLiteral("www.a.fr,www.b.fr"));
+    b.setCP_Note(QStringLiteral("ligne un\r\nligne deux\rtrois"));
     l << b;                                                              // 1
     Fiche c = MakeFiche(QStringLiteral("Durand"), QStringLiteral("Au"), QStringLiteral("5★"));
-    c.CPPersNom = QStringLiteral("\tLéa\tÉmile");
-    c.CP_CodeClient = QStringLiteral("C\t42");
-    c.CP_Marque = QStringLiteral("Acme");
+    c.setCPPersNom(QStringLiteral("\tLéa\tÉmile"));
+    c.setCP_CodeClient(QStringLiteral("C\t42"));
+    c.setCP_Marque(QStringLiteral("Acme"));
     l << c;                                                              // 2
     Fiche d = MakeFiche(QStringLiteral("Vide"), QString(), QStringLiteral("1★"));
-    d.CPEtsNom.clear();
+    d.setCPEtsNom(QString());
     l << d;                                                              // 3
     return l;
 }
@@ -85,12 +85,12 @@ ListBuildOptions Opts()
 TEST(ListRow, TenFieldsWithTheRecordNumberLast)
 {
     Fiche f = MakeFiche(QStringLiteral("Acme"), QStringLiteral("Fr"), QStringLiteral("4★"));
-    f.CPEtsNom = QStringLiteral("\tAcme\tAcme Nord");
-    f.CPEtsCodePost = QStringLiteral("\t69001\t59000");
-    f.CPEtsVille = QStringLiteral("\tLyon\tLille");
-    f.CPEtsPays = QStringLiteral("\tFrance\tFrance");
+    f.setCPEtsNom(QStringLiteral("\tAcme\tAcme Nord"));
+    f.setCPEtsCodePost(QStringLiteral("\t69001\t59000"));
+    f.setCPEtsVille(QStringLiteral("\tLyon\tLille"));
+    f.setCPEtsPays(QStringLiteral("\tFrance\tFrance"));
     Fiche none = MakeFiche(QStringLiteral("Rien"));
-    none.CPEtsNom.clear();
+    none.setCPEtsNom(QString());
 
     const struct
     {
@@ -114,20 +114,20 @@ TEST(SearchedText, EveryItemStandsBetweenBlanks)
     // Every searched array holds a value of its own, so a field that searches another's array
     // shows.
     Fiche f = MakeFiche(QStringLiteral("Acme"));
-    f.CPEtsNom = QStringLiteral("\tAcme\tAcme Nord");
-    f.CPEtsCodePost = QStringLiteral("\t69001");
-    f.CPEtsVille = QStringLiteral("\tGrenoble");
-    f.CPEtsPays = QStringLiteral("\tSuisse");
-    f.CPPersNom = QStringLiteral("\tMoreau");
-    f.CPPersPrenom = QStringLiteral("\tCamille");
-    f.CP_Note = QStringLiteral("a\r\nb\rc\nd\te");
-    f.CP_Rapport = QStringLiteral("\t5/03/2024 09:00\rvu\r");
-    f.CP_CodeClient = QStringLiteral("X\t1");
-    f.CP_SiteWeb = QStringLiteral("www.a.fr,www.b.fr");
-    f.CPEtsRue = QStringLiteral("\t1 rue A,");
-    f.CPEtsRuZip = QStringLiteral("\tCedex 7");
-    f.CPPersFnct = QStringLiteral("\tGérante");
-    f.CPPersEmail = QStringLiteral("\tx@y.fr,z@y.fr");
+    f.setCPEtsNom(QStringLiteral("\tAcme\tAcme Nord"));
+    f.setCPEtsCodePost(QStringLiteral("\t69001"));
+    f.setCPEtsVille(QStringLiteral("\tGrenoble"));
+    f.setCPEtsPays(QStringLiteral("\tSuisse"));
+    f.setCPPersNom(QStringLiteral("\tMoreau"));
+    f.setCPPersPrenom(QStringLiteral("\tCamille"));
+    f.setCP_Note(QStringLiteral("a\r\nb\rc\nd\te"));
+    f.setCP_Rapport(QStringLiteral("\t5/03/2024 09:00\rvu\r"));
+    f.setCP_CodeClient(QStringLiteral("X\t1"));
+    f.setCP_SiteWeb(QStringLiteral("www.a.fr,www.b.fr"));
+    f.setCPEtsRue(QStringLiteral("\t1 rue A,"));
+    f.setCPEtsRuZip(QStringLiteral("\tCedex 7"));
+    f.setCPPersFnct(QStringLiteral("\tGérante"));
+    f.setCPPersEmail(QStringLiteral("\tx@y.fr,z@y.fr"));
 
     const struct
     {
@@ -275,7 +275,7 @@ TEST(ListBuild, ARecordNeverWrittenHasNoDateToRepair)
         QList<Fiche> fiches = Sample();
         fiches[1].CP_DateModif = DateHeure();
         fiches[1].EcritureEchouee = c.echouee;
-        fiches[1].NomFichDisque = c.nomFichDisque;
+        fiches[1].setNomFichDisque(c.nomFichDisque);
         int told = 0;
         ListBuildOptions o = Opts();
         o.dateManquante = [&](int, const Fiche &) {
@@ -300,10 +300,10 @@ TEST(ListBuild, LongTextsMatchAsShortOnes)
     // Values long enough to be copied several characters at a time, with every kind of
     // separator and capitals both in the bulk and in the last characters.
     Fiche f = MakeFiche(QStringLiteral("DUPONT-DURAND ET FILS"));
-    f.CPEtsNom = QStringLiteral("\tDUPONT-DURAND ET FILS\tSUCCURSALE DE L'ÉTANG NORD");
-    f.CP_Note = QStringLiteral("PREMIÈRE LIGNE\r\nDEUXIÈME LIGNE\rTROISIÈME\nQUATRE");
-    f.CP_SiteWeb = QStringLiteral("WWW.DUPONT-DURAND.FR,WWW.ETANG-NORD.FR");
-    f.CP_Rapport = QStringLiteral("\t5/03/2024 09:00\rVISITE DU CHANTIER\tAVEC LE CLIENT\r");
+    f.setCPEtsNom(QStringLiteral("\tDUPONT-DURAND ET FILS\tSUCCURSALE DE L'ÉTANG NORD"));
+    f.setCP_Note(QStringLiteral("PREMIÈRE LIGNE\r\nDEUXIÈME LIGNE\rTROISIÈME\nQUATRE"));
+    f.setCP_SiteWeb(QStringLiteral("WWW.DUPONT-DURAND.FR,WWW.ETANG-NORD.FR"));
+    f.setCP_Rapport(QStringLiteral("\t5/03/2024 09:00\rVISITE DU CHANTIER\tAVEC LE CLIENT\r"));
     const QList<Fiche> fiches{f};
 
     const struct
@@ -337,7 +337,7 @@ TEST(ListBuild, LargeIndexWalkedInPartsGivesTheRowsOfOnePass)
     for (int i = 0; i < kN; ++i) {
         Fiche f = MakeFiche(QStringLiteral("Nom %1").arg(i));
         if (i % 3 == 0)
-            f.CP_Note = QStringLiteral("un Mot ici");
+            f.setCP_Note(QStringLiteral("un Mot ici"));
         fiches.append(f);
     }
     for (int i : sansDate)

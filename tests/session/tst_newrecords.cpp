@@ -17,15 +17,15 @@ TEST_F(NewRecords, AppendedWithTheSlotsThatFollowTheStore)
     bd.TabDateNaiss = {DateHeure(), DateHeure(), DateHeure()}; // grown since the job's snapshot
     NouvellesFiches nf;
     nf.fiches = {MakeFiche("B"), MakeFiche("C")};
-    nf.fiches[0].CPPersDateId = "\t1"; // the job's own numbering is not kept
+    nf.fiches[0].setCPPersDateId("\t1"); // the job's own numbering is not kept
     const DateHeure naiss(QDate(1980, 3, 5), QTime(12, 0));
     nf.datesNaiss = {naiss, DateHeure()};
 
     EXPECT_EQ(AjouterNouvellesFiches(bd, nf), 1);
     ASSERT_EQ(bd.Fiches.size(), 3);
-    EXPECT_EQ(bd.Fiches[1].CP_NomFich, "B");
-    EXPECT_EQ(bd.Fiches[1].CPPersDateId, "\t3");
-    EXPECT_EQ(bd.Fiches[2].CPPersDateId, "\t4");
+    EXPECT_EQ(bd.Fiches[1].CP_NomFich().toString(), "B");
+    EXPECT_EQ(bd.Fiches[1].CPPersDateId().toString(), "\t3");
+    EXPECT_EQ(bd.Fiches[2].CPPersDateId().toString(), "\t4");
     ASSERT_EQ(bd.TabDateNaiss.size(), 5);
     EXPECT_EQ(bd.TabDateNaiss[3], naiss);
     EXPECT_TRUE(bd.TabDateNaiss[4].isNull());

@@ -122,7 +122,7 @@ TEST(PrefsTasks, AppliedToOneRecord)
         Fiche f = MakeFiche("X", c.type);
         f.CP_NoFormDate = c.format;
         EXPECT_EQ(ChgtPrefs::AppliquerTaches(f, t, 2), c.changed) << qPrintable(c.type);
-        EXPECT_EQ(f.CP_Type, c.newType);
+        EXPECT_EQ(f.CP_Type().toString(), c.newType);
         EXPECT_EQ(f.CP_NoFormDate, c.newFormat);
     }
 }
@@ -145,9 +145,9 @@ protected:
     Fiche Record(const QString &nom, int format, const QString &rapport = {})
     {
         Fiche f = MakeFiche(nom);
-        f.NomFichDisque = nom + QStringLiteral(".txt");
+        f.setNomFichDisque(nom + QStringLiteral(".txt"));
         f.CP_NoFormDate = format;
-        f.CP_Rapport = rapport;
+        f.setCP_Rapport(rapport);
         return f;
     }
     QString FileText(const QString &name) const
@@ -182,7 +182,7 @@ TEST_F(PrefsJob, NewDateOrderRewritesTheRecordsOfTheOldOrderOnly)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
     const Fiche &a = target.bd.Fiches.at(0);
     EXPECT_EQ(a.CP_NoFormDate, 2);
-    EXPECT_EQ(a.CP_Rapport, Block("2020/12/31 14:05", "vu"));
+    EXPECT_EQ(a.CP_Rapport().toString(), Block("2020/12/31 14:05", "vu"));
     EXPECT_NE(a.CP_DateModif, old);
     EXPECT_FALSE(a.EcritureEchouee);
     EXPECT_EQ(target.bd.Fiches.at(1).CP_NoFormDate, 0);
@@ -224,7 +224,7 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
 
         for (const Fiche &f : target.bd.Fiches) {
             const bool failed = c.notWritten.contains(f.NomFichEcriture());
-            EXPECT_EQ(f.CP_Type, QStringLiteral("Cli")) << c.what; // memory keeps the change
+            EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli")) << c.what; // memory keeps the change
             EXPECT_EQ(f.EcritureEchouee, failed) << c.what;
             EXPECT_EQ(f.CP_DateModif == old, failed) << c.what;
         }
@@ -258,9 +258,9 @@ TEST_F(PrefsJob, ARecordNeverWrittenIsLeftToTheQuit)
         EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
         EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("Acme.txt")});
         const Fiche &f = target.bd.Fiches.at(1);
-        EXPECT_EQ(f.CP_Type, QStringLiteral("Cli"));
+        EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli"));
         EXPECT_TRUE(f.EcritureEchouee) << "written by the quit";
-        EXPECT_TRUE(f.NomFichDisque.isEmpty());
+        EXPECT_TRUE(f.NomFichDisque().isEmpty());
         EXPECT_FALSE(target.bd.Fiches.at(0).EcritureEchouee);
     }
 }
@@ -337,7 +337,7 @@ TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)
     EXPECT_EQ(app.DossBdD, other.path() + u'/');
     EXPECT_EQ(target.folderChangedTo, app.DossBdD);
     ASSERT_EQ(target.bd.Fiches.size(), 1);
-    EXPECT_EQ(target.bd.Fiches.first().CP_NomFich, QStringLiteral("Neuve"));
+    EXPECT_EQ(target.bd.Fiches.first().CP_NomFich().toString(), QStringLiteral("Neuve"));
     // The old folder's files were saved before the change, and the events window, open before,
     // is rebuilt once the new list is ready (follow-up -4).
     const QStringList expected = {"CloseTurnoverWindow", "EndEventsCellEdit", "SauvEvnts",
@@ -405,7 +405,7 @@ TEST_F(PrefsJob, PreparedIndexSwappedInOrUpdatesWrittenInPlaceGiveTheSame)
             const bool datee = f.CP_DateModif != ancienne;
             f.CP_DateModif = ancienne; // the time of the write differs between runs
             r.index << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                           .arg(Store::CreerTxtFiche(f, target.bd.TabDateNaiss), f.NomFichDisque)
+                           .arg(Store::CreerTxtFiche(f, target.bd.TabDateNaiss), f.NomFichDisque())
                            .arg(f.EcritureEchouee)
                            .arg(f.LectureEchouee)
                            .arg(datee)
@@ -452,12 +452,12 @@ TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
         for (int no : {0, 2}) {
             PrefsResult::FicheMaj m;
             m.no = no;
-            m.nomFich = bd.Fiches.at(no).CP_NomFich;
-            m.CP_NoFormDate = 3;
-            m.CP_Type = QStringLiteral("Pr");
-            m.CP_Rapport = QStringLiteral("r%1").arg(no);
+            m.nomFich = bd.Fiches.at(no).CP_NomFich().toString();
+            m.noFormDate = 3;
+            m.type = QStringLiteral("Pr");
+            m.rapport = QStringLiteral("r%1").arg(no);
             m.ecrite = no == 0;
-            m.CP_DateModif = DateHeure::FromParts(2030, 1, 1);
+            m.dateModif = DateHeure::FromParts(2030, 1, 1);
             AppliquerMaj(res->appliquees[no], m);
             res->majs.append(m);
         }
@@ -476,7 +476,7 @@ TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
         std::shared_ptr<PrefsResult> res = preparer(bd);
         const QList<Fiche> prepare = res->appliquees;
         if (c.ecrit)
-            bd.Fiches[1].CP_CodeClient = QStringLiteral("écrit");
+            bd.Fiches[1].setCP_CodeClient(QStringLiteral("écrit"));
         QList<int> nos;
         InstallerPrefsResult(bd, res, [&nos](const QList<int> &n) { nos = n; });
         EXPECT_EQ(bd.Fiches.isSharedWith(prepare), c.echange);
@@ -484,12 +484,12 @@ TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
         QStringList vu;
         for (const Fiche &f : std::as_const(bd.Fiches))
             vu << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                      .arg(f.CP_NomFich, f.CP_Type, f.CP_Rapport)
+                      .arg(f.CP_NomFich(), f.CP_Type(), f.CP_Rapport())
                       .arg(f.CP_NoFormDate)
                       .arg(f.EcritureEchouee)
                       .arg(f.CP_DateModif.date.year());
         EXPECT_EQ(vu, (QStringList{"A Pr r0 3 0 2030", "B Cl  0 0 2024", "C Pr r2 3 1 2024"}));
-        EXPECT_EQ(bd.Fiches.at(1).CP_CodeClient, c.ecrit ? QStringLiteral("écrit") : QString());
+        EXPECT_EQ(bd.Fiches.at(1).CP_CodeClient().toString(), c.ecrit ? QStringLiteral("écrit") : QString());
     }
 
     // A record the index no longer holds where the update says: reported, not written.
@@ -498,6 +498,6 @@ TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
     bd.Fiches.removeFirst();
     testsupport::resetFakeUi();
     InstallerPrefsResult(bd, res, {});
-    EXPECT_EQ(bd.Fiches.at(0).CP_Type, QStringLiteral("Cl"));
+    EXPECT_EQ(bd.Fiches.at(0).CP_Type().toString(), QStringLiteral("Cl"));
     EXPECT_FALSE(testsupport::fakeUi().messages.isEmpty());
 }

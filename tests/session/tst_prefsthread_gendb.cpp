@@ -143,19 +143,19 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
     for (qsizetype i = 0; i < apres.size(); ++i) {
         const Fiche &a = avant.at(i);
         const Fiche &f = apres.at(i);
-        ASSERT_EQ(f.CP_NomFich, a.CP_NomFich);
-        EXPECT_FALSE(f.EcritureEchouee) << f.CP_NomFich.toStdString();
-        const bool change = f.CP_Type != a.CP_Type || f.CP_NoFormDate != a.CP_NoFormDate || f.CP_Rapport != a.CP_Rapport;
+        ASSERT_EQ(f.CP_NomFich().toString(), a.CP_NomFich().toString());
+        EXPECT_FALSE(f.EcritureEchouee) << f.CP_NomFich().toString().toStdString();
+        const bool change = f.CP_Type() != a.CP_Type() || f.CP_NoFormDate != a.CP_NoFormDate || f.CP_Rapport() != a.CP_Rapport();
         const bool ecrit = Inode(Path(f)) != inodes.value(f.NomFichEcriture());
-        ASSERT_EQ(ecrit, change) << f.CP_NomFich.toStdString();
+        ASSERT_EQ(ecrit, change) << f.CP_NomFich().toString().toStdString();
         if (ecrit) {
             ++ecrits;
-            ASSERT_EQ(Lire(Path(f)), OctetsEcrits(Store::CreerTxtFiche(target.bd, int(i)))) << f.CP_NomFich.toStdString();
+            ASSERT_EQ(Lire(Path(f)), OctetsEcrits(Store::CreerTxtFiche(target.bd, int(i)))) << f.CP_NomFich().toString().toStdString();
         }
-        restesPr += f.CP_Type == QLatin1String("Pr");
+        restesPr += f.CP_Type() == QLatin1String("Pr");
         restesFormat1 += f.CP_NoFormDate == 1;
-        EXPECT_NE(f.CP_Type, QStringLiteral("Fr"));
-        EXPECT_NE(f.CP_Type, QStringLiteral("Au"));
+        EXPECT_NE(f.CP_Type().toString(), QStringLiteral("Fr"));
+        EXPECT_NE(f.CP_Type().toString(), QStringLiteral("Au"));
     }
     EXPECT_GT(ecrits, 3000);
     EXPECT_GT(restesPr, 0);
@@ -167,23 +167,23 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
     ASSERT_EQ(relu.Fiches.size(), kFiches);
     QHash<QString, int> parNom;
     for (qsizetype i = 0; i < apres.size(); ++i)
-        parNom.insert(apres.at(i).CP_NomFich, int(i));
+        parNom.insert(apres.at(i).CP_NomFich().toString(), int(i));
     const DateHeure maintenant = DateHeure::Maintenant();
     int notesType = 0;
     for (qsizetype j = 0; j < relu.Fiches.size(); ++j) {
         const Fiche &r = relu.Fiches.at(j);
-        ASSERT_FALSE(r.LectureEchouee) << r.CP_NomFich.toStdString();
-        const int i = parNom.value(r.CP_NomFich, -1);
+        ASSERT_FALSE(r.LectureEchouee) << r.CP_NomFich().toString().toStdString();
+        const int i = parNom.value(r.CP_NomFich().toString(), -1);
         ASSERT_GE(i, 0);
         EXPECT_EQ(Store::CreerTxtFiche(relu, int(j)), Store::CreerTxtFiche(target.bd, i));
         // A record left in the old date order opens with every report date read; one left with a
         // type that is gone opens with that type among the corrections.
-        if (r.CP_NoFormDate == 1 || r.CP_Type == QLatin1String("Pr")) {
+        if (r.CP_NoFormDate == 1 || r.CP_Type() == QLatin1String("Pr")) {
             const Store::ChargeFiche c = Store::InitFiche(relu, int(j), app.DiffTypes, 2, maintenant);
             for (const DateHeure &d : c.RappVisDate)
-                EXPECT_FALSE(d.isNull()) << r.CP_NomFich.toStdString();
-            if (r.CP_Type == QLatin1String("Pr")) {
-                EXPECT_FALSE(c.form.ListCorrigAuto.isEmpty()) << r.CP_NomFich.toStdString();
+                EXPECT_FALSE(d.isNull()) << r.CP_NomFich().toString().toStdString();
+            if (r.CP_Type() == QLatin1String("Pr")) {
+                EXPECT_FALSE(c.form.ListCorrigAuto.isEmpty()) << r.CP_NomFich().toString().toStdString();
                 ++notesType;
             }
         }

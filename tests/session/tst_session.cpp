@@ -51,10 +51,10 @@ protected:
     // Writes record f into the database folder as the program writes it.
     void Ecrire(const Fiche &f)
     {
-        const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId));
+        const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId()));
         QString t = Store::CreerTxtFiche(f, naiss);
         t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-        writeBytes(Base() + f.CP_NomFich + QStringLiteral(".txt"), t.toUtf8());
+        writeBytes(Base() + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8());
     }
 
     App app;
@@ -74,7 +74,7 @@ TEST_F(SessionTest, LoadsAFolderWithNoWindowAttached)
     // the requests show nothing, but the data and the flags are those of a window's run.
     QStringList noms;
     for (const Fiche &f : std::as_const(s.Bd().Fiches))
-        noms << f.CP_NomFich;
+        noms << f.CP_NomFich().toString();
     noms.sort();
     EXPECT_EQ(noms, (QStringList{QStringLiteral("Acme"), QStringLiteral("Bravo")}));
     EXPECT_FALSE(Fncts::JobRunning());
@@ -224,7 +224,7 @@ TEST_F(SessionTest, DeletionMovesTheFilesThenRenumbersTheIndex)
     EXPECT_EQ(s.Bd().Fiches.size(), 4);
     s.RetirerFiches(partis);
     ASSERT_EQ(s.Bd().Fiches.size(), 1);
-    EXPECT_EQ(s.Bd().Fiches.at(0).CP_NomFich, QStringLiteral("Delta"));
+    EXPECT_EQ(s.Bd().Fiches.at(0).CP_NomFich().toString(), QStringLiteral("Delta"));
     EXPECT_EQ(s.Bd().NoFiche, 0);
     EXPECT_EQ(QDir(Base()).entryList(QDir::Files), QStringList{QStringLiteral("Delta.txt")});
     const QStringList deplaces = entries(Base() + QStringLiteral("@@_FichsSupp"));
@@ -282,9 +282,9 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
         const QString dossier = app.DossBdD;
         Session s(app);
         Fiche acme = MakeFiche(QStringLiteral("Acme"));
-        acme.NomFichDisque = QStringLiteral("Acme.txt");
+        acme.setNomFichDisque(QStringLiteral("Acme.txt"));
         Fiche acmeMaj = MakeFiche(QStringLiteral("Acme"));
-        acmeMaj.NomFichDisque = QStringLiteral("Acme.TXT");
+        acmeMaj.setNomFichDisque(QStringLiteral("Acme.TXT"));
         acmeMaj.ChiAffAutreFiche = true;
         const Fiche bravo = MakeFiche(QStringLiteral("Bravo"));
         s.Bd().Fiches = {acme, acmeMaj, bravo};
@@ -333,7 +333,7 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
         Session s(app);
         s.Bd().Fiches = {MakeFiche(QStringLiteral("Acme")), MakeFiche(QStringLiteral("Bravo"))};
         for (Fiche &f : s.Bd().Fiches) // records read from their files
-            f.NomFichDisque = f.CP_NomFich + QStringLiteral(".txt");
+            f.setNomFichDisque(f.CP_NomFich().toString() + QStringLiteral(".txt"));
         s.Bd().NoFiche = 0;
         QString rempli;
         s.Suivis.ficheOuverte = [&] { return c.ouverte; };
@@ -344,8 +344,8 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
         }
         s.ImpSitesWeb(-1, QStringLiteral("Acme\tBravo\t\rwww.acme.fr\twww.bravo.fr\t"));
         EXPECT_EQ(rempli, c.rempli) << c.what;
-        EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb, c.siteAcme) << c.what;
-        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb, QStringLiteral("www.bravo.fr")) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb().toString(), c.siteAcme) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb().toString(), QStringLiteral("www.bravo.fr")) << c.what;
         EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt"))) << c.what;
         EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << c.what;
         QFile::remove(Base() + QStringLiteral("Acme.txt"));
@@ -393,7 +393,7 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         EXPECT_EQ(ctrl.value_or(QStringList()), QStringList());
         QStringList noms;
         for (const Fiche &f : s.Bd().Fiches)
-            noms << f.CP_NomFich;
+            noms << f.CP_NomFich().toString();
         EXPECT_EQ(noms, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")}));
         EXPECT_EQ(s.Bd().NoFiche, 1);
         ASSERT_EQ(lignes.rowCount(), 3);

@@ -24,7 +24,7 @@ QList<Fiche> Fiches(const QStringList &noms, const QStringList &sites = {})
     QList<Fiche> out;
     for (qsizetype i = 0; i < noms.size(); ++i) {
         Fiche f = MakeFiche(noms.at(i));
-        f.CP_SiteWeb = sites.value(i);
+        f.setCP_SiteWeb(sites.value(i));
         out << f;
     }
     return out;
@@ -34,7 +34,7 @@ QStringList SitesDe(const QList<Fiche> &f)
 {
     QStringList s;
     for (const Fiche &x : f)
-        s << x.CP_SiteWeb;
+        s << x.CP_SiteWeb().toString();
     return s;
 }
 
@@ -149,8 +149,8 @@ protected:
         app.Sfx = false;
         bd.Fiches = Fiches({"A", "B", "C"});
         for (Fiche &f : bd.Fiches) {
-            f.CPPersDateId.clear();
-            f.NomFichDisque = f.CP_NomFich + QStringLiteral(".txt");
+            f.setCPPersDateId(QString());
+            f.setNomFichDisque(f.CP_NomFich().toString() + QStringLiteral(".txt"));
         }
     }
     QTemporaryDir dir;
@@ -170,8 +170,8 @@ TEST_F(SitesMergeFiles, WrittenAsTheRecordWriterWritesThem)
     EXPECT_EQ(Store::LireTxt(dir.filePath("A.txt")).texte, Store::CreerTxtFiche(bd, 0));
     EXPECT_TRUE(QFile::exists(dir.filePath("B.txt")));
     EXPECT_FALSE(QFile::exists(dir.filePath("C.txt")));
-    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb, "a.fr");
-    EXPECT_EQ(bd.Fiches[2].CP_SiteWeb, "");
+    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb().toString(), "a.fr");
+    EXPECT_EQ(bd.Fiches[2].CP_SiteWeb().toString(), "");
     EXPECT_NE(bd.Fiches[0].CP_DateModif, avant);
     EXPECT_FALSE(bd.Fiches[0].EcritureEchouee);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(SitesMergeFiles, FailedWritesAreReportedOnceAndNotStamped)
 TEST_F(SitesMergeFiles, ARecordNeverWrittenIsLeftToItsOwnWrite)
 {
     Fiche &c = bd.Fiches[2];
-    c.NomFichDisque.clear();
+    c.setNomFichDisque(QString());
     c.EcritureEchouee = true;
     const QByteArray autre("un fichier qui n'est pas celui de la fiche\r\n");
     {
@@ -214,9 +214,9 @@ TEST_F(SitesMergeFiles, ARecordNeverWrittenIsLeftToItsOwnWrite)
     QFile in(dir.filePath("C.txt"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), autre);
-    EXPECT_EQ(c.CP_SiteWeb, "c.fr");
+    EXPECT_EQ(c.CP_SiteWeb().toString(), "c.fr");
     EXPECT_TRUE(c.EcritureEchouee);
-    EXPECT_TRUE(c.NomFichDisque.isEmpty());
+    EXPECT_TRUE(c.NomFichDisque().isEmpty());
     EXPECT_EQ(c.CP_DateModif, avant);
     EXPECT_EQ(Store::LireTxt(dir.filePath("A.txt")).texte, Store::CreerTxtFiche(bd, 0));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -228,6 +228,6 @@ TEST_F(SitesMergeFiles, MalformedTextReportedThenMerged)
     ImpSitesWeb(bd, -1, "A\tB\ra.fr\tb.fr", fen, app);
     EXPECT_EQ(testsupport::fakeUi().messages,
               QStringList{RapportTerminateurs(Lire("A\tB\ra.fr\tb.fr"))});
-    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb, "a.fr");
-    EXPECT_EQ(bd.Fiches[1].CP_SiteWeb, "");
+    EXPECT_EQ(bd.Fiches[0].CP_SiteWeb().toString(), "a.fr");
+    EXPECT_EQ(bd.Fiches[1].CP_SiteWeb().toString(), "");
 }

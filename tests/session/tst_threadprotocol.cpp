@@ -360,8 +360,8 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     ASSERT_EQ(target.bd.Fiches.size(), 3);
     QStringList enDouble;
     for (const Fiche &f : std::as_const(target.bd.Fiches))
-        if (f.NomFichDisque != u"Casse.txt" && f.LectureEchouee)
-            enDouble << f.NomFichDisque;
+        if (f.NomFichDisque() != u"Casse.txt" && f.LectureEchouee)
+            enDouble << f.NomFichDisque().toString();
     ASSERT_EQ(enDouble.size(), 1); // the later of Acme and ACME in the folder's order
     EXPECT_TRUE(target.bd.MarquesIllisibles);
     EXPECT_TRUE(target.bd.EvntsIllisibles);
@@ -437,8 +437,8 @@ TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
     QList<QStringList> attendues; // the same rows as the model would hold them
     for (int i = 0; i < int(std::size(fiches)); ++i) {
         Fiche f = MakeFiche(QString::fromUtf8(fiches[i].nom));
-        f.CPEtsVille = u'\t' + QString::fromUtf8(fiches[i].ville);
-        f.CP_ChiAff = QString::fromUtf8(fiches[i].ca);
+        f.setCPEtsVille(u'\t' + QString::fromUtf8(fiches[i].ville));
+        f.setCP_ChiAff(QString::fromUtf8(fiches[i].ca));
         target.bd.Fiches << f;
         attendues << ListeFiches::LigneListe(f, i, app.AnneeCour, app.MasqValNul).split(u'\t');
     }
@@ -511,7 +511,7 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
     for (int i = 0; i < 3000; ++i) {
         Fiche f = MakeFiche(QStringLiteral("Fiche %1").arg(i), i % 2 ? "Cl" : "Pr",
                             QStringLiteral("%1★").arg(i % 5 + 1));
-        f.CP_Note = QStringLiteral("note %1\rligne").arg(i);
+        f.setCP_Note(QStringLiteral("note %1\rligne").arg(i));
         fiches << f;
     }
     target.bd.Fiches = fiches;
@@ -547,7 +547,7 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
         target.progress = true;
         ASSERT_TRUE(exec.StartListBuild(params, ThrSuite::LaisserEvnts));
         // The main thread changes its own index while the build reads its snapshot.
-        target.bd.Fiches[0].CP_Note = QStringLiteral("changée %1").arg(round);
+        target.bd.Fiches[0].setCP_Note(QStringLiteral("changée %1").arg(round));
         target.bd.Fiches.append(MakeFiche(QStringLiteral("Ajout %1").arg(round)));
         RunUntilIdle(exec);
 

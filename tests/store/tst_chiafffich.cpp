@@ -45,8 +45,8 @@ TEST(EcrireFichChiAff, WritesOnlyUnderTheNameOfAWritableRecord)
         App app;
         app.DossBdD = base.path() + u'/';
         Fiche f;
-        f.CP_NomFich = QString::fromUtf8(c.nom);
-        f.CP_ChiAff = QStringLiteral("2025-0\t5\rVente\t5");
+        f.setCP_NomFich(QString::fromUtf8(c.nom));
+        f.setCP_ChiAff(QStringLiteral("2025-0\t5\rVente\t5"));
         f.ChiAffLectureEchouee = c.lectureEchouee;
         f.ChiAffAutreFiche = c.autreFiche;
         f.ChiAffEcritureEchouee = true;
@@ -77,8 +77,8 @@ TEST(EcrireFichChiAff, AFailedWriteMarksTheRecordUntilAWriteSucceeds)
         ASSERT_TRUE(bloc.open(QIODevice::WriteOnly));
     }
     Fiche f;
-    f.CP_NomFich = QStringLiteral("Acme");
-    f.CP_ChiAff = QStringLiteral("2025-0\t7");
+    f.setCP_NomFich(QStringLiteral("Acme"));
+    f.setCP_ChiAff(QStringLiteral("2025-0\t7"));
     EXPECT_EQ(Store::EcrireFichChiAff(app, f, false, false).Resultat, Store::EcritChiAff::NonEcrit);
     EXPECT_TRUE(f.ChiAffEcritureEchouee);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty()); // no messages asked for

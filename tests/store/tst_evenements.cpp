@@ -26,7 +26,7 @@ BaseDonnees Base(const QStringList &noms)
     BaseDonnees bd;
     for (const QString &n : noms) {
         Fiche f;
-        f.CP_NomFich = n;
+        f.setCP_NomFich(n);
         bd.Fiches.append(f);
     }
     return bd;
@@ -313,7 +313,7 @@ TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
     const QString dos = theApp().DossBdD;
     for (const char *nom : {"Alpha", "Bravo", "Charlie"}) {
         Fiche f;
-        f.CPEtsNom = QStringLiteral("\t") + nom;
+        f.setCPEtsNom(QStringLiteral("\t") + nom);
         ASSERT_EQ(theApp().SauvTxt(CreerTxtFiche(f, {}), dos, QString::fromUtf8(nom) + ".txt", {},
                                    false, false),
                   SauvResult::Written);
@@ -331,7 +331,7 @@ TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
     const auto lien = [](const BaseDonnees &bd, const QString &txt) {
         const int e = int(bd.TbEvntTxt.indexOf(txt));
         const int no = e < 0 ? -2 : bd.TbEvntNoF.at(e);
-        return no < 0 ? QString::number(no) : bd.Fiches.at(no).CP_NomFich;
+        return no < 0 ? QString::number(no) : bd.Fiches.at(no).CP_NomFich().toString();
     };
 
     BaseDonnees bd = charger();
@@ -341,7 +341,7 @@ TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
     // Renamed: as the record window does, the name in the index and the file on disk.
     const int noB = lien(bd, "B") == u"Bravo" ? bd.TbEvntNoF.at(1) : -1;
     ASSERT_GE(noB, 0);
-    bd.Fiches[noB].CP_NomFich = "Bravo Deux";
+    bd.Fiches[noB].setCP_NomFich("Bravo Deux");
     ASSERT_TRUE(QFile::rename(dos + "Bravo.txt", dos + "Bravo Deux.txt"));
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
     bd = charger();
@@ -351,7 +351,7 @@ TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
     // Deleted: its event goes with it; the records after it move down and keep their events.
     int noA = -1;
     for (int n = 0; n < bd.Fiches.size(); ++n)
-        if (bd.Fiches.at(n).CP_NomFich == u"Alpha")
+        if (bd.Fiches.at(n).CP_NomFich() == u"Alpha")
             noA = n;
     ASSERT_TRUE(SuppFiche(bd, theApp(), noA, true));
     EXPECT_EQ(lien(bd, "C"), "Charlie");
@@ -380,16 +380,16 @@ TEST_F(EventFile, RecordNamesALineCannotHoldKeepTheirEvents)
     BaseDonnees bd = charger();
     ASSERT_EQ(bd.Fiches.size(), noms.size());
     for (int n = 0; n < bd.Fiches.size(); ++n)
-        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n), "Evt " + bd.Fiches.at(n).CP_NomFich, n);
+        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n), "Evt " + bd.Fiches.at(n).CP_NomFich().toString(), n);
     ASSERT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
     EXPECT_EQ(ReadRaw().count('\n'), noms.size()); // one line per event
 
     const BaseDonnees lu = charger();
     ASSERT_EQ(lu.TbEvntNoF.size(), noms.size());
     for (int e = 0; e < lu.TbEvntNoF.size(); ++e) {
-        const QString nom = bd.Fiches.at(bd.TbEvntNoF.at(e)).CP_NomFich;
+        const QString nom = bd.Fiches.at(bd.TbEvntNoF.at(e)).CP_NomFich().toString();
         ASSERT_GE(lu.TbEvntNoF.at(e), 0) << nom.toStdString();
-        EXPECT_EQ(lu.Fiches.at(lu.TbEvntNoF.at(e)).CP_NomFich, nom);
+        EXPECT_EQ(lu.Fiches.at(lu.TbEvntNoF.at(e)).CP_NomFich().toString(), nom);
         EXPECT_EQ(lu.TbEvntChM.at(e), bd.TbEvntChM.at(e));
         EXPECT_EQ(lu.TbEvntDate.at(e), bd.TbEvntDate.at(e));
     }
@@ -411,7 +411,7 @@ TEST_F(EventFile, NamesThatAnEventLineCannotTellApartAreTakenTwice)
     EXPECT_EQ(s.enDouble.size(), 1);
     EXPECT_EQ(bd.Fiches.at(0).LectureEchouee, false);
     EXPECT_EQ(bd.Fiches.at(1).LectureEchouee, true);
-    EXPECT_EQ(s.enDouble.at(0), bd.Fiches.at(1).NomFichDisque);
+    EXPECT_EQ(s.enDouble.at(0), bd.Fiches.at(1).NomFichDisque().toString());
     EXPECT_FALSE(bd.Fiches.at(1).ChiAffAutreFiche); // its turnover file is its own
     IndexNoms index(bd.Fiches);
     EXPECT_EQ(index.NoFiche("Acme Lyon"), 0);

@@ -63,12 +63,12 @@ Fiche Rec(const QString &nom, const QString &persDateId, const QString &prenoms 
           const QString &noms = {}, const QString &fncts = {})
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.CPEtsNom = u'\t' + nom;
-    f.CPPersDateId = persDateId;
-    f.CPPersPrenom = prenoms;
-    f.CPPersNom = noms;
-    f.CPPersFnct = fncts;
+    f.setCP_NomFich(nom);
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPPersDateId(persDateId);
+    f.setCPPersPrenom(prenoms);
+    f.setCPPersNom(noms);
+    f.setCPPersFnct(fncts);
     return f;
 }
 

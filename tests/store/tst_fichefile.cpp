@@ -97,41 +97,45 @@ const QStringList kExemple2 = {
 Fiche exemple1()
 {
     Fiche f;
-    f.CP_NomFich = QStringLiteral("Atelier Dumont");
-    f.CP_CodeClient = QStringLiteral("C0042");
-    f.CP_Type = QStringLiteral("Cl");
-    f.CP_Rang = QStringLiteral("3★");
-    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.setCP_NomFich(QStringLiteral("Atelier Dumont"));
+    f.setCP_CodeClient(QStringLiteral("C0042"));
+    f.setCP_Type(QStringLiteral("Cl"));
+    f.setCP_Rang(QStringLiteral("3★"));
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
     f.CP_NoFormDate = 1;
-    f.CP_Marque = QStringLiteral("Alpha");
-    f.CPEtsNom = QStringLiteral("\tAtelier Dumont\tAtelier Dumont Lyon");
-    f.CPEtsRue = QStringLiteral("\t12 rue des Lilas\t3 quai Sud");
-    f.CPEtsRuZip = QStringLiteral("\t\tBâtiment B");
-    f.CPEtsCodePost = QStringLiteral("\t75011\t69002");
-    f.CPEtsVille = QStringLiteral("\tParis\tLyon");
-    f.CPEtsPays = QStringLiteral("\tFrance\tFrance");
-    f.CPPersFnct = QStringLiteral("\tGérant");
-    f.CPPersPrenom = QStringLiteral("\tPaul");
-    f.CPPersNom = QStringLiteral("\tMartin");
-    f.CPPersTel = QStringLiteral("\t01 23 45 67 89");
-    f.CPPersPort = QStringLiteral("\t06 12 34 56 78");
-    f.CPPersEmail = QStringLiteral("\t");
-    f.CPPersDateId = QStringLiteral("\t0");
-    f.CP_Note = QStringLiteral("Livraison le mardi.\rParking derrière.");
-    f.CP_Rapport = QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous.\r");
+    f.setCP_Marque(QStringLiteral("Alpha"));
+    f.setCPEtsNom(QStringLiteral("\tAtelier Dumont\tAtelier Dumont Lyon"));
+    f.setCPEtsRue(QStringLiteral("\t12 rue des Lilas\t3 quai Sud"));
+    f.setCPEtsRuZip(QStringLiteral("\t\tBâtiment B"));
+    f.setCPEtsCodePost(QStringLiteral("\t75011\t69002"));
+    f.setCPEtsVille(QStringLiteral("\tParis\tLyon"));
+    f.setCPEtsPays(QStringLiteral("\tFrance\tFrance"));
+    f.setCPPersFnct(QStringLiteral("\tGérant"));
+    f.setCPPersPrenom(QStringLiteral("\tPaul"));
+    f.setCPPersNom(QStringLiteral("\tMartin"));
+    f.setCPPersTel(QStringLiteral("\t01 23 45 67 89"));
+    f.setCPPersPort(QStringLiteral("\t06 12 34 56 78"));
+    f.setCPPersEmail(QStringLiteral("\t"));
+    f.setCPPersDateId(QStringLiteral("\t0"));
+    f.setCP_Note(QStringLiteral("Livraison le mardi.\rParking derrière."));
+    f.setCP_Rapport(QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous.\r"));
     return f;
 }
 
 Fiche exemple2()
 {
     Fiche f;
-    f.CP_NomFich = QStringLiteral("Atelier Dumont");
-    f.CP_Type = QStringLiteral("Cl");
-    f.CP_Rang = QStringLiteral("--");
-    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.setCP_NomFich(QStringLiteral("Atelier Dumont"));
+    f.setCP_Type(QStringLiteral("Cl"));
+    f.setCP_Rang(QStringLiteral("--"));
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
     f.CP_NoFormDate = 1;
-    f.CPEtsNom = QStringLiteral("\tAtelier Dumont");
-    f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
+    f.setCPEtsNom(QStringLiteral("\tAtelier Dumont"));
+    f.setCPEtsPays(QStringLiteral("\t"));
+    f.setCPEtsVille(f.CPEtsPays());
+    f.setCPEtsCodePost(f.CPEtsVille());
+    f.setCPEtsRuZip(f.CPEtsCodePost());
+    f.setCPEtsRue(f.CPEtsRuZip());
     return f;
 }
 
@@ -173,9 +177,9 @@ TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
         Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), lu.texte);
         ASSERT_EQ(bd.Fiches.size(), 1);
         Fiche expect = c.f;
-        expect.CPPersDateId = c.naiss.isEmpty() ? QString() : QStringLiteral("\t0");
+        expect.setCPPersDateId(c.naiss.isEmpty() ? QString() : QStringLiteral("\t0"));
         expectMemesChamps(bd.Fiches.at(0), expect);
-        EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Atelier Dumont"));
+        EXPECT_EQ(bd.Fiches.at(0).CP_NomFich().toString(), QStringLiteral("Atelier Dumont"));
         ASSERT_EQ(bd.TabDateNaiss.size(), c.naiss.size());
         if (!c.naiss.isEmpty()) { // the file keeps the day; it comes back at noon
             EXPECT_EQ(bd.TabDateNaiss.at(0), DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
@@ -200,7 +204,7 @@ TEST(RecordFile, IdAndCodeRule)
                                      "Site Web :" + S,
                                      "Id - Code d'accès :" + S + QString::fromUtf8(c.value)});
         QList<DateHeure> naiss;
-        EXPECT_EQ(Store::LireFiche(text, naiss).CP_IdCodeAcces, QString::fromUtf8(c.want)) << c.value;
+        EXPECT_EQ(Store::LireFiche(text, naiss).CP_IdCodeAcces().toString(), QString::fromUtf8(c.want)) << c.value;
     }
 }
 
@@ -232,27 +236,27 @@ TEST(RecordFile, ReaderTolerance)
          }},
         {"missing sections are empty", sansNotes,
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CPEtsNom, exemple1().CPEtsNom);
-             EXPECT_EQ(f.CP_Note, QString());
-             EXPECT_EQ(f.CP_Rapport, QString());
+             EXPECT_EQ(f.CPEtsNom().toString(), exemple1().CPEtsNom().toString());
+             EXPECT_EQ(f.CP_Note().toString(), QString());
+             EXPECT_EQ(f.CP_Rapport().toString(), QString());
          }},
         {"empty text", QString(),
          [](const Fiche &f, const QList<DateHeure> &n) {
-             EXPECT_EQ(f.CP_IdCodeAcces, QStringLiteral(":"));
+             EXPECT_EQ(f.CP_IdCodeAcces().toString(), QStringLiteral(":"));
              EXPECT_EQ(f.CP_NoFormDate, 0);
-             EXPECT_TRUE(f.CPEtsNom.isEmpty() && f.CPPersDateId.isEmpty() && f.CP_Type.isEmpty());
+             EXPECT_TRUE(f.CPEtsNom().isEmpty() && f.CPPersDateId().isEmpty() && f.CP_Type().isEmpty());
              EXPECT_TRUE(n.isEmpty());
          }},
         {"text that is no record file", QStringLiteral("Bonjour \t Paul\rligne 2\r"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_CodeClient, QStringLiteral("Paul"));
-             EXPECT_TRUE(f.CPEtsNom.isEmpty() && f.CP_Note.isEmpty());
+             EXPECT_EQ(f.CP_CodeClient().toString(), QStringLiteral("Paul"));
+             EXPECT_TRUE(f.CPEtsNom().isEmpty() && f.CP_Note().isEmpty());
          }},
         {"one separator before the rank label", QString(ex1).replace(
              "Cl" + S + S + "Rang", "Cl" + S + "Rang"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_Type, QStringLiteral("Cl"));
-             EXPECT_EQ(f.CP_Rang, QString());
+             EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cl"));
+             EXPECT_EQ(f.CP_Rang().toString(), QString());
          }},
         {"date format 7: dates read day/month/year, order kept as 1", QString(ex1).replace(
              "Format date :" + S + "1", "Format date :" + S + "7"),
@@ -277,27 +281,27 @@ TEST(RecordFile, ReaderTolerance)
         {"birth date before 1601 gives no date, the person stays", QString(ex1).replace(
              "5/03/1980", "1/01/1500"),
          [](const Fiche &f, const QList<DateHeure> &n) {
-             EXPECT_EQ(f.CPPersNom, QStringLiteral("\tMartin"));
-             EXPECT_EQ(f.CPPersDateId, QStringLiteral("\t0"));
+             EXPECT_EQ(f.CPPersNom().toString(), QStringLiteral("\tMartin"));
+             EXPECT_EQ(f.CPPersDateId().toString(), QStringLiteral("\t0"));
              ASSERT_EQ(n.size(), 1);
              EXPECT_TRUE(n.at(0).isNull());
          }},
         {"notes lose every trailing CR, keep inner empty lines", QString(ex1).replace(
              "Parking derrière.\r", "\rParking derrière.\r\r\r"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_Note, QStringLiteral("Livraison le mardi.\r\rParking derrière."));
+             EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("Livraison le mardi.\r\rParking derrière."));
          }},
         {"reports without a final CR come back as written", QString(ex1).replace(
              "Premier rendez-vous.\r\r", "Premier rendez-vous.\r"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_Rapport, QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous."));
+             EXPECT_EQ(f.CP_Rapport().toString(), QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous."));
          }},
         {"only the first brands line counts", QString(ex1).replace("Alpha\r", "Alpha\rBeta\r"),
-         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_EQ(f.CP_Marque, QStringLiteral("Alpha")); }},
+         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_EQ(f.CP_Marque().toString(), QStringLiteral("Alpha")); }},
         {"postcode line without separator", QString(ex1).replace("75011" + S + "Paris", "75011 Paris"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CPEtsCodePost, QStringLiteral("\t75011 Paris\t69002"));
-             EXPECT_EQ(f.CPEtsVille, QStringLiteral("\t\tLyon"));
+             EXPECT_EQ(f.CPEtsCodePost().toString(), QStringLiteral("\t75011 Paris\t69002"));
+             EXPECT_EQ(f.CPEtsVille().toString(), QStringLiteral("\t\tLyon"));
          }},
         {"text after the closing section is ignored",
          ex1 + QStringLiteral("============== Notes :===\rencore\r"),
@@ -307,12 +311,12 @@ TEST(RecordFile, ReaderTolerance)
                                                   "============== Société :==", "",
                                                   "============== Contacts :=="}),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_TRUE(f.CPEtsNom.isNull() || f.CPEtsNom.isEmpty());
-             EXPECT_TRUE(f.CPEtsPays.isEmpty());
+             EXPECT_TRUE(f.CPEtsNom().isNull() || f.CPEtsNom().isEmpty());
+             EXPECT_TRUE(f.CPEtsPays().isEmpty());
          }},
         {"a section line cut before its CR holds no data",
          lignes({"a", "b", "c", "d", "e", ""}) + QStringLiteral("============== Notes :===="),
-         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_TRUE(f.CP_Marque.isEmpty()); }},
+         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_TRUE(f.CP_Marque().isEmpty()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,20 +332,21 @@ TEST(RecordFile, RoundTripOfVariedRecords)
     testsupport::resetFakeUi();
     QList<Fiche> fiches;
     Fiche a = exemple1();
-    a.CP_SiteWeb = QStringLiteral("www.exemple.fr    exemple.com");
-    a.CP_IdCodeAcces = QStringLiteral("client:s3cr3t");
-    a.CPEtsNom += QStringLiteral("\t"); // a third, empty establishment
-    for (QString *s : {&a.CPEtsRue, &a.CPEtsRuZip, &a.CPEtsCodePost, &a.CPEtsVille, &a.CPEtsPays})
-        *s += QStringLiteral("\t");
-    a.CPPersFnct += QStringLiteral("\t");
-    a.CPPersPrenom += QStringLiteral("\tÉloïse 😀");
-    a.CPPersNom += QStringLiteral("\t");
-    a.CPPersTel += QStringLiteral("\t");
-    a.CPPersPort += QStringLiteral("\t");
-    a.CPPersEmail += QStringLiteral("\te@x.fr");
-    a.CPPersDateId += QStringLiteral("\t1");
-    a.CP_Note = QStringLiteral("\r\rligne après deux vides\r=== pas une section");
-    a.CP_Rapport = QString();
+    a.setCP_SiteWeb(QStringLiteral("www.exemple.fr    exemple.com"));
+    a.setCP_IdCodeAcces(QStringLiteral("client:s3cr3t"));
+    a.setCPEtsNom(a.CPEtsNom().toString() + QStringLiteral("\t")); // a third, empty establishment
+    for (const Fiche::Texte t : {Fiche::Texte::CPEtsRue, Fiche::Texte::CPEtsRuZip, Fiche::Texte::CPEtsCodePost,
+                                 Fiche::Texte::CPEtsVille, Fiche::Texte::CPEtsPays})
+        a.setTexte(t, a.texte(t).toString() + QStringLiteral("\t"));
+    a.setCPPersFnct(a.CPPersFnct().toString() + QStringLiteral("\t"));
+    a.setCPPersPrenom(a.CPPersPrenom().toString() + QStringLiteral("\tÉloïse 😀"));
+    a.setCPPersNom(a.CPPersNom().toString() + QStringLiteral("\t"));
+    a.setCPPersTel(a.CPPersTel().toString() + QStringLiteral("\t"));
+    a.setCPPersPort(a.CPPersPort().toString() + QStringLiteral("\t"));
+    a.setCPPersEmail(a.CPPersEmail().toString() + QStringLiteral("\te@x.fr"));
+    a.setCPPersDateId(a.CPPersDateId().toString() + QStringLiteral("\t1"));
+    a.setCP_Note(QStringLiteral("\r\rligne après deux vides\r=== pas une section"));
+    a.setCP_Rapport(QString());
     fiches << a << exemple2();
     for (int no = 0; no <= 5; ++no) {
         Fiche b = exemple1();
@@ -353,7 +358,7 @@ TEST(RecordFile, RoundTripOfVariedRecords)
     for (const Fiche &f : std::as_const(fiches)) {
         const QString t1 = Store::CreerTxtFiche(f, naiss);
         BaseDonnees bd;
-        Store::CreerTabFiche(bd, f.CP_NomFich, DateHeure(), t1);
+        Store::CreerTabFiche(bd, f.CP_NomFich().toString(), DateHeure(), t1);
         expectMemesChamps(bd.Fiches.at(0), f, false);
         EXPECT_EQ(Store::CreerTxtFiche(bd, 0), t1);
     }
@@ -364,8 +369,8 @@ TEST(RecordFile, MissingBirthDateSlotIsReportedOnceAndWrittenEmpty)
 {
     testsupport::resetFakeUi();
     Fiche f = exemple1();
-    f.CPPersFnct += QStringLiteral("\tAdjoint");
-    f.CPPersDateId = QStringLiteral("\t4\t9");
+    f.setCPPersFnct(f.CPPersFnct().toString() + QStringLiteral("\tAdjoint"));
+    f.setCPPersDateId(QStringLiteral("\t4\t9"));
     const QString t = Store::CreerTxtFiche(f, {});
     EXPECT_TRUE(t.contains(QStringLiteral("\r\r\r--------------------------------------------------\rAdjoint\r")));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
@@ -396,7 +401,7 @@ TEST(RecordFile, PersonWithoutUsableSlotGetsAnEmptyBirthDateLine)
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         Fiche f = exemple1();
-        f.CPPersDateId = c.ids;
+        f.setCPPersDateId(c.ids);
         const QString t = Store::CreerTxtFiche(f, naiss);
         // The person's block ends with the e-mail line (empty here), then the birth-date line.
         EXPECT_EQ(t.contains(QStringLiteral("06 12 34 56 78\r\r5/03/1980\r")), !c.reported) << c.what;
@@ -432,15 +437,15 @@ TEST(RecordFile, NotesEndingWithLineEndsRoundTrip)
     };
     for (const auto &c : cases) {
         Fiche f = exemple1();
-        f.CP_Note = QString::fromUtf8(c.note);
+        f.setCP_Note(QString::fromUtf8(c.note));
         Fiche sansFin = exemple1();
-        sansFin.CP_Note = QString::fromUtf8(c.sansFin);
+        sansFin.setCP_Note(QString::fromUtf8(c.sansFin));
         const QString t1 = Store::CreerTxtFiche(f, naiss);
         EXPECT_EQ(t1, Store::CreerTxtFiche(sansFin, naiss)) << c.note;
         BaseDonnees bd;
         bd.TabDateNaiss = naiss;
-        Store::CreerTabFiche(bd, f.CP_NomFich, DateHeure(), t1);
-        EXPECT_EQ(bd.Fiches.at(0).CP_Note, sansFin.CP_Note) << c.note;
+        Store::CreerTabFiche(bd, f.CP_NomFich().toString(), DateHeure(), t1);
+        EXPECT_EQ(bd.Fiches.at(0).CP_Note().toString(), sansFin.CP_Note().toString()) << c.note;
         EXPECT_EQ(Store::CreerTxtFiche(bd, 0), t1) << c.note;
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -459,28 +464,28 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
     {
         const char *what;
         QString from, to;          // one replacement in worked example 1
-        QString Fiche::*champ;     // the field that changes
+        Fiche::Texte champ;        // the field that changes
         QString attendu;           // its value once read
-        QString Fiche::*champ2 = nullptr; // a second field that changes, if any
+        std::optional<Fiche::Texte> champ2 = {}; // a second field that changes, if any
         QString attendu2 = {};
     } const cases[] = {
-        {"street", "12 rue des Lilas", "12 rue\tdes Lilas", &Fiche::CPEtsRue,
+        {"street", "12 rue des Lilas", "12 rue\tdes Lilas", Fiche::Texte::CPEtsRue,
          "\t12 rue des Lilas\t3 quai Sud"},
-        {"function", "Gérant\r", "Gérant\tAssocié\r", &Fiche::CPPersFnct, "\tGérant Associé"},
-        {"establishment name", "Atelier Dumont Lyon", "Atelier\tDumont Lyon", &Fiche::CPEtsNom,
+        {"function", "Gérant\r", "Gérant\tAssocié\r", Fiche::Texte::CPPersFnct, "\tGérant Associé"},
+        {"establishment name", "Atelier Dumont Lyon", "Atelier\tDumont Lyon", Fiche::Texte::CPEtsNom,
          "\tAtelier Dumont\tAtelier Dumont Lyon"},
         {"bare TAB between postcode and town", "75011" + S + "Paris", "75011\tParis",
-         &Fiche::CPEtsCodePost, "\t75011 Paris\t69002", &Fiche::CPEtsVille, "\t\tLyon"},
+         Fiche::Texte::CPEtsCodePost, "\t75011 Paris\t69002", Fiche::Texte::CPEtsVille, "\t\tLyon"},
         {"TAB in the town after the separator", "75011" + S + "Paris", "75011" + S + "Paris\tCedex",
-         &Fiche::CPEtsVille, "\tParis Cedex\tLyon"},
-        {"bare TAB in the name line", "Paul" + S + "Martin", "Paul\tMartin", &Fiche::CPPersPrenom,
-         "\tPaul Martin", &Fiche::CPPersNom, "\t"},
-        {"TAB in the last name", "Paul" + S + "Martin", "Paul" + S + "Martin\tJr", &Fiche::CPPersNom,
+         Fiche::Texte::CPEtsVille, "\tParis Cedex\tLyon"},
+        {"bare TAB in the name line", "Paul" + S + "Martin", "Paul\tMartin", Fiche::Texte::CPPersPrenom,
+         "\tPaul Martin", Fiche::Texte::CPPersNom, "\t"},
+        {"TAB in the last name", "Paul" + S + "Martin", "Paul" + S + "Martin\tJr", Fiche::Texte::CPPersNom,
          "\tMartin Jr"},
-        {"e-mail line", "06 12 34 56 78\r\r", "06 12 34 56 78\r\t\r", &Fiche::CPPersEmail, "\t "},
-        {"client code", "C0042", "C00\t42", &Fiche::CP_CodeClient, "C00 42"},
-        {"type", "Cl" + S + S, "C\tl" + S + S, &Fiche::CP_Type, "C l"},
-        {"brands", "Alpha\r", "Alpha\tBeta\r", &Fiche::CP_Marque, "Alpha Beta"},
+        {"e-mail line", "06 12 34 56 78\r\r", "06 12 34 56 78\r\t\r", Fiche::Texte::CPPersEmail, "\t "},
+        {"client code", "C0042", "C00\t42", Fiche::Texte::CP_CodeClient, "C00 42"},
+        {"type", "Cl" + S + S, "C\tl" + S + S, Fiche::Texte::CP_Type, "C l"},
+        {"brands", "Alpha\r", "Alpha\tBeta\r", Fiche::Texte::CP_Marque, "Alpha Beta"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,12 +496,12 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
         Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
         const Fiche &f = bd.Fiches.at(0);
         Fiche attendu = exemple1();
-        attendu.*c.champ = c.attendu;
+        attendu.setTexte(c.champ, c.attendu);
         if (c.champ2)
-            attendu.*c.champ2 = c.attendu2;
+            attendu.setTexte(*c.champ2, c.attendu2);
         expectMemesChamps(f, attendu);
-        EXPECT_EQ(Store::NbItems(f.CPEtsNom), 2);
-        EXPECT_EQ(Store::NbItems(f.CPPersDateId), 1);
+        EXPECT_EQ(Store::NbItems(f.CPEtsNom().toString()), 2);
+        EXPECT_EQ(Store::NbItems(f.CPPersDateId().toString()), 1);
 
         const QString ecrit = Store::CreerTxtFiche(bd, 0);
         EXPECT_FALSE(QStringView(ecrit).contains(QStringView(c.to)));

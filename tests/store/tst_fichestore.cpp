@@ -150,7 +150,7 @@ TEST_F(FicheStore, UnchangedCloseOfEveryRecordStoresNothing)
 {
     const BaseDonnees bd = dossier();
     for (int n = 0; n <= bd.FinFiches(); ++n) {
-        SCOPED_TRACE(bd.Fiches.at(n).CP_NomFich.toStdString());
+        SCOPED_TRACE(bd.Fiches.at(n).CP_NomFich().toString().toStdString());
         const FormFiche form = ouvrir(bd, n);
         EXPECT_TRUE(form.ListCorrigAuto.isEmpty()) << qPrintable(form.ListCorrigAuto);
         const ResultatFinFiche r = fermer(form, bd, n);
@@ -181,7 +181,7 @@ TEST_F(FicheStore, UnchangedCloseOfTheSampleFolderRewritesNothing)
     EXPECT_TRUE(LireTsFichs(bd, dossier).isEmpty());
     ASSERT_GE(bd.Fiches.size(), 3);
     for (int n = 0; n <= bd.FinFiches(); ++n) {
-        SCOPED_TRACE(bd.Fiches.at(n).CP_NomFich.toStdString());
+        SCOPED_TRACE(bd.Fiches.at(n).CP_NomFich().toString().toStdString());
         // Opened with the program's date order set to the one the file was written in.
         const int ordre = bd.Fiches.at(n).CP_NoFormDate;
         const FormFiche form = ouvrir(bd, n, ordre);
@@ -191,7 +191,7 @@ TEST_F(FicheStore, UnchangedCloseOfTheSampleFolderRewritesNothing)
         EXPECT_EQ(r.form, form);
         expectMemeFiche(r.fiche, bd.Fiches.at(n));
         // Were it written all the same, the file would keep its bytes.
-        const TexteLu lu = LireTxt(dossier + bd.Fiches.at(n).NomFichDisque);
+        const TexteLu lu = LireTxt(dossier + bd.Fiches.at(n).NomFichDisque().toString());
         EXPECT_EQ(CreerTxtFiche(r.fiche, bd.TabDateNaiss), lu.texte);
     }
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join("\n"));
@@ -227,9 +227,9 @@ TEST_F(FicheStore, ValuesCleanedOnceAreKeptWhenTheUserLeavesThemAlone)
     change.Rang = RangsPopup().at(0);
     const ResultatFinFiche r = fermer(change, bd, 0);
     EXPECT_TRUE(r.mustWrite);
-    EXPECT_EQ(r.fiche.CP_Rang, RangsPopup().at(0));
+    EXPECT_EQ(r.fiche.CP_Rang().toString(), RangsPopup().at(0));
     Fiche attendue = bd.Fiches.at(0);
-    attendue.CP_Rang = RangsPopup().at(0);
+    attendue.setCP_Rang(RangsPopup().at(0));
     expectMemeFiche(r.fiche, attendue);
 
     // A value the user edits is cleaned as any typed value.
@@ -237,9 +237,9 @@ TEST_F(FicheStore, ValuesCleanedOnceAreKeptWhenTheUserLeavesThemAlone)
     change.Ets[0].col[0] = QStringLiteral("Acme \t Lyon");
     EXPECT_EQ(NomFermeture(change, bd, 0), QStringLiteral("Acme Lyon"));
     const ResultatFinFiche r2 = fermer(change, bd, 0);
-    EXPECT_EQ(Item(r2.fiche.CPEtsRue, 1), QStringLiteral("12 rue des Lilas"));
-    EXPECT_EQ(Item(r2.fiche.CPEtsNom, 1), QStringLiteral("Acme Lyon"));
-    EXPECT_EQ(Item(r2.fiche.CPEtsRue, 2), QStringLiteral("1  quai"));
+    EXPECT_EQ(Item(r2.fiche.CPEtsRue().toString(), 1), QStringLiteral("12 rue des Lilas"));
+    EXPECT_EQ(Item(r2.fiche.CPEtsNom().toString(), 1), QStringLiteral("Acme Lyon"));
+    EXPECT_EQ(Item(r2.fiche.CPEtsRue().toString(), 2), QStringLiteral("1  quai"));
 }
 
 // A stored value that could break the record file or its name is cleaned even when the user
@@ -252,13 +252,13 @@ TEST_F(FicheStore, AStoredValueTheFileCannotHoldIsCleanedAllTheSame)
     FormFiche form = ouvrir(bd, 0);
     EXPECT_EQ(NomFermeture(form, bd, 0), QStringLiteral("AB"));
     // A stored value of separators (held in memory by an import or a hand edit).
-    bd.Fiches[0].CPEtsRue = TAB + rep(u'-', 50) + rep(u'=', 14);
-    bd.Fiches[0].CP_CodeClient = rep(u'=', 14);
+    bd.Fiches[0].setCPEtsRue(TAB + rep(u'-', 50) + rep(u'=', 14));
+    bd.Fiches[0].setCP_CodeClient(rep(u'=', 14));
     form = ouvrir(bd, 0);
     const ResultatFinFiche r = fermer(form, bd, 0);
     EXPECT_TRUE(r.mustWrite);
-    EXPECT_EQ(Item(r.fiche.CPEtsRue, 1), rep(u'-', 10) + rep(u'=', 10));
-    EXPECT_EQ(r.fiche.CP_CodeClient, rep(u'=', 10));
+    EXPECT_EQ(Item(r.fiche.CPEtsRue().toString(), 1), rep(u'-', 10) + rep(u'=', 10));
+    EXPECT_EQ(r.fiche.CP_CodeClient().toString(), rep(u'=', 10));
 }
 
 // Whatever is typed into any field or cell, the record written reads back to the same entry:
@@ -287,9 +287,9 @@ TEST_F(FicheStore, NoTypedValueCanSplitTheRecordFile)
             const QString texte = CreerTxtFiche(r.fiche, naiss);
             QList<DateHeure> relues;
             Fiche relue = LireFiche(texte, relues);
-            relue.CP_NomFich = r.fiche.CP_NomFich;
+            relue.setCP_NomFich(r.fiche.CP_NomFich());
             relue.CP_DateModif = r.fiche.CP_DateModif;
-            relue.CPPersDateId = r.fiche.CPPersDateId;
+            relue.setCPPersDateId(r.fiche.CPPersDateId());
             expectMemeFiche(relue, r.fiche);
             // Closing it again changes nothing.
             BaseDonnees apres = bd;
@@ -318,14 +318,14 @@ TEST_F(FicheStore, NewRecordBecomesAnEntryThatReadsBackTheSame)
     EXPECT_TRUE(r.datesChanged);
     EXPECT_EQ(r.form.Pers.at(0).dateId, QString::number(slots));
     EXPECT_EQ(r.form.Pers.at(1).dateId, QString::number(slots + 1));
-    EXPECT_EQ(r.fiche.CPPersDateId, TAB + QString::number(slots) + TAB + QString::number(slots + 1));
-    EXPECT_EQ(r.fiche.CP_Type, "Cl");
-    EXPECT_EQ(r.fiche.CP_Rang, "--");
-    EXPECT_EQ(r.fiche.CP_IdCodeAcces, ":");
+    EXPECT_EQ(r.fiche.CPPersDateId().toString(), TAB + QString::number(slots) + TAB + QString::number(slots + 1));
+    EXPECT_EQ(r.fiche.CP_Type().toString(), "Cl");
+    EXPECT_EQ(r.fiche.CP_Rang().toString(), "--");
+    EXPECT_EQ(r.fiche.CP_IdCodeAcces().toString(), ":");
     EXPECT_EQ(r.fiche.CP_NoFormDate, 1);
-    EXPECT_TRUE(r.fiche.CP_NomFich.isEmpty());
+    EXPECT_TRUE(r.fiche.CP_NomFich().isEmpty());
     EXPECT_TRUE(r.fiche.CP_DateModif.isNull());
-    EXPECT_TRUE(r.fiche.CP_ChiAff.isEmpty());
+    EXPECT_TRUE(r.fiche.CP_ChiAff().isEmpty());
 
     const int n = AppliquerFinFiche(bd, r);
     EXPECT_EQ(n, 3);
@@ -337,11 +337,11 @@ TEST_F(FicheStore, NewRecordBecomesAnEntryThatReadsBackTheSame)
     // Written and read again, it is the same record.
     QList<DateHeure> slots2;
     Fiche relue = LireFiche(CreerTxtFiche(bd, n), slots2);
-    relue.CP_NomFich = bd.Fiches.at(n).CP_NomFich;
-    relue.CPPersDateId = bd.Fiches.at(n).CPPersDateId;
+    relue.setCP_NomFich(bd.Fiches.at(n).CP_NomFich());
+    relue.setCPPersDateId(bd.Fiches.at(n).CPPersDateId());
     expectMemeFiche(relue, bd.Fiches.at(n));
     // And a second close of the same window stores nothing more.
-    bd.Fiches[n].CP_NomFich = "Nouvelle Fiche";
+    bd.Fiches[n].setCP_NomFich("Nouvelle Fiche");
     const ResultatFinFiche r2 = fermer(r.form, bd, n);
     EXPECT_FALSE(r2.mustWrite);
     EXPECT_TRUE(r2.slotsAjoutes.isEmpty());
@@ -361,11 +361,11 @@ TEST_F(FicheStore, HeaderFieldsAreCleanedWrittenBackAndStored)
         QString expectedStored;
     };
     const auto code = [](const FormFiche &f) { return f.CodeClient; };
-    const auto codeS = [](const Fiche &f) { return f.CP_CodeClient; };
+    const auto codeS = [](const Fiche &f) { return f.CP_CodeClient().toString(); };
     const auto site = [](const FormFiche &f) { return f.SiteWeb; };
-    const auto siteS = [](const Fiche &f) { return f.CP_SiteWeb; };
+    const auto siteS = [](const Fiche &f) { return f.CP_SiteWeb().toString(); };
     const auto acces = [](const FormFiche &f) { return f.IdAcces + u'|' + f.CodeAcces; };
-    const auto accesS = [](const Fiche &f) { return f.CP_IdCodeAcces; };
+    const auto accesS = [](const Fiche &f) { return f.CP_IdCodeAcces().toString(); };
     const QString x59 = rep(u'x', 59);
     const Case cases[] = {
         {"blanks collapsed and trimmed", [](FormFiche &f) { f.CodeClient = "  AB   12 "; }, code,
@@ -437,7 +437,7 @@ TEST_F(FicheStore, LoneAccessIdOrCodeIsClearedWithOneNote)
         EXPECT_EQ(r.form.IdAcces, c.idAfter);
         EXPECT_EQ(r.form.CodeAcces, c.codeAfter);
         EXPECT_EQ(r.form.ListCorrigAuto, c.notesAfter);
-        EXPECT_EQ(r.fiche.CP_IdCodeAcces, c.idAfter + u':' + c.codeAfter);
+        EXPECT_EQ(r.fiche.CP_IdCodeAcces().toString(), c.idAfter + u':' + c.codeAfter);
     }
 }
 
@@ -449,8 +449,8 @@ TEST_F(FicheStore, LetterCaseAloneIsAChange)
     f.Pers[0].col[1] = "PAUL";
     const ResultatFinFiche r = fermer(f, bd, 0);
     EXPECT_TRUE(r.mustWrite);
-    EXPECT_EQ(r.fiche.CP_CodeClient, "c0042");
-    EXPECT_EQ(r.fiche.CPPersPrenom, TAB + "PAUL" + TAB + "Anne");
+    EXPECT_EQ(r.fiche.CP_CodeClient().toString(), "c0042");
+    EXPECT_EQ(r.fiche.CPPersPrenom().toString(), TAB + "PAUL" + TAB + "Anne");
     EXPECT_EQ(r.form, f); // cleaning changes no letter case: nothing written back
 }
 
@@ -472,7 +472,7 @@ TEST_F(FicheStore, NameTestCountsLetterCaseAndAFailedWrite)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         BaseDonnees bd = dossier();
-        bd.Fiches[0].CP_NomFich = c.stored;
+        bd.Fiches[0].setCP_NomFich(c.stored);
         bd.Fiches[0].EcritureEchouee = c.ecritureEchouee;
         const ResultatFinFiche r = fermer(ouvrir(bd, 0), bd, 0);
         EXPECT_EQ(r.mustWrite, c.mustWrite);
@@ -529,8 +529,8 @@ TEST_F(FicheStore, EstablishmentsSkipBlankRowsAndCleanEachCell)
             f.Ets.append(LigneEts{row});
         const ResultatFinFiche r = FinFiche(f, c.nom, bd, 1, 1, false);
         const Fiche &s = r.fiche;
-        EXPECT_EQ((QStringList{s.CPEtsNom, s.CPEtsRue, s.CPEtsRuZip, s.CPEtsCodePost, s.CPEtsVille,
-                               s.CPEtsPays}),
+        EXPECT_EQ((QStringList{s.CPEtsNom().toString(), s.CPEtsRue().toString(), s.CPEtsRuZip().toString(), s.CPEtsCodePost().toString(), s.CPEtsVille().toString(),
+                               s.CPEtsPays().toString()}),
                   c.expected);
         ASSERT_EQ(r.form.Ets.size(), c.shown.size());
         for (qsizetype i = 0; i < c.shown.size(); ++i)
@@ -547,8 +547,8 @@ TEST_F(FicheStore, EstablishmentsWithoutAnyRowAreReported)
     FormFiche f = ouvrir(bd, 1);
     f.Ets.clear();
     const ResultatFinFiche r = FinFiche(f, "Bijou Sàrl", bd, 1, 1, false);
-    EXPECT_TRUE(r.fiche.CPEtsNom.isEmpty());
-    EXPECT_TRUE(r.fiche.CPEtsPays.isEmpty());
+    EXPECT_TRUE(r.fiche.CPEtsNom().isEmpty());
+    EXPECT_TRUE(r.fiche.CPEtsPays().isEmpty());
     EXPECT_TRUE(r.mustWrite);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().at(0).endsWith("Etablissements\nFin_Lign = -1"));
@@ -589,9 +589,9 @@ TEST_F(FicheStore, PersonsCellsAndPhoneNumbers)
         f.Pers[1].col = c.cells;
         const ResultatFinFiche r = fermer(f, bd, 0, 1, c.pasEspTel);
         EXPECT_EQ(r.form.Pers.at(1).col, c.shown);
-        EXPECT_EQ(Item(r.fiche.CPPersTel, 2), c.shown[3]);
-        EXPECT_EQ(Item(r.fiche.CPPersEmail, 2), c.shown[5]);
-        EXPECT_EQ(Item(r.fiche.CPPersPrenom, 2), c.shown[1]);
+        EXPECT_EQ(Item(r.fiche.CPPersTel().toString(), 2), c.shown[3]);
+        EXPECT_EQ(Item(r.fiche.CPPersEmail().toString(), 2), c.shown[5]);
+        EXPECT_EQ(Item(r.fiche.CPPersPrenom().toString(), 2), c.shown[1]);
     }
 }
 
@@ -606,8 +606,8 @@ TEST_F(FicheStore, PersonsFollowTheOrderShown)
         return TAB + Item(multi, 3).toString() + TAB + Item(multi, 2).toString() + TAB
                + Item(multi, 1).toString();
     };
-    EXPECT_EQ(r.fiche.CPPersPrenom, inverse(s.CPPersPrenom));
-    EXPECT_EQ(r.fiche.CPPersDateId, inverse(s.CPPersDateId));
+    EXPECT_EQ(r.fiche.CPPersPrenom().toString(), inverse(s.CPPersPrenom().toString()));
+    EXPECT_EQ(r.fiche.CPPersDateId().toString(), inverse(s.CPPersDateId().toString()));
     EXPECT_TRUE(r.mustWrite);
     EXPECT_FALSE(r.datesChanged);
 }
@@ -674,12 +674,12 @@ TEST_F(FicheStore, BirthDateSlots)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         BaseDonnees bd = dossier();
-        ASSERT_EQ(bd.Fiches.at(2).CPPersDateId, "\t2\t3\t4");
+        ASSERT_EQ(bd.Fiches.at(2).CPPersDateId().toString(), "\t2\t3\t4");
         ASSERT_EQ(bd.TabDateNaiss.size(), 5);
         FormFiche f = ouvrir(bd, 2);
         c.edit(f);
         const ResultatFinFiche r = fermer(f, bd, 2);
-        EXPECT_EQ(r.fiche.CPPersDateId, c.dateIds);
+        EXPECT_EQ(r.fiche.CPPersDateId().toString(), c.dateIds);
         EXPECT_EQ(r.slotsAjoutes, c.ajoutes);
         EXPECT_EQ(r.slotsModifies, c.modifies);
         EXPECT_EQ(r.nbSlotsLiberes, c.liberes);
@@ -710,7 +710,7 @@ TEST_F(FicheStore, EmptiedPersonTypedIntoAgainGetsANewSlot)
     FormFiche g = r.form; // the window kept open on the same record
     g.Pers[0].col[2] = "Bernard";
     r = fermer(g, bd, 2);
-    EXPECT_EQ(r.fiche.CPPersDateId, "\t5\t3\t4");
+    EXPECT_EQ(r.fiche.CPPersDateId().toString(), "\t5\t3\t4");
     AppliquerFinFiche(bd, r);
     CtrlNbFiches(bd, "test", true);
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join("\n"));
@@ -767,8 +767,8 @@ TEST_F(FicheStore, BrandsAndReportsAreStoredAsShown)
     f.Marques = "Alpha    Beta  \r";
     f.RappVis += " \r\n";
     const ResultatFinFiche r = fermer(f, bd, 0);
-    EXPECT_EQ(r.fiche.CP_Marque, f.Marques);
-    EXPECT_EQ(r.fiche.CP_Rapport, f.RappVis);
+    EXPECT_EQ(r.fiche.CP_Marque().toString(), f.Marques);
+    EXPECT_EQ(r.fiche.CP_Rapport().toString(), f.RappVis);
     EXPECT_EQ(r.form, f);
 }
 
@@ -798,7 +798,7 @@ TEST_F(FicheStore, NotesLineEndsAndEnd)
         FormFiche f = ouvrir(bd, 0);
         f.Notes = c.typed;
         const ResultatFinFiche r = fermer(f, bd, 0);
-        EXPECT_EQ(r.fiche.CP_Note, c.stored);
+        EXPECT_EQ(r.fiche.CP_Note().toString(), c.stored);
         EXPECT_EQ(r.form.Notes, c.rewritten ? c.stored : c.typed);
     }
 }
@@ -858,7 +858,7 @@ TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
     BaseDonnees bd;
     for (const QString &n : noms) {
         Fiche f;
-        f.CP_NomFich = n;
+        f.setCP_NomFich(n);
         bd.Fiches.append(f);
     }
     QStringList demandes = noms;
@@ -880,11 +880,11 @@ TEST(NameUsed, FirstRecordOfALargeIndex)
     BaseDonnees bd;
     bd.Fiches.resize(100000);
     for (qsizetype i = 0; i < bd.Fiches.size(); ++i)
-        bd.Fiches[i].CP_NomFich = QString::number(i);
-    bd.Fiches[70000].CP_NomFich = "Atelier Dumont";
-    bd.Fiches[99999].CP_NomFich = "ATELIER DUMONT";
-    bd.Fiches[40000].CP_NomFich = "atelier dumont";
-    bd.Fiches[99998].CP_NomFich = "Café Noël";
+        bd.Fiches[i].setCP_NomFich(QString::number(i));
+    bd.Fiches[70000].setCP_NomFich("Atelier Dumont");
+    bd.Fiches[99999].setCP_NomFich("ATELIER DUMONT");
+    bd.Fiches[40000].setCP_NomFich("atelier dumont");
+    bd.Fiches[99998].setCP_NomFich("Café Noël");
     EXPECT_EQ(NoFicheDuNom(bd, "Atelier dumont"), 40000);
     EXPECT_EQ(NoFicheDuNom(bd, "café noël"), 99998);
     EXPECT_EQ(NoFicheDuNom(bd, "0"), 0);
@@ -1064,9 +1064,9 @@ TEST_F(FicheStore, StoredValuesTheWindowCannotShowAreNoted)
         SCOPED_TRACE(c.what);
         BaseDonnees bd = dossier();
         Fiche &f = bd.Fiches[1];
-        f.CP_Type = c.type;
-        f.CP_Rang = c.rang;
-        f.CP_IdCodeAcces = c.acces;
+        f.setCP_Type(c.type);
+        f.setCP_Rang(c.rang);
+        f.setCP_IdCodeAcces(c.acces);
         const ChargeFiche ch = InitFiche(bd, 1, kTypes, 1, kMaintenant);
         EXPECT_EQ(ch.rowType, c.rowType);
         EXPECT_EQ(ch.form.Type, kTypes.at(c.rowType));
@@ -1081,7 +1081,7 @@ TEST_F(FicheStore, StoredValuesTheWindowCannotShowAreNoted)
 TEST_F(FicheStore, UnreadableReportDateTakesTheOpeningTimeAndIsNoted)
 {
     BaseDonnees bd = dossier();
-    bd.Fiches[0].CP_Rapport = TAB + "32/13/2019 10:05" + CR + "Texte" + CR;
+    bd.Fiches[0].setCP_Rapport(TAB + "32/13/2019 10:05" + CR + "Texte" + CR);
     const ChargeFiche c = InitFiche(bd, 0, kTypes, 1, kMaintenant);
     EXPECT_EQ(c.RappVisDate, QList<DateHeure>{kMaintenant});
     EXPECT_EQ(c.form.RappVis, TAB + "14/03/2026 09:26" + CR + "Texte" + CR);
@@ -1112,7 +1112,7 @@ TEST_F(FicheStore, ReportsNotShownAsStoredAreNoted)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         BaseDonnees bd = dossier();
-        bd.Fiches[0].CP_Rapport = c.stored;
+        bd.Fiches[0].setCP_Rapport(c.stored);
         const FormFiche f = ouvrir(bd, 0, c.noFormDate);
         EXPECT_EQ(f.RappVis, c.shown);
         EXPECT_EQ(f.ListCorrigAuto, c.noted ? note("Rapports :") : QString());
@@ -1122,8 +1122,8 @@ TEST_F(FicheStore, ReportsNotShownAsStoredAreNoted)
 TEST_F(FicheStore, DamagedListsAreReported)
 {
     BaseDonnees bd = dossier();
-    bd.Fiches[0].CPEtsNom = "Sans TAB";
-    bd.Fiches[0].CPPersFnct = "Sans TAB";
+    bd.Fiches[0].setCPEtsNom("Sans TAB");
+    bd.Fiches[0].setCPPersFnct("Sans TAB");
     const ChargeFiche c = InitFiche(bd, 0, kTypes, 1, kMaintenant);
     EXPECT_EQ(c.form.Ets.size(), 1); // the record name's row is always there
     EXPECT_TRUE(c.form.Pers.isEmpty());

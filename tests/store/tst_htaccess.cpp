@@ -25,9 +25,9 @@ namespace {
 Fiche FicheDe(const QString &nom, const QString &marques = {}, const QString &idCode = QStringLiteral(":"))
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.CP_Marque = marques;
-    f.CP_IdCodeAcces = idCode;
+    f.setCP_NomFich(nom);
+    f.setCP_Marque(marques);
+    f.setCP_IdCodeAcces(idCode);
     return f;
 }
 
@@ -266,8 +266,8 @@ TEST_F(HtAccessFilesTest, FewerHeaderLinesThanTheSetting)
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
     EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
 
-    bd.Fiches[0].CP_Marque.clear();
-    bd.Fiches[1].CP_Marque.clear();
+    bd.Fiches[0].setCP_Marque(QString());
+    bd.Fiches[1].setCP_Marque(QString());
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
     EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
 

@@ -33,16 +33,24 @@ namespace {
 QString fichierValide(const QString &nom, const QString &code)
 {
     Fiche f;
-    f.CP_CodeClient = code;
-    f.CP_Type = QStringLiteral("Cl");
-    f.CP_Rang = QStringLiteral("--");
-    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.setCP_CodeClient(code);
+    f.setCP_Type(QStringLiteral("Cl"));
+    f.setCP_Rang(QStringLiteral("--"));
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
     f.CP_NoFormDate = 1;
-    f.CPEtsNom = u'\t' + nom;
-    f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
-    f.CPPersFnct = f.CPPersPrenom = f.CPPersNom = f.CPPersTel = f.CPPersPort = f.CPPersEmail =
-        QStringLiteral("\t");
-    f.CPPersDateId = QStringLiteral("\t0");
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPEtsPays(QStringLiteral("\t"));
+    f.setCPEtsVille(f.CPEtsPays());
+    f.setCPEtsCodePost(f.CPEtsVille());
+    f.setCPEtsRuZip(f.CPEtsCodePost());
+    f.setCPEtsRue(f.CPEtsRuZip());
+    f.setCPPersEmail(QStringLiteral("\t"));
+    f.setCPPersPort(f.CPPersEmail());
+    f.setCPPersTel(f.CPPersPort());
+    f.setCPPersNom(f.CPPersTel());
+    f.setCPPersPrenom(f.CPPersNom());
+    f.setCPPersFnct(f.CPPersPrenom());
+    f.setCPPersDateId(QStringLiteral("\t0"));
     return Store::CreerTxtFiche(f, {DateHeure(QDate(1975, 6, 1), QTime(12, 0))});
 }
 
@@ -54,7 +62,7 @@ QByteArray crlf(const QString &crText)
 const Fiche *trouver(const BaseDonnees &bd, const QString &nom)
 {
     for (const Fiche &f : bd.Fiches)
-        if (f.CP_NomFich == nom)
+        if (f.CP_NomFich() == nom)
             return &f;
     return nullptr;
 }
@@ -151,12 +159,12 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     EXPECT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
     QStringList noms;
     for (const Fiche &f : std::as_const(bd.Fiches))
-        noms << f.CP_NomFich + u'|' + f.NomFichDisque;
+        noms << f.CP_NomFich().toString() + u'|' + f.NomFichDisque().toString();
     noms.sort();
     EXPECT_EQ(noms, QStringList({"Acme|Acme.TXT", "Dupont|Dupont.txt", "a.b|a.b.txt"}));
     const Fiche *acme = trouver(bd, "Acme");
     ASSERT_TRUE(acme);
-    EXPECT_EQ(acme->CP_CodeClient, QStringLiteral("A1"));
+    EXPECT_EQ(acme->CP_CodeClient().toString(), QStringLiteral("A1"));
     EXPECT_EQ(acme->NomFichEcriture(), QStringLiteral("Acme.TXT"));
     EXPECT_FALSE(acme->LectureEchouee);
     EXPECT_FALSE(acme->CP_DateModif.isNull());
@@ -255,13 +263,13 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
     ASSERT_TRUE(bon && vide && latinF && ferme);
     EXPECT_FALSE(bon->LectureEchouee);
     EXPECT_FALSE(vide->LectureEchouee);
-    EXPECT_EQ(vide->CP_IdCodeAcces, QStringLiteral(":"));
+    EXPECT_EQ(vide->CP_IdCodeAcces().toString(), QStringLiteral(":"));
     EXPECT_TRUE(latinF->LectureEchouee);
-    EXPECT_EQ(latinF->CP_CodeClient, QStringLiteral("C")); // what could be decoded is shown
+    EXPECT_EQ(latinF->CP_CodeClient().toString(), QStringLiteral("C")); // what could be decoded is shown
     QStringList attendus{"Latin.txt"};
     if (fermeIlisible) {
         EXPECT_TRUE(ferme->LectureEchouee);
-        EXPECT_TRUE(ferme->CP_CodeClient.isEmpty());
+        EXPECT_TRUE(ferme->CP_CodeClient().isEmpty());
         attendus << "Ferme.txt";
     } else {
         ADD_FAILURE() << "could not make a file unreadable here";
@@ -298,7 +306,7 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     BaseDonnees bd;
     const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
     ASSERT_EQ(bd.Fiches.size(), 1);
-    EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, QStringLiteral("Bon"));
+    EXPECT_EQ(bd.Fiches.at(0).CP_NomFich().toString(), QStringLiteral("Bon"));
     ASSERT_EQ(ilisibles.size(), 1);
     EXPECT_TRUE(ilisibles.at(0).startsWith(QStringLiteral("Caf")));
     EXPECT_TRUE(ilisibles.at(0).endsWith(QStringLiteral(".txt")));
@@ -334,23 +342,23 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
     QStringList enDouble;
     int autreChiAff = 0;
     for (const Fiche &f : std::as_const(bd.Fiches)) {
-        const std::string quoi = f.NomFichDisque.toStdString();
-        if (f.NomFichDisque == u"Zulu.txt")
+        const std::string quoi = f.NomFichDisque().toString().toStdString();
+        if (f.NomFichDisque() == u"Zulu.txt")
             continue;
-        const bool doublon = plies.contains(f.CP_NomFich.toCaseFolded());
-        const bool memeNom = exacts.contains(f.CP_NomFich);
-        plies.insert(f.CP_NomFich.toCaseFolded());
-        exacts.insert(f.CP_NomFich);
+        const bool doublon = plies.contains(f.CP_NomFich().toString().toCaseFolded());
+        const bool memeNom = exacts.contains(f.CP_NomFich().toString());
+        plies.insert(f.CP_NomFich().toString().toCaseFolded());
+        exacts.insert(f.CP_NomFich().toString());
         EXPECT_EQ(f.LectureEchouee, doublon) << quoi;
         if (doublon)
-            enDouble << f.NomFichDisque;
+            enDouble << f.NomFichDisque().toString();
         EXPECT_EQ(f.ChiAffAutreFiche, memeNom) << quoi;
         EXPECT_EQ(f.ChiAffLectureEchouee, memeNom) << quoi;
         autreChiAff += memeNom ? 1 : 0;
-        const QString ca = memeNom || f.CP_NomFich == u"Bravo" ? QString()
-                           : f.CP_NomFich == u"ACME"          ? QStringLiteral("2024-0\t300")
+        const QString ca = memeNom || f.CP_NomFich() == u"Bravo" ? QString()
+                           : f.CP_NomFich() == u"ACME"          ? QStringLiteral("2024-0\t300")
                                                                : QStringLiteral("2024-0\t100");
-        EXPECT_EQ(f.CP_ChiAff, ca) << quoi;
+        EXPECT_EQ(f.CP_ChiAff().toString(), ca) << quoi;
     }
     EXPECT_EQ(enDouble.size(), 2);
     EXPECT_EQ(autreChiAff, 1);
@@ -394,9 +402,9 @@ TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
     writeBytes(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
     BaseDonnees bd;
     const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
-    EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
-    EXPECT_EQ(trouver(bd, "Deux")->CP_ChiAff, QString());
-    EXPECT_EQ(trouver(bd, "Quatre")->CP_ChiAff, QString());
+    EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff().toString(), QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
+    EXPECT_EQ(trouver(bd, "Deux")->CP_ChiAff().toString(), QString());
+    EXPECT_EQ(trouver(bd, "Quatre")->CP_ChiAff().toString(), QString());
     EXPECT_FALSE(trouver(bd, "Quatre")->ChiAffLectureEchouee);
     EXPECT_TRUE(trouver(bd, "Trois")->ChiAffLectureEchouee);
     EXPECT_FALSE(trouver(bd, "Trois")->LectureEchouee);
@@ -454,9 +462,9 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
         BaseDonnees bd;
         Store::LireTsFichs(bd, m_folder);
         EXPECT_EQ(entries(ca), (QStringList{"Acme_$.txt", "Bravo_$.txt", "Foxtrot_$.txt", "Inconnu_$.txt", "delta_$.txt"}));
-        EXPECT_EQ(trouver(bd, "Acme")->CP_ChiAff, QStringLiteral("2024-0\t1500\t900"));
-        EXPECT_EQ(trouver(bd, "Bravo")->CP_ChiAff, QStringLiteral("2023-1\t7"));
-        EXPECT_EQ(trouver(bd, "Delta")->CP_ChiAff, QString());
+        EXPECT_EQ(trouver(bd, "Acme")->CP_ChiAff().toString(), QStringLiteral("2024-0\t1500\t900"));
+        EXPECT_EQ(trouver(bd, "Bravo")->CP_ChiAff().toString(), QStringLiteral("2023-1\t7"));
+        EXPECT_EQ(trouver(bd, "Delta")->CP_ChiAff().toString(), QString());
         EXPECT_EQ(entries(m_folder + "@@_FichsSupp"),
                   (QStringList{"Charlie_$ 2024-03-01 10'00'00.txt", "Foxtrot_$ 2024-03-01 10'00'00.txt"}));
     }
@@ -511,7 +519,7 @@ TEST_F(Load, FolderWrittenThenLoadedWritesBackTheSameBytes)
                                    false, false),
                   SauvResult::Written);
         EXPECT_EQ(readBytes(m_folder + f.NomFichEcriture()), avant.value(f.NomFichEcriture()))
-            << f.CP_NomFich.toStdString();
+            << f.CP_NomFich().toString().toStdString();
     }
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -559,7 +567,7 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
 
     QStringList chiAff;
     for (const Fiche &f : std::as_const(bd.Fiches))
-        chiAff << f.NomFichDisque + u'\t' + Store::RetCAdeuxAns(f.CP_ChiAff, 2024, false);
+        chiAff << f.NomFichDisque().toString() + u'\t' + Store::RetCAdeuxAns(f.CP_ChiAff().toString(), 2024, false);
     chiAff.sort();
     EXPECT_EQ(chiAff.join(u'\n') + u'\n', QString::fromUtf8(readBytes(attendu + "chiaff.txt")));
 
@@ -577,7 +585,7 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
         for (int n = 0; n <= bd.FinFiches(); ++n) {
             const Fiche &f = bd.Fiches.at(n);
             if (f.LectureEchouee) {
-                EXPECT_EQ(f.NomFichDisque, u"Latin1.txt");
+                EXPECT_EQ(f.NomFichDisque().toString(), u"Latin1.txt");
                 continue;
             }
             ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, n), m_folder, f.NomFichEcriture(), {},
@@ -615,17 +623,21 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     constexpr int kN = 4500;
     for (int i = 0; i < kN; ++i) {
         Fiche f;
-        f.CP_CodeClient = QString::number(i);
+        f.setCP_CodeClient(QString::number(i));
         f.CP_NoFormDate = 2;
-        f.CPEtsNom = QStringLiteral("\tR%1").arg(i);
-        f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = f.CPEtsPays = QStringLiteral("\t");
+        f.setCPEtsNom(QStringLiteral("\tR%1").arg(i));
+        f.setCPEtsPays(QStringLiteral("\t"));
+        f.setCPEtsVille(f.CPEtsPays());
+        f.setCPEtsCodePost(f.CPEtsVille());
+        f.setCPEtsRuZip(f.CPEtsCodePost());
+        f.setCPEtsRue(f.CPEtsRuZip());
         const int nbPers = 1 + i % 2;
         QList<DateHeure> naiss;
         for (int k = 0; k < nbPers; ++k) {
-            for (QString *c : {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel,
-                               &f.CPPersPort, &f.CPPersEmail})
-                *c += u'\t';
-            f.CPPersDateId += QStringLiteral("\t%1").arg(k);
+            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+                f.setTexte(c, f.texte(c).toString() + u'\t');
+            f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
             naiss << DateHeure(QDate(1950, 1, 1).addDays(2 * i + k), QTime(12, 0));
         }
         writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
@@ -640,12 +652,12 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     int slot = 0;
     for (int n = 0; n < kN; ++n) {
         const Fiche &f = bd.Fiches.at(n);
-        ASSERT_EQ(f.NomFichDisque, ordre.at(n));
-        const int i = f.CP_CodeClient.toInt();
+        ASSERT_EQ(f.NomFichDisque().toString(), ordre.at(n));
+        const int i = f.CP_CodeClient().toInt();
         const int nbPers = 1 + i % 2;
-        ASSERT_EQ(Store::NbItems(f.CPPersDateId), nbPers) << n;
+        ASSERT_EQ(Store::NbItems(f.CPPersDateId().toString()), nbPers) << n;
         for (int k = 0; k < nbPers; ++k) {
-            ASSERT_EQ(Store::Item(f.CPPersDateId, k + 1).toInt(), slot) << n;
+            ASSERT_EQ(Store::Item(f.CPPersDateId().toString(), k + 1).toInt(), slot) << n;
             EXPECT_EQ(bd.TabDateNaiss.at(slot).date, QDate(1950, 1, 1).addDays(2 * i + k)) << n;
             ++slot;
         }
@@ -658,11 +670,10 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
 // Every field of a record, its bookkeeping included, for comparing two loads.
 QStringList champsFiche(const Fiche &f)
 {
-    return {f.CP_NomFich, Store::DateHeureToTxt(f.CP_DateModif, 1, 2), f.CP_CodeClient, f.CP_Type,
-            f.CP_Rang, f.CP_SiteWeb, f.CP_IdCodeAcces, QString::number(f.CP_NoFormDate),
-            f.CP_Marque, f.CPEtsNom, f.CPEtsRue, f.CPEtsRuZip, f.CPEtsCodePost, f.CPEtsVille,
-            f.CPEtsPays, f.CPPersFnct, f.CPPersPrenom, f.CPPersNom, f.CPPersTel, f.CPPersPort,
-            f.CPPersEmail, f.CPPersDateId, f.CP_Note, f.CP_Rapport, f.CP_ChiAff, f.NomFichDisque,
+    QStringList champs;
+    for (int t = 0; t < Fiche::kNbTextes; ++t)
+        champs.append(f.texte(Fiche::Texte(t)).toString());
+    return champs + QStringList{Store::DateHeureToTxt(f.CP_DateModif, 1, 2), QString::number(f.CP_NoFormDate),
             QStringLiteral("%1%2%3%4%5")
                 .arg(f.LectureEchouee)
                 .arg(f.ChiAffLectureEchouee)
@@ -702,20 +713,23 @@ TEST_F(Load, PartsGiveWhatOnePartGives)
     for (int i = 0; i < kN; ++i) {
         const QString nom = QStringLiteral("R%1").arg(i);
         Fiche f;
-        f.CP_CodeClient = QString::number(i);
-        f.CP_Type = i % 3 ? QStringLiteral("Cl") : QStringLiteral("Pr");
-        f.CP_Rang = QStringLiteral("--");
-        f.CP_IdCodeAcces = QStringLiteral(":");
+        f.setCP_CodeClient(QString::number(i));
+        f.setCP_Type(i % 3 ? QStringLiteral("Cl") : QStringLiteral("Pr"));
+        f.setCP_Rang(QStringLiteral("--"));
+        f.setCP_IdCodeAcces(QStringLiteral(":"));
         f.CP_NoFormDate = i % 6;
-        f.CPEtsNom = u'\t' + nom;
-        f.CPEtsRue = f.CPEtsRuZip = f.CPEtsCodePost = f.CPEtsVille = QStringLiteral("\t");
-        f.CPEtsPays = QStringLiteral("\tFrance");
+        f.setCPEtsNom(u'\t' + nom);
+        f.setCPEtsVille(QStringLiteral("\t"));
+        f.setCPEtsCodePost(f.CPEtsVille());
+        f.setCPEtsRuZip(f.CPEtsCodePost());
+        f.setCPEtsRue(f.CPEtsRuZip());
+        f.setCPEtsPays(QStringLiteral("\tFrance"));
         QList<DateHeure> naiss;
         for (int k = 0; k < i % 4; ++k) {
-            for (QString *c : {&f.CPPersFnct, &f.CPPersPrenom, &f.CPPersNom, &f.CPPersTel,
-                               &f.CPPersPort, &f.CPPersEmail})
-                *c += QStringLiteral("\tv%1").arg(k);
-            f.CPPersDateId += QStringLiteral("\t%1").arg(k);
+            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+                f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
+            f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
             naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
         }
         QByteArray texte = crlf(Store::CreerTxtFiche(f, naiss));
@@ -813,7 +827,7 @@ TEST(IndexCheck, ReportsWhatItFinds)
         BaseDonnees bd;
         for (const QString &ids : c.ids) {
             Fiche f;
-            f.CPPersDateId = ids;
+            f.setCPPersDateId(ids);
             bd.Fiches.append(f);
         }
         bd.TabDateNaiss = QList<DateHeure>(c.slots, d);
@@ -861,14 +875,21 @@ TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
     constexpr int kFiches = 50000;
     constexpr int kPers = 2 * kFiches;
     Fiche modele;
-    modele.CP_Type = QStringLiteral("Cl");
-    modele.CP_Rang = QStringLiteral("--");
-    modele.CP_IdCodeAcces = QStringLiteral(":");
+    modele.setCP_Type(QStringLiteral("Cl"));
+    modele.setCP_Rang(QStringLiteral("--"));
+    modele.setCP_IdCodeAcces(QStringLiteral(":"));
     modele.CP_NoFormDate = 1;
-    modele.CPEtsRue = modele.CPEtsRuZip = modele.CPEtsCodePost = modele.CPEtsVille =
-        modele.CPEtsPays = QStringLiteral("\t");
-    modele.CPPersFnct = modele.CPPersPrenom = modele.CPPersNom = modele.CPPersTel =
-        modele.CPPersPort = modele.CPPersEmail = QStringLiteral("\t\t");
+    modele.setCPEtsPays(QStringLiteral("\t"));
+    modele.setCPEtsVille(modele.CPEtsPays());
+    modele.setCPEtsCodePost(modele.CPEtsVille());
+    modele.setCPEtsRuZip(modele.CPEtsCodePost());
+    modele.setCPEtsRue(modele.CPEtsRuZip());
+    modele.setCPPersEmail(QStringLiteral("\t\t"));
+    modele.setCPPersPort(modele.CPPersEmail());
+    modele.setCPPersTel(modele.CPPersPort());
+    modele.setCPPersNom(modele.CPPersTel());
+    modele.setCPPersPrenom(modele.CPPersNom());
+    modele.setCPPersFnct(modele.CPPersPrenom());
     const auto naissance = [](int slot) {
         return DateHeure(QDate(1940, 1, 1).addDays(slot % 20000), QTime(12, 0));
     };
@@ -877,9 +898,9 @@ TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
     bd.TabDateNaiss.reserve(kPers + 2);
     for (int n = 0; n < kFiches; ++n) {
         Fiche f = modele;
-        f.CP_NomFich = QStringLiteral("R%1").arg(n);
-        f.CPEtsNom = u'\t' + f.CP_NomFich;
-        f.CPPersDateId = QStringLiteral("\t%1\t%2").arg(2 * n).arg(2 * n + 1);
+        f.setCP_NomFich(QStringLiteral("R%1").arg(n));
+        f.setCPEtsNom(u'\t' + f.CP_NomFich().toString());
+        f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * n).arg(2 * n + 1));
         bd.Fiches.append(std::move(f));
         bd.TabDateNaiss << naissance(2 * n) << naissance(2 * n + 1);
     }
@@ -896,14 +917,14 @@ TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
     Store::CreerTabFiche(bd, QStringLiteral("R49999 bis"), DateHeure(QDate(2024, 3, 5), QTime(9, 7, 3)), t);
     ASSERT_EQ(bd.FinFiches(), kFiches);
     Fiche &lu = bd.Fiches[kFiches];
-    EXPECT_EQ(lu.CPPersDateId, QStringLiteral("\t100000\t100001"));
+    EXPECT_EQ(lu.CPPersDateId().toString(), QStringLiteral("\t100000\t100001"));
     EXPECT_EQ(bd.TabDateNaiss.at(kPers).date, naissance(kPers - 2).date);
     EXPECT_EQ(bd.TabDateNaiss.at(kPers + 1).date, naissance(kPers - 1).date);
     EXPECT_EQ(Store::CreerTxtFiche(bd, kFiches), t);
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 
-    lu.CP_ChiAff = QStringLiteral("2024-2\t40 000\t35 000");
+    lu.setCP_ChiAff(QStringLiteral("2024-2\t40 000\t35 000"));
     const QStringList ligne = Store::LigneCP(lu, kFiches, 2024, false);
     EXPECT_EQ(ligne, (QStringList{"Cl", "--", "R49999", "", "", "", "40 000", "35 000",
                                   "2024-03-05 09:07:03", "50000"}));

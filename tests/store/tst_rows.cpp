@@ -10,15 +10,15 @@ namespace {
 Fiche Exemple()
 {
     Fiche f;
-    f.CP_NomFich = QStringLiteral("Garage Martin");
-    f.CP_Type = QStringLiteral("Cl");
-    f.CP_Rang = QStringLiteral("3★");
-    f.CPEtsNom = QStringLiteral("\tGarage Martin\tDépôt Nord");
-    f.CPEtsCodePost = QStringLiteral("\t75011\t59000");
-    f.CPEtsVille = QStringLiteral("\tParis\tLille");
-    f.CPEtsPays = QStringLiteral("\tFrance\tFrance");
+    f.setCP_NomFich(QStringLiteral("Garage Martin"));
+    f.setCP_Type(QStringLiteral("Cl"));
+    f.setCP_Rang(QStringLiteral("3★"));
+    f.setCPEtsNom(QStringLiteral("\tGarage Martin\tDépôt Nord"));
+    f.setCPEtsCodePost(QStringLiteral("\t75011\t59000"));
+    f.setCPEtsVille(QStringLiteral("\tParis\tLille"));
+    f.setCPEtsPays(QStringLiteral("\tFrance\tFrance"));
     f.CP_DateModif = DateHeure(QDate(2024, 3, 5), QTime(9, 7, 3));
-    f.CP_ChiAff = QStringLiteral("2024-2\t12 500\t0\t7 000\r2024\t1\t2");
+    f.setCP_ChiAff(QStringLiteral("2024-2\t12 500\t0\t7 000\r2024\t1\t2"));
     return f;
 }
 
@@ -34,7 +34,7 @@ TEST(RecordRow, TenColumnsInListOrder)
 TEST(RecordRow, HiddenZeroesAndMissingValues)
 {
     Fiche f; // no establishment, no turnover, no date
-    f.CP_Type = QStringLiteral("Pr");
+    f.setCP_Type(QStringLiteral("Pr"));
     const QStringList shown = LigneCP(f, 0, 2024, false);
     const QStringList hidden = LigneCP(f, 0, 2024, true);
     ASSERT_EQ(shown.size(), NbColLigneCP);
@@ -47,14 +47,14 @@ TEST(RecordRow, HiddenZeroesAndMissingValues)
     EXPECT_EQ(shown.at(ColNoFiche), QStringLiteral("0"));
 
     // A main establishment with an empty name, a second one named: column 2 stays empty.
-    f.CPEtsNom = QStringLiteral("\t\tSecond");
+    f.setCPEtsNom(QStringLiteral("\t\tSecond"));
     EXPECT_EQ(LigneCP(f, 3, 2024, false).at(ColNomEts), QString());
 }
 
 TEST(RecordRow, OneTextWithWhereEachFieldBegins)
 {
     Fiche tab = Exemple();
-    tab.CP_Type = QStringLiteral("C\tl"); // a TAB inside a field stays inside it
+    tab.setCP_Type(QStringLiteral("C\tl")); // a TAB inside a field stays inside it
     Fiche vide;
     for (const Fiche &f : {Exemple(), tab, vide}) {
         QString ligne = QStringLiteral("ce qui était là");

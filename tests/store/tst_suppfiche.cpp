@@ -52,9 +52,9 @@ TEST(Renumbering, OldToNewNumbers)
 Fiche Rec(const QString &nom, const QString &dateIds = {})
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.NomFichDisque = nom + ".txt";
-    f.CPPersDateId = dateIds;
+    f.setCP_NomFich(nom);
+    f.setNomFichDisque(nom + ".txt");
+    f.setCPPersDateId(dateIds);
     return f;
 }
 
@@ -92,7 +92,7 @@ TEST(RemoveFromIndex, ManyRecordsInOnePass)
 
     QStringList names;
     for (const Fiche &f : bd.Fiches)
-        names << f.CP_NomFich;
+        names << f.CP_NomFich().toString();
     EXPECT_EQ(names, (QStringList{"R0", "R1", "R3", "R4", "R6", "R7", "R8"}));
     EXPECT_EQ(bd.NbDateNaissSupp, 3); // two persons of R2, one of R9; their slots stay
     EXPECT_EQ(bd.TabDateNaiss.size(), 3);
@@ -153,9 +153,9 @@ TEST_P(PreparedRemoval, SameIndexAsTheOnePassRemoval)
 
     QStringList noms, nomsAttendus;
     for (const Fiche &f : bd.Fiches)
-        noms << f.CP_NomFich;
+        noms << f.CP_NomFich().toString();
     for (const Fiche &f : attendu.Fiches)
-        nomsAttendus << f.CP_NomFich;
+        nomsAttendus << f.CP_NomFich().toString();
     EXPECT_EQ(noms, nomsAttendus);
     EXPECT_EQ(bd.NbDateNaissSupp, attendu.NbDateNaissSupp);
     EXPECT_EQ(bd.NoFiche, attendu.NoFiche);
@@ -180,10 +180,10 @@ TEST(PreparedRemovalRefused, IndexChangedSinceTheSnapshot)
     const Renumerotation r(4, {1});
     ListesIndex snapshot = ListesIndex::De(bd);
     IndexRetire prep = PreparerRetrait(snapshot, r);
-    bd.Fiches[2].CP_NomFich = QStringLiteral("changed"); // a write: the index no longer shares
+    bd.Fiches[2].setCP_NomFich(QStringLiteral("changed")); // a write: the index no longer shares
     EXPECT_FALSE(InstallerRetrait(bd, snapshot, std::move(prep), r));
     EXPECT_EQ(bd.Fiches.size(), 4);
-    EXPECT_EQ(bd.Fiches.at(2).CP_NomFich, QStringLiteral("changed"));
+    EXPECT_EQ(bd.Fiches.at(2).CP_NomFich().toString(), QStringLiteral("changed"));
 
     // Event lists of different lengths are not prepared (the one-pass removal reports them).
     AddEvnt(bd, "e", 0);
@@ -245,7 +245,7 @@ TEST_F(Deletion, RealFileNameIsKept)
 {
     Touch("Acme.TXT");
     Fiche f = Rec("Acme");
-    f.NomFichDisque = "Acme.TXT";
+    f.setNomFichDisque("Acme.TXT");
     EXPECT_EQ(SuppFichiersFiche(theApp(), f, false, kNow), SortieFichier::Partie);
     EXPECT_EQ(Trash(), QStringList{"Acme " + kStamp + ".TXT"});
 }
@@ -309,13 +309,13 @@ TEST_F(Deletion, AnotherRecordsTurnoverFileStays)
     ASSERT_EQ(bd.Fiches.size(), 2);
     const int second = bd.Fiches.at(0).ChiAffAutreFiche ? 0 : 1;
     ASSERT_TRUE(bd.Fiches.at(second).ChiAffAutreFiche);
-    const QString nomSecond = bd.Fiches.at(second).NomFichDisque;
+    const QString nomSecond = bd.Fiches.at(second).NomFichDisque().toString();
     EXPECT_TRUE(SuppFiche(bd, theApp(), second, true));
     EXPECT_FALSE(Has(nomSecond));
     EXPECT_TRUE(Has(nomSecond == u"Acme.txt" ? "Acme.TXT" : "Acme.txt"));
     EXPECT_EQ(readBytes(m_db + "@@_ChiAff/Acme_$.txt"), QByteArray("turnover"));
     ASSERT_EQ(bd.Fiches.size(), 1);
-    EXPECT_EQ(bd.Fiches.at(0).CP_ChiAff, QStringLiteral("turnover"));
+    EXPECT_EQ(bd.Fiches.at(0).CP_ChiAff().toString(), QStringLiteral("turnover"));
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 
@@ -358,7 +358,7 @@ TEST_F(Deletion, RecordWithoutTurnoverFileAndMissingFiles)
 
     // A record never written: nothing to tell.
     Fiche nouveau;
-    nouveau.CP_NomFich = "New";
+    nouveau.setCP_NomFich("New");
     bd.Fiches = {nouveau};
     EXPECT_TRUE(SuppFiche(bd, theApp(), 0, true));
     EXPECT_EQ(Dialogs().size(), 1);
@@ -369,7 +369,7 @@ TEST_F(Deletion, NamesCannotLeaveTheDatabaseFolder)
     writeBytes(m_tmp.path() + "/evil.txt", {});
     Touch("evil_$.txt"); // what "@@_ChiAff/../evil_$.txt" would reach
     Fiche f;
-    f.CP_NomFich = "../evil";
+    f.setCP_NomFich("../evil");
     for (bool forGood : {false, true})
         EXPECT_EQ(SuppFichiersFiche(theApp(), f, forGood, kNow), SortieFichier::Partie);
     EXPECT_TRUE(QFile::exists(m_tmp.path() + "/evil.txt"));
@@ -396,7 +396,7 @@ TEST_F(Deletion, ManyRecordsRenumberEventsAndShownRecordOnce)
     EXPECT_EQ(r.Supprimes(), (QList<int>{1, 5}));
     QStringList names;
     for (const Fiche &f : bd.Fiches)
-        names << f.CP_NomFich;
+        names << f.CP_NomFich().toString();
     EXPECT_EQ(names, (QStringList{"R0", "R2", "R3", "R4"}));
     EXPECT_EQ(bd.TbEvntTxt, (QStringList{"e0", "e2", "e3", "e4"}));
     EXPECT_EQ(bd.TbEvntNoF, (QList<int>{0, 1, 2, 3}));
@@ -627,8 +627,8 @@ TEST_F(Deletion, FailedMovesInARunAreToldAndKeepTheirRecord)
     const Renumerotation r = SuppFiches(bd, theApp(), {{0, false}, {1, false}, {2, false}});
     EXPECT_EQ(r.Supprimes(), (QList<int>{2}));
     ASSERT_EQ(bd.Fiches.size(), 2);
-    EXPECT_EQ(bd.Fiches.at(0).CP_NomFich, tropLong);
-    EXPECT_EQ(bd.Fiches.at(1).CP_NomFich, caTropLong);
+    EXPECT_EQ(bd.Fiches.at(0).CP_NomFich().toString(), tropLong);
+    EXPECT_EQ(bd.Fiches.at(1).CP_NomFich().toString(), caTropLong);
     EXPECT_EQ(readBytes(m_db + tropLong + ".txt"), QByteArray("stays"));
     EXPECT_EQ(readBytes(m_db + "@@_ChiAff/" + tropLong + "_$.txt"), QByteArray("stays too"));
     EXPECT_EQ(readBytes(m_db + caTropLong + ".txt"), QByteArray("leaves"));

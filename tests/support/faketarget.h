@@ -140,11 +140,11 @@ inline Fiche MakeFiche(const QString &nom, const QString &type = QStringLiteral(
                        const QString &rang = QStringLiteral("--"))
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.CP_Type = type;
-    f.CP_Rang = rang;
-    f.CPEtsNom = u'\t' + nom;
+    f.setCP_NomFich(nom);
+    f.setCP_Type(type);
+    f.setCP_Rang(rang);
+    f.setCPEtsNom(u'\t' + nom);
     f.CP_DateModif = DateHeure::FromParts(2024, 3, 5, 9, 7, 3);
-    f.CP_IdCodeAcces = QStringLiteral(":");
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
     return f;
 }

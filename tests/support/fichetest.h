@@ -27,39 +27,39 @@ inline std::string show(const DateHeure &d)
 // The fields a record file carries (not the name, the date, the turnover or the bookkeeping).
 inline void expectMemesChamps(const Fiche &a, const Fiche &b, bool memesIds = true)
 {
-    EXPECT_EQ(a.CP_CodeClient, b.CP_CodeClient);
-    EXPECT_EQ(a.CP_Type, b.CP_Type);
-    EXPECT_EQ(a.CP_Rang, b.CP_Rang);
-    EXPECT_EQ(a.CP_SiteWeb, b.CP_SiteWeb);
-    EXPECT_EQ(a.CP_IdCodeAcces, b.CP_IdCodeAcces);
+    EXPECT_EQ(a.CP_CodeClient().toString(), b.CP_CodeClient().toString());
+    EXPECT_EQ(a.CP_Type().toString(), b.CP_Type().toString());
+    EXPECT_EQ(a.CP_Rang().toString(), b.CP_Rang().toString());
+    EXPECT_EQ(a.CP_SiteWeb().toString(), b.CP_SiteWeb().toString());
+    EXPECT_EQ(a.CP_IdCodeAcces().toString(), b.CP_IdCodeAcces().toString());
     EXPECT_EQ(a.CP_NoFormDate, b.CP_NoFormDate);
-    EXPECT_EQ(a.CP_Marque, b.CP_Marque);
-    EXPECT_EQ(a.CPEtsNom, b.CPEtsNom);
-    EXPECT_EQ(a.CPEtsRue, b.CPEtsRue);
-    EXPECT_EQ(a.CPEtsRuZip, b.CPEtsRuZip);
-    EXPECT_EQ(a.CPEtsCodePost, b.CPEtsCodePost);
-    EXPECT_EQ(a.CPEtsVille, b.CPEtsVille);
-    EXPECT_EQ(a.CPEtsPays, b.CPEtsPays);
-    EXPECT_EQ(a.CPPersFnct, b.CPPersFnct);
-    EXPECT_EQ(a.CPPersPrenom, b.CPPersPrenom);
-    EXPECT_EQ(a.CPPersNom, b.CPPersNom);
-    EXPECT_EQ(a.CPPersTel, b.CPPersTel);
-    EXPECT_EQ(a.CPPersPort, b.CPPersPort);
-    EXPECT_EQ(a.CPPersEmail, b.CPPersEmail);
+    EXPECT_EQ(a.CP_Marque().toString(), b.CP_Marque().toString());
+    EXPECT_EQ(a.CPEtsNom().toString(), b.CPEtsNom().toString());
+    EXPECT_EQ(a.CPEtsRue().toString(), b.CPEtsRue().toString());
+    EXPECT_EQ(a.CPEtsRuZip().toString(), b.CPEtsRuZip().toString());
+    EXPECT_EQ(a.CPEtsCodePost().toString(), b.CPEtsCodePost().toString());
+    EXPECT_EQ(a.CPEtsVille().toString(), b.CPEtsVille().toString());
+    EXPECT_EQ(a.CPEtsPays().toString(), b.CPEtsPays().toString());
+    EXPECT_EQ(a.CPPersFnct().toString(), b.CPPersFnct().toString());
+    EXPECT_EQ(a.CPPersPrenom().toString(), b.CPPersPrenom().toString());
+    EXPECT_EQ(a.CPPersNom().toString(), b.CPPersNom().toString());
+    EXPECT_EQ(a.CPPersTel().toString(), b.CPPersTel().toString());
+    EXPECT_EQ(a.CPPersPort().toString(), b.CPPersPort().toString());
+    EXPECT_EQ(a.CPPersEmail().toString(), b.CPPersEmail().toString());
     if (memesIds) {
-        EXPECT_EQ(a.CPPersDateId, b.CPPersDateId);
+        EXPECT_EQ(a.CPPersDateId().toString(), b.CPPersDateId().toString());
     }
-    EXPECT_EQ(a.CP_Note, b.CP_Note);
-    EXPECT_EQ(a.CP_Rapport, b.CP_Rapport);
+    EXPECT_EQ(a.CP_Note().toString(), b.CP_Note().toString());
+    EXPECT_EQ(a.CP_Rapport().toString(), b.CP_Rapport().toString());
 }
 
 // Every stored field of two records, the name, the date and the turnover summary included.
 inline void expectMemeFiche(const Fiche &a, const Fiche &b)
 {
-    EXPECT_EQ(a.CP_NomFich, b.CP_NomFich);
+    EXPECT_EQ(a.CP_NomFich().toString(), b.CP_NomFich().toString());
     EXPECT_EQ(a.CP_DateModif, b.CP_DateModif);
     expectMemesChamps(a, b);
-    EXPECT_EQ(a.CP_ChiAff, b.CP_ChiAff);
+    EXPECT_EQ(a.CP_ChiAff().toString(), b.CP_ChiAff().toString());
 }
 
 } // namespace testsupport

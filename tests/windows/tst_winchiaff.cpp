@@ -50,8 +50,8 @@ QByteArray readBytes(const QString &path)
 Fiche fiche(const QString &nom, const QString &chiAff = {})
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.CP_ChiAff = chiAff;
+    f.setCP_NomFich(nom);
+    f.setCP_ChiAff(chiAff);
     return f;
 }
 
@@ -246,7 +246,7 @@ TEST_F(WinChiAffTest, ANewRecordGetsAnEmptyTableTheWarningAndNothingWritten)
     EXPECT_FALSE(bouton);
     EXPECT_EQ(Fncts::BeepCount(), avantFermeture + 1); // the table is not kept
     EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
-    EXPECT_TRUE(Bd().Fiches[0].CP_ChiAff.isEmpty());
+    EXPECT_TRUE(Bd().Fiches[0].CP_ChiAff().isEmpty());
 }
 
 TEST_F(WinChiAffTest, ARecordNumberInsideADeletionIsNeverRead)
@@ -257,7 +257,7 @@ TEST_F(WinChiAffTest, ARecordNumberInsideADeletionIsNeverRead)
     EXPECT_TRUE(Cell(w, 0, 1).isEmpty());
     Saisir(w, 0, 1, "7");
     w.FermChiAff();
-    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-0\t5");
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(), Y0() + "-0\t5");
     EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
 }
 
@@ -428,7 +428,7 @@ TEST_F(WinChiAffTest, ARowDraggedByItsHeaderMovesInTheTableAndTheTotalRowIsFound
     EXPECT_EQ(Cell(w, 2, 1), "7");
     // Saved where the user put it: two designation lines above the total row.
     w.FermChiAff();
-    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-2\t7\rA\t5\rB\t2");
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(), Y0() + "-2\t7\rA\t5\rB\t2");
 }
 
 TEST_F(WinChiAffTest, TheButtonsThatLeadOutOfTheWindow)
@@ -478,7 +478,7 @@ TEST_F(WinChiAffTest, CloseWritesTheTurnoverFileAndTheWindowState)
     EXPECT_FALSE(bouton);
     EXPECT_EQ(readBytes(FichierCA("Boulangerie du Port")),
               (Y0() + "-0\t5 000 001 200\t950\r\nEntretien\t5 000 001 200\t950\r\n").toUtf8());
-    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-0\t5 000 001 200\t950\rEntretien\t5 000 001 200\t950");
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(), Y0() + "-0\t5 000 001 200\t950\rEntretien\t5 000 001 200\t950");
     EXPECT_FALSE(Bd().Fiches[0].ChiAffEcritureEchouee);
     EXPECT_EQ(lignesMajees, QList<int>{0});
     EXPECT_EQ(theApp().LargeColListChiAff, "120, 80");
@@ -519,7 +519,7 @@ TEST_F(WinChiAffTest, ATableOpenedAndClosedUntouchedIsNeverRewritten)
             w.FermChiAff();
             EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
             EXPECT_TRUE(lignesMajees.isEmpty());
-            EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, texte);
+            EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(), texte);
             w.close();
         }
     }
@@ -592,7 +592,7 @@ TEST_F(WinChiAffTest, AFileThatCouldNotBeReadIsNeverRewritten)
         WinChiAff &w = Ouvrir(0);
         Saisir(w, 1, 1, "9");
         w.FermChiAff();
-        EXPECT_EQ(Bd().Fiches[0].CP_ChiAff, Y0() + "-0\t5\rVente\t5") << cas;
+        EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(), Y0() + "-0\t5\rVente\t5") << cas;
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << cas;
         EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains("Acme_$.txt")) << cas;
         EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists()) << cas;
@@ -614,7 +614,7 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
     w.FermChiAff();
     Fiche &f = Bd().Fiches[0];
     EXPECT_TRUE(f.ChiAffEcritureEchouee);
-    EXPECT_EQ(f.CP_ChiAff, Y0() + "-0\t42");
+    EXPECT_EQ(f.CP_ChiAff().toString(), Y0() + "-0\t42");
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_DossBdDerr());
     EXPECT_TRUE(testsupport::fakeUi().dialogs[0].explanation.contains("@@_ChiAff"));
@@ -701,7 +701,7 @@ TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)
     w.close();
     Fiche &f = Bd().Fiches[0];
     EXPECT_TRUE(f.ChiAffEcritureEchouee);
-    EXPECT_EQ(f.CP_ChiAff, Y0() + "-0\t7\rVente\t7");
+    EXPECT_EQ(f.CP_ChiAff().toString(), Y0() + "-0\t7\rVente\t7");
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains("Acme_$.txt"));
     EXPECT_EQ(readBytes(base + "/@@_ChiAff/Acme_$.txt"), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());

@@ -37,8 +37,8 @@ const QString kRond = QStringLiteral("◦");
 Fiche FicheDe(const QString &nom)
 {
     Fiche f;
-    f.CP_NomFich = nom;
-    f.CPEtsNom = u'\t' + nom;
+    f.setCP_NomFich(nom);
+    f.setCPEtsNom(u'\t' + nom);
     return f;
 }
 
@@ -59,10 +59,10 @@ protected:
         bd.Fiches = {FicheDe(QStringLiteral("Acme")), FicheDe(QStringLiteral("Bricoles"))};
         // One person of Bricoles was born on today's day: a birthday line for today.
         Fiche &b = bd.Fiches[1];
-        b.CPPersPrenom = QStringLiteral("\tZoé");
-        b.CPPersNom = QStringLiteral("\tMartin");
-        b.CPPersFnct = QStringLiteral("\t");
-        b.CPPersDateId = QStringLiteral("\t0");
+        b.setCPPersPrenom(QStringLiteral("\tZoé"));
+        b.setCPPersNom(QStringLiteral("\tMartin"));
+        b.setCPPersFnct(QStringLiteral("\t"));
+        b.setCPPersDateId(QStringLiteral("\t0"));
         bd.TabDateNaiss = {DateHeure::FromParts(1980, m_aujourdhui.date.month(), m_aujourdhui.date.day())};
 
         WinEvnts::Lien = {};

@@ -1,0 +1,136 @@
+#include "printers.h"
+#include "store/fiche.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+using T = Fiche::Texte;
+
+// Every text of f, in the order of the record.
+QStringList Textes(const Fiche &f)
+{
+    QStringList l;
+    for (int k = 0; k < Fiche::kNbTextes; ++k)
+        l.append(f.texte(T(k)).toString());
+    return l;
+}
+
+// A record's texts read back as they were set, whatever their lengths: the text ends are kept in
+// 16 bits up to 65,535 UTF-16 units in all, in 32 bits from 65,536 on.
+TEST(RecordTexts, ReadBackAsSet)
+{
+    struct Case
+    {
+        const char *what;
+        qsizetype longueurRapport; // the reports text's length; the other texts hold 30 units
+    } const cases[] = {
+        {"short texts", 10},
+        {"just below 16-bit ends", 65535 - 23 * 30},
+        {"just at 32-bit ends", 65536 - 23 * 30},
+        {"large texts", 200000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList attendu;
+        Fiche f;
+        for (int k = 0; k < Fiche::kNbTextes; ++k) {
+            const QString t = T(k) == T::CP_Rapport
+                                  ? QString(c.longueurRapport, u'r')
+                                  : QStringLiteral("é\t😀%1-").arg(k).leftJustified(30, QChar(u'a' + k));
+            attendu.append(t);
+            f.setTexte(T(k), t);
+        }
+        EXPECT_EQ(Textes(f), attendu);
+        // Made at once, the same.
+        std::array<QStringView, Fiche::kNbTextes> vues;
+        for (int k = 0; k < Fiche::kNbTextes; ++k)
+            vues[std::size_t(k)] = attendu.at(k);
+        Fiche g;
+        g.setTextes(vues);
+        EXPECT_EQ(Textes(g), attendu);
+        // A text emptied, the others kept.
+        g.setCP_Type(QString());
+        attendu[int(T::CP_Type)].clear();
+        EXPECT_EQ(Textes(g), attendu);
+    }
+}
+
+// Copies share the texts until one is changed; a change leaves the other copy, and the views
+// read from it, as they were.
+TEST(RecordTexts, CopiesShareUntilChanged)
+{
+    Fiche a;
+    a.setCP_NomFich(QStringLiteral("Acme"));
+    a.setCP_Note(QStringLiteral("note"));
+    Fiche b = a;
+    EXPECT_EQ(b.blocTextes(), a.blocTextes());
+    const QStringView nomA = a.CP_NomFich();
+    b.setCP_NomFich(QStringLiteral("Bravo"));
+    EXPECT_NE(b.blocTextes(), a.blocTextes());
+    EXPECT_EQ(nomA, u"Acme");
+    EXPECT_EQ(a.CP_NomFich(), u"Acme");
+    EXPECT_EQ(b.CP_NomFich(), u"Bravo");
+    EXPECT_EQ(b.CP_Note(), u"note");
+    Fiche c(std::move(b));
+    EXPECT_EQ(c.CP_NomFich(), u"Bravo");
+    a = c;
+    EXPECT_EQ(a.CP_NomFich(), u"Bravo");
+    a = a;
+    EXPECT_EQ(a.CP_NomFich(), u"Bravo");
+}
+
+// A setter may be given a view into the record's own texts: it reads it before it lets the old
+// texts go (AddressSanitizer watches this).
+TEST(RecordTexts, SetterTakesAViewOfItsOwnRecord)
+{
+    Fiche f;
+    f.setCP_Rapport(QStringLiteral("rapport"));
+    f.setCP_Note(QStringLiteral("\tA\tB"));
+    f.setCP_Note(f.CP_Rapport());
+    EXPECT_EQ(f.CP_Note(), u"rapport");
+    f.setCP_Rapport(f.CP_Rapport().sliced(3));
+    EXPECT_EQ(f.CP_Rapport(), u"port");
+    EXPECT_EQ(f.CP_Note(), u"rapport");
+}
+
+// A record without any text holds no block; emptied, it lets its block go.
+TEST(RecordTexts, NoTextNoBlock)
+{
+    Fiche f;
+    EXPECT_EQ(f.blocTextes(), nullptr);
+    EXPECT_TRUE(f.CP_NomFich().isEmpty());
+    f.setCP_Marque(QStringLiteral("M"));
+    EXPECT_NE(f.blocTextes(), nullptr);
+    f.setCP_Marque(QString());
+    EXPECT_EQ(f.blocTextes(), nullptr);
+}
+
+// Copies read on other threads while the original is changed and let go of (ThreadSanitizer
+// watches the count).
+TEST(RecordTexts, CopiesReadOnOtherThreads)
+{
+    Fiche f;
+    f.setCP_NomFich(QStringLiteral("Acme"));
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 4; ++i) {
+        fils.emplace_back([copie = f]() mutable {
+            for (int k = 0; k < 1000; ++k) {
+                Fiche autre = copie;
+                ASSERT_EQ(autre.CP_NomFich(), u"Acme");
+            }
+        });
+    }
+    for (int k = 0; k < 1000; ++k)
+        f.setCP_NomFich(k % 2 ? QStringLiteral("Acme") : QStringLiteral("Bravo"));
+    for (std::thread &t : fils)
+        t.join();
+    EXPECT_EQ(f.CP_NomFich(), u"Acme");
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "store/load.h"
 #include "store/marques.h"
 
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -212,7 +213,10 @@ int main(int argc, char **argv)
     const QList<ListRow> &lignes = res.sortedRows;
     const qint64 listeKb = mesures::StatusKb("VmRSS:");
     const struct mallinfo2 mi = mallinfo2();
+    QElapsedTimer trimTemps;
+    trimTemps.start();
     malloc_trim(0);
+    const qint64 trimNs = trimTemps.nsecsElapsed();
     const qint64 trimKb = mesures::StatusKb("VmRSS:");
 
     const double nf = double(std::max<qsizetype>(1, bd.Fiches.size()));
@@ -301,6 +305,8 @@ int main(int argc, char **argv)
     Ligne("heaps' bytes in use", double(mi.uordblks), nf, "mallinfo2 uordblks");
     Ligne("mmapped blocks", double(mi.hblkhd), nf, "mallinfo2 hblkhd");
     Ligne("resident after malloc_trim(0)", double(trimKb - avantKb) * 1024, nf);
+    std::printf("malloc_trim(0) itself: %.1f ms (every heap's lock held in turn meanwhile)\n",
+                double(trimNs) / 1e6);
 
     // A prototype of the record kept as one block holding all its texts (see Prototype): the
     // record's own part and the blocks' malloc chunks, for each way of storing the texts.

@@ -436,8 +436,12 @@ void TrierLignes(ListBuildResult &res, const ListSortSpec &sort)
 // ---- on the main thread: starting the job, and its last request -------------------------
 
 namespace {
-// From this many records the heaps' free memory is given back once the rows are in: a large load
-// and its build leave tens of megabytes of freed temporaries that the heaps would keep.
+// From this many records the heaps' free memory is given back once the rows that follow a load
+// are in: a large load and its build leave tens of megabytes of freed temporaries that the heaps
+// would keep (some 80 MB at 200,000 records). Only then: the trim holds each heap's lock in turn,
+// the main thread's included, for some 50 ms at 200,000 records on a quiet machine and far longer
+// on a busy one, which a rebuild the user is waiting on (a date-order change's end, a filter)
+// must not pay; a load's end is shown with its progress anyway.
 constexpr qsizetype kRendreMemoireDes = 10000;
 } // namespace
 
@@ -456,7 +460,7 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
             bd.Fiches[no].CP_DateModif = date;
     View().RemplirListe(res);
     // What the load and the build freed on their threads goes back to the system.
-    if (bd.Fiches.size() >= kRendreMemoireDes)
+    if (std::exchange(rendreApresChargement_, false) && bd.Fiches.size() >= kRendreMemoireDes)
         Heaps::GiveBackLater();
 
     View().SetProgressShown(false);

@@ -49,6 +49,7 @@ void RequestExecutor::ExecLoadFinished(ThrRequest &req)
         loaded->reset();
     }
     target_.LoadInstalled();
+    rendreApresChargement_ = true;
     View().FairePopMarques(app_.RechTypMarq[1]);
     const Recherche::Params params = View().InitRecherche();
     // A load always ends with a list build; it carries the follow-up the load was started with.

@@ -409,4 +409,6 @@ private:
     std::vector<std::weak_ptr<ThrCompletion>> pendingAsks_;
     int walkDepth_ = 0;
     bool executing_ = false;
+    // Set by a load's end: the list build that follows it gives the heaps' free memory back.
+    bool rendreApresChargement_ = false;
 };

@@ -11,6 +11,7 @@
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
+#include "windows/evntdelegate.h"
 #include "windows/wincalend.h"
 
 #include <QCloseEvent>
@@ -72,40 +73,6 @@ const NomAccessible kNomsAccessibles[] = {
     {"BevButtEvAfWM", "Afficher la fenêtre principale"},
 };
 
-// The today line stands out in both appearances; the other rows are striped.
-class EvntDelegate : public RowStripes::Delegate
-{
-public:
-    EvntDelegate(WinEvnts *win, QObject *parent) : RowStripes::Delegate(parent), m_win(win) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        RowStripes::Delegate::initStyleOption(option, index);
-        const auto *m = qobject_cast<const EvntListModel *>(index.model());
-        if (m && index.row() < m->rowCount()
-            && m->ligne(index.row()).Genre == Store::GenreLignEvnt::AujDhui)
-            option->backgroundBrush = QColor(0xE0, 0xF6, 0xFA);
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        RowStripes::Delegate::setEditorData(editor, index);
-        // The cell's text as its edit begins: a line that is no event gets it back.
-        m_win->MemTxtCell = index.data(Qt::EditRole).toString();
-    }
-
-    // A committed edit goes to the window, which cleans it and keeps the event lists in step.
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
-    {
-        if (auto *le = qobject_cast<QLineEdit *>(editor))
-            m_win->ListboxEvnt_CellAction(index.row(), index.column(), le->text());
-    }
-
-private:
-    WinEvnts *m_win;
-};
-
 void setPointSize(QWidget *w, int points)
 {
     QFont f = w->font();
@@ -132,58 +99,6 @@ QString QuestionSuppEvnt()
 QString ExplicationSuppEvnt(const Store::LignEvnt &l)
 {
     return l.DateTxt + u' ' + l.Texte;
-}
-
-EvntListView::EvntListView(QWidget *parent) : QTableView(parent) {}
-
-void EvntListView::TerminerEdition()
-{
-    if (state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget *ed = indexWidget(currentIndex())) {
-        commitData(ed);
-        closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void EvntListView::MiseEnPageImmediate()
-{
-    doItemsLayout();
-}
-
-int EvntListView::ScrollPosition() const
-{
-    return verticalScrollBar()->value();
-}
-
-void EvntListView::SetScrollPosition(int row)
-{
-    MiseEnPageImmediate();
-    verticalScrollBar()->setValue(std::max(0, row));
-}
-
-void EvntListView::mousePressEvent(QMouseEvent *e)
-{
-    const QPoint p = e->position().toPoint();
-    const QModelIndex ix = indexAt(p);
-    const bool alt = (e->modifiers() & Qt::AltModifier) && e->button() == Qt::LeftButton;
-    QTableView::mousePressEvent(e);
-    if (!alt || !ix.isValid())
-        return;
-    // Told once the click is over, so that a dialog it opens does not come between the press
-    // and its release.
-    const int row = ix.row(), column = ix.column();
-    const int yDansCellule = p.y() - visualRect(ix).top();
-    const int yGlobal = e->globalPosition().toPoint().y();
-    QMetaObject::invokeMethod(
-        this, [this, row, column, yDansCellule, yGlobal] { Q_EMIT altClic(row, column, yDansCellule, yGlobal); },
-        Qt::QueuedConnection);
-}
-
-void EvntListView::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    QTableView::mouseDoubleClickEvent(e);
-    Q_EMIT doubleClic();
 }
 
 } // namespace EventsWindow

@@ -33,7 +33,7 @@ void InstallerWinEvnts(WinMain &win, Session &session)
                                       [w](Enabling::States &s) { s.evntCount = w->ListCount(); });
     };
     l.modifiersFinQuestion = [&win] {
-        return win.ModifiersAtDialogClose ? win.ModifiersAtDialogClose() : QGuiApplication::keyboardModifiers();
+        return Ui::ModifiersAtQuestionClose(win.ModifiersAtDialogClose);
     };
 
     auto devant = [] {

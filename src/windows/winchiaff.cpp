@@ -33,12 +33,7 @@ using namespace TurnoverWindow;
 namespace {
 
 // Accessible names of the controls that show no words of their own.
-struct NomAccessible
-{
-    const char *name;
-    const char *text;
-};
-constexpr NomAccessible kNomsAccessibles[] = {
+constexpr Ui::ControlName kNomsAccessibles[] = {
     {"BevButtAddChiAff", "Ajouter une désignation"},
     {"BevButtAddCol", "Ajouter une année"},
     {"BevButtDelChiAff", "Supprimer les désignations sélectionnées"},
@@ -104,18 +99,10 @@ QString LargeursChargement(const QString &saved, const QString &defLarge, int nb
     return l;
 }
 
-ChiAffButton::ChiAffButton(const QString &symbol, QWidget *parent)
-    : ModifierButton(symbol, parent)
-{
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace TurnoverWindow
 
 // ---- the window ---------------------------------------------------------------------------------
 
-WinChiAff *WinChiAff::s_instance = nullptr;
 std::function<Qt::KeyboardModifiers()> WinChiAff::ModifiersAtDialogClose;
 const SafeWriter *WinChiAff::Ecrivain = nullptr;
 
@@ -127,19 +114,14 @@ WinChiAff::Liens &WinChiAff::Lien()
 
 WinChiAff &WinChiAff::Instance()
 {
-    if (!s_instance) {
+    if (!Existing()) {
         auto *w = new WinChiAff;
         if (Lien().creee)
             Lien().creee(*w);
         w->Event_Open();
         w->show();
     }
-    return *s_instance;
-}
-
-WinChiAff *WinChiAff::Existing()
-{
-    return s_instance;
+    return *Existing();
 }
 
 void WinChiAff::Montrer()
@@ -157,11 +139,11 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
         return;
     }
     BaseDonnees &bd = Session::Instance().Bd();
-    if (reload && s_instance) {
+    if (WinChiAff *w = Existing(); reload && w) {
         // The table shown is kept for its own record before the window moves on.
-        s_instance->FermChiAff();
+        w->FermChiAff();
         bd.NoFiche = noFiche;
-        s_instance->FaireListeChiAff(true, false);
+        w->FaireListeChiAff(true, false);
     } else {
         bd.NoFiche = noFiche;
         Instance();
@@ -172,7 +154,6 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
 WinChiAff::WinChiAff()
     : QWidget(nullptr, Qt::Window)
 {
-    s_instance = this;
     setObjectName(QStringLiteral("WinChiAff"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("… TitreFenetr et Nom Fiche …"));
@@ -185,11 +166,7 @@ WinChiAff::WinChiAff()
     ConnectControls();
 }
 
-WinChiAff::~WinChiAff()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
+WinChiAff::~WinChiAff() = default;
 
 void WinChiAff::CreateControls()
 {
@@ -201,13 +178,7 @@ void WinChiAff::CreateControls()
     const Locks gaucheBas{true, false, false, true};
 
     auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
-        auto *b = new ChiAffButton(symbol, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        QFont f = b->font();
-        f.setPointSize(points);
-        b->setFont(f);
-        return b;
+        return SymbolButton::Make(this, name, symbol, points, tip);
     };
 
     BevButtAddChiAff = bouton("BevButtAddChiAff", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT());
@@ -245,10 +216,7 @@ void WinChiAff::CreateControls()
     BevButtChAfWM = bouton("BevButtChAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
     m_disposition->addWidget(BevButtChAfWM, {242, 69, 20, 19}, droiteBas);
 
-    for (const NomAccessible &n : kNomsAccessibles) {
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name)))
-            w->setAccessibleName(QString::fromUtf8(n.text));
-    }
+    Ui::NameControls(this, kNomsAccessibles);
 }
 
 void WinChiAff::ConnectControls()
@@ -433,20 +401,15 @@ void WinChiAff::FermChiAff()
 bool WinChiAff::Event_CancelClose(bool appQuitting)
 {
     App &app = theApp();
+    // The main window's quit sequence closes this window again, saving.
+    if (Ui::CloseWaitsForQuit(appQuitting, Lien().timerQuit))
+        return true;
     if (appQuitting) {
-        if (!app.DrapOkQuit) {
-            // The main window's quit sequence closes this window again, saving.
-            if (Lien().timerQuit)
-                Lien().timerQuit();
-            return true;
-        }
         Fncts::WAcrashWinClose(this);
         return false;
     }
-    if (!m_sansQuestion && !Fncts::DrapMenu()) {
-        Fncts::Beep();
+    if (!m_sansQuestion && Ui::CloseRefusedWhileBusy())
         return true;
-    }
     FermChiAff();
     app.LargeColListChiAff = DeuxLargeurs(LargeursActuelles());
     app.WchiaffCoord = {Sature16(x()), Sature16(y()), Sature16(width()), Sature16(height())};
@@ -471,8 +434,8 @@ void WinChiAff::closeEvent(QCloseEvent *e)
     // without saving again.
     const bool refus = Event_CancelClose(theApp().DrapOkQuit);
     e->setAccepted(!refus);
-    if (!refus && s_instance == this)
-        s_instance = nullptr;
+    if (!refus)
+        Forget();
 }
 
 // ---- keys and editing ---------------------------------------------------------------------------
@@ -610,7 +573,7 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 1) + nePas
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 2);
     auto modifs = [] {
-        return ModifiersAtDialogClose ? ModifiersAtDialogClose() : QGuiApplication::keyboardModifiers();
+        return Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose);
     };
     const Store::ResultatSuppChiAff res = Store::SuppLignesChiAff(
         t, selection, app.PosTotChiAff, app.MasqValNul,

@@ -17,6 +17,7 @@
 
 #include "store/chiaffcodec.h"
 #include "ui/modifierbutton.h"
+#include "ui/windowframe.h"
 #include "windows/chiaffmodel.h"
 #include "windows/chiaffview.h"
 
@@ -55,17 +56,9 @@ QString DeuxLargeurs(const QString &largeurs);
 // year column after the first.
 QString LargeursChargement(const QString &saved, const QString &defLarge, int nbColonnes);
 
-// A one-symbol button of the window that takes no focus.
-class ChiAffButton : public ModifierButton
-{
-    Q_OBJECT
-public:
-    ChiAffButton(const QString &symbol, QWidget *parent);
-};
-
 } // namespace TurnoverWindow
 
-class WinChiAff : public QWidget
+class WinChiAff : public QWidget, public Ui::SingleWindow<WinChiAff>
 {
     Q_OBJECT
 public:
@@ -90,8 +83,7 @@ public:
 
     // The open turnover window, created, placed, filled and shown when there is none.
     static WinChiAff &Instance();
-    // The open turnover window, or null.
-    static WinChiAff *Existing();
+    // The open turnover window, or null: Existing() (Ui::SingleWindow).
     // Shows the window (opening it on Bd().NoFiche when it is closed) and brings it to the front.
     static void Montrer();
     // The main list's row `row`, which shows record noFiche, chosen: with reload, the table shown
@@ -102,15 +94,15 @@ public:
     ~WinChiAff() override;
 
     // ---- controls, in creation order ---------------------------------------------------------
-    TurnoverWindow::ChiAffButton *BevButtAddChiAff = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtAddCol = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtDelChiAff = nullptr;
+    SymbolButton *BevButtAddChiAff = nullptr;
+    SymbolButton *BevButtAddCol = nullptr;
+    SymbolButton *BevButtDelChiAff = nullptr;
     QWidget *CanvFocus = nullptr;
     TurnoverWindow::ChiAffView *ListboxChiAff = nullptr;
     QWidget *PushButtDebug = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtChFichCP = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtRevelFich = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtChAfWM = nullptr;
+    SymbolButton *BevButtChFichCP = nullptr;
+    SymbolButton *BevButtRevelFich = nullptr;
+    SymbolButton *BevButtChAfWM = nullptr;
 
     // ---- the table --------------------------------------------------------------------------
     TurnoverWindow::ChiAffModel &Modele() const { return *m_modele; }
@@ -184,7 +176,6 @@ private:
     // not saved (Store::DecideSauvChiAff).
     QString m_texteMontre;
 
-    static WinChiAff *s_instance;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     TurnoverWindow::ChiAffModel *m_modele = nullptr;
 };

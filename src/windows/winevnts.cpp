@@ -37,15 +37,8 @@ constexpr Locks kDroiteBas{false, false, true, true};
 constexpr Locks kGaucheBas{true, false, false, true};
 constexpr Locks kHautDroite{false, true, true, false};
 
-struct Placement
-{
-    const char *name;
-    QRect design;
-    Locks locks;
-};
-
 // Where each control lies on the designed 600 x 400 window, and the edges it follows.
-const Placement kPlacements[] = {
+const Ui::ControlPlace kPlacements[] = {
     {"ListboxEvnt", {20, 14, 560, 341}, kTout},
     {"BevButtAddEvnt", {560, 361, 20, 19}, kDroiteBas},
     {"BevButtDelEvnt", {534, 361, 20, 19}, kDroiteBas},
@@ -56,14 +49,8 @@ const Placement kPlacements[] = {
     {"BevButtEvAfWM", {482, 361, 20, 19}, kDroiteBas},
 };
 
-struct NomAccessible
-{
-    const char *name;
-    const char *text;
-};
-
 // Names read out for the controls whose caption is a symbol or that show no text.
-const NomAccessible kNomsAccessibles[] = {
+const Ui::ControlName kNomsAccessibles[] = {
     {"ListboxEvnt", "Liste des événements"},
     {"BevButtAddEvnt", "Ajouter un événement"},
     {"BevButtDelEvnt", "Supprimer les événements"},
@@ -72,13 +59,6 @@ const NomAccessible kNomsAccessibles[] = {
     {"BevButtAujDhui", "Aller à aujourd'hui"},
     {"BevButtEvAfWM", "Afficher la fenêtre principale"},
 };
-
-void setPointSize(QWidget *w, int points)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
-}
 
 } // namespace
 
@@ -106,7 +86,6 @@ QString ExplicationSuppEvnt(const Store::LignEvnt &l)
 using namespace EventsWindow;
 
 WinEvnts::Liens WinEvnts::Lien;
-WinEvnts *WinEvnts::s_instance = nullptr;
 
 namespace {
 
@@ -144,22 +123,16 @@ struct WinEvnts::ListeLue
 
 WinEvnts &WinEvnts::Instance()
 {
-    if (!s_instance) {
+    if (!Existing()) {
         auto *w = new WinEvnts;
         w->Event_Open();
     }
-    return *s_instance;
-}
-
-WinEvnts *WinEvnts::Existing()
-{
-    return s_instance;
+    return *Existing();
 }
 
 WinEvnts::WinEvnts()
     : QWidget(nullptr, Qt::Window)
 {
-    s_instance = this;
     setObjectName(QStringLiteral("WinEvnts"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localisation::WinEvnt_Title());
@@ -182,8 +155,6 @@ WinEvnts::~WinEvnts()
         if (!m_jobAvantReconstruction)
             Fncts::SetJobRunning(false);
     }
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void WinEvnts::CreateControls()
@@ -193,13 +164,7 @@ void WinEvnts::CreateControls()
                                            QSize(kLargeurMin, kHauteurMin), this);
 
     auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
-        auto *b = new ModifierButton(symbol, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(tip);
-        setPointSize(b, points);
-        return b;
+        return SymbolButton::Make(this, name, symbol, points, tip);
     };
 
     ListboxEvnt = new EvntListView(this);
@@ -258,12 +223,8 @@ void WinEvnts::CreateControls()
 
     BevButtEvAfWM = bouton("BevButtEvAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
 
-    for (const NomAccessible &n : kNomsAccessibles)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
-            w->setAccessibleName(QString::fromUtf8(n.text));
-    for (const Placement &p : kPlacements)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
-            m_disposition->addWidget(w, p.design, p.locks);
+    Ui::NameControls(this, kNomsAccessibles);
+    Ui::PlaceControls(*m_disposition, this, kPlacements);
 
     // Keyboard focus travel; the symbol buttons take no focus.
     setTabOrder(CanvFocus, ListboxEvnt);
@@ -323,16 +284,11 @@ bool WinEvnts::Event_CancelClose(bool appQuitting)
 {
     // An edit in progress goes into the event lists before anything else.
     FinEdition();
-    App &app = theApp();
-    if (appQuitting && !app.DrapOkQuit) {
-        // The main window's quit sequence closes this window in its turn.
-        appeler(Lien.lancerQuit);
+    // The main window's quit sequence closes this window in its turn.
+    if (Ui::CloseWaitsForQuit(appQuitting, Lien.lancerQuit))
         return true;
-    }
-    if (!appQuitting && !Fncts::DrapMenu()) {
-        Fncts::Beep();
+    if (!appQuitting && Ui::CloseRefusedWhileBusy())
         return true;
-    }
     FermetureAcceptee();
     return false;
 }
@@ -341,8 +297,7 @@ void WinEvnts::FermetureAcceptee()
 {
     // From here on the window is closed: the next use of Instance() opens a new one, even
     // before this one is deleted.
-    if (s_instance == this)
-        s_instance = nullptr;
+    Forget();
     theApp().WevntCoord = {x(), y(), width(), height()};
     appeler(Lien.boutonOuvert, false);
     appeler(Lien.enableMenuBoutons);
@@ -719,8 +674,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
         rep.Bouton = Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
                                         Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
         if (rep.Bouton == 2) {
-            const Qt::KeyboardModifiers m = Lien.modifiersFinQuestion ? Lien.modifiersFinQuestion()
-                                                                      : QGuiApplication::keyboardModifiers();
+            const Qt::KeyboardModifiers m = Ui::ModifiersAtQuestionClose(Lien.modifiersFinQuestion);
             rep.Shift = m & Qt::ShiftModifier;
         }
         if ((rep.Bouton == 1 || rep.Bouton == 3) && sfx)

@@ -18,6 +18,7 @@
 #include "session/backgroundtask.h"
 #include "session/evntlistmodel.h"
 #include "store/evntsrows.h"
+#include "ui/windowframe.h"
 #include "windows/evntlistview.h"
 
 #include <QSize>
@@ -31,10 +32,6 @@ class ModifierButton;
 class QPushButton;
 class Session;
 class WinMain;
-
-namespace Ui {
-class EdgeLockLayout;
-}
 
 namespace EventsWindow {
 
@@ -60,7 +57,7 @@ QString ExplicationSuppEvnt(const Store::LignEvnt &l);
 
 } // namespace EventsWindow
 
-class WinEvnts : public QWidget
+class WinEvnts : public QWidget, public Ui::SingleWindow<WinEvnts>
 {
     Q_OBJECT
 public:
@@ -91,8 +88,7 @@ public:
 
     // The open events window, created (opened, filled, shown) when there is none.
     static WinEvnts &Instance();
-    // The open events window, or null.
-    static WinEvnts *Existing();
+    // The open events window, or null: Existing() (Ui::SingleWindow).
 
     ~WinEvnts() override;
 
@@ -185,7 +181,6 @@ private:
     // The event of a row, when its index lies inside the event lists; -1 otherwise.
     int EvntDeLigne(int row) const;
 
-    static WinEvnts *s_instance;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
     bool m_sansQuestion = false;

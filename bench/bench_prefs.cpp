@@ -13,7 +13,7 @@
 // longest stall 44 ms on a loaded 8-core machine; on the disk both times grow alike).
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
-#include "app/winprefs_liens.h"
+#include "app/fenetres.h"
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"

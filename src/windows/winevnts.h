@@ -30,8 +30,6 @@
 
 class ModifierButton;
 class QPushButton;
-class Session;
-class WinMain;
 
 namespace EventsWindow {
 
@@ -191,8 +189,3 @@ private:
     bool m_scrollApresReconstruction = true;
     bool m_jobAvantReconstruction = false;
 };
-
-// The events window's links to the main window, its hooks in the main window (open, close, bring
-// to the front, close without a question) and in the session (an edit ended, the list rebuilt):
-// installed once at start-up. Defined with the application, which sees the main window.
-void InstallerWinEvnts(WinMain &win, Session &session);

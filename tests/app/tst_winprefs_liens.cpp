@@ -4,7 +4,7 @@
 #include "../mainwindow/winmain_fixture.h"
 #include "../ui/modalhelper.h"
 
-#include "app/winprefs_liens.h"
+#include "app/fenetres.h"
 #include "common/localisation.h"
 #include "printers.h"
 #include "store/load.h"

@@ -438,7 +438,7 @@ void WinMain::InitButtFiltr(bool allBoxes, bool popups)
 
 Recherche::Params WinMain::InitRecherche()
 {
-    ListboxFichCP->viderListe();
+    ListboxFichCP->emptyList();
     LabelEtatListe->setText(Localisation::Txt_Attente());
     return BlocRecherche->InitRecherche().params;
 }
@@ -493,7 +493,7 @@ void WinMain::CloseTurnoverWindow()
 
 void WinMain::ViderListe()
 {
-    ListboxFichCP->viderListe();
+    ListboxFichCP->emptyList();
     LabelEtatListe->setText(Localisation::Txt_Attente());
 }
 

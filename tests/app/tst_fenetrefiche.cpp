@@ -3,7 +3,7 @@
 // appended, the close at the end of the desktop session.
 #include "app/fenetres.h"
 
-#include "mainwindow/winmain_fixture.h"
+#include "winmain_fixture.h"
 #include "mainwindow/winmain_controls.h"
 #include "recordwindow/ficheedit.h"
 #include "recordwindow/winfiche.h"

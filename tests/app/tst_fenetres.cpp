@@ -2,7 +2,7 @@
 // hook left empty is named and stops the program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
 #include "common/hookcheck.h"
-#include "mainwindow/winmain_fixture.h"
+#include "winmain_fixture.h"
 #include "printers.h"
 #include "recordwindow/winfiche.h"
 #include "windows/winchiaff.h"

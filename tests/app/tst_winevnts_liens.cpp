@@ -3,7 +3,7 @@
 // quit sequence after its open state was noted, and an event added from the record list's
 // selection reaching the events file at quit.
 #include "app/fenetres.h"
-#include "mainwindow/winmain_fixture.h"
+#include "winmain_fixture.h"
 
 #include "mainwindow/winmain_controls.h"
 #include "windows/wincalend.h"

@@ -10,7 +10,7 @@
 #include "ui/modifierbutton.h"
 #include "windows/winprefs.h"
 
-#include "../ui/modalhelper.h"
+#include "modalhelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -104,7 +104,7 @@ void BM_ListRowsAfterDeletion(benchmark::State &state)
     view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
     for (auto _ : state) {
         state.PauseTiming();
-        view.remplirListe(rows, -1);
+        view.fillList(rows, -1);
         FicheListModel *model = view.ficheModel();
         QItemSelection sel;
         for (int r = 0; r < model->rowCount(); ++r)
@@ -114,7 +114,7 @@ void BM_ListRowsAfterDeletion(benchmark::State &state)
         view.verticalScrollBar()->setValue(n / 2);
         const Store::Renumerotation ren(n, deleted);
         state.ResumeTiming();
-        view.retirerFiches(ren);
+        view.removeRecords(ren);
         benchmark::DoNotOptimize(view.ficheModel()->rowCount());
     }
     state.counters["deleted"] = double(deleted.size());

@@ -11,6 +11,7 @@
 // of 1 has the events window open throughout: its list is rebuilt at the end of the deletion, on
 // a worker as the program does (2: on the main thread, the way it was done before).
 // Dialogs go to a silent stand-in answering "Supprimer tous".
+#include "app/fenetres.h"
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"

@@ -125,7 +125,7 @@ void BM_FillViewSorted(benchmark::State &state)
     view.resize(620, 400);
     view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
     for (auto _ : state)
-        view.remplirListe(rows, int(rows.size() / 2));
+        view.fillList(rows, int(rows.size() / 2));
 }
 
 } // namespace

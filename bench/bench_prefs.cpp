@@ -20,7 +20,7 @@
 // the records of the order most of them have, so a kept folder serves again.
 #include "app/appshell.h"
 #include "app/winmaincommands.h"
-#include "app/winprefs_liens.h"
+#include "app/fenetres.h"
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"

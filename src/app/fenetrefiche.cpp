@@ -1,6 +1,6 @@
-// The record window plugged into the main window and the session: how a record is opened in
-// it (WinMain.OuvrFiche), how it is let go, closed and brought to the front, and what it asks of
-// the record list once it has stored a record.
+// The main window's side of the record window: how a record is opened in it (WinMain.OuvrFiche)
+// and how the record list follows a stored record. Installed with the other hooks by
+// InstallerFenetres (fenetres.cpp).
 #include "app/fenetrefiche.h"
 
 #include "app/appshell.h"
@@ -20,11 +20,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-namespace {
-
-// The record's row rewritten from the index after a store, in place: a record without a row
-// gets one at the end, selected alone and counted. The list is never rebuilt nor sorted again.
-void ecrireLigne(WinMain &win, int row, int n)
+void EcrireLigneFiche(WinMain &win, int row, int n)
 {
     FicheListModel *model = win.ListboxFichCP->ficheModel();
     const BaseDonnees &bd = win.Bd();
@@ -55,8 +51,6 @@ void ecrireLigne(WinMain &win, int row, int n)
     if (nb == 0)
         win.EnableMenuBoutons(false);
 }
-
-} // namespace
 
 void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 {
@@ -102,90 +96,4 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 
     // The row of the record shown is selected once this event has ended.
     win.Executor().Post(MakeRequest(ThrCode::SelectShownRow, row == -2 ? -1 : row));
-}
-
-void InstallerFenetreFiche(WinMain &win, Session &session)
-{
-    // The program's one menu bar, shown in the record window as in the main window: the same
-    // items, shortcuts, enabling and Window-menu marks.
-    WinFiche::Principale.barreMenus = [](QMainWindow &f) {
-        if (AppShell *shell = AppShell::Existing())
-            shell->MenuBar().InstallOn(&f);
-    };
-    WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
-    WinFiche::Principale.ecrireLigne = [&win](int row, int n) { ecrireLigne(win, row, n); };
-    WinFiche::Principale.avantPlan = [&win] {
-        win.show();
-        win.raise();
-        win.activateWindow();
-    };
-    WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
-        WinFiche *f = WinFiche::Existing();
-        if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
-            // What the enabling pass reads of the record window, and its changes of rows or of
-            // report editing that call for a pass.
-            f->setProperty("quellora_enregistree", true);
-            if (AppShell *shell = AppShell::Existing())
-                shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, f, [f](Enabling::States &s) {
-                    s.etsCount = f->ListboxEts->rowCount();
-                    s.persCount = f->ListboxPers->rowCount();
-                    s.nbRapports = int(f->RappVisDate.size());
-                    s.editRapp = f->RapportEnEdition();
-                });
-            QObject::connect(f, &WinFiche::EtatEditionChange, &win, [&win] { win.EnableMenuBoutons(false); });
-        }
-        win.BevButtEditFichCP->SetValue(ouverte);
-        win.EnableMenuBoutons(false);
-    };
-    // The turnover window's title follows the record's name once it is stored.
-    WinFiche::Principale.titreChiAff = [](const QString &) {
-        if (WinChiAff *c = WinChiAff::Existing())
-            c->TitreFiche();
-    };
-
-    win.Autres.ouvrirFiche = [&win](int row, int mode, int noFiche) { OuvrirFiche(win, row, mode, noFiche); };
-    win.Autres.stockerFiche = [] {
-        WinFiche *f = WinFiche::Existing();
-        return f && f->FermFiche(false);
-    };
-    win.Autres.fermerFiche = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->close();
-    };
-    win.Autres.fermerFicheSansQuestion = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->FermerSansQuestion();
-    };
-    win.Autres.avantPlanFiche = [] {
-        if (WinFiche *f = WinFiche::Existing()) {
-            f->show();
-            f->raise();
-            f->activateWindow();
-        }
-    };
-
-    Session::Suivi &s = session.Suivis;
-    s.finEditionRapport = [] {
-        if (WinFiche *f = WinFiche::Existing(); f && f->BevButtEditRapp->isChecked())
-            f->EditRapp(false);
-    };
-    s.rafraichirFiche = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->InitFiche(true, false);
-    };
-    s.ficheOuverte = [] { return WinFiche::Existing() != nullptr; };
-    s.nomSaisiFiche = []() -> QString {
-        const WinFiche *f = WinFiche::Existing();
-        if (!f || f->ListboxEts->rowCount() == 0 || !f->ListboxEts->item(0, 0))
-            return {};
-        return f->ListboxEts->item(0, 0)->text();
-    };
-    s.siteWebFiche = []() -> QString {
-        const WinFiche *f = WinFiche::Existing();
-        return f ? f->TextFieldSiteWeb->text() : QString();
-    };
-    s.remplirSiteWebFiche = [](const QString &t) {
-        if (WinFiche *f = WinFiche::Existing())
-            f->TextFieldSiteWeb->setText(t);
-    };
 }

@@ -1,7 +1,6 @@
 #include "winmaincommands.h"
 
 #include "appshell.h"
-#include "wininfos.h"
 
 #include "common/fncts.h"
 #include "mainwindow/listview.h"
@@ -88,6 +87,4 @@ void WinMainCommands::FinEditionEvnts() { m_win.EndEventsCellEdit(); }
 void BrancherShell(WinMain &win, AppShell &shell)
 {
     QObject::connect(&win, &WinMain::commandsEnablingChanged, &shell, &AppShell::EnableMenuBoutons);
-    if (!win.Autres.aPropos)
-        win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
 }

@@ -43,6 +43,5 @@ private:
 };
 
 // Connects a main window (built, not yet opened) to the shell: its enabling passes are followed
-// by the shell's (the menus, and the other windows' controls), and the about window it shows at
-// the first start is the shell's WinInfos.
+// by the shell's (the menus, and the other windows' controls).
 void BrancherShell(WinMain &win, AppShell &shell);

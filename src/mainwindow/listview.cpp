@@ -115,7 +115,7 @@ void FicheListView::setHeadingIndex(int column, Qt::SortOrder order)
         m_model->sort(column, order);
 }
 
-int FicheListView::remplirListe(const QList<QStringList> &rows, int noFiche)
+int FicheListView::fillList(const QList<QStringList> &rows, int noFiche)
 {
     // Column widths live in the header, which a model reset does not touch for an unchanged
     // column count; the selection and the current index are reset with the model.
@@ -125,38 +125,38 @@ int FicheListView::remplirListe(const QList<QStringList> &rows, int noFiche)
     return row;
 }
 
-void FicheListView::viderListe()
+void FicheListView::emptyList()
 {
     m_model->clear();
 }
 
-QList<int> FicheListView::retirerFiches(const Store::Renumerotation &ren)
+QList<int> FicheListView::removeRecords(const Store::Renumerotation &ren)
 {
     if (ren.Supprimes().isEmpty())
-        return m_model->retirerFiches(ren);
-    return garderEtatApres([&] { return m_model->retirerFiches(ren); });
+        return m_model->removeRecords(ren);
+    return keepStateAcross([&] { return m_model->removeRecords(ren); });
 }
 
-bool FicheListView::installerRetrait(QList<ListRow> &snapshot, FicheListModel::LignesRetirees &prep)
+bool FicheListView::installRemoval(QList<ListRow> &snapshot, FicheListModel::RowsAfterRemoval &prep)
 {
-    if (!m_model->retraitValable(snapshot, prep))
+    if (!m_model->removalStillValid(snapshot, prep))
         return false;
-    garderEtatApres([&] {
-        m_model->installerRetrait(snapshot, prep);
-        return prep.nouvelle;
+    keepStateAcross([&] {
+        m_model->installRemoval(snapshot, prep);
+        return prep.newRows;
     });
     return true;
 }
 
-int FicheListView::suivreRetrait(const Store::Renumerotation &ren, QList<ListRow> &lues,
-                                 FicheListModel::LignesRetirees &prep)
+int FicheListView::followRemoval(const Store::Renumerotation &ren, QList<ListRow> &lues,
+                                 FicheListModel::RowsAfterRemoval &prep)
 {
-    if (!lues.isEmpty() && installerRetrait(lues, prep))
-        return int(prep.nouvelle.indexOf(-1));
-    return int(retirerFiches(ren).indexOf(-1));
+    if (!lues.isEmpty() && installRemoval(lues, prep))
+        return int(prep.newRows.indexOf(-1));
+    return int(removeRecords(ren).indexOf(-1));
 }
 
-int FicheListView::selectionnerApresRetrait(int row)
+int FicheListView::selectAfterRemoval(int row)
 {
     row = std::min(row, m_model->rowCount() - 1);
     if (row < 0)
@@ -174,7 +174,7 @@ QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const
     return nos;
 }
 
-void FicheListView::selectionnerDeNouveau(const QList<int> &rows, const QList<int> &nos)
+void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos)
 {
     // A store rewrites a row in place or appends one, so each row is found where it was; only a
     // row that moved all the same is looked for.
@@ -199,14 +199,14 @@ void FicheListView::selectionnerDeNouveau(const QList<int> &rows, const QList<in
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-template <typename Retirer>
-QList<int> FicheListView::garderEtatApres(Retirer &&retirer)
+template <typename Removal>
+QList<int> FicheListView::keepStateAcross(Removal &&removal)
 {
     const QList<int> selection = selectedRowNumbers();
     const int courante = currentIndex().isValid() ? currentIndex().row() : -1;
     const int haut = verticalScrollBar()->value(); // the top row (the list scrolls by rows)
 
-    const QList<int> nouvelle = retirer();
+    const QList<int> nouvelle = removal();
 
     // The reset cleared the selection: the rows that stay get it back, in ranges of
     // consecutive rows, with one call.

@@ -22,27 +22,27 @@ public:
     // Fills the list in one step with the rows of a build, sorted by the present sort column;
     // the row of the record shown in the record window (noFiche, -1 for none) becomes the only
     // selected row. Returns that row, or -1 when the record is not listed.
-    int remplirListe(const QList<QStringList> &rows, int noFiche);
+    int fillList(const QList<QStringList> &rows, int noFiche);
     // Removes every row (before a build).
-    void viderListe();
+    void emptyList();
     // After records left the index: their rows go and the others are renumbered in one step
-    // (FicheListModel::retirerFiches); the rows that stay keep their selection, the current row
+    // (FicheListModel::removeRecords); the rows that stay keep their selection, the current row
     // stays current, and the row shown at the top stays there. Returns, for every row before,
     // its row after (-1 for a row that went).
-    QList<int> retirerFiches(const Store::Renumerotation &ren);
-    // The same with rows prepared away from the main thread (FicheListModel::preparerRetrait
+    QList<int> removeRecords(const Store::Renumerotation &ren);
+    // The same with rows prepared away from the main thread (FicheListModel::prepareRemoval
     // from snapshot); false, nothing changed, when the rows changed since the snapshot.
-    bool installerRetrait(QList<ListRow> &snapshot, FicheListModel::LignesRetirees &prep);
+    bool installRemoval(QList<ListRow> &snapshot, FicheListModel::RowsAfterRemoval &prep);
     // The rows follow the end of a deletion (Session::FinirSuppression): those a worker prepared
     // from lues are put in when lues are the rows as they stand, else the rows follow ren here.
     // Returns the row that now stands where the top removed row stood (-1 when none was removed).
-    int suivreRetrait(const Store::Renumerotation &ren, QList<ListRow> &lues, FicheListModel::LignesRetirees &prep);
+    int followRemoval(const Store::Renumerotation &ren, QList<ListRow> &lues, FicheListModel::RowsAfterRemoval &prep);
     // That row, or the new last row when it lies beyond, joins the selection. Returns its record
     // number, -1 when there is no such row.
-    int selectionnerApresRetrait(int row);
+    int selectAfterRemoval(int row);
     // Selects again the rows of the records nos that stood at rows (ascending) before they were
     // stored: a row still holding its record is taken where it is, another is looked for.
-    void selectionnerDeNouveau(const QList<int> &rows, const QList<int> &nos);
+    void selectAgain(const QList<int> &rows, const QList<int> &nos);
 
     // Column widths in the text form of ColumnWidths; columns 9 and 10 stay hidden whatever the
     // text says.
@@ -86,8 +86,8 @@ private:
     void onClicked(const QModelIndex &index);
     // Runs retirer (which answers, for every row before, its row after) keeping the selection,
     // the current row and the top row on the rows that stay.
-    template <typename Retirer>
-    QList<int> garderEtatApres(Retirer &&retirer);
+    template <typename Removal>
+    QList<int> keepStateAcross(Removal &&removal);
     void hideLinkColumns();
 
     FicheListModel *m_model;

@@ -250,9 +250,8 @@ void WinMain::CreateControls()
     BlocRecherche = new SearchControls(theApp(), bloc, this);
 
     // Every control at its designed place, following the content's resizing by its edge locks.
-    for (const WinMainLayout::Placement &p : WinMainLayout::Placements())
-        if (QWidget *w = c->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
-            disposition->addWidget(w, p.design, p.locks);
+    const QList<WinMainLayout::Placement> &places = WinMainLayout::Placements();
+    Ui::PlaceControls(*disposition, c, {places.constData(), size_t(places.size())});
 
     // Keyboard focus order: the list, then the search block.
     QWidget *prev = ListboxFichCP;
@@ -439,7 +438,7 @@ void WinMain::InitButtFiltr(bool allBoxes, bool popups)
 
 Recherche::Params WinMain::InitRecherche()
 {
-    ListboxFichCP->viderListe();
+    ListboxFichCP->emptyList();
     LabelEtatListe->setText(Localisation::Txt_Attente());
     return BlocRecherche->InitRecherche().params;
 }
@@ -494,7 +493,7 @@ void WinMain::CloseTurnoverWindow()
 
 void WinMain::ViderListe()
 {
-    ListboxFichCP->viderListe();
+    ListboxFichCP->emptyList();
     LabelEtatListe->setText(Localisation::Txt_Attente());
 }
 

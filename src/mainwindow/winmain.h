@@ -22,6 +22,7 @@
 #include "session/threadrequests.h"
 #include "store/fiche.h"
 #include "ui/edgelocklayout.h"
+#include "ui/windowframe.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -66,12 +67,8 @@ inline constexpr QSize MaximumSize{32000, 32000};
 // the size `now` (Ui::EdgeLockLayout::Place, which the window's layout applies).
 QRect Anchored(const QRect &design, const Locks &locks, QSize now);
 
-struct Placement
-{
-    const char *name; // objectName of the control ("ChBoxRech3" for a check box)
-    QRect design;
-    Locks locks;
-};
+// objectName of the control ("ChBoxRech3" for a check box), its designed place and locks.
+using Placement = Ui::ControlPlace;
 
 // Every visible control of the window with its designed place and locks.
 const QList<Placement> &Placements();

@@ -81,7 +81,7 @@ bool WinMain::StockerFenetresAvantSupp()
         return false; // the user went back to the record: nothing is deleted
     if (chiAff && Autres.stockerChiAff)
         Autres.stockerChiAff();
-    ListboxFichCP->selectionnerDeNouveau(lignes, nos);
+    ListboxFichCP->selectAgain(lignes, nos);
     return true;
 }
 
@@ -101,7 +101,7 @@ void WinMain::FinirSuppression(const QList<int> &partis)
     const bool retirees = !partis.isEmpty();
     const bool enFond = m_session->FinirSuppression(
         partis, *ListboxFichCP->ficheModel(), SeuilFinSuppEnFond, [this, retirees](Session::FinSuppression &f) {
-            ApresRetrait(retirees ? ListboxFichCP->suivreRetrait(f.ren, f.lignesLues, f.lignes) : -1, retirees, f.ctrl);
+            ApresRetrait(retirees ? ListboxFichCP->followRemoval(f.ren, f.lignesLues, f.lignes) : -1, retirees, f.ctrl);
         });
     if (enFond)
         EnableMenuBoutons(false);
@@ -117,7 +117,7 @@ void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStr
     m_session->ControlerApresSuppression(ctrl);
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.
-    const int no = ListboxFichCP->selectionnerApresRetrait(derniere);
+    const int no = ListboxFichCP->selectAfterRemoval(derniere);
     if (Bd().NoFiche == -2)
         Bd().NoFiche = no;
     if (RecordWindowOpen() && m_session->Suivis.rafraichirFiche)

@@ -71,13 +71,6 @@ std::optional<QString> LargeColAcceptees(const QString &saved, const QString &de
     return applique.join(u',');
 }
 
-FicheButton::FicheButton(const QString &symbol, QWidget *parent)
-    : ModifierButton(symbol, parent)
-{
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFocusPolicy(Qt::NoFocus);
-}
-
 SepLabel::SepLabel(QWidget *parent)
     : QLabel(QStringLiteral("•"), parent)
 {
@@ -124,20 +117,13 @@ using namespace RecordWindow;
 namespace {
 
 // Where each control lies on the designed content of 700 x 455, and the edges it keeps.
-struct Placement
-{
-    const char *name;
-    QRect design;
-    Ui::EdgeLocks locks;
-};
-
 constexpr Ui::EdgeLocks kLTR{true, true, true, false};
 constexpr Ui::EdgeLocks kLTRB{true, true, true, true};
 constexpr Ui::EdgeLocks kTR{false, true, true, false};
 constexpr Ui::EdgeLocks kLT{true, true, false, false};
 constexpr Ui::EdgeLocks kLB{true, false, false, true};
 
-const Placement kPlacements[] = {
+const Ui::ControlPlace kPlacements[] = {
     {"StaticTextSepC", {120, 282, 460, 20}, kLTR},
     {"StaticTextSepB", {120, 236, 460, 20}, kLTR},
     {"StaticTextSepA", {120, 176, 460, 20}, kLTR},
@@ -185,13 +171,7 @@ const Placement kPlacements[] = {
 
 // Names read by screen readers (and found by the tests of the real program) for the controls
 // that show no caption of their own.
-struct NomAccessible
-{
-    const char *name;
-    const char *text;
-};
-
-const NomAccessible kNomsAccessibles[] = {
+const Ui::ControlName kNomsAccessibles[] = {
     {"StaticTextSepA", "Séparateur entre établissements et contacts"},
     {"StaticTextSepB", "Séparateur entre contacts et notes"},
     {"StaticTextSepC", "Séparateur entre notes et rapports"},
@@ -225,13 +205,6 @@ const NomAccessible kNomsAccessibles[] = {
     {"BevButtCopiIdCode", "Copier l'identifiant et le code d'accès"},
     {"BevButtFiAfWM", "Fenêtre principale"},
 };
-
-void setPointSize(QWidget *w, int points)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
-}
 
 QLabel *label(const char *name, const QString &text, QWidget *parent)
 {
@@ -293,27 +266,19 @@ QTableWidget *liste(const char *name, const QString &titres, const char *largeur
 
 } // namespace
 
-WinFiche *WinFiche::s_instance = nullptr;
-
 WinFiche &WinFiche::Instance()
 {
-    if (!s_instance) {
+    if (!Existing()) {
         auto *w = new WinFiche;
         w->Event_Open();
         w->show();
     }
-    return *s_instance;
-}
-
-WinFiche *WinFiche::Existing()
-{
-    return s_instance;
+    return *Existing();
 }
 
 WinFiche::WinFiche()
     : QMainWindow(nullptr)
 {
-    s_instance = this;
     setObjectName(QStringLiteral("WinFiche"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The program's menu bar first, as in the main window: the sizes below are the content's.
@@ -345,11 +310,7 @@ QSize WinFiche::TailleContenuPour(QSize fenetre) const
     return Ui::TailleContenuPour(this, fenetre);
 }
 
-WinFiche::~WinFiche()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
+WinFiche::~WinFiche() = default;
 
 void WinFiche::CreateControls()
 {
@@ -358,12 +319,7 @@ void WinFiche::CreateControls()
                                            QSize(kLargeurMin, kHauteurMin), m_contenu);
 
     auto bouton = [parent = m_contenu](const char *name, const QString &symbol, int points, const QString &tip) {
-        auto *b = new FicheButton(symbol, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        if (points > 0)
-            setPointSize(b, points);
-        return b;
+        return SymbolButton::Make(parent, name, symbol, points, tip);
     };
     auto sep = [parent = m_contenu](const char *name) {
         auto *s = new SepLabel(parent);
@@ -444,13 +400,8 @@ void WinFiche::CreateControls()
     BevButtCopiIdCode = bouton("BevButtCopiIdCode", QStringLiteral("✎"), 0, Btn_Copier_HT());
     BevButtFiAfWM = bouton("BevButtFiAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
 
-    for (const NomAccessible &n : kNomsAccessibles)
-        if (QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
-            w->setAccessibleName(QString::fromUtf8(n.text));
-
-    for (const Placement &p : kPlacements)
-        if (QWidget *w = m_contenu->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
-            m_disposition->addWidget(w, p.design, p.locks);
+    Ui::NameControls(m_contenu, kNomsAccessibles);
+    Ui::PlaceControls(*m_disposition, m_contenu, kPlacements);
 
     // Keyboard focus travel; labels, pop-ups, the brands and reports areas and the buttons are
     // passed over.
@@ -481,7 +432,7 @@ void WinFiche::ConnectControls()
     // Each button's action lives with the behaviour it belongs to: the lists (winfiche_listes.cpp),
     // the reports (winfiche_rapports.cpp), the record's outside world (winfiche_actions.cpp) and
     // the other windows reached from the record (winfiche_autres.cpp).
-    const std::pair<FicheButton *, void (WinFiche::*)(Qt::KeyboardModifiers)> actions[] = {
+    const std::pair<SymbolButton *, void (WinFiche::*)(Qt::KeyboardModifiers)> actions[] = {
         {BevButtAddEts, &WinFiche::BevButtAddEts_Action},
         {BevButtDelEts, &WinFiche::BevButtDelEts_Action},
         {BevButtAddPers, &WinFiche::BevButtAddPers_Action},
@@ -500,7 +451,7 @@ void WinFiche::ConnectControls()
         {BevButtCopiIdCode, &WinFiche::BevButtCopiIdCode_Action},
         {BevButtFiAfWM, &WinFiche::BevButtFiAfWM_Action}};
     for (const auto &[b, action] : actions)
-        connect(b, &FicheButton::Action, this, action);
+        connect(b, &SymbolButton::Action, this, action);
 
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
     connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
@@ -638,7 +589,7 @@ void WinFiche::closeEvent(QCloseEvent *e)
     if (m_sansQuestion) {
         // The session ends: the record was let go already, nothing is asked or kept.
         e->accept();
-        s_instance = nullptr; // deleted later: a record opened meanwhile gets a new window
+        Forget(); // deleted later: a record opened meanwhile gets a new window
         if (Principale.fenetreOuverte)
             Principale.fenetreOuverte(false);
         return;
@@ -658,7 +609,7 @@ void WinFiche::closeEvent(QCloseEvent *e)
     }
     SauverEtatFenetre();
     e->accept();
-    s_instance = nullptr; // deleted later: a record opened meanwhile gets a new window
+    Forget(); // deleted later: a record opened meanwhile gets a new window
     if (Principale.fenetreOuverte)
         Principale.fenetreOuverte(false);
 }

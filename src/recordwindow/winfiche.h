@@ -13,6 +13,7 @@
 #include "store/dates.h"
 #include "store/fichestore.h"
 #include "ui/modifierbutton.h"
+#include "ui/windowframe.h"
 
 #include <QHash>
 #include <QLabel>
@@ -65,15 +66,6 @@ bool CoordFicheValide(const WinCoord &c, QSize ecran);
 // saved text is refused; the list then keeps its designed widths.
 std::optional<QString> LargeColAcceptees(const QString &saved, const QString &design);
 
-// The record window's buttons: a one-symbol modifier button that takes no focus (the click
-// carries the keys held when it was made).
-class FicheButton : public ModifierButton
-{
-    Q_OBJECT
-public:
-    FicheButton(const QString &symbol, QWidget *parent);
-};
-
 // A splitter: a thin label dragged up and down. The press is taken, so the drag and the release
 // of that press come to it; positions are in the label's own coordinates.
 class SepLabel : public QLabel
@@ -97,14 +89,14 @@ protected:
 
 } // namespace RecordWindow
 
-class WinFiche : public QMainWindow
+class WinFiche : public QMainWindow, public Ui::SingleWindow<WinFiche>
 {
     Q_OBJECT
 public:
-    // The open record window, created, placed and shown when there is none.
+    // The open record window, created, placed and shown when there is none; the open one, or
+    // null: Existing() (Ui::SingleWindow).
     static WinFiche &Instance();
     // The open record window, or null.
-    static WinFiche *Existing();
 
     ~WinFiche() override;
 
@@ -142,25 +134,25 @@ public:
     QLabel *LabelContacts = nullptr;
     QLabel *LabelNotes = nullptr;
     QLabel *LabelRapports = nullptr;
-    RecordWindow::FicheButton *BevButtAddEts = nullptr;
-    RecordWindow::FicheButton *BevButtDelEts = nullptr;
-    RecordWindow::FicheButton *BevButtAddPers = nullptr;
-    RecordWindow::FicheButton *BevButtDelPers = nullptr;
-    RecordWindow::FicheButton *BevButtAddRapp = nullptr;
-    RecordWindow::FicheButton *BevButtDelRapp = nullptr;
-    RecordWindow::FicheButton *BevButtEditRapp = nullptr;
-    RecordWindow::FicheButton *BevButtDateRapp = nullptr;
-    RecordWindow::FicheButton *BevButtEnvEmail = nullptr;
-    RecordWindow::FicheButton *BevButtAddEvnt = nullptr;
-    RecordWindow::FicheButton *BevButtRevelFich = nullptr;
-    RecordWindow::FicheButton *BevButtSiteWeb = nullptr;
+    SymbolButton *BevButtAddEts = nullptr;
+    SymbolButton *BevButtDelEts = nullptr;
+    SymbolButton *BevButtAddPers = nullptr;
+    SymbolButton *BevButtDelPers = nullptr;
+    SymbolButton *BevButtAddRapp = nullptr;
+    SymbolButton *BevButtDelRapp = nullptr;
+    SymbolButton *BevButtEditRapp = nullptr;
+    SymbolButton *BevButtDateRapp = nullptr;
+    SymbolButton *BevButtEnvEmail = nullptr;
+    SymbolButton *BevButtAddEvnt = nullptr;
+    SymbolButton *BevButtRevelFich = nullptr;
+    SymbolButton *BevButtSiteWeb = nullptr;
     QWidget *CanvFocus = nullptr;
-    RecordWindow::FicheButton *BevButtCopiPers = nullptr;
-    RecordWindow::FicheButton *BevButtCopiEts = nullptr;
+    SymbolButton *BevButtCopiPers = nullptr;
+    SymbolButton *BevButtCopiEts = nullptr;
     QTimer TimerFocus;
-    RecordWindow::FicheButton *BevButtFiChiAff = nullptr;
-    RecordWindow::FicheButton *BevButtCopiIdCode = nullptr;
-    RecordWindow::FicheButton *BevButtFiAfWM = nullptr;
+    SymbolButton *BevButtFiChiAff = nullptr;
+    SymbolButton *BevButtCopiIdCode = nullptr;
+    SymbolButton *BevButtFiAfWM = nullptr;
 
     // The record shown: its number in the record index, -1 for a new record.
     int NoFiche = -1;
@@ -360,7 +352,6 @@ private:
     QString m_texteRapports; // the text last shown by AfficherTexteRapports
     int m_revRapports = -1;  // the area's document revision just after it was shown
 
-    static WinFiche *s_instance;
     QWidget *m_contenu = nullptr;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     QString m_defLargeColListEts;

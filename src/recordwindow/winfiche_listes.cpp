@@ -159,7 +159,7 @@ void WinFiche::ConnecterEdition()
                        static_cast<QWidget *>(TextAreaNotes)})
         w->installEventFilter(quitte);
 
-    connect(BevButtEditRapp, &FicheButton::Action, this, [this] {
+    connect(BevButtEditRapp, &SymbolButton::Action, this, [this] {
         // A click flips a checkable button: its state is the editing state, never the click's.
         BevButtEditRapp->setChecked(m_editRapp);
     });

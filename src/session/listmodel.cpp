@@ -260,13 +260,13 @@ void FicheListModel::replaceRows(QList<Row> rows)
     endResetModel();
 }
 
-QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
+QList<int> FicheListModel::removeRecords(const Store::Renumerotation &ren)
 {
-    QList<int> nouvelle(m_rows.size(), -1);
+    QList<int> newRows(m_rows.size(), -1);
     if (ren.Supprimes().isEmpty()) {
         for (qsizetype i = 0; i < m_rows.size(); ++i)
-            nouvelle[i] = int(i);
-        return nouvelle;
+            newRows[i] = int(i);
+        return newRows;
     }
     rowsChanged();
     beginResetModel();
@@ -281,25 +281,25 @@ QList<int> FicheListModel::retirerFiches(const Store::Renumerotation &ren)
             r.SetRecordNumberText(Store::TexteNoFiche(nouveau));
         if (w != i)
             m_rows[w] = std::move(r);
-        nouvelle[i] = int(w++);
+        newRows[i] = int(w++);
     }
     m_rows.resize(w);
     endResetModel();
-    return nouvelle;
+    return newRows;
 }
 
-FicheListModel::LignesRetirees FicheListModel::preparerRetrait(const QList<ListRow> &rows,
+FicheListModel::RowsAfterRemoval FicheListModel::prepareRemoval(const QList<ListRow> &rows,
                                                                const Store::Renumerotation &ren)
 {
-    LignesRetirees res;
-    res.nouvelle.resize(rows.size(), -1);
+    RowsAfterRemoval res;
+    res.newRows.resize(rows.size(), -1);
     res.rows.reserve(rows.size());
     // A kept row is copied by sharing its text; only a renumbered row gets a text of its own.
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const int ancien = recordNumberOf(rows.at(i));
         if (ren.Supprime(ancien))
             continue;
-        res.nouvelle[i] = int(res.rows.size());
+        res.newRows[i] = int(res.rows.size());
         res.rows.append(rows.at(i));
         const int nouveau = ren.Nouveau(ancien);
         if (nouveau != ancien && nouveau >= 0)
@@ -308,9 +308,9 @@ FicheListModel::LignesRetirees FicheListModel::preparerRetrait(const QList<ListR
     return res;
 }
 
-bool FicheListModel::installerRetrait(QList<ListRow> &snapshot, LignesRetirees &prep)
+bool FicheListModel::installRemoval(QList<ListRow> &snapshot, RowsAfterRemoval &prep)
 {
-    if (!retraitValable(snapshot, prep))
+    if (!removalStillValid(snapshot, prep))
         return false;
     // Let go of first, so that the rows handed over are the hand-over's alone.
     snapshot = {};

@@ -81,25 +81,25 @@ public:
     // removed records and gives every other row its new record number (column 9), in one pass
     // and one model reset, keeping the order. Returns, for every row before, its row after (-1
     // for a dropped row).
-    QList<int> retirerFiches(const Store::Renumerotation &ren);
+    QList<int> removeRecords(const Store::Renumerotation &ren);
 
     // The same in two steps, so that the long one runs away from the main thread:
-    // preparerRetrait only reads a snapshot of the rows (rowsSnapshot) and builds the rows that
-    // stay, renumbered, in the same order; installerRetrait puts them in with one model reset,
+    // prepareRemoval only reads a snapshot of the rows (rowsSnapshot) and builds the rows that
+    // stay, renumbered, in the same order; installRemoval puts them in with one model reset,
     // provided the rows have not changed since the snapshot (false, nothing done, otherwise);
-    // prep keeps its nouvelle.
+    // prep keeps its newRows.
     // The snapshot is let go of there, and the old rows are freed on the disposal thread.
-    struct LignesRetirees
+    struct RowsAfterRemoval
     {
         QList<ListRow> rows;
-        QList<int> nouvelle; // for every row before, its row after (-1 for a dropped row)
+        QList<int> newRows; // for every row before, its row after (-1 for a dropped row)
     };
-    static LignesRetirees preparerRetrait(const QList<ListRow> &rows, const Store::Renumerotation &ren);
+    static RowsAfterRemoval prepareRemoval(const QList<ListRow> &rows, const Store::Renumerotation &ren);
     QList<ListRow> rowsSnapshot() const { return m_rows; }
-    bool installerRetrait(QList<ListRow> &snapshot, LignesRetirees &prep);
-    bool retraitValable(const QList<ListRow> &snapshot, const LignesRetirees &prep) const
+    bool installRemoval(QList<ListRow> &snapshot, RowsAfterRemoval &prep);
+    bool removalStillValid(const QList<ListRow> &snapshot, const RowsAfterRemoval &prep) const
     {
-        return m_rows.isSharedWith(snapshot) && prep.nouvelle.size() == m_rows.size();
+        return m_rows.isSharedWith(snapshot) && prep.newRows.size() == m_rows.size();
     }
 
     // Single-row changes between builds (a saved record's row rewritten, a new record's row

@@ -170,20 +170,20 @@ public:
     Store::Renumerotation RetirerFiches(const QList<int> &partis);
     // What the end of a deletion hands the record list once the records are out of the index:
     // their renumbering and, when a worker prepared them, the rows it read and the rows that
-    // stay, renumbered in the same order (FicheListView::suivreRetrait puts them in, or follows
+    // stay, renumbered in the same order (FicheListView::followRemoval puts them in, or follows
     // the renumbering when the rows changed meanwhile); and the index check's messages when the
     // worker made them.
     struct FinSuppression
     {
         Store::Renumerotation ren;
         QList<ListRow> lignesLues;
-        FicheListModel::LignesRetirees lignes;
+        FicheListModel::RowsAfterRemoval lignes;
         std::optional<QStringList> ctrl;
     };
     // The end of a deletion: the records whose file left leave the index (RetirerFiches), then
     // fin tells the record list, whose model is rows. From seuilEnFond records in the index or
     // rows in the list, the new index and rows are prepared on a worker from shared copies
-    // (Store::PreparerRetrait, FicheListModel::preparerRetrait, the index check), the commands
+    // (Store::PreparerRetrait, FicheListModel::prepareRemoval, the index check), the commands
     // off meanwhile (the busy flag) and the requests that would change the list held (a walk,
     // until fin has returned), and put in place when ready: answers true. When the index changed
     // meanwhile, the records leave it as for a small deletion. Else all is done, fin included,
@@ -258,7 +258,7 @@ private:
     {
         Store::Renumerotation ren;
         Store::IndexRetire index;
-        FicheListModel::LignesRetirees lignes;
+        FicheListModel::RowsAfterRemoval lignes;
         QStringList ctrl;
     };
     BackgroundTask<FinSuppLue, FinSuppPrete> m_finSupp;

@@ -150,7 +150,7 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
                 p.index = Store::PreparerRetrait(l.index, p.ren);
                 if (stop.stop_requested())
                     return p;
-                p.lignes = FicheListModel::preparerRetrait(l.lignes, p.ren);
+                p.lignes = FicheListModel::prepareRemoval(l.lignes, p.ren);
                 if (p.index.pret && !stop.stop_requested())
                     p.ctrl = Store::MessagesCtrlNbFiches(p.index.listes.Fiches, l.nbSlots,
                                                          l.nbDateNaissSupp + p.index.personnesRetirees, kCtrlSupp);

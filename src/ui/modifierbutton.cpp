@@ -33,3 +33,24 @@ void ModifierButton::keyReleaseEvent(QKeyEvent *e)
     QToolButton::keyReleaseEvent(e);
     m_fromEvent = false;
 }
+
+SymbolButton::SymbolButton(const QString &symbol, QWidget *parent)
+    : ModifierButton(symbol, parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+SymbolButton *SymbolButton::Make(QWidget *parent, const char *name, const QString &symbol, int points,
+                                 const QString &tip)
+{
+    auto *b = new SymbolButton(symbol, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    if (points > 0) {
+        QFont f = b->font();
+        f.setPointSize(points);
+        b->setFont(f);
+    }
+    return b;
+}

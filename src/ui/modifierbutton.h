@@ -28,3 +28,16 @@ private:
     Qt::KeyboardModifiers m_mods;
     bool m_fromEvent = false; // a click is being made by the event under way
 };
+
+// A one-symbol button of a window ("+", "-", "€", "⎈"...): text only, never takes the focus.
+class SymbolButton : public ModifierButton
+{
+    Q_OBJECT
+public:
+    SymbolButton(const QString &symbol, QWidget *parent);
+
+    // A button named `name` (its objectName) on parent, with its help tag, its symbol drawn at
+    // `points` (0: the style's size).
+    static SymbolButton *Make(QWidget *parent, const char *name, const QString &symbol, int points,
+                              const QString &tip);
+};

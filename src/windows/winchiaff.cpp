@@ -33,12 +33,7 @@ using namespace TurnoverWindow;
 namespace {
 
 // Accessible names of the controls that show no words of their own.
-struct NomAccessible
-{
-    const char *name;
-    const char *text;
-};
-constexpr NomAccessible kNomsAccessibles[] = {
+constexpr Ui::ControlName kNomsAccessibles[] = {
     {"BevButtAddChiAff", "Ajouter une désignation"},
     {"BevButtAddCol", "Ajouter une année"},
     {"BevButtDelChiAff", "Supprimer les désignations sélectionnées"},
@@ -51,9 +46,6 @@ constexpr NomAccessible kNomsAccessibles[] = {
 
 // The geometry the window takes when the saved one cannot be used.
 constexpr std::array<int, 4> kCoordDefaut{300, 200, 400, 140};
-
-// The total row stands out in both appearances.
-const QColor kCouleurTotal(0xE0, 0xF6, 0xFA);
 
 // The turnover table's records are never rewritten from a file that could not be read, nor
 // into another record's file: the user is told, naming the file, and the table is not kept.
@@ -73,25 +65,6 @@ QString TexteProtege(const Fiche &f, const QString &nomFich)
                           "ne peut pas nommer un fichier.")
         .arg(f.CP_NomFich());
 }
-
-// Stripes for the rows, and the editor of a cell remembered so that an edit can be ended from
-// outside the view (a save, a button).
-class ChiAffDelegate : public RowStripes::Delegate
-{
-public:
-    using RowStripes::Delegate::Delegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        QWidget *e = RowStripes::Delegate::createEditor(parent, option, index);
-        m_editeur = e;
-        return e;
-    }
-    QWidget *Editeur() const { return m_editeur.data(); }
-
-private:
-    mutable QPointer<QWidget> m_editeur;
-};
 
 int Sature16(int v)
 {
@@ -126,207 +99,10 @@ QString LargeursChargement(const QString &saved, const QString &defLarge, int nb
     return l;
 }
 
-ChiAffButton::ChiAffButton(const QString &symbol, QWidget *parent)
-    : ModifierButton(symbol, parent)
-{
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-// ---- the model ----------------------------------------------------------------------------------
-
-ChiAffModel::ChiAffModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-    m_table.NbColonnes = 2;
-}
-
-void ChiAffModel::SetTable(Store::TableChiAff t)
-{
-    beginResetModel();
-    m_table = std::move(t);
-    for (QStringList &l : m_table.Lignes)
-        l.resize(m_table.NbColonnes);
-    endResetModel();
-}
-
-void ChiAffModel::Rafraichir()
-{
-    for (QStringList &l : m_table.Lignes)
-        l.resize(m_table.NbColonnes);
-    if (rowCount() > 0 && columnCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
-int ChiAffModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_table.NbLignes();
-}
-
-int ChiAffModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_table.NbColonnes;
-}
-
-QVariant ChiAffModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_table.NbLignes())
-        return {};
-    const int r = index.row(), c = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::AccessibleTextRole: {
-        const QString cell = m_table.Lignes[r].value(c);
-        // The total row's first cell ends with a TAB that marks it: it shows without it.
-        return m_table.EstTotal(r) && c == 0 ? cell.trimmed() : cell;
-    }
-    case Qt::TextAlignmentRole:
-        return c >= 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
-        return m_table.EstTotal(r) ? QVariant(kCouleurTotal) : QVariant();
-    case Qt::ForegroundRole:
-        return m_table.EstTotal(r) ? QVariant(QColor(Qt::black)) : QVariant();
-    default:
-        return {};
-    }
-}
-
-bool ChiAffModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_table.NbLignes()
-        || index.column() >= m_table.NbColonnes)
-        return false;
-    if (index.column() == 0 && m_table.EstTotal(index.row())) {
-        // The total row keeps its mark: an edit that changed its shown text only beeps.
-        const QString t = value.toString();
-        Q_EMIT totalRenomme(t != m_table.CeTextTotal
-                            && t.trimmed().compare(Localisation::Txt_Total(), Qt::CaseInsensitive) != 0);
-        return true;
-    }
-    QStringList &l = m_table.Lignes[index.row()];
-    l.resize(m_table.NbColonnes);
-    l[index.column()] = value.toString();
-    Q_EMIT dataChanged(index, index);
-    Q_EMIT celluleEditee(index.row(), index.column());
-    return true;
-}
-
-QVariant ChiAffModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return QString(); // a plain handle to drag a row by
-    const QStringList titres = Localisation::ListChiAff_TitreCol().split(u'\t');
-    if (section == 0)
-        return titres.value(0);
-    // Before the first loading the year column carries its placeholder heading.
-    return m_table.AnneeCAlist == 0 ? titres.value(1) : m_table.Entete(section);
-}
-
-Qt::ItemFlags ChiAffModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-}
-
-// ---- the view -----------------------------------------------------------------------------------
-
-ChiAffView::ChiAffView(QWidget *parent)
-    : QTableView(parent)
-{
-    setItemDelegate(new ChiAffDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    setShowGrid(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setTabKeyNavigation(false);
-    setWordWrap(false);
-    horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setMinimumSectionSize(10);
-    horizontalHeader()->setStretchLastSection(false);
-    // Rows move by dragging their header; the table follows (sectionDeplacee).
-    verticalHeader()->setSectionsMovable(true);
-    verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
-    verticalHeader()->setFixedWidth(12);
-    connect(verticalHeader(), &QHeaderView::sectionMoved, this, &ChiAffView::sectionDeplacee);
-}
-
-QWidget *ChiAffView::Editeur() const
-{
-    return EnEdition() ? static_cast<ChiAffDelegate *>(itemDelegate())->Editeur() : nullptr;
-}
-
-void ChiAffView::EditerCellule(int ligne, int col)
-{
-    const QModelIndex i = model() ? model()->index(ligne, col) : QModelIndex();
-    if (!i.isValid())
-        return;
-    FinirEdition();
-    setCurrentIndex(i);
-    edit(i);
-}
-
-void ChiAffView::FinirEdition()
-{
-    auto *d = static_cast<ChiAffDelegate *>(itemDelegate());
-    if (QWidget *e = d->Editeur(); e && EnEdition()) {
-        commitData(e);
-        QTableView::closeEditor(e, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void ChiAffView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    // The data was committed before; the move from cell to cell is the window's own.
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (hint == QAbstractItemDelegate::EditNextItem)
-        Q_EMIT navigation(true);
-    else if (hint == QAbstractItemDelegate::SubmitModelCache)
-        Q_EMIT navigation(false);
-}
-
-bool ChiAffView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-{
-    const bool r = QTableView::edit(index, trigger, event);
-    if (r && index.isValid() && EnEdition())
-        Q_EMIT editionCommencee(index.row(), index.column());
-    return r;
-}
-
-void ChiAffView::keyPressEvent(QKeyEvent *e)
-{
-    if (!EnEdition() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        Q_EMIT toucheRetour();
-        e->accept();
-        return;
-    }
-    QTableView::keyPressEvent(e);
-}
-
-void ChiAffView::sectionDeplacee(int, int oldVisual, int newVisual)
-{
-    if (m_retourHeader)
-        return;
-    // The header goes back to its plain order: the row itself moves in the table.
-    m_retourHeader = true;
-    verticalHeader()->moveSection(newVisual, oldVisual);
-    m_retourHeader = false;
-    Q_EMIT ligneDeplacee(oldVisual, newVisual);
-}
-
 } // namespace TurnoverWindow
 
 // ---- the window ---------------------------------------------------------------------------------
 
-WinChiAff *WinChiAff::s_instance = nullptr;
 std::function<Qt::KeyboardModifiers()> WinChiAff::ModifiersAtDialogClose;
 const SafeWriter *WinChiAff::Ecrivain = nullptr;
 
@@ -338,19 +114,14 @@ WinChiAff::Liens &WinChiAff::Lien()
 
 WinChiAff &WinChiAff::Instance()
 {
-    if (!s_instance) {
+    if (!Existing()) {
         auto *w = new WinChiAff;
         if (Lien().creee)
             Lien().creee(*w);
         w->Event_Open();
         w->show();
     }
-    return *s_instance;
-}
-
-WinChiAff *WinChiAff::Existing()
-{
-    return s_instance;
+    return *Existing();
 }
 
 void WinChiAff::Montrer()
@@ -368,11 +139,11 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
         return;
     }
     BaseDonnees &bd = Session::Instance().Bd();
-    if (reload && s_instance) {
+    if (WinChiAff *w = Existing(); reload && w) {
         // The table shown is kept for its own record before the window moves on.
-        s_instance->FermChiAff();
+        w->FermChiAff();
         bd.NoFiche = noFiche;
-        s_instance->FaireListeChiAff(true, false);
+        w->FaireListeChiAff(true, false);
     } else {
         bd.NoFiche = noFiche;
         Instance();
@@ -383,7 +154,6 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
 WinChiAff::WinChiAff()
     : QWidget(nullptr, Qt::Window)
 {
-    s_instance = this;
     setObjectName(QStringLiteral("WinChiAff"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("… TitreFenetr et Nom Fiche …"));
@@ -396,11 +166,7 @@ WinChiAff::WinChiAff()
     ConnectControls();
 }
 
-WinChiAff::~WinChiAff()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
+WinChiAff::~WinChiAff() = default;
 
 void WinChiAff::CreateControls()
 {
@@ -412,13 +178,7 @@ void WinChiAff::CreateControls()
     const Locks gaucheBas{true, false, false, true};
 
     auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
-        auto *b = new ChiAffButton(symbol, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        QFont f = b->font();
-        f.setPointSize(points);
-        b->setFont(f);
-        return b;
+        return SymbolButton::Make(this, name, symbol, points, tip);
     };
 
     BevButtAddChiAff = bouton("BevButtAddChiAff", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT());
@@ -456,10 +216,7 @@ void WinChiAff::CreateControls()
     BevButtChAfWM = bouton("BevButtChAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
     m_disposition->addWidget(BevButtChAfWM, {242, 69, 20, 19}, droiteBas);
 
-    for (const NomAccessible &n : kNomsAccessibles) {
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name)))
-            w->setAccessibleName(QString::fromUtf8(n.text));
-    }
+    Ui::NameControls(this, kNomsAccessibles);
 }
 
 void WinChiAff::ConnectControls()
@@ -644,20 +401,15 @@ void WinChiAff::FermChiAff()
 bool WinChiAff::Event_CancelClose(bool appQuitting)
 {
     App &app = theApp();
+    // The main window's quit sequence closes this window again, saving.
+    if (Ui::CloseWaitsForQuit(appQuitting, Lien().timerQuit))
+        return true;
     if (appQuitting) {
-        if (!app.DrapOkQuit) {
-            // The main window's quit sequence closes this window again, saving.
-            if (Lien().timerQuit)
-                Lien().timerQuit();
-            return true;
-        }
         Fncts::WAcrashWinClose(this);
         return false;
     }
-    if (!m_sansQuestion && !Fncts::DrapMenu()) {
-        Fncts::Beep();
+    if (!m_sansQuestion && Ui::CloseRefusedWhileBusy())
         return true;
-    }
     FermChiAff();
     app.LargeColListChiAff = DeuxLargeurs(LargeursActuelles());
     app.WchiaffCoord = {Sature16(x()), Sature16(y()), Sature16(width()), Sature16(height())};
@@ -682,8 +434,8 @@ void WinChiAff::closeEvent(QCloseEvent *e)
     // without saving again.
     const bool refus = Event_CancelClose(theApp().DrapOkQuit);
     e->setAccepted(!refus);
-    if (!refus && s_instance == this)
-        s_instance = nullptr;
+    if (!refus)
+        Forget();
 }
 
 // ---- keys and editing ---------------------------------------------------------------------------
@@ -821,7 +573,7 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 1) + nePas
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 2);
     auto modifs = [] {
-        return ModifiersAtDialogClose ? ModifiersAtDialogClose() : QGuiApplication::keyboardModifiers();
+        return Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose);
     };
     const Store::ResultatSuppChiAff res = Store::SuppLignesChiAff(
         t, selection, app.PosTotChiAff, app.MasqValNul,

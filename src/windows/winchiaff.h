@@ -17,9 +17,10 @@
 
 #include "store/chiaffcodec.h"
 #include "ui/modifierbutton.h"
+#include "ui/windowframe.h"
+#include "windows/chiaffmodel.h"
+#include "windows/chiaffview.h"
 
-#include <QAbstractTableModel>
-#include <QTableView>
 #include <QWidget>
 
 #include <array>
@@ -55,84 +56,9 @@ QString DeuxLargeurs(const QString &largeurs);
 // year column after the first.
 QString LargeursChargement(const QString &saved, const QString &defLarge, int nbColonnes);
 
-// A one-symbol button of the window that takes no focus.
-class ChiAffButton : public ModifierButton
-{
-    Q_OBJECT
-public:
-    ChiAffButton(const QString &symbol, QWidget *parent);
-};
-
-// The table shown: the window's Store::TableChiAff, every cell as text. Column 0 is headed
-// "Désignation", column k the year of that column. The total row stands out in every appearance;
-// the other rows take the list's stripes. Every cell can be edited; an edit ends through
-// celluleEditee, after the text was put into the table.
-class ChiAffModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit ChiAffModel(QObject *parent = nullptr);
-
-    Store::TableChiAff &Table() { return m_table; }
-    const Store::TableChiAff &Table() const { return m_table; }
-    // Replaces the table in one step.
-    void SetTable(Store::TableChiAff t);
-    // The table changed through its own operations: every cell, heading and row shown again.
-    void Rafraichir();
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-Q_SIGNALS:
-    // The text of a cell was just replaced by an edit (the end-of-edit processing follows).
-    void celluleEditee(int ligne, int col);
-    // The total row's designation was edited; it keeps its text (changed: the user typed another).
-    void totalRenomme(bool change);
-
-private:
-    Store::TableChiAff m_table;
-};
-
-// The table's view. An edit ended by Tab, Return or Enter moves on from the recorded cell
-// (navigation); Return and Enter without an edit in progress go to the window (toucheRetour);
-// dragging a row by its header moves it in the table (ligneDeplacee).
-class ChiAffView : public QTableView
-{
-    Q_OBJECT
-public:
-    explicit ChiAffView(QWidget *parent = nullptr);
-    // Starts editing the cell (row, col).
-    void EditerCellule(int ligne, int col);
-    // Ends an edit in progress, its text committed to the model.
-    void FinirEdition();
-    bool EnEdition() const { return state() == QAbstractItemView::EditingState; }
-    // The editor of the cell being edited, or null.
-    QWidget *Editeur() const;
-
-Q_SIGNALS:
-    void navigation(bool tab); // true Tab, false Return or Enter
-    void toucheRetour();
-    void ligneDeplacee(int de, int vers);
-    void editionCommencee(int ligne, int col);
-
-protected:
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
-    using QTableView::edit;
-
-private:
-    void sectionDeplacee(int logical, int oldVisual, int newVisual);
-    bool m_retourHeader = false;
-};
-
 } // namespace TurnoverWindow
 
-class WinChiAff : public QWidget
+class WinChiAff : public QWidget, public Ui::SingleWindow<WinChiAff>
 {
     Q_OBJECT
 public:
@@ -157,8 +83,7 @@ public:
 
     // The open turnover window, created, placed, filled and shown when there is none.
     static WinChiAff &Instance();
-    // The open turnover window, or null.
-    static WinChiAff *Existing();
+    // The open turnover window, or null: Existing() (Ui::SingleWindow).
     // Shows the window (opening it on Bd().NoFiche when it is closed) and brings it to the front.
     static void Montrer();
     // The main list's row `row`, which shows record noFiche, chosen: with reload, the table shown
@@ -169,15 +94,15 @@ public:
     ~WinChiAff() override;
 
     // ---- controls, in creation order ---------------------------------------------------------
-    TurnoverWindow::ChiAffButton *BevButtAddChiAff = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtAddCol = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtDelChiAff = nullptr;
+    SymbolButton *BevButtAddChiAff = nullptr;
+    SymbolButton *BevButtAddCol = nullptr;
+    SymbolButton *BevButtDelChiAff = nullptr;
     QWidget *CanvFocus = nullptr;
     TurnoverWindow::ChiAffView *ListboxChiAff = nullptr;
     QWidget *PushButtDebug = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtChFichCP = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtRevelFich = nullptr;
-    TurnoverWindow::ChiAffButton *BevButtChAfWM = nullptr;
+    SymbolButton *BevButtChFichCP = nullptr;
+    SymbolButton *BevButtRevelFich = nullptr;
+    SymbolButton *BevButtChAfWM = nullptr;
 
     // ---- the table --------------------------------------------------------------------------
     TurnoverWindow::ChiAffModel &Modele() const { return *m_modele; }
@@ -251,7 +176,6 @@ private:
     // not saved (Store::DecideSauvChiAff).
     QString m_texteMontre;
 
-    static WinChiAff *s_instance;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     TurnoverWindow::ChiAffModel *m_modele = nullptr;
 };

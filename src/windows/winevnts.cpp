@@ -11,6 +11,7 @@
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
+#include "windows/evntdelegate.h"
 #include "windows/wincalend.h"
 
 #include <QCloseEvent>
@@ -36,15 +37,8 @@ constexpr Locks kDroiteBas{false, false, true, true};
 constexpr Locks kGaucheBas{true, false, false, true};
 constexpr Locks kHautDroite{false, true, true, false};
 
-struct Placement
-{
-    const char *name;
-    QRect design;
-    Locks locks;
-};
-
 // Where each control lies on the designed 600 x 400 window, and the edges it follows.
-const Placement kPlacements[] = {
+const Ui::ControlPlace kPlacements[] = {
     {"ListboxEvnt", {20, 14, 560, 341}, kTout},
     {"BevButtAddEvnt", {560, 361, 20, 19}, kDroiteBas},
     {"BevButtDelEvnt", {534, 361, 20, 19}, kDroiteBas},
@@ -55,14 +49,8 @@ const Placement kPlacements[] = {
     {"BevButtEvAfWM", {482, 361, 20, 19}, kDroiteBas},
 };
 
-struct NomAccessible
-{
-    const char *name;
-    const char *text;
-};
-
 // Names read out for the controls whose caption is a symbol or that show no text.
-const NomAccessible kNomsAccessibles[] = {
+const Ui::ControlName kNomsAccessibles[] = {
     {"ListboxEvnt", "Liste des événements"},
     {"BevButtAddEvnt", "Ajouter un événement"},
     {"BevButtDelEvnt", "Supprimer les événements"},
@@ -71,47 +59,6 @@ const NomAccessible kNomsAccessibles[] = {
     {"BevButtAujDhui", "Aller à aujourd'hui"},
     {"BevButtEvAfWM", "Afficher la fenêtre principale"},
 };
-
-// The today line stands out in both appearances; the other rows are striped.
-class EvntDelegate : public RowStripes::Delegate
-{
-public:
-    EvntDelegate(WinEvnts *win, QObject *parent) : RowStripes::Delegate(parent), m_win(win) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        RowStripes::Delegate::initStyleOption(option, index);
-        const auto *m = qobject_cast<const EvntListModel *>(index.model());
-        if (m && index.row() < m->rowCount()
-            && m->ligne(index.row()).Genre == Store::GenreLignEvnt::AujDhui)
-            option->backgroundBrush = QColor(0xE0, 0xF6, 0xFA);
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        RowStripes::Delegate::setEditorData(editor, index);
-        // The cell's text as its edit begins: a line that is no event gets it back.
-        m_win->MemTxtCell = index.data(Qt::EditRole).toString();
-    }
-
-    // A committed edit goes to the window, which cleans it and keeps the event lists in step.
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
-    {
-        if (auto *le = qobject_cast<QLineEdit *>(editor))
-            m_win->ListboxEvnt_CellAction(index.row(), index.column(), le->text());
-    }
-
-private:
-    WinEvnts *m_win;
-};
-
-void setPointSize(QWidget *w, int points)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
-}
 
 } // namespace
 
@@ -134,64 +81,11 @@ QString ExplicationSuppEvnt(const Store::LignEvnt &l)
     return l.DateTxt + u' ' + l.Texte;
 }
 
-EvntListView::EvntListView(QWidget *parent) : QTableView(parent) {}
-
-void EvntListView::TerminerEdition()
-{
-    if (state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget *ed = indexWidget(currentIndex())) {
-        commitData(ed);
-        closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void EvntListView::MiseEnPageImmediate()
-{
-    doItemsLayout();
-}
-
-int EvntListView::ScrollPosition() const
-{
-    return verticalScrollBar()->value();
-}
-
-void EvntListView::SetScrollPosition(int row)
-{
-    MiseEnPageImmediate();
-    verticalScrollBar()->setValue(std::max(0, row));
-}
-
-void EvntListView::mousePressEvent(QMouseEvent *e)
-{
-    const QPoint p = e->position().toPoint();
-    const QModelIndex ix = indexAt(p);
-    const bool alt = (e->modifiers() & Qt::AltModifier) && e->button() == Qt::LeftButton;
-    QTableView::mousePressEvent(e);
-    if (!alt || !ix.isValid())
-        return;
-    // Told once the click is over, so that a dialog it opens does not come between the press
-    // and its release.
-    const int row = ix.row(), column = ix.column();
-    const int yDansCellule = p.y() - visualRect(ix).top();
-    const int yGlobal = e->globalPosition().toPoint().y();
-    QMetaObject::invokeMethod(
-        this, [this, row, column, yDansCellule, yGlobal] { Q_EMIT altClic(row, column, yDansCellule, yGlobal); },
-        Qt::QueuedConnection);
-}
-
-void EvntListView::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    QTableView::mouseDoubleClickEvent(e);
-    Q_EMIT doubleClic();
-}
-
 } // namespace EventsWindow
 
 using namespace EventsWindow;
 
 WinEvnts::Liens WinEvnts::Lien;
-WinEvnts *WinEvnts::s_instance = nullptr;
 
 namespace {
 
@@ -229,22 +123,16 @@ struct WinEvnts::ListeLue
 
 WinEvnts &WinEvnts::Instance()
 {
-    if (!s_instance) {
+    if (!Existing()) {
         auto *w = new WinEvnts;
         w->Event_Open();
     }
-    return *s_instance;
-}
-
-WinEvnts *WinEvnts::Existing()
-{
-    return s_instance;
+    return *Existing();
 }
 
 WinEvnts::WinEvnts()
     : QWidget(nullptr, Qt::Window)
 {
-    s_instance = this;
     setObjectName(QStringLiteral("WinEvnts"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localisation::WinEvnt_Title());
@@ -268,8 +156,6 @@ WinEvnts::~WinEvnts()
             Fncts::SetJobRunning(false);
     }
     AjoutsEnAttente(false);
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void WinEvnts::CreateControls()
@@ -279,13 +165,7 @@ void WinEvnts::CreateControls()
                                            QSize(kLargeurMin, kHauteurMin), this);
 
     auto bouton = [this](const char *name, const QString &symbol, int points, const QString &tip) {
-        auto *b = new ModifierButton(symbol, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(tip);
-        setPointSize(b, points);
-        return b;
+        return SymbolButton::Make(this, name, symbol, points, tip);
     };
 
     ListboxEvnt = new EvntListView(this);
@@ -344,12 +224,8 @@ void WinEvnts::CreateControls()
 
     BevButtEvAfWM = bouton("BevButtEvAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
 
-    for (const NomAccessible &n : kNomsAccessibles)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
-            w->setAccessibleName(QString::fromUtf8(n.text));
-    for (const Placement &p : kPlacements)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
-            m_disposition->addWidget(w, p.design, p.locks);
+    Ui::NameControls(this, kNomsAccessibles);
+    Ui::PlaceControls(*m_disposition, this, kPlacements);
 
     // Keyboard focus travel; the symbol buttons take no focus.
     setTabOrder(CanvFocus, ListboxEvnt);
@@ -410,20 +286,15 @@ bool WinEvnts::Event_CancelClose(bool appQuitting)
 {
     // An edit in progress goes into the event lists before anything else.
     FinEdition();
-    App &app = theApp();
-    if (appQuitting && !app.DrapOkQuit) {
-        // The main window's quit sequence closes this window in its turn.
-        appeler(Lien.lancerQuit);
+    // The main window's quit sequence closes this window in its turn.
+    if (Ui::CloseWaitsForQuit(appQuitting, Lien.lancerQuit))
         return true;
-    }
     // Commands held off only by this window's own fill do not hold its close: the fill is
     // dropped.
     const bool remplissageSeul = m_reconstruction.running() && !m_jobAvantReconstruction
                                  && Fncts::StartupDone() && Fncts::ModalDepth() == 0;
-    if (!appQuitting && !Fncts::DrapMenu() && !remplissageSeul) {
-        Fncts::Beep();
+    if (!appQuitting && !remplissageSeul && Ui::CloseRefusedWhileBusy())
         return true;
-    }
     FermetureAcceptee();
     return false;
 }
@@ -432,8 +303,7 @@ void WinEvnts::FermetureAcceptee()
 {
     // From here on the window is closed: the next use of Instance() opens a new one, even
     // before this one is deleted.
-    if (s_instance == this)
-        s_instance = nullptr;
+    Forget();
     // A fill still being prepared is dropped and gives the commands back before the enabling
     // below; the events chosen meanwhile go into the event lists.
     if (m_reconstruction.running()) {
@@ -856,8 +726,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
         rep.Bouton = Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
                                         Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
         if (rep.Bouton == 2) {
-            const Qt::KeyboardModifiers m = Lien.modifiersFinQuestion ? Lien.modifiersFinQuestion()
-                                                                      : QGuiApplication::keyboardModifiers();
+            const Qt::KeyboardModifiers m = Ui::ModifiersAtQuestionClose(Lien.modifiersFinQuestion);
             rep.Shift = m & Qt::ShiftModifier;
         }
         if ((rep.Bouton == 1 || rep.Bouton == 3) && sfx)

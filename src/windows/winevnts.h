@@ -19,10 +19,11 @@
 #include "session/evntlistmodel.h"
 #include "session/threadrequests.h"
 #include "store/evntsrows.h"
+#include "ui/windowframe.h"
+#include "windows/evntlistview.h"
 
 #include <QSize>
 #include <QString>
-#include <QTableView>
 #include <QWidget>
 
 #include <functional>
@@ -30,12 +31,6 @@
 
 class ModifierButton;
 class QPushButton;
-class Session;
-class WinMain;
-
-namespace Ui {
-class EdgeLockLayout;
-}
 
 namespace EventsWindow {
 
@@ -59,38 +54,9 @@ QString QuestionSuppEvnt();
 // The explanation under it: the event's date text, a blank and its text.
 QString ExplicationSuppEvnt(const Store::LignEvnt &l);
 
-// The list: its rows come from EvntListModel. Alt-clicks on the date column and double-clicks
-// are told to the window; a click that starts nothing of the window's is the list's own.
-class EvntListView : public QTableView
-{
-    Q_OBJECT
-public:
-    explicit EvntListView(QWidget *parent = nullptr);
-
-    // Puts an edit in progress into the list as if the user had committed it.
-    void TerminerEdition();
-    // A cell is being edited.
-    bool EnEdition() const { return state() == QAbstractItemView::EditingState; }
-    // Lays the rows out now (a fill lays them out later), so the scroll range is right at once.
-    void MiseEnPageImmediate();
-    // The top row shown (ScrollPosition), and setting it (held within the list by the scroll bar).
-    int ScrollPosition() const;
-    void SetScrollPosition(int row);
-
-Q_SIGNALS:
-    // A press on a cell with Alt held: its row and column, and the press's distance from the
-    // top of the cell and its global vertical position.
-    void altClic(int row, int column, int yDansCellule, int yGlobal);
-    void doubleClic();
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-};
-
 } // namespace EventsWindow
 
-class WinEvnts : public QWidget
+class WinEvnts : public QWidget, public Ui::SingleWindow<WinEvnts>
 {
     Q_OBJECT
 public:
@@ -121,8 +87,7 @@ public:
 
     // The open events window, created (opened, filled, shown) when there is none.
     static WinEvnts &Instance();
-    // The open events window, or null.
-    static WinEvnts *Existing();
+    // The open events window, or null: Existing() (Ui::SingleWindow).
 
     ~WinEvnts() override;
 
@@ -224,7 +189,6 @@ private:
     // The event of a row, when its index lies inside the event lists; -1 otherwise.
     int EvntDeLigne(int row) const;
 
-    static WinEvnts *s_instance;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
     bool m_sansQuestion = false;
@@ -244,8 +208,3 @@ private:
     QList<AjoutAttendu> m_ajoutsAttendus;
     std::unique_ptr<RequestExecutor::WalkGuard> m_gardeAjouts;
 };
-
-// The events window's links to the main window, its hooks in the main window (open, close, bring
-// to the front, close without a question) and in the session (an edit ended, the list rebuilt):
-// installed once at start-up. Defined with the application, which sees the main window.
-void InstallerWinEvnts(WinMain &win, Session &session);

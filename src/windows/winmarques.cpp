@@ -49,47 +49,6 @@ int LigneApresSuppression(int p, int count)
     return l >= 0 ? l : -1;
 }
 
-// Only the name cell is edited in place; the editor is known to the list, so that OK can end
-// the edit under way before it reads the rows.
-class DelegueMarques : public RowStripes::Delegate
-{
-public:
-    explicit DelegueMarques(ListeMarques *liste) : RowStripes::Delegate(liste), m_liste(liste) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        if (index.column() != ColNom)
-            return nullptr;
-        QWidget *e = RowStripes::Delegate::createEditor(parent, option, index);
-        m_liste->m_editeur = e;
-        return e;
-    }
-
-private:
-    ListeMarques *m_liste;
-};
-
-ListeMarques::ListeMarques(QWidget *parent)
-    : QTreeWidget(parent)
-{
-    setItemDelegate(new DelegueMarques(this));
-}
-
-QWidget *ListeMarques::EditeurOuvert() const
-{
-    return state() == QAbstractItemView::EditingState ? m_editeur.data() : nullptr;
-}
-
-void ListeMarques::FinirEdition()
-{
-    if (QWidget *e = EditeurOuvert()) {
-        Q_EMIT itemDelegate()->commitData(e);
-        Q_EMIT itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
-    }
-    m_editeur.clear();
-}
-
 } // namespace Brands
 
 using namespace Brands;

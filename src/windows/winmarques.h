@@ -9,6 +9,7 @@
 // are core functions of src/store/marques.h; the window only moves rows and cells.
 
 #include "common/settings.h"
+#include "windows/listemarques.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -55,23 +56,6 @@ bool LargeColAcceptee(const QString &saved);
 // Which row the selection goes to after a deletion: p is the index the last removed row left
 // free (-1: nothing removed), count the rows left. -1 when there is none to select.
 int LigneApresSuppression(int p, int count);
-
-// The list: a flat tree (rows move by dragging, never into one another), whose name editor can
-// be ended from outside so that OK sees the name cleaned.
-class ListeMarques : public QTreeWidget
-{
-    Q_OBJECT
-public:
-    explicit ListeMarques(QWidget *parent = nullptr);
-    // Ends the name edit under way, keeping what was typed (its cleaning runs).
-    void FinirEdition();
-    // The editor of the edit under way, or null.
-    QWidget *EditeurOuvert() const;
-
-private:
-    friend class DelegueMarques;
-    QPointer<QWidget> m_editeur;
-};
 
 } // namespace Brands
 

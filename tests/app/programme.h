@@ -3,7 +3,7 @@
 // main window, the shell with its menu bar and command handlers, every other window plugged in.
 // Each window made by a test is let go at its end, and the hooks the windows installed with it.
 
-#include "mainwindow/winmain_fixture.h"
+#include "winmain_fixture.h"
 
 #include "app/appshell.h"
 #include "app/fenetres.h"

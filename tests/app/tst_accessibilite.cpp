@@ -7,7 +7,7 @@
 #include "app/wininfos.h"
 #include "common/localisation.h"
 #include "ui/dialogs.h"
-#include "ui/modalhelper.h"
+#include "modalhelper.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

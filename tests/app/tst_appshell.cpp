@@ -12,7 +12,7 @@
 #include "common/typecompil.h"
 #include "startedfixture.h"
 #include "testsupport.h"
-#include "ui/modalhelper.h"
+#include "modalhelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The record window plugged into the real main window: records opened from the list in each
 // mode, the record shown stored before another replaces it, the row rewritten in place or
 // appended, the close at the end of the desktop session.
-#include "app/fenetrefiche.h"
+#include "app/fenetres.h"
 
-#include "mainwindow/winmain_fixture.h"
+#include "winmain_fixture.h"
 #include "mainwindow/winmain_controls.h"
 #include "recordwindow/ficheedit.h"
 #include "recordwindow/winfiche.h"

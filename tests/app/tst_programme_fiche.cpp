@@ -6,7 +6,7 @@
 #include "common/localisation.h"
 #include "store/dates.h"
 #include "store/rapports.h"
-#include "ui/modalhelper.h"
+#include "modalhelper.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -1,10 +1,10 @@
 // The turnover window plugged into a real main window: opened from a list row, moved to another
 // record, closed by the "€" button and by the quit, with the record list's turnover columns.
-#include "app/winchiaff_liens.h"
-#include "mainwindow/winmain_fixture.h"
+#include "app/fenetres.h"
+#include "winmain_fixture.h"
 #include "mainwindow/winmain_controls.h"
 #include "common/localisation.h"
-#include "windows/chiaffsaisie.h"
+#include "chiaffsaisie.h"
 #include "windows/winchiaff.h"
 
 #include <QDate>

@@ -2,7 +2,8 @@
 // start-up when the preferences remember it open (the enabling pass then runs), closed by the
 // quit sequence after its open state was noted, and an event added from the record list's
 // selection reaching the events file at quit.
-#include "mainwindow/winmain_fixture.h"
+#include "app/fenetres.h"
+#include "winmain_fixture.h"
 
 #include "mainwindow/winmain_controls.h"
 #include "windows/wincalend.h"

@@ -1,10 +1,10 @@
 // The preferences window plugged into the main window: its OK hands a new date order to the
 // preference-change job with the main window's busy state, and the records are rewritten.
 
-#include "../mainwindow/winmain_fixture.h"
-#include "../ui/modalhelper.h"
+#include "winmain_fixture.h"
+#include "modalhelper.h"
 
-#include "app/winprefs_liens.h"
+#include "app/fenetres.h"
 #include "common/localisation.h"
 #include "printers.h"
 #include "store/load.h"

@@ -3,7 +3,7 @@
 // index, the run and the folder, the questions, a stop, a folder that cannot be written.
 
 #include "common/app.h"
-#include "common/failingwriter.h"
+#include "failingwriter.h"
 #include "corpusvcard.h"
 #include "common/localisation.h"
 #include "faketarget.h"

@@ -61,7 +61,7 @@ protected:
         QList<QStringList> rows;
         for (int i = 0; i < names.size(); ++i)
             rows.append(row(names[i], QString(), QString(), i));
-        view.remplirListe(rows, -1);
+        view.fillList(rows, -1);
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
     {
@@ -328,7 +328,7 @@ TEST(ListModel, RetirerFichesDropsAndRenumbersInOnePass)
     model.sort(Store::ColNomEts, Qt::AscendingOrder);
     model.setRows({row("e", "", "", 0), row("d", "", "", 1), row("c", "", "", 2), row("b", "", "", 3),
                    row("a", "", "", 4), row("x", "", "", -1)}); // a row without a record stays as it is
-    const QList<int> nouvelle = model.retirerFiches(Store::Renumerotation(5, {1, 3}));
+    const QList<int> nouvelle = model.removeRecords(Store::Renumerotation(5, {1, 3}));
     // Before: a4 b3 c2 d1 e0 x-1
     EXPECT_EQ(nouvelle, (QList<int>{0, -1, 1, -1, 2, 3}));
     EXPECT_EQ(namesInOrder(model), (QStringList{"a", "c", "e", "x"}));
@@ -357,7 +357,7 @@ TEST_F(ListView, RetirerFichesKeepsTheSelectionTheCurrentRowAndTheTopRow)
     QList<int> partis = {5, 61};
     for (int i = 20; i < 30; ++i)
         partis << i;
-    view.retirerFiches(Store::Renumerotation(100, partis));
+    view.removeRecords(Store::Renumerotation(100, partis));
 
     ASSERT_EQ(view.ficheModel()->rowCount(), 88);
     QStringList selected;
@@ -410,20 +410,20 @@ TEST_F(ListView, PreparedRemovalKeepsWhatTheOnePassRemovalKeeps)
     };
 
     preparer();
-    const QList<int> nouvelleAttendue = view.retirerFiches(ren);
+    const QList<int> nouvelleAttendue = view.removeRecords(ren);
     const Etat attendu = etat();
 
     preparer();
     QList<ListRow> snapshot = view.ficheModel()->rowsSnapshot();
     const QList<ListRow> avant = snapshot;
-    FicheListModel::LignesRetirees prep = FicheListModel::preparerRetrait(snapshot, ren);
+    FicheListModel::RowsAfterRemoval prep = FicheListModel::prepareRemoval(snapshot, ren);
     for (qsizetype i = 0; i < avant.size(); ++i)
         ASSERT_EQ(view.ficheModel()->cell(int(i), Store::ColNoFiche), avant.at(i).cell(Store::ColNoFiche));
     QSignalSpy resets(view.ficheModel(), &QAbstractItemModel::modelReset);
-    ASSERT_TRUE(view.installerRetrait(snapshot, prep));
+    ASSERT_TRUE(view.installRemoval(snapshot, prep));
     EXPECT_EQ(resets.count(), 1);
     EXPECT_TRUE(snapshot.isEmpty());
-    EXPECT_EQ(prep.nouvelle, nouvelleAttendue);
+    EXPECT_EQ(prep.newRows, nouvelleAttendue);
     const Etat e = etat();
     EXPECT_EQ(e.noms, attendu.noms);
     EXPECT_EQ(e.nos, attendu.nos);
@@ -437,10 +437,10 @@ TEST_F(ListView, PreparedRemovalIsRefusedWhenTheRowsChanged)
     fill({"a", "b", "c"});
     const Store::Renumerotation ren(3, {1});
     QList<ListRow> snapshot = view.ficheModel()->rowsSnapshot();
-    FicheListModel::LignesRetirees prep = FicheListModel::preparerRetrait(snapshot, ren);
+    FicheListModel::RowsAfterRemoval prep = FicheListModel::prepareRemoval(snapshot, ren);
     view.ficheModel()->setRowFields(2, row("c2", "", "", 2));
     view.selectionModel()->select(view.ficheModel()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_FALSE(view.installerRetrait(snapshot, prep));
+    EXPECT_FALSE(view.installRemoval(snapshot, prep));
     EXPECT_EQ(namesInOrder(*view.ficheModel()), (QStringList{"a", "b", "c2"}));
     EXPECT_EQ(view.selectedRowNumbers(), QList<int>{2});
 }
@@ -448,19 +448,19 @@ TEST_F(ListView, PreparedRemovalIsRefusedWhenTheRowsChanged)
 TEST_F(ListView, FillSelectsTheShownRecordOnly)
 {
     const QList<QStringList> rows = {row("a", "", "", 4), row("b", "", "", 7), row("c", "", "", 9)};
-    EXPECT_EQ(view.remplirListe(rows, 7), 1);
+    EXPECT_EQ(view.fillList(rows, 7), 1);
     EXPECT_EQ(view.selectedRowNumbers(), QList<int>{1});
-    EXPECT_EQ(view.remplirListe(rows, -1), -1);
+    EXPECT_EQ(view.fillList(rows, -1), -1);
     EXPECT_TRUE(view.selectedRowNumbers().isEmpty());
-    EXPECT_EQ(view.remplirListe(rows, 5), -1);
+    EXPECT_EQ(view.fillList(rows, 5), -1);
     EXPECT_TRUE(view.selectedRowNumbers().isEmpty());
-    EXPECT_EQ(view.remplirListe({}, 7), -1);
+    EXPECT_EQ(view.fillList({}, 7), -1);
     EXPECT_EQ(view.ficheModel()->rowCount(), 0);
 }
 
 TEST_F(ListView, SortingKeepsTheSelectionOnItsRecords)
 {
-    view.remplirListe({row("c", "", "", 0), row("a", "", "", 1), row("b", "", "", 2)}, 0);
+    view.fillList({row("c", "", "", 0), row("a", "", "", 1), row("b", "", "", 2)}, 0);
     view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
     EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), Store::ColNomEts);
     ASSERT_EQ(view.selectedRowNumbers(), QList<int>{2});
@@ -522,7 +522,7 @@ TEST_F(ListView, TypeToFindUsesColumnZeroWhenUnsortedAndKeepsTheRowAboveVisible)
     QList<QStringList> rows;
     for (int i = 0; i < 200; ++i)
         rows.append(row(QStringLiteral("n%1").arg(i), "", "", i, i < 150 ? QStringLiteral("Au") : QStringLiteral("Pr")));
-    view.remplirListe(rows, -1);
+    view.fillList(rows, -1);
     ASSERT_EQ(view.headingIndex(), -1);
     key(Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
     EXPECT_EQ(view.listIndex(), 150);

@@ -48,7 +48,7 @@ TEST_F(WinMainButtonsTest, EnablingFollowsCommandsAndRows)
     EXPECT_EQ(Etats(), tous);
 
     // An empty list: the buttons that act on rows are off.
-    w.ListboxFichCP->viderListe();
+    w.ListboxFichCP->emptyList();
     w.EnableMenuBoutons(false);
     EXPECT_EQ(Etats(), (QList<bool>{true, true, true, false, false, false, false, false, true}));
 

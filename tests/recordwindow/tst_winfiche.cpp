@@ -1,6 +1,6 @@
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
-#include "ui/headerdrag.h"
+#include "headerdrag.h"
 
 #include "common/app.h"
 #include "common/fncts.h"

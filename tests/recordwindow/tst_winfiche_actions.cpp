@@ -3,7 +3,7 @@
 // and the file manager replaced by a FileManager1 service of the test on a private session bus.
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
-#include "ui/modalhelper.h"
+#include "modalhelper.h"
 
 #include "common/app.h"
 #include "common/fncts.h"

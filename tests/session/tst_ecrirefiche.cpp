@@ -11,7 +11,7 @@
 #include "store/load.h"
 #include "store/marques.h"
 
-#include "common/failingwriter.h"
+#include "failingwriter.h"
 #include "faketarget.h"
 #include "startedfixture.h"
 #include "testfiles.h"

@@ -14,7 +14,7 @@
 #include "store/load.h"
 #include "store/suppfiche.h"
 
-#include "common/failingwriter.h"
+#include "failingwriter.h"
 #include "printers.h"
 #include "testfiles.h"
 #include "testsupport.h"

@@ -377,8 +377,8 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         const bool travail = s.FinirSuppression({1, 3}, lignes, enFond ? 0 : 1000, [&](Session::FinSuppression &f) {
             ++appels;
             ctrl = f.ctrl;
-            if (f.lignesLues.isEmpty() || !lignes.installerRetrait(f.lignesLues, f.lignes))
-                lignes.retirerFiches(f.ren);
+            if (f.lignesLues.isEmpty() || !lignes.installRemoval(f.lignesLues, f.lignes))
+                lignes.removeRecords(f.ren);
         });
         EXPECT_EQ(travail, enFond);
         EXPECT_EQ(Fncts::JobRunning(), enFond);

@@ -2,7 +2,7 @@
 // the record window's field, failed writes never counted as saved.
 
 #include "common/app.h"
-#include "common/failingwriter.h"
+#include "failingwriter.h"
 #include "faketarget.h"
 #include "session/sitesweb.h"
 #include "startedfixture.h"

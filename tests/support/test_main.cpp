@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "common/hookcheck.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QUELLORA_TEST_GUI
@@ -20,6 +22,8 @@ int main(int argc, char **argv)
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("Quellora"));
     testsupport::installFakeUi();
+    // A hook the start-up leaves empty stops the test program, as it stops a debug build.
+    HookCheck::Strict() = true;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

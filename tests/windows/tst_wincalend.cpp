@@ -1,6 +1,6 @@
 #include "fichetest.h"
 #include "testsupport.h"
-#include "ui/modalhelper.h"
+#include "modalhelper.h"
 #include "windows/wincalend.h"
 
 #include "common/fncts.h"

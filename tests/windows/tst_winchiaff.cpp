@@ -1,10 +1,10 @@
-#include "windows/chiaffsaisie.h"
+#include "chiaffsaisie.h"
 #include "windows/winchiaff.h"
 #include "testsupport.h"
-#include "ui/headerdrag.h"
+#include "headerdrag.h"
 
 #include "common/app.h"
-#include "common/failingwriter.h"
+#include "failingwriter.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"

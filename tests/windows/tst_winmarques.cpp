@@ -6,8 +6,8 @@
 
 #include "windows/winmarques.h"
 
-#include "ui/headerdrag.h"
-#include "ui/modalhelper.h"
+#include "headerdrag.h"
+#include "modalhelper.h"
 #include "testfiles.h"
 #include "testsupport.h"
 

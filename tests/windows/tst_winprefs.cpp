@@ -10,7 +10,7 @@
 #include "ui/modifierbutton.h"
 #include "windows/winprefs.h"
 
-#include "../ui/modalhelper.h"
+#include "modalhelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -484,8 +484,9 @@ TEST_F(WinPrefsTest, FolderChangeAskedStoredFirstAndAbandonedIfTheRecordStays)
         EXPECT_EQ(w->Taches.ThrPt1, c.pt1) << c.what;
         EXPECT_EQ(w->Taches.ThrPt2, c.pt2) << c.what;
         EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.dialogs) << c.what;
-        if (c.dialogs)
+        if (c.dialogs) {
             EXPECT_EQ(testsupport::fakeUi().dialogs.first().message, Txt_AppReInit()) << c.what;
+        }
         EXPECT_EQ(calls.contains("stockerFiche"), c.stored) << c.what;
         // The folder itself changes only once the job has had it agreed.
         EXPECT_EQ(theApp().DossBdD, avant) << c.what;

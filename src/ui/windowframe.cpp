@@ -1,0 +1,46 @@
+#include "ui/windowframe.h"
+
+#include "common/fncts.h"
+#include "common/app.h"
+
+#include <QGuiApplication>
+
+namespace Ui {
+
+void PlaceControls(EdgeLockLayout &layout, QWidget *content, std::span<const ControlPlace> places)
+{
+    for (const ControlPlace &p : places)
+        if (QWidget *w = content->findChild<QWidget *>(QLatin1String(p.name), Qt::FindDirectChildrenOnly))
+            layout.addWidget(w, p.design, p.locks);
+}
+
+void NameControls(QWidget *content, std::span<const ControlName> names)
+{
+    for (const ControlName &n : names)
+        if (QWidget *w = content->findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
+            w->setAccessibleName(QString::fromUtf8(n.text));
+}
+
+Qt::KeyboardModifiers ModifiersAtQuestionClose(const std::function<Qt::KeyboardModifiers()> &standIn)
+{
+    return standIn ? standIn() : QGuiApplication::keyboardModifiers();
+}
+
+bool CloseWaitsForQuit(bool appQuitting, const std::function<void()> &quitSequence)
+{
+    if (!appQuitting || theApp().DrapOkQuit)
+        return false;
+    if (quitSequence)
+        quitSequence();
+    return true;
+}
+
+bool CloseRefusedWhileBusy()
+{
+    if (Fncts::DrapMenu())
+        return false;
+    Fncts::Beep();
+    return true;
+}
+
+} // namespace Ui

@@ -1,0 +1,62 @@
+#include "windows/evntlistview.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace EventsWindow {
+
+EvntListView::EvntListView(QWidget *parent) : QTableView(parent) {}
+
+void EvntListView::TerminerEdition()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *ed = indexWidget(currentIndex())) {
+        commitData(ed);
+        closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void EvntListView::MiseEnPageImmediate()
+{
+    doItemsLayout();
+}
+
+int EvntListView::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void EvntListView::SetScrollPosition(int row)
+{
+    MiseEnPageImmediate();
+    verticalScrollBar()->setValue(std::max(0, row));
+}
+
+void EvntListView::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    const QModelIndex ix = indexAt(p);
+    const bool alt = (e->modifiers() & Qt::AltModifier) && e->button() == Qt::LeftButton;
+    QTableView::mousePressEvent(e);
+    if (!alt || !ix.isValid())
+        return;
+    // Told once the click is over, so that a dialog it opens does not come between the press
+    // and its release.
+    const int row = ix.row(), column = ix.column();
+    const int yDansCellule = p.y() - visualRect(ix).top();
+    const int yGlobal = e->globalPosition().toPoint().y();
+    QMetaObject::invokeMethod(
+        this, [this, row, column, yDansCellule, yGlobal] { Q_EMIT altClic(row, column, yDansCellule, yGlobal); },
+        Qt::QueuedConnection);
+}
+
+void EvntListView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    Q_EMIT doubleClic();
+}
+
+} // namespace EventsWindow

@@ -17,6 +17,7 @@
 #include "store/chiaff.h"
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 #include "windows/winmarques.h"
@@ -55,11 +56,7 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
     };
     WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
     WinFiche::Principale.ecrireLigne = [&win](int row, int n) { EcrireLigneFiche(win, row, n); };
-    WinFiche::Principale.avantPlan = [&win] {
-        win.show();
-        win.raise();
-        win.activateWindow();
-    };
+    WinFiche::Principale.avantPlan = [&win] { Ui::BringToFront(win); };
     WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
         if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
@@ -98,11 +95,8 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
             f->FermerSansQuestion();
     };
     win.Autres.avantPlanFiche = [] {
-        if (WinFiche *f = WinFiche::Existing()) {
-            f->show();
-            f->raise();
-            f->activateWindow();
-        }
+        if (WinFiche *f = WinFiche::Existing())
+            Ui::BringToFront(*f);
     };
 
     Session::Suivi &s = session.Suivis;
@@ -176,11 +170,7 @@ void InstallerWinChiAff(WinMain &win, Session &session)
         else
             win.OuvrFicheMontree();
     };
-    l.montrerMain = [&win] {
-        win.show();
-        win.raise();
-        win.activateWindow();
-    };
+    l.montrerMain = [&win] { Ui::BringToFront(win); };
     l.timerQuit = [&win] { win.TimerQuit.start(); };
     l.creee = [](WinChiAff &w) {
         if (AppShell *shell = AppShell::Existing())
@@ -230,11 +220,7 @@ void InstallerWinEvnts(WinMain &win, Session &session)
         return row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
     };
     l.ouvrirFiche = [&win](int noFiche) { win.OuvrFiche(win.ChLignListBoxCP(noFiche, false), -1, noFiche); };
-    l.afficherMain = [&win] {
-        win.show();
-        win.raise();
-        win.activateWindow();
-    };
+    l.afficherMain = [&win] { Ui::BringToFront(win); };
     l.lancerQuit = [&win] { win.TimerQuit.start(); };
     l.fenetreCreee = [](WinEvnts *w) {
         if (AppShell *shell = AppShell::Existing())
@@ -245,12 +231,7 @@ void InstallerWinEvnts(WinMain &win, Session &session)
         return Ui::ModifiersAtQuestionClose(win.ModifiersAtDialogClose);
     };
 
-    auto devant = [] {
-        WinEvnts &w = WinEvnts::Instance();
-        w.show();
-        w.raise();
-        w.activateWindow();
-    };
+    auto devant = [] { Ui::BringToFront(WinEvnts::Instance()); };
     win.Autres.ouvrirEvnts = devant;
     win.Autres.avantPlanEvnts = devant;
     win.Autres.fermerEvnts = [] {

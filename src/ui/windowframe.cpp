@@ -26,6 +26,13 @@ Qt::KeyboardModifiers ModifiersAtQuestionClose(const std::function<Qt::KeyboardM
     return standIn ? standIn() : QGuiApplication::keyboardModifiers();
 }
 
+void BringToFront(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 bool CloseWaitsForQuit(bool appQuitting, const std::function<void()> &quitSequence)
 {
     if (!appQuitting || theApp().DrapOkQuit)

@@ -40,6 +40,9 @@ void NameControls(QWidget *content, std::span<const ControlName> names);
 // state at this moment (the keys of the click or key press that closed it).
 Qt::KeyboardModifiers ModifiersAtQuestionClose(const std::function<Qt::KeyboardModifiers()> &standIn);
 
+// Shows a window, puts it in front of the others and gives it the keyboard.
+void BringToFront(QWidget &window);
+
 // The first step of a window's close request while the program quits: until the quit sequence
 // has run, the sequence is started (quitSequence; it closes the window again in its turn) and
 // the close is refused. True when the close is refused.

@@ -9,6 +9,7 @@
 #include "store/chiafffich.h"
 #include "store/fiche.h"
 #include "ui/columnwidths.h"
+#include "ui/windowframe.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
 #include "ui/overlay.h"
@@ -126,10 +127,7 @@ WinChiAff &WinChiAff::Instance()
 
 void WinChiAff::Montrer()
 {
-    WinChiAff &w = Instance();
-    w.show();
-    w.raise();
-    w.activateWindow();
+    Ui::BringToFront(Instance());
 }
 
 void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)

@@ -28,6 +28,17 @@ struct Fiche::Bloc
                                                   + std::size_t(kNbTextes) * (large ? 4 : 2));
     }
     qsizetype fin(int k) const { return large ? qsizetype(fins32()[k]) : qsizetype(fins16()[k]); }
+    void setFin(int k, qsizetype v)
+    {
+        char *fins = reinterpret_cast<char *>(this) + kEntete;
+        if (large) {
+            const quint32 w = quint32(v);
+            std::memcpy(fins + 4 * k, &w, 4);
+        } else {
+            const quint16 w = quint16(v);
+            std::memcpy(fins + 2 * k, &w, 2);
+        }
+    }
 
     QStringView texte(int k) const
     {
@@ -51,7 +62,6 @@ struct Fiche::Bloc
         if (!p)
             qBadAlloc();
         Bloc *b = new (p) Bloc{{1}, large};
-        char *fins = static_cast<char *>(p) + kEntete;
         char16_t *dest = const_cast<char16_t *>(b->textes());
         qsizetype pos = 0;
         for (int k = 0; k < kNbTextes; ++k) {
@@ -59,13 +69,7 @@ struct Fiche::Bloc
             if (n)
                 std::memcpy(dest + pos, textes[k].utf16(), std::size_t(n) * 2);
             pos += n;
-            if (large) {
-                const quint32 v = quint32(pos);
-                std::memcpy(fins + 4 * k, &v, 4);
-            } else {
-                const quint16 v = quint16(pos);
-                std::memcpy(fins + 2 * k, &v, 2);
-            }
+            b->setFin(k, pos);
         }
         return b;
     }
@@ -121,6 +125,31 @@ void Fiche::setTextes(const std::array<QStringView, kNbTextes> &textes)
 {
     // The new block is made, every text copied, before the old one is let go of.
     m_textes = Textes(Bloc::Faire(textes.data()));
+}
+
+bool Fiche::remplacerSurPlace(Texte t, QStringView v)
+{
+    Bloc *b = m_textes.d;
+    if (!b || b->ref.load(std::memory_order_acquire) != 1)
+        return false;
+    const int k = int(t);
+    const qsizetype debut = k == 0 ? 0 : b->fin(k - 1);
+    const qsizetype ancien = b->fin(k) - debut;
+    if (v.size() > ancien)
+        return false;
+    char16_t *textes = const_cast<char16_t *>(b->textes());
+    // v is read before the texts after it move: it may lie in them, or in the text it replaces.
+    if (!v.isEmpty())
+        std::memmove(textes + debut, v.utf16(), std::size_t(v.size()) * 2);
+    const qsizetype ecart = ancien - v.size();
+    if (ecart > 0) {
+        const qsizetype total = b->fin(kNbTextes - 1);
+        std::memmove(textes + debut + v.size(), textes + debut + ancien,
+                     std::size_t(total - debut - ancien) * 2);
+        for (int j = k; j < kNbTextes; ++j)
+            b->setFin(j, b->fin(j) - ecart);
+    }
+    return true;
 }
 
 QString Fiche::NomFichEcriture() const

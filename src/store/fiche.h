@@ -62,6 +62,12 @@ struct Fiche
     void setTexte(Texte t, QStringView v);
     // Replaces every text at once (in the order of Texte), in one block.
     void setTextes(const std::array<QStringView, kNbTextes> &textes);
+    // Replaces text t with v inside the record's own block, without making a new one, when no
+    // copy shares the block and v is no longer than the text it replaces (the texts after it move
+    // down; the block keeps its size). Returns false, changing nothing, otherwise. For the load,
+    // which makes each record's block with room for a text it learns only once every file is read.
+    // Views taken before it are spoilt as by a setter; v may be one of them.
+    bool remplacerSurPlace(Texte t, QStringView v);
     // The heap block holding the record's texts (null when every text is empty): for measuring.
     const void *blocTextes() const { return m_textes.d; }
 

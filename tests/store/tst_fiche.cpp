@@ -99,6 +99,46 @@ TEST(RecordTexts, SetterTakesAViewOfItsOwnRecord)
     EXPECT_EQ(f.CP_Note(), u"rapport");
 }
 
+// A text replaced inside the record's own block: only when no copy shares the block and the new
+// text is no longer; the texts after it move down, with 16-bit and 32-bit text ends alike.
+TEST(RecordTexts, ReplacedInPlaceOnlyWhenItFits)
+{
+    for (const qsizetype longueurRapport : {qsizetype(10), qsizetype(70000)}) {
+        SCOPED_TRACE(longueurRapport);
+        Fiche f;
+        f.setCP_NomFich(QStringLiteral("Acme"));
+        f.setCPPersDateId(QStringLiteral("\t0000\t0000"));
+        f.setCP_Note(QStringLiteral("note"));
+        f.setCP_Rapport(QString(longueurRapport, u'r'));
+        f.setNomFichDisque(QStringLiteral("Acme.txt"));
+        QStringList attendu = Textes(f);
+        const void *bloc = f.blocTextes();
+
+        // Longer: refused, nothing changed.
+        EXPECT_FALSE(f.remplacerSurPlace(T::CPPersDateId, u"\t123456\t7890"));
+        EXPECT_EQ(Textes(f), attendu);
+        // Shorter, then as long, then empty: written where it lies.
+        for (const QString &v : {QStringLiteral("\t7\t12"), QStringLiteral("\t8\t13"), QString()}) {
+            EXPECT_TRUE(f.remplacerSurPlace(T::CPPersDateId, v));
+            attendu[int(T::CPPersDateId)] = v;
+            EXPECT_EQ(Textes(f), attendu);
+            EXPECT_EQ(f.blocTextes(), bloc);
+        }
+        // A view into a text after it.
+        EXPECT_TRUE(f.remplacerSurPlace(T::CP_NomFich, f.NomFichDisque().first(3)));
+        attendu[int(T::CP_NomFich)] = QStringLiteral("Acm");
+        EXPECT_EQ(Textes(f), attendu);
+
+        // Shared with a copy: refused, both copies unchanged.
+        const Fiche copie = f;
+        EXPECT_FALSE(f.remplacerSurPlace(T::CP_Note, u"n"));
+        EXPECT_EQ(Textes(f), attendu);
+        EXPECT_EQ(Textes(copie), attendu);
+    }
+    Fiche vide;
+    EXPECT_FALSE(vide.remplacerSurPlace(T::CP_Note, u""));
+}
+
 // A record without any text holds no block; emptied, it lets its block go.
 TEST(RecordTexts, NoTextNoBlock)
 {

@@ -667,6 +667,54 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
+// Records with far more persons than the load foresees room for in their blocks get their slot
+// numbers all the same, into an empty index and after the slots already there.
+TEST_F(Load, ManyPersonsARecordGetTheirSlots)
+{
+    const int nbPers[] = {60, 0, 50, 1};
+    for (int i = 0; i < 4; ++i) {
+        Fiche f;
+        f.setCPEtsNom(QStringLiteral("\tR%1").arg(i));
+        f.setCPEtsPays(QStringLiteral("\t"));
+        f.setCPEtsVille(f.CPEtsPays());
+        f.setCPEtsCodePost(f.CPEtsVille());
+        f.setCPEtsRuZip(f.CPEtsCodePost());
+        f.setCPEtsRue(f.CPEtsRuZip());
+        QList<DateHeure> naiss;
+        for (int k = 0; k < nbPers[i]; ++k) {
+            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+                f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tp%1").arg(k));
+            f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
+            naiss << DateHeure(QDate(1950, 1, 1).addDays(100 * i + k), QTime(12, 0));
+        }
+        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
+    }
+    for (const int dejaLa : {0, 900}) {
+        SCOPED_TRACE(dejaLa);
+        BaseDonnees bd;
+        bd.TabDateNaiss.resize(dejaLa);
+        bd.NbDateNaissSupp = dejaLa;
+        ASSERT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
+        ASSERT_EQ(bd.Fiches.size(), 4);
+        for (const Fiche &f : std::as_const(bd.Fiches)) {
+            const int i = f.CP_NomFich().sliced(1).toInt();
+            EXPECT_EQ(Store::NbItems(f.CPPersFnct()), nbPers[i]);
+            ASSERT_EQ(Store::NbItems(f.CPPersDateId()), nbPers[i]);
+            for (int k = 0; k < nbPers[i]; ++k) {
+                const int slot = Store::SlotDateNaiss(Store::Item(f.CPPersDateId(), k + 1));
+                ASSERT_GE(slot, dejaLa);
+                ASSERT_LT(slot, bd.TabDateNaiss.size());
+                EXPECT_EQ(bd.TabDateNaiss.at(slot).date, QDate(1950, 1, 1).addDays(100 * i + k));
+            }
+            EXPECT_EQ(Store::Item(f.CPPersFnct(), nbPers[i]), nbPers[i] ? QStringLiteral("p%1").arg(nbPers[i] - 1) : QString());
+        }
+        EXPECT_EQ(bd.TabDateNaiss.size(), dejaLa + 111);
+        EXPECT_TRUE(Store::MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(), bd.NbDateNaissSupp,
+                                                QStringLiteral("t")).isEmpty());
+    }
+}
+
 // Every field of a record, its bookkeeping included, for comparing two loads.
 QStringList champsFiche(const Fiche &f)
 {

@@ -110,7 +110,7 @@ TEST(RecordTexts, ReplacedInPlaceOnlyWhenItFits)
         f.setCPPersDateId(QStringLiteral("\t0000\t0000"));
         f.setCP_Note(QStringLiteral("note"));
         f.setCP_Rapport(QString(longueurRapport, u'r'));
-        f.setNomFichDisque(QStringLiteral("Acme.txt"));
+        f.setNomFichDisque(QStringLiteral("Fichier Acme.txt"));
         QStringList attendu = Textes(f);
         const void *bloc = f.blocTextes();
 
@@ -126,7 +126,7 @@ TEST(RecordTexts, ReplacedInPlaceOnlyWhenItFits)
         }
         // A view into a text after it.
         EXPECT_TRUE(f.remplacerSurPlace(T::CP_NomFich, f.NomFichDisque().first(3)));
-        attendu[int(T::CP_NomFich)] = QStringLiteral("Acm");
+        attendu[int(T::CP_NomFich)] = QStringLiteral("Fic");
         EXPECT_EQ(Textes(f), attendu);
 
         // Shared with a copy: refused, both copies unchanged.
@@ -137,6 +137,49 @@ TEST(RecordTexts, ReplacedInPlaceOnlyWhenItFits)
     }
     Fiche vide;
     EXPECT_FALSE(vide.remplacerSurPlace(T::CP_Note, u""));
+}
+
+// The record name is read from the file name where it is that name without its last four
+// characters; every other pair is kept as it is, and each text can still be changed alone.
+TEST(RecordTexts, RecordNameAndFileName)
+{
+    struct Case
+    {
+        const char16_t *nom, *fichier;
+    } const cases[] = {
+        {u"Acme", u"Acme.txt"}, {u"Acme", u"Acme.TXT"}, {u"Acme", u"acme.txt"}, {u"Acme", u"Acme.tx"},
+        {u"", u".txt"},         {u"Acme", u""},         {u"", u""},           {u"A.txt", u"A.txt.txt"},
+        {u"Acme", u"Acme.txtx"}, {u"Acm", u"Acme.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.fichier).toStdString());
+        Fiche f;
+        std::array<QStringView, Fiche::kNbTextes> vues{};
+        vues[std::size_t(T::CP_NomFich)] = c.nom;
+        vues[std::size_t(T::CP_Type)] = u"Client";
+        vues[std::size_t(T::NomFichDisque)] = c.fichier;
+        f.setTextes(vues);
+        EXPECT_EQ(f.CP_NomFich(), QStringView(c.nom));
+        EXPECT_EQ(f.NomFichDisque(), QStringView(c.fichier));
+        EXPECT_EQ(f.CP_Type(), u"Client");
+        Fiche g = f;
+        g.setCP_NomFich(QStringLiteral("Bravo"));
+        EXPECT_EQ(g.CP_NomFich(), u"Bravo");
+        EXPECT_EQ(g.NomFichDisque(), QStringView(c.fichier));
+        g = f;
+        g.setNomFichDisque(QStringLiteral("Bravo.txt"));
+        EXPECT_EQ(g.CP_NomFich(), QStringView(c.nom));
+        EXPECT_EQ(g.NomFichDisque(), u"Bravo.txt");
+        // Written in place: the name is refused while it lies in the file name.
+        g = f;
+        f = Fiche();
+        const bool dansFichier = g.CP_NomFich().size() + 4 == g.NomFichDisque().size() && !g.CP_NomFich().isEmpty()
+                                 && g.NomFichDisque().startsWith(g.CP_NomFich());
+        EXPECT_EQ(g.remplacerSurPlace(T::CP_NomFich, u""), !dansFichier);
+        EXPECT_EQ(g.NomFichDisque(), QStringView(c.fichier));
+        EXPECT_EQ(g.remplacerSurPlace(T::NomFichDisque, u""), !dansFichier);
+        EXPECT_EQ(g.CP_Type(), u"Client");
+    }
 }
 
 // A record without any text holds no block; emptied, it lets its block go.

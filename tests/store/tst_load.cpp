@@ -30,6 +30,17 @@
 
 namespace {
 
+// One establishment named nom, its other fields empty.
+void unEtablissement(Fiche &f, const QString &nom)
+{
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPEtsPays(QStringLiteral("\t"));
+    f.setCPEtsVille(f.CPEtsPays());
+    f.setCPEtsCodePost(f.CPEtsVille());
+    f.setCPEtsRuZip(f.CPEtsCodePost());
+    f.setCPEtsRue(f.CPEtsRuZip());
+}
+
 QString fichierValide(const QString &nom, const QString &code)
 {
     Fiche f;
@@ -38,12 +49,7 @@ QString fichierValide(const QString &nom, const QString &code)
     f.setCP_Rang(QStringLiteral("--"));
     f.setCP_IdCodeAcces(QStringLiteral(":"));
     f.CP_NoFormDate = 1;
-    f.setCPEtsNom(u'\t' + nom);
-    f.setCPEtsPays(QStringLiteral("\t"));
-    f.setCPEtsVille(f.CPEtsPays());
-    f.setCPEtsCodePost(f.CPEtsVille());
-    f.setCPEtsRuZip(f.CPEtsCodePost());
-    f.setCPEtsRue(f.CPEtsRuZip());
+    unEtablissement(f, nom);
     f.setCPPersEmail(QStringLiteral("\t"));
     f.setCPPersPort(f.CPPersEmail());
     f.setCPPersTel(f.CPPersPort());
@@ -625,12 +631,7 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
         Fiche f;
         f.setCP_CodeClient(QString::number(i));
         f.CP_NoFormDate = 2;
-        f.setCPEtsNom(QStringLiteral("\tR%1").arg(i));
-        f.setCPEtsPays(QStringLiteral("\t"));
-        f.setCPEtsVille(f.CPEtsPays());
-        f.setCPEtsCodePost(f.CPEtsVille());
-        f.setCPEtsRuZip(f.CPEtsCodePost());
-        f.setCPEtsRue(f.CPEtsRuZip());
+        unEtablissement(f, QStringLiteral("R%1").arg(i));
         const int nbPers = 1 + i % 2;
         QList<DateHeure> naiss;
         for (int k = 0; k < nbPers; ++k) {
@@ -674,12 +675,7 @@ TEST_F(Load, ManyPersonsARecordGetTheirSlots)
     const int nbPers[] = {60, 0, 50, 1};
     for (int i = 0; i < 4; ++i) {
         Fiche f;
-        f.setCPEtsNom(QStringLiteral("\tR%1").arg(i));
-        f.setCPEtsPays(QStringLiteral("\t"));
-        f.setCPEtsVille(f.CPEtsPays());
-        f.setCPEtsCodePost(f.CPEtsVille());
-        f.setCPEtsRuZip(f.CPEtsCodePost());
-        f.setCPEtsRue(f.CPEtsRuZip());
+        unEtablissement(f, QStringLiteral("R%1").arg(i));
         QList<DateHeure> naiss;
         for (int k = 0; k < nbPers[i]; ++k) {
             for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,

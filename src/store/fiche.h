@@ -129,7 +129,8 @@ struct Fiche
 
 private:
     // The record's texts: one immutable block on the heap, shared by the copies of the record
-    // (counted), never changed once made. A header (the count, then the end of each text, in
+    // (counted), never changed while shared (remplacerSurPlace writes only into a block no copy
+    // holds). A header (the count, then the end of each text, in
     // 16-bit units when the texts hold fewer than 65,536 UTF-16 units, else 32-bit), then the
     // texts one after the other in UTF-16; the record name, when it is the file name without its
     // last four characters, is read there and not stored again. No block at all when every text

@@ -15,10 +15,15 @@ struct Fiche::Bloc
 {
     std::atomic<int> ref;
     bool large; // ends in 32 bits
+    // The record name is the file name without its last four characters (".txt" in any letter
+    // case), as for nearly every record read from a file: it is not stored on its own (empty
+    // among the texts) but read as the start of the file name.
+    bool nomDansFichier;
     // followed by kNbTextes ends (quint16 or quint32), then the UTF-16 texts
 
     static constexpr std::size_t kEntete = 8;
-    static_assert(sizeof(std::atomic<int>) + sizeof(bool) <= kEntete);
+    static_assert(sizeof(std::atomic<int>) + 2 * sizeof(bool) <= kEntete);
+    static constexpr int kNom = int(Texte::CP_NomFich), kFichier = int(Texte::NomFichDisque);
 
     const quint16 *fins16() const { return reinterpret_cast<const quint16 *>(reinterpret_cast<const char *>(this) + kEntete); }
     const quint32 *fins32() const { return reinterpret_cast<const quint32 *>(reinterpret_cast<const char *>(this) + kEntete); }
@@ -28,8 +33,26 @@ struct Fiche::Bloc
                                                   + std::size_t(kNbTextes) * (large ? 4 : 2));
     }
     qsizetype fin(int k) const { return large ? qsizetype(fins32()[k]) : qsizetype(fins16()[k]); }
+    void setFin(int k, qsizetype v)
+    {
+        char *fins = reinterpret_cast<char *>(this) + kEntete;
+        if (large) {
+            const quint32 w = quint32(v);
+            std::memcpy(fins + 4 * k, &w, 4);
+        } else {
+            const quint16 w = quint16(v);
+            std::memcpy(fins + 2 * k, &w, 2);
+        }
+    }
 
     QStringView texte(int k) const
+    {
+        if (k == kNom && nomDansFichier)
+            return texteRange(kFichier).chopped(4);
+        return texteRange(k);
+    }
+    // Text k as it lies among the texts.
+    QStringView texteRange(int k) const
     {
         const qsizetype debut = k == 0 ? 0 : fin(k - 1);
         const qsizetype n = fin(k) - debut;
@@ -40,9 +63,13 @@ struct Fiche::Bloc
     // returns, so the texts may come from any block, the one it replaces included.
     static Bloc *Faire(const QStringView *textes)
     {
+        const QStringView nom = textes[kNom], fichier = textes[kFichier];
+        const bool nomDansFichier = !nom.isEmpty() && fichier.size() == nom.size() + 4 && fichier.startsWith(nom);
         qsizetype total = 0;
         for (int k = 0; k < kNbTextes; ++k)
             total += textes[k].size();
+        if (nomDansFichier)
+            total -= nom.size();
         if (total == 0)
             return nullptr;
         const bool large = total >= 65536;
@@ -50,22 +77,15 @@ struct Fiche::Bloc
         void *p = std::malloc(octets);
         if (!p)
             qBadAlloc();
-        Bloc *b = new (p) Bloc{{1}, large};
-        char *fins = static_cast<char *>(p) + kEntete;
+        Bloc *b = new (p) Bloc{{1}, large, nomDansFichier};
         char16_t *dest = const_cast<char16_t *>(b->textes());
         qsizetype pos = 0;
         for (int k = 0; k < kNbTextes; ++k) {
-            const qsizetype n = textes[k].size();
+            const qsizetype n = k == kNom && nomDansFichier ? 0 : textes[k].size();
             if (n)
                 std::memcpy(dest + pos, textes[k].utf16(), std::size_t(n) * 2);
             pos += n;
-            if (large) {
-                const quint32 v = quint32(pos);
-                std::memcpy(fins + 4 * k, &v, 4);
-            } else {
-                const quint16 v = quint16(pos);
-                std::memcpy(fins + 2 * k, &v, 2);
-            }
+            b->setFin(k, pos);
         }
         return b;
     }
@@ -121,6 +141,33 @@ void Fiche::setTextes(const std::array<QStringView, kNbTextes> &textes)
 {
     // The new block is made, every text copied, before the old one is let go of.
     m_textes = Textes(Bloc::Faire(textes.data()));
+}
+
+bool Fiche::remplacerSurPlace(Texte t, QStringView v)
+{
+    Bloc *b = m_textes.d;
+    if (!b || b->ref.load(std::memory_order_acquire) != 1)
+        return false;
+    const int k = int(t);
+    if (b->nomDansFichier && (k == Bloc::kNom || k == Bloc::kFichier))
+        return false;
+    const qsizetype debut = k == 0 ? 0 : b->fin(k - 1);
+    const qsizetype ancien = b->fin(k) - debut;
+    if (v.size() > ancien)
+        return false;
+    char16_t *textes = const_cast<char16_t *>(b->textes());
+    // v is read before the texts after it move: it may lie in them, or in the text it replaces.
+    if (!v.isEmpty())
+        std::memmove(textes + debut, v.utf16(), std::size_t(v.size()) * 2);
+    const qsizetype ecart = ancien - v.size();
+    if (ecart > 0) {
+        const qsizetype total = b->fin(kNbTextes - 1);
+        std::memmove(textes + debut + v.size(), textes + debut + ancien,
+                     std::size_t(total - debut - ancien) * 2);
+        for (int j = k; j < kNbTextes; ++j)
+            b->setFin(j, b->fin(j) - ecart);
+    }
+    return true;
 }
 
 QString Fiche::NomFichEcriture() const

@@ -62,6 +62,12 @@ struct Fiche
     void setTexte(Texte t, QStringView v);
     // Replaces every text at once (in the order of Texte), in one block.
     void setTextes(const std::array<QStringView, kNbTextes> &textes);
+    // Replaces text t with v inside the record's own block, without making a new one, when no
+    // copy shares the block and v is no longer than the text it replaces (the texts after it move
+    // down; the block keeps its size). Returns false, changing nothing, otherwise. For the load,
+    // which makes each record's block with room for a text it learns only once every file is read.
+    // Views taken before it are spoilt as by a setter; v may be one of them.
+    bool remplacerSurPlace(Texte t, QStringView v);
     // The heap block holding the record's texts (null when every text is empty): for measuring.
     const void *blocTextes() const { return m_textes.d; }
 
@@ -123,9 +129,12 @@ struct Fiche
 
 private:
     // The record's texts: one immutable block on the heap, shared by the copies of the record
-    // (counted), never changed once made. A header (the count, then the end of each text, in
+    // (counted), never changed while shared (remplacerSurPlace writes only into a block no copy
+    // holds). A header (the count, then the end of each text, in
     // 16-bit units when the texts hold fewer than 65,536 UTF-16 units, else 32-bit), then the
-    // texts one after the other in UTF-16. No block at all when every text is empty.
+    // texts one after the other in UTF-16; the record name, when it is the file name without its
+    // last four characters, is read there and not stored again. No block at all when every text
+    // is empty.
     struct Bloc;
     struct Textes
     {

@@ -400,6 +400,9 @@ struct Contexte
     quint8 *prisesChiAff; // one per turnover file: set when a record took it (each by one thread)
     const NomsSysteme &bruts;
     const Doublon *doublons;                 // one per record file, in order
+    // The digits each person's slot number is given room for in the record's block while the
+    // files are read (see numeroterSlots).
+    int chiffresSlot;
 };
 
 // What one thread keeps from one file to the next.
@@ -457,7 +460,17 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
     }
 
     Fiche &f = dest[i];
+    const qsizetype slotsAvant = t.naiss.size();
     LireFiche(l.textes, f, l.lu.texte, t.naiss, false);
+    // Room for the persons' slot numbers, written once the runs before this one are counted.
+    if (const qsizetype nbPers = t.naiss.size() - slotsAvant; nbPers > 0) {
+        QString &ids = l.textes.ouvrir(Fiche::Texte::CPPersDateId);
+        for (qsizetype k = 0; k < nbPers; ++k) {
+            ids += u'\t';
+            ids.resize(ids.size() + ctx.chiffresSlot, u'0');
+        }
+        l.textes.fermer(Fiche::Texte::CPPersDateId);
+    }
     l.textes.set(Fiche::Texte::CP_NomFich, lot.plies.at(j).nomFiche);
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
     l.textes.set(Fiche::Texte::NomFichDisque, nom);
@@ -616,11 +629,15 @@ void ajouterNombre(QString &s, qsizetype v)
 
 // The persons of a run of records were given their slots in the run's own list, in record
 // order; in the index that list comes after the slots before it, from premier on. Each person
-// (an item of CPPersFnct) gets its slot's number in CPPersDateId, written once, as a single pass
-// would have written it.
+// (an item of CPPersFnct) gets its slot's number in CPPersDateId, as a single pass would have
+// written it. The reader left room for it in the record's block (a TAB and a few digits a
+// person), so the block is written over where it lies: a new block for each record with persons,
+// made here and the reader's freed (on another thread, under the heap's lock), cost a fresh
+// process a second allocation and a copy of most records. A number longer than the room left
+// (far more persons than foreseen) gets a new block.
 void numeroterSlots(Fiche *fiches, qsizetype n, qsizetype premier)
 {
-    QString ids; // built here, then copied at its exact size: the index keeps no slack
+    QString ids;
     qsizetype slot = premier;
     for (qsizetype i = 0; i < n; ++i) {
         const int nbPers = NbItems(fiches[i].CPPersFnct());
@@ -631,7 +648,8 @@ void numeroterSlots(Fiche *fiches, qsizetype n, qsizetype premier)
             ids += u'\t';
             ajouterNombre(ids, slot++);
         }
-        fiches[i].setCPPersDateId(QString(ids.constData(), ids.size()));
+        if (!fiches[i].remplacerSurPlace(Fiche::Texte::CPPersDateId, ids))
+            fiches[i].setCPPersDateId(QStringView(ids));
     }
 }
 
@@ -725,7 +743,14 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     bd.Fiches.resize(base + n);
     Fiche *dest = bd.Fiches.data() + base; // detached here, before any thread writes
     std::vector<quint8> prisesChiAff(std::size_t(chiAff.size()), 0);
-    const Contexte ctx{dos, dosChiAff, fichsChiAff, prisesChiAff.data(), bruts, doubles.constData()};
+    // Room for the largest slot number if the records hold four persons each on average: a
+    // digit more than needed costs two bytes a person, a digit fewer a new block for the records
+    // whose numbers do not fit.
+    int chiffresSlot = 1;
+    for (qsizetype m = bd.TabDateNaiss.size() + 4 * n; m >= 10; m /= 10)
+        ++chiffresSlot;
+    const Contexte ctx{dos, dosChiAff, fichsChiAff, prisesChiAff.data(), bruts, doubles.constData(),
+                       chiffresSlot};
     std::vector<Tranche> tranches(std::size_t((n + kFichsParTranche - 1) / kFichsParTranche));
     std::atomic<qsizetype> suivante{0};
     Parts::Run(nbLots, [&](int) { lireTranches(ctx, dest, lots, tranches, n, suivante); });

@@ -99,6 +99,89 @@ TEST(RecordTexts, SetterTakesAViewOfItsOwnRecord)
     EXPECT_EQ(f.CP_Note(), u"rapport");
 }
 
+// A text replaced inside the record's own block: only when no copy shares the block and the new
+// text is no longer; the texts after it move down, with 16-bit and 32-bit text ends alike.
+TEST(RecordTexts, ReplacedInPlaceOnlyWhenItFits)
+{
+    for (const qsizetype longueurRapport : {qsizetype(10), qsizetype(70000)}) {
+        SCOPED_TRACE(longueurRapport);
+        Fiche f;
+        f.setCP_NomFich(QStringLiteral("Acme"));
+        f.setCPPersDateId(QStringLiteral("\t0000\t0000"));
+        f.setCP_Note(QStringLiteral("note"));
+        f.setCP_Rapport(QString(longueurRapport, u'r'));
+        f.setNomFichDisque(QStringLiteral("Fichier Acme.txt"));
+        QStringList attendu = Textes(f);
+        const void *bloc = f.blocTextes();
+
+        // Longer: refused, nothing changed.
+        EXPECT_FALSE(f.remplacerSurPlace(T::CPPersDateId, u"\t123456\t7890"));
+        EXPECT_EQ(Textes(f), attendu);
+        // Shorter, then as long, then empty: written where it lies.
+        for (const QString &v : {QStringLiteral("\t7\t12"), QStringLiteral("\t8\t13"), QString()}) {
+            EXPECT_TRUE(f.remplacerSurPlace(T::CPPersDateId, v));
+            attendu[int(T::CPPersDateId)] = v;
+            EXPECT_EQ(Textes(f), attendu);
+            EXPECT_EQ(f.blocTextes(), bloc);
+        }
+        // A view into a text after it.
+        EXPECT_TRUE(f.remplacerSurPlace(T::CP_NomFich, f.NomFichDisque().first(3)));
+        attendu[int(T::CP_NomFich)] = QStringLiteral("Fic");
+        EXPECT_EQ(Textes(f), attendu);
+
+        // Shared with a copy: refused, both copies unchanged.
+        const Fiche copie = f;
+        EXPECT_FALSE(f.remplacerSurPlace(T::CP_Note, u"n"));
+        EXPECT_EQ(Textes(f), attendu);
+        EXPECT_EQ(Textes(copie), attendu);
+    }
+    Fiche vide;
+    EXPECT_FALSE(vide.remplacerSurPlace(T::CP_Note, u""));
+}
+
+// The record name is read from the file name where it is that name without its last four
+// characters; every other pair is kept as it is, and each text can still be changed alone.
+TEST(RecordTexts, RecordNameAndFileName)
+{
+    struct Case
+    {
+        const char16_t *nom, *fichier;
+    } const cases[] = {
+        {u"Acme", u"Acme.txt"}, {u"Acme", u"Acme.TXT"}, {u"Acme", u"acme.txt"}, {u"Acme", u"Acme.tx"},
+        {u"", u".txt"},         {u"Acme", u""},         {u"", u""},           {u"A.txt", u"A.txt.txt"},
+        {u"Acme", u"Acme.txtx"}, {u"Acm", u"Acme.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.fichier).toStdString());
+        Fiche f;
+        std::array<QStringView, Fiche::kNbTextes> vues{};
+        vues[std::size_t(T::CP_NomFich)] = c.nom;
+        vues[std::size_t(T::CP_Type)] = u"Client";
+        vues[std::size_t(T::NomFichDisque)] = c.fichier;
+        f.setTextes(vues);
+        EXPECT_EQ(f.CP_NomFich(), QStringView(c.nom));
+        EXPECT_EQ(f.NomFichDisque(), QStringView(c.fichier));
+        EXPECT_EQ(f.CP_Type(), u"Client");
+        Fiche g = f;
+        g.setCP_NomFich(QStringLiteral("Bravo"));
+        EXPECT_EQ(g.CP_NomFich(), u"Bravo");
+        EXPECT_EQ(g.NomFichDisque(), QStringView(c.fichier));
+        g = f;
+        g.setNomFichDisque(QStringLiteral("Bravo.txt"));
+        EXPECT_EQ(g.CP_NomFich(), QStringView(c.nom));
+        EXPECT_EQ(g.NomFichDisque(), u"Bravo.txt");
+        // Written in place: the name is refused while it lies in the file name.
+        g = f;
+        f = Fiche();
+        const bool dansFichier = g.CP_NomFich().size() + 4 == g.NomFichDisque().size() && !g.CP_NomFich().isEmpty()
+                                 && g.NomFichDisque().startsWith(g.CP_NomFich());
+        EXPECT_EQ(g.remplacerSurPlace(T::CP_NomFich, u""), !dansFichier);
+        EXPECT_EQ(g.NomFichDisque(), QStringView(c.fichier));
+        EXPECT_EQ(g.remplacerSurPlace(T::NomFichDisque, u""), !dansFichier);
+        EXPECT_EQ(g.CP_Type(), u"Client");
+    }
+}
+
 // A record without any text holds no block; emptied, it lets its block go.
 TEST(RecordTexts, NoTextNoBlock)
 {

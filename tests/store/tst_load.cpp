@@ -30,6 +30,17 @@
 
 namespace {
 
+// One establishment named nom, its other fields empty.
+void unEtablissement(Fiche &f, const QString &nom)
+{
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPEtsPays(QStringLiteral("\t"));
+    f.setCPEtsVille(f.CPEtsPays());
+    f.setCPEtsCodePost(f.CPEtsVille());
+    f.setCPEtsRuZip(f.CPEtsCodePost());
+    f.setCPEtsRue(f.CPEtsRuZip());
+}
+
 QString fichierValide(const QString &nom, const QString &code)
 {
     Fiche f;
@@ -38,12 +49,7 @@ QString fichierValide(const QString &nom, const QString &code)
     f.setCP_Rang(QStringLiteral("--"));
     f.setCP_IdCodeAcces(QStringLiteral(":"));
     f.CP_NoFormDate = 1;
-    f.setCPEtsNom(u'\t' + nom);
-    f.setCPEtsPays(QStringLiteral("\t"));
-    f.setCPEtsVille(f.CPEtsPays());
-    f.setCPEtsCodePost(f.CPEtsVille());
-    f.setCPEtsRuZip(f.CPEtsCodePost());
-    f.setCPEtsRue(f.CPEtsRuZip());
+    unEtablissement(f, nom);
     f.setCPPersEmail(QStringLiteral("\t"));
     f.setCPPersPort(f.CPPersEmail());
     f.setCPPersTel(f.CPPersPort());
@@ -625,12 +631,7 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
         Fiche f;
         f.setCP_CodeClient(QString::number(i));
         f.CP_NoFormDate = 2;
-        f.setCPEtsNom(QStringLiteral("\tR%1").arg(i));
-        f.setCPEtsPays(QStringLiteral("\t"));
-        f.setCPEtsVille(f.CPEtsPays());
-        f.setCPEtsCodePost(f.CPEtsVille());
-        f.setCPEtsRuZip(f.CPEtsCodePost());
-        f.setCPEtsRue(f.CPEtsRuZip());
+        unEtablissement(f, QStringLiteral("R%1").arg(i));
         const int nbPers = 1 + i % 2;
         QList<DateHeure> naiss;
         for (int k = 0; k < nbPers; ++k) {
@@ -665,6 +666,49 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     EXPECT_EQ(bd.TabDateNaiss.size(), slot);
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// Records with far more persons than the load foresees room for in their blocks get their slot
+// numbers all the same, into an empty index and after the slots already there.
+TEST_F(Load, ManyPersonsARecordGetTheirSlots)
+{
+    const int nbPers[] = {60, 0, 50, 1};
+    for (int i = 0; i < 4; ++i) {
+        Fiche f;
+        unEtablissement(f, QStringLiteral("R%1").arg(i));
+        QList<DateHeure> naiss;
+        for (int k = 0; k < nbPers[i]; ++k) {
+            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+                f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tp%1").arg(k));
+            f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
+            naiss << DateHeure(QDate(1950, 1, 1).addDays(100 * i + k), QTime(12, 0));
+        }
+        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
+    }
+    for (const int dejaLa : {0, 900}) {
+        SCOPED_TRACE(dejaLa);
+        BaseDonnees bd;
+        bd.TabDateNaiss.resize(dejaLa);
+        bd.NbDateNaissSupp = dejaLa;
+        ASSERT_TRUE(Store::LireTsFichs(bd, m_folder).isEmpty());
+        ASSERT_EQ(bd.Fiches.size(), 4);
+        for (const Fiche &f : std::as_const(bd.Fiches)) {
+            const int i = f.CP_NomFich().sliced(1).toInt();
+            EXPECT_EQ(Store::NbItems(f.CPPersFnct()), nbPers[i]);
+            ASSERT_EQ(Store::NbItems(f.CPPersDateId()), nbPers[i]);
+            for (int k = 0; k < nbPers[i]; ++k) {
+                const int slot = Store::SlotDateNaiss(Store::Item(f.CPPersDateId(), k + 1));
+                ASSERT_GE(slot, dejaLa);
+                ASSERT_LT(slot, bd.TabDateNaiss.size());
+                EXPECT_EQ(bd.TabDateNaiss.at(slot).date, QDate(1950, 1, 1).addDays(100 * i + k));
+            }
+            EXPECT_EQ(Store::Item(f.CPPersFnct(), nbPers[i]), nbPers[i] ? QStringLiteral("p%1").arg(nbPers[i] - 1) : QString());
+        }
+        EXPECT_EQ(bd.TabDateNaiss.size(), dejaLa + 111);
+        EXPECT_TRUE(Store::MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(), bd.NbDateNaissSupp,
+                                                QStringLiteral("t")).isEmpty());
+    }
 }
 
 // Every field of a record, its bookkeeping included, for comparing two loads.

@@ -439,8 +439,8 @@ namespace {
 // From this many records the heaps' free memory is given back once the rows that follow a load
 // are in: a large load and its build leave tens of megabytes of freed temporaries that the heaps
 // would keep (some 80 MB at 200,000 records). Only then: the trim holds each heap's lock in turn,
-// the main thread's included, for some 50 ms at 200,000 records on a quiet machine and far longer
-// on a busy one, which a rebuild the user is waiting on (a date-order change's end, a filter)
+// the main thread's included, for 13 to 200 ms at 200,000 records (bench_memory) and far longer
+// on a busy machine, which a rebuild the user is waiting on (a date-order change's end, a filter)
 // must not pay; a load's end is shown with its progress anyway.
 constexpr qsizetype kRendreMemoireDes = 10000;
 } // namespace

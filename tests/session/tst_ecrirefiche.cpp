@@ -13,6 +13,7 @@
 
 #include "failingwriter.h"
 #include "faketarget.h"
+#include "fichetest.h"
 #include "startedfixture.h"
 #include "testfiles.h"
 
@@ -53,12 +54,7 @@ int ajouterNouvelle(BaseDonnees &bd, const QString &nom, const QString &notes = 
     f.setCP_Type(QStringLiteral("Cl"));
     f.setCP_Rang(QStringLiteral("--"));
     f.setCP_IdCodeAcces(QStringLiteral(":"));
-    f.setCPEtsNom(u'\t' + nom);
-    f.setCPEtsPays(QStringLiteral("\t"));
-    f.setCPEtsVille(f.CPEtsPays());
-    f.setCPEtsCodePost(f.CPEtsVille());
-    f.setCPEtsRuZip(f.CPEtsCodePost());
-    f.setCPEtsRue(f.CPEtsRuZip());
+    testsupport::unEtablissement(f, nom);
     f.setCP_Note(notes);
     bd.Fiches.append(f);
     return bd.FinFiches();

@@ -8,6 +8,7 @@
 #include "store/marques.h"
 #include "store/rows.h"
 #include "testfiles.h"
+#include "fichetest.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +29,9 @@
 #include <ctime>
 #include <unistd.h>
 
-namespace {
+using testsupport::unEtablissement;
 
-// One establishment named nom, its other fields empty.
-void unEtablissement(Fiche &f, const QString &nom)
-{
-    f.setCPEtsNom(u'\t' + nom);
-    f.setCPEtsPays(QStringLiteral("\t"));
-    f.setCPEtsVille(f.CPEtsPays());
-    f.setCPEtsCodePost(f.CPEtsVille());
-    f.setCPEtsRuZip(f.CPEtsCodePost());
-    f.setCPEtsRue(f.CPEtsRuZip());
-}
+namespace {
 
 QString fichierValide(const QString &nom, const QString &code)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers the record and date tests share: dates written briefly, and two records compared
-// field by field, so that a failure names the field.
+// Helpers the record and date tests share: dates written briefly, a record's single
+// establishment, and two records compared field by field, so that a failure names the field.
 
 #include "store/dates.h"
 #include "store/fiche.h"
@@ -22,6 +22,17 @@ inline DateHeure dh(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
 inline std::string show(const DateHeure &d)
 {
     return d.isNull() ? std::string("null") : d.SqlDateTime().toStdString();
+}
+
+// One establishment named nom, its other fields empty.
+inline void unEtablissement(Fiche &f, const QString &nom)
+{
+    f.setCPEtsNom(u'\t' + nom);
+    f.setCPEtsPays(QStringLiteral("\t"));
+    f.setCPEtsVille(f.CPEtsPays());
+    f.setCPEtsCodePost(f.CPEtsVille());
+    f.setCPEtsRuZip(f.CPEtsCodePost());
+    f.setCPEtsRue(f.CPEtsRuZip());
 }
 
 // The fields a record file carries (not the name, the date, the turnover or the bookkeeping).

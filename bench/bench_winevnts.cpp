@@ -11,6 +11,7 @@
 #include "windows/winevnts.h"
 
 #include "gen/benchmain.h"
+#include "gen/gendb.h"
 
 #include <QApplication>
 
@@ -24,29 +25,7 @@ constexpr int kEvnts = 10'000;
 // Half the events before today, half after; every record has two persons born on known days.
 void Remplir(BaseDonnees &bd)
 {
-    bd = BaseDonnees();
-    const QDate auj = QDate::currentDate();
-    bd.Fiches.reserve(kFiches);
-    bd.TabDateNaiss.reserve(2 * kFiches);
-    for (int i = 0; i < kFiches; ++i) {
-        Fiche f;
-        f.setCP_NomFich(QStringLiteral("Client %1").arg(i));
-        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich().toString());
-        f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1));
-        f.setCPPersPrenom(QStringLiteral("\tAnne\tMarc"));
-        f.setCPPersNom(QStringLiteral("\tRoy %1\tLe %1").arg(i));
-        f.setCPPersFnct(QStringLiteral("\tGérante\t"));
-        bd.Fiches.append(f);
-        for (int p = 0; p < 2; ++p)
-            bd.TabDateNaiss.append(
-                DateHeure(QDate(1950, 1, 1).addDays((7 * i + 13 * p) % 20000), QTime(12, 0)));
-    }
-    for (int k = 0; k < kEvnts; ++k) {
-        bd.TbEvntChM.append(k % 7 == 0);
-        bd.TbEvntDate.append(DateHeure(auj.addDays(k % 2 ? k % 300 + 1 : -(k % 300) - 1), QTime(12, 0)));
-        bd.TbEvntTxt.append(QStringLiteral("Événement %1").arg(k));
-        bd.TbEvntNoF.append(k % 3 == 0 ? -1 : k);
-    }
+    bd = GenDb::IndexEvnts(kFiches, kEvnts, QDate::currentDate());
 }
 
 // The window opened, its rows in (a list this long is filled from a worker).

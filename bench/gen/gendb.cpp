@@ -246,4 +246,31 @@ DossierTemp::DossierTemp(int nbFiches)
         std::fprintf(stderr, "generation failed: %s\n", qPrintable(stats.erreur));
 }
 
+BaseDonnees IndexEvnts(int nbFiches, int nbEvnts, const QDate &jour)
+{
+    BaseDonnees bd;
+    bd.Fiches.reserve(nbFiches);
+    bd.TabDateNaiss.reserve(2 * nbFiches);
+    for (int i = 0; i < nbFiches; ++i) {
+        Fiche f;
+        f.setCP_NomFich(QStringLiteral("Client %1").arg(i));
+        f.setCPEtsNom(QLatin1Char('\t') + f.CP_NomFich().toString());
+        f.setCPPersDateId(QStringLiteral("\t%1\t%2").arg(2 * i).arg(2 * i + 1));
+        f.setCPPersPrenom(QStringLiteral("\tAnne\tMarc"));
+        f.setCPPersNom(QStringLiteral("\tRoy %1\tLe %1").arg(i));
+        f.setCPPersFnct(QStringLiteral("\tGérante\t"));
+        bd.Fiches.append(f);
+        for (int p = 0; p < 2; ++p)
+            bd.TabDateNaiss.append(
+                DateHeure(QDate(1950, 1, 1).addDays((7 * i + 13 * p) % 20000), QTime(12, 0)));
+    }
+    for (int k = 0; k < nbEvnts; ++k) {
+        bd.TbEvntChM.append(k % 7 == 0);
+        bd.TbEvntDate.append(DateHeure(jour.addDays(k % 2 ? k % 300 + 1 : -(k % 300) - 1), QTime(12, 0)));
+        bd.TbEvntTxt.append(QStringLiteral("Événement %1").arg(k));
+        bd.TbEvntNoF.append(k % 3 == 0 ? -1 : k);
+    }
+    return bd;
+}
+
 } // namespace GenDb

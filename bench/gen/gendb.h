@@ -3,6 +3,9 @@
 // folder: record files written by the program's own writer, turnover files, the event list and
 // the brand list, all as the program writes them (UTF-8, CR LF).
 
+#include "store/fiche.h"
+
+#include <QDate>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -34,5 +37,10 @@ struct DossierTemp
     QString path;
     Stats stats;
 };
+
+// An index in memory for the events list: nbFiches records "Client <i>" of two persons each,
+// born on known days, and nbEvnts events, one in seven important, a third linked to no record,
+// every other one after jour and the rest before it (the day itself left out).
+BaseDonnees IndexEvnts(int nbFiches, int nbEvnts, const QDate &jour);
 
 } // namespace GenDb

@@ -2,12 +2,14 @@
 // in as main() does) on a generated folder of 50,000 or 200,000 records (about 320,000 rows at
 // 200,000: every contact person with a birth date has a birthday row):
 //   BM_OuvrirEvnts: the main window's "⧲" opens the events window, until its rows are in and the
-//     commands are allowed again (step_ms, stall_*_ms; call_ms: the call that opens it, the
-//     window made and shown); then its close, until the window is gone
-//     (close_stall_*_ms) and what it let go of is freed.
+//     commands are allowed again (step_ms; call_ms: the call that opens it, the window made and
+//     shown); its stall (stall_*_ms) also covers the event loop's next kApresMs, where the
+//     paints that follow the rows fall (both windows', the main window's commands given back).
+//     Then its close, until the window is gone and what it let go of is freed, and kApresMs more
+//     (close_stall_*_ms).
 //   BM_AjoutDepuisFiche: the record window's "⧲" with the events window closed: the window opens
 //     and the event is added (the date picker answered at once), until its row is in and opened
-//     for editing; the window is then closed outside the measure.
+//     for editing, and kApresMs more; the window is then closed outside the measure.
 // Each gives the main thread's longest stall beside the idle window's own longest stall over half
 // a second right after (idle_stall_ms), and x_idle, the stall over it (medians). Dialogs and
 // sounds go to silent stand-ins; what they were asked is counted (it should be 0).
@@ -40,6 +42,9 @@
 namespace {
 
 constexpr qint64 kTimeoutMs = 300000;
+// How long a stall keeps being measured once the step's end is seen: the paints and the work the
+// step left posted run in the event loop's next turns.
+constexpr qint64 kApresMs = 100;
 
 int g_dialogues = 0;
 
@@ -54,6 +59,15 @@ bool Attendre(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
+}
+
+// Runs the event loop for ms milliseconds.
+void Prolonger(qint64 ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
 bool Rempli(WinMain &w)
@@ -103,6 +117,7 @@ void BM_OuvrirEvnts(benchmark::State &state)
             break;
         }
         pas.push_back(double(t.nsecsElapsed()) / 1e6);
+        Prolonger(kApresMs);
         stall.push_back(meter.stop());
         state.SetIterationTime(pas.back() / 1e3);
         lignes = WinEvnts::Existing()->ListCount();
@@ -114,6 +129,7 @@ void BM_OuvrirEvnts(benchmark::State &state)
             state.SkipWithError("events window not closed in time");
             break;
         }
+        Prolonger(kApresMs);
         fermeture.push_back(meter.stop());
     }
     Compter(state, "step_ms", pas);
@@ -157,6 +173,7 @@ void BM_AjoutDepuisFiche(benchmark::State &state)
             break;
         }
         pas.push_back(double(t.nsecsElapsed()) / 1e6);
+        Prolonger(kApresMs);
         stall.push_back(meter.stop());
         state.SetIterationTime(pas.back() / 1e3);
         idle.push_back(meter.idleStall());

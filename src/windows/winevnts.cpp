@@ -370,11 +370,13 @@ void WinEvnts::RemplirListeEvnts(bool scrollToToday)
     FinirListeEvnts(scrollToToday, garde);
 }
 
-void WinEvnts::FinirListeEvnts(bool scrollToToday, int garde)
+void WinEvnts::FinirListeEvnts(bool scrollToToday, int garde, const Store::TrouveAujDhui *aujDhui)
 {
     ListboxEvnt->clearSelection();
     appeler(Lien.enableMenuBoutons);
-    if (scrollToToday)
+    if (scrollToToday && aujDhui)
+        AllerAujDhui(*aujDhui, true);
+    else if (scrollToToday)
         ScrollAujDhui(true);
     else
         ListboxEvnt->SetScrollPosition(Store::PositionGardee(garde, ListCount()));
@@ -391,9 +393,11 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
                    m_modele->sortOrder() == Qt::AscendingOrder},
         .work =
             [](const ListeLue &l, std::stop_token) {
-                Store::ListeLignEvnts res = Store::FaireLignesEvnts(l.bd, l.jour, l.noFormDate);
+                ListeFaite res{Store::FaireLignesEvnts(l.bd, l.jour, l.noFormDate), {}};
                 if (l.colonne >= 0 && l.colonne < EvntListModel::NbColonnes)
-                    Store::TrierLignesEvnts(res.Lignes, l.colonne, l.croissant);
+                    Store::TrierLignesEvnts(res.liste.Lignes, l.colonne, l.croissant);
+                // Looked for here: a walk over 300,000 rows is a millisecond of the window's.
+                res.aujDhui = Store::ChercheAujDhui(res.liste.Lignes);
                 return res;
             },
         // The rows hold for the lists they were made from, sorted as the list sorts now.
@@ -406,7 +410,7 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
                        && m_modele->sortColumn() == l.colonne
                        && (m_modele->sortOrder() == Qt::AscendingOrder) == l.croissant;
             },
-        .deliver = [this, garde](ListeLue &&l, Store::ListeLignEvnts &&res) {
+        .deliver = [this, garde](ListeLue &&l, ListeFaite &&res) {
             // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
             Disposal::Later(std::move(l.bd));
             InstallerListeEvnts(std::move(res), garde);
@@ -429,13 +433,13 @@ void WinEvnts::FinReconstruction()
         Fncts::SetJobRunning(false);
 }
 
-void WinEvnts::InstallerListeEvnts(Store::ListeLignEvnts &&res, int garde)
+void WinEvnts::InstallerListeEvnts(ListeFaite &&res, int garde)
 {
     FinReconstruction();
-    for (const QString &err : std::as_const(res.Erreurs))
+    for (const QString &err : std::as_const(res.liste.Erreurs))
         Fncts::MsgBox(err);
-    Disposal::Later(m_modele->echangerLignes(std::exchange(res.Lignes, {})));
-    FinirListeEvnts(m_scrollApresReconstruction, garde);
+    Disposal::Later(m_modele->echangerLignes(std::exchange(res.liste.Lignes, {})));
+    FinirListeEvnts(m_scrollApresReconstruction, garde, &res.aujDhui);
     AjoutsEnAttente(true);
 }
 
@@ -453,7 +457,11 @@ void WinEvnts::AjoutsEnAttente(bool lignes)
 
 QString WinEvnts::ScrollAujDhui(bool scroll)
 {
-    const Store::TrouveAujDhui t = Store::ChercheAujDhui(m_modele->lignes());
+    return AllerAujDhui(Store::ChercheAujDhui(m_modele->lignes()), scroll);
+}
+
+QString WinEvnts::AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll)
+{
     for (int k = 1; k < t.NbTrouvees; ++k)
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, ScrollAujDhui.\n'")
                       + Store::MarqAujDhui.toString() + QStringLiteral("' is finded more than 1 time !"));

@@ -166,7 +166,13 @@ private:
     // The rebuild prepared on a worker, and its rows put in place.
     void PreparerListeEvnts(bool scrollToToday);
     struct ListeLue;
-    void InstallerListeEvnts(Store::ListeLignEvnts &&res, int garde);
+    // What the worker makes: the rows, sorted, and where the today line lies among them.
+    struct ListeFaite
+    {
+        Store::ListeLignEvnts liste;
+        Store::TrouveAujDhui aujDhui;
+    };
+    void InstallerListeEvnts(ListeFaite &&res, int garde);
     // The commands held off by a rebuild on a worker given back.
     void FinReconstruction();
     // Adds the event of that day linked to noFiche, its row placed and opened for editing.
@@ -174,8 +180,11 @@ private:
     // The events added while the rows were being built: their rows once the rows are in, or,
     // with lignes false (the window closes), only the events.
     void AjoutsEnAttente(bool lignes);
-    // The selection, the enabling and the scroll, once a rebuild's rows are in.
-    void FinirListeEvnts(bool scrollToToday, int garde);
+    // The selection, the enabling and the scroll, once a rebuild's rows are in; aujDhui, when
+    // given, is where the today line lies among them (it is looked for otherwise).
+    void FinirListeEvnts(bool scrollToToday, int garde, const Store::TrouveAujDhui *aujDhui = nullptr);
+    // ScrollAujDhui with the today line already looked for.
+    QString AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll);
     void CreateControls();
     void ConnectControls();
     void Event_Open();
@@ -195,7 +204,7 @@ private:
     // The rebuild prepared on a worker: the lists it reads, the rows it makes; how to show them
     // once they are in (the latest way asked wins), and whether the commands were already held
     // off by a job when it started.
-    BackgroundTask<ListeLue, Store::ListeLignEvnts> m_reconstruction;
+    BackgroundTask<ListeLue, ListeFaite> m_reconstruction;
     bool m_scrollApresReconstruction = true;
     bool m_jobAvantReconstruction = false;
     // Events whose date was chosen while the rows were being built, in order, and the walk that

@@ -373,7 +373,10 @@ void WinEvnts::RemplirListeEvnts(bool scrollToToday)
 void WinEvnts::FinirListeEvnts(bool scrollToToday, int garde, const Store::TrouveAujDhui *aujDhui)
 {
     ListboxEvnt->clearSelection();
-    appeler(Lien.enableMenuBoutons);
+    if (aujDhui)
+        PasseActivationApresPeintures();
+    else
+        appeler(Lien.enableMenuBoutons);
     if (scrollToToday && aujDhui)
         AllerAujDhui(*aujDhui, true);
     else if (scrollToToday)
@@ -425,6 +428,32 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
     });
     Fncts::SetJobRunning(true);
     appeler(Lien.enableMenuBoutons);
+}
+
+namespace {
+
+// The event that carries a deferred enabling pass.
+const QEvent::Type kPasseActivation = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
+void WinEvnts::PasseActivationApresPeintures()
+{
+    if (std::exchange(m_passeAttendue, true))
+        return;
+    // Posted at the low priority Qt gives its paint requests, after them: it runs behind the
+    // paints already asked for, and the paint it asks for goes to the event loop's next turn.
+    QCoreApplication::postEvent(this, new QEvent(kPasseActivation), Qt::LowEventPriority);
+}
+
+bool WinEvnts::event(QEvent *e)
+{
+    if (e->type() == kPasseActivation) {
+        m_passeAttendue = false;
+        appeler(Lien.enableMenuBoutons);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void WinEvnts::FinReconstruction()

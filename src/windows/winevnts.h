@@ -158,6 +158,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     WinEvnts();
@@ -180,9 +181,16 @@ private:
     // The events added while the rows were being built: their rows once the rows are in, or,
     // with lignes false (the window closes), only the events.
     void AjoutsEnAttente(bool lignes);
-    // The selection, the enabling and the scroll, once a rebuild's rows are in; aujDhui, when
-    // given, is where the today line lies among them (it is looked for otherwise).
+    // The selection, the enabling and the scroll, once a rebuild's rows are in. aujDhui is given
+    // by a fill from a worker: where the today line lies among its rows (looked for here
+    // otherwise); its enabling pass then waits for the paints (PasseActivationApresPeintures).
     void FinirListeEvnts(bool scrollToToday, int garde, const Store::TrouveAujDhui *aujDhui = nullptr);
+    // The enabling pass once the rows built on a worker are in, run after the paints already
+    // asked for (this window's rows): the main window's repaint that the pass brings (each of
+    // its controls given back) then comes in a turn of the event loop of its own. The commands
+    // obey Fncts::DrapMenu() meanwhile; only how they look waits for it. Several asked before it
+    // runs make one pass.
+    void PasseActivationApresPeintures();
     // ScrollAujDhui with the today line already looked for.
     QString AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll);
     void CreateControls();
@@ -201,6 +209,7 @@ private:
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
     bool m_sansQuestion = false;
+    bool m_passeAttendue = false;
     // The rebuild prepared on a worker: the lists it reads, the rows it makes; how to show them
     // once they are in (the latest way asked wins), and whether the commands were already held
     // off by a job when it started.

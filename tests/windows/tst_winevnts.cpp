@@ -871,6 +871,47 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
     WinEvnts::SeuilEnFond = seuil;
 }
 
+// After a fill from a worker, the enabling pass that gives the commands back comes once the rows
+// are in (it reads their count for "-" and "✍"), though it waits for their paint. A window closed
+// while that pass waits goes without it (its close makes its own pass).
+TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
+{
+    for (int i = 0; i < 10; ++i)
+        Evnt(Jour(i), QStringLiteral("E%1").arg(i));
+    const int seuil = WinEvnts::SeuilEnFond;
+    WinEvnts::SeuilEnFond = 0;
+    struct Passe
+    {
+        bool commandes;
+        int lignes;
+    };
+    QList<Passe> passes;
+    WinEvnts::Lien.enableMenuBoutons = [&passes] {
+        const WinEvnts *w = WinEvnts::Existing();
+        passes.append({Fncts::DrapMenu(), w ? w->ListCount() : -1});
+    };
+    WinEvnts &w = WinEvnts::Instance();
+    ASSERT_TRUE(w.ReconstructionEnCours());
+    ASSERT_EQ(passes.size(), 1);
+    EXPECT_FALSE(passes.first().commandes);
+    ASSERT_TRUE(QTest::qWaitFor([&passes] { return passes.last().commandes; }, 5000));
+    EXPECT_EQ(passes.last().lignes, 12);
+    EXPECT_EQ(w.ListCount(), 12);
+
+    // A rebuild, and the window closed as soon as its rows are in.
+    w.FaireListeEvnts(true);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+    const qsizetype avant = passes.size();
+    w.FermerSansQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(WinEvnts::Existing(), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_GT(passes.size(), avant);
+    EXPECT_TRUE(passes.last().commandes);
+    EXPECT_EQ(passes.last().lignes, -1);
+    WinEvnts::SeuilEnFond = seuil;
+}
+
 // A new event's row takes the place the list's sort gives it: inserted there when the rows are in
 // that order, the rows put in again sorted when one was re-dated in place. Either way the list
 // ends as the sort of the rows with it appended, the new row alone selected, current and opened

@@ -6,7 +6,10 @@
 //     shown); its stall (stall_*_ms) also covers the event loop's next kApresMs, where the
 //     paints that follow the rows fall (both windows', the main window's commands given back).
 //     Then its close, until the window is gone and what it let go of is freed, and kApresMs more
-//     (close_stall_*_ms).
+//     (close_stall_*_ms). The opening's stall is also given in its two moments: until the rows
+//     are in (open_stall_*_ms: the window made, shown and first painted, the commands greyed),
+//     and from the stall that put them in (rows_stall_*_ms: the rows, their paint, the commands
+//     given back).
 //   BM_AjoutDepuisFiche: the record window's "⧲" with the events window closed: the window opens
 //     and the event is added (the date picker answered at once), until its row is in and opened
 //     for editing, and kApresMs more; the window is then closed outside the measure.
@@ -102,12 +105,15 @@ void BM_OuvrirEvnts(benchmark::State &state)
     WinMain &w = *b->programme.win;
     Fermer();
     StallMeter meter;
-    std::vector<double> pas, appel, stall, fermeture, idle;
+    std::vector<double> pas, appel, stall, ouverture, lignesIn, fermeture, idle;
     g_dialogues = 0;
     int lignes = 0;
     for (auto _ : state) {
         QElapsedTimer t;
-        meter.start();
+        meter.start([] {
+            const WinEvnts *e = WinEvnts::Existing();
+            return e && e->ListCount() > 0;
+        });
         t.start();
         w.Autres.ouvrirEvnts();
         appel.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -119,6 +125,8 @@ void BM_OuvrirEvnts(benchmark::State &state)
         pas.push_back(double(t.nsecsElapsed()) / 1e6);
         Prolonger(kApresMs);
         stall.push_back(meter.stop());
+        ouverture.push_back(meter.earlyStall());
+        lignesIn.push_back(meter.lateStall());
         state.SetIterationTime(pas.back() / 1e3);
         lignes = WinEvnts::Existing()->ListCount();
         idle.push_back(meter.idleStall());
@@ -135,6 +143,8 @@ void BM_OuvrirEvnts(benchmark::State &state)
     Compter(state, "step_ms", pas);
     Compter(state, "call_ms", appel);
     Compter(state, "stall_ms", stall);
+    Compter(state, "open_stall_ms", ouverture);
+    Compter(state, "rows_stall_ms", lignesIn);
     Compter(state, "close_stall_ms", fermeture);
     Compter(state, "idle_stall_ms", idle);
     if (!stall.empty()) {

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <limits>
+#include <memory>
 
 using EventsWindow::CoordEvntsValide;
 using Store::LignEvnt;
@@ -885,10 +886,12 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
         bool commandes;
         int lignes;
     };
-    QList<Passe> passes;
-    WinEvnts::Lien.enableMenuBoutons = [&passes] {
+    // Shared with the link, which outlives this test.
+    const auto liste = std::make_shared<QList<Passe>>();
+    QList<Passe> &passes = *liste;
+    WinEvnts::Lien.enableMenuBoutons = [liste] {
         const WinEvnts *w = WinEvnts::Existing();
-        passes.append({Fncts::DrapMenu(), w ? w->ListCount() : -1});
+        liste->append({Fncts::DrapMenu(), w ? w->ListCount() : -1});
     };
     WinEvnts &w = WinEvnts::Instance();
     ASSERT_TRUE(w.ReconstructionEnCours());

@@ -4,6 +4,7 @@
 #include "common/fileitems.h"
 #include "common/app.h"
 #include "common/fncts.h"
+#include "common/parts.h"
 #include "session/threadrequests.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
@@ -14,19 +15,33 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
 {
     auto bd = std::make_shared<BaseDonnees>();
     const QString &dossier = in.settings.DossBdD;
+    const QString ctrlTag = QStringLiteral("ThreadLoad");
+    QStringList ctrl; // what the index check found
     if (Fncts::PasNil_Existe_Alias(dossier, true)) {
         Store::FichsASignaler signales = Store::LireTsFichs(*bd, dossier);
-        if (!Store::LireMarques(*bd, dossier))
-            signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
-        Store::LireEvnts(*bd, dossier, signales);
+        // The index is checked while the brands and the events are read (on this thread: what
+        // they ask goes through the job's channel): neither changes the records nor their
+        // birth-date slots, which is all the check reads.
+        Parts::Run(2, [&](int k) {
+            if (k == 1) {
+                ctrl = Store::MessagesCtrlNbFiches(bd->Fiches, bd->TabDateNaiss.size(), bd->NbDateNaissSupp, ctrlTag);
+                return;
+            }
+            if (!Store::LireMarques(*bd, dossier))
+                signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
+            Store::LireEvnts(*bd, dossier, signales);
+        });
         if (!signales.isEmpty() && !ch.Abandoned()) {
             ch.PostAndWait(MakeRequest(ThrCode::Message, 1, Store::TexteFichsASignaler(signales)));
         }
+    } else {
+        ctrl = Store::MessagesCtrlNbFiches(bd->Fiches, bd->TabDateNaiss.size(), bd->NbDateNaissSupp, ctrlTag);
     }
-    // Checked here, before the hand-over, so the main thread never installs an index that was
-    // not checked and the list build can start as soon as it is installed.
+    // Told here, before the hand-over, so the main thread never installs an index that was not
+    // checked and the list build can start as soon as it is installed.
     if (!ch.Abandoned())
-        Store::CtrlNbFiches(*bd, QStringLiteral("ThreadLoad"), true);
+        for (const QString &m : std::as_const(ctrl))
+            Fncts::MsgBox(m);
 
     ThrRequest last;
     last.ThrNo = ThrCode::LoadFinished;

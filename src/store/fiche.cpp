@@ -248,7 +248,17 @@ int ParcourirIds(QStringView v, const Item &item)
         qsizetype end = v.indexOf(u'\t', pos + 1);
         if (end < 0)
             end = v.size();
-        item(SlotDateNaiss(v.sliced(pos + 1, end - pos - 1)), v.sliced(pos + 1, end - pos - 1));
+        const QStringView texte = v.sliced(pos + 1, end - pos - 1);
+        // Digits alone (what the program writes) are read here; anything else as SlotDateNaiss
+        // reads it.
+        int slot = 0;
+        bool chiffres = !texte.isEmpty() && texte.size() <= 9;
+        for (qsizetype c = 0; c < texte.size() && chiffres; ++c) {
+            const char16_t u = texte[c].unicode();
+            chiffres = u >= u'0' && u <= u'9';
+            slot = slot * 10 + (u - u'0');
+        }
+        item(chiffres ? slot : SlotDateNaiss(texte), texte);
         pos = end;
     }
     return NbItems(v);

@@ -263,6 +263,14 @@ QString nomDecode(QByteArrayView brut)
     return QString::fromLocal8Bit(brut);
 }
 
+bool enAscii(QByteArrayView octets)
+{
+    unsigned char tous = 0;
+    for (const char c : octets)
+        tous |= static_cast<unsigned char>(c);
+    return tous < 0x80;
+}
+
 bool estFichFiche(const QString &nom)
 {
     // ".txt" alone has no extension (its only dot is its first character). "..txt" and "...txt"
@@ -350,8 +358,9 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
         if (!estFichFiche(nom))
             continue;
         // A name that is not valid in the system's encoding (UTF-8) has no text that leads back
-        // to the file: it is left out, and listed among the files that could not be read.
-        if (QFile::encodeName(nom) != bruts.vue(i)) {
+        // to the file: it is left out, and listed among the files that could not be read. A name
+        // all in ASCII always comes back the same (most names: not encoded again).
+        if (!enAscii(bruts.vue(i)) && QFile::encodeName(nom) != bruts.vue(i)) {
             lot.ilisibles.append(std::move(nom));
             continue;
         }

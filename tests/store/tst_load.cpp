@@ -919,6 +919,8 @@ TEST(IndexCheck, ALargeIndexIsCheckedAsInOnePass)
         {"a person more, sharing a slot", 7, "\t7\t8", 0,
          {head + "They should be equal :\nTpFinContacts = 30000\nUBound(TabDateNaiss) = 29999",
           head + unSlot + "NoFiche = 8, CPPersDateId = \"8\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"a slot written with a leading zero", 100, "\t0100", 0, {}},
+        {"a slot written with its sign", 100, "\t+100", 0, {}},
         {"a freed slot too many", -1, "", 1,
          {head + "They should be equal :\nTpFinContacts = 29999\nUBound(TabDateNaiss) = 29999"}},
     };

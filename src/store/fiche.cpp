@@ -237,9 +237,9 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
 
 namespace {
 
-// Calls item(slot) for each person item of a record's CPPersDateId (v[pos] is a TAB: the item runs
-// to the next TAB or the end), with the slot it names (-1 for no number); returns the persons as
-// NbItems counts them.
+// Calls item(slot, text) for each person item of a record's CPPersDateId (v[pos] is a TAB: the
+// item runs to the next TAB or the end), with the slot it names (-1 for no number) and the item's
+// text; returns the persons as NbItems counts them.
 template <typename Item>
 int ParcourirIds(QStringView v, const Item &item)
 {

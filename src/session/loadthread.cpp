@@ -4,7 +4,6 @@
 #include "common/fileitems.h"
 #include "common/app.h"
 #include "common/fncts.h"
-#include "common/parts.h"
 #include "session/threadrequests.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
@@ -15,33 +14,23 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
 {
     auto bd = std::make_shared<BaseDonnees>();
     const QString &dossier = in.settings.DossBdD;
-    const QString ctrlTag = QStringLiteral("ThreadLoad");
-    QStringList ctrl; // what the index check found
     if (Fncts::PasNil_Existe_Alias(dossier, true)) {
         Store::FichsASignaler signales = Store::LireTsFichs(*bd, dossier);
-        // The index is checked while the brands and the events are read (on this thread: what
-        // they ask goes through the job's channel): neither changes the records nor their
-        // birth-date slots, which is all the check reads.
-        Parts::Run(2, [&](int k) {
-            if (k == 1) {
-                ctrl = Store::MessagesCtrlNbFiches(bd->Fiches, bd->TabDateNaiss.size(), bd->NbDateNaissSupp, ctrlTag);
-                return;
-            }
-            if (!Store::LireMarques(*bd, dossier))
-                signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
-            Store::LireEvnts(*bd, dossier, signales);
-        });
+        if (!Store::LireMarques(*bd, dossier))
+            signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
+        Store::LireEvnts(*bd, dossier, signales);
         if (!signales.isEmpty() && !ch.Abandoned()) {
             ch.PostAndWait(MakeRequest(ThrCode::Message, 1, Store::TexteFichsASignaler(signales)));
         }
-    } else {
-        ctrl = Store::MessagesCtrlNbFiches(bd->Fiches, bd->TabDateNaiss.size(), bd->NbDateNaissSupp, ctrlTag);
     }
-    // Told here, before the hand-over, so the main thread never installs an index that was not
-    // checked and the list build can start as soon as it is installed.
+    // Checked here, before the hand-over, so the main thread never installs an index that was
+    // not checked and the list build can start as soon as it is installed. The check and the
+    // events' links each run in parts of their own, one after the other: never more threads
+    // than cores at a time, so the heaps the reading left with free memory are the ones the
+    // list build then fills (a third thread beside two sets of parts made new heaps, and the
+    // peak memory of a start rose by some 20 MB at 200,000 records).
     if (!ch.Abandoned())
-        for (const QString &m : std::as_const(ctrl))
-            Fncts::MsgBox(m);
+        Store::CtrlNbFiches(*bd, QStringLiteral("ThreadLoad"), true);
 
     ThrRequest last;
     last.ThrNo = ThrCode::LoadFinished;

@@ -13,7 +13,9 @@
 // Counters (medians over the iterations, ranges beside them): ready_ms (spawn to filled list),
 // floor_ms, x_floor (each iteration's ready over the floor measured just before it), B_per_record
 // (resident memory the filled list added, over the records), peak_B_per_record (its peak),
-// stall_ms (the main thread's longest stall from the opening until the disposal thread is done).
+// stall_ms (the main thread's longest stall from the opening until the disposal thread is done),
+// cpu_ms (the processor time the fresh process used until its list was filled, all its threads:
+// on a busy machine it moves far less than the times do).
 // QUELLORA_BENCH_AUTRE=<path of another build's bench_freshstart> starts that program too, in
 // turn with this one, and gives its figures as other_* (a build before a change, run in the same
 // minutes). QUELLORA_BENCH_DOSSIER=<folder> keeps the generated folders there between runs
@@ -99,6 +101,8 @@ int Demarrer(int argc, char **argv)
     const int attendues = qEnvironmentVariableIntValue("QUELLORA_BENCH_LIGNES");
     const bool ok = benchfen::Attendre(*win, attendues, kTimeoutMs);
     const qint64 fin = MonoNs();
+    timespec cpu{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     // The memory once what the start-up handed to the disposal thread is freed, the window
     // answering meanwhile.
     QElapsedTimer attente;
@@ -106,10 +110,11 @@ int Demarrer(int argc, char **argv)
     while (Disposal::Pending() > 0 && attente.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
     const double stall = meter.stop();
-    std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d\n",
+    std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d cpu_us %lld\n",
                 static_cast<long long>(fin), static_cast<long long>(avantKb),
                 static_cast<long long>(mesures::StatusKb("VmRSS:")), static_cast<long long>(mesures::StatusKb("VmHWM:")),
-                benchfen::Lignes(*win), g_dialogues, static_cast<long long>(stall * 1000), ok ? 1 : 0);
+                benchfen::Lignes(*win), g_dialogues, static_cast<long long>(stall * 1000), ok ? 1 : 0,
+                static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
     std::fflush(stdout);
     ::_exit(ok ? 0 : 1); // nothing freed: a program's end is not its start-up
 }
@@ -124,6 +129,7 @@ struct Mesure
     int lignes = 0;
     int dialogues = 0;
     double stallMs = 0;
+    double cpuMs = -1; // unknown from a build that does not give it
 };
 
 // Spawns programme --demarrer with the folder's configuration and reads its line.
@@ -170,12 +176,14 @@ Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
     ::close(tube[0]);
     int statut = 0;
     ::waitpid(pid, &statut, 0);
-    long long readyNs = 0, avantKb = 0, rssKb = 0, hwmKb = 0, stallUs = 0;
+    long long readyNs = 0, avantKb = 0, rssKb = 0, hwmKb = 0, stallUs = 0, cpuUs = -1;
     int lignes = 0, dialogues = 0, ok = 0;
     if (std::sscanf(sortie.c_str(),
-                    "ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d",
-                    &readyNs, &avantKb, &rssKb, &hwmKb, &lignes, &dialogues, &stallUs, &ok) == 8 && ok) {
+                    "ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d cpu_us %lld",
+                    &readyNs, &avantKb, &rssKb, &hwmKb, &lignes, &dialogues, &stallUs, &ok, &cpuUs) >= 8 && ok) {
         m.stallMs = double(stallUs) / 1000;
+        if (cpuUs >= 0)
+            m.cpuMs = double(cpuUs) / 1000;
         m.readyMs = double(readyNs - t0) / 1e6;
         m.octetsParFiche = double(rssKb - avantKb) * 1024 / std::max(1, d.fiches);
         m.picParFiche = double(hwmKb - avantKb) * 1024 / std::max(1, d.fiches);
@@ -202,7 +210,7 @@ void BM_FreshStart(benchmark::State &state)
     std::vector<std::string> programmes = {QCoreApplication::applicationFilePath().toStdString()};
     if (const char *autre = std::getenv("QUELLORA_BENCH_AUTRE"); autre && *autre)
         programmes.emplace_back(autre);
-    std::vector<double> plancher, pret[2], rapport[2], parFiche[2], pic[2], stall[2];
+    std::vector<double> plancher, pret[2], rapport[2], parFiche[2], pic[2], stall[2], cpu[2];
     int lignes = 0, dialogues = 0;
     qint64 tour = 0;
     plancher::UneFoisMs(d.path, chemins); // the files in the page cache, as the runs below find them
@@ -223,6 +231,8 @@ void BM_FreshStart(benchmark::State &state)
             parFiche[p].push_back(m.octetsParFiche);
             pic[p].push_back(m.picParFiche);
             stall[p].push_back(m.stallMs);
+            if (m.cpuMs >= 0)
+                cpu[p].push_back(m.cpuMs);
             lignes = m.lignes;
             dialogues += m.dialogues;
             if (p == 0)
@@ -239,6 +249,7 @@ void BM_FreshStart(benchmark::State &state)
         state.counters[std::string(prefixes[p]) + "B_per_record"] = mesures::Mediane(parFiche[p]);
         state.counters[std::string(prefixes[p]) + "peak_B_per_record"] = mesures::Mediane(pic[p]);
         Compter(state, std::string(prefixes[p]) + "stall_ms", stall[p]);
+        Compter(state, std::string(prefixes[p]) + "cpu_ms", cpu[p]);
     }
     state.counters["rows"] = lignes;
     state.counters["dialogs"] = dialogues;

@@ -24,7 +24,11 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
         }
     }
     // Checked here, before the hand-over, so the main thread never installs an index that was
-    // not checked and the list build can start as soon as it is installed.
+    // not checked and the list build can start as soon as it is installed. The check and the
+    // events' links each run in parts of their own, one after the other: never more threads
+    // than cores at a time, so the heaps the reading left with free memory are the ones the
+    // list build then fills (a third thread beside two sets of parts made new heaps, and the
+    // peak memory of a start rose by some 20 MB at 200,000 records).
     if (!ch.Abandoned())
         Store::CtrlNbFiches(*bd, QStringLiteral("ThreadLoad"), true);
 

@@ -5,12 +5,14 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/parts.h"
 #include "store/load.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace Store {
 
@@ -76,39 +78,75 @@ QString NomPourRecherche(const Fiche &f)
 
 } // namespace
 
+namespace {
+
+// From this many records the walks of NosFiches run in parts side by side (about 50 ms on one
+// thread at 200,000 records, at the end of every load).
+constexpr qsizetype kFichesParPartieLiens = 20000;
+
+// For each key of cles (its value: the key's place in trouves), the first record whose name, as
+// cle makes it, is that key; trouves[k] stays -1 for a key no record bears. The records are walked
+// in contiguous parts side by side, each keeping the first record of each key in its own run; a
+// key takes the first part's that has one, so the result is that of one walk in order.
+template <typename Cle>
+void PremieresFiches(const QList<Fiche> &fiches, const QHash<QString, qsizetype> &cles,
+                     std::vector<int> &trouves, const Cle &cle)
+{
+    const qsizetype n = fiches.size();
+    const int nbParts = Parts::Count(n, kFichesParPartieLiens);
+    std::vector<std::vector<int>> parParts(static_cast<std::size_t>(nbParts));
+    Parts::Run(nbParts, [&](int k) {
+        std::vector<int> &premieres = parParts[std::size_t(k)];
+        premieres.assign(trouves.size(), -1);
+        qsizetype restent = cles.size();
+        for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1) && restent > 0; ++i) {
+            const auto it = cles.constFind(cle(fiches.at(i)));
+            if (it != cles.cend() && premieres[std::size_t(it.value())] < 0) {
+                premieres[std::size_t(it.value())] = int(i);
+                --restent;
+            }
+        }
+    });
+    for (const std::vector<int> &premieres : parParts)
+        for (std::size_t j = 0; j < trouves.size(); ++j)
+            if (trouves[j] < 0)
+                trouves[j] = premieres[j];
+}
+
+} // namespace
+
 QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms)
 {
     QList<int> res(noms.size(), -1);
     // Each name asked for in its link form, then folded, with the first record that bears it.
-    QHash<QString, int> exact, plie;
-    for (const QString &n : noms)
-        if (!n.isEmpty())
-            exact.insert(NomLien(n), -1);
-    qsizetype restent = exact.size();
-    for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
-        const auto it = exact.find(NomLien(NomPourRecherche(fiches.at(i))));
-        if (it != exact.end() && it.value() < 0) {
-            it.value() = int(i);
-            --restent;
-        }
-    }
-    for (auto it = exact.cbegin(); it != exact.cend(); ++it)
-        if (it.value() < 0)
-            plie.insert(it.key().toCaseFolded(), -1);
-    restent = plie.size();
-    for (qsizetype i = 0; i < fiches.size() && restent > 0; ++i) {
-        const auto it = plie.find(NomLien(NomPourRecherche(fiches.at(i))).toCaseFolded());
-        if (it != plie.end() && it.value() < 0) {
-            it.value() = int(i);
-            --restent;
-        }
-    }
+    QHash<QString, qsizetype> exact, plie;
+    QList<QString> liens(noms.size());
     for (qsizetype k = 0; k < noms.size(); ++k) {
         if (noms.at(k).isEmpty())
             continue;
-        const QString lien = NomLien(noms.at(k));
-        const int n = exact.value(lien, -1);
-        res[k] = n >= 0 ? n : plie.value(lien.toCaseFolded(), -1);
+        liens[k] = NomLien(noms.at(k));
+        if (!exact.contains(liens.at(k)))
+            exact.insert(liens.at(k), exact.size());
+    }
+    std::vector<int> trouvesExact(std::size_t(exact.size()), -1);
+    PremieresFiches(fiches, exact, trouvesExact,
+                    [](const Fiche &f) { return NomLien(NomPourRecherche(f)); });
+    for (auto it = exact.cbegin(); it != exact.cend(); ++it) {
+        if (trouvesExact[std::size_t(it.value())] >= 0)
+            continue;
+        const QString cle = it.key().toCaseFolded();
+        if (!plie.contains(cle))
+            plie.insert(cle, plie.size());
+    }
+    std::vector<int> trouvesPlie(std::size_t(plie.size()), -1);
+    if (!plie.isEmpty())
+        PremieresFiches(fiches, plie, trouvesPlie,
+                        [](const Fiche &f) { return NomLien(NomPourRecherche(f)).toCaseFolded(); });
+    for (qsizetype k = 0; k < noms.size(); ++k) {
+        if (noms.at(k).isEmpty())
+            continue;
+        const int n = trouvesExact[std::size_t(exact.value(liens.at(k)))];
+        res[k] = n >= 0 ? n : trouvesPlie[std::size_t(plie.value(liens.at(k).toCaseFolded()))];
     }
     return res;
 }

@@ -2,12 +2,15 @@
 
 #include "common/disposal.h"
 #include "common/fncts.h"
+#include "common/parts.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 // ---- the block of a record's texts ----------------------------------------------------------
 
@@ -232,15 +235,82 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
         Fncts::MsgBox(m);
 }
 
+namespace {
+
+// Calls item(slot, text) for each person item of a record's CPPersDateId (v[pos] is a TAB: the
+// item runs to the next TAB or the end), with the slot it names (-1 for no number) and the item's
+// text; returns the persons as NbItems counts them.
+template <typename Item>
+int ParcourirIds(QStringView v, const Item &item)
+{
+    qsizetype pos = 0;
+    while (pos < v.size()) {
+        qsizetype end = v.indexOf(u'\t', pos + 1);
+        if (end < 0)
+            end = v.size();
+        const QStringView texte = v.sliced(pos + 1, end - pos - 1);
+        // Digits alone (what the program writes) are read here; anything else as SlotDateNaiss
+        // reads it.
+        int slot = 0;
+        bool chiffres = !texte.isEmpty() && texte.size() <= 9;
+        for (qsizetype c = 0; c < texte.size() && chiffres; ++c) {
+            const char16_t u = texte[c].unicode();
+            chiffres = u >= u'0' && u <= u'9';
+            slot = slot * 10 + (u - u'0');
+        }
+        item(chiffres ? slot : SlotDateNaiss(texte), texte);
+        pos = end;
+    }
+    return NbItems(v);
+}
+
+// From this many records the check first looks for a fault in parts side by side (about 80 ms
+// on one thread at 200,000 records, at the end of every load); only a fault found makes the
+// one-pass walk below run, which names the first faulty item as it always did.
+constexpr qsizetype kCtrlEnPartiesDes = 20000;
+
+bool CtrlSansFauteEnParties(const QList<Fiche> &fiches, qsizetype nbSlots, int nbDateNaissSupp)
+{
+    const qsizetype n = fiches.size();
+    const std::unique_ptr<std::atomic<quint8>[]> pris(new std::atomic<quint8>[std::size_t(nbSlots)]());
+    const int nbParts = Parts::Count(n, kCtrlEnPartiesDes / 4);
+    std::vector<qsizetype> personnes(std::size_t(nbParts), 0);
+    std::atomic<bool> faute{false};
+    Parts::Run(nbParts, [&](int k) {
+        qsizetype nb = 0;
+        bool mauvais = false;
+        for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1) && !mauvais; ++i) {
+            const QStringView ids = fiches.at(i).CPPersDateId();
+            if (ids.isEmpty())
+                continue;
+            nb += ParcourirIds(ids, [&](int slot, QStringView) {
+                mauvais = mauvais || slot < 0 || slot >= nbSlots
+                          || pris[std::size_t(slot)].exchange(1, std::memory_order_relaxed) != 0;
+            });
+        }
+        personnes[std::size_t(k)] = nb;
+        if (mauvais)
+            faute.store(true, std::memory_order_relaxed);
+    });
+    qsizetype tpFinContacts = -1;
+    for (qsizetype nb : personnes)
+        tpFinContacts += nb;
+    return !faute.load(std::memory_order_relaxed) && tpFinContacts + nbDateNaissSupp == nbSlots - 1;
+}
+
+} // namespace
+
 QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, int nbDateNaissSupp,
                                  const QString &tag)
 {
+    if (fiches.size() >= kCtrlEnPartiesDes && CtrlSansFauteEnParties(fiches, nbSlots, nbDateNaissSupp))
+        return {};
     QStringList messages;
     const QString head = QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-") + tag;
 
     // Invariant: every person refers to one slot of its own, and the slots no one refers to are
     // exactly the freed ones.
-    int tpFinContacts = -1;
+    qsizetype tpFinContacts = -1;
     QList<bool> slotUsed(nbSlots, false);
     int badSlots = 0;
     QString firstBad;
@@ -248,16 +318,7 @@ QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, 
         const QStringView ids = fiches.at(n).CPPersDateId();
         if (ids.isEmpty())
             continue;
-        tpFinContacts += NbItems(ids);
-        const QStringView v = ids;
-        qsizetype pos = 0;
-        while (pos < v.size()) {
-            // v[pos] is a TAB: the item runs to the next TAB or the end.
-            qsizetype end = v.indexOf(u'\t', pos + 1);
-            if (end < 0)
-                end = v.size();
-            const QStringView item = v.sliced(pos + 1, end - pos - 1);
-            const int slot = SlotDateNaiss(item);
+        tpFinContacts += ParcourirIds(ids, [&](int slot, QStringView item) {
             if (slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
                 if (badSlots++ == 0)
                     firstBad = QStringLiteral("NoFiche = %1, CPPersDateId = \"%2\"")
@@ -265,10 +326,9 @@ QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, 
             } else {
                 slotUsed[slot] = true;
             }
-            pos = end;
-        }
+        });
     }
-    if (qsizetype(tpFinContacts) + nbDateNaissSupp != nbSlots - 1) {
+    if (tpFinContacts + nbDateNaissSupp != nbSlots - 1) {
         messages.append(head + QStringLiteral("\nThey should be equal :\nTpFinContacts = ")
                         + QString::number(tpFinContacts)
                         + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));

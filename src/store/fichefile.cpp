@@ -3,6 +3,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 
+#include <QStringMatcher>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -57,16 +58,39 @@ private:
     qsizetype m_pos;
 };
 
+// A long separator with its matcher, made once (read by every reading thread, never changed).
+struct SepLong
+{
+    explicit SepLong(QStringView t) : texte(t), matcher(t) {}
+    QStringView texte;
+    QStringMatcher matcher;
+};
+
+const SepLong &sepSection()
+{
+    static const SepLong s(kSepSection);
+    return s;
+}
+
+const SepLong &sepBloc()
+{
+    static const SepLong s(kSepBloc);
+    return s;
+}
+
 // Cuts a text at a separator, one piece at a time; after the last piece every call gives "".
+// A long separator is looked for through a matcher made once, which skips most of the text
+// instead of stopping at each of its first character (every line end for a section line).
 class Decoupe
 {
 public:
     Decoupe(QStringView text, QStringView sep) : m_v(text), m_sep(sep) {}
+    Decoupe(QStringView text, const SepLong &sep) : m_v(text), m_sep(sep.texte), m_matcher(&sep.matcher) {}
     QStringView next()
     {
         if (m_done)
             return {};
-        const qsizetype p = m_v.indexOf(m_sep, m_pos);
+        const qsizetype p = m_matcher ? m_matcher->indexIn(m_v, m_pos) : m_v.indexOf(m_sep, m_pos);
         if (p < 0) {
             m_done = true;
             return m_v.sliced(m_pos);
@@ -80,6 +104,7 @@ public:
 private:
     QStringView m_v;
     QStringView m_sep;
+    const QStringMatcher *m_matcher = nullptr;
     qsizetype m_pos = 0;
     bool m_done = false;
 };
@@ -346,7 +371,7 @@ void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &t
     tx.vider();
     // Pieces: header, brands, company, contacts, notes, reports; the closing section and
     // anything after it are ignored.
-    Decoupe pieces(texte, kSepSection);
+    Decoupe pieces(texte, sepSection());
     const QStringView entete = pieces.next();
     const QStringView marques = pieces.next();
     const QStringView ste = pieces.next();
@@ -379,7 +404,7 @@ void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &t
 
     {
         Blocs<6> ets;
-        Decoupe blocs(ste, kSepBloc);
+        Decoupe blocs(ste, sepBloc());
         for (bool premier = true; !blocs.done(); premier = false) {
             const QStringView bloc = apresPremiereLigne(blocs.next(), premier);
             if (bloc.isEmpty())
@@ -395,7 +420,7 @@ void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &t
 
     {
         Blocs<6> pers;
-        Decoupe blocs(contacts, kSepBloc);
+        Decoupe blocs(contacts, sepBloc());
         for (bool premier = true; !blocs.done(); premier = false) {
             const QStringView bloc = apresPremiereLigne(blocs.next(), premier);
             if (bloc.isEmpty())

@@ -37,27 +37,30 @@ namespace {
 
 constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more than it saves
 
-// Turns every CR LF and lone LF into CR, in place (the text only shrinks).
-void lignesEnCR(QString &s)
+// Turns every CR LF and lone LF into CR in the n bytes at b, in place, before they are decoded;
+// returns how many are left. CR and LF are ASCII: they are never part of a multi-byte sequence,
+// and the UTF-8 decoder ends a broken sequence alike at any ASCII byte, so this gives what
+// converting the decoded text would give, at a fraction of the cost (whole lines moved at once,
+// a byte a character instead of two, and nothing to do for a file without LF).
+qsizetype lignesEnCR(char *b, qsizetype n)
 {
-    if (!s.contains(u'\n'))
-        return;
-    QChar *d = s.data();
-    const qsizetype n = s.size();
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = d[i];
-        if (c == u'\r') {
-            d[j++] = c;
-            if (i + 1 < n && d[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            d[j++] = QChar(u'\r');
-        } else {
-            d[j++] = c;
-        }
+    const char *const fin = b + n;
+    const char *s = b;
+    char *d = b;
+    while (const auto *lf = static_cast<const char *>(std::memchr(s, '\n', size_t(fin - s)))) {
+        const qsizetype longueur = lf - s;
+        const bool apresCR = longueur > 0 && lf[-1] == '\r'; // read before the move below
+        if (d != s)
+            std::memmove(d, s, size_t(longueur));
+        d += longueur;
+        if (!apresCR)
+            *d++ = '\r';
+        s = lf + 1;
     }
-    s.truncate(j);
+    if (d == s)
+        return n;
+    std::memmove(d, s, size_t(fin - s));
+    return (d - b) + (fin - s);
 }
 
 QString avecSlash(const QString &dossier)
@@ -158,6 +161,7 @@ Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif,
                 break;
         }
         if (ok) {
+            lu = lignesEnCR(octets.data(), lu);
             // UTF-8 never gives more UTF-16 units than it has bytes.
             QStringDecoder dec(QStringDecoder::Utf8);
             r.texte.resize(lu);
@@ -179,7 +183,6 @@ Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif,
         r.etat = EtatLecture::Illisible;
         return Disparu::Non;
     }
-    lignesEnCR(r.texte);
     return Disparu::Non;
 }
 
@@ -258,6 +261,14 @@ NomsSysteme fichiersReguliers(const DossOuvert &dossier)
 QString nomDecode(QByteArrayView brut)
 {
     return QString::fromLocal8Bit(brut);
+}
+
+bool enAscii(QByteArrayView octets)
+{
+    unsigned char tous = 0;
+    for (const char c : octets)
+        tous |= static_cast<unsigned char>(c);
+    return tous < 0x80;
 }
 
 bool estFichFiche(const QString &nom)
@@ -347,8 +358,9 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
         if (!estFichFiche(nom))
             continue;
         // A name that is not valid in the system's encoding (UTF-8) has no text that leads back
-        // to the file: it is left out, and listed among the files that could not be read.
-        if (QFile::encodeName(nom) != bruts.vue(i)) {
+        // to the file: it is left out, and listed among the files that could not be read. A name
+        // all in ASCII always comes back the same (most names: not encoded again).
+        if (!enAscii(bruts.vue(i)) && QFile::encodeName(nom) != bruts.vue(i)) {
             lot.ilisibles.append(std::move(nom));
             continue;
         }

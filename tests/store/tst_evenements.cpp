@@ -144,6 +144,24 @@ TEST(EventLines, LinksLookedUpTogetherAsTheIndexOfAllNamesFindsThem)
         EXPECT_EQ(trouves.at(k), index.NoFiche(noms.at(k))) << noms.at(k).toStdString();
     EXPECT_EQ(NosFiches(bd.Fiches, {"aCmE"}), QList<int>{0});
     EXPECT_EQ(NosFiches({}, {"Acme", ""}), (QList<int>{-1, -1}));
+
+    // Enough records for the walks to run in parts: names borne in several parts, in other
+    // letters only in a later part, asked for several times, borne by no record.
+    QStringList beaucoup;
+    for (int i = 0; i < 90000; ++i)
+        beaucoup.append(QStringLiteral("R%1").arg(i % 30000));
+    beaucoup[65000] = QStringLiteral("Tardive");
+    beaucoup[89999] = QStringLiteral("CASSE");
+    beaucoup[45000] = QStringLiteral("Casse");
+    beaucoup[20000] = QStringLiteral("casse\t");
+    const BaseDonnees grand = Base(beaucoup);
+    const QList<QString> cherches = {"R0", "R29999", "r29999", "tardive", "Tardive", "CASSE", "casse", "cAsSe",
+                                     "casse ", "R5", "Aucune", "", "R5", "R30000"};
+    const IndexNoms indexGrand(grand.Fiches);
+    const QList<int> trouvesGrand = NosFiches(grand.Fiches, cherches);
+    ASSERT_EQ(trouvesGrand.size(), cherches.size());
+    for (qsizetype k = 0; k < cherches.size(); ++k)
+        EXPECT_EQ(trouvesGrand.at(k), indexGrand.NoFiche(cherches.at(k))) << cherches.at(k).toStdString();
 }
 
 TEST(EventText, BuiltLineByLine)

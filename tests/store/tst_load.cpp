@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -130,6 +131,25 @@ TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
         const Store::TexteLu lu = Store::LireTxt(p + QString::fromUtf8(c.file));
         EXPECT_EQ(lu.etat, c.etat) << c.file;
         EXPECT_EQ(lu.texte, c.texte) << c.file;
+    }
+
+    // Line ends beside broken UTF-8 sequences, at the start and at the end: the text is the one
+    // the bytes decode to, with each CR LF and each lone LF then made one CR.
+    const QByteArray casses[] = {
+        "a\xC3\nb", "\xE2\x82\r\nc", "\n\n\xF0\x9F\x98\r\r\n", "d\xC3\r\n\n\xE2\n", "\r\n\xF0\n\xC3",
+        "e\r\n\xC3\xA9\n\xC3", "\n",
+    };
+    int k = 0;
+    for (const QByteArray &octets : casses) {
+        const QString nom = p + QStringLiteral("casse%1.txt").arg(k++);
+        writeBytes(nom, octets);
+        QStringDecoder dec(QStringDecoder::Utf8);
+        QString attendu = dec.decode(octets);
+        attendu.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
+        const Store::TexteLu lu = Store::LireTxt(nom);
+        EXPECT_EQ(lu.etat, dec.hasError() ? Store::EtatLecture::Utf8Invalide : Store::EtatLecture::Ok)
+            << octets.toHex().constData();
+        EXPECT_EQ(lu.texte, attendu) << octets.toHex().constData();
     }
 }
 
@@ -869,6 +889,55 @@ TEST(IndexCheck, ReportsWhatItFinds)
         bd.TabDateNaiss = QList<DateHeure>(c.slots, d);
         bd.NbDateNaissSupp = c.freed;
         Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), c.checkPersons);
+        EXPECT_EQ(testsupport::fakeUi().messages, c.want) << c.name;
+    }
+}
+
+// An index large enough to be checked in parts side by side gives the messages of the one-pass
+// walk: each fault is found wherever it lies, and the first faulty item is the one named.
+TEST(IndexCheck, ALargeIndexIsCheckedAsInOnePass)
+{
+    constexpr int kFiches = 30000; // one person a record, slot n for record n
+    struct Case
+    {
+        const char *name;
+        int fiche;     // the record whose ids change (-1: none)
+        const char *ids;
+        int freed;
+        QStringList want;
+    };
+    const QString head = QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\n");
+    const QString unSlot = QStringLiteral("Each person should have a birth-date slot of its own :\n");
+    const Case cases[] = {
+        {"no fault", -1, "", 0, {}},
+        {"the first slot taken again by the last record", kFiches - 1, "\t0", 0,
+         {head + unSlot + "NoFiche = 29999, CPPersDateId = \"0\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"a slot past the store", 15000, "\t30000", 0,
+         {head + unSlot + "NoFiche = 15000, CPPersDateId = \"30000\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"an item that is no number", 20000, "\tx", 0,
+         {head + unSlot + "NoFiche = 20000, CPPersDateId = \"x\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"a person more, sharing a slot", 7, "\t7\t8", 0,
+         {head + "They should be equal :\nTpFinContacts = 30000\nUBound(TabDateNaiss) = 29999",
+          head + unSlot + "NoFiche = 8, CPPersDateId = \"8\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"a slot written with a leading zero", 100, "\t0100", 0, {}},
+        {"a slot written with its sign", 100, "\t+100", 0, {}},
+        {"a freed slot too many", -1, "", 1,
+         {head + "They should be equal :\nTpFinContacts = 29999\nUBound(TabDateNaiss) = 29999"}},
+    };
+    BaseDonnees modele;
+    modele.TabDateNaiss = QList<DateHeure>(kFiches, DateHeure());
+    for (int n = 0; n < kFiches; ++n) {
+        Fiche f;
+        f.setCPPersDateId(QStringLiteral("\t%1").arg(n));
+        modele.Fiches.append(std::move(f));
+    }
+    for (const Case &c : cases) {
+        testsupport::resetFakeUi();
+        BaseDonnees bd = modele;
+        if (c.fiche >= 0)
+            bd.Fiches[c.fiche].setCPPersDateId(QString::fromUtf8(c.ids));
+        bd.NbDateNaissSupp = c.freed;
+        Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
         EXPECT_EQ(testsupport::fakeUi().messages, c.want) << c.name;
     }
 }

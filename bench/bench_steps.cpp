@@ -195,7 +195,11 @@ void BM_CopierEmails(benchmark::State &state)
     g_dialogues = 0;
     for (auto _ : state) {
         QApplication::clipboard()->clear();
-        if (!Mesurer(state, w, f, [&w, mods] { w.BevButtCopiEmail_Action(mods); })) {
+        if (!Mesurer(state, w, f, [&w, mods] {
+                w.BevButtCopiEmail_Action(mods);
+                while (w.Sess().CollecteEmailsEnCours())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }) || QApplication::clipboard()->text().isEmpty()) {
             state.SkipWithError("work not over in time");
             break;
         }

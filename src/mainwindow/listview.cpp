@@ -167,11 +167,7 @@ int FicheListView::selectAfterRemoval(int row)
 
 QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const
 {
-    QList<int> nos;
-    nos.reserve(rows.size());
-    for (int row : rows)
-        nos.append(m_model->recordNumber(row));
-    return nos;
+    return FicheListModel::recordNumbers(m_model->rowsSnapshot(), rows);
 }
 
 void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos)
@@ -248,12 +244,25 @@ QList<int> FicheListView::keepStateAcross(Removal &&removal)
 
 QList<int> FicheListView::selectedRowNumbers() const
 {
-    QList<int> rows;
+    return rowsOfRanges(selectedRanges());
+}
+
+FicheListView::Plages FicheListView::selectedRanges() const
+{
+    Plages plages;
     if (!selectionModel())
-        return rows;
+        return plages;
     // Ranges give rows in blocks without visiting every index of a large selection.
     for (const QItemSelectionRange &r : selectionModel()->selection())
-        for (int i = r.top(); i <= r.bottom(); ++i)
+        plages.append({r.top(), r.bottom()});
+    return plages;
+}
+
+QList<int> FicheListView::rowsOfRanges(const Plages &plages)
+{
+    QList<int> rows;
+    for (const auto &[haut, bas] : plages)
+        for (int i = haut; i <= bas; ++i)
             rows.append(i);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

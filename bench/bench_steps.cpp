@@ -9,7 +9,7 @@
 //   BM_TaperRecherche: a word typed a letter at a time into the search field.
 //   BM_TriColonne: a click on a heading of the whole list (second argument: its column), each
 //     way in turn, until the rows stand in the new order.
-//   BM_Colonnes: a heading dragged to another place and back, then a column resized.
+//   BM_Colonnes: a column widened, then given back its width (the headings cannot be moved).
 //   BM_MenuFenetre: the Window menu's "bring all to front" and "Quellora" items.
 //   BM_OuvrirPrefs: the Preferences command until its window is shown (then cancelled).
 //   BM_CreerHtAccess: the File menu's command that writes the brands' access files, every file
@@ -310,10 +310,6 @@ void BM_Colonnes(benchmark::State &state)
     for (auto _ : state) {
         const int largeur = h->sectionSize(4);
         if (!Mesurer(state, w, f, [&] {
-                h->moveSection(2, 5);
-                QCoreApplication::processEvents();
-                h->moveSection(5, 2);
-                QCoreApplication::processEvents();
                 h->resizeSection(4, largeur + 40);
                 QCoreApplication::processEvents();
                 h->resizeSection(4, largeur);

@@ -65,6 +65,10 @@ FicheListView::FicheListView(QWidget *parent)
     QHeaderView *h = horizontalHeader();
     h->setSectionsMovable(false);
     h->setHighlightSections(false);
+    // The headings never show the selection: their own selection model stays empty. With the
+    // list's, each paint after a change of selection asked whether every row of each column is
+    // selected, a walk over every row (some 25 ms after selecting 200,000 rows).
+    h->setSelectionModel(new QItemSelectionModel(m_model, h));
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setMinimumSectionSize(10);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -271,8 +275,12 @@ QList<int> FicheListView::rowsOfRanges(const Plages &plages)
 
 int FicheListView::listIndex() const
 {
-    const QList<int> rows = selectedRowNumbers();
-    return rows.isEmpty() ? -1 : rows.first();
+    // The first of selectedRowNumbers, without listing every row of a large selection.
+    int premiere = -1;
+    for (const auto &[haut, bas] : selectedRanges())
+        if (haut <= bas && (premiere < 0 || haut < premiere))
+            premiere = haut;
+    return premiere;
 }
 
 void FicheListView::selectOnly(int row)

@@ -502,7 +502,7 @@ BENCHMARK(BM_TriColonne)->ArgsProduct({{200000}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})->
 ETAPE(BM_Colonnes, 5);
 ETAPE(BM_MenuFenetre, 5);
 ETAPE(BM_OuvrirPrefs, 5);
-ETAPE(BM_CreerHtAccess, 3);
+ETAPE(BM_CreerHtAccess, 5);
 ETAPE(BM_RenommerType, 2);
 ETAPE(BM_ToutRelancer, 2);
 

@@ -95,6 +95,36 @@ bool Session::EcrireAcces(QStringList *nonEcrits)
     return ecrit;
 }
 
+void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnFond)
+{
+    if (m_bd.Fiches.size() < seuilEnFond) {
+        const bool ecrit = EcrireAcces();
+        if (fini)
+            fini(ecrit);
+        return;
+    }
+    Fncts::SetJobRunning(true);
+    m_acces.start({
+        .inputs = HtAccess::Entree::De(m_bd, m_app),
+        .work = [](const HtAccess::Entree &e, std::stop_token) { return HtAccess::Reecrire(e); },
+        // The files hold the records as they were at the command.
+        .unchanged = {},
+        .deliver =
+            [this, fini = std::move(fini)](HtAccess::Entree &&e, HtAccess::Compte &&c) {
+                Fncts::SetJobRunning(false);
+                Disposal::Later(std::move(e.fiches));
+                m_accesSignales.Debut();
+                const bool ecrit = HtAccess::Signaler(c, nullptr, [this](const QString &chemin) {
+                    return m_accesSignales.ASignaler(chemin);
+                });
+                m_accesSignales.Fin();
+                if (fini)
+                    fini(ecrit);
+            },
+        .stale = {},
+    });
+}
+
 void Session::ImpSitesWeb(int start, const QString &text)
 {
     // Nothing in the program starts the import (its menu commands stay disabled); the merge is

@@ -18,6 +18,7 @@
 #include "session/accessignales.h"
 #include "session/backgroundtask.h"
 #include "session/emailcopy.h"
+#include "store/htaccess.h"
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
@@ -92,6 +93,14 @@ public:
     // once in the run, and again only when it changes (AccesSignales). nonEcrits: as
     // HtAccess::CreerHtAccess.
     bool EcrireAcces(QStringList *nonEcrits = nullptr);
+    // The File menu's rewrite: as EcrireAcces, but from seuilEnFond records on the grouping, the
+    // reading and the writing run on a worker over shared copies of the index and the brand
+    // lists (HtAccess::Reecrire), the commands off meanwhile (the busy flag); what is to be told
+    // is told here once the files are written (HtAccess::Signaler), then fini(a file was
+    // written). Below it, all is done before this returns.
+    static constexpr int SeuilAccesEnFond = 20000;
+    void EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnFond = SeuilAccesEnFond);
+    bool EcritureAccesEnCours() const { return m_acces.running(); }
     void ImpSitesWeb(int start, const QString &text) override;
     void ReInitTout() override;
 
@@ -292,6 +301,7 @@ private:
         EmailCopy::Arret arret;
     };
     BackgroundTask<EmailsLus, EmailsPrets> m_emails;
+    BackgroundTask<HtAccess::Entree, HtAccess::Compte> m_acces;
     std::function<void(const QString &)> m_emailsCopier;
     void PoursuivreEmails(EmailsLus lus);
     // Tells or asks what a walk stopped at (a question holds the requests that would change the

@@ -95,7 +95,27 @@ bool Session::EcrireAcces(QStringList *nonEcrits)
     return ecrit;
 }
 
+void Session::CreerHtAccessPuis(std::function<void()> ensuite)
+{
+    EcrireAccesEnFond([ensuite = std::move(ensuite)](bool) { ensuite(); }, SeuilAccesEnFond);
+}
+
 void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnFond)
+{
+    const bool enFond = m_bd.Fiches.size() >= seuilEnFond;
+    if (enFond)
+        Fncts::SetJobRunning(true);
+    EcrireAccesEnFond(
+        [enFond, fini = std::move(fini)](bool ecrit) {
+            if (enFond)
+                Fncts::SetJobRunning(false);
+            if (fini)
+                fini(ecrit);
+        },
+        seuilEnFond);
+}
+
+void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond)
 {
     if (m_bd.Fiches.size() < seuilEnFond) {
         const bool ecrit = EcrireAcces();
@@ -103,7 +123,6 @@ void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnF
             fini(ecrit);
         return;
     }
-    Fncts::SetJobRunning(true);
     m_acces.start({
         .inputs = HtAccess::Entree::De(m_bd, m_app),
         .work = [](const HtAccess::Entree &e, std::stop_token) { return HtAccess::Reecrire(e); },
@@ -111,7 +130,6 @@ void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnF
         .unchanged = {},
         .deliver =
             [this, fini = std::move(fini)](HtAccess::Entree &&e, HtAccess::Compte &&c) {
-                Fncts::SetJobRunning(false);
                 Disposal::Later(std::move(e.fiches));
                 m_accesSignales.Debut();
                 const bool ecrit = HtAccess::Signaler(c, nullptr, [this](const QString &chemin) {

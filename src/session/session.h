@@ -88,6 +88,9 @@ public:
     BaseDonnees &Base() override { return m_bd; }
     void SauvEvnts() override;
     void CreerHtAccess() override;
+    // From SeuilAccesEnFond records, the rewrite made on a worker (as EcrireAccesMenu, the busy
+    // flag left to the caller), ensuite once it is told.
+    void CreerHtAccessPuis(std::function<void()> ensuite) override;
     // Rewrites the brands' access files (the File menu's command, the quit, a change of the
     // database folder): true when a file was written. A file that cannot be used is told of
     // once in the run, and again only when it changes (AccesSignales). nonEcrits: as
@@ -302,6 +305,8 @@ private:
     };
     BackgroundTask<EmailsLus, EmailsPrets> m_emails;
     BackgroundTask<HtAccess::Entree, HtAccess::Compte> m_acces;
+    // EcrireAcces, from seuilEnFond records on a worker; fini(a file was written) once told.
+    void EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond);
     std::function<void(const QString &)> m_emailsCopier;
     void PoursuivreEmails(EmailsLus lus);
     // Tells or asks what a walk stopped at (a question holds the requests that would change the

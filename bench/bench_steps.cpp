@@ -47,6 +47,7 @@
 #include "gen/banc.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
+#include "gen/pas.h"
 #include "gen/programme.h"
 #include "gen/silentui.h"
 #include "gen/stallmeter.h"
@@ -64,7 +65,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,34 +93,9 @@ bool Finir(WinMain &w)
     return benchfen::Attendre(w, -1, kTimeoutMs);
 }
 
-double CpuMs()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
-struct Figures
-{
-    std::vector<double> pas, cpu, stall, idle;
-
-    void Compter(benchmark::State &state) const
-    {
-        const auto compter = [&state](const char *nom, const std::vector<double> &v) {
-            if (v.empty())
-                return;
-            state.counters[std::string(nom)] = mesures::Mediane(v);
-            state.counters[std::string(nom) + "_max"] = *std::max_element(v.begin(), v.end());
-        };
-        compter("step_ms", pas);
-        compter("step_cpu_ms", cpu);
-        compter("stall_ms", stall);
-        compter("idle_stall_ms", idle);
-        if (!stall.empty() && !idle.empty())
-            state.counters["x_idle"] = mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));
-        state.counters["dialogs"] = g_dialogues;
-    }
-};
+using benchfen::CpuMs;
+using benchfen::Figures;
 
 // Runs step with the stall meter on, lets its posted work end (the rows, windows and jobs it
 // started), then measures the idle window's own stall. The step's duration counts until its
@@ -140,6 +115,26 @@ bool Mesurer(benchmark::State &state, WinMain &w, Figures &f, const std::functio
     state.SetIterationTime(f.pas.back() / 1e3);
     f.idle.push_back(meter.idleStall());
     return ok;
+}
+
+// The program's step pas, measured as Mesurer does at each iteration; ok, when given, tells
+// whether it did its work.
+void Repeter(benchmark::State &state, const std::function<void(benchfen::Banc &)> &pas,
+             const std::function<bool(benchfen::Banc &)> &ok = {})
+{
+    benchfen::Banc *b = BancPret(state);
+    if (!b)
+        return;
+    WinMain &w = *b->programme.win;
+    Figures f;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        if (!Mesurer(state, w, f, [&] { pas(*b); }) || (ok && !ok(*b))) {
+            state.SkipWithError("step not done in time");
+            break;
+        }
+    }
+    f.Compter(state, g_dialogues);
 }
 
 FicheListView &Liste(WinMain &w) { return *w.ListboxFichCP; }
@@ -176,7 +171,7 @@ void BM_ToutSelectionner(benchmark::State &state)
         }
     }
     Liste(w).selectOnly(0);
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_CopierEmails(benchmark::State &state)
@@ -206,7 +201,7 @@ void BM_CopierEmails(benchmark::State &state)
     }
     theApp().CopPremEmail = premiere;
     Liste(w).selectOnly(0);
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_OuvrirApresToutSelectionner(benchmark::State &state)
@@ -228,7 +223,7 @@ void BM_OuvrirApresToutSelectionner(benchmark::State &state)
         Finir(w);
     }
     Liste(w).selectOnly(0);
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_TaperRecherche(benchmark::State &state)
@@ -259,7 +254,7 @@ void BM_TaperRecherche(benchmark::State &state)
         }
     }
     champ->clear();
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_TriColonne(benchmark::State &state)
@@ -295,52 +290,27 @@ void BM_TriColonne(benchmark::State &state)
     h->setSortIndicator(Store::ColNomEts, Qt::AscendingOrder);
     while (model->sortPending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_Colonnes(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
-    if (!b)
-        return;
-    WinMain &w = *b->programme.win;
-    QHeaderView *h = Liste(w).horizontalHeader();
-    Figures f;
-    g_dialogues = 0;
-    for (auto _ : state) {
+    Repeter(state, [](benchfen::Banc &b) {
+        QHeaderView *h = Liste(*b.programme.win).horizontalHeader();
         const int largeur = h->sectionSize(4);
-        if (!Mesurer(state, w, f, [&] {
-                h->resizeSection(4, largeur + 40);
-                QCoreApplication::processEvents();
-                h->resizeSection(4, largeur);
-            })) {
-            state.SkipWithError("work not over in time");
-            break;
-        }
-    }
-    f.Compter(state);
+        h->resizeSection(4, largeur + 40);
+        QCoreApplication::processEvents();
+        h->resizeSection(4, largeur);
+    });
 }
 
 void BM_MenuFenetre(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
-    if (!b)
-        return;
-    WinMain &w = *b->programme.win;
-    AppShell &shell = *b->programme.shell;
-    Figures f;
-    g_dialogues = 0;
-    for (auto _ : state) {
-        if (!Mesurer(state, w, f, [&] {
-                shell.RunHandler(QStringLiteral("WinTteFenPplan"));
-                QCoreApplication::processEvents();
-                shell.RunHandler(QStringLiteral("WinProgMenu"));
-            })) {
-            state.SkipWithError("work not over in time");
-            break;
-        }
-    }
-    f.Compter(state);
+    Repeter(state, [](benchfen::Banc &b) {
+        b.programme.shell->RunHandler(QStringLiteral("WinTteFenPplan"));
+        QCoreApplication::processEvents();
+        b.programme.shell->RunHandler(QStringLiteral("WinProgMenu"));
+    });
 }
 
 void BM_OuvrirPrefs(benchmark::State &state)
@@ -385,7 +355,7 @@ void BM_OuvrirPrefs(benchmark::State &state)
         state.SetIterationTime(ms / 1e3);
         f.idle.push_back(meter.idleStall());
     }
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 // The access files the brands name, each given a header of three lines and nothing else: the
@@ -437,7 +407,7 @@ void BM_CreerHtAccess(benchmark::State &state)
         }
     }
     theApp().NbLignHtAcs = nbLignes;
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
     state.counters["files"] = fichiers;
 }
 
@@ -467,28 +437,20 @@ void BM_RenommerType(benchmark::State &state)
             break;
         }
     }
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_ToutRelancer(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
-    if (!b)
-        return;
-    WinMain &w = *b->programme.win;
-    const int lignes = benchfen::Lignes(w);
-    Figures f;
-    g_dialogues = 0;
-    for (auto _ : state) {
-        if (!Mesurer(state, w, f, [&] {
-                const int format = theApp().NoFormDate;
-                WinPrefs::Hooks().lancerTaches(PrefsOk::FaireTaches(true, theApp().DossBdD, format, format, {}));
-            }) || !benchfen::Attendre(w, lignes, kTimeoutMs)) {
-            state.SkipWithError("folder not loaded again in time");
-            break;
-        }
-    }
-    f.Compter(state);
+    int lignes = -1;
+    Repeter(
+        state,
+        [&lignes](benchfen::Banc &b) {
+            lignes = benchfen::Lignes(*b.programme.win);
+            const int format = theApp().NoFormDate;
+            WinPrefs::Hooks().lancerTaches(PrefsOk::FaireTaches(true, theApp().DossBdD, format, format, {}));
+        },
+        [&lignes](benchfen::Banc &b) { return benchfen::Attendre(*b.programme.win, lignes, kTimeoutMs); });
 }
 
 } // namespace

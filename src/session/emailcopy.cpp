@@ -21,6 +21,11 @@ QString MessageMalforme(const QString &nomFich, const QString &liste)
            + QLatin1Char('\'');
 }
 
+QString RapportHorsIndex(int no, qsizetype nbFiches)
+{
+    return QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2").arg(no).arg(nbFiches - 1);
+}
+
 Arret Avancer(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly, Marche &m,
               const std::function<bool()> &stop)
 {
@@ -93,8 +98,7 @@ Result Collect(const QList<Fiche> &fiches, const QList<int> &records, bool first
         if (a.kind == Arret::Fin)
             break;
         if (a.kind == Arret::HorsIndex)
-            Fncts::ErrorReport(QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2")
-                                   .arg(a.no).arg(fiches.size() - 1));
+            Fncts::ErrorReport(RapportHorsIndex(a.no, fiches.size()));
         else if (a.kind == Arret::Malforme && cb.malformed)
             cb.malformed(fiches.at(a.no));
         else if (a.kind == Arret::Invalide)

@@ -72,5 +72,7 @@ void Repondre(Marche &m, int reponse);
 // The texts of the two reports.
 QString QuestionInvalide(const QString &item, const QString &nomFich);
 QString MessageMalforme(const QString &nomFich, const QString &liste);
+// What the error report says of a record number outside the index (nbFiches records).
+QString RapportHorsIndex(int no, qsizetype nbFiches);
 
 } // namespace EmailCopy

@@ -319,7 +319,7 @@ bool Session::TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Ar
     case Arret::Fin:
         break;
     case Arret::HorsIndex:
-        Fncts::ErrorReport(QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2").arg(a.no).arg(fiches.size() - 1));
+        Fncts::ErrorReport(EmailCopy::RapportHorsIndex(a.no, fiches.size()));
         break;
     case Arret::Malforme: {
         const Fiche &f = fiches.at(a.no);
@@ -365,7 +365,7 @@ void Session::PoursuivreEmails(EmailsLus lus)
                         return;
                     }
                     // A copy started while the question was up has superseded this one.
-                    if (m_emails.running())
+                    if (m_emails.running() || !m_emailsCopier)
                         return;
                     PoursuivreEmails(std::move(l));
                     return;

@@ -81,17 +81,7 @@ void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 1); }
 
 benchfen::Banc *BancPret(benchmark::State &state) { return benchfen::BancPret(state, kTimeoutMs); }
 
-// Lets the events posted by a step run, then waits until the work has ended and the commands are
-// allowed.
-bool Finir(WinMain &w)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return benchfen::Attendre(w, -1, kTimeoutMs);
-}
+bool Finir(WinMain &w) { return benchfen::Finir(w, kTimeoutMs); }
 
 
 using benchfen::CpuMs;

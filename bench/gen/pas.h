@@ -4,8 +4,12 @@
 // floor where the step has one; each reported as its median and its largest.
 
 #include "gen/mesures.h"
+#include "gen/programme.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <time.h>
 
@@ -22,6 +26,18 @@ inline double CpuMs()
     timespec ts{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Lets the events posted by a step run (the selection of a row, a window's deferred deletion),
+// then waits until the work has ended and the commands are allowed; false after timeoutMs.
+inline bool Finir(WinMain &w, qint64 timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return Attendre(w, -1, timeoutMs);
 }
 
 struct Figures

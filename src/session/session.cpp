@@ -132,7 +132,7 @@ void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilE
             [this, fini = std::move(fini)](HtAccess::Entree &&e, HtAccess::Compte &&c) {
                 Disposal::Later(std::move(e.fiches));
                 m_accesSignales.Debut();
-                const bool ecrit = HtAccess::Signaler(c, nullptr, [this](const QString &chemin) {
+                const bool ecrit = HtAccess::Signaler(std::move(c), nullptr, [this](const QString &chemin) {
                     return m_accesSignales.ASignaler(chemin);
                 });
                 m_accesSignales.Fin();

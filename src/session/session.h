@@ -99,8 +99,8 @@ public:
     // The File menu's rewrite: as EcrireAcces, but from seuilEnFond records on the grouping, the
     // reading and the writing run on a worker over shared copies of the index and the brand
     // lists (HtAccess::Reecrire), the commands off meanwhile (the busy flag); what is to be told
-    // is told here once the files are written (HtAccess::Signaler), then fini(a file was
-    // written). Below it, all is done before this returns.
+    // is told here (HtAccess::Signaler; an unreadable file before any file is written, as on the
+    // main thread), then fini(a file was written). Below it, all is done before this returns.
     static constexpr int SeuilAccesEnFond = 20000;
     void EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnFond = SeuilAccesEnFond);
     bool EcritureAccesEnCours() const { return m_acces.running(); }

@@ -11,6 +11,7 @@
 #include "store/load.h"
 
 #include <QFile>
+#include <utility>
 #include <QFileInfo>
 #include <QSet>
 
@@ -276,6 +277,20 @@ QString MessageIlisible(const QString &chemin)
     return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
 }
 
+namespace {
+// Writes the batch and notes in c what was written and what failed.
+void Ecrire(Compte &c, const QList<Ecriture> &lot)
+{
+    const QStringList raisons = EcrireLot(lot);
+    for (qsizetype k = 0; k < lot.size(); ++k) {
+        if (raisons.at(k).isEmpty())
+            c.ecrit = true;
+        else
+            c.echecs.append({lot.at(k).chemin, raisons.at(k)});
+    }
+}
+} // namespace
+
 Entree Entree::De(const BaseDonnees &bd, const App &app)
 {
     return {bd.Fiches, bd.TabMarques, bd.TabMarqFich, bd.MarquesIllisibles, app.NbLignHtAcs};
@@ -392,29 +407,28 @@ Compte Reecrire(const Entree &e)
         }
         lot.append({g.chemin, corps});
     }
-    const QStringList raisons = EcrireLot(lot);
-    for (qsizetype k = 0; k < lot.size(); ++k) {
-        if (raisons.at(k).isEmpty())
-            c.ecrit = true;
-        else
-            c.echecs.append({lot.at(k).chemin, raisons.at(k)});
-    }
+    if (c.illisibles.isEmpty())
+        Ecrire(c, lot);
+    else
+        c.aEcrire = std::move(lot);
     return c;
 }
 
-bool Signaler(const Compte &c, QStringList *nonEcrits, const std::function<bool(const QString &chemin)> &aSignaler)
+bool Signaler(Compte c, QStringList *nonEcrits, const std::function<bool(const QString &chemin)> &aSignaler)
 {
     if (!c.erreur.isEmpty()) {
         Fncts::ErrorReport(c.erreur);
         return false;
     }
-    for (const QString &chemin : c.illisibles) {
+    for (const QString &chemin : std::as_const(c.illisibles)) {
         if (!aSignaler || aSignaler(chemin)) {
             Fncts::Beep();
             Fncts::MsgBox(MessageIlisible(chemin));
         }
     }
-    for (const auto &[chemin, raison] : c.echecs) {
+    if (!c.aEcrire.isEmpty())
+        Ecrire(c, std::exchange(c.aEcrire, {}));
+    for (const auto &[chemin, raison] : std::as_const(c.echecs)) {
         Fncts::BeepNbT(3);
         Fncts::MyDialogBox(TexteFichNonEcrit(chemin, raison), QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
         if (nonEcrits)

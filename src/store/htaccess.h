@@ -97,7 +97,9 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
 // CreerHtAccess in two steps, so that the work may run away from the thread that tells the user:
 // Reecrire reads and writes the files from shared copies of what it needs and notes what is to
 // be told; Signaler tells it (in the same order and words, through the same aSignaler) and
-// answers whether a file was written. The files are written before anything is told.
+// answers whether a file was written. A file that could not be read is told before any file is
+// written, as CreerHtAccess does: then Reecrire leaves its batch to Signaler (rare, and a few
+// small files), otherwise it writes them itself.
 struct Entree
 {
     QList<Fiche> fiches;
@@ -114,9 +116,10 @@ struct Compte
     QList<std::pair<QString, QString>> echecs; // failed writes: the path and the system's reason
     QStringList autres;                        // files picked that are not access files
     bool ecrit = false;                        // at least one file written
+    QList<Ecriture> aEcrire;                   // held until the unreadable files are told
 };
 Compte Reecrire(const Entree &e);
-bool Signaler(const Compte &c, QStringList *nonEcrits = nullptr,
+bool Signaler(Compte c, QStringList *nonEcrits = nullptr,
               const std::function<bool(const QString &chemin)> &aSignaler = {});
 
 } // namespace HtAccess

@@ -1,6 +1,6 @@
 // The File menu's rewrite of the brands' access files as the session makes it: over a large
 // index the work runs on a worker, the commands off meanwhile, and what it has to tell is told on
-// the main thread once the files are written; it leaves exactly the files, messages, beeps and
+// the main thread (an unreadable file before any file is written); it leaves exactly the files, messages, beeps and
 // answer of the rewrite made on the main thread.
 
 #include "common/app.h"
@@ -29,6 +29,7 @@ struct Issue
     int appels = 0;
     bool ecrit = false;
     bool finiAuRetour = false; // fini had been called when EcrireAccesMenu returned
+    QByteArray aPendantMessage; // a/.htaccess while the unreadable file was being told
 };
 
 class AccesMenuTest : public StartedProgramTest
@@ -79,8 +80,12 @@ protected:
         Session s(app);
         Remplir(s, 3000);
         testsupport::resetFakeUi();
-        const int bips0 = Fncts::BeepCount();
         Issue r;
+        testsupport::fakeUi().onMessage = [&](const QString &m) {
+            if (m.contains(Chemin(QStringLiteral("c/.htaccess"))))
+                r.aPendantMessage = readBytes(Chemin(QStringLiteral("a/.htaccess")));
+        };
+        const int bips0 = Fncts::BeepCount();
         s.EcrireAccesMenu(
             [&r](bool ecrit) {
                 r.ecrit = ecrit;
@@ -119,6 +124,9 @@ TEST_F(AccesMenuTest, TheWorkerLeavesWhatTheMainThreadLeaves)
     EXPECT_EQ(enFond.messages, ici.messages);
     EXPECT_EQ(enFond.questions, ici.questions);
     EXPECT_EQ(enFond.bips, ici.bips);
+    // An unreadable file is told before any file is written, on both ways.
+    EXPECT_EQ(ici.aPendantMessage, QByteArray("AuthType Basic\r\nAuthName \"A\"\r\nancien:1\r\n"));
+    EXPECT_EQ(enFond.aPendantMessage, ici.aPendantMessage);
     EXPECT_EQ(enFond.appels, 1);
     EXPECT_EQ(ici.appels, 1);
     EXPECT_TRUE(enFond.ecrit);

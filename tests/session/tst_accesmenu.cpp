@@ -1,7 +1,7 @@
 // The File menu's rewrite of the brands' access files as the session makes it: over a large
 // index the work runs on a worker, the commands off meanwhile, and what it has to tell is told on
-// the main thread (an unreadable file before any file is written); it leaves exactly the files, messages, beeps and
-// answer of the rewrite made on the main thread.
+// the main thread (an unreadable file before any file is written); it leaves exactly the files,
+// messages, beeps and answer of the rewrite made on the main thread.
 
 #include "common/app.h"
 #include "common/fncts.h"

@@ -32,6 +32,7 @@
 #include "gen/banc.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
+#include "gen/pas.h"
 #include "gen/programme.h"
 #include "gen/silentui.h"
 #include "gen/stallmeter.h"
@@ -43,7 +44,6 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,17 +66,7 @@ benchfen::Banc *BancPret(benchmark::State &state)
     return benchfen::BancPret(state, kTimeoutMs);
 }
 
-// Lets the events posted by a step run (the selection of a row, a window's deferred deletion),
-// then waits until the work has ended and the commands are allowed.
-bool Finir(WinMain &w)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return benchfen::Attendre(w, -1, kTimeoutMs);
-}
+bool Finir(WinMain &w) { return benchfen::Finir(w, kTimeoutMs); }
 
 // The row of iteration i: spread over the whole list.
 int Ligne(WinMain &w, qint64 i)
@@ -84,39 +74,10 @@ int Ligne(WinMain &w, qint64 i)
     return int((i * 7919) % std::max(1, benchfen::Lignes(w)));
 }
 
-// The main thread's processor time, in ms: the step's own work, whatever the other programs of
-// the machine take from it (waits for the disk are not counted).
-double CpuMs()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 
-struct Figures
-{
-    std::vector<double> pas, cpu, stall, idle, plancher, rapport;
-
-    void Compter(benchmark::State &state) const
-    {
-        const auto compter = [&state](const char *nom, const std::vector<double> &v) {
-            if (v.empty())
-                return;
-            state.counters[std::string(nom)] = mesures::Mediane(v);
-            state.counters[std::string(nom) + "_max"] = *std::max_element(v.begin(), v.end());
-        };
-        compter("step_ms", pas);
-        compter("step_cpu_ms", cpu);
-        compter("stall_ms", stall);
-        compter("idle_stall_ms", idle);
-        if (!stall.empty() && !idle.empty())
-            state.counters["x_idle"] = mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));
-        compter("floor_ms", plancher);
-        compter("x_floor", rapport);
-        state.counters["dialogs"] = g_dialogues;
-    }
-};
+using benchfen::CpuMs;
+using benchfen::Figures;
 
 // Runs step with the stall meter on, then lets its posted work end; the step's own duration in
 // ms goes to f.pas, the longest stall to f.stall.
@@ -160,7 +121,7 @@ void OuvrirFenetre(benchmark::State &state, const std::function<void(WinMain &)>
         Finir(w);
         f.idle.push_back(meter.idleStall());
     }
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_OuvrirFiche(benchmark::State &state)
@@ -221,7 +182,7 @@ void BM_FermerFicheModifiee(benchmark::State &state)
         f.idle.push_back(meter.idleStall());
     }
     QFile::remove(b->dossier.path + QStringLiteral("plancher.tmp"));
-    f.Compter(state);
+    f.Compter(state, g_dialogues);
 }
 
 void BM_OuvrirChiAff(benchmark::State &state)

@@ -474,8 +474,11 @@ bool AppShell::FichierImpSitesWeb_Action()
 
 bool AppShell::FichierCreerHtAccess_Action()
 {
-    if (ItemEnabled("FichierCreerHtAccess") && m_main.CreerHtAccess() && theApp().Sfx)
-        Fncts::PlayT(QStringLiteral("Msg"), true);
+    if (ItemEnabled("FichierCreerHtAccess"))
+        m_main.CreerHtAccess([](bool ecrit) {
+            if (ecrit && theApp().Sfx)
+                Fncts::PlayT(QStringLiteral("Msg"), true);
+        });
     return true;
 }
 

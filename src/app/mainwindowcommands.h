@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMainWindow;
 
@@ -38,8 +40,9 @@ public:
     virtual void OuvrChiAff(int row, bool reload) = 0;
     // Deletes the records of the selected rows, asking first.
     virtual void SuppLignCP() = 0;
-    // Rewrites the brands' access files; true when a file was written.
-    virtual bool CreerHtAccess() = 0;
+    // Rewrites the brands' access files, then fini(true when a file was written), at once or
+    // once the work handed to a worker has ended.
+    virtual void CreerHtAccess(std::function<void(bool ecrit)> fini) = 0;
     // Starts an update check whose answer is always reported.
     virtual void LancerVerMaJ() = 0;
     // The program's quit request: the main window's quit sequence saves, then ends the program.

@@ -42,9 +42,14 @@ void WinMainCommands::OuvrChiAff(int row, bool reload) { m_win.OuvrChiAff(row, r
 
 void WinMainCommands::SuppLignCP() { m_win.SuppLignCP(); }
 
-bool WinMainCommands::CreerHtAccess()
+void WinMainCommands::CreerHtAccess(std::function<void(bool ecrit)> fini)
 {
-    return m_win.Sess().EcrireAcces();
+    m_win.Sess().EcrireAccesMenu([this, fini = std::move(fini)](bool ecrit) {
+        // The commands were off while a worker wrote the files.
+        m_win.EnableMenuBoutons(false);
+        if (fini)
+            fini(ecrit);
+    });
 }
 
 void WinMainCommands::LancerVerMaJ() { m_win.LancerVerMaJ(); }

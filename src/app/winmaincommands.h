@@ -27,7 +27,7 @@ public:
     void OuvrFiche(int row, int mode, int noFiche) override;
     void OuvrChiAff(int row, bool reload) override;
     void SuppLignCP() override;
-    bool CreerHtAccess() override;
+    void CreerHtAccess(std::function<void(bool ecrit)> fini) override;
     void LancerVerMaJ() override;
     void DemanderQuitter() override;
     void AvantPlanFiche() override;

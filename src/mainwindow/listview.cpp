@@ -65,6 +65,10 @@ FicheListView::FicheListView(QWidget *parent)
     QHeaderView *h = horizontalHeader();
     h->setSectionsMovable(false);
     h->setHighlightSections(false);
+    // The headings never show the selection: their own selection model stays empty. With the
+    // list's, each paint after a change of selection asked whether every row of each column is
+    // selected, a walk over every row (some 25 ms after selecting 200,000 rows).
+    h->setSelectionModel(new QItemSelectionModel(m_model, h));
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setMinimumSectionSize(10);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -167,11 +171,7 @@ int FicheListView::selectAfterRemoval(int row)
 
 QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const
 {
-    QList<int> nos;
-    nos.reserve(rows.size());
-    for (int row : rows)
-        nos.append(m_model->recordNumber(row));
-    return nos;
+    return FicheListModel::recordNumbers(m_model->rowsSnapshot(), rows);
 }
 
 void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos)
@@ -248,12 +248,25 @@ QList<int> FicheListView::keepStateAcross(Removal &&removal)
 
 QList<int> FicheListView::selectedRowNumbers() const
 {
-    QList<int> rows;
+    return rowsOfRanges(selectedRanges());
+}
+
+FicheListView::Plages FicheListView::selectedRanges() const
+{
+    Plages plages;
     if (!selectionModel())
-        return rows;
+        return plages;
     // Ranges give rows in blocks without visiting every index of a large selection.
     for (const QItemSelectionRange &r : selectionModel()->selection())
-        for (int i = r.top(); i <= r.bottom(); ++i)
+        plages.append({r.top(), r.bottom()});
+    return plages;
+}
+
+QList<int> FicheListView::rowsOfRanges(const Plages &plages)
+{
+    QList<int> rows;
+    for (const auto &[haut, bas] : plages)
+        for (int i = haut; i <= bas; ++i)
             rows.append(i);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -262,8 +275,12 @@ QList<int> FicheListView::selectedRowNumbers() const
 
 int FicheListView::listIndex() const
 {
-    const QList<int> rows = selectedRowNumbers();
-    return rows.isEmpty() ? -1 : rows.first();
+    // The first of selectedRowNumbers, without listing every row of a large selection.
+    int premiere = -1;
+    for (const auto &[haut, bas] : selectedRanges())
+        if (haut <= bas && (premiere < 0 || haut < premiere))
+            premiere = haut;
+    return premiere;
 }
 
 void FicheListView::selectOnly(int row)

@@ -57,6 +57,11 @@ public:
 
     // Rows selected, in increasing order; the first of them (ListIndex), -1 when none.
     QList<int> selectedRowNumbers() const;
+    // The selection as ranges of rows (top, bottom), and the rows they make, in increasing
+    // order, each once: what selectedRowNumbers answers, from ranges a worker may be given.
+    using Plages = QList<std::pair<int, int>>;
+    Plages selectedRanges() const;
+    static QList<int> rowsOfRanges(const Plages &plages);
     int listIndex() const;
     // The record number of each of those rows, -1 for a row that holds none.
     QList<int> recordsOfRows(const QList<int> &rows) const;

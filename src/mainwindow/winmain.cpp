@@ -608,10 +608,22 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
 {
     // ⇧ turns the preference round: every address of a record, or only its first.
     const bool premierSeul = theApp().CopPremEmail != bool(mods & Qt::ShiftModifier);
-    const QString t = m_session->CollecterEmails(ListboxFichCP->recordsOfRows(ListboxFichCP->selectedRowNumbers()),
-                                                 premierSeul);
-    if (!t.isEmpty())
-        Fncts::PressPapTxt(t);
+    // The rows' records are found where the walk runs: on a worker for a large selection, from
+    // the selection's ranges and a shared copy of the rows.
+    const FicheListView::Plages plages = ListboxFichCP->selectedRanges();
+    qsizetype nb = 0;
+    for (const auto &[haut, bas] : plages)
+        nb += bas - haut + 1;
+    m_session->CollecterEmails(
+        nb,
+        [plages, lignes = ListboxFichCP->ficheModel()->rowsSnapshot()] {
+            return FicheListModel::recordNumbers(lignes, FicheListView::rowsOfRanges(plages));
+        },
+        premierSeul,
+        [](const QString &t) {
+            if (!t.isEmpty())
+                Fncts::PressPapTxt(t);
+        });
 }
 
 // ---- preferences ------------------------------------------------------------------------------------

@@ -21,44 +21,92 @@ QString MessageMalforme(const QString &nomFich, const QString &liste)
            + QLatin1Char('\'');
 }
 
-Result Collect(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly,
-               const Callbacks &cb)
+QString RapportHorsIndex(int no, qsizetype nbFiches)
 {
-    Result res;
-    QString collected;
-    for (int no : records) {
+    return QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2").arg(no).arg(nbFiches - 1);
+}
+
+Arret Avancer(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly, Marche &m,
+              const std::function<bool()> &stop)
+{
+    Arret a;
+    for (; !m.fini && m.rang < records.size(); ++m.rang, m.item = 1) {
+        if (stop && (m.rang & 1023) == 0 && stop())
+            return a;
+        const int no = records.at(m.rang);
+        a.no = no;
         if (no < 0 || no >= fiches.size()) {
-            Fncts::ErrorReport(QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2")
-                                   .arg(no).arg(fiches.size() - 1));
+            if (m.item == 1) {
+                m.item = 0; // told once
+                a.kind = Arret::HorsIndex;
+                return a;
+            }
             continue;
         }
         const Fiche &f = fiches.at(no);
-        const QString liste = f.CPPersEmail().toString();
+        const QStringView liste = f.CPPersEmail();
         const int nb = Store::NbItems(liste);
         if (nb == 0) {
-            if (!liste.isEmpty() && cb.malformed)
-                cb.malformed(f);
+            if (!liste.isEmpty() && m.item == 1) {
+                m.item = 0;
+                a.kind = Arret::Malforme;
+                return a;
+            }
             continue;
         }
-        for (int k = 1; k <= nb; ++k) {
-            const QString item = Store::Item(liste, k).toString();
+        for (; m.item <= nb; ++m.item) {
+            const QStringView item = Store::Item(liste, m.item);
             if (item.isEmpty())
                 continue;
-            if (!Fncts::ValidEmails(item)) {
-                res.lastAnswer = cb.askInvalid ? cb.askInvalid(item, f) : 1;
-                if (res.lastAnswer == 2)
-                    break;
-                continue;
+            const QString texte = item.toString();
+            if (!Fncts::ValidEmails(texte)) {
+                a.kind = Arret::Invalide;
+                a.item = texte;
+                ++m.item; // the next question goes on after this text
+                return a;
             }
-            collected += QStringLiteral(", ") + item;
+            m.collecte += QStringLiteral(", ") + texte;
             if (firstOnly)
                 break;
         }
-        if (res.lastAnswer == 2)
-            break;
     }
-    if (!res.cancelled())
-        res.text = Fncts::SepEmailsVirg(collected, false);
+    if (!m.fini) {
+        m.fini = true;
+        m.texte = Fncts::SepEmailsVirg(m.collecte, false);
+        m.collecte.clear();
+    }
+    a = Arret();
+    return a;
+}
+
+void Repondre(Marche &m, int reponse)
+{
+    m.lastAnswer = reponse;
+    if (reponse == 2) {
+        m.fini = true;
+        m.texte.clear();
+        m.collecte.clear();
+    }
+}
+
+Result Collect(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly,
+               const Callbacks &cb)
+{
+    Marche m;
+    for (;;) {
+        const Arret a = Avancer(fiches, records, firstOnly, m);
+        if (a.kind == Arret::Fin)
+            break;
+        if (a.kind == Arret::HorsIndex)
+            Fncts::ErrorReport(RapportHorsIndex(a.no, fiches.size()));
+        else if (a.kind == Arret::Malforme && cb.malformed)
+            cb.malformed(fiches.at(a.no));
+        else if (a.kind == Arret::Invalide)
+            Repondre(m, cb.askInvalid ? cb.askInvalid(a.item, fiches.at(a.no)) : 1);
+    }
+    Result res;
+    res.lastAnswer = m.lastAnswer;
+    res.text = m.texte;
     return res;
 }
 

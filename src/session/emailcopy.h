@@ -39,8 +39,40 @@ struct Result
 Result Collect(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly,
                const Callbacks &cb);
 
+// The same walk in steps, so that it may run away from the thread that asks the questions:
+// Avancer goes on from where a walk stands until its end or the first thing the user must be
+// told or asked, and the caller answers (Repondre) before it goes on. Collect is these steps
+// with its callbacks.
+struct Marche
+{
+    qsizetype rang = 0; // the next entry of records
+    int item = 1;       // the next e-mail text of that record (from 1)
+    QString collecte;   // ", " and each valid text so far
+    int lastAnswer = 0;
+    bool fini = false;  // the end reached, or the copy abandoned
+    QString texte;      // at the end: the clipboard text ("" when abandoned)
+};
+
+struct Arret
+{
+    enum Kind { Fin, Invalide, Malforme, HorsIndex };
+    Kind kind = Fin;
+    int no = -1;   // the record, as given in records
+    QString item;  // Invalide: the e-mail text
+};
+
+// Walks on from m. Reads only fiches and records; stop (when raised) ends the walk early with
+// the kind Fin and m not at its end.
+Arret Avancer(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly, Marche &m,
+              const std::function<bool()> &stop = {});
+// What the user answered to an Invalide stop (1 Ok, 2 Annuler; any other counts as Ok): a
+// cancel ends the walk with no text.
+void Repondre(Marche &m, int reponse);
+
 // The texts of the two reports.
 QString QuestionInvalide(const QString &item, const QString &nomFich);
 QString MessageMalforme(const QString &nomFich, const QString &liste);
+// What the error report says of a record number outside the index (nbFiches records).
+QString RapportHorsIndex(int no, qsizetype nbFiches);
 
 } // namespace EmailCopy

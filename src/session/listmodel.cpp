@@ -353,6 +353,15 @@ int FicheListModel::recordNumber(int row) const
     return recordNumberOf(m_rows.at(row));
 }
 
+QList<int> FicheListModel::recordNumbers(const QList<ListRow> &rows, const QList<int> &rowNumbers)
+{
+    QList<int> nos;
+    nos.reserve(rowNumbers.size());
+    for (int row : rowNumbers)
+        nos.append(row < 0 || row >= rows.size() ? -1 : recordNumberOf(rows.at(row)));
+    return nos;
+}
+
 int FicheListModel::recordNumberOf(const Row &r)
 {
     bool ok = false;

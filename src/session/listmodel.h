@@ -96,6 +96,9 @@ public:
     };
     static RowsAfterRemoval prepareRemoval(const QList<ListRow> &rows, const Store::Renumerotation &ren);
     QList<ListRow> rowsSnapshot() const { return m_rows; }
+    // The record numbers of rowNumbers in rows (a snapshot), as recordNumber answers them; reads
+    // only its arguments, so a worker may run it.
+    static QList<int> recordNumbers(const QList<ListRow> &rows, const QList<int> &rowNumbers);
     bool installRemoval(QList<ListRow> &snapshot, RowsAfterRemoval &prep);
     bool removalStillValid(const QList<ListRow> &snapshot, const RowsAfterRemoval &prep) const
     {

@@ -17,6 +17,8 @@
 
 #include "session/accessignales.h"
 #include "session/backgroundtask.h"
+#include "session/emailcopy.h"
+#include "store/htaccess.h"
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
@@ -86,11 +88,22 @@ public:
     BaseDonnees &Base() override { return m_bd; }
     void SauvEvnts() override;
     void CreerHtAccess() override;
+    // From SeuilAccesEnFond records, the rewrite made on a worker (as EcrireAccesMenu, the busy
+    // flag left to the caller), ensuite once it is told.
+    void CreerHtAccessPuis(std::function<void()> ensuite) override;
     // Rewrites the brands' access files (the File menu's command, the quit, a change of the
     // database folder): true when a file was written. A file that cannot be used is told of
     // once in the run, and again only when it changes (AccesSignales). nonEcrits: as
     // HtAccess::CreerHtAccess.
     bool EcrireAcces(QStringList *nonEcrits = nullptr);
+    // The File menu's rewrite: as EcrireAcces, but from seuilEnFond records on the grouping, the
+    // reading and the writing run on a worker over shared copies of the index and the brand
+    // lists (HtAccess::Reecrire), the commands off meanwhile (the busy flag); what is to be told
+    // is told here (HtAccess::Signaler; an unreadable file before any file is written, as on the
+    // main thread), then fini(a file was written). Below it, all is done before this returns.
+    static constexpr int SeuilAccesEnFond = 20000;
+    void EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnFond = SeuilAccesEnFond);
+    bool EcritureAccesEnCours() const { return m_acces.running(); }
     void ImpSitesWeb(int start, const QString &text) override;
     void ReInitTout() override;
 
@@ -212,10 +225,22 @@ public:
 
     // ---- the e-mail addresses of records nos (the "@" button), for the clipboard: every address
     // of a record, or only its first with premierSeul (EmailCopy::Collect), after a question for
-    // each invalid one. The index is read across the questions: requests that would change it
-    // wait until the last is answered. Answers the text to copy (with the copy's sound), or ""
-    // (with a beep when nothing was found and no question was cancelled).
-    QString CollecterEmails(const QList<int> &nos, bool premierSeul);
+    // each invalid one. copier gets the text to copy (with the copy's sound), or "" (with a beep
+    // when nothing was found and no question was cancelled); nothing at all when the copy is
+    // cancelled at a question or superseded by a later one. Below seuilEnFond records, all is
+    // done before this returns, the index read across the questions (requests that would change
+    // it wait until the last is answered). From seuilEnFond on, the walk runs on a worker over a
+    // shared copy of the index as it is now, each question asked here between two of its steps
+    // (with the requests held the same way while it is up), and copier is called once the walk
+    // has ended: the same questions, text and sounds, the window free meanwhile.
+    // The records are those nos answers (in list order), nb of them: nos reads only shared
+    // copies (it may run on the worker).
+    static constexpr int SeuilEmailsEnFond = 2000;
+    using NosFiches = std::function<QList<int>()>;
+    void CollecterEmails(qsizetype nb, NosFiches nos, bool premierSeul, std::function<void(const QString &)> copier,
+                         int seuilEnFond = SeuilEmailsEnFond);
+    // A copy handed to a worker has not ended yet.
+    bool CollecteEmailsEnCours() const { return m_emailsCopier != nullptr; }
 
     // ---- update check
     // The address of the version file (the build's unless a test replaces it).
@@ -262,6 +287,33 @@ private:
         QStringList ctrl;
     };
     BackgroundTask<FinSuppLue, FinSuppPrete> m_finSupp;
+    // The e-mail copy walked on a worker (CollecterEmails): what it reads, a shared copy of the
+    // index at the click, and where the walk stands.
+    struct EmailsLus
+    {
+        QList<Fiche> fiches;
+        NosFiches faireNos; // until the worker has made nos
+        QList<int> nos;
+        bool premierSeul = false;
+        EmailCopy::Marche marche;
+    };
+    struct EmailsPrets
+    {
+        std::optional<QList<int>> nos;
+        EmailCopy::Marche marche;
+        EmailCopy::Arret arret;
+    };
+    BackgroundTask<EmailsLus, EmailsPrets> m_emails;
+    BackgroundTask<HtAccess::Entree, HtAccess::Compte> m_acces;
+    // EcrireAcces, from seuilEnFond records on a worker; fini(a file was written) once told.
+    void EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond);
+    std::function<void(const QString &)> m_emailsCopier;
+    void PoursuivreEmails(EmailsLus lus);
+    // Tells or asks what a walk stopped at (a question holds the requests that would change the
+    // index); answers false when the copy was cancelled.
+    bool TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Arret &a, EmailCopy::Marche &m);
+    // The copy's end: the sound or the beep; the text to copy.
+    QString FinEmails(const EmailCopy::Result &res);
     std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk;
     static Session *s_instance;
 };

@@ -459,23 +459,36 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         req.ThrPn1 = ThrSuite::LaisserEvnts;
     }
     target_.SauvEvnts();
-    target_.CreerHtAccess();
-    if (app_.Sfx)
-        Fncts::PlayT(QStringLiteral("Msg"), true);
-    busyAgain();
-
-    // The settings belong to the main thread: the new folder is taken here, once everything of
-    // the old folder has been saved.
-    if (!req.ThrPt2.isEmpty()) {
-        const QString folder = Fncts::GetFitemAbsPath(req.ThrPt2, false);
-        if (folder.isEmpty()) {
-            req.ThrPn1 = 0;
-            Fncts::ErrorReport(QStringLiteral("TimerThr, ThrNo = 8\n'") + req.ThrPt2 + u'\'');
-            return;
-        }
-        app_.DossBdD = Fncts::AbsPath_f(folder, true);
-        target_.DatabaseFolderChanged(app_.DossBdD);
+    // The access files are rewritten, over a large index on a worker with the commands off; the
+    // job waits for this request's answer meanwhile, given (or given at teardown, as an ask's)
+    // once the rest is done.
+    std::shared_ptr<ThrCompletion> completion = std::move(req.completion);
+    if (completion) {
+        std::erase_if(pendingAsks_, [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
+        pendingAsks_.push_back(completion);
     }
+    Fncts::SetJobRunning(true);
+    target_.CreerHtAccessPuis([this, busyAgain, completion, suite = req.ThrPn1, chemin = req.ThrPt2] {
+        if (app_.Sfx)
+            Fncts::PlayT(QStringLiteral("Msg"), true);
+        busyAgain();
+
+        // The settings belong to the main thread: the new folder is taken here, once everything
+        // of the old folder has been saved.
+        int reponse = suite;
+        if (!chemin.isEmpty()) {
+            const QString folder = Fncts::GetFitemAbsPath(chemin, false);
+            if (folder.isEmpty()) {
+                reponse = 0;
+                Fncts::ErrorReport(QStringLiteral("TimerThr, ThrNo = 8\n'") + chemin + u'\'');
+            } else {
+                app_.DossBdD = Fncts::AbsPath_f(folder, true);
+                target_.DatabaseFolderChanged(app_.DossBdD);
+            }
+        }
+        if (completion)
+            completion->Complete(reponse);
+    });
 }
 
 // ---- jobs (each job's own file starts it and runs its last request) ----------------------------------------------------------------------------------

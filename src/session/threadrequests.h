@@ -241,6 +241,13 @@ public:
     // ---- files and whole-index operations
     virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
     virtual void CreerHtAccess() = 0;
+    // The same, then ensuite, at once or once the work handed to a worker has ended (a change of
+    // database folder goes on from there).
+    virtual void CreerHtAccessPuis(std::function<void()> ensuite)
+    {
+        CreerHtAccess();
+        ensuite();
+    }
     virtual void ImpSitesWeb(int start, const QString &text) = 0;
     // Empties the record index, the brands and the events (the data of ReInitTout; the view
     // empties its list right after, through RequestView::ViderListe).

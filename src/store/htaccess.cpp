@@ -11,6 +11,7 @@
 #include "store/load.h"
 
 #include <QFile>
+#include <utility>
 #include <QFileInfo>
 #include <QSet>
 
@@ -276,13 +277,32 @@ QString MessageIlisible(const QString &chemin)
     return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
 }
 
-bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits,
-                   const std::function<bool(const QString &chemin)> &aSignaler)
+namespace {
+// Writes the batch and notes in c what was written and what failed.
+void Ecrire(Compte &c, const QList<Ecriture> &lot)
 {
-    if (bd.TabMarques.size() != bd.TabMarqFich.size()) {
-        Fncts::ErrorReport(QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
-                               .arg(bd.TabMarques.size()).arg(bd.TabMarqFich.size()));
-        return false;
+    const QStringList raisons = EcrireLot(lot);
+    for (qsizetype k = 0; k < lot.size(); ++k) {
+        if (raisons.at(k).isEmpty())
+            c.ecrit = true;
+        else
+            c.echecs.append({lot.at(k).chemin, raisons.at(k)});
+    }
+}
+} // namespace
+
+Entree Entree::De(const BaseDonnees &bd, const App &app)
+{
+    return {bd.Fiches, bd.TabMarques, bd.TabMarqFich, bd.MarquesIllisibles, app.NbLignHtAcs};
+}
+
+Compte Reecrire(const Entree &e)
+{
+    Compte c;
+    if (e.tabMarques.size() != e.tabMarqFich.size()) {
+        c.erreur = QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
+                       .arg(e.tabMarques.size()).arg(e.tabMarqFich.size());
+        return c;
     }
     // 1. Which brands have an access file to work on, grouped by the file's real path: two brands
     // may name the same file, and the second one then works on what the first one will have
@@ -297,20 +317,19 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     };
     QList<Groupe> groupes;
     QHash<QString, qsizetype> groupeParFichier;
-    QStringList autres;
-    for (qsizetype i = 0; i < bd.TabMarques.size(); ++i) {
-        const QString &chemin = bd.TabMarqFich.at(i);
+    for (qsizetype i = 0; i < e.tabMarques.size(); ++i) {
+        const QString &chemin = e.tabMarqFich.at(i);
         if (chemin.isEmpty() || !FichierAcces(chemin)) {
             // A missing file is no error (nothing is ever created here); a file that exists but
             // is not an access file is never rewritten, and the user is told why.
-            if (AutreFichierChoisi(chemin) && !autres.contains(chemin))
-                autres.append(chemin);
+            if (AutreFichierChoisi(chemin) && !c.autres.contains(chemin))
+                c.autres.append(chemin);
             continue;
         }
         // From a brand list that was not valid UTF-8, a name with an undecodable character is
         // not the brand's real name: no record would match it, and its file would lose every
         // line. The user was told at the load that the brand list could not be read.
-        if (bd.MarquesIllisibles && bd.TabMarques.at(i).contains(QChar::ReplacementCharacter))
+        if (e.marquesIllisibles && e.tabMarques.at(i).contains(QChar::ReplacementCharacter))
             continue;
         const QString cle = QFileInfo(chemin).canonicalFilePath();
         const auto g = groupeParFichier.constFind(cle);
@@ -325,7 +344,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     // 2. Each file's new text. The files are independent of each other, so they are worked out
     // side by side over the records grouped by brand once; the index is only read meanwhile.
     if (!groupes.isEmpty()) {
-        const QHash<QString, QList<int>> parMarque = FichesParMarque(bd.Fiches);
+        const QHash<QString, QList<int>> parMarque = FichesParMarque(e.fiches);
         const qsizetype nbGroupes = groupes.size();
         const int nbParts = Parts::Count(nbGroupes, 8, Parts::Cores());
         Parts::Run(nbParts, [&](int k) {
@@ -340,13 +359,13 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
                 QString actuel = lu.texte;
                 for (const qsizetype i : std::as_const(g.rangs)) {
                     QStringList ids;
-                    const auto fiches = parMarque.constFind(bd.TabMarques.at(i).toCaseFolded());
+                    const auto fiches = parMarque.constFind(e.tabMarques.at(i).toCaseFolded());
                     if (fiches != parMarque.constEnd()) {
                         ids.reserve(fiches->size());
                         for (const int no : *fiches)
-                            ids.append(bd.Fiches.at(no).CP_IdCodeAcces().toString());
+                            ids.append(e.fiches.at(no).CP_IdCodeAcces().toString());
                     }
-                    if (std::optional<QString> texte = NouveauTexte(actuel, ids, app.NbLignHtAcs)) {
+                    if (std::optional<QString> texte = NouveauTexte(actuel, ids, e.nbLignHtAcs)) {
                         actuel = *texte;
                         g.texte = std::move(texte);
                     }
@@ -356,8 +375,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     }
 
     // 3. What a batch stopped by a crash left beside the access files goes first, written or not
-    // this time. Then the files that change, written as one batch; what could not be read or
-    // written is told.
+    // this time. Then the files that change, written as one batch.
     QStringList dossiers;
     for (const Groupe &g : std::as_const(groupes)) {
         const QString dossier = QFileInfo(g.reel).absolutePath();
@@ -371,10 +389,7 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
     for (qsizetype gi = 0; gi < groupes.size(); ++gi) {
         const Groupe &g = groupes.at(gi);
         if (!g.lu) {
-            if (!aSignaler || aSignaler(g.chemin)) {
-                Fncts::Beep();
-                Fncts::MsgBox(MessageIlisible(g.chemin));
-            }
+            c.illisibles.append(g.chemin);
             continue;
         }
         if (!g.texte)
@@ -392,26 +407,47 @@ bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits
         }
         lot.append({g.chemin, corps});
     }
-    bool ecrit = false;
-    const QStringList raisons = EcrireLot(lot);
-    for (qsizetype k = 0; k < lot.size(); ++k) {
-        if (raisons.at(k).isEmpty()) {
-            ecrit = true;
-            continue;
-        }
-        Fncts::BeepNbT(3);
-        Fncts::MyDialogBox(TexteFichNonEcrit(lot.at(k).chemin, raisons.at(k)), QString(), Localisation::Btn_Ok(),
-                           QString(), QString(), 1);
-        if (nonEcrits)
-            nonEcrits->append(lot.at(k).chemin);
+    if (c.illisibles.isEmpty())
+        Ecrire(c, lot);
+    else
+        c.aEcrire = std::move(lot);
+    return c;
+}
+
+bool Signaler(Compte c, QStringList *nonEcrits, const std::function<bool(const QString &chemin)> &aSignaler)
+{
+    if (!c.erreur.isEmpty()) {
+        Fncts::ErrorReport(c.erreur);
+        return false;
     }
+    for (const QString &chemin : std::as_const(c.illisibles)) {
+        if (!aSignaler || aSignaler(chemin)) {
+            Fncts::Beep();
+            Fncts::MsgBox(MessageIlisible(chemin));
+        }
+    }
+    if (!c.aEcrire.isEmpty())
+        Ecrire(c, std::exchange(c.aEcrire, {}));
+    for (const auto &[chemin, raison] : std::as_const(c.echecs)) {
+        Fncts::BeepNbT(3);
+        Fncts::MyDialogBox(TexteFichNonEcrit(chemin, raison), QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
+        if (nonEcrits)
+            nonEcrits->append(chemin);
+    }
+    QStringList autres = c.autres;
     if (aSignaler)
         autres.removeIf([&aSignaler](const QString &chemin) { return !aSignaler(chemin); });
     if (!autres.isEmpty()) {
         Fncts::Beep();
         Fncts::MsgBox(MessageNonAcces(autres));
     }
-    return ecrit;
+    return c.ecrit;
+}
+
+bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits,
+                   const std::function<bool(const QString &chemin)> &aSignaler)
+{
+    return Signaler(Reecrire(Entree::De(bd, app)), nonEcrits, aSignaler);
 }
 
 } // namespace HtAccess

@@ -14,6 +14,8 @@
 // The main window runs the rewrite at quit, from the File menu and before the database folder
 // changes.
 
+#include "store/fiche.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -26,7 +28,6 @@
 
 class App;
 struct BaseDonnees;
-struct Fiche;
 
 namespace HtAccess {
 
@@ -92,5 +93,33 @@ QStringList EcrireLot(const QList<Ecriture> &lot);
 // Main thread.
 bool CreerHtAccess(const BaseDonnees &bd, const App &app, QStringList *nonEcrits = nullptr,
                    const std::function<bool(const QString &chemin)> &aSignaler = {});
+
+// CreerHtAccess in two steps, so that the work may run away from the thread that tells the user:
+// Reecrire reads and writes the files from shared copies of what it needs and notes what is to
+// be told; Signaler tells it (in the same order and words, through the same aSignaler) and
+// answers whether a file was written. A file that could not be read is told before any file is
+// written, as CreerHtAccess does: then Reecrire leaves its batch to Signaler (rare, and a few
+// small files), otherwise it writes them itself.
+struct Entree
+{
+    QList<Fiche> fiches;
+    QStringList tabMarques;
+    QStringList tabMarqFich;
+    bool marquesIllisibles = false;
+    int nbLignHtAcs = 0;
+    static Entree De(const BaseDonnees &bd, const App &app);
+};
+struct Compte
+{
+    QString erreur;                            // the brand lists do not match: nothing done
+    QStringList illisibles;                    // files that could not be read, in brand order
+    QList<std::pair<QString, QString>> echecs; // failed writes: the path and the system's reason
+    QStringList autres;                        // files picked that are not access files
+    bool ecrit = false;                        // at least one file written
+    QList<Ecriture> aEcrire;                   // held until the unreadable files are told
+};
+Compte Reecrire(const Entree &e);
+bool Signaler(Compte c, QStringList *nonEcrits = nullptr,
+              const std::function<bool(const QString &chemin)> &aSignaler = {});
 
 } // namespace HtAccess

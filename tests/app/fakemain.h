@@ -103,10 +103,10 @@ public:
         calls << QStringLiteral("OuvrChiAff(%1,%2)").arg(row).arg(reload);
     }
     void SuppLignCP() override { calls << QStringLiteral("SuppLignCP"); }
-    bool CreerHtAccess() override
+    void CreerHtAccess(std::function<void(bool ecrit)> fini) override
     {
         calls << QStringLiteral("CreerHtAccess");
-        return htAccessWritten;
+        fini(htAccessWritten);
     }
     void LancerVerMaJ() override { calls << QStringLiteral("LancerVerMaJ"); }
     void DemanderQuitter() override { calls << QStringLiteral("DemanderQuitter"); }

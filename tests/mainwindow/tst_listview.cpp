@@ -752,3 +752,48 @@ TEST_F(ListView, LargeListSortsOnAWorkerAndKeepsTheSelection)
         }
     }
 }
+
+namespace {
+
+// The selection read from its ranges: the rows each once in increasing order, the first of them,
+// and their records, whatever ranges a user's clicks left (overlapping, out of order, one row
+// each, or every row as Ctrl+A selects them).
+TEST_F(ListView, SelectionReadFromItsRanges)
+{
+    fill({"a", "b", "c", "d", "e", "f", "g", "h"});
+    struct Cas
+    {
+        QList<std::pair<int, int>> plages;
+        QList<int> lignes;
+    };
+    const Cas cas[] = {
+        {{}, {}},
+        {{{5, 5}}, {5}},
+        {{{4, 6}, {1, 2}}, {1, 2, 4, 5, 6}},
+        {{{2, 5}, {3, 7}, {0, 0}}, {0, 2, 3, 4, 5, 6, 7}},
+        {{{0, 7}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const Cas &c : cas) {
+        QItemSelection sel;
+        for (const auto &[haut, bas] : c.plages)
+            sel.append(QItemSelectionRange(view.ficheModel()->index(haut, 0),
+                                           view.ficheModel()->index(bas, FicheListModel::NbColonnes - 1)));
+        view.selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        EXPECT_EQ(view.selectedRowNumbers(), c.lignes);
+        EXPECT_EQ(FicheListView::rowsOfRanges(view.selectedRanges()), c.lignes);
+        EXPECT_EQ(view.listIndex(), c.lignes.isEmpty() ? -1 : c.lignes.first());
+        QList<int> nos;
+        for (int r : c.lignes)
+            nos << view.ficheModel()->recordNumber(r);
+        EXPECT_EQ(view.recordsOfRows(c.lignes), nos);
+        const QList<int> horsListe{-1, 99};
+        EXPECT_EQ(FicheListModel::recordNumbers(view.ficheModel()->rowsSnapshot(), c.lignes + horsListe),
+                  nos + QList<int>(2, -1));
+    }
+    view.selectAll();
+    EXPECT_EQ(view.listIndex(), 0);
+    // The headings show no selection: their own stays empty.
+    EXPECT_FALSE(view.horizontalHeader()->selectionModel()->hasSelection());
+}
+
+} // namespace

@@ -41,7 +41,11 @@ void installFakeUi()
         ui.dialogs.append(r);
         return ui.answers.isEmpty() ? 0 : ui.answers.takeFirst();
     };
-    h.plainMessage = [](const QString &t) { fakeUi().messages.append(t); };
+    h.plainMessage = [](const QString &t) {
+        fakeUi().messages.append(t);
+        if (fakeUi().onMessage)
+            fakeUi().onMessage(t);
+    };
     h.beep = [] {};
     h.playSound = [](const QString &name, bool) { fakeUi().sounds.append(name); };
     h.startSound = [](const QString &name, std::function<void()> ended) {

@@ -19,6 +19,7 @@ struct FakeUi
 {
     QList<Fncts::DialogRequest> dialogs; // every three-button dialog shown
     QStringList messages;                // every plain message box
+    std::function<void(const QString &)> onMessage; // called as each message box is shown
     QStringList sounds;                  // every sound asked for
     QList<int> answers;                  // next answers of the dialogs, first first; 0 when empty
     // Sounds a job waits for: their end is reported at once, unless held; a held end waits here

@@ -18,40 +18,99 @@ int cmp3(const T &a, const T &b)
 
 } // namespace
 
+namespace {
+
+using Debuts = std::array<int, Store::NbColLigneCP>;
+// A text of 65,536 units or more keeps its fields' starts after its end, two units each.
+constexpr qsizetype kQueue = 2 * Store::NbColLigneCP;
+
+} // namespace
+
+void ListRow::setTexte(QString texte, const int *debuts)
+{
+    m_longue = texte.size() > 0xFFFF;
+    if (!m_longue) {
+        for (int k = premier(); k < Store::NbColLigneCP; ++k)
+            m_debut[std::size_t(k)] = quint16(debuts[k]);
+    } else {
+        m_debut.fill(0);
+        for (int k = 0; k < Store::NbColLigneCP; ++k) {
+            const quint32 d = k < premier() ? 0 : quint32(debuts[k]);
+            texte += QChar(char16_t(d & 0xFFFF));
+            texte += QChar(char16_t(d >> 16));
+        }
+    }
+    m_texte = std::move(texte);
+    updateKeys();
+}
+
+QStringView ListRow::cell(int k) const
+{
+    if (k < 0 || k >= Store::NbColLigneCP)
+        return {};
+    if (k < premier())
+        return Store::CelluleLigneCP(m_fiche, k);
+    const qsizetype taille = m_longue ? m_texte.size() - kQueue : m_texte.size();
+    const auto debut = [&](int j) -> qsizetype {
+        if (!m_longue)
+            return m_debut[std::size_t(j)];
+        const QChar *q = m_texte.constData() + taille + 2 * j;
+        return qsizetype(q[0].unicode()) | qsizetype(q[1].unicode()) << 16;
+    };
+    const qsizetype d = debut(k);
+    const qsizetype fin = k + 1 < Store::NbColLigneCP ? debut(k + 1) - 1 : taille;
+    return QStringView(m_texte).mid(d, fin - d);
+}
+
+QString ListRow::Text() const
+{
+    if (!m_deFiche && !m_longue)
+        return m_texte;
+    QString t;
+    for (int k = 0; k < Store::NbColLigneCP; ++k) {
+        if (k > 0)
+            t += QLatin1Char('\t');
+        t += cell(k);
+    }
+    return t;
+}
+
 ListRow ListRow::FromFields(const QStringList &fields)
 {
-    ListRow r;
     const qsizetype n = std::min<qsizetype>(fields.size(), Store::NbColLigneCP);
     qsizetype taille = Store::NbColLigneCP - 1;
     for (qsizetype k = 0; k < n; ++k)
         taille += fields.at(k).size();
-    r.text.reserve(taille);
+    QString texte;
+    texte.reserve(taille);
+    Debuts debuts{};
     for (int k = 0; k < Store::NbColLigneCP; ++k) {
         if (k > 0)
-            r.text += QLatin1Char('\t');
-        r.debut[k] = int(r.text.size());
+            texte += QLatin1Char('\t');
+        debuts[std::size_t(k)] = int(texte.size());
         if (k < n)
-            r.text += fields.at(k);
+            texte += fields.at(k);
     }
-    r.UpdateKeys();
+    ListRow r;
+    r.setTexte(std::move(texte), debuts.data());
     return r;
 }
 
 ListRow ListRow::FromText(const QString &rowText)
 {
-    ListRow r;
+    Debuts debuts{};
     int k = 0;
     qsizetype pos = 0;
     for (QStringView field : QStringView(rowText).tokenize(QLatin1Char('\t'))) {
         if (k == Store::NbColLigneCP)
             break;
-        r.debut[k++] = int(pos);
+        debuts[std::size_t(k++)] = int(pos);
         pos += field.size() + 1;
     }
     if (k == Store::NbColLigneCP && pos == rowText.size() + 1) {
         // Exactly ten fields: the row keeps the text itself.
-        r.text = rowText;
-        r.UpdateKeys();
+        ListRow r;
+        r.setTexte(rowText, debuts.data());
         return r;
     }
     QStringList fields;
@@ -63,23 +122,48 @@ ListRow ListRow::FromText(const QString &rowText)
 ListRow ListRow::FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValNul)
 {
     ListRow r;
-    Store::TexteLigneCP(r.text, r.debut, f, n, anneeCAlist, masqValNul);
-    r.UpdateKeys();
+    r.m_fiche = f.textes();
+    r.m_deFiche = true;
+    QString texte;
+    Store::DebutsFinLigneCP fin;
+    Store::TexteFinLigneCP(texte, fin, f, n, anneeCAlist, masqValNul);
+    Debuts debuts{};
+    for (std::size_t j = 0; j < fin.size(); ++j)
+        debuts[std::size_t(Store::NbColFicheLigneCP) + j] = fin[j];
+    r.setTexte(std::move(texte), debuts.data());
     return r;
 }
 
-void ListRow::UpdateKeys()
+void ListRow::updateKeys()
 {
-    ca[0] = ListOrder::NumKey(cell(Store::ColCAN));
-    ca[1] = ListOrder::NumKey(cell(Store::ColCAN1));
-    no = ListOrder::NumKey(cell(Store::ColNoFiche));
+    const ListNumKey cles[3] = {ListOrder::NumKey(cell(Store::ColCAN)), ListOrder::NumKey(cell(Store::ColCAN1)),
+                                ListOrder::NumKey(cell(Store::ColNoFiche))};
+    m_ca[0] = cles[0].value;
+    m_ca[1] = cles[1].value;
+    m_no = cles[2].value;
+    m_pasNombre = quint8(int(cles[0].notNumber) | int(cles[1].notNumber) << 1 | int(cles[2].notNumber) << 2);
 }
 
 void ListRow::SetRecordNumberText(QStringView t)
 {
-    text.truncate(debut[Store::ColNoFiche]);
-    text += t;
-    no = ListOrder::NumKey(t);
+    if (!m_longue && m_debut[Store::ColNoFiche] + t.size() <= 0xFFFF) {
+        m_texte.truncate(m_debut[Store::ColNoFiche]);
+        m_texte += t;
+        const ListNumKey no = ListOrder::NumKey(t);
+        m_no = no.value;
+        m_pasNombre = quint8((m_pasNombre & 3) | int(no.notNumber) << 2);
+        return;
+    }
+    // A long text: its fields again, the last one replaced.
+    Debuts debuts{};
+    QString texte;
+    for (int k = premier(); k < Store::NbColLigneCP; ++k) {
+        if (k > premier())
+            texte += QLatin1Char('\t');
+        debuts[std::size_t(k)] = int(texte.size());
+        texte += k == Store::ColNoFiche ? t : cell(k);
+    }
+    setTexte(std::move(texte), debuts.data());
 }
 
 namespace ListOrder {
@@ -137,11 +221,11 @@ int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &col
 {
     if (column == Store::ColCAN || column == Store::ColCAN1) {
         const int first = column == Store::ColCAN ? 0 : 1;
-        if (int c = cmp3(a.ca[first], b.ca[first]))
+        if (int c = cmp3(a.caKey(first), b.caKey(first)))
             return c;
-        if (int c = cmp3(a.ca[1 - first], b.ca[1 - first]))
+        if (int c = cmp3(a.caKey(1 - first), b.caKey(1 - first)))
             return c;
-        return cmp3(a.no, b.no);
+        return cmp3(a.noKey(), b.noKey());
     }
     if (!Sorts(column))
         return 0;
@@ -269,7 +353,7 @@ void SortByRecordNumber(QList<ListRow> &rows)
 {
     std::vector<int> perm(rows.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).no < rows.at(y).no; });
+    std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).noKey() < rows.at(y).noKey(); });
     Reorder(rows, perm);
 }
 

@@ -180,9 +180,14 @@ Fiche::Textes::~Textes()
     Bloc::Lacher(d);
 }
 
+QStringView Fiche::Textes::texte(Texte t) const
+{
+    return d ? d->texte(int(t)) : QStringView();
+}
+
 QStringView Fiche::texte(Texte t) const
 {
-    return m_textes.d ? m_textes.d->texte(int(t)) : QStringView();
+    return m_textes.texte(t);
 }
 
 void Fiche::setTexte(Texte t, QStringView v)

@@ -127,7 +127,6 @@ struct Fiche
     // The file name to write this record under: the name it was read from, else name + ".txt".
     QString NomFichEcriture() const;
 
-private:
     // The record's texts: one immutable block on the heap, shared by the copies of the record
     // (counted), never changed while shared (remplacerSurPlace writes only into a block no copy
     // holds). A header (the count, then the end of each text, in
@@ -138,6 +137,9 @@ private:
     // postcode, town and country, the persons' functions) may be stored as its number in the
     // process's shared table of such values (store/communs.h) instead. No block at all when every
     // text is empty.
+    //
+    // Held on its own (textes()), it keeps the texts the record had then, whatever becomes of
+    // the record: a list row reads its record's cells there instead of copying them.
     struct Bloc;
     struct Textes
     {
@@ -149,7 +151,12 @@ private:
         Textes &operator=(const Textes &o) noexcept;
         Textes &operator=(Textes &&o) noexcept;
         ~Textes();
+        // Text t, valid while this handle (or another holding the same block) is alive.
+        QStringView texte(Texte t) const;
     };
+    const Textes &textes() const { return m_textes; }
+
+private:
     Textes m_textes;
 };
 

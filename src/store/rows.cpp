@@ -8,30 +8,76 @@
 
 namespace Store {
 
-void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
-                  bool masqValNul)
+QStringView CelluleLigneCP(const Fiche::Textes &t, int k)
 {
-    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff(), anneeCAlist);
-    const QString caN = TexteMontantCA(ca.annee, masqValNul);
-    const QString caN1 = TexteMontantCA(ca.anneePrec, masqValNul);
-    const QString date = f.CP_DateModif.SqlDateTime();
-    const QString no = TexteNoFiche(n);
-    const std::array<QStringView, NbColLigneCP> textes = {
-        f.CP_Type(), f.CP_Rang(), Item(f.CPEtsNom(), 1), Item(f.CPEtsCodePost(), 1), Item(f.CPEtsVille(), 1),
-        Item(f.CPEtsPays(), 1), caN, caN1, date, no};
-    qsizetype taille = NbColLigneCP - 1;
+    using T = Fiche::Texte;
+    switch (k) {
+    case ColType:
+        return t.texte(T::CP_Type);
+    case ColRang:
+        return t.texte(T::CP_Rang);
+    case ColNomEts:
+        return Item(t.texte(T::CPEtsNom), 1);
+    case ColCodePost:
+        return Item(t.texte(T::CPEtsCodePost), 1);
+    case ColVille:
+        return Item(t.texte(T::CPEtsVille), 1);
+    case ColPays:
+        return Item(t.texte(T::CPEtsPays), 1);
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// The texts joined by TAB into ligne, and where each begins.
+template <std::size_t N>
+void Joindre(QString &ligne, std::array<int, N> &debuts, const std::array<QStringView, N> &textes)
+{
+    qsizetype taille = qsizetype(N) - 1;
     for (QStringView t : textes)
         taille += t.size();
     ligne.resize(taille);
     QChar *out = ligne.data();
     qsizetype pos = 0;
-    for (int k = 0; k < NbColLigneCP; ++k) {
+    for (std::size_t k = 0; k < N; ++k) {
         if (k > 0)
             out[pos++] = u'\t';
         debuts[k] = int(pos);
         std::copy(textes[k].begin(), textes[k].end(), out + pos);
         pos += textes[k].size();
     }
+}
+
+} // namespace
+
+void TexteFinLigneCP(QString &ligne, DebutsFinLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
+                     bool masqValNul)
+{
+    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff(), anneeCAlist);
+    const QString caN = TexteMontantCA(ca.annee, masqValNul);
+    const QString caN1 = TexteMontantCA(ca.anneePrec, masqValNul);
+    const QString date = f.CP_DateModif.SqlDateTime();
+    const QString no = TexteNoFiche(n);
+    Joindre(ligne, debuts, std::array<QStringView, NbColLigneCP - NbColFicheLigneCP>{caN, caN1, date, no});
+}
+
+void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
+                  bool masqValNul)
+{
+    QString fin;
+    DebutsFinLigneCP debutsFin;
+    TexteFinLigneCP(fin, debutsFin, f, n, anneeCAlist, masqValNul);
+    std::array<QStringView, NbColLigneCP> textes;
+    for (int k = 0; k < NbColFicheLigneCP; ++k)
+        textes[std::size_t(k)] = CelluleLigneCP(f.textes(), k);
+    for (int k = NbColFicheLigneCP; k < NbColLigneCP; ++k) {
+        const std::size_t j = std::size_t(k - NbColFicheLigneCP);
+        const qsizetype finK = j + 1 < debutsFin.size() ? debutsFin[j + 1] - 1 : fin.size();
+        textes[std::size_t(k)] = QStringView(fin).sliced(debutsFin[j], finK - debutsFin[j]);
+    }
+    Joindre(ligne, debuts, textes);
 }
 
 QStringList LigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul)

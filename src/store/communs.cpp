@@ -87,8 +87,9 @@ Part *Parts()
     return parts;
 }
 
-// The values met once: for each of kNbVus places, the print of the last value met there that
-// was not kept. A value whose print is found at its place was (very likely) met before.
+// The values met but not kept: for each of kNbVus places, the print of the last value met there
+// and how many times it was met. A value whose print is found at its place was (very likely) met
+// that many times before.
 constexpr std::size_t kNbVus = std::size_t(1) << 16;
 std::array<std::atomic<quint32>, kNbVus> g_vus{};
 
@@ -154,11 +155,14 @@ std::optional<quint32> Partager(QStringView v)
     quint32 &cache = t_cache[h % kNbCache];
     if (cache != 0 && Texte(cache - 1) == v)
         return cache - 1;
-    // Not among this thread's last values: looked up in the table only when met before.
+    // Not among this thread's last values: looked up in the table only once met kRencontres
+    // times. The low four bits of a place count the meetings of the value whose print it holds.
     std::atomic<quint32> &vu = g_vus[(h >> 10) % kNbVus];
-    const quint32 empreinte = quint32(quint64(h) >> 32) | 1;
-    if (vu.load(std::memory_order_relaxed) != empreinte) {
-        vu.store(empreinte, std::memory_order_relaxed);
+    const quint32 empreinte = quint32(quint64(h) >> 32) & ~quint32(0xF);
+    const quint32 avant = vu.load(std::memory_order_relaxed);
+    const quint32 rencontres = (avant & ~quint32(0xF)) == empreinte ? (avant & 0xF) + 1 : 1;
+    if (rencontres < quint32(kRencontres)) {
+        vu.store(empreinte | rencontres, std::memory_order_relaxed);
         return std::nullopt;
     }
     const std::optional<quint32> no = Ajouter(v, h);

@@ -32,10 +32,11 @@ struct Fiche::Bloc
     static constexpr int kNom = int(Texte::CP_NomFich), kFichier = int(Texte::NomFichDisque);
 
     // The texts whose values come back from record to record: they may be kept in the shared
-    // table. Each is below bit 16.
+    // table. Each is below bit 16. Not the postcodes: on generated folders, whose postcodes are
+    // random, sharing them cost more than it saved (14 B a record).
     static constexpr quint32 kPartageables =
         1u << int(Texte::CP_Type) | 1u << int(Texte::CP_Rang) | 1u << int(Texte::CP_Marque)
-        | 1u << int(Texte::CPEtsRuZip) | 1u << int(Texte::CPEtsCodePost) | 1u << int(Texte::CPEtsVille)
+        | 1u << int(Texte::CPEtsRuZip) | 1u << int(Texte::CPEtsVille)
         | 1u << int(Texte::CPEtsPays) | 1u << int(Texte::CPPersFnct);
     static_assert(kPartageables < 0x10000);
     static constexpr qsizetype UnitesNo(quint32 no) { return no < 0x10000 ? 1 : 2; }

@@ -133,8 +133,8 @@ struct Fiche
     // 16-bit units when the texts hold fewer than 65,536 UTF-16 units, else 32-bit), then the
     // texts one after the other in UTF-16; the record name, when it is the file name without its
     // last four characters, is read there and not stored again. A text whose value comes back
-    // from record to record (type, rank, brands, the establishments' address complement,
-    // postcode, town and country, the persons' functions) may be stored as its number in the
+    // from record to record (type, rank, brands, the establishments' address complement, town
+    // and country, the persons' functions) may be stored as its number in the
     // process's shared table of such values (store/communs.h) instead. No block at all when every
     // text is empty.
     //

@@ -105,51 +105,57 @@ TEST(SharedValues, EdgeValues)
     }
 }
 
-// Records holding the same town: once the value has been met twice, the next records read it
-// from the table (the same text for all); each record reads back exactly its own values, letter
-// case included, and a setter moves one record to another value without touching the others.
+// Records holding the same town: once the value has been met kRencontres times, that record and
+// the next ones read it from the table (the same text for all); each record reads back exactly
+// its own values, letter case included, and a setter moves one record to another value without
+// touching the others.
 TEST(SharedValues, RecordsShareRepeatedValues)
 {
+    constexpr int kParValeur = Communs::kRencontres + 1;
     const QString lyon = Unique("Lyon"), lyonMaj = lyon.toUpper(), paris = Unique("Paris");
+    // Records 2j hold lyon, 2j + 1 LYON.
     QList<Fiche> fiches;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 2 * kParValeur; ++k) {
         Fiche f;
         f.setCP_NomFich(QStringLiteral("Fiche %1").arg(k));
         f.setCPEtsVille(k % 2 ? lyonMaj : lyon);
         f.setCP_Note(QStringLiteral("note %1").arg(k));
         fiches.append(f);
     }
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < fiches.size(); ++k)
         EXPECT_EQ(fiches.at(k).CPEtsVille(), k % 2 ? lyonMaj : lyon) << k;
-    // The third and later records holding a value share its text.
-    EXPECT_EQ(fiches.at(4).CPEtsVille().data(), fiches.at(2).CPEtsVille().data());
-    EXPECT_EQ(fiches.at(5).CPEtsVille().data(), fiches.at(3).CPEtsVille().data());
-    EXPECT_NE(fiches.at(2).CPEtsVille().data(), fiches.at(3).CPEtsVille().data());
-    EXPECT_EQ(fiches.at(2).CPEtsVille().data(), Communs::Texte(*Communs::Chercher(lyon)).data());
+    const auto vue = [&](int valeur, int j) { return fiches.at(2 * j + valeur).CPEtsVille(); };
+    for (int valeur : {0, 1}) {
+        const QStringView partagee = Communs::Texte(*Communs::Chercher(valeur ? lyonMaj : lyon));
+        for (int j = 0; j < kParValeur; ++j)
+            EXPECT_EQ(vue(valeur, j).data() == partagee.data(), j >= Communs::kRencontres - 1) << valeur << j;
+    }
+    EXPECT_NE(vue(0, kParValeur - 1).data(), vue(1, kParValeur - 1).data());
 
     // Moved to a value met for the first time, then back, then to an empty value.
-    const QStringView avant = fiches.at(4).CPEtsVille();
-    Fiche &f = fiches[2];
+    const QStringView avant = vue(0, kParValeur - 1);
+    Fiche &f = fiches[2 * (kParValeur - 2)];
     f.setCPEtsVille(paris);
     EXPECT_EQ(f.CPEtsVille(), paris);
-    EXPECT_EQ(f.CP_NomFich(), u"Fiche 2");
-    EXPECT_EQ(f.CP_Note(), u"note 2");
+    EXPECT_EQ(f.CP_NomFich(), QStringLiteral("Fiche %1").arg(2 * (kParValeur - 2)));
+    EXPECT_EQ(f.CP_Note(), QStringLiteral("note %1").arg(2 * (kParValeur - 2)));
     f.setCPEtsVille(lyon);
     EXPECT_EQ(f.CPEtsVille(), lyon);
     EXPECT_EQ(f.CPEtsVille().data(), avant.data());
     f.setCPEtsVille(QString());
     EXPECT_TRUE(f.CPEtsVille().isEmpty());
-    EXPECT_EQ(fiches.at(4).CPEtsVille(), lyon);
+    EXPECT_EQ(vue(0, kParValeur - 1), lyon);
     EXPECT_EQ(avant, lyon);
     // Every shared field alike, read back as set, other texts unchanged.
-    for (const T t : {T::CP_Type, T::CP_Rang, T::CP_Marque, T::CPEtsRuZip, T::CPEtsCodePost, T::CPEtsVille,
-                      T::CPEtsPays, T::CPPersFnct}) {
+    for (const T t : {T::CP_Type, T::CP_Rang, T::CP_Marque, T::CPEtsRuZip, T::CPEtsVille, T::CPEtsPays,
+                      T::CPPersFnct}) {
         const QString v = Unique("champ", int(t));
-        Fiche a, b, c;
-        for (Fiche *g : {&a, &b, &c}) {
-            g->setCP_Rapport(QStringLiteral("rapport"));
-            g->setTexte(t, v);
+        QList<Fiche> l(kParValeur);
+        for (Fiche &g : l) {
+            g.setCP_Rapport(QStringLiteral("rapport"));
+            g.setTexte(t, v);
         }
+        Fiche &c = l.last();
         EXPECT_EQ(c.texte(t), v);
         EXPECT_EQ(c.texte(t).data(), Communs::Texte(*Communs::Chercher(v)).data());
         EXPECT_EQ(c.CP_Rapport(), u"rapport");
@@ -157,6 +163,13 @@ TEST(SharedValues, RecordsShareRepeatedValues)
         EXPECT_FALSE(c.remplacerSurPlace(t, u"x"));
         EXPECT_EQ(c.texte(t), v);
     }
+    // Postcodes are not among the shared fields: always stored as text.
+    const QString cp = Unique("69001");
+    QList<Fiche> l(kParValeur);
+    for (Fiche &g : l)
+        g.setCPEtsCodePost(cp);
+    EXPECT_EQ(l.last().CPEtsCodePost(), cp);
+    EXPECT_EQ(Communs::Chercher(cp), std::nullopt);
 }
 
 // A value held by one record only costs the table nothing, however many times that record is

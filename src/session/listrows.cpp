@@ -146,9 +146,19 @@ void ListRow::updateKeys()
 
 void ListRow::SetRecordNumberText(QStringView t)
 {
-    if (!m_longue && m_debut[Store::ColNoFiche] + t.size() <= 0xFFFF) {
-        m_texte.truncate(m_debut[Store::ColNoFiche]);
-        m_texte += t;
+    const qsizetype debut = m_debut[Store::ColNoFiche];
+    if (!m_longue && debut + t.size() <= 0xFFFF) {
+        if (m_texte.isDetached() && m_texte.capacity() >= debut + t.size()) {
+            m_texte.truncate(debut);
+            m_texte += t;
+        } else {
+            // A text of its own at its exact size (a row copied for a renumbering shares its
+            // text until here).
+            QString texte(debut + t.size(), Qt::Uninitialized);
+            std::copy(m_texte.constData(), m_texte.constData() + debut, texte.data());
+            std::copy(t.begin(), t.end(), texte.data() + debut);
+            m_texte = std::move(texte);
+        }
         const ListNumKey no = ListOrder::NumKey(t);
         m_no = no.value;
         m_pasNombre = quint8((m_pasNombre & 3) | int(no.notNumber) << 2);

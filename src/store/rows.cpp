@@ -38,7 +38,12 @@ void Joindre(QString &ligne, std::array<int, N> &debuts, const std::array<QStrin
     qsizetype taille = qsizetype(N) - 1;
     for (QStringView t : textes)
         taille += t.size();
-    ligne.resize(taille);
+    // Made at its exact size: resize() would give a new string room to grow (a row's text of 40
+    // units took 136 bytes instead of 104).
+    if (ligne.isDetached() && ligne.capacity() >= taille)
+        ligne.resize(taille);
+    else
+        ligne = QString(taille, Qt::Uninitialized);
     QChar *out = ligne.data();
     qsizetype pos = 0;
     for (std::size_t k = 0; k < N; ++k) {

@@ -87,7 +87,8 @@ struct Fiche::Bloc
     // A new block holding textes, or null when every one is empty. Reads every text before it
     // returns, so the texts may come from any block, the one it replaces included. A text that
     // may be shared is stored as its number in the shared table when the table holds it or it
-    // was met before (Communs::Partager), and only when the number is shorter than the text. A
+    // has now been met for enough records (Communs::Partager), and only when the number is
+    // shorter than the text. A
     // text that ancien (the block being replaced, or null) already holds is stored as ancien
     // stores it, without being met again: a record changed many times does not make its own
     // values look repeated.

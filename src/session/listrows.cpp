@@ -26,16 +26,30 @@ constexpr qsizetype kQueue = 2 * Store::NbColLigneCP;
 
 } // namespace
 
+qsizetype ListRow::tailleTexte() const
+{
+    return m_longue ? m_texte.size() - kQueue : m_texte.size();
+}
+
+qsizetype ListRow::debut(int k) const
+{
+    const int j = m_deFiche ? k - Store::NbColFicheLigneCP : k;
+    if (!m_longue)
+        return m_debut[std::size_t(j)];
+    const QChar *q = m_texte.constData() + tailleTexte() + 2 * j;
+    return qsizetype(q[0].unicode()) | qsizetype(q[1].unicode()) << 16;
+}
+
 void ListRow::setTexte(QString texte, const int *debuts)
 {
     m_longue = texte.size() > 0xFFFF;
+    const int base = premier();
     if (!m_longue) {
-        for (int k = premier(); k < Store::NbColLigneCP; ++k)
-            m_debut[std::size_t(k)] = quint16(debuts[k]);
+        for (int k = base; k <= dernier(); ++k)
+            m_debut[std::size_t(k - base)] = quint16(debuts[k]);
     } else {
-        m_debut.fill(0);
-        for (int k = 0; k < Store::NbColLigneCP; ++k) {
-            const quint32 d = k < premier() ? 0 : quint32(debuts[k]);
+        for (int k = base; k < Store::NbColLigneCP; ++k) {
+            const quint32 d = k <= dernier() ? quint32(debuts[k]) : 0;
             texte += QChar(char16_t(d & 0xFFFF));
             texte += QChar(char16_t(d >> 16));
         }
@@ -50,22 +64,18 @@ QStringView ListRow::cell(int k) const
         return {};
     if (k < premier())
         return Store::CelluleLigneCP(m_fiche, k);
-    const qsizetype taille = m_longue ? m_texte.size() - kQueue : m_texte.size();
-    const auto debut = [&](int j) -> qsizetype {
-        if (!m_longue)
-            return m_debut[std::size_t(j)];
-        const QChar *q = m_texte.constData() + taille + 2 * j;
-        return qsizetype(q[0].unicode()) | qsizetype(q[1].unicode()) << 16;
-    };
+    if (k > dernier())
+        return QStringView(reinterpret_cast<const char16_t *>(m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)),
+                           m_tailleNo);
     const qsizetype d = debut(k);
-    const qsizetype fin = k + 1 < Store::NbColLigneCP ? debut(k + 1) - 1 : taille;
+    const qsizetype fin = k < dernier() ? debut(k + 1) - 1 : tailleTexte();
     return QStringView(m_texte).mid(d, fin - d);
 }
 
 QString ListRow::Text() const
 {
     if (!m_deFiche && !m_longue)
-        return m_texte;
+        return m_texte; // the ten fields, as they are
     QString t;
     for (int k = 0; k < Store::NbColLigneCP; ++k) {
         if (k > 0)
@@ -124,12 +134,28 @@ ListRow ListRow::FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValN
     ListRow r;
     r.m_fiche = f.textes();
     r.m_deFiche = true;
-    QString texte;
-    Store::DebutsFinLigneCP fin;
-    Store::TexteFinLigneCP(texte, fin, f, n, anneeCAlist, masqValNul);
+    const Store::TextesFinLigneCP fin = Store::FinLigneCP(f, n, anneeCAlist, masqValNul);
+    const QString &no = fin.back();
+    r.m_noEnLigne = no.size() <= kNoEnLigne;
+    if (r.m_noEnLigne) {
+        r.m_tailleNo = quint8(no.size());
+        std::copy(no.begin(), no.end(), reinterpret_cast<QChar *>(r.m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
+    }
+    // The own text at its exact size.
+    qsizetype taille = r.dernier() - r.premier();
+    for (int k = r.premier(); k <= r.dernier(); ++k)
+        taille += fin[std::size_t(k - r.premier())].size();
+    QString texte(taille, Qt::Uninitialized);
     Debuts debuts{};
-    for (std::size_t j = 0; j < fin.size(); ++j)
-        debuts[std::size_t(Store::NbColFicheLigneCP) + j] = fin[j];
+    qsizetype pos = 0;
+    for (int k = r.premier(); k <= r.dernier(); ++k) {
+        if (k > r.premier())
+            texte[pos++] = u'\t';
+        debuts[std::size_t(k)] = int(pos);
+        const QString &t = fin[std::size_t(k - r.premier())];
+        std::copy(t.begin(), t.end(), texte.begin() + pos);
+        pos += t.size();
+    }
     r.setTexte(std::move(texte), debuts.data());
     return r;
 }
@@ -146,22 +172,46 @@ void ListRow::updateKeys()
 
 void ListRow::SetRecordNumberText(QStringView t)
 {
-    const qsizetype debut = m_debut[Store::ColNoFiche];
-    if (!m_longue && debut + t.size() <= 0xFFFF) {
-        if (m_texte.isDetached() && m_texte.capacity() >= debut + t.size()) {
-            m_texte.truncate(debut);
+    const ListNumKey cle = ListOrder::NumKey(t);
+    const auto cles = [&] {
+        m_no = cle.value;
+        m_pasNombre = quint8((m_pasNombre & 3) | int(cle.notNumber) << 2);
+    };
+    // Where the fields before the record number end in the own text.
+    const qsizetype avant = m_noEnLigne ? tailleTexte() : debut(Store::ColNoFiche) - 1;
+    if (m_deFiche && t.size() <= kNoEnLigne && !m_longue) {
+        // Into the row itself; the own text, shared with the row's copies, is kept, or cut to
+        // the fields before the number (a new text at its exact size when shared).
+        if (!m_noEnLigne) {
+            if (m_texte.isDetached())
+                m_texte.truncate(avant);
+            else
+                m_texte = QStringView(m_texte).first(avant).toString();
+            m_noEnLigne = true;
+        }
+        m_tailleNo = quint8(t.size());
+        std::copy(t.begin(), t.end(), reinterpret_cast<QChar *>(m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
+        cles();
+        return;
+    }
+    const qsizetype taille = avant + 1 + t.size();
+    if (!m_longue && taille <= 0xFFFF) {
+        if (m_texte.isDetached() && m_texte.capacity() >= taille) {
+            m_texte.truncate(avant);
+            m_texte += QLatin1Char('\t');
             m_texte += t;
         } else {
             // A text of its own at its exact size (a row copied for a renumbering shares its
             // text until here).
-            QString texte(debut + t.size(), Qt::Uninitialized);
-            std::copy(m_texte.constData(), m_texte.constData() + debut, texte.data());
-            std::copy(t.begin(), t.end(), texte.data() + debut);
+            QString texte(taille, Qt::Uninitialized);
+            std::copy(m_texte.constData(), m_texte.constData() + avant, texte.data());
+            texte[avant] = u'\t';
+            std::copy(t.begin(), t.end(), texte.data() + avant + 1);
             m_texte = std::move(texte);
         }
-        const ListNumKey no = ListOrder::NumKey(t);
-        m_no = no.value;
-        m_pasNombre = quint8((m_pasNombre & 3) | int(no.notNumber) << 2);
+        m_noEnLigne = false;
+        m_debut[std::size_t(m_deFiche ? Store::ColNoFiche - Store::NbColFicheLigneCP : Store::ColNoFiche)] = quint16(avant + 1);
+        cles();
         return;
     }
     // A long text: its fields again, the last one replaced.
@@ -173,6 +223,7 @@ void ListRow::SetRecordNumberText(QStringView t)
         debuts[std::size_t(k)] = int(texte.size());
         texte += k == Store::ColNoFiche ? t : cell(k);
     }
+    m_noEnLigne = false;
     setTexte(std::move(texte), debuts.data());
 }
 

@@ -33,11 +33,12 @@ struct ListNumKey
 
 // A row of the list. The row of a record read from the index keeps its record's texts (shared
 // with the record, never copied: Fiche::textes) and reads its first columns there; its own text
-// holds only the columns made for the row, joined by TAB (the turnovers, the last change, the
-// record number). A row made from texts (after a save, or from a row's text) keeps all ten
-// fields in its own text. Either way one allocation of its own at most, so that a list of
-// 200,000 rows is built, moved and freed quickly, with the numeric keys of the turnover and
-// record-number columns kept beside.
+// holds only the columns made for the row, joined by TAB (the turnovers, the last change), and a
+// record number of up to six digits lies in the row itself, so that renumbering the row makes no
+// text. A row made from texts (after a save, or from a row's text) keeps all ten fields in its
+// own text. Either way one allocation of its own at most, so that a list of 200,000 rows is
+// built, moved and freed quickly, with the numeric keys of the turnover and record-number
+// columns kept beside.
 struct ListRow
 {
     // Field k (0 .. 9) of the row: a view valid while the row is alive and unchanged.
@@ -63,22 +64,35 @@ struct ListRow
     const void *ownTextData() const { return m_texte.constData(); }
 
 private:
+    // The longest record number text a record's row keeps in itself.
+    static constexpr qsizetype kNoEnLigne = 6;
     // The first field kept in m_texte: NbColFicheLigneCP when the row reads the others in its
-    // record's texts, else 0.
+    // record's texts, else 0; the last one: 8 when the record number lies in the row, else 9.
     int premier() const { return m_deFiche ? Store::NbColFicheLigneCP : 0; }
+    int dernier() const { return m_noEnLigne ? Store::ColNoFiche - 1 : Store::ColNoFiche; }
+    // Where field k (premier() .. dernier()) begins in m_texte, and how long m_texte's fields are.
+    qsizetype debut(int k) const;
+    qsizetype tailleTexte() const;
+    // Makes texte, whose field k begins at debuts[k], the row's own text (fields premier() ..
+    // dernier()), and the keys again.
     void setTexte(QString texte, const int *debuts);
     void updateKeys();
 
     Fiche::Textes m_fiche; // the record's texts (m_deFiche)
-    QString m_texte;       // fields premier() .. 9 joined by TAB
+    QString m_texte;       // fields premier() .. dernier() joined by TAB
     qint64 m_ca[2] = {0, 0};
     qint64 m_no = 0;
-    // Where field k begins in m_texte (k >= premier()), while m_texte holds fewer than 65,536
-    // units; a longer text keeps its fields' starts after its end (m_longue).
+    // While m_texte holds fewer than 65,536 units, where its field k begins: m_debut[k] in a row
+    // of texts, m_debut[k - NbColFicheLigneCP] in a record's row, whose m_debut[4 ..] hold the
+    // record number (m_noEnLigne, m_tailleNo units). A longer text keeps its fields' starts after
+    // its end (m_longue).
     std::array<quint16, Store::NbColLigneCP> m_debut{};
     quint8 m_pasNombre = 0; // bit i: key i (ca 0, ca 1, no) is no number
+    quint8 m_tailleNo = 0;
     bool m_deFiche = false;
+    bool m_noEnLigne = false;
     bool m_longue = false;
+    static_assert(Store::NbColLigneCP - (Store::ColNoFiche - Store::NbColFicheLigneCP + 1) >= kNoEnLigne);
 };
 
 // A row only holds pointers and plain values: the list may move it with memcpy.

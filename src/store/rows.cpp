@@ -57,31 +57,21 @@ void Joindre(QString &ligne, std::array<int, N> &debuts, const std::array<QStrin
 
 } // namespace
 
-void TexteFinLigneCP(QString &ligne, DebutsFinLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
-                     bool masqValNul)
+TextesFinLigneCP FinLigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul)
 {
     const MontantsCA ca = LireMontantsCA(f.CP_ChiAff(), anneeCAlist);
-    const QString caN = TexteMontantCA(ca.annee, masqValNul);
-    const QString caN1 = TexteMontantCA(ca.anneePrec, masqValNul);
-    const QString date = f.CP_DateModif.SqlDateTime();
-    const QString no = TexteNoFiche(n);
-    Joindre(ligne, debuts, std::array<QStringView, NbColLigneCP - NbColFicheLigneCP>{caN, caN1, date, no});
+    return {TexteMontantCA(ca.annee, masqValNul), TexteMontantCA(ca.anneePrec, masqValNul),
+            f.CP_DateModif.SqlDateTime(), TexteNoFiche(n)};
 }
 
 void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
                   bool masqValNul)
 {
-    QString fin;
-    DebutsFinLigneCP debutsFin;
-    TexteFinLigneCP(fin, debutsFin, f, n, anneeCAlist, masqValNul);
+    const TextesFinLigneCP fin = FinLigneCP(f, n, anneeCAlist, masqValNul);
     std::array<QStringView, NbColLigneCP> textes;
-    for (int k = 0; k < NbColFicheLigneCP; ++k)
-        textes[std::size_t(k)] = CelluleLigneCP(f.textes(), k);
-    for (int k = NbColFicheLigneCP; k < NbColLigneCP; ++k) {
-        const std::size_t j = std::size_t(k - NbColFicheLigneCP);
-        const qsizetype finK = j + 1 < debutsFin.size() ? debutsFin[j + 1] - 1 : fin.size();
-        textes[std::size_t(k)] = QStringView(fin).sliced(debutsFin[j], finK - debutsFin[j]);
-    }
+    for (int k = 0; k < NbColLigneCP; ++k)
+        textes[std::size_t(k)] = k < NbColFicheLigneCP ? CelluleLigneCP(f.textes(), k)
+                                                       : QStringView(fin[std::size_t(k - NbColFicheLigneCP)]);
     Joindre(ligne, debuts, textes);
 }
 

@@ -48,11 +48,9 @@ void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, 
 constexpr int NbColFicheLigneCP = ColCAN;
 // Text k (0 .. NbColFicheLigneCP - 1) of the row of a record with texts t: a view into them.
 QStringView CelluleLigneCP(const Fiche::Textes &t, int k);
-// The texts of columns NbColFicheLigneCP to 9 joined by TAB into `ligne` (replacing what it
-// held), and where each begins in it: debuts[k] for column NbColFicheLigneCP + k.
-using DebutsFinLigneCP = std::array<int, NbColLigneCP - NbColFicheLigneCP>;
-void TexteFinLigneCP(QString &ligne, DebutsFinLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
-                     bool masqValNul);
+// The texts of columns NbColFicheLigneCP to 9 of record f's row, f being record number n.
+using TextesFinLigneCP = std::array<QString, NbColLigneCP - NbColFicheLigneCP>;
+TextesFinLigneCP FinLigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul);
 
 // The hidden column's text for a record number, and its reading back: a text that is not a
 // number reads as 0, as an empty cell does.

@@ -147,6 +147,31 @@ TEST(ListRow, ARecordsRowIsTheRowOfItsText)
         EXPECT_EQ(renumerotee.Text(), texte.first(texte.lastIndexOf(u'\t') + 1) + QStringLiteral("77"));
         EXPECT_EQ(renumerotee.noKey().value, 77);
         EXPECT_EQ(r.Text(), texte);
+        // A short record number lies in the row: renumbering a copy makes no text.
+        EXPECT_EQ(renumerotee.ownTextData(), r.ownTextData());
+    }
+    // Record numbers on either side of the longest kept in the row, and texts that are no number,
+    // one after the other on the same row and on copies of it.
+    for (const int n : {5, 999999, 1000000, 123456789}) {
+        SCOPED_TRACE(n);
+        ListRow r = ListRow::FromFiche(f, n, 2024, false);
+        const QString base = ListeFiches::LigneListe(f, n, 2024, false);
+        const QString debut = base.first(base.lastIndexOf(u'\t') + 1);
+        EXPECT_EQ(r.Text(), base);
+        EXPECT_EQ(r.noKey().value, n);
+        for (const QString &no : {QStringLiteral("1234567"), QStringLiteral("12"), QString(), QStringLiteral("abc"),
+                                  QStringLiteral("9999999999"), QStringLiteral("654321")}) {
+            const ListRow avant = r;
+            r.SetRecordNumberText(no);
+            EXPECT_EQ(r.Text(), debut + no) << no.toStdString();
+            EXPECT_EQ(r.cell(Store::ColNoFiche), no);
+            EXPECT_EQ(r.noKey(), ListOrder::NumKey(no));
+            EXPECT_EQ(r.cell(Store::ColDateModif), u"2024-03-05 09:07:03");
+            EXPECT_EQ(r.caKey(0).value, 12500);
+            EXPECT_EQ(r.cell(Store::ColVille), u"Lyon");
+            EXPECT_EQ(ListRow::FromText(r.Text()).cell(Store::ColNoFiche), no);
+            EXPECT_NE(avant.Text(), r.Text());
+        }
     }
     EXPECT_EQ(ListRow::FromFiche(f, 1, 2024, false).caKey(0).value, 12500);
     EXPECT_EQ(ListRow::FromFiche(f, 1, 2024, false).cell(Store::ColCAN1), u"0");

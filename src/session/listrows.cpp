@@ -33,10 +33,9 @@ qsizetype ListRow::tailleTexte() const
 
 qsizetype ListRow::debut(int k) const
 {
-    const int j = m_deFiche ? k - Store::NbColFicheLigneCP : k;
     if (!m_longue)
-        return m_debut[std::size_t(j)];
-    const QChar *q = m_texte.constData() + tailleTexte() + 2 * j;
+        return m_debut[std::size_t(m_deFiche ? k - Store::NbColFicheLigneCP : k)];
+    const QChar *q = m_texte.constData() + tailleTexte() + 2 * k;
     return qsizetype(q[0].unicode()) | qsizetype(q[1].unicode()) << 16;
 }
 
@@ -48,8 +47,8 @@ void ListRow::setTexte(QString texte, const int *debuts)
         for (int k = base; k <= dernier(); ++k)
             m_debut[std::size_t(k - base)] = quint16(debuts[k]);
     } else {
-        for (int k = base; k < Store::NbColLigneCP; ++k) {
-            const quint32 d = k <= dernier() ? quint32(debuts[k]) : 0;
+        for (int k = 0; k < Store::NbColLigneCP; ++k) {
+            const quint32 d = k >= base && k <= dernier() ? quint32(debuts[k]) : 0;
             texte += QChar(char16_t(d & 0xFFFF));
             texte += QChar(char16_t(d >> 16));
         }

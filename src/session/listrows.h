@@ -87,11 +87,11 @@ private:
     // record number (m_noEnLigne, m_tailleNo units). A longer text keeps its fields' starts after
     // its end (m_longue).
     std::array<quint16, Store::NbColLigneCP> m_debut{};
-    quint8 m_pasNombre = 0; // bit i: key i (ca 0, ca 1, no) is no number
     quint8 m_tailleNo = 0;
-    bool m_deFiche = false;
-    bool m_noEnLigne = false;
-    bool m_longue = false;
+    quint8 m_pasNombre : 3 = 0; // bit i: key i (ca 0, ca 1, no) is no number
+    bool m_deFiche : 1 = false;
+    bool m_noEnLigne : 1 = false;
+    bool m_longue : 1 = false;
     static_assert(Store::NbColLigneCP - (Store::ColNoFiche - Store::NbColFicheLigneCP + 1) >= kNoEnLigne);
 };
 

@@ -4,8 +4,9 @@
 //
 // Printed per record: the records' array (sizeof(Fiche) times its capacity), each field's text
 // (how many records hold one, its UTF-16 bytes), the records' blocks of texts (their malloc
-// chunks: the texts, the blocks' headers, malloc's own header and rounding), the birth-date
-// store, the events, the rows' array and texts; then the
+// chunks: the texts, the blocks' headers, malloc's own header and rounding), the table of the
+// values the records share, the birth-date store, the events, the rows' array and their own
+// texts; then the
 // resident memory those blocks leave unexplained (the allocator's free memory, fragmentation,
 // the program's own). mallinfo2 tells how much of the heaps is free but kept. Each string block
 // is counted once, with the first field that holds it.
@@ -15,6 +16,7 @@
 #include "gen/gendb.h"
 #include "gen/mesures.h"
 #include "session/listthread.h"
+#include "store/communs.h"
 #include "store/evenements.h"
 #include "store/load.h"
 #include "store/marques.h"
@@ -275,9 +277,12 @@ int main(int argc, char **argv)
                 "all fields", double(total.tenus) / nf, double(total.blocs) / nf, double(total.chunks) / nf,
                 double(total.texte) / nf, double(total.chunks - total.texte) / nf);
 
+    // The rows' own texts (a row reads its first columns in its record's block).
     Compte textesLignes;
-    for (const ListRow &r : lignes)
-        Compter(textesLignes, r.text);
+    QList<ListRow> copieLignes = lignes;
+    for (ListRow &r : copieLignes)
+        Compter(textesLignes, r.takeOwnText());
+    const Communs::Etat communs = Communs::Mesurer();
 
     std::printf("\n");
     const double tableau = double(bd.Fiches.capacity()) * double(sizeof(Fiche));
@@ -291,13 +296,15 @@ int main(int argc, char **argv)
     const double lignesTableau = double(lignes.capacity()) * double(sizeof(ListRow));
     Ligne("records' array", tableau, nf, "sizeof(Fiche) x capacity");
     Ligne("records' blocks of texts", double(total.chunks), nf, "malloc chunks, shared blocks once");
-    Ligne("  of which text", double(total.texte), nf, "UTF-16");
-    Ligne("  of which headers, malloc", double(total.chunks - total.texte), nf);
+    Ligne("  their texts as read", double(total.texte), nf, "UTF-16, shared values in full");
+    Ligne("shared values' table", double(communs.octets), nf,
+          qPrintable(QStringLiteral("%1 values, their texts, numbering and lookup").arg(communs.valeurs)));
     Ligne("birth-date store", dates, nf);
     Ligne("events", evntsListes, nf);
     Ligne("rows' array", lignesTableau, nf, "sizeof(ListRow) x capacity");
-    Ligne("rows' texts", double(textesLignes.chunks), nf, "malloc chunks");
-    const double compte = tableau + double(total.chunks) + dates + evntsListes + lignesTableau + double(textesLignes.chunks);
+    Ligne("rows' own texts", double(textesLignes.chunks), nf, "malloc chunks");
+    const double compte = tableau + double(total.chunks) + double(communs.octets) + dates + evntsListes + lignesTableau
+                          + double(textesLignes.chunks);
     Ligne("counted", compte, nf);
     Ligne("resident, load and list", double(listeKb - avantKb) * 1024, nf);
     Ligne("not counted", double(listeKb - avantKb) * 1024 - compte, nf, "allocator's free memory, fragmentation, other");

@@ -129,9 +129,9 @@ int FicheListView::fillList(const QList<QStringList> &rows, int noFiche)
     return row;
 }
 
-void FicheListView::emptyList()
+void FicheListView::emptyList(bool keepForBuild)
 {
-    m_model->clear();
+    m_model->clear(keepForBuild);
 }
 
 QList<int> FicheListView::removeRecords(const Store::Renumerotation &ren)

@@ -23,8 +23,8 @@ public:
     // the row of the record shown in the record window (noFiche, -1 for none) becomes the only
     // selected row. Returns that row, or -1 when the record is not listed.
     int fillList(const QList<QStringList> &rows, int noFiche);
-    // Removes every row (before a build).
-    void emptyList();
+    // Removes every row (before a build; FicheListModel::clear).
+    void emptyList(bool keepForBuild = true);
     // After records left the index: their rows go and the others are renumbered in one step
     // (FicheListModel::removeRecords); the rows that stay keep their selection, the current row
     // stays current, and the row shown at the top stays there. Returns, for every row before,

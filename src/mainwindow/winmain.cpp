@@ -493,7 +493,8 @@ void WinMain::CloseTurnoverWindow()
 
 void WinMain::ViderListe()
 {
-    ListboxFichCP->emptyList();
+    // Comes with a reset of the index: the rows go at once, with the records they read.
+    ListboxFichCP->emptyList(false);
     LabelEtatListe->setText(Localisation::Txt_Attente());
 }
 

@@ -232,10 +232,17 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
     replaceRows(std::move(rows));
 }
 
-void FicheListModel::clear()
+void FicheListModel::clear(bool keepForBuild)
 {
     rowsChanged();
     beginResetModel();
+    if (!keepForBuild) {
+        Disposal::Later(std::exchange(m_rows, {}));
+        if (!m_emptied.isEmpty())
+            Disposal::Later(std::exchange(m_emptied, {}));
+        endResetModel();
+        return;
+    }
     // An emptying comes before a list build. The rows going out are kept for that build, which
     // puts its own rows in their list and has their texts freed once it is done
     // (takeEmptiedRows); else the next fill hands them to the disposal thread. Freeing 50,000
@@ -378,7 +385,7 @@ int FicheListModel::rowOfRecord(int noFiche) const
     const bool parCle = noFiche >= 0;
     for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
         const Row &r = m_rows.at(i);
-        if (parCle && (r.no.notNumber || r.no.value != noFiche))
+        if (parCle && (r.noKey().notNumber || r.noKey().value != noFiche))
             continue;
         if (r.cell(Store::ColNoFiche) == wanted)
             return int(i);

@@ -72,8 +72,10 @@ public:
     // Whether rows sorted by this column and direction are in this model's order.
     bool sortedAsModel(int column, Qt::SortOrder order) const;
     // Removes every row. The rows are kept (not freed) until the next fill or until
-    // takeEmptiedRows: an emptying comes right before a list build, which takes them.
-    void clear();
+    // takeEmptiedRows: an emptying comes right before a list build, which takes them. With
+    // keepForBuild false they go to the disposal thread at once: the index is being reset, and
+    // rows kept meanwhile would keep the old records' texts they read their cells in.
+    void clear(bool keepForBuild = true);
     // The rows of the last emptying, for the list build that follows.
     QList<ListRow> takeEmptiedRows() { return std::exchange(m_emptied, {}); }
 

@@ -18,40 +18,108 @@ int cmp3(const T &a, const T &b)
 
 } // namespace
 
+namespace {
+
+using Debuts = std::array<int, Store::NbColLigneCP>;
+// A text of 65,536 units or more keeps its fields' starts after its end, two units each.
+constexpr qsizetype kQueue = 2 * Store::NbColLigneCP;
+
+} // namespace
+
+qsizetype ListRow::tailleTexte() const
+{
+    return m_longue ? m_texte.size() - kQueue : m_texte.size();
+}
+
+qsizetype ListRow::debut(int k) const
+{
+    if (!m_longue)
+        return m_debut[std::size_t(m_deFiche ? k - Store::NbColFicheLigneCP : k)];
+    const QChar *q = m_texte.constData() + tailleTexte() + 2 * k;
+    return qsizetype(q[0].unicode()) | qsizetype(q[1].unicode()) << 16;
+}
+
+void ListRow::setTexte(QString texte, const int *debuts)
+{
+    m_longue = texte.size() > 0xFFFF;
+    const int base = premier();
+    if (!m_longue) {
+        for (int k = base; k <= dernier(); ++k)
+            m_debut[std::size_t(k - base)] = quint16(debuts[k]);
+    } else {
+        for (int k = 0; k < Store::NbColLigneCP; ++k) {
+            const quint32 d = k >= base && k <= dernier() ? quint32(debuts[k]) : 0;
+            texte += QChar(char16_t(d & 0xFFFF));
+            texte += QChar(char16_t(d >> 16));
+        }
+    }
+    m_texte = std::move(texte);
+    updateKeys();
+}
+
+QStringView ListRow::cell(int k) const
+{
+    if (k < 0 || k >= Store::NbColLigneCP)
+        return {};
+    if (k < premier())
+        return Store::CelluleLigneCP(m_fiche, k);
+    if (k > dernier())
+        return QStringView(reinterpret_cast<const char16_t *>(m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)),
+                           m_tailleNo);
+    const qsizetype d = debut(k);
+    const qsizetype fin = k < dernier() ? debut(k + 1) - 1 : tailleTexte();
+    return QStringView(m_texte).mid(d, fin - d);
+}
+
+QString ListRow::Text() const
+{
+    if (!m_deFiche && !m_longue)
+        return m_texte; // the ten fields, as they are
+    QString t;
+    for (int k = 0; k < Store::NbColLigneCP; ++k) {
+        if (k > 0)
+            t += QLatin1Char('\t');
+        t += cell(k);
+    }
+    return t;
+}
+
 ListRow ListRow::FromFields(const QStringList &fields)
 {
-    ListRow r;
     const qsizetype n = std::min<qsizetype>(fields.size(), Store::NbColLigneCP);
     qsizetype taille = Store::NbColLigneCP - 1;
     for (qsizetype k = 0; k < n; ++k)
         taille += fields.at(k).size();
-    r.text.reserve(taille);
+    QString texte;
+    texte.reserve(taille);
+    Debuts debuts{};
     for (int k = 0; k < Store::NbColLigneCP; ++k) {
         if (k > 0)
-            r.text += QLatin1Char('\t');
-        r.debut[k] = int(r.text.size());
+            texte += QLatin1Char('\t');
+        debuts[std::size_t(k)] = int(texte.size());
         if (k < n)
-            r.text += fields.at(k);
+            texte += fields.at(k);
     }
-    r.UpdateKeys();
+    ListRow r;
+    r.setTexte(std::move(texte), debuts.data());
     return r;
 }
 
 ListRow ListRow::FromText(const QString &rowText)
 {
-    ListRow r;
+    Debuts debuts{};
     int k = 0;
     qsizetype pos = 0;
     for (QStringView field : QStringView(rowText).tokenize(QLatin1Char('\t'))) {
         if (k == Store::NbColLigneCP)
             break;
-        r.debut[k++] = int(pos);
+        debuts[std::size_t(k++)] = int(pos);
         pos += field.size() + 1;
     }
     if (k == Store::NbColLigneCP && pos == rowText.size() + 1) {
         // Exactly ten fields: the row keeps the text itself.
-        r.text = rowText;
-        r.UpdateKeys();
+        ListRow r;
+        r.setTexte(rowText, debuts.data());
         return r;
     }
     QStringList fields;
@@ -63,23 +131,99 @@ ListRow ListRow::FromText(const QString &rowText)
 ListRow ListRow::FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValNul)
 {
     ListRow r;
-    Store::TexteLigneCP(r.text, r.debut, f, n, anneeCAlist, masqValNul);
-    r.UpdateKeys();
+    r.m_fiche = f.textes();
+    r.m_deFiche = true;
+    const Store::TextesFinLigneCP fin = Store::FinLigneCP(f, n, anneeCAlist, masqValNul);
+    const QString &no = fin.back();
+    r.m_noEnLigne = no.size() <= kNoEnLigne;
+    if (r.m_noEnLigne) {
+        r.m_tailleNo = quint8(no.size());
+        std::copy(no.begin(), no.end(), reinterpret_cast<QChar *>(r.m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
+    }
+    // The own text at its exact size.
+    qsizetype taille = r.dernier() - r.premier();
+    for (int k = r.premier(); k <= r.dernier(); ++k)
+        taille += fin[std::size_t(k - r.premier())].size();
+    QString texte(taille, Qt::Uninitialized);
+    Debuts debuts{};
+    qsizetype pos = 0;
+    for (int k = r.premier(); k <= r.dernier(); ++k) {
+        if (k > r.premier())
+            texte[pos++] = u'\t';
+        debuts[std::size_t(k)] = int(pos);
+        const QString &t = fin[std::size_t(k - r.premier())];
+        std::copy(t.begin(), t.end(), texte.begin() + pos);
+        pos += t.size();
+    }
+    r.setTexte(std::move(texte), debuts.data());
     return r;
 }
 
-void ListRow::UpdateKeys()
+void ListRow::updateKeys()
 {
-    ca[0] = ListOrder::NumKey(cell(Store::ColCAN));
-    ca[1] = ListOrder::NumKey(cell(Store::ColCAN1));
-    no = ListOrder::NumKey(cell(Store::ColNoFiche));
+    const ListNumKey cles[3] = {ListOrder::NumKey(cell(Store::ColCAN)), ListOrder::NumKey(cell(Store::ColCAN1)),
+                                ListOrder::NumKey(cell(Store::ColNoFiche))};
+    m_ca[0] = cles[0].value;
+    m_ca[1] = cles[1].value;
+    m_no = cles[2].value;
+    m_pasNombre = quint8(int(cles[0].notNumber) | int(cles[1].notNumber) << 1 | int(cles[2].notNumber) << 2);
 }
 
 void ListRow::SetRecordNumberText(QStringView t)
 {
-    text.truncate(debut[Store::ColNoFiche]);
-    text += t;
-    no = ListOrder::NumKey(t);
+    const ListNumKey cle = ListOrder::NumKey(t);
+    const auto cles = [&] {
+        m_no = cle.value;
+        m_pasNombre = quint8((m_pasNombre & 3) | int(cle.notNumber) << 2);
+    };
+    // Where the fields before the record number end in the own text.
+    const qsizetype avant = m_noEnLigne ? tailleTexte() : debut(Store::ColNoFiche) - 1;
+    if (m_deFiche && t.size() <= kNoEnLigne && !m_longue) {
+        // Into the row itself; the own text, shared with the row's copies, is kept, or cut to
+        // the fields before the number (a new text at its exact size when shared).
+        if (!m_noEnLigne) {
+            if (m_texte.isDetached())
+                m_texte.truncate(avant);
+            else
+                m_texte = QStringView(m_texte).first(avant).toString();
+            m_noEnLigne = true;
+        }
+        m_tailleNo = quint8(t.size());
+        std::copy(t.begin(), t.end(), reinterpret_cast<QChar *>(m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
+        cles();
+        return;
+    }
+    const qsizetype taille = avant + 1 + t.size();
+    if (!m_longue && taille <= 0xFFFF) {
+        if (m_texte.isDetached() && m_texte.capacity() >= taille) {
+            m_texte.truncate(avant);
+            m_texte += QLatin1Char('\t');
+            m_texte += t;
+        } else {
+            // A text of its own at its exact size (a row copied for a renumbering shares its
+            // text until here).
+            QString texte(taille, Qt::Uninitialized);
+            std::copy(m_texte.constData(), m_texte.constData() + avant, texte.data());
+            texte[avant] = u'\t';
+            std::copy(t.begin(), t.end(), texte.data() + avant + 1);
+            m_texte = std::move(texte);
+        }
+        m_noEnLigne = false;
+        m_debut[std::size_t(m_deFiche ? Store::ColNoFiche - Store::NbColFicheLigneCP : Store::ColNoFiche)] = quint16(avant + 1);
+        cles();
+        return;
+    }
+    // A long text: its fields again, the last one replaced.
+    Debuts debuts{};
+    QString texte;
+    for (int k = premier(); k < Store::NbColLigneCP; ++k) {
+        if (k > premier())
+            texte += QLatin1Char('\t');
+        debuts[std::size_t(k)] = int(texte.size());
+        texte += k == Store::ColNoFiche ? t : cell(k);
+    }
+    m_noEnLigne = false;
+    setTexte(std::move(texte), debuts.data());
 }
 
 namespace ListOrder {
@@ -137,11 +281,11 @@ int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &col
 {
     if (column == Store::ColCAN || column == Store::ColCAN1) {
         const int first = column == Store::ColCAN ? 0 : 1;
-        if (int c = cmp3(a.ca[first], b.ca[first]))
+        if (int c = cmp3(a.caKey(first), b.caKey(first)))
             return c;
-        if (int c = cmp3(a.ca[1 - first], b.ca[1 - first]))
+        if (int c = cmp3(a.caKey(1 - first), b.caKey(1 - first)))
             return c;
-        return cmp3(a.no, b.no);
+        return cmp3(a.noKey(), b.noKey());
     }
     if (!Sorts(column))
         return 0;
@@ -269,7 +413,7 @@ void SortByRecordNumber(QList<ListRow> &rows)
 {
     std::vector<int> perm(rows.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).no < rows.at(y).no; });
+    std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).noKey() < rows.at(y).noKey(); });
     Reorder(rows, perm);
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <compare>
+#include <utility>
 #include <vector>
 
 // The ordering key of a turnover or record-number text.
@@ -30,35 +31,71 @@ struct ListNumKey
     friend auto operator<=>(const ListNumKey &, const ListNumKey &) = default;
 };
 
-// A row is kept as its one text, the ten fields joined by TAB, with where each field begins: one
-// allocation per row, so that a list of 50,000 rows is built, moved and freed quickly.
+// A row of the list. The row of a record read from the index keeps its record's texts (shared
+// with the record, never copied: Fiche::textes) and reads its first columns there; its own text
+// holds only the columns made for the row, joined by TAB (the turnovers, the last change), and a
+// record number of up to six digits lies in the row itself, so that renumbering the row makes no
+// text. A row made from texts (after a save, or from a row's text) keeps all ten fields in its
+// own text. Either way one allocation of its own at most, so that a list of 200,000 rows is
+// built, moved and freed quickly, with the numeric keys of the turnover and record-number
+// columns kept beside.
 struct ListRow
 {
-    QString text;                 // the ten fields joined by TAB
-    Store::DebutsLigneCP debut{}; // where field k begins in text (see Store::TexteLigneCP)
-    ListNumKey ca[2];             // keys of columns 6 and 7
-    ListNumKey no;                // key of column 9
-
-    // Field k (0 .. 9) of the row.
-    QStringView cell(int k) const
-    {
-        const qsizetype fin = k + 1 < Store::NbColLigneCP ? debut[k + 1] - 1 : text.size();
-        return QStringView(text).mid(debut[k], fin - debut[k]);
-    }
+    // Field k (0 .. 9) of the row: a view valid while the row is alive and unchanged.
+    QStringView cell(int k) const;
 
     // Each holds the ten fields of a list row; missing fields are empty, extra ones are ignored.
     static ListRow FromFields(const QStringList &fields);
     static ListRow FromText(const QString &rowText); // ten fields joined by TAB
-    // The row of record f, record number n (Store::TexteLigneCP).
+    // The row of record f, record number n (the texts of Store::TexteLigneCP).
     static ListRow FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValNul);
-    void UpdateKeys();
     // Gives the last field (the record number) another text.
     void SetRecordNumberText(QStringView t);
     // The ten fields joined by TAB again.
-    const QString &Text() const { return text; }
+    QString Text() const;
+
+    // The keys of columns 6 and 7 (i = 0, 1) and of column 9.
+    ListNumKey caKey(int i) const { return {(m_pasNombre >> i & 1) != 0, m_ca[i]}; }
+    ListNumKey noKey() const { return {(m_pasNombre >> 2 & 1) != 0, m_no}; }
+
+    // The row's own text: handed to the disposal thread when its list is used again.
+    QString takeOwnText() { return std::exchange(m_texte, {}); }
+    // Where the row's own text lies (null for none): for the heaps' page advice.
+    const void *ownTextData() const { return m_texte.constData(); }
+
+private:
+    // The longest record number text a record's row keeps in itself.
+    static constexpr qsizetype kNoEnLigne = 6;
+    // The first field kept in m_texte: NbColFicheLigneCP when the row reads the others in its
+    // record's texts, else 0; the last one: 8 when the record number lies in the row, else 9.
+    int premier() const { return m_deFiche ? Store::NbColFicheLigneCP : 0; }
+    int dernier() const { return m_noEnLigne ? Store::ColNoFiche - 1 : Store::ColNoFiche; }
+    // Where field k (premier() .. dernier()) begins in m_texte, and how long m_texte's fields are.
+    qsizetype debut(int k) const;
+    qsizetype tailleTexte() const;
+    // Makes texte, whose field k begins at debuts[k], the row's own text (fields premier() ..
+    // dernier()), and the keys again.
+    void setTexte(QString texte, const int *debuts);
+    void updateKeys();
+
+    Fiche::Textes m_fiche; // the record's texts (m_deFiche)
+    QString m_texte;       // fields premier() .. dernier() joined by TAB
+    qint64 m_ca[2] = {0, 0};
+    qint64 m_no = 0;
+    // While m_texte holds fewer than 65,536 units, where its field k begins: m_debut[k] in a row
+    // of texts, m_debut[k - NbColFicheLigneCP] in a record's row, whose m_debut[4 ..] hold the
+    // record number (m_noEnLigne, m_tailleNo units). A longer text keeps its fields' starts after
+    // its end (m_longue).
+    std::array<quint16, Store::NbColLigneCP> m_debut{};
+    quint8 m_tailleNo = 0;
+    quint8 m_pasNombre : 3 = 0; // bit i: key i (ca 0, ca 1, no) is no number
+    bool m_deFiche : 1 = false;
+    bool m_noEnLigne : 1 = false;
+    bool m_longue : 1 = false;
+    static_assert(Store::NbColLigneCP - (Store::ColNoFiche - Store::NbColFicheLigneCP + 1) >= kNoEnLigne);
 };
 
-// A row only holds a QString and plain values: the list may move it with memcpy.
+// A row only holds pointers and plain values: the list may move it with memcpy.
 Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
 
 // What a list is sorted by: its sort column (outside 0 .. 9 for none) and direction, and the

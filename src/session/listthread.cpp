@@ -275,7 +275,7 @@ void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuild
                 p.lignes.append(ListRow());
         } else if (keep) {
             p.lignes.append(ListRow::FromFiche(f, int(i), opts.anneeCA, opts.masqValNul));
-            Heaps::AskHugePages(p.lignes.constLast().text.constData(), tas);
+            Heaps::AskHugePages(p.lignes.constLast().ownTextData(), tas);
         }
         if (filtre.anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
             p.arret = true;
@@ -324,7 +324,7 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
         QList<QString> textes;
         textes.reserve(opts.place->size());
         for (ListRow &r : *opts.place)
-            textes.append(std::move(r.text));
+            textes.append(r.takeOwnText());
         opts.place->clear();
         res.sortedRows = std::move(*opts.place);
         res.anciensTextes = std::move(textes);

@@ -1,5 +1,7 @@
 #include "store/fiche.h"
 
+#include "store/communs.h"
+
 #include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/parts.h"
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,11 +25,31 @@ struct Fiche::Bloc
     // case), as for nearly every record read from a file: it is not stored on its own (empty
     // among the texts) but read as the start of the file name.
     bool nomDansFichier;
+    // Bit k: text k is a value of the process's shared table (Communs), and what lies among the
+    // texts is its number, in one UTF-16 unit below 65,536, else two (low half first).
+    quint16 communs;
     // followed by kNbTextes ends (quint16 or quint32), then the UTF-16 texts
 
     static constexpr std::size_t kEntete = 8;
-    static_assert(sizeof(std::atomic<int>) + 2 * sizeof(bool) <= kEntete);
+    static_assert(sizeof(std::atomic<int>) + 2 * sizeof(bool) + sizeof(quint16) <= kEntete);
     static constexpr int kNom = int(Texte::CP_NomFich), kFichier = int(Texte::NomFichDisque);
+
+    // The texts whose values come back from record to record: they may be kept in the shared
+    // table. Each is below bit 16. Not the postcodes: on generated folders, whose postcodes are
+    // random, sharing them cost more than it saved (14 B a record).
+    static constexpr quint32 kPartageables =
+        1u << int(Texte::CP_Type) | 1u << int(Texte::CP_Rang) | 1u << int(Texte::CP_Marque)
+        | 1u << int(Texte::CPEtsRuZip) | 1u << int(Texte::CPEtsVille)
+        | 1u << int(Texte::CPEtsPays) | 1u << int(Texte::CPPersFnct);
+    static_assert(kPartageables < 0x10000);
+    static constexpr qsizetype UnitesNo(quint32 no) { return no < 0x10000 ? 1 : 2; }
+    bool commun(int k) const { return (communs >> k & 1) != 0; }
+    // The number text k holds (commun(k)).
+    quint32 no(int k) const
+    {
+        const QStringView t = texteRange(k);
+        return t.size() == 1 ? quint32(t[0].unicode()) : quint32(t[0].unicode()) | quint32(t[1].unicode()) << 16;
+    }
 
     const quint16 *fins16() const { return reinterpret_cast<const quint16 *>(reinterpret_cast<const char *>(this) + kEntete); }
     const quint32 *fins32() const { return reinterpret_cast<const quint32 *>(reinterpret_cast<const char *>(this) + kEntete); }
@@ -52,6 +75,8 @@ struct Fiche::Bloc
     {
         if (k == kNom && nomDansFichier)
             return texteRange(kFichier).chopped(4);
+        if (commun(k))
+            return Communs::Texte(no(k));
         return texteRange(k);
     }
     // Text k as it lies among the texts.
@@ -63,14 +88,40 @@ struct Fiche::Bloc
     }
 
     // A new block holding textes, or null when every one is empty. Reads every text before it
-    // returns, so the texts may come from any block, the one it replaces included.
-    static Bloc *Faire(const QStringView *textes)
+    // returns, so the texts may come from any block, the one it replaces included. A text that
+    // may be shared is stored as its number in the shared table when the table holds it or it
+    // has now been met for enough records (Communs::Partager), and only when the number is
+    // shorter than the text. A
+    // text that ancien (the block being replaced, or null) already holds is stored as ancien
+    // stores it, without being met again: a record changed many times does not make its own
+    // values look repeated.
+    static Bloc *Faire(const QStringView *textes, const Bloc *ancien)
     {
         const QStringView nom = textes[kNom], fichier = textes[kFichier];
         const bool nomDansFichier = !nom.isEmpty() && fichier.size() == nom.size() + 4 && fichier.startsWith(nom);
+        std::array<quint32, kNbTextes> nos{};
+        quint16 communs = 0;
         qsizetype total = 0;
-        for (int k = 0; k < kNbTextes; ++k)
-            total += textes[k].size();
+        for (int k = 0; k < kNbTextes; ++k) {
+            const QStringView t = textes[k];
+            if (t.size() > 1 && (kPartageables >> k & 1)) {
+                std::optional<quint32> no;
+                const QStringView avant = ancien ? ancien->texte(k) : QStringView();
+                if (avant.size() == t.size() && (avant.data() == t.data() || avant == t)) {
+                    if (ancien->commun(k))
+                        no = ancien->no(k);
+                } else {
+                    no = Communs::Partager(t);
+                }
+                if (no && UnitesNo(*no) < t.size()) {
+                    communs |= quint16(1u << k);
+                    nos[std::size_t(k)] = *no;
+                    total += UnitesNo(*no);
+                    continue;
+                }
+            }
+            total += t.size();
+        }
         if (nomDansFichier)
             total -= nom.size();
         if (total == 0)
@@ -80,14 +131,21 @@ struct Fiche::Bloc
         void *p = std::malloc(octets);
         if (!p)
             qBadAlloc();
-        Bloc *b = new (p) Bloc{{1}, large, nomDansFichier};
+        Bloc *b = new (p) Bloc{{1}, large, nomDansFichier, communs};
         char16_t *dest = const_cast<char16_t *>(b->textes());
         qsizetype pos = 0;
         for (int k = 0; k < kNbTextes; ++k) {
-            const qsizetype n = k == kNom && nomDansFichier ? 0 : textes[k].size();
-            if (n)
-                std::memcpy(dest + pos, textes[k].utf16(), std::size_t(n) * 2);
-            pos += n;
+            if (b->commun(k)) {
+                const quint32 no = nos[std::size_t(k)];
+                dest[pos++] = char16_t(no & 0xFFFF);
+                if (UnitesNo(no) == 2)
+                    dest[pos++] = char16_t(no >> 16);
+            } else {
+                const qsizetype n = k == kNom && nomDansFichier ? 0 : textes[k].size();
+                if (n)
+                    std::memcpy(dest + pos, textes[k].utf16(), std::size_t(n) * 2);
+                pos += n;
+            }
             b->setFin(k, pos);
         }
         return b;
@@ -127,9 +185,14 @@ Fiche::Textes::~Textes()
     Bloc::Lacher(d);
 }
 
+QStringView Fiche::Textes::texte(Texte t) const
+{
+    return d ? d->texte(int(t)) : QStringView();
+}
+
 QStringView Fiche::texte(Texte t) const
 {
-    return m_textes.d ? m_textes.d->texte(int(t)) : QStringView();
+    return m_textes.texte(t);
 }
 
 void Fiche::setTexte(Texte t, QStringView v)
@@ -143,7 +206,7 @@ void Fiche::setTexte(Texte t, QStringView v)
 void Fiche::setTextes(const std::array<QStringView, kNbTextes> &textes)
 {
     // The new block is made, every text copied, before the old one is let go of.
-    m_textes = Textes(Bloc::Faire(textes.data()));
+    m_textes = Textes(Bloc::Faire(textes.data(), m_textes.d));
 }
 
 bool Fiche::remplacerSurPlace(Texte t, QStringView v)
@@ -152,7 +215,7 @@ bool Fiche::remplacerSurPlace(Texte t, QStringView v)
     if (!b || b->ref.load(std::memory_order_acquire) != 1)
         return false;
     const int k = int(t);
-    if (b->nomDansFichier && (k == Bloc::kNom || k == Bloc::kFichier))
+    if ((b->nomDansFichier && (k == Bloc::kNom || k == Bloc::kFichier)) || b->commun(k))
         return false;
     const qsizetype debut = k == 0 ? 0 : b->fin(k - 1);
     const qsizetype ancien = b->fin(k) - debut;

@@ -127,14 +127,19 @@ struct Fiche
     // The file name to write this record under: the name it was read from, else name + ".txt".
     QString NomFichEcriture() const;
 
-private:
     // The record's texts: one immutable block on the heap, shared by the copies of the record
     // (counted), never changed while shared (remplacerSurPlace writes only into a block no copy
     // holds). A header (the count, then the end of each text, in
     // 16-bit units when the texts hold fewer than 65,536 UTF-16 units, else 32-bit), then the
     // texts one after the other in UTF-16; the record name, when it is the file name without its
-    // last four characters, is read there and not stored again. No block at all when every text
-    // is empty.
+    // last four characters, is read there and not stored again. A text whose value comes back
+    // from record to record (type, rank, brands, the establishments' address complement, town
+    // and country, the persons' functions) may be stored as its number in the
+    // process's shared table of such values (store/communs.h) instead. No block at all when every
+    // text is empty.
+    //
+    // Held on its own (textes()), it keeps the texts the record had then, whatever becomes of
+    // the record: a list row reads its record's cells there instead of copying them.
     struct Bloc;
     struct Textes
     {
@@ -146,7 +151,12 @@ private:
         Textes &operator=(const Textes &o) noexcept;
         Textes &operator=(Textes &&o) noexcept;
         ~Textes();
+        // Text t, valid while this handle (or another holding the same block) is alive.
+        QStringView texte(Texte t) const;
     };
+    const Textes &textes() const { return m_textes; }
+
+private:
     Textes m_textes;
 };
 

@@ -8,30 +8,71 @@
 
 namespace Store {
 
-void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
-                  bool masqValNul)
+QStringView CelluleLigneCP(const Fiche::Textes &t, int k)
 {
-    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff(), anneeCAlist);
-    const QString caN = TexteMontantCA(ca.annee, masqValNul);
-    const QString caN1 = TexteMontantCA(ca.anneePrec, masqValNul);
-    const QString date = f.CP_DateModif.SqlDateTime();
-    const QString no = TexteNoFiche(n);
-    const std::array<QStringView, NbColLigneCP> textes = {
-        f.CP_Type(), f.CP_Rang(), Item(f.CPEtsNom(), 1), Item(f.CPEtsCodePost(), 1), Item(f.CPEtsVille(), 1),
-        Item(f.CPEtsPays(), 1), caN, caN1, date, no};
-    qsizetype taille = NbColLigneCP - 1;
+    using T = Fiche::Texte;
+    switch (k) {
+    case ColType:
+        return t.texte(T::CP_Type);
+    case ColRang:
+        return t.texte(T::CP_Rang);
+    case ColNomEts:
+        return Item(t.texte(T::CPEtsNom), 1);
+    case ColCodePost:
+        return Item(t.texte(T::CPEtsCodePost), 1);
+    case ColVille:
+        return Item(t.texte(T::CPEtsVille), 1);
+    case ColPays:
+        return Item(t.texte(T::CPEtsPays), 1);
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// The texts joined by TAB into ligne, and where each begins.
+template <std::size_t N>
+void Joindre(QString &ligne, std::array<int, N> &debuts, const std::array<QStringView, N> &textes)
+{
+    qsizetype taille = qsizetype(N) - 1;
     for (QStringView t : textes)
         taille += t.size();
-    ligne.resize(taille);
+    // Made at its exact size: resize() would give a new string room to grow (a row's text of 40
+    // units took 136 bytes instead of 104).
+    if (ligne.isDetached() && ligne.capacity() >= taille)
+        ligne.resize(taille);
+    else
+        ligne = QString(taille, Qt::Uninitialized);
     QChar *out = ligne.data();
     qsizetype pos = 0;
-    for (int k = 0; k < NbColLigneCP; ++k) {
+    for (std::size_t k = 0; k < N; ++k) {
         if (k > 0)
             out[pos++] = u'\t';
         debuts[k] = int(pos);
         std::copy(textes[k].begin(), textes[k].end(), out + pos);
         pos += textes[k].size();
     }
+}
+
+} // namespace
+
+TextesFinLigneCP FinLigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul)
+{
+    const MontantsCA ca = LireMontantsCA(f.CP_ChiAff(), anneeCAlist);
+    return {TexteMontantCA(ca.annee, masqValNul), TexteMontantCA(ca.anneePrec, masqValNul),
+            f.CP_DateModif.SqlDateTime(), TexteNoFiche(n)};
+}
+
+void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
+                  bool masqValNul)
+{
+    const TextesFinLigneCP fin = FinLigneCP(f, n, anneeCAlist, masqValNul);
+    std::array<QStringView, NbColLigneCP> textes;
+    for (int k = 0; k < NbColLigneCP; ++k)
+        textes[std::size_t(k)] = k < NbColFicheLigneCP ? CelluleLigneCP(f.textes(), k)
+                                                       : QStringView(fin[std::size_t(k - NbColFicheLigneCP)]);
+    Joindre(ligne, debuts, textes);
 }
 
 QStringList LigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul)

@@ -43,6 +43,15 @@ using DebutsLigneCP = std::array<int, NbColLigneCP>;
 void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, int anneeCAlist,
                   bool masqValNul);
 
+// The columns read in the record's own texts (ColType .. ColPays), and those made for the row
+// (the turnovers, the last change, the record number).
+constexpr int NbColFicheLigneCP = ColCAN;
+// Text k (0 .. NbColFicheLigneCP - 1) of the row of a record with texts t: a view into them.
+QStringView CelluleLigneCP(const Fiche::Textes &t, int k);
+// The texts of columns NbColFicheLigneCP to 9 of record f's row, f being record number n.
+using TextesFinLigneCP = std::array<QString, NbColLigneCP - NbColFicheLigneCP>;
+TextesFinLigneCP FinLigneCP(const Fiche &f, int n, int anneeCAlist, bool masqValNul);
+
 // The hidden column's text for a record number, and its reading back: a text that is not a
 // number reads as 0, as an empty cell does.
 QString TexteNoFiche(int n);

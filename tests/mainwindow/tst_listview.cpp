@@ -3,6 +3,7 @@
 
 #include "mainwindow/listview.h"
 
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "startedfixture.h"
@@ -92,6 +93,38 @@ TEST(ListModel, PassesTheModelTesterThroughEveryChange)
     EXPECT_EQ(model.cell(1, Store::ColNoFiche), QString());
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A record's row holds its record's texts. An emptying before a build keeps the rows (and so
+// those texts) for the build; an emptying for a reset of the index hands them to the disposal
+// thread at once, so that the old records' texts do not outlive the index while it is read
+// again. Whether a row still holds the texts shows in the record: its own block is written in
+// place only while nothing else holds it.
+TEST(ListModel, AnEmptyingForAResetLetsTheRecordsTextsGo)
+{
+    using T = Fiche::Texte;
+    Fiche f;
+    f.setCPEtsNom(QStringLiteral("\tAcme"));
+    f.setCPPersDateId(QStringLiteral("\t1234"));
+    FicheListModel model;
+    const auto remplir = [&] {
+        model.setSortedRows({ListRow::FromFiche(f, 0, 2024, false)}, model.sortSpec().column, model.sortSpec().order);
+        ASSERT_EQ(model.cell(0, Store::ColNomEts), QStringLiteral("Acme"));
+    };
+    remplir();
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(f.remplacerSurPlace(T::CPPersDateId, u"\t1"));
+    EXPECT_EQ(model.takeEmptiedRows().size(), 1);
+    EXPECT_TRUE(f.remplacerSurPlace(T::CPPersDateId, u"\t12"));
+
+    remplir();
+    model.clear(false);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(model.takeEmptiedRows().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(Disposal::Pending() == 0, 10000);
+    EXPECT_TRUE(f.remplacerSurPlace(T::CPPersDateId, u"\t1"));
+    EXPECT_EQ(f.CPPersDateId(), u"\t1");
 }
 
 TEST(ListModel, HeadingsAlignmentAndRecordLink)
@@ -309,14 +342,14 @@ TEST(ListRow, KeepsTheTenFieldsAsOneText)
     const ListRow tab = ListRow::FromFields(row("A\tB", "1 000", "", 4));
     EXPECT_EQ(tab.cell(Store::ColNomEts), QStringLiteral("A\tB"));
     EXPECT_EQ(tab.cell(Store::ColCAN), QStringLiteral("1 000"));
-    EXPECT_EQ(tab.ca[0].value, 1000);
-    EXPECT_EQ(tab.no.value, 4);
+    EXPECT_EQ(tab.caKey(0).value, 1000);
+    EXPECT_EQ(tab.noKey().value, 4);
 
     // The record number is the last field: renumbering rewrites it and its key.
     ListRow renumbered = ListRow::FromFields(row("Acme", "", "", 12));
     renumbered.SetRecordNumberText(u"3");
     EXPECT_EQ(renumbered.cell(Store::ColNoFiche), QStringLiteral("3"));
-    EXPECT_EQ(renumbered.no.value, 3);
+    EXPECT_EQ(renumbered.noKey().value, 3);
     EXPECT_EQ(renumbered.cell(Store::ColDateModif), QStringLiteral("2024-01-05 10:00:00"));
 }
 

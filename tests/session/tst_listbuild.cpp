@@ -109,6 +109,116 @@ TEST(ListRow, TenFieldsWithTheRecordNumberLast)
     }
 }
 
+// A record's row reads its first columns in the record's texts: it gives exactly the cells, the
+// text and the keys of the row made from that text, for records of every shape (several
+// establishments, empty fields, values shared between records, a very long name, turnovers);
+// the record changed or let go of afterwards leaves the row as it was built.
+TEST(ListRow, ARecordsRowIsTheRowOfItsText)
+{
+    QList<Fiche> fiches = Sample();
+    Fiche f = MakeFiche(QStringLiteral("Acme"), QStringLiteral("Fr"), QStringLiteral("4★"));
+    f.setCPEtsNom(QStringLiteral("\tAcme\tAcme Nord"));
+    f.setCPEtsCodePost(QStringLiteral("\t69001\t59000"));
+    f.setCPEtsVille(QStringLiteral("\tLyon\tLille"));
+    f.setCPEtsPays(QStringLiteral("\tFrance\tFrance"));
+    f.setCP_ChiAff(QStringLiteral("2024-2\t12 500\t0\t7 000\r2024\t1\t2"));
+    for (int k = 0; k < 3; ++k)
+        fiches << f;
+    Fiche longue = MakeFiche(QString(70000, u'n'));
+    longue.setCPEtsVille(QStringLiteral("\t") + QString(70000, u'v'));
+    fiches << longue;
+    Fiche vide;
+    vide.CP_DateModif = f.CP_DateModif;
+    fiches << vide;
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ListRow r = ListRow::FromFiche(fiches.at(i), int(i) * 1000, 2024, false);
+        const QString texte = ListeFiches::LigneListe(fiches.at(i), int(i) * 1000, 2024, false);
+        const ListRow t = ListRow::FromText(texte);
+        EXPECT_EQ(r.Text(), texte);
+        for (int k = 0; k < Store::NbColLigneCP; ++k)
+            EXPECT_EQ(r.cell(k), t.cell(k)) << k;
+        EXPECT_EQ(r.caKey(0), t.caKey(0));
+        EXPECT_EQ(r.caKey(1), t.caKey(1));
+        EXPECT_EQ(r.noKey(), t.noKey());
+        EXPECT_EQ(r.noKey().value, i * 1000);
+        ListRow renumerotee = r;
+        renumerotee.SetRecordNumberText(u"77");
+        EXPECT_EQ(renumerotee.Text(), texte.first(texte.lastIndexOf(u'\t') + 1) + QStringLiteral("77"));
+        EXPECT_EQ(renumerotee.noKey().value, 77);
+        EXPECT_EQ(r.Text(), texte);
+        // A short record number lies in the row: renumbering a copy makes no text.
+        EXPECT_EQ(renumerotee.ownTextData(), r.ownTextData());
+    }
+    // Record numbers on either side of the longest kept in the row, and texts that are no number,
+    // one after the other on the same row and on copies of it.
+    for (const int n : {5, 999999, 1000000, 123456789}) {
+        SCOPED_TRACE(n);
+        ListRow r = ListRow::FromFiche(f, n, 2024, false);
+        const QString base = ListeFiches::LigneListe(f, n, 2024, false);
+        const QString debut = base.first(base.lastIndexOf(u'\t') + 1);
+        EXPECT_EQ(r.Text(), base);
+        EXPECT_EQ(r.noKey().value, n);
+        for (const QString &no : {QStringLiteral("1234567"), QStringLiteral("12"), QString(), QStringLiteral("abc"),
+                                  QStringLiteral("9999999999"), QStringLiteral("654321")}) {
+            const ListRow avant = r;
+            r.SetRecordNumberText(no);
+            EXPECT_EQ(r.Text(), debut + no) << no.toStdString();
+            EXPECT_EQ(r.cell(Store::ColNoFiche), no);
+            EXPECT_EQ(r.noKey(), ListOrder::NumKey(no));
+            EXPECT_EQ(r.cell(Store::ColDateModif), u"2024-03-05 09:07:03");
+            EXPECT_EQ(r.caKey(0).value, 12500);
+            EXPECT_EQ(r.cell(Store::ColVille), u"Lyon");
+            EXPECT_EQ(ListRow::FromText(r.Text()).cell(Store::ColNoFiche), no);
+            EXPECT_NE(avant.Text(), r.Text());
+        }
+    }
+    EXPECT_EQ(ListRow::FromFiche(f, 1, 2024, false).caKey(0).value, 12500);
+    EXPECT_EQ(ListRow::FromFiche(f, 1, 2024, false).cell(Store::ColCAN1), u"0");
+
+    const ListRow r = ListRow::FromFiche(f, 5, 2024, false);
+    const QString avant = r.Text();
+    f.setCPEtsVille(QStringLiteral("\tGrenoble"));
+    f.setCP_Type(QStringLiteral("Au"));
+    f = Fiche();
+    fiches.clear();
+    EXPECT_EQ(r.Text(), avant);
+    EXPECT_EQ(r.cell(Store::ColVille), u"Lyon");
+}
+
+// A row whose text holds 65,536 units or more (a very long field) reads each field whole, and
+// stays whole when renumbered, whatever side of that length the renumbering leaves it on.
+TEST(ListRow, LongRowsKeepTheirFields)
+{
+    // The row's text holds n + 49 units: 65,535 at most with 16-bit starts, 65,536 and more with
+    // its starts after its end; a record number of 20 digits makes it 18 units longer.
+    for (const qsizetype n : {qsizetype(65468), qsizetype(65469), qsizetype(65486), qsizetype(65487), qsizetype(200000)}) {
+        SCOPED_TRACE(n);
+        const QStringList champs = {QStringLiteral("Cl"), QStringLiteral("3★"), QString(n, u'x'), QStringLiteral("A\tB"),
+                                    QString(), QStringLiteral("France"), QStringLiteral("1 000"), QStringLiteral("x"),
+                                    QStringLiteral("2024-01-05 10:00:00"), QStringLiteral("12")};
+        const ListRow r = ListRow::FromFields(champs);
+        for (int k = 0; k < Store::NbColLigneCP; ++k)
+            EXPECT_EQ(r.cell(k), champs.at(k)) << k;
+        EXPECT_EQ(r.Text(), champs.join(u'\t'));
+        EXPECT_EQ(r.caKey(0).value, 1000);
+        EXPECT_TRUE(r.caKey(1).notNumber);
+        EXPECT_EQ(r.noKey().value, 12);
+        for (const QString &no : {QStringLiteral("3"), QString(20, u'9'), QString()}) {
+            ListRow s = r;
+            s.SetRecordNumberText(no);
+            QStringList attendus = champs;
+            attendus.last() = no;
+            for (int k = 0; k < Store::NbColLigneCP; ++k)
+                EXPECT_EQ(s.cell(k), attendus.at(k)) << k;
+            EXPECT_EQ(s.Text(), attendus.join(u'\t'));
+            EXPECT_EQ(s.noKey(), ListOrder::NumKey(no));
+            EXPECT_EQ(s.caKey(0).value, 1000);
+        }
+        EXPECT_EQ(ListRow::FromText(champs.join(u'\t')).cell(Store::ColNomEts), champs.at(Store::ColNomEts));
+    }
+}
+
 TEST(SearchedText, EveryItemStandsBetweenBlanks)
 {
     // Every searched array holds a value of its own, so a field that searches another's array
@@ -405,7 +515,7 @@ TEST(ListBuild, TheEmptiedListsMemoryIsUsedAgainWithoutItsRows)
     const ListBuildResult r = ListeFiches::Construire(Sample(), Filters("", "", "acme"), o);
     QList<int> nos;
     for (const ListRow &l : r.sortedRows)
-        nos << int(l.no.value);
+        nos << int(l.noKey().value);
     EXPECT_EQ(nos, (QList<int>{0, 2}));
     EXPECT_TRUE(anciennes.isEmpty());
     EXPECT_EQ(r.anciensTextes.size(), 4);

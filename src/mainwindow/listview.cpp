@@ -43,7 +43,10 @@ FicheListView::FicheListView(QWidget *parent)
     setObjectName(QStringLiteral("ListboxFichCP"));
     setAccessibleName(QStringLiteral("Liste des fiches"));
     setModel(m_model);
-    setItemDelegate(new RowStripes::Delegate(this));
+    // Its texts laid out once: a greyed or given back list repaints every visible cell.
+    auto *delegue = new RowStripes::Delegate(this);
+    delegue->KeepTextLayouts();
+    setItemDelegate(delegue);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

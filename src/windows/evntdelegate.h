@@ -11,7 +11,8 @@ namespace EventsWindow {
 class EvntDelegate : public RowStripes::Delegate
 {
 public:
-    EvntDelegate(WinEvnts *win, QObject *parent) : RowStripes::Delegate(parent), m_win(win) {}
+    // The texts are laid out once (RowStripes::Delegate::KeepTextLayouts).
+    EvntDelegate(WinEvnts *win, QObject *parent) : RowStripes::Delegate(parent), m_win(win) { KeepTextLayouts(); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

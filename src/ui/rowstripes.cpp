@@ -107,6 +107,8 @@ std::unique_ptr<Mise> Disposer(const QStyleOptionViewItem &opt, QSize zone)
                             : opt.text);
     m->layout.setFont(opt.font);
     m->layout.setTextOption(option);
+    // Its glyphs kept past the layout: drawing it again shapes nothing.
+    m->layout.setCacheEnabled(true);
     PoserLignes(m->layout, zone.width());
     m->decalage = QPointF(0, place.top());
     return m;

@@ -104,6 +104,9 @@ void BM_OuvrirEvnts(benchmark::State &state)
         return;
     WinMain &w = *b->programme.win;
     Fermer();
+    // The main window's paints left from the start (its list's first paint with every row) are
+    // the start's, not the first opening's.
+    Prolonger(kApresMs);
     StallMeter meter;
     std::vector<double> pas, appel, stall, ouverture, lignesIn, fermeture, idle;
     g_dialogues = 0;
@@ -162,6 +165,7 @@ void BM_AjoutDepuisFiche(benchmark::State &state)
         return;
     WinMain &w = *b->programme.win;
     Fermer();
+    Prolonger(kApresMs);
     WinCalend::Remplacant = [](const DateHeure &) {
         return std::optional<DateHeure>(DateHeure::FromParts(2031, 5, 17));
     };

@@ -427,7 +427,10 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
         },
     });
     Fncts::SetJobRunning(true);
-    appeler(Lien.enableMenuBoutons);
+    // The commands are refused from here on; how they look (every control of the main window
+    // greyed, and its repaint) follows in a turn of the event loop of its own, not in the one
+    // that made and showed this window.
+    PasseActivationApresPeintures();
 }
 
 namespace {

@@ -185,11 +185,11 @@ private:
     // by a fill from a worker: where the today line lies among its rows (looked for here
     // otherwise); its enabling pass then waits for the paints (PasseActivationApresPeintures).
     void FinirListeEvnts(bool scrollToToday, int garde, const Store::TrouveAujDhui *aujDhui = nullptr);
-    // The enabling pass once the rows built on a worker are in, run after the paints already
-    // asked for (this window's rows): the main window's repaint that the pass brings (each of
-    // its controls given back) then comes in a turn of the event loop of its own. The commands
-    // obey Fncts::DrapMenu() meanwhile; only how they look waits for it. Several asked before it
-    // runs make one pass.
+    // The enabling pass when a rebuild on a worker starts and once its rows are in, run after
+    // the paints already asked for (this window's first paint, its rows): the main window's
+    // repaint that the pass brings (each of its controls greyed, or given back) then comes in a
+    // turn of the event loop of its own. The commands obey Fncts::DrapMenu() meanwhile; only how
+    // they look waits for it. Several asked before it runs make one pass.
     void PasseActivationApresPeintures();
     // ScrollAujDhui with the today line already looked for.
     QString AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll);

@@ -872,9 +872,10 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
     WinEvnts::SeuilEnFond = seuil;
 }
 
-// After a fill from a worker, the enabling pass that gives the commands back comes once the rows
-// are in (it reads their count for "-" and "✍"), though it waits for their paint. A window closed
-// while that pass waits goes without it (its close makes its own pass).
+// A fill from a worker refuses the commands at once and greys them in a pass of the event loop's
+// next turn. The enabling pass that gives them back comes once the rows are in (it reads their
+// count for "-" and "✍"), though it waits for their paint. A window closed while that pass waits
+// goes without it (its close makes its own pass).
 TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
 {
     for (int i = 0; i < 10; ++i)
@@ -895,8 +896,14 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
     };
     WinEvnts &w = WinEvnts::Instance();
     ASSERT_TRUE(w.ReconstructionEnCours());
+    // The commands are refused at once; the pass that greys them comes at the event loop's next
+    // turn, before the rows (delivered by a queued call of the worker's).
+    EXPECT_FALSE(Fncts::DrapMenu());
+    EXPECT_TRUE(passes.isEmpty());
+    QCoreApplication::sendPostedEvents(&w);
     ASSERT_EQ(passes.size(), 1);
     EXPECT_FALSE(passes.first().commandes);
+    EXPECT_EQ(passes.first().lignes, 0);
     ASSERT_TRUE(QTest::qWaitFor([&passes] { return passes.last().commandes; }, 5000));
     EXPECT_EQ(passes.last().lignes, 12);
     EXPECT_EQ(w.ListCount(), 12);

@@ -453,8 +453,20 @@ bool WinEvnts::event(QEvent *e)
 {
     if (e->type() == kPasseActivation) {
         m_passeAttendue = false;
+        // A pass that greys the commands waits for this window's first paint: the window just
+        // made is painted in a turn of its own, and the main window's greyed repaint in the
+        // next one. A pass that gives them back never waits.
+        if (!m_peinte && !Fncts::DrapMenu() && isVisible()) {
+            m_passeApresPeinture = true;
+            return true;
+        }
         appeler(Lien.enableMenuBoutons);
         return true;
+    }
+    if (e->type() == QEvent::Paint) {
+        m_peinte = true;
+        if (std::exchange(m_passeApresPeinture, false))
+            PasseActivationApresPeintures();
     }
     return QWidget::event(e);
 }

@@ -188,8 +188,10 @@ private:
     // The enabling pass when a rebuild on a worker starts and once its rows are in, run after
     // the paints already asked for (this window's first paint, its rows): the main window's
     // repaint that the pass brings (each of its controls greyed, or given back) then comes in a
-    // turn of the event loop of its own. The commands obey Fncts::DrapMenu() meanwhile; only how
-    // they look waits for it. Several asked before it runs make one pass.
+    // turn of the event loop of its own; a pass that greys them also waits for this window's
+    // first paint, so that the window's first paint and the main window's greyed repaint come
+    // in turns of their own. The commands obey Fncts::DrapMenu() meanwhile; only how they look
+    // waits for it. Several asked before it runs make one pass.
     void PasseActivationApresPeintures();
     // ScrollAujDhui with the today line already looked for.
     QString AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll);
@@ -210,6 +212,9 @@ private:
     EvntListModel *m_modele = nullptr;
     bool m_sansQuestion = false;
     bool m_passeAttendue = false;
+    // The window has been painted; a pass that greys the commands waits for its first paint.
+    bool m_peinte = false;
+    bool m_passeApresPeinture = false;
     // The rebuild prepared on a worker: the lists it reads, the rows it makes; how to show them
     // once they are in (the latest way asked wins), and whether the commands were already held
     // off by a job when it started.

@@ -886,25 +886,41 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
     {
         bool commandes;
         int lignes;
+        bool fenetrePeinte;
     };
     // Shared with the link, which outlives this test.
     const auto liste = std::make_shared<QList<Passe>>();
+    const auto peinte = std::make_shared<bool>(false);
     QList<Passe> &passes = *liste;
-    WinEvnts::Lien.enableMenuBoutons = [liste] {
+    WinEvnts::Lien.enableMenuBoutons = [liste, peinte] {
         const WinEvnts *w = WinEvnts::Existing();
-        liste->append({Fncts::DrapMenu(), w ? w->ListCount() : -1});
+        liste->append({Fncts::DrapMenu(), w ? w->ListCount() : -1, *peinte});
     };
     WinEvnts &w = WinEvnts::Instance();
     ASSERT_TRUE(w.ReconstructionEnCours());
-    // The commands are refused at once; the pass that greys them comes at the event loop's next
-    // turn, before the rows (delivered by a queued call of the worker's).
+    // Told when the window paints (its list's paint comes from the window's).
+    struct Temoin : QObject
+    {
+        std::shared_ptr<bool> peinte;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                *peinte = true;
+            return false;
+        }
+    } temoin;
+    temoin.peinte = peinte;
+    w.installEventFilter(&temoin);
+    // The commands are refused at once; the pass that greys them waits for the event loop's next
+    // turn and the window's first paint.
     EXPECT_FALSE(Fncts::DrapMenu());
     EXPECT_TRUE(passes.isEmpty());
     QCoreApplication::sendPostedEvents(&w);
-    ASSERT_EQ(passes.size(), 1);
-    EXPECT_FALSE(passes.first().commandes);
-    EXPECT_EQ(passes.first().lignes, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&passes] { return passes.last().commandes; }, 5000));
+    EXPECT_TRUE(passes.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&passes] { return !passes.isEmpty() && passes.last().commandes; }, 5000));
+    for (const Passe &p : std::as_const(passes))
+        EXPECT_TRUE(p.commandes || (p.fenetrePeinte && p.lignes == 0));
+    w.removeEventFilter(&temoin);
     EXPECT_EQ(passes.last().lignes, 12);
     EXPECT_EQ(w.ListCount(), 12);
 

@@ -139,8 +139,9 @@ bool Couvert(const QStyleOptionViewItem &opt)
 struct Delegate::Layouts
 {
     QFont police;
-    // Enough for the cells of several screens of a long list.
-    QCache<Cle, Mise> mises{4000};
+    // The cells of a few screens of a long list (a layout of 26 characters with its glyphs takes
+    // 1.8 KB: at most about 4 MB).
+    QCache<Cle, Mise> mises{2000};
 };
 
 Delegate::Delegate(QObject *parent) : QStyledItemDelegate(parent) {}

@@ -328,6 +328,15 @@ NomPlie plier(const QString &nomFiche)
 
 } // namespace
 
+namespace {
+std::function<void()> g_avantLecture;
+} // namespace
+
+void AvantLecturePourTests(std::function<void()> f)
+{
+    g_avantLecture = std::move(f);
+}
+
 TexteLu LireTxt(const QString &chemin)
 {
     TexteLu r;
@@ -996,6 +1005,8 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
                        chiffresSlot};
     std::vector<Tranche> tranches(std::size_t((n + kFichsParTranche - 1) / kFichsParTranche));
     std::atomic<qsizetype> suivante{0};
+    if (g_avantLecture)
+        g_avantLecture();
     Parts::Run(nbLots, [&](int) { lireTranches(ctx, dest, lots, tranches, n, suivante); });
 
     // Each run's slots come after those of the runs before it; numbered side by side.

@@ -14,6 +14,22 @@ namespace {
 
 std::atomic<bool> g_refuser{false};
 
+// ThreadSanitizer follows descriptors through the calls that make and close them: those the
+// kernel opens and closes for a ring are out of its sight, and a number another thread gets
+// again afterwards looks to it like a race on that descriptor. Under it there is no ring: the
+// calls are made one by one (the ring is one thread's own, it shares nothing).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSansAnneau = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kSansAnneau = true;
+#else
+constexpr bool kSansAnneau = false;
+#endif
+#else
+constexpr bool kSansAnneau = false;
+#endif
+
 int entrer(int fd, unsigned aSoumettre, unsigned aAttendre, unsigned flags)
 {
     return int(::syscall(__NR_io_uring_enter, fd, aSoumettre, aAttendre, flags, nullptr, 0));
@@ -40,7 +56,7 @@ constexpr int kEssais = 1000;
 
 Anneau::Anneau(unsigned entrees)
 {
-    if (g_refuser.load(std::memory_order_relaxed))
+    if (kSansAnneau || g_refuser.load(std::memory_order_relaxed))
         return;
     io_uring_params p{};
     // Completions are run when this thread waits for them, not by interrupting it (6.1 and

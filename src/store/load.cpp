@@ -470,6 +470,54 @@ struct FichLot
     int ferme = 0;          // what its close gave
 };
 
+// The buffer a batch reads its files into: mapped apart from the heaps and given back whole when
+// the reading ends, so the heaps the records' blocks fill are laid out as they would be without
+// it. Its first size() bytes are kept when it grows.
+class TamponLot
+{
+public:
+    TamponLot() = default;
+    TamponLot(const TamponLot &) = delete;
+    TamponLot &operator=(const TamponLot &) = delete;
+    ~TamponLot() { lacher(); }
+    char *data() { return m_octets; }
+    qsizetype size() const { return m_taille; }
+    void resize(qsizetype n)
+    {
+        if (n > m_capacite) {
+            const long page = ::sysconf(_SC_PAGESIZE);
+            const qsizetype pas = page > 0 ? qsizetype(page) : 4096;
+            const qsizetype capacite = (std::max(n, 2 * m_capacite) + pas - 1) / pas * pas;
+            void *p = m_octets ? ::mremap(m_octets, size_t(m_capacite), size_t(capacite), MREMAP_MAYMOVE)
+                               : ::mmap(nullptr, size_t(capacite), PROT_READ | PROT_WRITE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                qBadAlloc();
+            m_octets = static_cast<char *>(p);
+            m_capacite = capacite;
+        }
+        m_taille = n;
+    }
+    void append(const char *octets, qsizetype n)
+    {
+        const qsizetype debut = m_taille;
+        resize(debut + n);
+        if (n > 0)
+            std::memcpy(m_octets + debut, octets, size_t(n));
+    }
+    void lacher()
+    {
+        if (m_octets)
+            ::munmap(m_octets, size_t(m_capacite));
+        m_octets = nullptr;
+        m_taille = m_capacite = 0;
+    }
+
+private:
+    char *m_octets = nullptr;
+    qsizetype m_taille = 0, m_capacite = 0;
+};
+
 // What one thread keeps from one file to the next.
 struct Lecteur
 {
@@ -485,7 +533,7 @@ struct Lecteur
     QByteArray nomsCA;
     std::array<qsizetype, kFichesParLot> debutNomCA{}, prisCA{};
     std::array<FichLot, kFichsParLot> fichs;
-    QByteArray tamponLot;
+    TamponLot tamponLot;
     Anneau anneau{kFichsParLot};
 };
 
@@ -582,7 +630,7 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
 }
 
 // What file fl of a batch gave, into r as lireFichier gives it.
-Disparu resultatLot(const FichLot &fl, QByteArray &tamponLot, TexteLu &r, DateHeure *modif,
+Disparu resultatLot(const FichLot &fl, TamponLot &tamponLot, TexteLu &r, DateHeure *modif,
                     HeureLocale *heure)
 {
     if (fl.ouverture < 0) {
@@ -681,7 +729,7 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
                     return;
                 lu = fl.lu;
                 l.tampon.resize(std::max(l.tampon.size(), fl.taille + 1));
-                std::memcpy(l.tampon.data(), l.tamponLot.constData() + fl.debut, size_t(lu));
+                std::memcpy(l.tampon.data(), l.tamponLot.data() + fl.debut, size_t(lu));
             }
             if (!lireJusquauBout(fl.ouverture, fl.taille, l.tampon, lu)) {
                 fl.lu = -1;
@@ -729,7 +777,7 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
     });
     // A huge file leaves no huge buffers behind.
     if (l.tamponLot.size() > kOctetsParLot) {
-        l.tamponLot = QByteArray();
+        l.tamponLot.lacher();
         l.lu.texte.squeeze();
         l.luCA.texte.squeeze();
     }

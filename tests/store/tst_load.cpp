@@ -742,6 +742,18 @@ QStringList champsFiche(const Fiche &f)
                 .arg(f.EcritureEchouee)};
 }
 
+// Gives record i of a generated folder i % 4 persons, the second without a birth date.
+void ajouterPersonnes(Fiche &f, int i, QList<DateHeure> &naiss)
+{
+    for (int k = 0; k < i % 4; ++k) {
+        for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                                     Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+            f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
+        f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
+        naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
+    }
+}
+
 // Runs f on the calling thread while it may run on one core only, so every split into parts
 // made meanwhile has one part.
 template <typename F> void surUnCoeur(F f)
@@ -785,13 +797,7 @@ TEST_F(Load, PartsGiveWhatOnePartGives)
         f.setCPEtsRue(f.CPEtsRuZip());
         f.setCPEtsPays(QStringLiteral("\tFrance"));
         QList<DateHeure> naiss;
-        for (int k = 0; k < i % 4; ++k) {
-            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
-                f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
-            f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
-            naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
-        }
+        ajouterPersonnes(f, i, naiss);
         QByteArray texte = crlf(Store::CreerTxtFiche(f, naiss));
         if (i % 97 == 5)
             texte += "\xff"; // not UTF-8
@@ -875,13 +881,7 @@ QByteArray ficheAvecPersonnes(int i)
     f.CP_NoFormDate = i % 6;
     unEtablissement(f, QStringLiteral("R%1").arg(i));
     QList<DateHeure> naiss;
-    for (int k = 0; k < i % 4; ++k) {
-        for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-                                     Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
-            f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
-        f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
-        naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
-    }
+    ajouterPersonnes(f, i, naiss);
     return crlf(Store::CreerTxtFiche(f, naiss));
 }
 

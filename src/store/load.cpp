@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Store {
@@ -458,6 +460,19 @@ constexpr unsigned kFichsParLot = 2 * kFichesParLot;
 // (a huge file, or many large ones) is read on its own.
 constexpr qsizetype kOctetsParLot = qsizetype(1) << 22;
 
+// How many records a reading thread's batch holds: a batch keeps its files open until its closes,
+// two a record, and the batches of all the threads the reading may run take at most a quarter of
+// the descriptors the process may have open (1,024 on many desktops), however many cores there are.
+qsizetype fichesParLot()
+{
+    rlimit r{};
+    qsizetype descripteurs = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &r) == 0)
+        descripteurs = r.rlim_cur == RLIM_INFINITY ? std::numeric_limits<qsizetype>::max() / 2
+                                                   : qsizetype(std::min<rlim_t>(r.rlim_cur, 1u << 30));
+    return std::clamp<qsizetype>(descripteurs / 4 / Parts::Cores() / 2, 1, kFichesParLot);
+}
+
 // One file of a batch: what opening, checking, reading and closing it gave.
 struct FichLot
 {
@@ -535,7 +550,7 @@ struct Lecteur
     std::array<qsizetype, kFichesParLot> debutNomCA{}, prisCA{};
     std::array<FichLot, kFichsParLot> fichs;
     TamponLot tamponLot;
-    Anneau anneau{kFichsParLot};
+    std::optional<Anneau> anneau{std::in_place, kFichsParLot}; // none once descriptors ran short
 };
 
 // The turnover file's suffix after the record name, as the system has it.
@@ -657,7 +672,7 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
              qsizetype fin, Tranche &t, Lecteur &l)
 {
     const qsizetype n = fin - debut;
-    Anneau &anneau = l.anneau;
+    Anneau &anneau = *l.anneau;
     const auto pourChaque = [&](const auto &faire) {
         auto x = lot;
         for (qsizetype k = 0; k < n; ++k) {
@@ -689,10 +704,17 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
         if (l.prisCA[std::size_t(k)] >= 0)
             anneau.ouvrir(ctx.dosChiAff.fd(), l.nomsCA.constData() + l.debutNomCA[std::size_t(k)], kOuverture,
                           quint64(kFichesParLot + k));
+    bool trop = false; // the process has run out of descriptors
     bool bon = anneau.soumettre([&](quint64 f, int res) {
         l.fichs[std::size_t(f)].ouverture = res;
         l.fichs[std::size_t(f)].aFermer = res >= 0;
+        trop = trop || res == -EMFILE || res == -ENFILE;
     });
+    // Descriptors run short (the process's other work, or a limit lower than the batches
+    // foresaw): this thread goes on one file at a time, as the files were always read, and gives
+    // its ring back below.
+    if (trop)
+        bon = false;
 
     // Checked, and read.
     if (bon) {
@@ -748,6 +770,8 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
             if (fl.aFermer)
                 ::close(fl.ouverture);
         });
+        if (trop) // every operation has given its result: none is under way
+            l.anneau.reset();
         return false;
     }
     fichiers([&](quint64 f, FichLot &fl) {
@@ -794,6 +818,7 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
 {
     Q_ASSERT(DbNames::NomFichChiAff(QString()) == QLatin1StringView(kSuffixeChiAff));
     Lecteur l;
+    const qsizetype parLot = fichesParLot();
     for (;;) {
         const qsizetype t = suivante.fetch_add(1, std::memory_order_relaxed);
         if (t >= qsizetype(tranches.size()))
@@ -804,10 +829,10 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
         auto lot = std::upper_bound(lots.begin(), lots.end(), debut,
                                     [](qsizetype i, const Lot &x) { return i < x.debut; }) - 1;
         for (qsizetype i = debut; i < fin;) {
-            const qsizetype finLot = std::min(fin, i + kFichesParLot);
+            const qsizetype finLot = std::min(fin, i + parLot);
             while (i - lot->debut >= lot->noms.size())
                 ++lot;
-            if (l.anneau.ok() && lireLot(ctx, dest, lot, i, finLot, tranche, l)) {
+            if (l.anneau && l.anneau->ok() && lireLot(ctx, dest, lot, i, finLot, tranche, l)) {
                 i = finLot;
                 continue;
             }

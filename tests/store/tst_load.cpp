@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ctime>
@@ -1041,6 +1042,37 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
         EXPECT_EQ(resultats[2], resultats[0]);
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// A process allowed few descriptors (a low RLIMIT_NOFILE: 1,024 on many desktops, whatever the
+// number of cores) reads every file all the same: the batches of all the reading threads together
+// keep few enough files open.
+TEST_F(Load, BatchesKeepWithinTheDescriptorsAProcessMayOpen)
+{
+    if (!Anneau::Disponible())
+        GTEST_SKIP() << "this system refuses io_uring: only the one-by-one path runs here";
+    fichesEtTables(m_folder, 400);
+    heuresFixes(m_folder);
+    Anneau::RefuserPourTests(true);
+    BaseDonnees un;
+    const Store::FichsASignaler signalesUn = Store::LireTsFichs(un, m_folder);
+    Anneau::RefuserPourTests(false);
+
+    rlimit avant{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
+    const qsizetype ouverts =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    // Room for what the files were always read with (the two folders, a file a thread), a ring a
+    // thread, and as much again: nowhere near a batch of 64 records a thread.
+    rlimit bas = avant;
+    bas.rlim_cur = rlim_t(ouverts + 2 + 4 * Parts::Cores() + 8);
+    ASSERT_LT(bas.rlim_cur, avant.rlim_cur);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &bas), 0);
+    BaseDonnees lots;
+    const Store::FichsASignaler signalesLots = Store::LireTsFichs(lots, m_folder);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
+    EXPECT_EQ(toutCeQuUneChargeDonne(lots, signalesLots), toutCeQuUneChargeDonne(un, signalesUn));
+    EXPECT_TRUE(signalesLots.illisibles.isEmpty());
 }
 
 TEST(IndexCheck, ReportsWhatItFinds)

@@ -3,7 +3,6 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 
-#include <QStringMatcher>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -58,39 +57,71 @@ private:
     qsizetype m_pos;
 };
 
-// A long separator with its matcher, made once (read by every reading thread, never changed).
+// A long separator: a run of one character repeated, after a first character of another kind or
+// none (CR and 14 "=" for a section line, 50 "-" for a block line).
 struct SepLong
 {
-    explicit SepLong(QStringView t) : texte(t), matcher(t) {}
+    constexpr SepLong(QStringView t) : texte(t), premier(t.size() > 1 && t[0] != t[1] ? t[0] : QChar()),
+        repete(t.back())
+    {
+    }
     QStringView texte;
-    QStringMatcher matcher;
+    QChar premier; // null for none
+    QChar repete;
+
+    // Where the separator first occurs in v from position from on; -1 when it does not. The
+    // repeated character is looked for (rare in a record's text but in these lines, and found by
+    // a vector search), then the run it starts is checked and passed over whole: a run too short,
+    // or not after the first character, holds no separator anywhere in it.
+    qsizetype indexIn(QStringView v, qsizetype from) const
+    {
+        const qsizetype avant = premier.isNull() ? 0 : 1;
+        const qsizetype longueur = texte.size() - avant;
+        for (qsizetype p = from + avant; p < v.size();) {
+            p = v.indexOf(repete, p);
+            if (p < 0)
+                return -1;
+            qsizetype fin = p + 1;
+            while (fin < v.size() && fin - p < longueur && v[fin] == repete)
+                ++fin;
+            if (fin - p == longueur && (avant == 0 || v[p - 1] == premier))
+                return p - avant;
+            while (fin < v.size() && v[fin] == repete)
+                ++fin;
+            p = fin;
+        }
+        return -1;
+    }
 };
+
+constexpr SepLong kSepLongSection(kSepSection);
+constexpr SepLong kSepLongBloc(kSepBloc);
 
 const SepLong &sepSection()
 {
-    static const SepLong s(kSepSection);
-    return s;
+    return kSepLongSection;
 }
 
 const SepLong &sepBloc()
 {
-    static const SepLong s(kSepBloc);
-    return s;
+    return kSepLongBloc;
 }
 
 // Cuts a text at a separator, one piece at a time; after the last piece every call gives "".
-// A long separator is looked for through a matcher made once, which skips most of the text
-// instead of stopping at each of its first character (every line end for a section line).
+// A long separator is looked for by its repeated character, which skips most of the text instead
+// of stopping at each of its first character (every line end for a section line).
 class Decoupe
 {
 public:
     Decoupe(QStringView text, QStringView sep) : m_v(text), m_sep(sep) {}
-    Decoupe(QStringView text, const SepLong &sep) : m_v(text), m_sep(sep.texte), m_matcher(&sep.matcher) {}
+    Decoupe(QStringView text, const SepLong &sep) : m_v(text), m_sep(sep.texte), m_long(&sep) {}
     QStringView next()
     {
         if (m_done)
             return {};
-        const qsizetype p = m_matcher ? m_matcher->indexIn(m_v, m_pos) : m_v.indexOf(m_sep, m_pos);
+        const qsizetype p = m_long ? m_long->indexIn(m_v, m_pos)
+                            : m_sep.size() == 1 ? m_v.indexOf(m_sep.front(), m_pos)
+                                                : m_v.indexOf(m_sep, m_pos);
         if (p < 0) {
             m_done = true;
             return m_v.sliced(m_pos);
@@ -104,7 +135,7 @@ public:
 private:
     QStringView m_v;
     QStringView m_sep;
-    const QStringMatcher *m_matcher = nullptr;
+    const SepLong *m_long = nullptr;
     qsizetype m_pos = 0;
     bool m_done = false;
 };

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Store {
 
 enum class EtatLecture {
@@ -63,6 +65,11 @@ struct FichsASignaler
 // a database folder that exists but cannot be read is returned the same way, and nothing is
 // loaded.
 FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD);
+
+// For tests: f is called by every load once the folder is listed, right before its files are
+// read (on the load's thread), until it is replaced (an empty function for none). A test changes
+// the folder there as another program could while the load reads it.
+void AvantLecturePourTests(std::function<void()> f);
 
 // A message naming files: the introduction, one quoted name a line (twenty at most, then how
 // many more), the closing sentence; "" for an empty list.

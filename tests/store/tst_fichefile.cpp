@@ -314,6 +314,23 @@ TEST(RecordFile, ReaderTolerance)
              EXPECT_TRUE(f.CPEtsNom().isNull() || f.CPEtsNom().isEmpty());
              EXPECT_TRUE(f.CPEtsPays().isEmpty());
          }},
+        {"runs of \"=\" and \"-\" too short or not at a line's start are text", QString(ex1).replace(
+             "Livraison le mardi.\r", "a ============== b\r=============\r" + QString(49, u'-') + u'\r').replace(
+             "12 rue des Lilas", QString(49, u'-')),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_Note().toString(), "a ============== b\r=============\r" + QString(49, u'-')
+                                                   + QStringLiteral("\rParking derrière."));
+             EXPECT_EQ(f.CPEtsRue().toString(), u'\t' + QString(49, u'-') + QStringLiteral("\t3 quai Sud"));
+             EXPECT_EQ(f.CP_Rapport().toString(), QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous.\r"));
+         }},
+        {"a longer block line separates blocks as well", QString(ex1).replace(QString(50, u'-'), QString(53, u'-')),
+         [](const Fiche &f, const QList<DateHeure> &) { expectMemesChamps(f, exemple1()); }},
+        {"a line opening with 14 \"=\" opens the next section", QString(ex1).replace(
+             "Livraison le mardi.\r", "Livraison le mardi.\r==============x\r"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("Livraison le mardi."));
+             EXPECT_EQ(f.CP_Rapport().toString(), QStringLiteral("Parking derrière.\r"));
+         }},
         {"a section line cut before its CR holds no data",
          lignes({"a", "b", "c", "d", "e", ""}) + QStringLiteral("============== Notes :===="),
          [](const Fiche &f, const QList<DateHeure> &) { EXPECT_TRUE(f.CP_Marque().isEmpty()); }},

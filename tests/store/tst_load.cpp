@@ -1,3 +1,4 @@
+#include "common/anneau.h"
 #include "common/app.h"
 #include "common/parts.h"
 #include "common/safewriter.h"
@@ -7,6 +8,7 @@
 #include "store/load.h"
 #include "store/marques.h"
 #include "store/rows.h"
+#include "seccomp_refus.h"
 #include "testfiles.h"
 #include "fichetest.h"
 #include "testsupport.h"
@@ -22,9 +24,12 @@
 #include <QTimeZone>
 
 #include <csignal>
+#include <functional>
+#include <thread>
 #include <fcntl.h>
 #include <sched.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ctime>
@@ -738,6 +743,18 @@ QStringList champsFiche(const Fiche &f)
                 .arg(f.EcritureEchouee)};
 }
 
+// Gives record i of a generated folder i % 4 persons, the second without a birth date.
+void ajouterPersonnes(Fiche &f, int i, QList<DateHeure> &naiss)
+{
+    for (int k = 0; k < i % 4; ++k) {
+        for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                                     Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+            f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
+        f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
+        naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
+    }
+}
+
 // Runs f on the calling thread while it may run on one core only, so every split into parts
 // made meanwhile has one part.
 template <typename F> void surUnCoeur(F f)
@@ -781,13 +798,7 @@ TEST_F(Load, PartsGiveWhatOnePartGives)
         f.setCPEtsRue(f.CPEtsRuZip());
         f.setCPEtsPays(QStringLiteral("\tFrance"));
         QList<DateHeure> naiss;
-        for (int k = 0; k < i % 4; ++k) {
-            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
-                f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
-            f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
-            naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
-        }
+        ajouterPersonnes(f, i, naiss);
         QByteArray texte = crlf(Store::CreerTxtFiche(f, naiss));
         if (i % 97 == 5)
             texte += "\xff"; // not UTF-8
@@ -845,6 +856,223 @@ TEST_F(Load, PartsGiveWhatOnePartGives)
     EXPECT_TRUE(un.premier.illisibles.contains(QStringLiteral("R5.txt")));
     Store::CtrlNbFiches(parts.bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// ---- reading files in batches of system calls ------------------------------------------------
+
+// Sets every file of a folder and of its turnover folder to a modification time of its own,
+// always the same for the same name, so folders made alike load alike.
+void heuresFixes(const QString &dossier)
+{
+    for (const QString &d : {dossier, dossier + QStringLiteral("@@_ChiAff/")})
+        for (const QString &nom : QDir(d).entryList(QDir::Files | QDir::Hidden)) {
+            const timespec t[2] = {{1700000000, 0}, {1700000000 + time_t(qHash(nom, 0) % 30000000), 123456789}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(d + nom).constData(), t, AT_SYMLINK_NOFOLLOW);
+        }
+}
+
+// A record file with i % 4 persons, as the program writes it.
+QByteArray ficheAvecPersonnes(int i)
+{
+    Fiche f;
+    f.setCP_CodeClient(QString::number(i));
+    f.setCP_Type(i % 3 ? QStringLiteral("Cl") : QStringLiteral("Pr"));
+    f.setCP_Rang(QStringLiteral("--"));
+    f.setCP_IdCodeAcces(QStringLiteral(":"));
+    f.CP_NoFormDate = i % 6;
+    unEtablissement(f, QStringLiteral("R%1").arg(i));
+    QList<DateHeure> naiss;
+    ajouterPersonnes(f, i, naiss);
+    return crlf(Store::CreerTxtFiche(f, naiss));
+}
+
+// Records R0 to R(n - 1), every third with a turnover file.
+void fichesEtTables(const QString &d, int n)
+{
+    QDir(d).mkdir("@@_ChiAff");
+    for (int i = 0; i < n; ++i) {
+        writeBytes(d + QStringLiteral("R%1.txt").arg(i), ficheAvecPersonnes(i));
+        if (i % 3 == 0)
+            writeBytes(d + QStringLiteral("@@_ChiAff/R%1_$.txt").arg(i), "2024-0\t" + QByteArray::number(i) + "\r\n\r\n");
+    }
+}
+
+// Everything a load gives, for comparing two loads: the records with their bookkeeping, the
+// birth-date slots, the files named to the user. A record whose file's time could not be read
+// carries the time of the load: that is shown as such.
+QStringList toutCeQuUneChargeDonne(const BaseDonnees &bd, const Store::FichsASignaler &s)
+{
+    QStringList tout;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    for (const Fiche &f : bd.Fiches) {
+        QStringList champs = champsFiche(f);
+        if (std::abs(QDateTime(f.CP_DateModif.date, f.CP_DateModif.time).secsTo(maintenant)) < 3600)
+            champs[Fiche::kNbTextes] = QStringLiteral("<maintenant>");
+        tout << champs.join(u'|');
+    }
+    for (const DateHeure &d : bd.TabDateNaiss)
+        tout << Store::DateHeureToTxt(d, 1, 2);
+    tout << s.illisibles.join(u';') << s.enDouble.join(u';');
+    return tout;
+}
+
+// The files of a batch are opened, read and closed through io_uring, a few system calls a batch:
+// the index and the files named to the user must be exactly what one call at a time gives, and
+// what a thread the system refuses io_uring (a seccomp filter) gives. On a table of folders: the
+// sample folder (damaged and invalid UTF-8 files, LF, CR LF and CR line ends, a byte-order mark,
+// empty files, turnover files), records over many batches mixed with names equal but for letter
+// case, files nobody may read, folders and files that are no record file, files too large for a
+// batch's buffer (read on their own, before and after ones that fit), and folders changed by
+// another program once listed: files removed, made a FIFO, a folder or a symbolic link, grown or
+// emptied, record files and turnover files alike.
+TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
+{
+    if (!Anneau::Disponible())
+        GTEST_SKIP() << "this system refuses io_uring: only the one-by-one path runs here";
+    struct Cas
+    {
+        const char *nom;
+        std::function<void(const QString &)> faire;
+        std::function<void(const QString &)> pendant; // once listed, before the files are read
+    };
+    const QString data = testDataDir();
+    const Cas cas[] = {
+        {"sample folder", [&](const QString &d) { ASSERT_TRUE(copyTree(data + "base", d)); }, nullptr},
+        {"empty folder", [](const QString &) {}, nullptr},
+        {"one record without a turnover folder",
+         [](const QString &d) { writeBytes(d + "Seule.txt", ficheAvecPersonnes(3)); }, nullptr},
+        {"many batches, mixed",
+         [](const QString &d) {
+             fichesEtTables(d, 700);
+             for (int i = 0; i < 700; i += 53) {
+                 writeBytes(d + QStringLiteral("r%1.txt").arg(i), ficheAvecPersonnes(i + 1)); // letter case
+                 writeBytes(d + QStringLiteral("R%1.TXT").arg(i + 1), ficheAvecPersonnes(i + 2)); // exactly
+                 writeBytes(d + QStringLiteral("N%1.txt").arg(i), ficheAvecPersonnes(i) + "\xff"); // not UTF-8
+                 writeBytes(d + QStringLiteral("@@_ChiAff/N%1_$.txt").arg(i), "2024-0\t\xff\r\n");
+                 writeBytes(d + QStringLiteral("L%1.txt").arg(i), ficheAvecPersonnes(i).replace("\r\n", "\n"));
+                 writeBytes(d + QStringLiteral("C%1.txt").arg(i), ficheAvecPersonnes(i).replace("\r\n", "\r"));
+                 writeBytes(d + QStringLiteral("B%1.txt").arg(i), "\xEF\xBB\xBF" + ficheAvecPersonnes(i));
+                 writeBytes(d + QStringLiteral("V%1.txt").arg(i), "");
+                 writeBytes(d + QStringLiteral("@@_ChiAff/V%1_$.txt").arg(i), "");
+                 writeBytes(d + QStringLiteral("X%1.md").arg(i), "notes");
+                 QDir(d).mkdir(QStringLiteral("D%1.txt").arg(i));
+             }
+             writeBytes(d + "Ferme.txt", ficheAvecPersonnes(2));
+             QFile::setPermissions(d + "Ferme.txt", QFileDevice::Permissions());
+             writeBytes(d + "@@_ChiAff/R3_$.txt", "2024-0\t3\r\n");
+             QFile::setPermissions(d + "@@_ChiAff/R3_$.txt", QFileDevice::Permissions());
+         },
+         nullptr},
+        {"files too large for a batch",
+         [](const QString &d) {
+             fichesEtTables(d, 150);
+             const QByteArray note = QByteArray(1 << 20, 'n') + "\r\n";
+             for (const int i : {5, 6, 7, 8, 9, 70}) // 1 MB each: the batch's buffer is full after four
+                 writeBytes(d + QStringLiteral("R%1.txt").arg(i), ficheAvecPersonnes(i).replace("Notes", note));
+             writeBytes(d + "R100.txt", ficheAvecPersonnes(100) + QByteArray(5 << 20, 'x')); // alone
+             writeBytes(d + "@@_ChiAff/R99_$.txt", "2024-0\t" + QByteArray(6 << 20, '7') + "\r\n");
+         },
+         nullptr},
+        {"changed once listed",
+         [](const QString &d) { fichesEtTables(d, 300); },
+         [](const QString &d) {
+             const auto chemin = [&](const QString &nom) { return QFile::encodeName(d + nom); };
+             ::unlink(chemin("R10.txt").constData());
+             ::unlink(chemin("R20.txt").constData());
+             ::mkfifo(chemin("R20.txt").constData(), 0644);
+             ::unlink(chemin("R30.txt").constData());
+             QDir(d).mkdir("R30.txt");
+             ::unlink(chemin("R40.txt").constData());
+             ::symlink("R41.txt", chemin("R40.txt").constData());
+             ::unlink(chemin("@@_ChiAff/R51_$.txt").constData());
+             ::unlink(chemin("@@_ChiAff/R60_$.txt").constData());
+             ::mkfifo(chemin("@@_ChiAff/R60_$.txt").constData(), 0644);
+             ::unlink(chemin("@@_ChiAff/R72_$.txt").constData());
+             ::symlink("R75_$.txt", chemin("@@_ChiAff/R72_$.txt").constData());
+             ::unlink(chemin("@@_ChiAff/R81_$.txt").constData());
+             QDir(d).mkdir("@@_ChiAff/R81_$.txt");
+             QFile grandit(d + "R90.txt");
+             ASSERT_TRUE(grandit.open(QIODevice::Append));
+             grandit.write(QByteArray(100000, 'g'));
+             grandit.close();
+             QFile vide(d + "R91.txt");
+             ASSERT_TRUE(vide.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             vide.close();
+             heuresFixes(d);
+         }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Each way of reading gets its own copy of the folder, made alike.
+        QStringList resultats[3];
+        for (int facon = 0; facon < 3; ++facon) {
+            const QString d = m_folder + QString::number(facon) + u'/';
+            ASSERT_TRUE(QDir().mkpath(d));
+            c.faire(d);
+            heuresFixes(d);
+            Store::AvantLecturePourTests(c.pendant ? std::function<void()>([&] { c.pendant(d); }) : nullptr);
+            const auto charger = [&] {
+                BaseDonnees bd;
+                const Store::FichsASignaler s = Store::LireTsFichs(bd, d);
+                resultats[facon] = toutCeQuUneChargeDonne(bd, s);
+            };
+            if (facon == 0) { // one call at a time
+                Anneau::RefuserPourTests(true);
+                charger();
+                Anneau::RefuserPourTests(false);
+            } else if (facon == 1) { // in batches
+                charger();
+            } else { // on a thread the system refuses io_uring, and those it starts
+                bool refuse = false;
+                std::thread([&] {
+                    refuse = seccomprefus::Refuser(__NR_io_uring_setup, EPERM);
+                    if (refuse)
+                        charger();
+                }).join();
+                ASSERT_TRUE(refuse);
+            }
+            Store::AvantLecturePourTests(nullptr);
+            QFile::setPermissions(d + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::setPermissions(d + "@@_ChiAff/R3_$.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        ASSERT_FALSE(resultats[0].isEmpty());
+        ASSERT_EQ(resultats[1].size(), resultats[0].size());
+        for (qsizetype i = 0; i < resultats[0].size(); ++i)
+            ASSERT_EQ(resultats[1].at(i), resultats[0].at(i)) << "in batches, line " << i;
+        EXPECT_EQ(resultats[2], resultats[0]);
+    }
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// A process allowed few descriptors (a low RLIMIT_NOFILE: 1,024 on many desktops, whatever the
+// number of cores) reads every file all the same: the batches of all the reading threads together
+// keep few enough files open.
+TEST_F(Load, BatchesKeepWithinTheDescriptorsAProcessMayOpen)
+{
+    if (!Anneau::Disponible())
+        GTEST_SKIP() << "this system refuses io_uring: only the one-by-one path runs here";
+    fichesEtTables(m_folder, 400);
+    heuresFixes(m_folder);
+    Anneau::RefuserPourTests(true);
+    BaseDonnees un;
+    const Store::FichsASignaler signalesUn = Store::LireTsFichs(un, m_folder);
+    Anneau::RefuserPourTests(false);
+
+    rlimit avant{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
+    const qsizetype ouverts =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    // Room for what the files were always read with (the two folders, a file a thread), a ring a
+    // thread, and as much again: nowhere near a batch of 64 records a thread.
+    rlimit bas = avant;
+    bas.rlim_cur = rlim_t(ouverts + 2 + 4 * Parts::Cores() + 8);
+    ASSERT_LT(bas.rlim_cur, avant.rlim_cur);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &bas), 0);
+    BaseDonnees lots;
+    const Store::FichsASignaler signalesLots = Store::LireTsFichs(lots, m_folder);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
+    EXPECT_EQ(toutCeQuUneChargeDonne(lots, signalesLots), toutCeQuUneChargeDonne(un, signalesUn));
+    EXPECT_TRUE(signalesLots.illisibles.isEmpty());
 }
 
 TEST(IndexCheck, ReportsWhatItFinds)

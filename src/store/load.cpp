@@ -4,6 +4,7 @@
 #include "common/heaps.h"
 #include "common/parts.h"
 #include "common/safewriter.h"
+#include "common/zone.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
 
@@ -210,50 +211,79 @@ private:
 };
 
 // The names of the regular files directly inside a folder (links and everything else passed
-// over), in the order the folder lists them, as the system gives them: one buffer of names each
-// ended by a NUL, so listing 200,000 files allocates a few times, not once per name, and a name
-// goes to openat as it is, never encoded again.
-struct NomsSysteme
+// over), in the order the folder lists them, as the system gives them: one block of names each
+// ended by a NUL, so listing 200,000 files allocates nothing per name, and a name goes to openat
+// as it is, never encoded again. Both blocks are zones (common/zone.h): they grow without a copy,
+// their pages made present ahead of use.
+class NomsSysteme
 {
-    QByteArray octets;
-    QList<qsizetype> debuts; // where each name starts in octets
-
-    qsizetype size() const { return debuts.size(); }
-    const char *nul(qsizetype i) const { return octets.constData() + debuts.at(i); }
+public:
+    qsizetype size() const { return m_nb; }
+    const char *nul(qsizetype i) const { return m_octets.data() + debut(i); }
     QByteArrayView vue(qsizetype i) const
     {
-        const qsizetype fin = i + 1 < debuts.size() ? debuts.at(i + 1) : octets.size();
-        return QByteArrayView(nul(i), fin - debuts.at(i) - 1);
+        const qsizetype fin = i + 1 < m_nb ? debut(i + 1) : m_taille;
+        return QByteArrayView(nul(i), fin - debut(i) - 1);
     }
+
+    // Appends a name of longueur bytes (without its NUL).
+    void ajouter(const char *nom, qsizetype longueur)
+    {
+        m_octets.assurer(m_taille + longueur + 1);
+        m_debuts.assurer(qsizetype(sizeof(qsizetype)) * (m_nb + 1));
+        std::memcpy(m_octets.data() + m_taille, nom, std::size_t(longueur) + 1);
+        std::memcpy(m_debuts.data() + sizeof(qsizetype) * std::size_t(m_nb), &m_taille, sizeof(qsizetype));
+        m_taille += longueur + 1;
+        ++m_nb;
+    }
+
+private:
+    qsizetype debut(qsizetype i) const
+    {
+        qsizetype d;
+        std::memcpy(&d, m_debuts.data() + sizeof(qsizetype) * std::size_t(i), sizeof d);
+        return d;
+    }
+
+    Zone m_octets, m_debuts;
+    qsizetype m_taille = 0, m_nb = 0;
 };
 
+// Lists the folder with getdents64 straight into one buffer kept for the whole listing (readdir
+// takes a lock per entry), each regular file's name copied once into the list.
 NomsSysteme fichiersReguliers(const DossOuvert &dossier)
 {
     NomsSysteme noms;
     if (!dossier.ok())
         return noms;
-    // fdopendir takes the descriptor over; give it a copy so the folder stays open for reading.
-    const int copie = ::fcntl(dossier.fd(), F_DUPFD_CLOEXEC, 0);
-    DIR *dir = copie >= 0 ? ::fdopendir(copie) : nullptr;
-    if (!dir) {
-        if (copie >= 0)
-            ::close(copie);
+    // getdents64 reads from the descriptor's own position: a copy of the descriptor would share
+    // it, so the folder is opened again, the open folder kept as it is for the files read in it.
+    const int fd = ::openat(dossier.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return noms;
-    }
-    while (const dirent *e = ::readdir(dir)) {
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) { // some file systems do not say: ask without following links
-            struct stat st{};
-            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        if (type != DT_REG)
+    constexpr std::size_t kTampon = std::size_t(64) << 10;
+    const std::unique_ptr<char[]> tampon(new char[kTampon]);
+    for (;;) {
+        const ssize_t lus = ::getdents64(fd, tampon.get(), kTampon);
+        if (lus < 0 && errno == EINTR)
             continue;
-        noms.debuts.append(noms.octets.size());
-        noms.octets.append(e->d_name, qsizetype(std::strlen(e->d_name)) + 1);
+        if (lus <= 0)
+            break;
+        for (ssize_t o = 0; o < lus;) {
+            const auto *e = reinterpret_cast<const struct dirent64 *>(tampon.get() + o);
+            o += e->d_reclen;
+            unsigned char type = e->d_type;
+            if (type == DT_UNKNOWN) { // some file systems do not say: ask without following links
+                struct stat st{};
+                if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            if (type == DT_REG)
+                noms.ajouter(e->d_name, qsizetype(std::strlen(e->d_name)));
+        }
     }
-    ::closedir(dir);
+    ::close(fd);
     return noms;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// A growable block of memory of its own mapping, for the large temporary arrays of a load (the
+// names of a folder's files). Its pages are made present ahead of use, a quarter of a megabyte
+// at a time, in one system call: on a virtual machine each page faulted in on first touch costs
+// some microseconds, and 200,000 names fill thousands of pages. It grows by remapping, so the
+// bytes already in are never copied, and it gives its memory back to the system when it goes.
+
+#include <QtGlobal>
+
+#include <cstddef>
+
+class Zone
+{
+public:
+    Zone() = default;
+    ~Zone();
+    Zone(Zone &&autre) noexcept;
+    Zone &operator=(Zone &&autre) noexcept;
+    Zone(const Zone &) = delete;
+    Zone &operator=(const Zone &) = delete;
+
+    char *data() { return m_debut; }
+    const char *data() const { return m_debut; }
+
+    // Makes sure the first n bytes can be written (their content, up to what was there, kept);
+    // throws std::bad_alloc when the system has no memory left.
+    void assurer(qsizetype n)
+    {
+        if (std::size_t(n) > m_presents)
+            agrandir(std::size_t(n));
+    }
+
+private:
+    void agrandir(std::size_t n);
+    void liberer();
+
+    char *m_debut = nullptr;
+    std::size_t m_taille = 0;   // bytes mapped
+    std::size_t m_presents = 0; // bytes made present, from the start
+};

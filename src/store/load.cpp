@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -319,22 +320,78 @@ enum class Doublon : quint8 {
     Exact, // the same name ("Acme" from "Acme.TXT" after "Acme.txt"): the same turnover file
 };
 
-// A record name, and the name as the duplicate check compares it: as an event names a record
-// (NomLien: a TAB, CR or LF is a blank) and case-folded, so that no two records written back
-// can be named alike in the event list; with its hash, which picks the part of the check that
-// sees it.
+// A record name as the duplicate check compares it: as an event names a record (NomLien: a TAB,
+// CR or LF is a blank) and case-folded, so that no two records written back can be named alike
+// in the event list. A name all in ASCII (nearly every one) is folded on the fly wherever it is
+// compared, never copied (in ASCII, case folding only lowers A to Z); any other is folded once
+// into plie. The hash is that of the folded name either way; it picks the part of the check that
+// sees the name.
 struct NomPlie
 {
-    QString nomFiche;
-    QString plie;
+    QString plie; // null for a name all in ASCII
     size_t hachage = 0;
 };
 
-NomPlie plier(const QString &nomFiche)
+bool enAscii(QStringView nom)
 {
-    NomPlie p{nomFiche, NomLien(nomFiche).toCaseFolded(), 0};
-    p.hachage = qHash(p.plie, size_t(0));
+    char16_t tous = 0;
+    for (const QChar c : nom)
+        tous |= c.unicode();
+    return tous < 0x80;
+}
+
+// An ASCII character of a record name as the check compares it.
+char16_t plierAscii(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + (u'a' - u'A'));
+    return c == u'\t' || c == u'\r' || c == u'\n' ? u' ' : c;
+}
+
+NomPlie plier(QStringView nomFiche)
+{
+    NomPlie p;
+    if (enAscii(nomFiche)) {
+        QVarLengthArray<char16_t, 256> plie(nomFiche.size());
+        for (qsizetype i = 0; i < nomFiche.size(); ++i)
+            plie[i] = plierAscii(nomFiche[i].unicode());
+        p.hachage = qHash(QStringView(plie.constData(), plie.size()), size_t(0));
+    } else {
+        p.plie = NomLien(nomFiche.toString()).toCaseFolded();
+        p.hachage = qHash(p.plie, size_t(0));
+    }
     return p;
+}
+
+// A record name and its folding, as a key of the set of the names taken: two keys are equal when
+// their folded names are.
+struct ClePliee
+{
+    QStringView nom;
+    const NomPlie *p;
+};
+
+bool operator==(const ClePliee &a, const ClePliee &b)
+{
+    const bool asciiA = a.p->plie.isNull(), asciiB = b.p->plie.isNull();
+    const QStringView x = asciiA ? a.nom : QStringView(a.p->plie);
+    const QStringView y = asciiB ? b.nom : QStringView(b.p->plie);
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const char16_t cx = asciiA ? plierAscii(x[i].unicode()) : x[i].unicode();
+        const char16_t cy = asciiB ? plierAscii(y[i].unicode()) : y[i].unicode();
+        if (cx != cy)
+            return false;
+    }
+    return true;
+}
+
+// The names of one part of the check all have the same hash modulo the number of parts: mixed
+// again, so they spread over the whole set.
+size_t qHash(const ClePliee &c, size_t seed)
+{
+    return ::qHash(quint64(c.p->hachage), seed);
 }
 
 } // namespace
@@ -355,7 +412,7 @@ struct Lot
     qsizetype debutBrut = 0, finBrut = 0; // the run in the folder's list of files
     QStringList noms;              // its record files' names, in the folder's order
     QList<qsizetype> bruts;        // each one's position in the folder's list
-    QList<NomPlie> plies;          // each one's record name
+    QList<NomPlie> plies;          // each one's record name, folded (its name less ".txt")
     qsizetype debut = 0;           // the position of its first record file among all of them
     QStringList ilisibles;         // record files whose name is no text
 };
@@ -394,41 +451,51 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
             lot.ilisibles.append(std::move(nom));
             continue;
         }
-        lot.plies.append(plier(nom.chopped(4)));
+        lot.plies.append(plier(QStringView(nom).chopped(4)));
         lot.noms.append(std::move(nom));
         lot.bruts.append(i);
     }
 }
+
+// A record already in the index when the load begins: its name (a view into its block, which
+// stays until the check is done) and its folding.
+struct NomDeja
+{
+    QStringView nom;
+    NomPlie p;
+};
 
 // For each record name, in order, whether it was taken before it: first the records already in
 // the index (deja; their result is not kept), then the files of the runs in order; result
 // receives the files'. Names that fold alike have the same hash, so the check is split by hash
 // into parts run side by side, each walking every name in order and keeping its own names: each
 // part sees, for its names, exactly the names before them that one pass would compare them with.
-void doublons(const QList<NomPlie> &deja, const std::vector<Lot> &lots, Doublon *result,
+void doublons(const std::vector<NomDeja> &deja, const std::vector<Lot> &lots, Doublon *result,
               qsizetype n)
 {
-    const int nbParts = Parts::Count(deja.size() + n, kFichsParLotMin, Parts::Cores());
+    const qsizetype nbDeja = qsizetype(deja.size());
+    const int nbParts = Parts::Count(nbDeja + n, kFichsParLotMin, Parts::Cores());
     Parts::Run(nbParts, [&](int k) {
-        QSet<QString> exacts, pris; // the record names taken, as they are and case-folded
-        exacts.reserve((deja.size() + n) / nbParts + 16);
-        pris.reserve((deja.size() + n) / nbParts + 16);
-        const auto prendre = [&](const NomPlie &p) {
+        QSet<QStringView> exacts; // the record names taken, as they are
+        QSet<ClePliee> pris;      // and folded
+        exacts.reserve((nbDeja + n) / nbParts + 16);
+        pris.reserve((nbDeja + n) / nbParts + 16);
+        const auto prendre = [&](QStringView nom, const NomPlie &p) {
             const qsizetype avant = pris.size();
-            pris.insert(p.plie);
+            pris.insert(ClePliee{nom, &p});
             const qsizetype exactsAvant = exacts.size();
-            exacts.insert(p.nomFiche);
+            exacts.insert(nom);
             if (pris.size() != avant)
                 return Doublon::Non;
             return exacts.size() == exactsAvant ? Doublon::Exact : Doublon::Casse;
         };
-        for (const NomPlie &p : deja)
-            if (int(p.hachage % size_t(nbParts)) == k)
-                prendre(p);
+        for (const NomDeja &d : deja)
+            if (int(d.p.hachage % size_t(nbParts)) == k)
+                prendre(d.nom, d.p);
         for (const Lot &lot : lots)
             for (qsizetype j = 0; j < lot.plies.size(); ++j)
                 if (int(lot.plies.at(j).hachage % size_t(nbParts)) == k)
-                    result[lot.debut + j] = prendre(lot.plies.at(j));
+                    result[lot.debut + j] = prendre(QStringView(lot.noms.at(j)).chopped(4), lot.plies.at(j));
     });
 }
 
@@ -481,7 +548,7 @@ void lireChiAff(const Contexte &ctx, Fiche &f, const Lot &lot, qsizetype j, QByt
     l.textes.set(Fiche::Texte::CP_ChiAff, ca);
     if (!l.luCA.ok()) {
         f.ChiAffLectureEchouee = true;
-        t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(lot.plies.at(j).nomFiche));
+        t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(lot.noms.at(j).chopped(4)));
     }
 }
 
@@ -513,7 +580,7 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
         }
         l.textes.fermer(Fiche::Texte::CPPersDateId);
     }
-    l.textes.set(Fiche::Texte::CP_NomFich, lot.plies.at(j).nomFiche);
+    l.textes.set(Fiche::Texte::CP_NomFich, QStringView(nom).chopped(4));
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
     l.textes.set(Fiche::Texte::NomFichDisque, nom);
     if (!l.lu.ok()) {
@@ -769,10 +836,10 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     // The records already in the index come first in the duplicate check (none for a load into
     // an emptied index, the usual case).
     const qsizetype base = bd.Fiches.size();
-    QList<NomPlie> deja;
-    deja.reserve(base);
+    std::vector<NomDeja> deja;
+    deja.reserve(std::size_t(base));
     for (const Fiche &f : std::as_const(bd.Fiches))
-        deja.append(plier(f.CP_NomFich().toString()));
+        deja.push_back(NomDeja{f.CP_NomFich(), plier(f.CP_NomFich())});
     QList<Doublon> doubles(n, Doublon::Non);
     doublons(deja, lots, doubles.data(), n);
     deja = {};

@@ -744,6 +744,52 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
+// The folder's names come whole and in the folder's order however many there are and however
+// long: an empty folder, one file, and folders of names longer than the listing's buffer holds at
+// once and than its first block of names (about 1.2 MB of names), with files that are no record
+// file and sub-folders among them.
+TEST_F(Load, ListingGivesEveryNameInTheFoldersOrder)
+{
+    const struct
+    {
+        int fichiers;
+        int longueur; // of each record name
+    } cas[] = {{0, 0}, {1, 10}, {1, 250}, {700, 90}, {5200, 240}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(testing::Message() << c.fichiers << " files of " << c.longueur);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString dossier = dir.path() + u'/';
+        for (int i = 0; i < c.fichiers; ++i) {
+            const QString num = QString::number(i);
+            const QString nom = num + QString(c.longueur - num.size(), QChar(u'a' + i % 26));
+            writeBytes(dossier + nom + QStringLiteral(".txt"), crlf(fichierValide(nom, num)));
+            if (i % 97 == 1)
+                writeBytes(dossier + nom + QStringLiteral(".md"), "notes");
+            if (i % 211 == 2) {
+                ASSERT_TRUE(QDir(dossier).mkdir(num + QStringLiteral(" dossier.txt")));
+            }
+        }
+        QStringList ordre; // the folder's own order
+        for (QDirIterator it(dossier, QDir::Files); it.hasNext();) {
+            const QString f = it.nextFileInfo().fileName();
+            if (f.endsWith(QStringLiteral(".txt")))
+                ordre << f;
+        }
+        BaseDonnees bd;
+        ASSERT_TRUE(Store::LireTsFichs(bd, dossier).isEmpty());
+        ASSERT_EQ(bd.Fiches.size(), c.fichiers);
+        for (qsizetype n = 0; n < bd.Fiches.size(); ++n) {
+            const Fiche &f = bd.Fiches.at(n);
+            ASSERT_EQ(f.NomFichDisque().toString(), ordre.at(n)) << n;
+            ASSERT_EQ(f.CP_NomFich().toString() + QStringLiteral(".txt"), ordre.at(n)) << n;
+            ASSERT_EQ(f.CP_NomFich().size(), c.longueur) << n;
+            ASSERT_TRUE(f.CP_NomFich().startsWith(f.CP_CodeClient())) << n;
+            ASSERT_FALSE(f.CP_NomFich().at(f.CP_CodeClient().size()).isDigit()) << n;
+        }
+    }
+}
+
 // Records with far more persons than the load foresees room for in their blocks get their slot
 // numbers all the same, into an empty index and after the slots already there.
 TEST_F(Load, ManyPersonsARecordGetTheirSlots)

@@ -34,8 +34,8 @@ namespace {
 
 // The folder is read through the system calls directly: a load of 50,000 records is mostly
 // file-system work, and each file then costs one open relative to the open folder, one fstat
-// (type, size and modification time at once), the reads to its end and one close. Listing uses the entry type readdir gives, so no
-// file is stat'ed just to be listed.
+// (type, size and modification time at once), the reads to its end and one close. Listing uses
+// the entry type the folder gives, so no file is stat'ed just to be listed.
 
 constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more than it saves
 

@@ -803,49 +803,46 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     // The folder and the turnover folder are listed side by side (the turnover files once, so
     // each record costs one hash lookup, not a stat); only these system calls run on one thread
     // each. Sorting out the names, the duplicate check, the reading and the slots' renumbering
-    // run in parts over contiguous runs of the folder's files. The folder's names need nothing
-    // from the turnover folder until they are read: they are sorted out and checked as soon as
-    // they are listed, while the turnover folder may still be listed.
+    // run in parts over contiguous runs of the folder's files.
     const DossOuvert dosChiAff(QFile::encodeName(dossier + DbNames::DossChiAff), true);
     NomsSysteme bruts, chiAff;
     QHash<QByteArrayView, qsizetype> fichsChiAff;
-    const qsizetype base = bd.Fiches.size();
-    int nbLots = 1;
-    std::vector<Lot> lots;
-    qsizetype n = 0;
-    QList<Doublon> doubles;
     Parts::Run(2, [&](int k) {
-        if (k == 1) {
-            chiAff = fichiersReguliers(dosChiAff);
-            fichsChiAff.reserve(chiAff.size());
-            for (qsizetype i = 0; i < chiAff.size(); ++i)
-                fichsChiAff.insert(chiAff.vue(i), i);
+        if (k == 0) {
+            bruts = fichiersReguliers(dos);
             return;
         }
-        bruts = fichiersReguliers(dos);
-        nbLots = Parts::Count(bruts.size(), kFichsParLotMin, Parts::Cores());
-        lots.resize(std::size_t(nbLots));
-        for (int l = 0; l < nbLots; ++l) {
-            lots[std::size_t(l)].debutBrut = Parts::Begin(bruts.size(), nbLots, l);
-            lots[std::size_t(l)].finBrut = Parts::Begin(bruts.size(), nbLots, l + 1);
-        }
-        Parts::Run(nbLots, [&](int l) { trierLot(bruts, lots[std::size_t(l)]); });
-        for (Lot &lot : lots) {
-            ilisibles.append(std::move(lot.ilisibles));
-            lot.ilisibles.clear();
-            lot.debut = n;
-            n += lot.noms.size();
-        }
-
-        // The records already in the index come first in the duplicate check (none for a load
-        // into an emptied index, the usual case).
-        std::vector<NomDeja> deja;
-        deja.reserve(std::size_t(base));
-        for (const Fiche &f : std::as_const(bd.Fiches))
-            deja.push_back(NomDeja{f.CP_NomFich(), plier(f.CP_NomFich())});
-        doubles.resize(n, Doublon::Non);
-        doublons(deja, lots, doubles.data(), n);
+        chiAff = fichiersReguliers(dosChiAff);
+        fichsChiAff.reserve(chiAff.size());
+        for (qsizetype i = 0; i < chiAff.size(); ++i)
+            fichsChiAff.insert(chiAff.vue(i), i);
     });
+
+    const int nbLots = Parts::Count(bruts.size(), kFichsParLotMin, Parts::Cores());
+    std::vector<Lot> lots(std::size_t(nbLots), Lot{});
+    for (int k = 0; k < nbLots; ++k) {
+        lots[std::size_t(k)].debutBrut = Parts::Begin(bruts.size(), nbLots, k);
+        lots[std::size_t(k)].finBrut = Parts::Begin(bruts.size(), nbLots, k + 1);
+    }
+    Parts::Run(nbLots, [&](int k) { trierLot(bruts, lots[std::size_t(k)]); });
+    qsizetype n = 0;
+    for (Lot &lot : lots) {
+        ilisibles.append(std::move(lot.ilisibles));
+        lot.ilisibles.clear();
+        lot.debut = n;
+        n += lot.noms.size();
+    }
+
+    // The records already in the index come first in the duplicate check (none for a load into
+    // an emptied index, the usual case).
+    const qsizetype base = bd.Fiches.size();
+    std::vector<NomDeja> deja;
+    deja.reserve(std::size_t(base));
+    for (const Fiche &f : std::as_const(bd.Fiches))
+        deja.push_back(NomDeja{f.CP_NomFich(), plier(f.CP_NomFich())});
+    QList<Doublon> doubles(n, Doublon::Non);
+    doublons(deja, lots, doubles.data(), n);
+    deja = {};
 
     // A large folder is read by one thread per core the process may run on (not capped like the
     // work in memory), each over a contiguous run of names and into its own slots of the index, so

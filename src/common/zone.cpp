@@ -1,8 +1,10 @@
 #include "common/zone.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -36,8 +38,7 @@ Zone &Zone::operator=(Zone &&autre) noexcept
 
 void Zone::liberer()
 {
-    if (m_debut)
-        ::munmap(m_debut, m_taille);
+    std::free(m_debut);
     m_debut = nullptr;
     m_taille = m_presents = 0;
 }
@@ -48,19 +49,23 @@ void Zone::agrandir(std::size_t n)
         std::size_t taille = m_taille ? m_taille : kPremiere;
         while (taille < n)
             taille *= 2;
-        void *p = m_debut ? ::mremap(m_debut, m_taille, taille, MREMAP_MAYMOVE)
-                          : ::mmap(nullptr, taille, PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
+        // A block moved by realloc had its bytes copied: the pages it had made present are
+        // present again where it now lies.
+        void *p = std::realloc(m_debut, taille);
+        if (!p)
             throw std::bad_alloc();
         m_debut = static_cast<char *>(p);
         m_taille = taille;
     }
-    // Only a hint: where the system cannot do it (before Linux 5.14), the pages come on first
-    // touch as anywhere else.
+    // Only a hint, over the whole pages of the block: where the system cannot do it (before
+    // Linux 5.14), the pages come on first touch as anywhere else.
     const std::size_t fin = std::min(m_taille, (n + kPas - 1) / kPas * kPas);
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(m_debut + m_presents, fin - m_presents, MADV_POPULATE_WRITE);
+    static const quintptr page = quintptr(std::max(::sysconf(_SC_PAGESIZE), 4096L));
+    const quintptr a = (quintptr(m_debut + m_presents) + page - 1) & ~(page - 1);
+    const quintptr b = quintptr(m_debut + fin) & ~(page - 1);
+    if (b > a)
+        ::madvise(reinterpret_cast<void *>(a), b - a, MADV_POPULATE_WRITE);
 #endif
     m_presents = fin;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A growable block of memory of its own mapping, for the large temporary arrays of a load (the
-// names of a folder's files). Its pages are made present ahead of use, a quarter of a megabyte
-// at a time, in one system call: on a virtual machine each page faulted in on first touch costs
-// some microseconds, and 200,000 names fill thousands of pages. It grows by remapping, so the
-// bytes already in are never copied, and it gives its memory back to the system when it goes.
+// A growable block of memory for the large temporary arrays of a load (the names of a folder's
+// files). Its pages are made present ahead of use, a quarter of a megabyte at a time, in one
+// system call: on a virtual machine each page faulted in on first touch costs some microseconds,
+// and 200,000 names fill thousands of pages. The block comes from the heap, not from a mapping
+// of its own: once freed, its pages, already present, serve the allocations that follow (a
+// mapping of its own, given back to the system, left some 5 MB more resident at 200,000 records
+// once the list was filled).
 
 #include <QtGlobal>
 

@@ -214,8 +214,8 @@ private:
 // The names of the regular files directly inside a folder (links and everything else passed
 // over), in the order the folder lists them, as the system gives them: one block of names each
 // ended by a NUL, so listing 200,000 files allocates nothing per name, and a name goes to openat
-// as it is, never encoded again. Both blocks are zones (common/zone.h): they grow without a copy,
-// their pages made present ahead of use.
+// as it is, never encoded again. Both blocks are zones (common/zone.h), their pages made present
+// ahead of use.
 class NomsSysteme
 {
 public:

@@ -30,7 +30,13 @@ public:
     {
         if (std::size_t(n) > m_presents)
             agrandir(std::size_t(n));
+        else if (std::size_t(n) > m_demandes)
+            m_demandes = std::size_t(n);
     }
+
+    // Takes a block of n bytes at once, none of them made present yet, for a zone that has none:
+    // a zone that will hold about that much is then never copied as it grows.
+    void reserver(qsizetype n);
 
 private:
     void agrandir(std::size_t n);
@@ -39,4 +45,5 @@ private:
     char *m_debut = nullptr;
     std::size_t m_taille = 0;   // bytes mapped
     std::size_t m_presents = 0; // bytes made present, from the start
+    std::size_t m_demandes = 0; // bytes asked for, which a new block takes over
 };

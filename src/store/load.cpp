@@ -227,6 +227,13 @@ public:
         return QByteArrayView(nul(i), fin - debut(i) - 1);
     }
 
+    // Room for names of about octets bytes in all, taken at once.
+    void reserver(qsizetype octets)
+    {
+        m_octets.reserver(octets);
+        m_debuts.reserver(octets / 2);
+    }
+
     // Appends a name of longueur bytes (without its NUL).
     void ajouter(const char *nom, qsizetype longueur)
     {
@@ -262,6 +269,12 @@ NomsSysteme fichiersReguliers(const DossOuvert &dossier)
     const int fd = ::openat(dossier.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return noms;
+    // The folder's size is about the room its names take on most file systems (each entry
+    // holds the name and a few bytes more): the names' block taken that large is never copied
+    // as it grows. A size that says nothing only leaves the block to grow.
+    struct stat st{};
+    if (::fstat(fd, &st) == 0)
+        noms.reserver(std::min<qsizetype>(st.st_size, qsizetype(16) << 20));
     constexpr std::size_t kTampon = std::size_t(64) << 10;
     const std::unique_ptr<char[]> tampon(new char[kTampon]);
     for (;;) {

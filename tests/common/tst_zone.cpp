@@ -49,6 +49,25 @@ TEST(Zone, GrowingKeepsWhatWasWritten)
     }
 }
 
+// A zone given its block at once keeps what was written when it outgrows it, and a reservation
+// made once the zone holds bytes changes nothing.
+TEST(Zone, AReservedBlockGrowsLikeAnother)
+{
+    const qsizetype cas[][2] = {{0, 5000}, {1, 2}, {4096, 4096}, {5000, 3 << 20}, {(2 << 20) + 3, 1 << 20}};
+    for (const auto &[reserve, fin] : cas) {
+        SCOPED_TRACE(testing::Message() << reserve << " reserved, " << fin << " written");
+        Zone z;
+        z.reserver(reserve);
+        z.assurer(fin / 2);
+        remplir(z, 0, fin / 2);
+        z.reserver(fin * 4);
+        z.assurer(fin);
+        ASSERT_TRUE(intact(z, fin / 2));
+        remplir(z, fin / 2, fin);
+        ASSERT_TRUE(intact(z, fin));
+    }
+}
+
 TEST(Zone, MovesHandTheBlockOver)
 {
     Zone a;

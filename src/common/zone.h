@@ -43,7 +43,7 @@ private:
     void liberer();
 
     char *m_debut = nullptr;
-    std::size_t m_taille = 0;   // bytes mapped
+    std::size_t m_taille = 0;   // bytes of the block
     std::size_t m_presents = 0; // bytes made present, from the start
     std::size_t m_demandes = 0; // bytes asked for, which a new block takes over
 };

@@ -4,6 +4,7 @@
 #include "common/fileitems.h"
 #include "common/app.h"
 #include "common/fncts.h"
+#include "common/heaps.h"
 #include "session/threadrequests.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
@@ -62,6 +63,9 @@ void RequestExecutor::ExecLoadFinished(ThrRequest &req)
 
 bool RequestExecutor::StartLoad(int followUp)
 {
+    // The job's thread makes its heap at its first allocation: set how heaps grow before, so
+    // that heap too is usable whole from its start (see common/heaps.h).
+    Heaps::GrowByLargeSteps();
     LoadJobInput in;
     in.settings = app_;
     in.followUp = followUp;

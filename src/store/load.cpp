@@ -5,6 +5,7 @@
 #include "common/heaps.h"
 #include "common/parts.h"
 #include "common/safewriter.h"
+#include "common/zone.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
 
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,7 +40,7 @@ namespace {
 // file-system work, and each file then costs one open relative to the open folder, one fstat
 // (type, size and modification time at once), the reads to its end and one close; the opens,
 // reads and closes of a batch of records are handed to the kernel together where it takes them
-// (lireLot). Listing uses the entry type readdir gives, so no file is stat'ed just to be listed.
+// (lireLot). Listing uses the entry type the folder gives, so no file is stat'ed just to be listed.
 
 constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more than it saves
 
@@ -232,50 +234,92 @@ private:
 };
 
 // The names of the regular files directly inside a folder (links and everything else passed
-// over), in the order the folder lists them, as the system gives them: one buffer of names each
-// ended by a NUL, so listing 200,000 files allocates a few times, not once per name, and a name
-// goes to openat as it is, never encoded again.
-struct NomsSysteme
+// over), in the order the folder lists them, as the system gives them: one block of names each
+// ended by a NUL, so listing 200,000 files allocates nothing per name, and a name goes to openat
+// as it is, never encoded again. Both blocks are zones (common/zone.h), their pages made present
+// ahead of use.
+class NomsSysteme
 {
-    QByteArray octets;
-    QList<qsizetype> debuts; // where each name starts in octets
-
-    qsizetype size() const { return debuts.size(); }
-    const char *nul(qsizetype i) const { return octets.constData() + debuts.at(i); }
+public:
+    qsizetype size() const { return m_nb; }
+    const char *nul(qsizetype i) const { return m_octets.data() + debut(i); }
     QByteArrayView vue(qsizetype i) const
     {
-        const qsizetype fin = i + 1 < debuts.size() ? debuts.at(i + 1) : octets.size();
-        return QByteArrayView(nul(i), fin - debuts.at(i) - 1);
+        const qsizetype fin = i + 1 < m_nb ? debut(i + 1) : m_taille;
+        return QByteArrayView(nul(i), fin - debut(i) - 1);
     }
+
+    // Room for names of about octets bytes in all, taken at once.
+    void reserver(qsizetype octets)
+    {
+        m_octets.reserver(octets);
+        m_debuts.reserver(octets / 2);
+    }
+
+    // Appends a name of longueur bytes (without its NUL).
+    void ajouter(const char *nom, qsizetype longueur)
+    {
+        m_octets.assurer(m_taille + longueur + 1);
+        m_debuts.assurer(qsizetype(sizeof(qsizetype)) * (m_nb + 1));
+        std::memcpy(m_octets.data() + m_taille, nom, std::size_t(longueur) + 1);
+        std::memcpy(m_debuts.data() + sizeof(qsizetype) * std::size_t(m_nb), &m_taille, sizeof(qsizetype));
+        m_taille += longueur + 1;
+        ++m_nb;
+    }
+
+private:
+    qsizetype debut(qsizetype i) const
+    {
+        qsizetype d;
+        std::memcpy(&d, m_debuts.data() + sizeof(qsizetype) * std::size_t(i), sizeof d);
+        return d;
+    }
+
+    Zone m_octets, m_debuts;
+    qsizetype m_taille = 0, m_nb = 0;
 };
 
+// Lists the folder with getdents64 straight into one buffer kept for the whole listing (readdir
+// takes a lock per entry), each regular file's name copied once into the list.
 NomsSysteme fichiersReguliers(const DossOuvert &dossier)
 {
     NomsSysteme noms;
     if (!dossier.ok())
         return noms;
-    // fdopendir takes the descriptor over; give it a copy so the folder stays open for reading.
-    const int copie = ::fcntl(dossier.fd(), F_DUPFD_CLOEXEC, 0);
-    DIR *dir = copie >= 0 ? ::fdopendir(copie) : nullptr;
-    if (!dir) {
-        if (copie >= 0)
-            ::close(copie);
+    // getdents64 reads from the descriptor's own position: a copy of the descriptor would share
+    // it, so the folder is opened again, the open folder kept as it is for the files read in it.
+    const int fd = ::openat(dossier.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return noms;
-    }
-    while (const dirent *e = ::readdir(dir)) {
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) { // some file systems do not say: ask without following links
-            struct stat st{};
-            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        if (type != DT_REG)
+    // The folder's size is about the room its names take on most file systems (each entry
+    // holds the name and a few bytes more): the names' block taken that large is never copied
+    // as it grows. A size that says nothing only leaves the block to grow.
+    struct stat st{};
+    if (::fstat(fd, &st) == 0)
+        noms.reserver(std::min<qsizetype>(st.st_size, qsizetype(16) << 20));
+    constexpr std::size_t kTampon = std::size_t(64) << 10;
+    const std::unique_ptr<char[]> tampon(new char[kTampon]);
+    for (;;) {
+        const ssize_t lus = ::getdents64(fd, tampon.get(), kTampon);
+        if (lus < 0 && errno == EINTR)
             continue;
-        noms.debuts.append(noms.octets.size());
-        noms.octets.append(e->d_name, qsizetype(std::strlen(e->d_name)) + 1);
+        if (lus <= 0)
+            break;
+        for (ssize_t o = 0; o < lus;) {
+            const auto *e = reinterpret_cast<const struct dirent64 *>(tampon.get() + o);
+            o += e->d_reclen;
+            unsigned char type = e->d_type;
+            if (type == DT_UNKNOWN) { // some file systems do not say: ask without following links
+                struct stat st{};
+                if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            if (type == DT_REG)
+                noms.ajouter(e->d_name, qsizetype(std::strlen(e->d_name)));
+        }
     }
-    ::closedir(dir);
+    ::close(fd);
     return noms;
 }
 
@@ -311,22 +355,78 @@ enum class Doublon : quint8 {
     Exact, // the same name ("Acme" from "Acme.TXT" after "Acme.txt"): the same turnover file
 };
 
-// A record name, and the name as the duplicate check compares it: as an event names a record
-// (NomLien: a TAB, CR or LF is a blank) and case-folded, so that no two records written back
-// can be named alike in the event list; with its hash, which picks the part of the check that
-// sees it.
+// A record name as the duplicate check compares it: as an event names a record (NomLien: a TAB,
+// CR or LF is a blank) and case-folded, so that no two records written back can be named alike
+// in the event list. A name all in ASCII (nearly every one) is folded on the fly wherever it is
+// compared, never copied (in ASCII, case folding only lowers A to Z); any other is folded once
+// into plie. The hash is that of the folded name either way; it picks the part of the check that
+// sees the name.
 struct NomPlie
 {
-    QString nomFiche;
-    QString plie;
+    QString plie; // null for a name all in ASCII
     size_t hachage = 0;
 };
 
-NomPlie plier(const QString &nomFiche)
+bool enAscii(QStringView nom)
 {
-    NomPlie p{nomFiche, NomLien(nomFiche).toCaseFolded(), 0};
-    p.hachage = qHash(p.plie, size_t(0));
+    char16_t tous = 0;
+    for (const QChar c : nom)
+        tous |= c.unicode();
+    return tous < 0x80;
+}
+
+// An ASCII character of a record name as the check compares it.
+char16_t plierAscii(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + (u'a' - u'A'));
+    return c == u'\t' || c == u'\r' || c == u'\n' ? u' ' : c;
+}
+
+NomPlie plier(QStringView nomFiche)
+{
+    NomPlie p;
+    if (enAscii(nomFiche)) {
+        QVarLengthArray<char16_t, 256> plie(nomFiche.size());
+        for (qsizetype i = 0; i < nomFiche.size(); ++i)
+            plie[i] = plierAscii(nomFiche[i].unicode());
+        p.hachage = qHash(QStringView(plie.constData(), plie.size()), size_t(0));
+    } else {
+        p.plie = NomLien(nomFiche.toString()).toCaseFolded();
+        p.hachage = qHash(p.plie, size_t(0));
+    }
     return p;
+}
+
+// A record name and its folding, as a key of the set of the names taken: two keys are equal when
+// their folded names are.
+struct ClePliee
+{
+    QStringView nom;
+    const NomPlie *p;
+};
+
+bool operator==(const ClePliee &a, const ClePliee &b)
+{
+    const bool asciiA = a.p->plie.isNull(), asciiB = b.p->plie.isNull();
+    const QStringView x = asciiA ? a.nom : QStringView(a.p->plie);
+    const QStringView y = asciiB ? b.nom : QStringView(b.p->plie);
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const char16_t cx = asciiA ? plierAscii(x[i].unicode()) : x[i].unicode();
+        const char16_t cy = asciiB ? plierAscii(y[i].unicode()) : y[i].unicode();
+        if (cx != cy)
+            return false;
+    }
+    return true;
+}
+
+// The names of one part of the check all have the same hash modulo the number of parts: mixed
+// again, so they spread over the whole set.
+size_t qHash(const ClePliee &c, size_t seed)
+{
+    return ::qHash(quint64(c.p->hachage), seed);
 }
 
 } // namespace
@@ -356,7 +456,7 @@ struct Lot
     qsizetype debutBrut = 0, finBrut = 0; // the run in the folder's list of files
     QStringList noms;              // its record files' names, in the folder's order
     QList<qsizetype> bruts;        // each one's position in the folder's list
-    QList<NomPlie> plies;          // each one's record name
+    QList<NomPlie> plies;          // each one's record name, folded (its name less ".txt")
     qsizetype debut = 0;           // the position of its first record file among all of them
     QStringList ilisibles;         // record files whose name is no text
 };
@@ -395,41 +495,51 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
             lot.ilisibles.append(std::move(nom));
             continue;
         }
-        lot.plies.append(plier(nom.chopped(4)));
+        lot.plies.append(plier(QStringView(nom).chopped(4)));
         lot.noms.append(std::move(nom));
         lot.bruts.append(i);
     }
 }
+
+// A record already in the index when the load begins: its name (a view into its block, which
+// stays until the check is done) and its folding.
+struct NomDeja
+{
+    QStringView nom;
+    NomPlie p;
+};
 
 // For each record name, in order, whether it was taken before it: first the records already in
 // the index (deja; their result is not kept), then the files of the runs in order; result
 // receives the files'. Names that fold alike have the same hash, so the check is split by hash
 // into parts run side by side, each walking every name in order and keeping its own names: each
 // part sees, for its names, exactly the names before them that one pass would compare them with.
-void doublons(const QList<NomPlie> &deja, const std::vector<Lot> &lots, Doublon *result,
+void doublons(const std::vector<NomDeja> &deja, const std::vector<Lot> &lots, Doublon *result,
               qsizetype n)
 {
-    const int nbParts = Parts::Count(deja.size() + n, kFichsParLotMin, Parts::Cores());
+    const qsizetype nbDeja = qsizetype(deja.size());
+    const int nbParts = Parts::Count(nbDeja + n, kFichsParLotMin, Parts::Cores());
     Parts::Run(nbParts, [&](int k) {
-        QSet<QString> exacts, pris; // the record names taken, as they are and case-folded
-        exacts.reserve((deja.size() + n) / nbParts + 16);
-        pris.reserve((deja.size() + n) / nbParts + 16);
-        const auto prendre = [&](const NomPlie &p) {
+        QSet<QStringView> exacts; // the record names taken, as they are
+        QSet<ClePliee> pris;      // and folded
+        exacts.reserve((nbDeja + n) / nbParts + 16);
+        pris.reserve((nbDeja + n) / nbParts + 16);
+        const auto prendre = [&](QStringView nom, const NomPlie &p) {
             const qsizetype avant = pris.size();
-            pris.insert(p.plie);
+            pris.insert(ClePliee{nom, &p});
             const qsizetype exactsAvant = exacts.size();
-            exacts.insert(p.nomFiche);
+            exacts.insert(nom);
             if (pris.size() != avant)
                 return Doublon::Non;
             return exacts.size() == exactsAvant ? Doublon::Exact : Doublon::Casse;
         };
-        for (const NomPlie &p : deja)
-            if (int(p.hachage % size_t(nbParts)) == k)
-                prendre(p);
+        for (const NomDeja &d : deja)
+            if (int(d.p.hachage % size_t(nbParts)) == k)
+                prendre(d.nom, d.p);
         for (const Lot &lot : lots)
             for (qsizetype j = 0; j < lot.plies.size(); ++j)
                 if (int(lot.plies.at(j).hachage % size_t(nbParts)) == k)
-                    result[lot.debut + j] = prendre(lot.plies.at(j));
+                    result[lot.debut + j] = prendre(QStringView(lot.noms.at(j)).chopped(4), lot.plies.at(j));
     });
 }
 
@@ -591,7 +701,7 @@ void faireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, c
         }
         l.textes.fermer(Fiche::Texte::CPPersDateId);
     }
-    l.textes.set(Fiche::Texte::CP_NomFich, lot.plies.at(j).nomFiche);
+    l.textes.set(Fiche::Texte::CP_NomFich, QStringView(nom).chopped(4));
     f.CP_DateModif = modif.isNull() ? DateHeure::Maintenant() : modif;
     l.textes.set(Fiche::Texte::NomFichDisque, nom);
     if (!l.lu.ok()) {
@@ -617,7 +727,7 @@ void faireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, c
         l.textes.set(Fiche::Texte::CP_ChiAff, ca);
         if (!l.luCA.ok()) {
             f.ChiAffLectureEchouee = true;
-            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(lot.plies.at(j).nomFiche));
+            t.ilisibles.append(DbNames::DossChiAff + u'/' + DbNames::NomFichChiAff(nom.chopped(4)));
         }
     }
     // The record's texts, its turnover text among them, become its one block.
@@ -1053,10 +1163,10 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     // The records already in the index come first in the duplicate check (none for a load into
     // an emptied index, the usual case).
     const qsizetype base = bd.Fiches.size();
-    QList<NomPlie> deja;
-    deja.reserve(base);
+    std::vector<NomDeja> deja;
+    deja.reserve(std::size_t(base));
     for (const Fiche &f : std::as_const(bd.Fiches))
-        deja.append(plier(f.CP_NomFich().toString()));
+        deja.push_back(NomDeja{f.CP_NomFich(), plier(f.CP_NomFich())});
     QList<Doublon> doubles(n, Doublon::Non);
     doublons(deja, lots, doubles.data(), n);
     deja = {};

@@ -403,6 +403,70 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
     EXPECT_EQ(Store::LireTsFichs(bd, m_folder).enDouble.size(), 5);
 }
 
+// Which record files are named like a record before them, and which exactly alike, is what
+// comparing each record name as an event names a record (NomLien) and case-folded, in the
+// folder's order, gives: for names in ASCII and in other scripts, names folding to ASCII from
+// elsewhere, blanks written as TAB, CR or LF, and characters outside the BMP. Each folder holds
+// enough other files to be checked in several parts, and is loaded a second time into the same
+// index, where every name is taken.
+TEST_F(Load, NamesTakenAreThoseThatFoldAlike)
+{
+    const struct
+    {
+        const char *quoi;
+        QStringList noms; // record names; ".TXT" where one ends with "|"
+    } cas[] = {
+        {"ASCII letter case", {"Acme", "ACME", "acme", "Acme|", "Acmé", "Acm"}},
+        {"blanks", {"Le Mans", "Le\tMans", "le mans", "Le\nMans", "Le\rMans", "Le  Mans"}},
+        {"folding to ASCII", {"Kelvin", QStringLiteral("\u212Aelvin"), QStringLiteral("\u212A\u212Aelvin"),
+                              "KKelvin", QStringLiteral("Ba\u017Fe"), "BASE"}},
+        {"accents", {QStringLiteral("\u00C9lise"), QStringLiteral("\u00E9lise"), QStringLiteral("\u00C9LISE"),
+                     "Elise", QStringLiteral("E\u0301lise"), QStringLiteral("\u00C9lise|")}},
+        {"Greek and Turkish", {QStringLiteral("\u039F\u0394\u039F\u03A3"), QStringLiteral("\u03BF\u03B4\u03BF\u03C2"),
+                               QStringLiteral("\u03BF\u03B4\u03BF\u03C3"), QStringLiteral("\u0130stanbul"),
+                               "istanbul", QStringLiteral("\u0131stanbul")}},
+        {"outside the BMP", {QStringLiteral("\U00010400x"), QStringLiteral("\U00010428x"), QStringLiteral("\U00010428X"),
+                             QStringLiteral("\U00010401x")}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString dossier = dir.path() + u'/';
+        for (int i = 0; i < 1500; ++i)
+            writeBytes(dossier + QStringLiteral("Autre %1.txt").arg(i), crlf(fichierValide("Autre", "x")));
+        for (const QString &n : c.noms) {
+            const bool majuscules = n.endsWith(u'|');
+            const QString nom = majuscules ? n.chopped(1) : n;
+            writeBytes(dossier + nom + (majuscules ? QStringLiteral(".TXT") : QStringLiteral(".txt")),
+                       crlf(fichierValide(nom, "y")));
+        }
+        BaseDonnees bd;
+        const Store::FichsASignaler premier = Store::LireTsFichs(bd, dossier);
+        ASSERT_EQ(bd.Fiches.size(), 1500 + c.noms.size());
+        QSet<QString> exacts, plies;
+        QStringList enDouble;
+        int doublons = 0;
+        for (const Fiche &f : std::as_const(bd.Fiches)) {
+            const QString nom = f.CP_NomFich().toString();
+            const QString plie = Store::NomLien(nom).toCaseFolded();
+            const bool doublon = plies.contains(plie), exact = exacts.contains(nom);
+            plies.insert(plie);
+            exacts.insert(nom);
+            const std::string quoi = f.NomFichDisque().toString().toStdString();
+            EXPECT_EQ(f.LectureEchouee, doublon) << quoi;
+            EXPECT_EQ(f.ChiAffAutreFiche, doublon && exact) << quoi;
+            if (doublon)
+                enDouble << f.NomFichDisque().toString();
+            if (!f.NomFichDisque().startsWith(u"Autre "))
+                doublons += doublon ? 1 : 0;
+        }
+        EXPECT_EQ(premier.enDouble, enDouble);
+        EXPECT_GT(doublons, 0);
+        EXPECT_EQ(Store::LireTsFichs(bd, dossier).enDouble.size(), 1500 + c.noms.size());
+    }
+}
+
 TEST_F(Load, LfAndCrLfFilesGiveTheSameRecord)
 {
     const QString t = fichierValide("Meme", "M");
@@ -683,6 +747,52 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
     EXPECT_EQ(bd.TabDateNaiss.size(), slot);
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// The folder's names come whole and in the folder's order however many there are and however
+// long: an empty folder, one file, and folders of names longer than the listing's buffer holds at
+// once and than its first block of names (about 1.2 MB of names), with files that are no record
+// file and sub-folders among them.
+TEST_F(Load, ListingGivesEveryNameInTheFoldersOrder)
+{
+    const struct
+    {
+        int fichiers;
+        int longueur; // of each record name
+    } cas[] = {{0, 0}, {1, 10}, {1, 250}, {700, 90}, {5200, 240}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(testing::Message() << c.fichiers << " files of " << c.longueur);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString dossier = dir.path() + u'/';
+        for (int i = 0; i < c.fichiers; ++i) {
+            const QString num = QString::number(i);
+            const QString nom = num + QString(c.longueur - num.size(), QChar(u'a' + i % 26));
+            writeBytes(dossier + nom + QStringLiteral(".txt"), crlf(fichierValide(nom, num)));
+            if (i % 97 == 1)
+                writeBytes(dossier + nom + QStringLiteral(".md"), "notes");
+            if (i % 211 == 2) {
+                ASSERT_TRUE(QDir(dossier).mkdir(num + QStringLiteral(" dossier.txt")));
+            }
+        }
+        QStringList ordre; // the folder's own order
+        for (QDirIterator it(dossier, QDir::Files); it.hasNext();) {
+            const QString f = it.nextFileInfo().fileName();
+            if (f.endsWith(QStringLiteral(".txt")))
+                ordre << f;
+        }
+        BaseDonnees bd;
+        ASSERT_TRUE(Store::LireTsFichs(bd, dossier).isEmpty());
+        ASSERT_EQ(bd.Fiches.size(), c.fichiers);
+        for (qsizetype n = 0; n < bd.Fiches.size(); ++n) {
+            const Fiche &f = bd.Fiches.at(n);
+            ASSERT_EQ(f.NomFichDisque().toString(), ordre.at(n)) << n;
+            ASSERT_EQ(f.CP_NomFich().toString() + QStringLiteral(".txt"), ordre.at(n)) << n;
+            ASSERT_EQ(f.CP_NomFich().size(), c.longueur) << n;
+            ASSERT_TRUE(f.CP_NomFich().startsWith(f.CP_CodeClient())) << n;
+            ASSERT_FALSE(f.CP_NomFich().at(f.CP_CodeClient().size()).isDigit()) << n;
+        }
+    }
 }
 
 // Records with far more persons than the load foresees room for in their blocks get their slot

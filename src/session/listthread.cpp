@@ -248,7 +248,7 @@ struct PartListe
     // its record's index in cible (the result's list, made beforehand: nothing to put together).
     QList<ListRow> lignes;
     ListRow *cible = nullptr;
-    qsizetype fin_atteinte = 0; // where the walk ended (fin unless stopped or abandoned)
+    qsizetype finAtteinte = 0; // where the walk ended (fin unless stopped or abandoned)
     QList<SansDate> sansDate;
     bool arret = false;   // the stop request ended the walk in this part
     bool abandon = false; // the window is going away
@@ -294,7 +294,7 @@ void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuild
             break;
         }
     }
-    p.fin_atteinte = i;
+    p.finAtteinte = i;
 }
 
 } // namespace
@@ -420,7 +420,7 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
         }
         if (p.abandon || fini) {
             if (enPlace)
-                res.sortedRows.resize(p.fin_atteinte);
+                res.sortedRows.resize(p.finAtteinte);
             break;
         }
     }

@@ -1,9 +1,12 @@
 #include "common/heaps.h"
 
 #include "common/disposal.h"
+#include "common/parts.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -53,6 +56,38 @@ void AskHugePages(const void *block, quintptr &lastHeap)
     Q_UNUSED(block);
     Q_UNUSED(lastHeap);
 #endif
+}
+
+void AskHugePagesFor(const void *block, qsizetype bytes)
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    constexpr qsizetype kGrand = qsizetype(1) << 21;
+    if (!block || bytes < 4 * kGrand)
+        return;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0)
+        return;
+    const auto debut = reinterpret_cast<quintptr>(block);
+    const quintptr premier = (debut + quintptr(page) - 1) & ~(quintptr(page) - 1);
+    const quintptr fin = (debut + quintptr(bytes)) & ~(quintptr(page) - 1);
+    if (fin > premier)
+        ::madvise(reinterpret_cast<void *>(premier), fin - premier, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(bytes);
+#endif
+}
+
+void TouchInParts(void *block, qsizetype bytes, int parts)
+{
+    char *const octets = static_cast<char *>(block);
+    if (!octets || bytes <= 0)
+        return;
+    const int nb = std::max(parts, 1);
+    Parts::Run(nb, [&](int k) {
+        const qsizetype debut = Parts::Begin(bytes, nb, k);
+        std::memset(octets + debut, 0, std::size_t(Parts::Begin(bytes, nb, k + 1) - debut));
+    });
 }
 
 void GiveBackLater()

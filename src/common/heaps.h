@@ -15,6 +15,17 @@ void GrowByLargeSteps();
 // costs a comparison; a block of the main thread's arena is passed over.
 void AskHugePages(const void *block, quintptr &lastHeap);
 
+// Asks that a large block just allocated (an index's array, a list's rows) be backed by huge
+// pages where the system offers them, before it is first written: a block of tens of megabytes
+// otherwise faults in 4 KB at a time on the one thread that fills it. Only the whole pages inside
+// the block are asked; a block under 8 MB is left alone.
+void AskHugePagesFor(const void *block, qsizetype bytes);
+
+// Writes zeros over a block just allocated and not yet used (a list's reserved room), in parts
+// side by side, so that its pages are faulted in by several threads at once rather than one by
+// one by the thread that then fills it.
+void TouchInParts(void *block, qsizetype bytes, int parts);
+
 // Has the disposal thread give the memory the heaps hold free back to the system, once what was
 // handed to it before is freed (and never while work in parts runs). A load and its list build
 // free tens of megabytes of temporaries at 200,000 records that the heaps would otherwise keep.

@@ -277,16 +277,37 @@ bool Sorts(int column)
     return column >= 0 && column < Store::NbColLigneCP;
 }
 
+namespace {
+
+bool EstCA(int column)
+{
+    return column == Store::ColCAN || column == Store::ColCAN1;
+}
+
+// Compare for a turnover column.
+int CompareCA(const ListRow &a, const ListRow &b, int column)
+{
+    const int first = column == Store::ColCAN ? 0 : 1;
+    if (int c = cmp3(a.caKey(first), b.caKey(first)))
+        return c;
+    if (int c = cmp3(a.caKey(1 - first), b.caKey(1 - first)))
+        return c;
+    return cmp3(a.noKey(), b.noKey());
+}
+
+// The sort key of a row's text column, made from the row's own text, not from a copy of the cell.
+QCollatorSortKey Key(const QCollator &collator, const ListRow &row, int column)
+{
+    const QStringView cell = row.cell(column);
+    return collator.sortKey(QString::fromRawData(cell.data(), cell.size()));
+}
+
+} // namespace
+
 int Compare(const ListRow &a, const ListRow &b, int column, const QCollator &collator)
 {
-    if (column == Store::ColCAN || column == Store::ColCAN1) {
-        const int first = column == Store::ColCAN ? 0 : 1;
-        if (int c = cmp3(a.caKey(first), b.caKey(first)))
-            return c;
-        if (int c = cmp3(a.caKey(1 - first), b.caKey(1 - first)))
-            return c;
-        return cmp3(a.noKey(), b.noKey());
-    }
+    if (EstCA(column))
+        return CompareCA(a, b, column);
     if (!Sorts(column))
         return 0;
     return collator.compare(a.cell(column), b.cell(column));
@@ -297,31 +318,58 @@ namespace {
 // Rows are sorted in parts of at least this many rows, side by side.
 constexpr qsizetype kLignesParPartMin = 4000;
 
-// Sorts perm stably by less: each part of it on its own thread, then the sorted parts merged
-// two by two. A merge takes the left part's element first when two compare equal, and the parts
-// are in their original order, so the result is that of one stable sort of the whole.
+// Where the output of the stable merge of a[0..na) and b[0..nb) has its first p elements: the
+// number of them taken from a (the rest from b). Of two that compare equal, a's goes first.
 template <typename Less>
-void StableSortInParts(std::vector<int> &perm, int nbParts, const Less &less,
-                       const std::function<void(int part)> &beforePart = {})
+qsizetype CoRank(const int *a, qsizetype na, const int *b, qsizetype nb, qsizetype p, const Less &less)
+{
+    qsizetype lo = std::max<qsizetype>(0, p - nb), hi = std::min(p, na);
+    while (lo < hi) {
+        const qsizetype i = (lo + hi) / 2;
+        // a[i] goes before b[p - i - 1]: the first p elements take more of a.
+        if (!less(b[p - i - 1], a[i]))
+            lo = i + 1;
+        else
+            hi = i;
+    }
+    return lo;
+}
+
+// Merges the sorted runs of perm (run r is [bounds[r], bounds[r + 1])) two by two until one is
+// left, each round split into nbParts equal stretches of the output merged side by side (a
+// stretch finds where it starts in its two runs by a binary search). A merge takes the left
+// run's element first when two compare equal and the runs are in order, so the result is that of
+// one stable sort of the whole when each run was sorted stably.
+template <typename Less>
+void MergeRunsInParts(std::vector<int> &perm, std::vector<qsizetype> bounds, int nbParts, const Less &less)
 {
     const qsizetype n = qsizetype(perm.size());
-    Parts::Run(nbParts, [&](int k) {
-        if (beforePart)
-            beforePart(k);
-        std::stable_sort(perm.begin() + Parts::Begin(n, nbParts, k), perm.begin() + Parts::Begin(n, nbParts, k + 1),
-                         less);
-    });
-    for (int width = 1; width < nbParts; width *= 2) {
-        const int merges = (nbParts + 2 * width - 1) / (2 * width);
-        Parts::Run(merges, [&](int m) {
-            const int first = 2 * width * m;
-            const int mid = std::min(first + width, nbParts);
-            const int last = std::min(first + 2 * width, nbParts);
-            if (mid < last)
-                std::inplace_merge(perm.begin() + Parts::Begin(n, nbParts, first),
-                                   perm.begin() + Parts::Begin(n, nbParts, mid),
-                                   perm.begin() + Parts::Begin(n, nbParts, last), less);
+    std::vector<int> out;
+    while (bounds.size() > 2) {
+        out.resize(perm.size());
+        const std::size_t runs = bounds.size() - 1;
+        Parts::Run(nbParts, [&](int k) {
+            const qsizetype from = Parts::Begin(n, nbParts, k), to = Parts::Begin(n, nbParts, k + 1);
+            for (std::size_t r = 0; r < runs; r += 2) {
+                const qsizetype start = bounds[r], mid = bounds[r + 1];
+                const qsizetype end = r + 2 <= runs ? bounds[r + 2] : mid;
+                const qsizetype lo = std::max(from, start), hi = std::min(to, end);
+                if (lo >= hi)
+                    continue;
+                const int *a = perm.data() + start, *b = perm.data() + mid;
+                const qsizetype na = mid - start, nb = end - mid;
+                const qsizetype ia = CoRank(a, na, b, nb, lo - start, less);
+                const qsizetype ja = CoRank(a, na, b, nb, hi - start, less);
+                std::merge(a + ia, a + ja, b + (lo - start - ia), b + (hi - start - ja), out.begin() + lo, less);
+            }
         });
+        perm.swap(out);
+        std::vector<qsizetype> next;
+        for (std::size_t r = 0; r < bounds.size(); r += 2)
+            next.push_back(bounds[r]);
+        if (next.back() != n)
+            next.push_back(n);
+        bounds.swap(next);
     }
 }
 
@@ -330,54 +378,21 @@ void StableSortInParts(std::vector<int> &perm, int nbParts, const Less &less,
 std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrder order,
                              const QCollator &collator)
 {
-    std::vector<int> perm(rows.size());
-    std::iota(perm.begin(), perm.end(), 0);
-    if (!Sorts(column) || rows.size() < 2)
+    if (!Sorts(column) || rows.size() < 2) {
+        std::vector<int> perm(rows.size());
+        std::iota(perm.begin(), perm.end(), 0);
         return perm;
-    const bool desc = order == Qt::DescendingOrder;
-    const qsizetype n = rows.size();
-    const int nbParts = Parts::Count(n, kLignesParPartMin);
-    if (column == Store::ColCAN || column == Store::ColCAN1) {
-        StableSortInParts(perm, nbParts, [&](int x, int y) {
-            const int c = Compare(rows.at(x), rows.at(y), column, collator);
-            return desc ? c > 0 : c < 0;
-        });
-    } else {
-        // One sort key per row, made by a collator, so each comparison is a plain byte
-        // comparison instead of a full collation; it orders exactly as collator.compare does.
-        // Each part makes its rows' keys with a collator of its own (the one given for the
-        // first part), made alike.
-        std::vector<std::optional<QCollatorSortKey>> keys(static_cast<std::size_t>(n));
-        StableSortInParts(
-            perm, nbParts,
-            [&](int x, int y) {
-                const int c = keys[std::size_t(x)]->compare(*keys[std::size_t(y)]);
-                return desc ? c > 0 : c < 0;
-            },
-            [&](int k) {
-                std::optional<QCollator> own;
-                if (k > 0)
-                    own = MakeCollator(collator.locale());
-                const QCollator &c = own ? *own : collator;
-                for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i) {
-                    // The key is made from the row's own text, not from a copy of the cell.
-                    const QStringView cell = rows.at(i).cell(column);
-                    keys[std::size_t(i)] = c.sortKey(QString::fromRawData(cell.data(), cell.size()));
-                }
-            });
-        // Each key is two blocks: freed side by side too.
-        Parts::Run(nbParts, [&](int k) {
-            for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1); ++i)
-                keys[std::size_t(i)].reset();
-        });
     }
-    return perm;
+    PartsSort tri({column, order, collator.locale()}, rows, Parts::Count(rows.size(), kLignesParPartMin), &collator);
+    Parts::Run(tri.Parts(), [&](int k) { tri.SortPart(k); });
+    return tri.Merge();
 }
 
 void Reorder(QList<ListRow> &rows, const std::vector<int> &perm)
 {
     // In place, cycle after cycle: no second list of rows, whose fresh memory would cost more
     // than the moves themselves. perm[p] is the row that goes to p.
+    constexpr int kAvance = 8; // rows fetched ahead on the cycle
     const qsizetype n = rows.size();
     if (n < 2)
         return;
@@ -388,7 +403,18 @@ void Reorder(QList<ListRow> &rows, const std::vector<int> &perm)
             continue;
         ListRow held = std::move(r[start]);
         qsizetype p = start;
+        // The row a few steps ahead on the cycle is fetched from memory while these move: the
+        // rows lie all over a list of 16 MB at 200,000 rows, and each move otherwise waits for
+        // its row.
+        qsizetype devant = start;
+        for (int d = 0; d < kAvance && (d == 0 || devant != start); ++d)
+            devant = perm[std::size_t(devant)];
         for (;;) {
+            if (devant != start) {
+                __builtin_prefetch(r + devant);
+                __builtin_prefetch(reinterpret_cast<const char *>(r + devant) + sizeof(ListRow) - 1);
+                devant = perm[std::size_t(devant)];
+            }
             placed[std::size_t(p)] = true;
             const qsizetype from = perm[std::size_t(p)];
             if (from == start) {
@@ -407,6 +433,69 @@ void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator
     if (!Sorts(column) || rows.size() < 2)
         return;
     Reorder(rows, Permutation(rows, column, order, collator));
+}
+
+PartsSort::PartsSort(const ListSortSpec &sort, const QList<ListRow> &rows, int nbParts, const QCollator *collator)
+    : m_rows(rows)
+    , m_column(sort.column)
+    , m_desc(sort.order == Qt::DescendingOrder)
+    , m_locale(sort.locale)
+    , m_collator(collator)
+    , m_nbParts(std::max(nbParts, 1))
+    , m_perm(std::size_t(rows.size()))
+{
+    Q_ASSERT(Sorts(m_column));
+    if (!EstCA(m_column))
+        m_keys.resize(std::size_t(rows.size()));
+}
+
+PartsSort::~PartsSort() = default;
+
+bool PartsSort::Less(int x, int y) const
+{
+    const int c = EstCA(m_column) ? CompareCA(m_rows.at(x), m_rows.at(y), m_column)
+                                  : m_keys[std::size_t(x)]->compare(*m_keys[std::size_t(y)]);
+    return m_desc ? c > 0 : c < 0;
+}
+
+void PartsSort::SortPart(int k)
+{
+    const qsizetype n = m_rows.size();
+    const qsizetype debut = Parts::Begin(n, m_nbParts, k), fin = Parts::Begin(n, m_nbParts, k + 1);
+    if (!EstCA(m_column)) {
+        // One sort key per row, made by a collator, so each comparison is a plain byte
+        // comparison instead of a full collation; it orders exactly as collator.compare does.
+        // Each part makes its rows' keys with a collator of its own (the one given for the
+        // first part), made alike.
+        std::optional<QCollator> own;
+        if (k > 0 || !m_collator)
+            own = MakeCollator(m_locale);
+        const QCollator &c = own ? *own : *m_collator;
+        for (qsizetype i = debut; i < fin; ++i)
+            m_keys[std::size_t(i)] = Key(c, m_rows.at(i), m_column);
+    }
+    const auto first = m_perm.begin() + debut, last = m_perm.begin() + fin;
+    std::iota(first, last, int(debut));
+    std::stable_sort(first, last, [this](int x, int y) { return Less(x, y); });
+}
+
+std::vector<int> PartsSort::Merge()
+{
+    const qsizetype n = m_rows.size();
+    std::vector<qsizetype> bounds;
+    for (int k = 0; k <= m_nbParts; ++k)
+        bounds.push_back(Parts::Begin(n, m_nbParts, k));
+    MergeRunsInParts(m_perm, std::move(bounds), m_nbParts, [this](int x, int y) { return Less(x, y); });
+    if (!m_keys.empty()) {
+        // Each key is two blocks: freed side by side too, here rather than later (on the
+        // disposal thread, the peak memory of a start rose by some 3 MB at 200,000 rows).
+        Parts::Run(m_nbParts, [&](int k) {
+            for (qsizetype i = Parts::Begin(n, m_nbParts, k); i < Parts::Begin(n, m_nbParts, k + 1); ++i)
+                m_keys[std::size_t(i)].reset();
+        });
+        m_keys = {};
+    }
+    return std::move(m_perm);
 }
 
 void SortByRecordNumber(QList<ListRow> &rows)

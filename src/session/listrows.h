@@ -20,6 +20,7 @@
 
 #include <array>
 #include <compare>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -140,5 +141,41 @@ void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator
 
 // Puts rows back in record-number order (stable).
 void SortByRecordNumber(QList<ListRow> &rows);
+
+// A stable sort of rows in contiguous parts side by side (Permutation): each part makes its
+// rows' keys and sorts them on its own thread (SortPart), then the sorted parts are merged, the
+// merges split side by side too (Merge). A list build whose parts are the sort's parts sorts each
+// part right after making its rows, while their texts are at hand.
+class PartsSort
+{
+public:
+    // The sort (a column that sorts) of rows in nbParts parts (part k: Parts::Begin(n, nbParts,
+    // k) to Parts::Begin(n, nbParts, k + 1)). The rows must stay alive and unchanged until Merge.
+    // Part 0 makes its keys with collator when given; the others with one of their own.
+    PartsSort(const ListSortSpec &sort, const QList<ListRow> &rows, int nbParts,
+              const QCollator *collator = nullptr);
+    ~PartsSort();
+    PartsSort(const PartsSort &) = delete;
+    PartsSort &operator=(const PartsSort &) = delete;
+
+    int Parts() const { return m_nbParts; }
+    // On part k's thread, once its rows are made.
+    void SortPart(int k);
+    // Once every part is sorted: the order of the rows (new position -> old row), as
+    // Permutation gives it. Once only.
+    std::vector<int> Merge();
+
+private:
+    bool Less(int x, int y) const;
+
+    const QList<ListRow> &m_rows;
+    int m_column;
+    bool m_desc;
+    QLocale m_locale;
+    const QCollator *m_collator;
+    int m_nbParts;
+    std::vector<int> m_perm;
+    std::vector<std::optional<QCollatorSortKey>> m_keys; // text columns
+};
 
 } // namespace ListOrder

@@ -9,6 +9,7 @@
 #include "store/rows.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -243,23 +244,32 @@ struct SansDate
 struct PartListe
 {
     qsizetype debut = 0, fin = 0;
+    // The rows kept, in record order: in lignes, or, for a walk that keeps every record, each at
+    // its record's index in cible (the result's list, made beforehand: nothing to put together).
     QList<ListRow> lignes;
+    ListRow *cible = nullptr;
+    qsizetype finAtteinte = 0; // where the walk ended (fin unless stopped or abandoned)
     QList<SansDate> sansDate;
     bool arret = false;   // the stop request ended the walk in this part
     bool abandon = false; // the window is going away
+
+    // Every row of the part is made: the walk went through, and no record lacked a date.
+    bool complete() const { return !arret && !abandon && sansDate.isEmpty(); }
 };
 
 // Walks the part's records: the filters, the row of each record kept (a record without a date
 // gets its row later), and the stop and abandon requests after every record.
 void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuildOptions &opts, PartListe &p)
 {
+    Q_ASSERT(!p.cible || !filtre.anyOn);
     QString buf;
     quintptr tas = 0;
     if (filtre.textOn)
         buf.reserve(4096);
-    if (!filtre.anyOn)
+    if (!filtre.anyOn && !p.cible)
         p.lignes.reserve(p.fin - p.debut);
-    for (qsizetype i = p.debut; i < p.fin; ++i) {
+    qsizetype i = p.debut;
+    for (; i < p.fin; ++i) {
         if (opts.abandon && opts.abandon->load(std::memory_order_relaxed)) {
             p.abandon = true;
             break;
@@ -270,18 +280,21 @@ void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuild
         // has no modification date yet, rightly: its row shows none, with nothing to repair.
         const bool jamaisEcrite = f.EcritureEchouee && f.NomFichDisque().isEmpty();
         if (f.CP_DateModif.isNull() && !jamaisEcrite) {
-            p.sansDate.append({i, keep, p.lignes.size()});
-            if (keep)
+            p.sansDate.append({i, keep, p.cible ? i : p.lignes.size()});
+            if (keep && !p.cible)
                 p.lignes.append(ListRow());
         } else if (keep) {
-            p.lignes.append(ListRow::FromFiche(f, int(i), opts.anneeCA, opts.masqValNul));
-            Heaps::AskHugePages(p.lignes.constLast().ownTextData(), tas);
+            ListRow &r = p.cible ? p.cible[i] : p.lignes.emplace_back();
+            r = ListRow::FromFiche(f, int(i), opts.anneeCA, opts.masqValNul);
+            Heaps::AskHugePages(r.ownTextData(), tas);
         }
         if (filtre.anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
             p.arret = true;
+            ++i;
             break;
         }
     }
+    p.finAtteinte = i;
 }
 
 } // namespace
@@ -334,20 +347,52 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
     const qsizetype n = fiches.size();
     const int nbParts = Parts::Count(n, kFichesParPartMin);
     std::vector<PartListe> parts(static_cast<std::size_t>(nbParts));
+    // A walk that keeps every record makes each row at its record's index in the result's list:
+    // no second list of rows to put the parts' rows into. Sorted as it is made when asked (each
+    // part sorts its rows right after making them, the sorted parts are then merged).
+    const bool enPlace = opts.enCellules && !filtre.anyOn;
+    ListRow *cible = nullptr;
+    std::optional<ListOrder::PartsSort> tri;
+    if (enPlace) {
+        if (res.sortedRows.capacity() < n) {
+            // Fresh memory, faulted in by the parts side by side before the rows are made
+            // there (on one thread, some 4,000 page faults at 200,000 rows took 25 to 40 ms).
+            res.sortedRows.reserve(n);
+            Heaps::AskHugePagesFor(res.sortedRows.constData(), n * qsizetype(sizeof(ListRow)));
+            Heaps::TouchInParts(res.sortedRows.data(), n * qsizetype(sizeof(ListRow)), nbParts);
+        }
+        res.sortedRows.resize(n);
+        cible = res.sortedRows.data();
+        if (opts.tri && ListOrder::Sorts(opts.tri->column))
+            tri.emplace(*opts.tri, res.sortedRows, nbParts);
+    }
     Parts::Run(nbParts, [&](int k) {
         PartListe &p = parts[std::size_t(k)];
         p.debut = Parts::Begin(n, nbParts, k);
         p.fin = Parts::Begin(n, nbParts, k + 1);
+        p.cible = cible;
         Parcourir(fiches, filtre, opts, p);
+        if (tri && p.complete())
+            tri->SortPart(k);
     });
+    if (tri && std::all_of(parts.cbegin(), parts.cend(), [](const PartListe &p) { return p.complete(); })) {
+        ListOrder::Reorder(res.sortedRows, tri->Merge());
+        res.sorted = true;
+        res.sortColumn = opts.tri->column;
+        res.sortOrder = opts.tri->order;
+        return res;
+    }
+    tri.reset();
 
     // Put together in record order, up to the first part that did not walk its whole run: the
     // walk ends there, as one pass would have ended. The records without a date are told and
     // given one here, in order, on this thread alone (the user answers each report).
-    qsizetype total = 0;
-    for (const PartListe &p : parts)
-        total += p.lignes.size();
-    res.sortedRows.reserve(total);
+    if (!enPlace) {
+        qsizetype total = 0;
+        for (const PartListe &p : parts)
+            total += p.lignes.size();
+        res.sortedRows.reserve(total);
+    }
     bool fini = false;
     for (PartListe &p : parts) {
         for (const SansDate &sd : std::as_const(p.sansDate)) {
@@ -357,7 +402,8 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
             if (sd.garde) {
                 Fiche repaired = f;
                 repaired.CP_DateModif = date;
-                p.lignes[sd.ligne] = ListRow::FromFiche(repaired, int(sd.no), opts.anneeCA, opts.masqValNul);
+                (enPlace ? res.sortedRows[sd.no] : p.lignes[sd.ligne]) =
+                    ListRow::FromFiche(repaired, int(sd.no), opts.anneeCA, opts.masqValNul);
             }
             if (filtre.anyOn && opts.stop && opts.stop->load(std::memory_order_relaxed)) {
                 // Stopped while the user read the report: the walk ends at this record.
@@ -366,13 +412,17 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
                 break;
             }
         }
-        res.sortedRows.append(std::move(p.lignes));
+        if (!enPlace)
+            res.sortedRows.append(std::move(p.lignes));
         if (p.arret) {
             res.stopped = true;
             fini = true;
         }
-        if (p.abandon || fini)
+        if (p.abandon || fini) {
+            if (enPlace)
+                res.sortedRows.resize(p.finAtteinte);
             break;
+        }
     }
     if (!opts.enCellules) {
         res.rows.reserve(res.sortedRows.size());
@@ -391,6 +441,7 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
     opts.anneeCA = in.anneeCour;
     opts.masqValNul = in.masqValNul;
     opts.enCellules = true;
+    opts.tri = &in.sort;
     opts.place = &in.anciennes;
     opts.stop = &Fncts::ArretUrg;
     opts.abandon = &ch.AbandonFlag();
@@ -404,7 +455,7 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
     QList<QString> anciensTextes = std::exchange(res->anciensTextes, {});
     if (res->stopped && in.sfx)
         Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
-    if (!ch.Abandoned())
+    if (!ch.Abandoned() && !res->sorted)
         TrierLignes(*res, in.sort);
     // The work in parts is over: the old texts can go without slowing it down.
     Disposal::Later(std::move(anciensTextes));

@@ -44,6 +44,8 @@ struct ListBuildResult
     // main thread writes these dates into its own index.
     QList<std::pair<int, DateHeure>> datesReparees;
     bool stopped = false;    // the user's stop request ended the walk early
+    // The rows were sorted by sortColumn and sortOrder as they were made (ListBuildOptions::tri).
+    bool sorted = false;
     // The texts of the rows whose list was used again (ListBuildOptions::place), to be freed.
     QList<QString> anciensTextes;
 };
@@ -63,6 +65,11 @@ struct ListBuildOptions
     // Rows no longer wanted, whose list becomes the result's once emptied: the memory of the
     // previous list is used again instead of fresh memory (first touches cost page faults).
     QList<ListRow> *place = nullptr;
+    // With enCellules and no filter, the sort to give the rows as they are made (a column that
+    // sorts): each part of the walk sorts its own rows (ListOrder::PartsSort), then the parts are
+    // merged, and the result says it is sorted. A record without a date leaves the rows in
+    // record-number order (TrierLignes sorts them).
+    const ListSortSpec *tri = nullptr;
     // Called for a record without a modification date (after the user was told); returns the
     // date to give it.
     std::function<DateHeure(int no, const Fiche &f)> dateManquante;

@@ -47,8 +47,11 @@ private:
 // The record number of each name, as IndexNoms::NoFiche gives it (-1 for none), found by one
 // walk over the records in which only the names asked for are looked up: a list of a few
 // thousand events over 200,000 records indexes neither those records' names nor their folded
-// forms. The folded forms are made only when some name is not found as it is.
-QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms);
+// forms. The folded forms are made only when some name is not found as it is. When liens is given,
+// it receives for each name the link form of the record found when found as it is (the same text
+// as NomLien of that record's name), else a null text.
+QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms,
+                     QList<QString> *liens = nullptr);
 
 // Appends the events of an event list text (lines separated by CR, as read) to the event lists
 // of bd. Empty lines are passed over; a date that cannot be read gives `aujourdhui`, and the

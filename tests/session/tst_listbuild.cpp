@@ -1,9 +1,11 @@
 // The record list's rows built from a snapshot and the filter parameters, without a window.
 
 #include "faketarget.h"
+#include "common/parts.h"
 #include "session/listthread.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -531,4 +533,187 @@ TEST(ListBuild, TheEmptiedListsMemoryIsUsedAgainWithoutItsRows)
     EXPECT_EQ(source.size(), 4);
     EXPECT_EQ(source.first().Text(), s.sortedRows.first().Text());
     EXPECT_TRUE(s.anciensTextes.isEmpty());
+}
+
+namespace {
+
+// A generated index for the sorted builds: names, types, towns and turnovers drawn from small
+// sets (many rows compare equal, in every part), accents and letter case, empty fields.
+QList<Fiche> Generated(int n, const QList<int> &sansDate = {}, int jamaisEcrite = -1)
+{
+    static const QStringList noms = {"Émile", "emile", "Zoé", "zoe", "Ärger", "arger", "", "Œuvre", "Dupont SA", "dupont sa"};
+    static const QStringList types = {"Cl", "Pr", "", "Fr", "cl"};
+    static const QStringList rangs = {"--", "1★", "5★", "", "3★"};
+    static const QStringList villes = {"\tLyon", "\tÉvry", "", "\tevry\tParis", "\tZurich"};
+    static const QStringList cas = {"", "2024-2\t12 500\t0\t7 000\r2024\t1\t2", "2024\t-3\r2023\t9",
+                                    "2024\tabc\r2023\t", "2023\t1 000\r2024\t1 000"};
+    QList<Fiche> fiches;
+    for (int i = 0; i < n; ++i) {
+        Fiche f = MakeFiche(noms.at(i % noms.size()) + (i % 7 == 0 ? QString::number(i % 13) : QString()),
+                            types.at(i % types.size()), rangs.at(i / 3 % rangs.size()));
+        f.setCPEtsVille(villes.at(i / 2 % villes.size()));
+        f.setCPEtsCodePost(i % 4 == 0 ? QString() : QStringLiteral("\t%1").arg(69000 + i % 9));
+        f.setCPEtsPays(i % 5 == 0 ? QStringLiteral("\tFrance") : QString());
+        f.setCP_ChiAff(cas.at(i / 4 % cas.size()));
+        f.CP_DateModif = DateHeure::FromParts(2024, 1 + i % 12, 1 + i % 28, i % 24, i % 60, i % 3);
+        fiches.append(f);
+    }
+    for (int i : sansDate)
+        fiches[i].CP_DateModif = DateHeure();
+    if (jamaisEcrite >= 0) {
+        fiches[jamaisEcrite].CP_DateModif = DateHeure();
+        fiches[jamaisEcrite].EcritureEchouee = true;
+        fiches[jamaisEcrite].setNomFichDisque(QString());
+    }
+    return fiches;
+}
+
+DateHeure DateDonnee(int no)
+{
+    return DateHeure::FromParts(2025, 1, 2, 3, 4, no % 60);
+}
+
+// The rows one pass gives, record after record, put in the order of one stable sort that
+// compares with the collator itself: what any build must give.
+QList<ListRow> RowsOfOnePass(const QList<Fiche> &fiches, const Recherche::Params &params, const ListSortSpec &sort)
+{
+    const QList<int> gardes = [&] {
+        QList<int> nos;
+        ListBuildOptions o = Opts();
+        o.dateManquante = [](int no, const Fiche &) { return DateDonnee(no); };
+        for (const QString &row : ListeFiches::Construire(fiches, params, o).rows)
+            nos << row.section(u'\t', 9, 9).toInt();
+        return nos;
+    }();
+    QList<ListRow> rows;
+    for (int i : gardes) {
+        Fiche f = fiches.at(i);
+        if (f.CP_DateModif.isNull() && !(f.EcritureEchouee && f.NomFichDisque().isEmpty()))
+            f.CP_DateModif = DateDonnee(i);
+        rows << ListRow::FromFiche(f, i, 2024, true);
+    }
+    if (ListOrder::Sorts(sort.column)) {
+        const QCollator c = ListOrder::MakeCollator(sort.locale);
+        std::stable_sort(rows.begin(), rows.end(), [&](const ListRow &a, const ListRow &b) {
+            const int r = ListOrder::Compare(a, b, sort.column, c);
+            return sort.order == Qt::DescendingOrder ? r > 0 : r < 0;
+        });
+    }
+    return rows;
+}
+
+void ExpectSameRows(const QList<ListRow> &got, const QList<ListRow> &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        for (int k = 0; k < Store::NbColLigneCP; ++k)
+            ASSERT_EQ(got.at(i).cell(k).toString(), expected.at(i).cell(k).toString()) << "row " << i << ", cell " << k;
+        ASSERT_EQ(got.at(i).caKey(0), expected.at(i).caKey(0)) << i;
+        ASSERT_EQ(got.at(i).caKey(1), expected.at(i).caKey(1)) << i;
+        ASSERT_EQ(got.at(i).noKey(), expected.at(i).noKey()) << i;
+    }
+}
+
+} // namespace
+
+// A build that sorts its rows as it makes them (no filter: each part sorts its own rows, the
+// parts merged) gives the rows, cells, keys and order of one pass sorted once, for every column
+// and direction; with a filter, records without a date or a record never written, the rows are
+// put together in record order and sorted afterwards, to the same result.
+TEST(ListBuild, RowsSortedAsTheyAreMadeAreThoseOfOnePassSortedOnce)
+{
+    struct Cas
+    {
+        const char *nom;
+        int n;
+        QList<int> sansDate;
+        int jamaisEcrite;
+        Recherche::Params params;
+        bool place; // the emptied list's memory is used again
+    };
+    const QList<Cas> cas = {
+        {"empty", 0, {}, -1, {}, false},
+        {"one part", 1'500, {}, -1, {}, false},
+        {"three parts", 7'000, {}, -1, {}, true},
+        {"four parts", 9'000, {}, -1, {}, false},
+        {"records without a date", 9'000, {3, 4'600, 8'999}, -1, {}, false},
+        {"a record never written", 9'000, {}, 5'000, {}, false},
+        {"a filter on", 9'000, {}, -1, Filters("Cl", "", ""), true},
+    };
+    QList<int> colonnes = {-1, Store::NbColLigneCP};
+    for (int k = 0; k < Store::NbColLigneCP; ++k)
+        colonnes << k;
+    for (const Cas &c : cas) {
+        const QList<Fiche> fiches = Generated(c.n, c.sansDate, c.jamaisEcrite);
+        for (int colonne : colonnes) {
+            for (Qt::SortOrder sens : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                SCOPED_TRACE(testing::Message() << c.nom << ", column " << colonne << ", " << (sens == Qt::AscendingOrder ? "up" : "down"));
+                const ListSortSpec tri{colonne, sens, QLocale(QLocale::French, QLocale::France)};
+                ListBuildOptions o = Opts();
+                o.enCellules = true;
+                o.tri = &tri;
+                QList<int> told;
+                o.dateManquante = [&](int no, const Fiche &) {
+                    told << no;
+                    return DateDonnee(no);
+                };
+                QList<ListRow> anciennes;
+                if (c.place) {
+                    anciennes = ListeFiches::Construire(Generated(50), {}, o).sortedRows;
+                    o.place = &anciennes;
+                }
+                ListBuildResult r = ListeFiches::Construire(fiches, c.params, o);
+                // A record never written has no date to repair: it does not keep the rows from being sorted.
+                const bool enTri = ListOrder::Sorts(colonne) && c.params == Recherche::Params{} && c.sansDate.isEmpty();
+                EXPECT_EQ(r.sorted, enTri);
+                EXPECT_EQ(told, c.sansDate);
+                if (!r.sorted)
+                    TrierLignes(r, tri);
+                EXPECT_EQ(r.sortColumn, colonne);
+                EXPECT_EQ(r.sortOrder, sens);
+                ExpectSameRows(r.sortedRows, RowsOfOnePass(fiches, c.params, tri));
+            }
+        }
+    }
+}
+
+// The sort in parts, whatever the number of parts (some empty), gives the order of one stable
+// sort; so does the sort of a whole list (Permutation) in parts.
+TEST(ListBuild, ASortInPartsGivesTheOrderOfOneStableSort)
+{
+    ListBuildOptions o = Opts();
+    o.enCellules = true;
+    for (int n : {0, 1, 5, 60}) {
+        const QList<ListRow> rows = ListeFiches::Construire(Generated(n), {}, o).sortedRows;
+        for (int colonne : {int(Store::ColNomEts), int(Store::ColCAN), int(Store::ColVille)}) {
+            for (Qt::SortOrder sens : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                const ListSortSpec tri{colonne, sens, QLocale(QLocale::French, QLocale::France)};
+                const QCollator c = ListOrder::MakeCollator(tri.locale);
+                std::vector<int> attendu(std::size_t(rows.size()));
+                std::iota(attendu.begin(), attendu.end(), 0);
+                std::stable_sort(attendu.begin(), attendu.end(), [&](int a, int b) {
+                    const int r = ListOrder::Compare(rows.at(a), rows.at(b), colonne, c);
+                    return sens == Qt::DescendingOrder ? r > 0 : r < 0;
+                });
+                for (int parts = 1; parts <= 7; ++parts) {
+                    SCOPED_TRACE(testing::Message() << n << " rows, column " << colonne << ", " << parts << " parts");
+                    ListOrder::PartsSort enParties(tri, rows, parts, parts % 2 ? &c : nullptr);
+                    Parts::Run(enParties.Parts(), [&](int k) { enParties.SortPart(k); });
+                    EXPECT_EQ(enParties.Merge(), attendu);
+                }
+                EXPECT_EQ(ListOrder::Permutation(rows, colonne, sens, c), attendu);
+            }
+        }
+    }
+    // A whole list large enough to be sorted in parts.
+    const QList<ListRow> grand = ListeFiches::Construire(Generated(20'000), {}, o).sortedRows;
+    const QCollator c = ListOrder::MakeCollator(QLocale(QLocale::French, QLocale::France));
+    for (int colonne : {int(Store::ColNomEts), int(Store::ColCAN1)}) {
+        std::vector<int> attendu(std::size_t(grand.size()));
+        std::iota(attendu.begin(), attendu.end(), 0);
+        std::stable_sort(attendu.begin(), attendu.end(), [&](int a, int b) {
+            return ListOrder::Compare(grand.at(a), grand.at(b), colonne, c) < 0;
+        });
+        EXPECT_EQ(ListOrder::Permutation(grand, colonne, Qt::AscendingOrder, c), attendu) << colonne;
+    }
 }

@@ -436,6 +436,43 @@ TEST_F(EventFile, NamesThatAnEventLineCannotTellApartAreTakenTwice)
     EXPECT_EQ(index.NoFiche("Acme\tLyon"), 0);
 }
 
+// The text remembered at a load is the text the events just read give, whichever way their
+// links were found: as the file names them, in other letters, in their link form, names held by
+// two records, names of no record; with events already in the lists before the file's.
+TEST_F(EventFile, TheRememberedTextIsTheTextOfTheEventsRead)
+{
+    const auto ligne = [](const QString &lien) { return kSep + "2024-03-05 12:00:00" + kSep + "T" + kSep + lien + "\r\n"; };
+    struct Cas
+    {
+        const char *nom;
+        QStringList fiches;
+        QStringList liens;
+        bool dejaUn; // one event in the lists before the file's
+    };
+    const QList<Cas> cas = {
+        {"as named", {"Dupont SA", "Martin"}, {"Martin", "Dupont SA", "Martin"}, false},
+        {"other letters", {"Dupont SA", "Martin"}, {"DUPONT sa", "martin", "Martin"}, false},
+        {"link form", {"Tab\tNom", "Sep Nom"}, {"Tab\tNom", "Tab Nom", "Sep Nom"}, false},
+        {"held twice", {"Acme", "acme", "ACME"}, {"acme", "ACME", "Acme", "aCmE"}, false},
+        {"no record", {"Acme"}, {"Inconnu", "", "Acme"}, false},
+        {"events before", {"Acme", "Martin"}, {"martin", "Acme"}, true},
+        {"no records", {}, {"Acme", ""}, true},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QString texte;
+        for (const QString &l : c.liens)
+            texte += ligne(l);
+        WriteRaw(texte.toUtf8());
+        BaseDonnees bd = Base(c.fiches);
+        if (c.dejaUn)
+            AddEvnt(bd, true, Midi(2024, 1, 2), "Avant", bd.Fiches.isEmpty() ? -1 : int(bd.Fiches.size()) - 1);
+        ASSERT_TRUE(LireEvnts(bd, theApp().DossBdD));
+        ASSERT_EQ(bd.TbEvntNoF.size(), c.liens.size() + (c.dejaUn ? 1 : 0));
+        EXPECT_EQ(bd.TexteEvntsLu, CreerTxtEvnts(bd));
+    }
+}
+
 TEST_F(EventFile, EveryLoadReplacesTheRememberedText)
 {
     WriteRaw((kSep + "2024-03-05 12:00:00" + kSep + "R" + kSep + "\r\n").toUtf8());

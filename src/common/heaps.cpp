@@ -58,20 +58,30 @@ void AskHugePages(const void *block, quintptr &lastHeap)
 #endif
 }
 
+void AdviseWholePages(void *debut, qsizetype bytes, int advice)
+{
+#ifdef __GLIBC__
+    static const quintptr page = quintptr(std::max(::sysconf(_SC_PAGESIZE), 4096L));
+    if (!debut || bytes <= 0)
+        return;
+    const quintptr a = (quintptr(debut) + page - 1) & ~(page - 1);
+    const quintptr b = (quintptr(debut) + quintptr(bytes)) & ~(page - 1);
+    if (b > a)
+        ::madvise(reinterpret_cast<void *>(a), b - a, advice);
+#else
+    Q_UNUSED(debut);
+    Q_UNUSED(bytes);
+    Q_UNUSED(advice);
+#endif
+}
+
 void AskHugePagesFor(const void *block, qsizetype bytes)
 {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr qsizetype kGrand = qsizetype(1) << 21;
     if (!block || bytes < 4 * kGrand)
         return;
-    const long page = ::sysconf(_SC_PAGESIZE);
-    if (page <= 0)
-        return;
-    const auto debut = reinterpret_cast<quintptr>(block);
-    const quintptr premier = (debut + quintptr(page) - 1) & ~(quintptr(page) - 1);
-    const quintptr fin = (debut + quintptr(bytes)) & ~(quintptr(page) - 1);
-    if (fin > premier)
-        ::madvise(reinterpret_cast<void *>(premier), fin - premier, MADV_HUGEPAGE);
+    AdviseWholePages(const_cast<void *>(block), bytes, MADV_HUGEPAGE);
 #else
     Q_UNUSED(block);
     Q_UNUSED(bytes);

@@ -21,6 +21,10 @@ void AskHugePages(const void *block, quintptr &lastHeap);
 // the block are asked; a block under 8 MB is left alone.
 void AskHugePagesFor(const void *block, qsizetype bytes);
 
+// Gives the system advice (an madvise value) for the whole pages inside [debut, debut + bytes):
+// a hint only, nothing happens where the system does not take it.
+void AdviseWholePages(void *debut, qsizetype bytes, int advice);
+
 // Writes zeros over a block just allocated and not yet used (a list's reserved room), in parts
 // side by side, so that its pages are faulted in by several threads at once rather than one by
 // one by the thread that then fills it.

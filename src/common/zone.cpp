@@ -1,7 +1,8 @@
 #include "common/zone.h"
 
+#include "common/heaps.h"
+
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,11 +19,7 @@ constexpr std::size_t kPremiere = std::size_t(1) << 20; // the first block, unle
 void rendrePresent(char *debut, char *fin)
 {
 #ifdef MADV_POPULATE_WRITE
-    static const quintptr page = quintptr(std::max(::sysconf(_SC_PAGESIZE), 4096L));
-    const quintptr a = (quintptr(debut) + page - 1) & ~(page - 1);
-    const quintptr b = quintptr(fin) & ~(page - 1);
-    if (b > a)
-        ::madvise(reinterpret_cast<void *>(a), b - a, MADV_POPULATE_WRITE);
+    Heaps::AdviseWholePages(debut, fin - debut, MADV_POPULATE_WRITE);
 #else
     Q_UNUSED(debut);
     Q_UNUSED(fin);

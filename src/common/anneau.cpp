@@ -1,5 +1,6 @@
 #include "common/anneau.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -43,7 +44,8 @@ bool operationsConnues(int fd)
     auto *probe = reinterpret_cast<io_uring_probe *>(tampon.data());
     if (::syscall(__NR_io_uring_register, fd, IORING_REGISTER_PROBE, probe, kNbOps) != 0)
         return false;
-    for (const unsigned op : {unsigned(IORING_OP_OPENAT), unsigned(IORING_OP_READ), unsigned(IORING_OP_CLOSE)})
+    for (const unsigned op : {unsigned(IORING_OP_OPENAT), unsigned(IORING_OP_READ), unsigned(IORING_OP_CLOSE),
+                              unsigned(IORING_OP_FADVISE)})
         if (op > probe->last_op || !(probe->ops[op].flags & IO_URING_OP_SUPPORTED))
             return false;
     return true;
@@ -150,6 +152,23 @@ void Anneau::lire(int fd, char *dest, unsigned n, quint64 jeton)
     sqe->len = n;
     sqe->off = ~quint64(0); // the current position, moved on
     sqe->user_data = jeton;
+}
+
+void Anneau::conseiller(int fd, quint64 jeton)
+{
+    io_uring_sqe *sqe = prochaine();
+    sqe->opcode = IORING_OP_FADVISE;
+    sqe->fd = fd;
+    sqe->off = 0;
+    sqe->len = 0; // to the end
+    sqe->fadvise_advice = POSIX_FADV_NORMAL;
+    sqe->user_data = jeton;
+}
+
+void Anneau::lier()
+{
+    Q_ASSERT(m_enAttente > 0);
+    m_sqes[(m_queueLocale - 1) & *m_sqMasque].flags |= IOSQE_IO_LINK;
 }
 
 void Anneau::fermer(int fd, quint64 jeton)

@@ -42,6 +42,13 @@ public:
     void lire(int fd, char *dest, unsigned n, quint64 jeton);
     // Queues close(fd). The result is 0 or -errno.
     void fermer(int fd, quint64 jeton);
+    // Queues posix_fadvise(fd, 0, 0, POSIX_FADV_NORMAL), which changes nothing for a file just
+    // opened; a FIFO refuses it (-ESPIPE), which tells it without a system call of its own. The
+    // result is 0 or -errno.
+    void conseiller(int fd, quint64 jeton);
+    // The operation queued next is done only once the one queued last has succeeded; when that
+    // one fails, the next is not done and gives -ECANCELED.
+    void lier();
 
     // Submits what is queued and waits until every operation has given its result, handed to
     // resultat(jeton, res) as each comes. Returns false when the ring failed on the way (the

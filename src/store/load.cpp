@@ -31,6 +31,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Store {
@@ -569,6 +570,10 @@ constexpr unsigned kFichsParLot = 2 * kFichesParLot;
 // A batch reads its files into one buffer of at most this many bytes; a file that does not fit
 // (a huge file, or many large ones) is read on its own.
 constexpr qsizetype kOctetsParLot = qsizetype(1) << 22;
+// The room a turnover file is read into before it is checked (nearly every one is far smaller).
+constexpr qsizetype kPlaceChiAff = 4096;
+// Marks the token of a piece of advice given before a read (the read's token is the file's).
+constexpr quint64 kConseil = quint64(1) << 32;
 
 // How many records a reading thread's batch holds: a batch keeps its files open until its closes,
 // two a record, and the batches of all the threads the reading may run take at most a quarter of
@@ -589,6 +594,8 @@ struct FichLot
     int ouverture = -1;     // its descriptor, or -errno of the open (-ENOENT: gone)
     bool aFermer = false;   // the descriptor is open, ours to close
     bool regulier = false;  // fstat gave a regular file: taille and modif are its
+    bool avantVerif = false; // a turnover file read before it was checked by fstat
+    int conseil = 0;        // what the advice asked before that read gave (-ESPIPE: a FIFO)
     qsizetype taille = 0;
     qint64 modif = 0;       // seconds since the epoch, UTC
     qsizetype debut = -1;   // where its bytes are in the batch's buffer; -1 until read there
@@ -660,7 +667,8 @@ struct Lecteur
     std::array<qsizetype, kFichesParLot> debutNomCA{}, prisCA{};
     std::array<FichLot, kFichsParLot> fichs;
     TamponLot tamponLot;
-    std::optional<Anneau> anneau{std::in_place, kFichsParLot}; // none once descriptors ran short
+    // A batch's opens, or its reads with a piece of advice before each turnover file's.
+    std::optional<Anneau> anneau{std::in_place, kFichsParLot + kFichesParLot}; // none once descriptors ran short
 };
 
 // The turnover file's suffix after the record name, as the system has it.
@@ -826,12 +834,26 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
     if (trop)
         bon = false;
 
-    // Checked, and read.
+    // Checked, and read. A record file is checked by fstat first (its type, its size and its
+    // modification time). A turnover file, whose time is not kept, is read into a room of
+    // kPlaceChiAff bytes first and checked by fstat only when that read does not tell: the ring
+    // gives it a piece of advice before, which a FIFO refuses (the read, linked to it, is then
+    // not done: nothing is taken from another program's FIFO), a folder's read fails, and a read
+    // that gives less than its room, but not nothing, is the whole of a regular file. A system
+    // call less for most turnover files: about a microsecond each on this virtual machine.
     if (bon) {
         qsizetype total = 0;
-        fichiers([&](quint64, FichLot &fl) {
+        fichiers([&](quint64 f, FichLot &fl) {
+            if (!fl.aFermer)
+                return;
+            if (f >= quint64(kFichesParLot) && kPlaceChiAff < kOctetsParLot - total) {
+                fl.avantVerif = true;
+                fl.debut = total;
+                total += kPlaceChiAff;
+                return;
+            }
             struct stat st{};
-            if (!fl.aFermer || ::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
+            if (::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
                 return;
             fl.regulier = true;
             fl.taille = qsizetype(st.st_size);
@@ -844,10 +866,45 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
         if (l.tamponLot.size() < total)
             l.tamponLot.resize(total);
         fichiers([&](quint64 f, FichLot &fl) {
-            if (fl.regulier && fl.debut >= 0)
+            if (fl.avantVerif) {
+                anneau.conseiller(fl.ouverture, f | kConseil);
+                anneau.lier();
+                anneau.lire(fl.ouverture, l.tamponLot.data() + fl.debut, unsigned(kPlaceChiAff), f);
+            } else if (fl.regulier && fl.debut >= 0)
                 anneau.lire(fl.ouverture, l.tamponLot.data() + fl.debut, unsigned(fl.taille + 1), f);
         });
-        bon = anneau.soumettre([&](quint64 f, int res) { l.fichs[std::size_t(f)].lu = res; });
+        bon = anneau.soumettre([&](quint64 f, int res) {
+            if (f & kConseil)
+                l.fichs[std::size_t(f & ~kConseil)].conseil = res;
+            else
+                l.fichs[std::size_t(f)].lu = res;
+        });
+    }
+
+    // The turnover files read before they were checked. A FIFO is left unread; one whose read
+    // gave nothing or filled its room is checked now, as the others were before their read (a
+    // regular one that filled its room is read on below from where that read ended), and one
+    // whose advice failed otherwise (not seen) is checked and read on its own. A read that
+    // failed leaves the file unread, as the check did for anything but a regular file.
+    if (bon) {
+        fichiers([&](quint64, FichLot &fl) {
+            if (!std::exchange(fl.avantVerif, false) || fl.conseil == -ESPIPE)
+                return;
+            if (fl.conseil < 0)
+                fl.debut = -1;
+            else if (fl.lu < 0)
+                return;
+            else if (fl.lu > 0 && fl.lu < kPlaceChiAff) {
+                fl.regulier = true;
+                fl.taille = fl.lu;
+                return;
+            }
+            struct stat st{};
+            if (::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
+                return;
+            fl.regulier = true;
+            fl.taille = qsizetype(st.st_size);
+        });
     }
 
     // What a read left unfinished, read on to its end as lireFichier does: a file larger than
@@ -861,7 +918,7 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
                 if (fl.lu < 0 || fl.lu == 0 || (fl.lu < fl.taille + 1 && fl.lu >= fl.taille))
                     return;
                 lu = fl.lu;
-                l.tampon.resize(std::max(l.tampon.size(), fl.taille + 1));
+                l.tampon.resize(std::max(l.tampon.size(), std::max(fl.taille, lu) + 1));
                 std::memcpy(l.tampon.data(), l.tamponLot.data() + fl.debut, size_t(lu));
             }
             if (!lireJusquauBout(fl.ouverture, fl.taille, l.tampon, lu)) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -60,6 +61,27 @@ TEST(Anneau, OperationsGiveWhatTheSystemCallsGive)
     ASSERT_TRUE(a.soumettre([&](quint64 k, int res) { lus[k] = res; }));
     EXPECT_EQ(lus[0], 4);
     EXPECT_EQ(QByteArray(tampons[0], 4), "cdef");
+
+    // The advice a regular file and a folder take and a FIFO refuses, each followed by a read
+    // linked to it: done after advice taken, not done after advice refused.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p + "fifo.txt").constData(), 0644), 0);
+    const int fifo = ::openat(dos, "fifo.txt", O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    ASSERT_GE(fifo, 0);
+    const int abc = ::openat(dos, "abc.txt", O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    ASSERT_GE(abc, 0);
+    char lusLies[3][16] = {};
+    std::map<quint64, int> conseils;
+    const int lies[] = {abc, fds[3], fifo};
+    for (quint64 k = 0; k < 3; ++k) {
+        a.conseiller(lies[k], 10 + k);
+        a.lier();
+        a.lire(lies[k], lusLies[k], 16, 20 + k);
+    }
+    ASSERT_TRUE(a.soumettre([&](quint64 k, int res) { conseils[k] = res; }));
+    EXPECT_EQ(conseils, (std::map<quint64, int>{{10, 0}, {11, 0}, {12, -ESPIPE}, {20, 6}, {21, -EISDIR}, {22, -ECANCELED}}));
+    EXPECT_EQ(QByteArray(lusLies[0], 6), "abcdef");
+    ::close(fifo);
+    ::close(abc);
 
     std::map<quint64, int> fermes;
     for (const quint64 k : {0, 1, 3})

@@ -1034,7 +1034,9 @@ QStringList toutCeQuUneChargeDonne(const BaseDonnees &bd, const Store::FichsASig
 // case, files nobody may read, folders and files that are no record file, files too large for a
 // batch's buffer (read on their own, before and after ones that fit), and folders changed by
 // another program once listed: files removed, made a FIFO, a folder or a symbolic link, grown or
-// emptied, record files and turnover files alike.
+// emptied, record files and turnover files alike; turnover files of sizes about the room a batch
+// reads one into before it is checked, some grown, shrunk or emptied once listed, and one made a
+// FIFO whose writer holds bytes, which no way of reading may take.
 TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
 {
     if (!Anneau::Disponible())
@@ -1046,6 +1048,10 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
         std::function<void(const QString &)> pendant; // once listed, before the files are read
     };
     const QString data = testDataDir();
+    std::vector<std::pair<int, QByteArray>> fifos; // made with a writer, and the bytes it holds
+    const auto table = [](qsizetype taille) {
+        return "2024-0\t" + QByteArray(taille - 9, '5') + "\r\n";
+    };
     const Cas cas[] = {
         {"sample folder", [&](const QString &d) { ASSERT_TRUE(copyTree(data + "base", d)); }, nullptr},
         {"empty folder", [](const QString &) {}, nullptr},
@@ -1110,6 +1116,36 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
              vide.close();
              heuresFixes(d);
          }},
+        {"turnover files about a batch's room, changed once listed",
+         [&](const QString &d) {
+             // Names of their own: the folder keeps the files of the cases before.
+             QDir(d).mkdir("@@_ChiAff");
+             for (int i = 0; i < 120; ++i)
+                 writeBytes(d + QStringLiteral("T%1.txt").arg(i), ficheAvecPersonnes(i));
+             const std::pair<int, qsizetype> tailles[] = {{3, 4095}, {6, 4096},  {9, 4097},  {12, 10000}, {15, 8192},
+                                                          {21, 50},  {24, 6000}, {27, 6000}, {30, 40},    {33, 100}};
+             for (const auto &[i, taille] : tailles)
+                 writeBytes(d + QStringLiteral("@@_ChiAff/T%1_$.txt").arg(i), table(taille));
+             writeBytes(d + "@@_ChiAff/T18_$.txt", table(5000) + "\xff\r\n"); // not UTF-8 past the room
+         },
+         [&](const QString &d) {
+             const auto chemin = [&](const QString &nom) { return QFile::encodeName(d + "@@_ChiAff/" + nom); };
+             QFile grandit(d + "@@_ChiAff/T21_$.txt");
+             ASSERT_TRUE(grandit.open(QIODevice::Append));
+             grandit.write(table(9000));
+             grandit.close();
+             ASSERT_EQ(::truncate(chemin("T24_$.txt").constData(), 10), 0);
+             ASSERT_EQ(::truncate(chemin("T27_$.txt").constData(), 0), 0);
+             writeBytes(d + "@@_ChiAff/T33_$.txt", table(4096));
+             ::unlink(chemin("T30_$.txt").constData());
+             ASSERT_EQ(::mkfifo(chemin("T30_$.txt").constData(), 0644), 0);
+             const int fifo = ::open(chemin("T30_$.txt").constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(fifo, 0);
+             const QByteArray octets = "2024-0\t30\r\n";
+             ASSERT_EQ(::write(fifo, octets.constData(), size_t(octets.size())), octets.size());
+             fifos.emplace_back(fifo, octets);
+             heuresFixes(d);
+         }},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -1142,6 +1178,13 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
                 ASSERT_TRUE(refuse);
             }
             Store::AvantLecturePourTests(nullptr);
+            for (const auto &[fifo, octets] : fifos) {
+                char tampon[64];
+                const ssize_t n = ::read(fifo, tampon, sizeof tampon);
+                EXPECT_EQ(QByteArray(tampon, int(std::max<ssize_t>(n, 0))), octets) << "way " << facon;
+                ::close(fifo);
+            }
+            fifos.clear();
             QFile::setPermissions(d + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QFile::setPermissions(d + "@@_ChiAff/R3_$.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }

@@ -603,6 +603,18 @@ struct FichLot
     int ferme = 0;          // what its close gave
 };
 
+// Checks open file fl by fstat: whether it is a regular file, and then its size and time.
+bool verifier(FichLot &fl)
+{
+    struct stat st{};
+    if (::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    fl.regulier = true;
+    fl.taille = qsizetype(st.st_size);
+    fl.modif = qint64(st.st_mtim.tv_sec);
+    return true;
+}
+
 // The buffer a batch reads its files into: mapped apart from the heaps and given back whole when
 // the reading ends, so the heaps the records' blocks fill are laid out as they would be without
 // it. Its first size() bytes are kept when it grows.
@@ -852,12 +864,8 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
                 total += kPlaceChiAff;
                 return;
             }
-            struct stat st{};
-            if (::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
+            if (!verifier(fl))
                 return;
-            fl.regulier = true;
-            fl.taille = qsizetype(st.st_size);
-            fl.modif = qint64(st.st_mtim.tv_sec);
             if (fl.taille < kOctetsParLot - total) {
                 fl.debut = total;
                 total += fl.taille + 1;
@@ -899,11 +907,7 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
                 fl.taille = fl.lu;
                 return;
             }
-            struct stat st{};
-            if (::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
-                return;
-            fl.regulier = true;
-            fl.taille = qsizetype(st.st_size);
+            verifier(fl);
         });
     }
 

@@ -874,8 +874,9 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
 
 // A long list filled from a worker has the room its header sections take made present by a
 // second run before the rows go in. Three openings in a row show what a fill here shows. Closed,
-// or its lists changed, after any number of turns of the event loop (during either run or once
-// the rows are in), the window closes with the commands back, or shows the changed lists.
+// its lists changed, or an event added, after any number of turns of the event loop (during either
+// run or once the rows are in), the window closes with the commands back, shows the changed lists,
+// or has the new event's row, opened for editing.
 TEST_F(WinEvntsTest, FillWithTheHeaderRoomMadeAheadAtAnyTurn)
 {
     for (int i = 0; i < 40; ++i)
@@ -912,15 +913,26 @@ TEST_F(WinEvntsTest, FillWithTheHeaderRoomMadeAheadAtAnyTurn)
         fermer(w);
     }
 
-    for (const bool changer : {false, true}) {
+    m_choix = dh(2031, 5, 17);
+    enum class Action { Fermer, Changer, Ajouter };
+    for (const Action action : {Action::Fermer, Action::Changer, Action::Ajouter}) {
         for (int tours = 0;; ++tours) {
-            SCOPED_TRACE(testing::Message() << (changer ? "changed" : "closed") << " after " << tours);
+            SCOPED_TRACE(testing::Message() << int(action) << " after " << tours);
             Bd() = depart;
             WinEvnts &w = WinEvnts::Instance();
             for (int t = 0; t < tours && w.ReconstructionEnCours(); ++t)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
             const bool pendant = w.ReconstructionEnCours();
-            if (changer) {
+            if (action == Action::Ajouter) {
+                w.AjoutEvnt(1, true);
+                ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+                EXPECT_TRUE(Fncts::DrapMenu());
+                ASSERT_EQ(Bd().TbEvntTxt.size(), depart.TbEvntTxt.size() + 1);
+                EXPECT_EQ(Bd().TbEvntDate.last(), dh(2031, 5, 17));
+                EXPECT_EQ(w.ListCount(), attendues.size() + 1);
+                EXPECT_TRUE(w.ListboxEvnt->EnEdition());
+                fermer(w);
+            } else if (action == Action::Changer) {
                 Bd().TbEvntTxt[3] = QStringLiteral("Changé");
                 ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
                 EXPECT_TRUE(Fncts::DrapMenu());

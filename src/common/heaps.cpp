@@ -140,10 +140,10 @@ void PagesAvance::liberer()
 
 void PagesAvance::rendrePresentes(qsizetype octets) const
 {
-    // Written, not merely made present (MADV_POPULATE_WRITE): on this virtual machine a page
-    // made present by another thread still cost the owning thread's first touch nearly what a
-    // fault does (the first fill of 320,000 header sections 4 to 5.5 ms, against 0.6 ms once
-    // written here).
+    // Written, not merely made present (MADV_POPULATE_WRITE): on the virtual machine this was
+    // measured on, a page made present by another thread still cost the owning thread's first
+    // touch nearly what a fault does, though counted as none (the first fill of 320,000 header
+    // sections 4 to 5.5 ms, against 0.6 ms once written here).
     if (m_bloc && octets > 0)
         std::memset(m_bloc, 0, std::size_t(std::min(octets, m_octets)));
 }

@@ -153,24 +153,19 @@ namespace {
 constexpr qsizetype kOctetsSection = 8;
 constexpr qsizetype kEnTeteListe = 16;
 constexpr qsizetype kMargeSections = qsizetype(64) << 10;
-
-// The block taken for a list of that many sections.
-qsizetype OctetsSections(qsizetype lignes)
-{
-    if (lignes <= 0)
-        return 0;
-    return qsizetype(qNextPowerOfTwo(quint64(lignes) * kOctetsSection + kEnTeteListe)) + kMargeSections;
-}
 } // namespace
 
 PagesAvance PagesAvance::PourSections(qsizetype lignesMax)
 {
-    return PagesAvance(OctetsSections(lignesMax));
+    if (lignesMax <= 0)
+        return {};
+    const quint64 liste = qNextPowerOfTwo(quint64(lignesMax) * kOctetsSection + kEnTeteListe);
+    return PagesAvance(qsizetype(liste) + kMargeSections);
 }
 
 void PagesAvance::sectionsPresentes(qsizetype lignes) const
 {
-    if (lignes > 0 && OctetsSections(lignes) == m_octets)
+    if (lignes > 0)
         rendrePresentes(lignes * kOctetsSection + kEnTeteListe + kMargeSections);
 }
 

@@ -65,8 +65,7 @@ public:
     // list of 8 B a row (Qt 6's QHeaderView), asked of malloc whole, rounded up to a power of
     // two, and written from its start. With a margin for what the reset allocates before it.
     static PagesAvance PourSections(qsizetype lignesMax);
-    // Makes present the pages that list takes for lignes rows, the margin included, when the
-    // block was taken for a list of that size (else it would not be the one malloc picks).
+    // Makes present the pages that list takes for lignes rows, the margin included.
     void sectionsPresentes(qsizetype lignes) const;
 
 private:

@@ -417,11 +417,6 @@ QList<ListRow> WinMain::TakeEmptiedRows()
     return ListboxFichCP->ficheModel()->takeEmptiedRows();
 }
 
-qsizetype WinMain::MostListRowsHeld() const
-{
-    return ListboxFichCP->ficheModel()->mostRowsHeld();
-}
-
 void WinMain::SortList()
 {
     // Every fill comes sorted by the present sort column and direction: nothing is left to do

@@ -232,7 +232,6 @@ public:
     void RemplirListe(ListBuildResult &res) override;
     ListSortSpec ListSort() const override;
     QList<ListRow> TakeEmptiedRows() override;
-    qsizetype MostListRowsHeld() const override;
     void SortList() override;
     void SelectRowOfRecord(int noFiche) override;
     void InitButtFiltr(bool allBoxes, bool popups) override;

@@ -234,7 +234,6 @@ void FicheListModel::setSortedRows(QList<ListRow> rows, int sortedColumn, Qt::So
 
 void FicheListModel::clear(bool keepForBuild)
 {
-    m_mostRows = mostRowsHeld();
     rowsChanged();
     beginResetModel();
     if (!keepForBuild) {
@@ -258,7 +257,6 @@ void FicheListModel::replaceRows(QList<Row> rows)
 {
     // The new rows come in the present order: a sort being prepared is needless.
     m_sortTask.cancel();
-    m_mostRows = mostRowsHeld();
     rowsChanged();
     beginResetModel();
     // The rows going out are freed on the disposal thread: 50,000 of them would hold the

@@ -78,9 +78,6 @@ public:
     void clear(bool keepForBuild = true);
     // The rows of the last emptying, for the list build that follows.
     QList<ListRow> takeEmptiedRows() { return std::exchange(m_emptied, {}); }
-    // The most rows the model has held: its views keep room for that many (a header's sections
-    // are cleared, never given back).
-    qsizetype mostRowsHeld() const { return std::max(m_mostRows, qsizetype(m_rows.size())); }
 
     // After records left the index (Store::RetirerFiches with ren): drops the rows of the
     // removed records and gives every other row its new record number (column 9), in one pass
@@ -158,7 +155,6 @@ private:
 
     QList<Row> m_rows;
     QList<Row> m_emptied; // the rows of the last emptying, until a build takes them or a fill frees them
-    qsizetype m_mostRows = 0;
     QStringList m_headings;
     QCollator m_collator;
     int m_sortColumn = -1;

@@ -459,9 +459,6 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
         TrierLignes(*res, in.sort);
     // The work in parts is over: the old texts can go without slowing it down.
     Disposal::Later(std::move(anciensTextes));
-    if (in.sections && !ch.Abandoned())
-        in.sections->sectionsPresentes(res->split ? res->sortedRows.size() : res->rows.size());
-    res->sections = std::move(in.sections);
 
     ThrRequest last;
     last.ThrNo = ThrCode::RowsReady;
@@ -512,10 +509,6 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
     for (const auto &[no, date] : res.datesReparees)
         if (no >= 0 && no < bd.Fiches.size() && bd.Fiches.at(no).CP_DateModif.isNull())
             bd.Fiches[no].CP_DateModif = date;
-    // The list view's header gets back the room made present for it (the first fill of a
-    // process: some 1.6 MB at 200,000 rows, 4 to 6 ms of page faults otherwise).
-    if (res.sections)
-        res.sections->liberer();
     View().RemplirListe(res);
     // What the load and the build freed on their threads goes back to the system.
     if (std::exchange(rendreApresChargement_, false) && bd.Fiches.size() >= kRendreMemoireDes)
@@ -556,8 +549,6 @@ bool RequestExecutor::StartListBuild(const Recherche::Params &params, int follow
     in.followUp = followUp;
     in.sort = View().ListSort();
     in.anciennes = View().TakeEmptiedRows();
-    if (in.fiches.size() > View().MostListRowsHeld())
-        in.sections = std::make_shared<Heaps::PagesAvance>(Heaps::PagesAvance::PourSections(in.fiches.size()));
     return Start(JobKind::List, [in = std::move(in)](RequestChannel &ch) mutable {
         return RunListJob(std::move(in), ch);
     });

@@ -14,7 +14,6 @@
 // occurs in the record's searched text). All four are substring tests ignoring letter case; an
 // empty type or rank text is found in any filter text, so such a record passes.
 
-#include "common/heaps.h"
 #include "session/filterparams.h"
 #include "session/listrows.h"
 #include "store/fiche.h"
@@ -26,7 +25,6 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <utility>
 
 class RequestChannel;
@@ -50,8 +48,6 @@ struct ListBuildResult
     bool sorted = false;
     // The texts of the rows whose list was used again (ListBuildOptions::place), to be freed.
     QList<QString> anciensTextes;
-    // ListJobInput::sections, given back right before the rows go in.
-    std::shared_ptr<Heaps::PagesAvance> sections;
 };
 
 struct ListBuildOptions
@@ -110,11 +106,6 @@ struct ListJobInput
     // The rows the list let go of when it was emptied for this build: their list receives the
     // job's rows (ListBuildOptions::place), and their texts are freed once the job is done.
     QList<ListRow> anciennes;
-    // Room in the main thread's heap for the list view's header sections, taken when the list
-    // may hold more rows than it ever did: the job makes its pages present once the rows are
-    // counted, and hands it back with them (ListBuildResult::sections). Shared: the job's
-    // callable is copied.
-    std::shared_ptr<Heaps::PagesAvance> sections;
 };
 
 // Body of the list-building job, run on its own thread. Tells the user of every record without

@@ -278,8 +278,6 @@ public:
     virtual ListSortSpec ListSort() const { return {}; }
     // The rows the record list let go of when it was last emptied, for the list build.
     virtual QList<ListRow> TakeEmptiedRows() { return {}; }
-    // The most rows the record list has held (its view keeps room for that many).
-    virtual qsizetype MostListRowsHeld() const { return 0; }
     virtual void SortList() = 0;                       // by the current sort column and direction
     virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
     // The list of ReInitTout: emptied, the status line waiting.

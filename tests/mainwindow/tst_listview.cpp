@@ -18,8 +18,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,43 +93,6 @@ TEST(ListModel, PassesTheModelTesterThroughEveryChange)
     EXPECT_EQ(model.cell(1, Store::ColNoFiche), QString());
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
-}
-
-// The most rows the model has held (its view keeps room for them, so that a list build of no more
-// rows takes none ahead): emptyings, removals and smaller fills never lower it.
-TEST(ListModel, MostRowsHeldOutlivesEmptyingsAndSmallerFills)
-{
-    FicheListModel model;
-    const auto lignes = [](int n) {
-        QList<QStringList> rows;
-        for (int i = 0; i < n; ++i)
-            rows.append(row(QString::number(i), QString(), QString(), i));
-        return rows;
-    };
-    const struct
-    {
-        const char *quoi;
-        std::function<void()> pas;
-        qsizetype attendu;
-    } pas[] = {
-        {"new", [] {}, 0},
-        {"three rows", [&] { model.setRows(lignes(3)); }, 3},
-        {"emptied for a build", [&] { model.clear(); }, 3},
-        {"one row", [&] { model.setRows(lignes(1)); }, 3},
-        {"rows added one by one", [&] {
-             for (int i = 1; i < 5; ++i)
-                 model.appendRow(row(QString::number(i), QString(), QString(), i));
-         }, 5},
-        {"emptied for a reset", [&] { model.clear(false); }, 5},
-        {"two rows", [&] { model.setRows(lignes(2)); }, 5},
-        {"removed", [&] { model.removeRows(0, 2); }, 5},
-        {"eight rows", [&] { model.setRows(lignes(8)); }, 8},
-    };
-    for (const auto &p : pas) {
-        SCOPED_TRACE(p.quoi);
-        p.pas();
-        EXPECT_EQ(model.mostRowsHeld(), p.attendu);
-    }
 }
 
 // A record's row holds its record's texts. An emptying before a build keeps the rows (and so

@@ -155,11 +155,11 @@ constexpr qsizetype kEnTeteListe = 16;
 constexpr qsizetype kMargeSections = qsizetype(64) << 10;
 } // namespace
 
-PagesAvance PagesAvance::PourSections(qsizetype lignesMax)
+PagesAvance PagesAvance::PourSections(qsizetype lignes)
 {
-    if (lignesMax <= 0)
+    if (lignes <= 0)
         return {};
-    const quint64 liste = qNextPowerOfTwo(quint64(lignesMax) * kOctetsSection + kEnTeteListe);
+    const quint64 liste = qNextPowerOfTwo(quint64(lignes) * kOctetsSection + kEnTeteListe);
     return PagesAvance(qsizetype(liste) + kMargeSections);
 }
 

@@ -59,12 +59,10 @@ public:
     // Gives the block back (on its thread, right before the step).
     void liberer();
 
-    bool tenu() const { return m_bloc != nullptr; }
-
-    // For a table view's model reset to at most lignesMax rows: its vertical header makes a
-    // list of 8 B a row (Qt 6's QHeaderView), asked of malloc whole, rounded up to a power of
-    // two, and written from its start. With a margin for what the reset allocates before it.
-    static PagesAvance PourSections(qsizetype lignesMax);
+    // For a table view's model reset to that many rows: its vertical header makes a list of 8 B
+    // a row (Qt 6's QHeaderView), asked of malloc whole, rounded up to a power of two, and
+    // written from its start. With a margin for what the reset allocates before it.
+    static PagesAvance PourSections(qsizetype lignes);
     // Makes present the pages that list takes for lignes rows, the margin included.
     void sectionsPresentes(qsizetype lignes) const;
 

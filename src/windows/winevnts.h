@@ -178,10 +178,10 @@ private:
         Store::ListeLignEvnts liste;
         Store::TrouveAujDhui aujDhui;
     };
-    // sections: the room taken for the view's header sections, given back right before the
-    // rows go in.
     // Runs the rebuild's worker from what it reads; garde: the top row shown when it started.
     void LancerListeEvnts(ListeLue &&lue, int garde);
+    // sections: the room taken for the view's header sections, given back right before the
+    // rows go in.
     void InstallerListeEvnts(ListeFaite &&res, int garde, Heaps::PagesAvance &&sections);
     // The commands held off by a rebuild on a worker given back.
     void FinReconstruction();

@@ -4,10 +4,13 @@
 #include "common/parts.h"
 
 #include <QtGlobal>
+#include <QtCore/qmath.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -98,6 +101,72 @@ void TouchInParts(void *block, qsizetype bytes, int parts)
         const qsizetype debut = Parts::Begin(bytes, nb, k);
         std::memset(octets + debut, 0, std::size_t(Parts::Begin(bytes, nb, k + 1) - debut));
     });
+}
+
+PagesAvance::PagesAvance(qsizetype octets)
+{
+    if (octets <= 0)
+        return;
+    m_bloc = std::malloc(std::size_t(octets));
+    if (m_bloc)
+        m_octets = octets;
+}
+
+PagesAvance::PagesAvance(PagesAvance &&autre) noexcept
+    : m_bloc(std::exchange(autre.m_bloc, nullptr)), m_octets(std::exchange(autre.m_octets, 0))
+{
+}
+
+PagesAvance &PagesAvance::operator=(PagesAvance &&autre) noexcept
+{
+    if (this != &autre) {
+        liberer();
+        m_bloc = std::exchange(autre.m_bloc, nullptr);
+        m_octets = std::exchange(autre.m_octets, 0);
+    }
+    return *this;
+}
+
+PagesAvance::~PagesAvance()
+{
+    liberer();
+}
+
+void PagesAvance::liberer()
+{
+    std::free(std::exchange(m_bloc, nullptr));
+    m_octets = 0;
+}
+
+void PagesAvance::rendrePresentes(qsizetype octets) const
+{
+    // Written, not merely made present (MADV_POPULATE_WRITE): on the virtual machine this was
+    // measured on, a page made present by another thread still cost the owning thread's first
+    // touch nearly what a fault does, though counted as none (the first fill of 320,000 header
+    // sections 4 to 5.5 ms, against 0.6 ms once written here).
+    if (m_bloc && octets > 0)
+        std::memset(m_bloc, 0, std::size_t(std::min(octets, m_octets)));
+}
+
+namespace {
+// A QHeaderView section, and a QList's header.
+constexpr qsizetype kOctetsSection = 8;
+constexpr qsizetype kEnTeteListe = 16;
+constexpr qsizetype kMargeSections = qsizetype(64) << 10;
+} // namespace
+
+PagesAvance PagesAvance::PourSections(qsizetype lignes)
+{
+    if (lignes <= 0)
+        return {};
+    const quint64 liste = qNextPowerOfTwo(quint64(lignes) * kOctetsSection + kEnTeteListe);
+    return PagesAvance(qsizetype(liste) + kMargeSections);
+}
+
+void PagesAvance::sectionsPresentes(qsizetype lignes) const
+{
+    if (lignes > 0)
+        rendrePresentes(lignes * kOctetsSection + kEnTeteListe + kMargeSections);
 }
 
 void GiveBackLater()

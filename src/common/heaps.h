@@ -30,6 +30,47 @@ void AdviseWholePages(void *debut, qsizetype bytes, int advice);
 // one by the thread that then fills it.
 void TouchInParts(void *block, qsizetype bytes, int parts);
 
+// A block of the calling thread's heap taken ahead of a step of that thread that will allocate
+// about as much at once and fill it (a view's data for each row at a model reset: megabytes of
+// heap memory never used before, each of its pages faulted in by that thread on first touch, some
+// 10 us each on a virtual machine). Another thread makes the block's pages present meanwhile
+// (rendrePresentes, by writing zeros into them); the owning thread gives the block back right
+// before the step (liberer), and glibc hands that memory, its pages present, to the step's
+// allocation of about that size (taken just before, the block is what malloc would pick for it).
+// A hint only: what the step allocates and writes is the same either way, and where the memory
+// goes elsewhere the step faults its pages in itself, as without it.
+class PagesAvance
+{
+public:
+    PagesAvance() = default;
+    // On the thread whose step will allocate: takes octets bytes of its heap, none of their pages
+    // touched (nothing when the heap has no room).
+    explicit PagesAvance(qsizetype octets);
+    PagesAvance(PagesAvance &&autre) noexcept;
+    PagesAvance &operator=(PagesAvance &&autre) noexcept;
+    PagesAvance(const PagesAvance &) = delete;
+    PagesAvance &operator=(const PagesAvance &) = delete;
+    // A block still held is given back, on whatever thread.
+    ~PagesAvance();
+
+    // On any one thread, while the block is held (nothing else uses it): makes the pages of its
+    // first octets bytes present.
+    void rendrePresentes(qsizetype octets) const;
+    // Gives the block back (on its thread, right before the step).
+    void liberer();
+
+    // For a table view's model reset to that many rows: its vertical header makes a list of 8 B
+    // a row (Qt 6's QHeaderView), asked of malloc whole, rounded up to a power of two, and
+    // written from its start. With a margin for what the reset allocates before it.
+    static PagesAvance PourSections(qsizetype lignes);
+    // Makes present the pages that list takes for lignes rows, the margin included.
+    void sectionsPresentes(qsizetype lignes) const;
+
+private:
+    void *m_bloc = nullptr;
+    qsizetype m_octets = 0;
+};
+
 // Has the disposal thread give the memory the heaps hold free back to the system, once what was
 // handed to it before is freed (and never while work in parts runs). A load and its list build
 // free tens of megabytes of temporaries at 200,000 records that the heaps would otherwise keep.

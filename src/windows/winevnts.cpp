@@ -3,6 +3,7 @@
 #include "common/app.h"
 #include "common/disposal.h"
 #include "common/fncts.h"
+#include "common/heaps.h"
 #include "common/localisation.h"
 #include "session/session.h"
 #include "ui/edgelocklayout.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace EventsWindow {
@@ -119,6 +121,10 @@ struct WinEvnts::ListeLue
     int noFormDate = 0;
     int colonne = -1;
     bool croissant = true;
+    // Once the rows are made: the rows, and the room taken in the window's heap for the list
+    // view's header sections, whose pages a second run makes present before the rows go in.
+    std::optional<ListeFaite> faite;
+    Heaps::PagesAvance sections;
 };
 
 WinEvnts &WinEvnts::Instance()
@@ -391,11 +397,28 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
     m_scrollApresReconstruction = scrollToToday;
     m_jobAvantReconstruction = Fncts::JobRunning();
     const int garde = std::max(0, ListboxEvnt->ScrollPosition());
+    LancerListeEvnts({Bd(), DateHeure::Maintenant(), theApp().NoFormDate, m_modele->sortColumn(),
+                      m_modele->sortOrder() == Qt::AscendingOrder, {}, {}},
+                     garde);
+    Fncts::SetJobRunning(true);
+    // The commands are refused from here on; how they look (every control of the main window
+    // greyed, and its repaint) follows in a turn of the event loop of its own, not in the one
+    // that made and showed this window.
+    PasseActivationApresPeintures();
+}
+
+void WinEvnts::LancerListeEvnts(ListeLue &&lue, int garde)
+{
     m_reconstruction.start({
-        .inputs = {Bd(), DateHeure::Maintenant(), theApp().NoFormDate, m_modele->sortColumn(),
-                   m_modele->sortOrder() == Qt::AscendingOrder},
+        .inputs = std::move(lue),
         .work =
             [](const ListeLue &l, std::stop_token) {
+                if (l.faite) {
+                    // The rows are made: the pages of the room their header sections will take
+                    // are made present, away from the window.
+                    l.sections.sectionsPresentes(l.faite->liste.Lignes.size());
+                    return *l.faite;
+                }
                 ListeFaite res{Store::FaireLignesEvnts(l.bd, l.jour, l.noFormDate), {}};
                 if (l.colonne >= 0 && l.colonne < EvntListModel::NbColonnes)
                     Store::TrierLignesEvnts(res.liste.Lignes, l.colonne, l.croissant);
@@ -414,23 +437,33 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
                        && (m_modele->sortOrder() == Qt::AscendingOrder) == l.croissant;
             },
         .deliver = [this, garde](ListeLue &&l, ListeFaite &&res) {
+            if (!l.faite && res.liste.Lignes.size() >= SeuilSectionsAvance) {
+                // Many rows: their view's header sections take megabytes of this thread's heap
+                // at once, in pages that may never have been used (10 to 25 ms of page faults at
+                // 320,000 rows, at a process's first opening). That room is taken here, now that
+                // the rows are counted, and the rows go in once a worker has made its pages
+                // present: the header then gets that same memory back.
+                l.sections = Heaps::PagesAvance::PourSections(res.liste.Lignes.size());
+                l.faite.emplace(std::move(res));
+                LancerListeEvnts(std::move(l), garde);
+                return;
+            }
             // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
             Disposal::Later(std::move(l.bd));
-            InstallerListeEvnts(std::move(res), garde);
+            l.faite.reset();
+            InstallerListeEvnts(std::move(res), garde, std::move(l.sections));
         },
         // The lists or the sort changed meanwhile: the rows are built again here.
         .stale = [this](ListeLue &&l) {
+            l.sections.liberer();
             Disposal::Later(std::move(l.bd));
+            if (l.faite)
+                Disposal::Later(std::exchange(l.faite->liste.Lignes, {}));
             FinReconstruction();
             RemplirListeEvnts(m_scrollApresReconstruction);
             AjoutsEnAttente(true);
         },
     });
-    Fncts::SetJobRunning(true);
-    // The commands are refused from here on; how they look (every control of the main window
-    // greyed, and its repaint) follows in a turn of the event loop of its own, not in the one
-    // that made and showed this window.
-    PasseActivationApresPeintures();
 }
 
 namespace {
@@ -477,11 +510,12 @@ void WinEvnts::FinReconstruction()
         Fncts::SetJobRunning(false);
 }
 
-void WinEvnts::InstallerListeEvnts(ListeFaite &&res, int garde)
+void WinEvnts::InstallerListeEvnts(ListeFaite &&res, int garde, Heaps::PagesAvance &&sections)
 {
     FinReconstruction();
     for (const QString &err : std::as_const(res.liste.Erreurs))
         Fncts::MsgBox(err);
+    sections.liberer();
     Disposal::Later(m_modele->echangerLignes(std::exchange(res.liste.Lignes, {})));
     FinirListeEvnts(m_scrollApresReconstruction, garde, &res.aujDhui);
     AjoutsEnAttente(true);

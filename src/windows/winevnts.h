@@ -14,6 +14,7 @@
 // application fills once at start-up (InstallerWinEvnts); a link not installed is passed over
 // (tests install their own). Main thread.
 
+#include "common/heaps.h"
 #include "common/settings.h"
 #include "session/backgroundtask.h"
 #include "session/evntlistmodel.h"
@@ -118,6 +119,10 @@ public:
     // an event added meanwhile (AjoutEvnt) gets its row once the others are in.
     void FaireListeEvnts(bool scrollToToday);
     static inline int SeuilEnFond = 20'000;
+    // From this many rows, a fill from a worker takes the room its list view's header sections
+    // will need in this thread's heap and has a second run make its pages present before the
+    // rows go in (Heaps::PagesAvance).
+    static inline int SeuilSectionsAvance = 16'000;
     bool ReconstructionEnCours() const { return m_reconstruction.running(); }
     // The today line's date key ("" when the list has none); with scroll, the today line is
     // brought in as the third row from the top.
@@ -173,7 +178,11 @@ private:
         Store::ListeLignEvnts liste;
         Store::TrouveAujDhui aujDhui;
     };
-    void InstallerListeEvnts(ListeFaite &&res, int garde);
+    // Runs the rebuild's worker from what it reads; garde: the top row shown when it started.
+    void LancerListeEvnts(ListeLue &&lue, int garde);
+    // sections: the room taken for the view's header sections, given back right before the
+    // rows go in.
+    void InstallerListeEvnts(ListeFaite &&res, int garde, Heaps::PagesAvance &&sections);
     // The commands held off by a rebuild on a worker given back.
     void FinReconstruction();
     // Adds the event of that day linked to noFiche, its row placed and opened for editing.

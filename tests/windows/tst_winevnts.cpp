@@ -872,6 +872,92 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
     WinEvnts::SeuilEnFond = seuil;
 }
 
+// A long list filled from a worker has the room its header sections take made present by a
+// second run before the rows go in. Three openings in a row show what a fill here shows. Closed,
+// its lists changed, or an event added, after any number of turns of the event loop (during either
+// run or once the rows are in), the window closes with the commands back, shows the changed lists,
+// or has the new event's row, opened for editing.
+TEST_F(WinEvntsTest, FillWithTheHeaderRoomMadeAheadAtAnyTurn)
+{
+    for (int i = 0; i < 40; ++i)
+        Evnt(Jour(i * 7 % 90 - 45), QStringLiteral("E%1").arg(i), i % 5 == 0);
+    const BaseDonnees depart = Bd();
+    const int seuil = WinEvnts::SeuilEnFond;
+    const int seuilSections = WinEvnts::SeuilSectionsAvance;
+    const auto fermer = [](WinEvnts &w) {
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    WinEvnts::SeuilEnFond = std::numeric_limits<int>::max();
+    QList<QStringList> attendues;
+    int hautAttendu = -1;
+    {
+        WinEvnts &w = WinEvnts::Instance();
+        attendues = Cellules(w);
+        hautAttendu = w.ListboxEvnt->ScrollPosition();
+        fermer(w);
+    }
+    ASSERT_EQ(attendues.size(), 42);
+
+    WinEvnts::SeuilEnFond = 0;
+    WinEvnts::SeuilSectionsAvance = 0;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        WinEvnts &w = WinEvnts::Instance();
+        ASSERT_TRUE(w.ReconstructionEnCours());
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+        EXPECT_EQ(Cellules(w), attendues);
+        EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), hautAttendu);
+        EXPECT_TRUE(Fncts::DrapMenu());
+        fermer(w);
+    }
+
+    m_choix = dh(2031, 5, 17);
+    enum class Action { Fermer, Changer, Ajouter };
+    for (const Action action : {Action::Fermer, Action::Changer, Action::Ajouter}) {
+        for (int tours = 0;; ++tours) {
+            SCOPED_TRACE(testing::Message() << int(action) << " after " << tours);
+            Bd() = depart;
+            WinEvnts &w = WinEvnts::Instance();
+            for (int t = 0; t < tours && w.ReconstructionEnCours(); ++t)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+            const bool pendant = w.ReconstructionEnCours();
+            if (action == Action::Ajouter) {
+                w.AjoutEvnt(1, true);
+                ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+                EXPECT_TRUE(Fncts::DrapMenu());
+                ASSERT_EQ(Bd().TbEvntTxt.size(), depart.TbEvntTxt.size() + 1);
+                EXPECT_EQ(Bd().TbEvntDate.last(), dh(2031, 5, 17));
+                EXPECT_EQ(w.ListCount(), attendues.size() + 1);
+                EXPECT_TRUE(w.ListboxEvnt->EnEdition());
+                fermer(w);
+            } else if (action == Action::Changer) {
+                Bd().TbEvntTxt[3] = QStringLiteral("Changé");
+                ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+                EXPECT_TRUE(Fncts::DrapMenu());
+                QList<QStringList> changees = attendues;
+                for (QStringList &l : changees)
+                    if (l.value(EvntListModel::ColNoEvnt) == QStringLiteral("3"))
+                        l[EvntListModel::ColTexte] = QStringLiteral("Changé");
+                EXPECT_EQ(Cellules(w), pendant ? changees : attendues);
+                fermer(w);
+            } else {
+                EXPECT_TRUE(w.close());
+                EXPECT_EQ(WinEvnts::Existing(), nullptr);
+                EXPECT_FALSE(m_bouton);
+                EXPECT_TRUE(Fncts::DrapMenu());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            if (!pendant)
+                break;
+            ASSERT_LT(tours, 5000);
+        }
+    }
+    WinEvnts::SeuilEnFond = seuil;
+    WinEvnts::SeuilSectionsAvance = seuilSections;
+}
+
 // A fill from a worker refuses the commands at once and greys them in a pass of the event loop's
 // next turn. The enabling pass that gives them back comes once the rows are in (it reads their
 // count for "-" and "✍"), though it waits for their paint. A window closed while that pass waits

@@ -160,6 +160,23 @@ struct Fiche::Bloc
     }
 };
 
+// The name's key lies in room the record had unused: a record is as large as before.
+static_assert(sizeof(Fiche) <= 5 * sizeof(void *));
+
+Fiche::CleNom Fiche::CleNom::De(QStringView nom)
+{
+    // A character of the Basic Multilingual Plane folds on its own, whatever comes before it,
+    // as the comparison folds it; a surrogate folds with its pair, so it matches any.
+    const auto plie = [](QChar c) { return c.isSurrogate() ? kToute : c.toCaseFolded().unicode(); };
+    CleNom cle;
+    cle.taille = quint16(std::min<qsizetype>(nom.size(), 0xFFFF));
+    if (!nom.isEmpty()) {
+        cle.premier = plie(nom.front());
+        cle.dernier = plie(nom.back());
+    }
+    return cle;
+}
+
 Fiche::Textes::Textes(const Textes &o) noexcept : d(o.d)
 {
     if (d)
@@ -206,7 +223,10 @@ void Fiche::setTexte(Texte t, QStringView v)
 void Fiche::setTextes(const std::array<QStringView, kNbTextes> &textes)
 {
     // The new block is made, every text copied, before the old one is let go of.
+    // The texts may lie in the block being replaced: the name's key is taken before it goes.
+    const CleNom cle = CleNom::De(textes[std::size_t(Bloc::kNom)]);
     m_textes = Textes(Bloc::Faire(textes.data(), m_textes.d));
+    m_cleNom = cle;
 }
 
 bool Fiche::remplacerSurPlace(Texte t, QStringView v)
@@ -233,6 +253,8 @@ bool Fiche::remplacerSurPlace(Texte t, QStringView v)
         for (int j = k; j < kNbTextes; ++j)
             b->setFin(j, b->fin(j) - ecart);
     }
+    if (k == Bloc::kNom)
+        m_cleNom = CleNom::De(b->texte(k));
     return true;
 }
 

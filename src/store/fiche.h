@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -127,6 +128,27 @@ struct Fiche
     // The file name to write this record under: the name it was read from, else name + ".txt".
     QString NomFichEcriture() const;
 
+    // What tells two record names apart without reading their texts: the length, and the first
+    // and the last character folded as QStringView::compare with Qt::CaseInsensitive folds
+    // them. Two names equal letter case ignored always have the same key; a surrogate (a
+    // character outside the Basic Multilingual Plane, folded with its pair) matches any.
+    struct CleNom
+    {
+        quint16 taille = 0; // 65,535 for any longer name
+        quint16 premier = 0;
+        quint16 dernier = 0;
+        static CleNom De(QStringView nom);
+        bool peutEgaler(const CleNom &o) const
+        {
+            const auto unite = [](quint16 a, quint16 b) { return a == b || a == kToute || b == kToute; };
+            return taille == o.taille && unite(premier, o.premier) && unite(dernier, o.dernier);
+        }
+        static constexpr quint16 kToute = 0xD800;
+    };
+    // False when the record name surely differs from the name of key cle, letter case ignored:
+    // a walk over every record for a name reads the texts' block of the few that may match.
+    bool NomPeutEgaler(const CleNom &cle) const { return m_cleNom.peutEgaler(cle); }
+
     // The record's texts: one immutable block on the heap, shared by the copies of the record
     // (counted), never changed while shared (remplacerSurPlace writes only into a block no copy
     // holds). A header (the count, then the end of each text, in
@@ -157,6 +179,8 @@ struct Fiche
     const Textes &textes() const { return m_textes; }
 
 private:
+    // Kept beside the block, in room the record had unused.
+    CleNom m_cleNom;
     Textes m_textes;
 };
 

@@ -3,7 +3,6 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "common/parts.h"
 #include "common/textclean.h"
 #include "store/rapports.h"
 
@@ -27,9 +26,6 @@ QString noteCorrig(const QString &label)
 {
     return QStringLiteral("\n - ") + label;
 }
-
-// Below this many records a thread costs more than it saves in the walk for a name.
-constexpr qsizetype kFichesParPartieNom = 25000;
 
 bool egauxSansCasse(QStringView a, QStringView b)
 {
@@ -283,31 +279,16 @@ bool NomFicheRefuse(const QString &nom)
 
 int NoFicheDuNom(const BaseDonnees &bd, const QString &nom)
 {
-    // Letter case ignored, two texts are equal only when they have the same length (the
-    // comparison folds them character by character): the length, kept in the record itself, is
-    // looked at first, so a walk over 200,000 records reads the text of those few alone. The walk
-    // reads one line of memory per record; a large index is walked in parts side by side, each
-    // finding its first record of the name, and the first part that found one tells.
-    const qsizetype taille = nom.size();
+    // Each record keeps its name's key (its length, its first and last character folded) beside
+    // its texts: the walk reads the records' array in order and the texts of the very few whose
+    // key matches, about a millisecond at 200,000 records, on the calling thread.
+    const Fiche::CleNom cle = Fiche::CleNom::De(nom);
     const qsizetype nb = bd.Fiches.size();
-    const auto premier = [&](qsizetype debut, qsizetype fin) {
-        for (qsizetype i = debut; i < fin; ++i) {
-            const QStringView n = bd.Fiches.at(i).CP_NomFich();
-            if (n.size() == taille && egauxSansCasse(n, nom))
-                return int(i);
-        }
-        return -1;
-    };
-    const int nbParts = Parts::Count(nb, kFichesParPartieNom);
-    if (nbParts == 1)
-        return premier(0, nb);
-    std::vector<int> trouves(std::size_t(nbParts), -1);
-    Parts::Run(nbParts, [&](int k) {
-        trouves[std::size_t(k)] = premier(Parts::Begin(nb, nbParts, k), Parts::Begin(nb, nbParts, k + 1));
-    });
-    for (const int t : trouves)
-        if (t >= 0)
-            return t;
+    for (qsizetype i = 0; i < nb; ++i) {
+        const Fiche &f = bd.Fiches.at(i);
+        if (f.NomPeutEgaler(cle) && egauxSansCasse(f.CP_NomFich(), nom))
+            return int(i);
+    }
     return -1;
 }
 

@@ -850,11 +850,15 @@ TEST_F(FicheStore, NameUsedIgnoresLetterCase)
 
 // The first record whose name equals the one asked for, letter case ignored, exactly as
 // QString's own comparison decides it: names whose letters fold to others of another length,
-// titlecase letters, characters beyond the BMP and names of the same length that differ.
+// titlecase letters, characters beyond the BMP and names of the same length that differ, with
+// the letters that fold to another one first or last (the Kelvin sign, the long s, the final
+// sigma, the micro sign, the capital sharp s) and lone surrogates.
 TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
 {
     const QStringList noms = {"Straße", "STRASSE", "İstanbul", "istanbul", "ǅemal", "ǆEMAL", "𐐀bc", "𐐨BC",
-                              "Acme", "ACME", "acmé", "Acm", "", "Ａｃｍｅ", "ß", "SS"};
+                              "Acme", "ACME", "acmé", "Acm", "", "Ａｃｍｅ", "ß", "SS",
+                              QString(QChar(0x212A)) + "elvin", "Bus", "ΟΔΟς", "µm", "Groẞ",
+                              "abc𐐀", "x" + QString(QChar(0xDC00)), QString(QChar(0xD801)) + "y", "k", "𐐀"};
     BaseDonnees bd;
     for (const QString &n : noms) {
         Fiche f;
@@ -862,7 +866,9 @@ TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
         bd.Fiches.append(f);
     }
     QStringList demandes = noms;
-    demandes << "strasse" << "straße" << "ISTANBUL" << "Ǆemal" << "𐐨bc" << "acme" << "ACMÉ" << "ａｃｍｅ" << "s";
+    demandes << "strasse" << "straße" << "ISTANBUL" << "Ǆemal" << "𐐨bc" << "acme" << "ACMÉ" << "ａｃｍｅ" << "s"
+             << "kelvin" << "KELVIN" << "buſ" << "BUS" << "οδοσ" << "ΟΔΟΣ" << "μm" << "ΜM" << "groß" << "GROSS"
+             << "ABC𐐨" << "abc𐐨" << "X" + QString(QChar(0xDC00)) << "x" + QString(QChar(0xDC01)) << QString(QChar(0xD801)) + "Y" << "K" << QString(QChar(0x212A)) << "𐐨";
     for (const QString &d : std::as_const(demandes)) {
         SCOPED_TRACE(d.toStdString());
         int attendu = -1;
@@ -873,8 +879,8 @@ TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
     }
 }
 
-// A large index is walked in parts side by side: the first record of the name is still the one
-// found, wherever the parts are cut, and a name no record bears is found nowhere.
+// A large index: the first record of the name is the one found, and a name no record bears is
+// found nowhere.
 TEST(NameUsed, FirstRecordOfALargeIndex)
 {
     BaseDonnees bd;
@@ -891,6 +897,44 @@ TEST(NameUsed, FirstRecordOfALargeIndex)
     EXPECT_EQ(NoFicheDuNom(bd, "49999"), 49999);
     EXPECT_EQ(NoFicheDuNom(bd, "50000"), 50000);
     EXPECT_EQ(NoFicheDuNom(bd, "Atelier"), -1);
+}
+
+// Whichever way a record's name was set (on its own, among all its texts, read in its file's
+// name, replaced in the block itself, copied with the record), the walk finds it by its name in
+// other letters and by nothing else.
+TEST(NameUsed, FoundWhicheverWayTheNameWasSet)
+{
+    const auto textes = [](const QString &nom, const QString &fichier) {
+        std::array<QStringView, Fiche::kNbTextes> t{};
+        t[std::size_t(Fiche::Texte::CP_NomFich)] = nom;
+        t[std::size_t(Fiche::Texte::NomFichDisque)] = fichier;
+        t[std::size_t(Fiche::Texte::CP_CodeClient)] = u"C1";
+        return t;
+    };
+    BaseDonnees bd;
+    bd.Fiches.resize(6);
+    bd.Fiches[0].setCP_NomFich(QStringLiteral("Dupont"));
+    bd.Fiches[0].setCP_CodeClient(QStringLiteral("C7")); // another text changed: the name stays
+    const QString nom1 = QStringLiteral("Durand"), fichier1 = QStringLiteral("Durand.TXT");
+    bd.Fiches[1].setTextes(textes(nom1, fichier1)); // the name read in its file's name
+    const QString nom2 = QStringLiteral("Martin et fils"), fichier2 = QStringLiteral("autre.txt");
+    bd.Fiches[2].setTextes(textes(nom2, fichier2));
+    ASSERT_TRUE(bd.Fiches[2].remplacerSurPlace(Fiche::Texte::CP_NomFich, u"Martin"));
+    bd.Fiches[3] = bd.Fiches[1]; // a copy holds the same name
+    bd.Fiches[3].setCP_NomFich(QStringLiteral("Bernard"));
+    bd.Fiches[4].setCP_NomFich(QStringLiteral("Leroy"));
+    bd.Fiches[4].setCP_NomFich(QString()); // emptied
+    bd.Fiches[5] = bd.Fiches[2];
+
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("DUPONT")), 0);
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("durand")), 1);
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("MARTIN")), 2);
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("Martin et fils")), -1);
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("bernard")), 3);
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("Leroy")), -1);
+    EXPECT_EQ(NoFicheDuNom(bd, QString()), 4);
+    bd.Fiches.removeAt(2);
+    EXPECT_EQ(NoFicheDuNom(bd, QStringLiteral("martin")), 4);
 }
 
 TEST_F(FicheStore, BlankTest)

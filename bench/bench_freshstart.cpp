@@ -29,6 +29,7 @@
 #include "common/disposal.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
+#include "session/session.h"
 
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
@@ -87,6 +88,11 @@ int Demarrer(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     benchmain::InstallSilentUi(&g_dialogues, 2);
     Fncts::SetStartupDone(false);
+    // The memory before the start-up's first steps, which may start the load (the windows built
+    // meanwhile count in what the start-up adds).
+    const qint64 avantKb = mesures::StatusKb("VmRSS:");
+    auto *session = new Session(theApp());
+    WinMain::Debut debut = WinMain::CommencerDemarrage(*session);
     auto *win = new WinMain;
     win->QuitApplication = [] {};
     WinMainCommands commandes(*win);
@@ -94,10 +100,9 @@ int Demarrer(int argc, char **argv)
     BrancherShell(*win, shell);
     InstallerFenetres(*win, win->Sess());
     win->resize(win->TailleFenetrePour(WinMainLayout::DesignSize));
-    const qint64 avantKb = mesures::StatusKb("VmRSS:");
     StallMeter meter;
     meter.start();
-    win->Event_Open();
+    win->Event_Open(std::move(debut));
     const int attendues = qEnvironmentVariableIntValue("QUELLORA_BENCH_LIGNES");
     const bool ok = benchfen::Attendre(*win, attendues, kTimeoutMs);
     const qint64 fin = MonoNs();

@@ -133,11 +133,12 @@ public:
 
     // ---- start-up (winmain_startup.cpp) -------------------------------------------------------
     // The start-up's first steps, which need no window: the flags and working data reset, the
-    // preferences' folder found (PrefsDossierTrouver) and the file read; then, when they name a
+    // preferences' folder found and the file read; then, when they name a
     // database folder that is there and no first-run window is to come, the load started in the
-    // background, so that it runs while the windows are built. Its requests wait (a walk of the
-    // session's executor, held here) until the start-up's end, so they run after it as when the
-    // window starts the load itself. main() takes these steps before it builds the windows.
+    // background, so that it runs while the windows are built. Its requests wait (a hold of the
+    // session's executor) until the start-up's end, so they run after it as when the window
+    // starts the load itself. main() takes these steps before it builds the windows;
+    // trouverDossierPrefs finds the preferences' folder (tests replace it).
     struct Debut
     {
         bool fait = false;            // these steps were taken
@@ -145,9 +146,10 @@ public:
         PrefsWinMain pw;              // what the preferences give the window (PrefsAvantFenetre)
         bool prefsManquantes = false; // App::PrefsCharger's answer
         bool chargementLance = false; // the load runs
-        std::unique_ptr<RequestExecutor::WalkGuard> attente; // holds its requests until the end
+        std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
     };
-    static Debut CommencerDemarrage(Session &session);
+    static Debut CommencerDemarrage(Session &session,
+                                    const std::function<PrefsDossier()> &trouverDossierPrefs = PrefsDossierTrouver);
     // The window's open event: the start-up sequence, from debut when CommencerDemarrage took its
     // first steps, else all of it (with TrouverDossierPrefs). Shows the window.
     void Event_Open(Debut debut);

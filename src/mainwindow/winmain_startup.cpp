@@ -63,13 +63,13 @@ PrefsWinMain WinMain::PrefsAvantFenetre()
     return p;
 }
 
-WinMain::Debut WinMain::CommencerDemarrage(Session &session)
+WinMain::Debut WinMain::CommencerDemarrage(Session &session, const std::function<PrefsDossier()> &trouverDossierPrefs)
 {
     App &app = session.Settings();
     Debut d;
     d.fait = true;
     Reinitialiser(session);
-    d.prefs = PrefsDossierTrouver();
+    d.prefs = trouverDossierPrefs ? trouverDossierPrefs() : PrefsDossierTrouver();
     app.DossierPref = d.prefs.Dossier;
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true))
         return d; // told by Event_Open
@@ -79,7 +79,7 @@ WinMain::Debut WinMain::CommencerDemarrage(Session &session)
     // A first run shows its windows first: the window starts the load after them.
     if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
         return d;
-    d.attente = std::make_unique<RequestExecutor::WalkGuard>(session.Executor());
+    d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
     d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
     return d;
 }

@@ -355,15 +355,7 @@ protected:
                 }
             }
         }
-        static_cast<AppSettings &>(theApp()) = AppSettings();
-        Fncts::SetStartupDone(false);
-        Fncts::SetJobRunning(false);
-        Fncts::ArretUrg = false;
-        Fncts::AlertVerAjour = false;
-        Fncts::TexteVerMaJ.clear();
-        testsupport::resetFakeUi();
-        Ui::FileDialogSeam::clear();
-        m_quits = 0;
+        ValeursDeDepart();
     }
 
     // The start-up as main() takes it (avant) or as the window alone takes it, until the list is

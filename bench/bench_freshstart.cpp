@@ -6,13 +6,15 @@
 // The fresh process is this program again, started with --demarrer: it builds the application,
 // the main window and the other windows as main() does (dialogs and sounds silent), opens the
 // main window, waits for the filled list and writes what it measured on its standard output:
-// the clock when the list was filled, its resident memory before the main window opened and
+// the clock when the list was filled, its resident memory before the start-up's first steps
+// (which may start the load before the windows are built, as main() does) and
 // once what the start-up handed to the disposal thread is freed, its peak, and the rows. It ends
 // at once, without freeing anything.
 //
 // Counters (medians over the iterations, ranges beside them): ready_ms (spawn to filled list),
 // floor_ms, x_floor (each iteration's ready over the floor measured just before it), B_per_record
-// (resident memory the filled list added, over the records), peak_B_per_record (its peak),
+// (resident memory the start-up added from its first steps, over the records: the windows' own,
+// about 9 MB, included since the load starts before they are built), peak_B_per_record (its peak),
 // stall_ms (the main thread's longest stall from the opening until the disposal thread is done),
 // cpu_ms (the processor time the fresh process used until its list was filled, all its threads:
 // on a busy machine it moves far less than the times do).

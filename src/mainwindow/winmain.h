@@ -133,9 +133,9 @@ public:
 
     // ---- start-up (winmain_startup.cpp) -------------------------------------------------------
     // The start-up's first steps, which need no window: the flags and working data reset, the
-    // preferences' folder found and the file read; then, when they name a
-    // database folder that is there and no first-run window is to come, the load started in the
-    // background, so that it runs while the windows are built. Its requests wait (a hold of the
+    // preferences' folder found and the file read; then, when they name a database folder that
+    // is there and no first-run window is to come, the load started in the background, so that
+    // it runs while the windows are built. Its requests wait (a hold of the
     // session's executor) until the start-up's end, so they run after it as when the window
     // starts the load itself. main() takes these steps before it builds the windows;
     // trouverDossierPrefs finds the preferences' folder (tests replace it).

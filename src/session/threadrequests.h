@@ -208,8 +208,8 @@ private:
     explicit RequestChannel(RequestExecutor *exec) : exec_(exec) {}
 
     // Main thread: the next request to run, none while they are held, skipping those that must
-    // wait for the end of a walk (inWalk) or for its dialog to close (walkDialogUp). Clears the "drain posted" mark when
-    // nothing can run, so the next post asks again.
+    // wait for the end of a walk (inWalk) or for its dialog to close (walkDialogUp). Clears the
+    // "drain posted" mark when nothing can run, so the next post asks again.
     std::optional<ThrRequest> TakeNext(bool held, bool inWalk, bool walkDialogUp);
     // Main thread: asks for a drain again (after a walk ended).
     void ScheduleDrain();

@@ -16,7 +16,7 @@ constexpr QChar CR = u'\r';
 // Where c first occurs in v from position from (at least 0) on, or -1. The lines and values a
 // record's text is cut into are a few dozen characters: a plain loop finds a character there
 // faster than the library's search, whose calls and setup cost more than the search itself
-// (some 7% of a load's processor time went there).
+// (a record's parse about a tenth faster).
 qsizetype chercher(QStringView v, QChar c, qsizetype from = 0)
 {
     const char16_t *d = v.utf16();

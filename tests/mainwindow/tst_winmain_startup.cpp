@@ -539,8 +539,9 @@ TEST_F(EarlyStartTest, TheLoadStartedBeforeTheWindowsGivesWhatTheWindowsStartGiv
         EXPECT_EQ(avant.initProg, fenetre.initProg);
         EXPECT_EQ(avant.roueCachee, fenetre.roueCachee);
         // What each case is about happened.
-        if (c.lanceAvant)
+        if (c.lanceAvant) {
             EXPECT_FALSE(avant.messages.isEmpty());
+        }
         if (QByteArrayView(c.what).startsWith("records")) {
             EXPECT_EQ(avant.lignes.size(), 5);
             EXPECT_EQ(avant.evntsTxt, QStringList{QStringLiteral("Appeler")});

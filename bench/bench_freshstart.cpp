@@ -6,13 +6,15 @@
 // The fresh process is this program again, started with --demarrer: it builds the application,
 // the main window and the other windows as main() does (dialogs and sounds silent), opens the
 // main window, waits for the filled list and writes what it measured on its standard output:
-// the clock when the list was filled, its resident memory before the main window opened and
+// the clock when the list was filled, its resident memory before the start-up's first steps
+// (which may start the load before the windows are built, as main() does) and
 // once what the start-up handed to the disposal thread is freed, its peak, and the rows. It ends
 // at once, without freeing anything.
 //
 // Counters (medians over the iterations, ranges beside them): ready_ms (spawn to filled list),
 // floor_ms, x_floor (each iteration's ready over the floor measured just before it), B_per_record
-// (resident memory the filled list added, over the records), peak_B_per_record (its peak),
+// (resident memory the start-up added from its first steps, over the records: the windows' own,
+// about 9 MB, included since the load starts before they are built), peak_B_per_record (its peak),
 // stall_ms (the main thread's longest stall from the opening until the disposal thread is done),
 // cpu_ms (the processor time the fresh process used until its list was filled, all its threads:
 // on a busy machine it moves far less than the times do).
@@ -29,6 +31,7 @@
 #include "common/disposal.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
+#include "session/session.h"
 
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
@@ -87,6 +90,11 @@ int Demarrer(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     benchmain::InstallSilentUi(&g_dialogues, 2);
     Fncts::SetStartupDone(false);
+    // The memory before the start-up's first steps, which may start the load (the windows built
+    // meanwhile count in what the start-up adds).
+    const qint64 avantKb = mesures::StatusKb("VmRSS:");
+    auto *session = new Session(theApp());
+    WinMain::Debut debut = WinMain::CommencerDemarrage(*session);
     auto *win = new WinMain;
     win->QuitApplication = [] {};
     WinMainCommands commandes(*win);
@@ -94,10 +102,9 @@ int Demarrer(int argc, char **argv)
     BrancherShell(*win, shell);
     InstallerFenetres(*win, win->Sess());
     win->resize(win->TailleFenetrePour(WinMainLayout::DesignSize));
-    const qint64 avantKb = mesures::StatusKb("VmRSS:");
     StallMeter meter;
     meter.start();
-    win->Event_Open();
+    win->Event_Open(std::move(debut));
     const int attendues = qEnvironmentVariableIntValue("QUELLORA_BENCH_LIGNES");
     const bool ok = benchfen::Attendre(*win, attendues, kTimeoutMs);
     const qint64 fin = MonoNs();

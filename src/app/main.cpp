@@ -1,9 +1,12 @@
-// Start-up: the application, its French standard texts and user-interface services, the shell
-// with its menu bar, then the main window, whose opening does the rest.
+// Start-up: the application, its French standard texts and user-interface services, the session
+// and the start-up's first steps (the load may start there), the main window, the shell with its
+// menu bar, then the main window's opening, which does the rest.
 #include "app/appshell.h"
 #include "app/fenetres.h"
 #include "app/winmaincommands.h"
+#include "common/app.h"
 #include "mainwindow/winmain.h"
+#include "session/session.h"
 #include "ui/accessibilite.h"
 #include "ui/sounds.h"
 #include "ui/uihooks.h"
@@ -29,6 +32,12 @@ int main(int argc, char *argv[])
     Ui::InstallerAccessibilite();
     QApplication::setWindowIcon(Fncts::IconApp_128());
 
+    // The session, then the start-up's steps that need no window: the preferences read and,
+    // when no first-run window is to come, the load started, so that it runs while the windows
+    // are built.
+    Session session(theApp());
+    WinMain::Debut debut = WinMain::CommencerDemarrage(session);
+
     // The main window is built first but opened only once the shell is in place, so that it
     // opens with the complete menu bar and its first enabling passes reach the menus.
     auto *win = new WinMain;
@@ -38,9 +47,9 @@ int main(int argc, char *argv[])
     InstallerFenetres(*win, win->Sess());
     // The bar takes its height above the content, which keeps its designed size.
     win->resize(win->TailleFenetrePour(WinMainLayout::DesignSize));
-    win->Event_Open();
+    win->Event_Open(std::move(debut));
 
     const int rc = QApplication::exec();
-    delete win; // before the shell and the application it uses
+    delete win; // before the shell, the session and the application they use
     return rc;
 }

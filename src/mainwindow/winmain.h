@@ -132,8 +132,31 @@ public:
     bool InitProg() const { return m_initProg; }
 
     // ---- start-up (winmain_startup.cpp) -------------------------------------------------------
-    // The window's open event: the whole start-up sequence. Shows the window.
+    // The start-up's first steps, which need no window: the flags and working data reset, the
+    // preferences' folder found and the file read; then, when they name a database folder that
+    // is there and no first-run window is to come, the load started in the background, so that
+    // it runs while the windows are built. Its requests wait (a hold of the
+    // session's executor) until the start-up's end, so they run after it as when the window
+    // starts the load itself. main() takes these steps before it builds the windows;
+    // trouverDossierPrefs finds the preferences' folder (tests replace it).
+    struct Debut
+    {
+        bool fait = false;            // these steps were taken
+        PrefsDossier prefs;           // the preferences' folder, as found
+        PrefsWinMain pw;              // what the preferences give the window (PrefsAvantFenetre)
+        bool prefsManquantes = false; // App::PrefsCharger's answer
+        bool chargementLance = false; // the load runs
+        std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
+    };
+    static Debut CommencerDemarrage(Session &session,
+                                    const std::function<PrefsDossier()> &trouverDossierPrefs = PrefsDossierTrouver);
+    // The window's open event: the start-up sequence, from debut when CommencerDemarrage took its
+    // first steps, else all of it (with TrouverDossierPrefs). Shows the window.
+    void Event_Open(Debut debut);
     void Event_Open();
+    // What the window hands the preferences' loader before they are read (LirePrefsWinMain on a
+    // window just built, as far as the loader and AppliquerPrefsWinMain use it), without the window.
+    static PrefsWinMain PrefsAvantFenetre();
     // Finds (or makes) the folder of the preferences file; PrefsDossierTrouver unless a test
     // replaces it. An answer without a usable folder ends the program at start-up, writing
     // nothing, with a message naming the two folders tried.

@@ -1,6 +1,7 @@
 // The main window's start-up: flags and working data reset, preferences folder and file, the
 // first-run choice of a database folder, the load started in the background and the daily
-// update check. The window is shown before any question, and before the load.
+// update check. The window is shown before any question. The steps before the window
+// (CommencerDemarrage) start the load when no question is to come, while the windows are built.
 
 #include "mainwindow/winmain.h"
 
@@ -11,44 +12,109 @@
 #include "common/prefs.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
+#include "session/filterparams.h"
+#include "session/listmodel.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// The flags and the working data at their start values, and today's date.
+void Reinitialiser(Session &session)
+{
+    App &app = session.Settings();
+    Fncts::ArretUrg = false;
+    Fncts::SetStartupDone(false);
+    session.ReInitTout();
+    app.DrapOkQuit = false;
+    app.DateDuJour = Fncts::MemeDate(QDateTime::currentDateTime());
+    app.AnneeCour = app.DateDuJour.date().year();
+}
+
+} // namespace
+
+PrefsWinMain WinMain::PrefsAvantFenetre()
+{
+    PrefsWinMain p;
+    p.MinWidth = WinMainLayout::MinimumSize.width();
+    p.MinHeight = WinMainLayout::MinimumSize.height();
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        p.ScreenWidth = s->geometry().width();
+        p.ScreenHeight = s->geometry().height();
+    }
+    p.ColumnCount = FicheListModel::NbColonnes;
+    p.RankCount = int(Recherche::RangRowTexts().size());
+    // The program's windows shown before the main window is built (it is not shown yet, and
+    // counts among them).
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && Ui::IsAppWindow(w))
+            p.OpenWindowTitles.append(w->windowTitle());
+    p.OpenWindowTitles.append(QStringLiteral("Quellora"));
+    // The controls as built: no saved widths (the designed ones stay), no search text, no box
+    // checked, no rank filter. The bounds, the sort and ThrPn1 are always given by the loader.
+    p.RankIndex = Recherche::RangRowNone;
+    return p;
+}
+
+WinMain::Debut WinMain::CommencerDemarrage(Session &session, const std::function<PrefsDossier()> &trouverDossierPrefs)
+{
+    App &app = session.Settings();
+    Debut d;
+    d.fait = true;
+    Reinitialiser(session);
+    d.prefs = trouverDossierPrefs ? trouverDossierPrefs() : PrefsDossierTrouver();
+    app.DossierPref = d.prefs.Dossier;
+    if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true))
+        return d; // told by Event_Open
+    Fncts::SetJobRunning(true);
+    d.pw = PrefsAvantFenetre();
+    d.prefsManquantes = app.PrefsCharger(d.pw);
+    // A first run shows its windows first: the window starts the load after them.
+    if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+        return d;
+    d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
+    d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
+    return d;
+}
 
 void WinMain::Event_Open()
+{
+    Event_Open(Debut{});
+}
+
+void WinMain::Event_Open(Debut debut)
 {
     App &app = theApp();
 
     Fncts::DecPosCtrl(this);
-    Fncts::ArretUrg = false;
-    Fncts::SetStartupDone(false);
-
-    m_session->ReInitTout();
+    if (!debut.fait)
+        Reinitialiser(*m_session);
     m_thrPn1 = -1;
     m_initProg = false;
-    app.DrapOkQuit = false;
-
-    app.DateDuJour = Fncts::MemeDate(QDateTime::currentDateTime());
 
     {
         QFont f = PushButtFiltr->font();
         f.setPointSize(12);
         PushButtFiltr->setFont(f);
     }
-    app.AnneeCour = app.DateDuJour.date().year();
     // The widths as laid out, before the preferences give the saved ones: "+" with ⌘⌥ restores
     // them, star columns included.
     m_defLargeCol = FicheListView::DefLargeCol();
     LabelEtatListe->setText(Localisation::Txt_Attente());
 
-    const PrefsDossier prefs = TrouverDossierPrefs ? TrouverDossierPrefs() : PrefsDossierTrouver();
-    app.DossierPref = prefs.Dossier;
+    if (!debut.fait) {
+        debut.prefs = TrouverDossierPrefs ? TrouverDossierPrefs() : PrefsDossierTrouver();
+        app.DossierPref = debut.prefs.Dossier;
+    }
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true)) {
-        PreferencesFolderFailed(prefs);
+        PreferencesFolderFailed(debut.prefs);
         return;
     }
 
@@ -56,9 +122,16 @@ void WinMain::Event_Open()
     EnableMenuBoutons(false);
 
     PrefsWinMain pw;
-    LirePrefsWinMain(pw);
-    const bool prefsManquantes = app.PrefsCharger(pw);
+    bool prefsManquantes = debut.prefsManquantes;
+    if (debut.fait) {
+        pw = std::move(debut.pw);
+    } else {
+        LirePrefsWinMain(pw);
+        prefsManquantes = app.PrefsCharger(pw);
+    }
     AppliquerPrefsWinMain(pw);
+    if (debut.chargementLance)
+        SetProgressShown(true); // the load started before the window
 
     Ui::AffMasqHelpTag(this);
     BlocRecherche->FaireSegCtrlChType(app.RechTypMarq[0]);
@@ -86,9 +159,11 @@ void WinMain::Event_Open()
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ThrPn1 = ") + QString::number(m_thrPn1));
 
     // The load shows the wheel and holds the commands back once it runs.
-    Executor().StartLoad(m_thrPn1);
+    if (!debut.chargementLance)
+        Executor().StartLoad(m_thrPn1);
 
     m_session->VerMaJAuDemarrage();
+    // debut.attente goes here: the requests of a load started before the window run from now on.
 }
 
 void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)

@@ -146,10 +146,10 @@ void RequestChannel::ScheduleDrain()
     ScheduleDrainLocked();
 }
 
-std::optional<ThrRequest> RequestChannel::TakeNext(bool inWalk, bool walkDialogUp)
+std::optional<ThrRequest> RequestChannel::TakeNext(bool held, bool inWalk, bool walkDialogUp)
 {
     std::lock_guard lock(m_);
-    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    for (auto it = queue_.begin(); !held && it != queue_.end(); ++it) {
         if (inWalk && ChangesListOrIndex(it->ThrNo))
             continue;
         if (walkDialogUp && PutsADialogUp(*it))
@@ -272,6 +272,17 @@ void RequestExecutor::EndWalk()
         channel_->ScheduleDrain();
 }
 
+void RequestExecutor::BeginHold()
+{
+    ++holdDepth_;
+}
+
+void RequestExecutor::EndHold()
+{
+    if (holdDepth_ > 0 && --holdDepth_ == 0)
+        channel_->ScheduleDrain();
+}
+
 void RequestExecutor::Drain()
 {
     // Not re-entered: a dialog shown by a request runs a nested event loop, and a drain asked
@@ -279,7 +290,7 @@ void RequestExecutor::Drain()
     if (executing_)
         return;
     // A walk's own dialog (or local wait) is up when the modal depth is raised during a walk.
-    while (std::optional<ThrRequest> req = channel_->TakeNext(InWalk(), InWalk() && Fncts::ModalDepth() > 0)) {
+    while (std::optional<ThrRequest> req = channel_->TakeNext(holdDepth_ > 0, InWalk(), InWalk() && Fncts::ModalDepth() > 0)) {
         executing_ = true;
         Execute(*req);
         executing_ = false;

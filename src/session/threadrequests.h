@@ -207,10 +207,10 @@ private:
     friend class RequestExecutor;
     explicit RequestChannel(RequestExecutor *exec) : exec_(exec) {}
 
-    // Main thread: the next request to run, skipping those that must wait for the end of a walk
-    // (inWalk) or for its dialog to close (walkDialogUp). Clears the "drain posted" mark when
-    // nothing can run, so the next post asks again.
-    std::optional<ThrRequest> TakeNext(bool inWalk, bool walkDialogUp);
+    // Main thread: the next request to run, none while they are held, skipping those that must
+    // wait for the end of a walk (inWalk) or for its dialog to close (walkDialogUp). Clears the
+    // "drain posted" mark when nothing can run, so the next post asks again.
+    std::optional<ThrRequest> TakeNext(bool held, bool inWalk, bool walkDialogUp);
     // Main thread: asks for a drain again (after a walk ended).
     void ScheduleDrain();
     // Main thread, from the executor's destructor.
@@ -369,6 +369,23 @@ public:
         RequestExecutor &e_;
     };
 
+    // ---- holding every request: while a HoldGuard is held no request runs; they wait in the
+    // queue, in their order, and run once the last guard goes. The start-up holds those of a load
+    // started before the windows are built until its end, so they run as if it had started there.
+    void BeginHold();
+    void EndHold();
+    class HoldGuard
+    {
+    public:
+        explicit HoldGuard(RequestExecutor &e) : e_(e) { e_.BeginHold(); }
+        ~HoldGuard() { e_.EndHold(); }
+        HoldGuard(const HoldGuard &) = delete;
+        HoldGuard &operator=(const HoldGuard &) = delete;
+
+    private:
+        RequestExecutor &e_;
+    };
+
     // No job thread alive and no request waiting to run.
     bool Idle();
 
@@ -415,6 +432,7 @@ private:
     std::vector<Worker> workers_;
     std::vector<std::weak_ptr<ThrCompletion>> pendingAsks_;
     int walkDepth_ = 0;
+    int holdDepth_ = 0;
     bool executing_ = false;
     // Set by a load's end: the list build that follows it gives the heaps' free memory back.
     bool rendreApresChargement_ = false;

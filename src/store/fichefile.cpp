@@ -12,6 +12,36 @@ namespace Store {
 namespace {
 
 constexpr QChar CR = u'\r';
+
+// Where c first occurs in v from position from (at least 0) on, or -1. The lines and values a
+// record's text is cut into are a few dozen characters: a plain loop finds a character there
+// faster than the library's search, whose calls and setup cost more than the search itself
+// (a record's parse about a tenth faster).
+qsizetype chercher(QStringView v, QChar c, qsizetype from = 0)
+{
+    const char16_t *d = v.utf16();
+    const char16_t x = c.unicode();
+    for (qsizetype i = from; i < v.size(); ++i)
+        if (d[i] == x)
+            return i;
+    return -1;
+}
+
+// The same for a text s.
+qsizetype chercher(QStringView v, QStringView s, qsizetype from)
+{
+    if (s.isEmpty())
+        return from <= v.size() ? from : -1;
+    const char16_t *d = v.utf16(), *t = s.utf16();
+    for (qsizetype i = chercher(v, s.front(), from); i >= 0 && i + s.size() <= v.size(); i = chercher(v, s.front(), i + 1)) {
+        qsizetype k = 1;
+        while (k < s.size() && d[i + k] == t[k])
+            ++k;
+        if (k == s.size())
+            return i;
+    }
+    return -1;
+}
 constexpr QStringView kSepSection = u"\r=============="; // CR + 14 "=": starts every section line
 constexpr QStringView kSepBloc = u"--------------------------------------------------"; // 50 "-"
 
@@ -41,12 +71,12 @@ const LignesSection &lignesSection()
 class Items
 {
 public:
-    explicit Items(QStringView multi) : m_v(multi), m_pos(multi.indexOf(u'\t')) {}
+    explicit Items(QStringView multi) : m_v(multi), m_pos(chercher(multi, u'\t')) {}
     QStringView next()
     {
         if (m_pos < 0)
             return {};
-        qsizetype end = m_v.indexOf(u'\t', m_pos + 1);
+        qsizetype end = chercher(m_v, u'\t', m_pos + 1);
         const QStringView item = m_v.sliced(m_pos + 1, (end < 0 ? m_v.size() : end) - m_pos - 1);
         m_pos = end;
         return item;
@@ -120,8 +150,8 @@ public:
         if (m_done)
             return {};
         const qsizetype p = m_long ? m_long->indexIn(m_v, m_pos)
-                            : m_sep.size() == 1 ? m_v.indexOf(m_sep.front(), m_pos)
-                                                : m_v.indexOf(m_sep, m_pos);
+                            : m_sep.size() == 1 ? chercher(m_v, m_sep.front(), m_pos)
+                                                : chercher(m_v, m_sep, m_pos);
         if (p < 0) {
             m_done = true;
             return m_v.sliced(m_pos);
@@ -148,7 +178,7 @@ void ajouterSansTab(QString &out, QStringView v)
 {
     const qsizetype debut = out.size();
     out += v;
-    for (qsizetype p = v.indexOf(u'\t'); p >= 0; p = v.indexOf(u'\t', p + 1))
+    for (qsizetype p = chercher(v, u'\t'); p >= 0; p = chercher(v, u'\t', p + 1))
         out[debut + p] = u' ';
 }
 
@@ -177,7 +207,7 @@ QStringView champ(QStringView line, int k)
 // separator line) without a CR is kept whole.
 QStringView apresPremiereLigne(QStringView piece, bool ouvreSection)
 {
-    const qsizetype p = piece.indexOf(CR);
+    const qsizetype p = chercher(piece, CR);
     if (p < 0)
         return ouvreSection ? QStringView() : piece;
     return piece.sliced(p + 1);
@@ -188,11 +218,11 @@ QStringView apresPremiereLigne(QStringView piece, bool ouvreSection)
 // caller makes each TAB a blank, which changes no colon's place.
 QStringView regleIdCode(QStringView v)
 {
-    const qsizetype p0 = v.indexOf(u':', 1); // searched from the second character
+    const qsizetype p0 = chercher(v, u':', 1); // searched from the second character
     const qsizetype p = p0 < 0 ? 0 : p0 + 1; // 1-based, 0 for none
     if (p >= v.size())
         return u":";
-    if (v.indexOf(u':', p) >= 0) // after position p, or anywhere when p is 0
+    if (chercher(v, u':', p) >= 0) // after position p, or anywhere when p is 0
         return u":";
     return v;
 }
@@ -460,7 +490,7 @@ void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &t
             const QStringView fnct = l.next(), l2 = l.next(), tel = l.next(), port = l.next(),
                               email = l.next(), naiss = l.next();
             pers.append({fnct, champ(l2, 1), champ(l2, 2), tel, port, email});
-            tabDateNaiss.append(naiss.contains(u'\t') ? GetDateheure(sansTab(naiss), pos, true)
+            tabDateNaiss.append(chercher(naiss, u'\t') >= 0 ? GetDateheure(sansTab(naiss), pos, true)
                                                        : GetDateheure(naiss, pos, true));
         }
         remplir<6>(pers, tx, {T::CPPersFnct, T::CPPersPrenom, T::CPPersNom, T::CPPersTel, T::CPPersPort,

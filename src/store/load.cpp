@@ -483,6 +483,13 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
     lot.noms.reserve(n);
     lot.bruts.reserve(n);
     lot.plies.reserve(n);
+#ifdef MADV_POPULATE_WRITE
+    // Their pages made present by one call each rather than faulted in one by one as they fill
+    // (some 10 us a page on a virtual machine): 60 to 70 ms of processor time at 200,000 files.
+    Heaps::AdviseWholePages(lot.noms.data(), n * qsizetype(sizeof(QString)), MADV_POPULATE_WRITE);
+    Heaps::AdviseWholePages(lot.bruts.data(), n * qsizetype(sizeof(qsizetype)), MADV_POPULATE_WRITE);
+    Heaps::AdviseWholePages(lot.plies.data(), n * qsizetype(sizeof(NomPlie)), MADV_POPULATE_WRITE);
+#endif
     quintptr tas = 0;
     for (qsizetype i = lot.debutBrut; i < lot.finBrut; ++i) {
         QString nom = nomDecode(bruts.vue(i));

@@ -13,14 +13,23 @@
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/session.h"
+#include "store/load.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QDeadlineTimer>
+
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace wmtest;
 
@@ -291,6 +300,341 @@ TEST_F(WinMainStartupTest, WindowsOpenedBeforeTheHelpTagSettingAreReported)
         EXPECT_EQ(testsupport::fakeUi().messages, c.attendu.isEmpty() ? QStringList() : QStringList{c.attendu});
         qDeleteAll(ouvertes);
         m_win.reset();
+    }
+}
+
+// ---- the load started before the windows are built (main()'s way) -------------------------------
+
+// What a start-up showed and left, to set the two ways of starting side by side.
+struct Issue
+{
+    bool lance = false; // the load started before the windows
+    QStringList messages, dialogues;
+    int aPropos = 0, evnts = 0, quits = 0, lignesPendant = -1;
+    QString dossBdD;
+    QStringList lignes, fiches, evntsTxt;
+    QList<int> evntsNoF;
+    QSize taille;
+    int tri = -1, rang = -1;
+    QString texte, largeurs;
+    QList<bool> cases;
+    bool initProg = false, roueCachee = false;
+};
+
+struct CasDebut
+{
+    const char *what;
+    bool lanceAvant;                 // the steps before the windows start the load
+    std::function<void()> preparer;
+    std::function<PrefsDossier()> trouver; // the preferences' folder, null for the user's
+};
+
+class EarlyStartTest : public WinMainStartupTest
+{
+protected:
+    void TearDown() override
+    {
+        Store::AvantLecturePourTests(nullptr);
+        m_win.reset();
+        m_session.reset();
+        WinMainStartupTest::TearDown();
+    }
+
+    // Every file of the configuration and database folders removed, the settings and the fake
+    // user interface at their start values.
+    void ToutVider()
+    {
+        for (const QString &d : {Config(), Base()}) {
+            QDir dir(d);
+            for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+                if (e.isDir() && !e.isSymLink()) {
+                    QFile::setPermissions(e.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                    QDir(e.filePath()).removeRecursively();
+                } else {
+                    QFile::remove(e.filePath());
+                }
+            }
+        }
+        ValeursDeDepart();
+    }
+
+    // The start-up as main() takes it (avant) or as the window alone takes it, until the list is
+    // filled or the program ends.
+    Issue Lancer(bool avant, const CasDebut &c)
+    {
+        ToutVider();
+        c.preparer();
+        Issue r;
+        WinMain::Debut debut;
+        if (avant) {
+            m_session = std::make_unique<Session>(theApp());
+            debut = WinMain::CommencerDemarrage(*m_session, c.trouver);
+            r.lance = debut.chargementLance;
+            // The windows are built while the load runs; a turn of the event loop meanwhile (a
+            // nested loop) runs none of its requests.
+            QCoreApplication::processEvents();
+        }
+        WinMain &w = Fenetre();
+        if (c.trouver)
+            w.TrouverDossierPrefs = c.trouver;
+        w.Autres.aPropos = [&r] { ++r.aPropos; };
+        w.Autres.ouvrirEvnts = [&r, &w] {
+            ++r.evnts;
+            w.EnableMenuBoutons(false);
+        };
+        if (avant)
+            w.Event_Open(std::move(debut));
+        else
+            w.Event_Open();
+        r.lignesPendant = Lignes();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_quits > 0 || (Fncts::DrapMenu() && w.Executor().Idle()); }, 20000));
+        for (const Fncts::DialogRequest &d : testsupport::fakeUi().dialogs)
+            r.dialogues << d.message;
+        r.messages = testsupport::fakeUi().messages;
+        r.quits = m_quits;
+        r.dossBdD = theApp().DossBdD;
+        const FicheListModel *m = w.ListboxFichCP->ficheModel();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList cells;
+            for (int j = 0; j < m->columnCount(); ++j)
+                cells << m->cell(i, j);
+            r.lignes << cells.join(u'|');
+        }
+        for (const Fiche &f : w.Bd().Fiches)
+            r.fiches << f.CP_NomFich().toString();
+        r.evntsTxt = w.Bd().TbEvntTxt;
+        r.evntsNoF = w.Bd().TbEvntNoF;
+        r.taille = w.size();
+        r.tri = w.ListboxFichCP->headingIndex();
+        r.rang = w.PopMenuChRang->currentIndex();
+        r.texte = w.TextFieldCherch->text();
+        r.largeurs = w.ListboxFichCP->columnWidthsText();
+        for (int k = 0; k < 10; ++k)
+            r.cases << w.ChBoxRech(k)->isChecked();
+        r.initProg = w.InitProg();
+        r.roueCachee = w.ProgWheelListe->isHidden();
+        m_win.reset();
+        m_session.reset();
+        return r;
+    }
+
+    std::unique_ptr<Session> m_session;
+};
+
+TEST_F(EarlyStartTest, TheLoadStartedBeforeTheWindowsGivesWhatTheWindowsStartGives)
+{
+    const auto dossier = [](const QString &base) {
+        ASSERT_TRUE(QDir().mkpath(base));
+        for (const char *nom : {"Zénith", "Acme", "Boulangerie Dupont"})
+            EcrireFiche(base, FicheDe(QString::fromUtf8(nom), {QStringLiteral("a@b.fr")}));
+        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("ACME.txt"), Lire(base + QStringLiteral("Acme.txt"))));
+        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("Brouillé.txt"), QByteArrayLiteral("\xff\xfe\r\n")));
+        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
+                                  QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Appeler \t Acme\r\n")));
+        // The same times for both starts: the list shows them.
+        for (const QFileInfo &f : QDir(base).entryInfoList(QDir::Files)) {
+            QFile fichier(f.filePath());
+            ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(fichier.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+        }
+    };
+    const auto prefs = [this](const QString &base) { EcrirePrefs(base); };
+    const QString absent = m_base.path() + QStringLiteral("/manque/home/.config");
+    const QString absentLocal = m_base.path() + QStringLiteral("/manque/bin/QuelloraPrefs");
+    const QString base = Base() + QStringLiteral("bdd/");
+    std::vector<CasDebut> cas = {
+        {"records, events, an unreadable file and a name taken twice", true,
+         [&] {
+             dossier(base);
+             prefs(base);
+         },
+         nullptr},
+        {"the events window opened after the first list", true,
+         [&] {
+             dossier(base);
+             prefs(base);
+             QByteArray p = Lire(PrefsPath());
+             p.replace("Aff F Evenements :@: False", "Aff F Evenements :@: True");
+             ASSERT_TRUE(EcrireFichier(PrefsPath(), p));
+         },
+         nullptr},
+        {"a preferences file that names only the database folder", true,
+         [&] {
+             dossier(base);
+             prefs(base);
+             QByteArray seule;
+             for (const QByteArray &l : Lire(PrefsPath()).split('\n'))
+                 if (l.startsWith("Chemin DossBdD"))
+                     seule = l + '\n';
+             ASSERT_FALSE(seule.isEmpty());
+             ASSERT_TRUE(EcrireFichier(PrefsPath(), seule));
+         },
+         nullptr},
+        {"saved search settings and widths", true,
+         [&] {
+             dossier(base);
+             prefs(base);
+             QByteArray p = Lire(PrefsPath());
+             const auto remplacer = [&p](const char *cle, const QByteArray &valeur) {
+                 QList<QByteArray> l = p.split('\n');
+                 for (QByteArray &x : l)
+                     if (x.startsWith(cle))
+                         x = QByteArray(cle) + " :@: " + valeur + (x.endsWith('\r') ? "\r" : "");
+                 p = l.join('\n');
+             };
+             remplacer("Rech Texte", "acme");
+             remplacer("Rech Rang", "2");
+             remplacer("Rech CheckBoxs", "True\tFalse\tTrue");
+             remplacer("Largeur Col ListFicheCP", "40,30,200,60,100,60,70,70,30,0,0");
+             ASSERT_TRUE(EcrireFichier(PrefsPath(), p));
+         },
+         nullptr},
+        {"a first run, the database folder chosen", false,
+         [&] {
+             dossier(base);
+             testsupport::fakeUi().answers = {3};
+             Ui::FileDialogSeam::setNextDirName(base);
+         },
+         nullptr},
+        {"a database folder gone", false,
+         [&] {
+             prefs(Base() + QStringLiteral("parti/"));
+             testsupport::fakeUi().answers = {2};
+         },
+         nullptr},
+        {"no preferences folder", false, [&] { dossier(base); },
+         [absent, absentLocal] { return PrefsDossierChercher(absent, absentLocal); }},
+    };
+    // A folder that cannot be listed (only a user who is not root is refused).
+    if (::geteuid() != 0)
+        cas.push_back({"a database folder that cannot be read", true,
+                       [&] {
+                           dossier(base);
+                           prefs(base);
+                           ASSERT_TRUE(QFile::setPermissions(base, QFileDevice::Permissions()));
+                       },
+                       nullptr});
+    for (const CasDebut &c : cas) {
+        SCOPED_TRACE(c.what);
+        const Issue avant = Lancer(true, c);
+        const Issue fenetre = Lancer(false, c);
+        EXPECT_EQ(avant.lance, c.lanceAvant);
+        EXPECT_EQ(avant.lignesPendant, 0); // nothing in the list before the start-up's end
+        EXPECT_EQ(avant.messages, fenetre.messages);
+        EXPECT_EQ(avant.dialogues, fenetre.dialogues);
+        EXPECT_EQ(avant.aPropos, fenetre.aPropos);
+        EXPECT_EQ(avant.evnts, fenetre.evnts);
+        EXPECT_EQ(avant.quits, fenetre.quits);
+        EXPECT_EQ(avant.dossBdD, fenetre.dossBdD);
+        EXPECT_EQ(avant.lignes, fenetre.lignes);
+        EXPECT_EQ(avant.fiches, fenetre.fiches);
+        EXPECT_EQ(avant.evntsTxt, fenetre.evntsTxt);
+        EXPECT_EQ(avant.evntsNoF, fenetre.evntsNoF);
+        EXPECT_EQ(avant.taille, fenetre.taille);
+        EXPECT_EQ(avant.tri, fenetre.tri);
+        EXPECT_EQ(avant.rang, fenetre.rang);
+        EXPECT_EQ(avant.texte, fenetre.texte);
+        EXPECT_EQ(avant.largeurs, fenetre.largeurs);
+        EXPECT_EQ(avant.cases, fenetre.cases);
+        EXPECT_EQ(avant.initProg, fenetre.initProg);
+        EXPECT_EQ(avant.roueCachee, fenetre.roueCachee);
+        // What each case is about happened.
+        if (c.lanceAvant) {
+            EXPECT_FALSE(avant.messages.isEmpty());
+        }
+        if (QByteArrayView(c.what).startsWith("records")) {
+            EXPECT_EQ(avant.lignes.size(), 5);
+            EXPECT_EQ(avant.evntsTxt, QStringList{QStringLiteral("Appeler")});
+        }
+        EXPECT_EQ(avant.evnts, QByteArrayView(c.what).startsWith("the events") ? 1 : 0);
+        EXPECT_EQ(avant.aPropos, QByteArrayView(c.what).startsWith("a first run") ? 1 : 0);
+        if (QByteArrayView(c.what).startsWith("saved search")) {
+            EXPECT_EQ(avant.texte, QStringLiteral("acme"));
+            EXPECT_EQ(avant.rang, 2);
+            EXPECT_EQ(avant.cases.mid(0, 3), (QList<bool>{true, false, true}));
+            EXPECT_TRUE(avant.largeurs.startsWith(QStringLiteral("40,30,"))) << avant.largeurs.toStdString();
+        }
+        EXPECT_EQ(avant.quits, c.trouver ? 1 : 0);
+    }
+}
+
+// The load's requests wait until the start-up has ended, whatever turns of the event loop come
+// before: its message comes once the window is shown, the list once its opening is over.
+TEST_F(EarlyStartTest, RequestsOfALoadStartedBeforeTheWindowsWaitForTheStartUpsEnd)
+{
+    const QString base = Base();
+    EcrireFiche(base, FicheDe(QStringLiteral("Acme")));
+    EcrireFiche(base, FicheDe(QStringLiteral("Zénith")));
+    ASSERT_TRUE(EcrireFichier(base + QStringLiteral("Brouillé.txt"), QByteArrayLiteral("\xff\xfe\r\n")));
+    EcrirePrefs(base);
+
+    m_session = std::make_unique<Session>(theApp());
+    WinMain::Debut debut = WinMain::CommencerDemarrage(*m_session);
+    ASSERT_TRUE(debut.chargementLance);
+    EXPECT_TRUE(Fncts::JobRunning());
+    // The load asks for its message and waits for the answer; the loop turns meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_session->Executor().Channel()->Waiting() > 0; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+    EXPECT_TRUE(m_session->Bd().Fiches.isEmpty());
+
+    WinMain &w = Fenetre();
+    w.Event_Open(std::move(debut));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+    EXPECT_FALSE(w.ProgWheelListe->isHidden());
+    EXPECT_FALSE(Fncts::DrapMenu());
+    EXPECT_FALSE(w.BevButtAddFichCP->isEnabled());
+    Attendre();
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(QStringLiteral("“Brouillé.txt”")));
+    EXPECT_EQ(Lignes(), 3);
+    EXPECT_TRUE(w.ProgWheelListe->isHidden());
+    EXPECT_TRUE(w.BevButtAddFichCP->isEnabled());
+}
+
+// Closing while the load started before the windows runs is refused with a beep, the commands
+// greyed; once the list is in, the quit goes on. And the program may end while it still runs:
+// the load stops posting, nothing waits for it.
+TEST_F(EarlyStartTest, CloseOrEndWhileTheLoadStartedBeforeTheWindowsRuns)
+{
+    for (const bool finir : {false, true}) {
+        SCOPED_TRACE(finir ? "the program ends" : "the window is closed");
+        ToutVider();
+        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+        EcrirePrefs(Base());
+        std::atomic<bool> lecture{false}, libre{false};
+        Store::AvantLecturePourTests([&] {
+            lecture = true;
+            QDeadlineTimer limite(20000);
+            while (!libre.load() && !limite.hasExpired())
+                std::this_thread::yield();
+        });
+        m_session = std::make_unique<Session>(theApp());
+        WinMain::Debut debut = WinMain::CommencerDemarrage(*m_session);
+        ASSERT_TRUE(debut.chargementLance);
+        WinMain &w = Fenetre();
+        w.Event_Open(std::move(debut));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lecture.load(); }, 20000));
+        if (finir) {
+            libre = true;
+            m_win.reset();
+            m_session.reset();
+            Store::AvantLecturePourTests(nullptr);
+            continue;
+        }
+        const int bips = Fncts::BeepCount();
+        EXPECT_TRUE(w.Event_CancelClose(false));
+        EXPECT_EQ(Fncts::BeepCount() - bips, 1);
+        EXPECT_EQ(m_quits, 0);
+        libre = true;
+        Attendre();
+        EXPECT_EQ(Lignes(), 1);
+        w.DemanderQuitter();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 5000));
+        m_win.reset();
+        m_session.reset();
+        Store::AvantLecturePourTests(nullptr);
     }
 }
 

@@ -86,6 +86,12 @@ protected:
         ASSERT_TRUE(m_config.isValid());
         ASSERT_TRUE(m_base.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        ValeursDeDepart();
+    }
+
+    // The settings, the flags and the fake user interface at their start values.
+    void ValeursDeDepart()
+    {
         static_cast<AppSettings &>(theApp()) = AppSettings();
         Fncts::SetStartupDone(false);
         Fncts::SetJobRunning(false);

@@ -18,7 +18,10 @@ namespace {
 class StyleEnBandes : public QProxyStyle
 {
 public:
-    using QProxyStyle::QProxyStyle;
+    // fusion: base is Fusion, whose scroll bars give the same pixels in bands.
+    StyleEnBandes(QStyle *base, bool fusion) : QProxyStyle(base), m_fusion(fusion) {}
+
+    bool EnBandes() const { return m_fusion; }
 
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
                             const QWidget *w) const override
@@ -50,17 +53,17 @@ public:
 
 private:
     // Bands are drawn where the result is the same pixel for pixel: the style whose groove covers
-    // the bar (Fusion, the program's on this platform), and a painter that only moves what it
-    // draws, one pixel a pixel.
+    // the bar (Fusion, the program's on this platform), and a painter that draws as it is given
+    // (opaque, source over) and only moves what it draws by whole pixels.
     bool Bandes(const QPainter *p) const
     {
-        return m_fusion && p->transform().type() <= QTransform::TxTranslate
-               && p->device()->devicePixelRatio() == 1.0 && p->transform().dx() == int(p->transform().dx())
-               && p->transform().dy() == int(p->transform().dy());
+        const QTransform t = p->deviceTransform();
+        return m_fusion && t.type() <= QTransform::TxTranslate && t.dx() == qreal(int(t.dx()))
+               && t.dy() == qreal(int(t.dy())) && p->device()->devicePixelRatio() == 1.0
+               && p->opacity() == 1.0 && p->compositionMode() == QPainter::CompositionMode_SourceOver;
     }
 
-public:
-    bool m_fusion = false;
+    const bool m_fusion;
 };
 
 // One proxy for every scroll bar painted in bands, made over the application's style and freed
@@ -71,8 +74,7 @@ QStyle *Style()
     if (!style) {
         const QString nom = QApplication::style()->name();
         QStyle *base = QStyleFactory::create(nom);
-        style = base ? new StyleEnBandes(base) : new StyleEnBandes;
-        style->m_fusion = base && nom.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+        style = new StyleEnBandes(base, base && nom.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0);
         style->setParent(qApp);
     }
     return style;
@@ -88,7 +90,7 @@ void PaintInBands(QScrollBar *bar)
 bool PaintsInBands(const QScrollBar *bar)
 {
     const auto *style = dynamic_cast<const StyleEnBandes *>(bar->style());
-    return style && style->m_fusion;
+    return style && style->EnBandes();
 }
 
 } // namespace ScrollBarBands

@@ -10,10 +10,14 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <iterator>
 
 namespace ScrollBarBands {
 
 namespace {
+
+// How far past its own rectangle a part of the scroll bar may draw (its frame, a shadow).
+constexpr int kMarge = 4;
 
 class StyleEnBandes : public QProxyStyle
 {
@@ -35,17 +39,31 @@ public:
         // Each band is drawn whole by the style in an image of its own height, which bounds
         // every fill, the style's own clips included, and is then copied in place. The style
         // first fills the whole bar with its opaque groove, so what lies beneath never shows.
+        // A band asks only for the parts that reach it (with a margin of a few pixels for their
+        // edges), the groove always: a part elsewhere draws nothing in it.
         const QRect r = opt->rect;
+        const SubControl parties[] = {SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarSubPage,
+                                      SC_ScrollBarAddPage, SC_ScrollBarFirst,   SC_ScrollBarLast,
+                                      SC_ScrollBarSlider};
+        QRect rects[std::size(parties)];
+        for (size_t i = 0; i < std::size(parties); ++i)
+            rects[i] = subControlRect(cc, opt, parties[i], w).adjusted(0, -kMarge, 0, kMarge);
+        QStyleOptionSlider partiel = *barre;
         QImage bande(r.width(), kHauteurBande, QImage::Format_ARGB32_Premultiplied);
         for (int y = r.top(); y <= r.bottom(); y += kHauteurBande) {
             const int h = std::min(kHauteurBande, r.bottom() + 1 - y);
+            const QRect zone(r.left(), y, r.width(), h);
+            partiel.subControls = barre->subControls & SC_ScrollBarGroove;
+            for (size_t i = 0; i < std::size(parties); ++i)
+                if (rects[i].intersects(zone))
+                    partiel.subControls |= barre->subControls & parties[i];
             bande.fill(Qt::transparent);
             {
                 QPainter bp(&bande);
                 bp.setRenderHints(p->renderHints());
                 bp.setFont(p->font());
                 bp.translate(-r.left(), -y);
-                QProxyStyle::drawComplexControl(cc, opt, &bp, w);
+                QProxyStyle::drawComplexControl(cc, &partiel, &bp, w);
             }
             p->drawImage(QPoint(r.left(), y), bande, QRect(0, 0, r.width(), h));
         }

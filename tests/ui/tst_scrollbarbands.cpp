@@ -126,3 +126,21 @@ TEST(ScrollBarBands, HoveredAndPressedPartsPaintWhatTheStylePaints)
         }
     }
 }
+
+// The slider at every place along a bar, so that its edges meet every line of a band and the
+// boundary between two.
+TEST(ScrollBarBands, SliderAcrossTheBandsPaintsWhatTheStylePaints)
+{
+    for (const int page : {1, 40, 400}) {
+        for (int valeur = 0; valeur <= 1000; valeur += 7) {
+            SCOPED_TRACE(testing::Message() << "page " << page << ", at " << valeur);
+            const Barre b{Qt::Vertical, 300, 0, 1000, valeur, page, true};
+            const auto style = Faire(b, false);
+            const auto bandes = Faire(b, true);
+            ASSERT_TRUE(ScrollBarBands::PaintsInBands(bandes.get()));
+            const QImage attendue = style->grab().toImage();
+            ASSERT_FALSE(attendue.isNull());
+            ASSERT_EQ(bandes->grab().toImage(), attendue);
+        }
+    }
+}

@@ -1,13 +1,14 @@
 #pragma once
-// A tall vertical scroll bar painted in horizontal bands, each clipped to a few dozen lines.
+// A tall vertical scroll bar painted in horizontal bands of a few dozen lines.
 //
 // Qt's raster engine splits a fill of more than 95 scan lines (a gradient, a long line) into
-// parts run on its thread pool, and the thread that paints waits for them. The style paints a
-// scroll bar with such fills: a greyed or given back list repaints its scroll bar several fills
-// at a time, and on a machine whose cores are busy each wait costs the window a time slice of
-// another process, once to start the pool's threads and once to get its own core back. Painted
-// band by band, each fill stays on the painting thread. The style draws the same scroll bar in
-// each band, clipped, so every pixel is the one it draws without bands.
+// parts run on Qt's thread pool, and the thread that paints sleeps until they are done. The style
+// paints a scroll bar with several such fills, and a greyed or given back list repaints its
+// scroll bar: on a machine whose cores are busy, each of those sleeps costs the window a time
+// slice of another process, once for the pool's threads to get a core and once for the window to
+// get its own back. Painted band by band, every fill stays on the painting thread. The style
+// draws each band whole in an image of the band's height, which is then copied in place, so
+// every pixel is the one it draws without bands.
 
 class QScrollBar;
 

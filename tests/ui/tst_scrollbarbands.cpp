@@ -16,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,8 +38,7 @@ std::unique_ptr<QScrollBar> Faire(const Barre &b, bool bandes)
     barre->setPageStep(b.page);
     barre->setValue(b.valeur);
     barre->setEnabled(b.active);
-    const int epaisseur = barre->sizeHint().width() < barre->sizeHint().height() ? barre->sizeHint().width()
-                                                                               : barre->sizeHint().height();
+    const int epaisseur = std::min(barre->sizeHint().width(), barre->sizeHint().height());
     if (b.sens == Qt::Vertical)
         barre->resize(epaisseur, b.longueur);
     else

@@ -3,6 +3,7 @@
 #include "common/fncts.h"
 #include "ui/columnwidths.h"
 #include "ui/rowstripes.h"
+#include "ui/scrollbarbands.h"
 #include "ui/uihelpers.h"
 
 #include <QHeaderView>
@@ -59,6 +60,8 @@ FicheListView::FicheListView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Repainted whenever the commands are greyed or given back: its fills stay on this thread.
+    ScrollBarBands::PaintInBands(verticalScrollBar());
 
     QHeaderView *v = verticalHeader();
     v->hide();

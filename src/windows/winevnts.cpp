@@ -11,6 +11,7 @@
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
+#include "ui/scrollbarbands.h"
 #include "ui/uihelpers.h"
 #include "windows/evntdelegate.h"
 #include "windows/wincalend.h"
@@ -185,6 +186,9 @@ void WinEvnts::CreateControls()
     // or the edit key, opens it.
     ListboxEvnt->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     ListboxEvnt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Repainted at the opening, once the rows are in and with the commands: its fills stay on
+    // this thread.
+    ScrollBarBands::PaintInBands(ListboxEvnt->verticalScrollBar());
     ListboxEvnt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListboxEvnt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     ListboxEvnt->setDragEnabled(false);

@@ -1,0 +1,27 @@
+#pragma once
+// A tall vertical scroll bar painted in horizontal bands of a few dozen lines.
+//
+// Qt's raster engine splits a fill of more than 95 scan lines (a gradient, a long line) into
+// parts run on Qt's thread pool, and the thread that paints sleeps until they are done. The style
+// paints a scroll bar with several such fills, and a greyed or given back list repaints its
+// scroll bar: on a machine whose cores are busy, each of those sleeps costs the window a time
+// slice of another process, once for the pool's threads to get a core and once for the window to
+// get its own back. Painted band by band, every fill stays on the painting thread. The style
+// draws each band whole in an image of the band's height, which is then copied in place, so
+// every pixel is the one it draws without bands.
+
+class QScrollBar;
+
+namespace ScrollBarBands {
+
+// The height of a band: a fill of a band stays under the pool's threshold (96 spans) even with
+// three spans a line (an antialiased edge on each side).
+inline constexpr int kHauteurBande = 31;
+
+// Has bar painted in bands by its style (the application's style, through a proxy of it).
+void PaintInBands(QScrollBar *bar);
+// Whether bar's style paints it in bands: it went through PaintInBands and the application's
+// style is one whose scroll bars give the same pixels in bands (Fusion).
+bool PaintsInBands(const QScrollBar *bar);
+
+} // namespace ScrollBarBands

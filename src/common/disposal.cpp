@@ -44,6 +44,12 @@ public:
         return pending_;
     }
 
+    bool WaitFreed(std::chrono::milliseconds longest)
+    {
+        std::unique_lock lock(m_);
+        return freed_.wait_for(lock, longest, [this] { return pending_ == 0; });
+    }
+
 private:
     void Run()
     {
@@ -66,7 +72,8 @@ private:
             }
             item.reset();
             lock.lock();
-            --pending_;
+            if (--pending_ == 0)
+                freed_.notify_all();
         }
     }
 
@@ -78,6 +85,7 @@ private:
 
     std::mutex m_;
     std::condition_variable cv_;
+    std::condition_variable freed_;
     std::deque<std::unique_ptr<Item>> queue_;
     int pending_ = 0;
     bool ending_ = false;
@@ -100,6 +108,11 @@ void Queue(std::unique_ptr<Item> item)
 int Pending()
 {
     return TheDisposer().Pending();
+}
+
+bool WaitFreed(std::chrono::milliseconds longest)
+{
+    return TheDisposer().WaitFreed(longest);
 }
 
 } // namespace Disposal

@@ -11,10 +11,11 @@
 // program, after freeing what it still holds. It frees a list a few thousand elements at a time,
 // and nothing while work split into parts runs (Parts::Running: a list build, a sort, a load):
 // those threads allocate at full speed, and freeing meanwhile would make them wait on the
-// allocator's locks. Nobody ever waits for it.
+// allocator's locks. Only a load waits for it, briefly, before it reads (WaitFreed).
 
 #include <QList>
 
+#include <chrono>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -68,5 +69,14 @@ void Later(T value)
 
 // The number of hand-overs not yet freed (for tests).
 int Pending();
+
+// Waits, at most longest, until everything handed over so far is freed; true if it is. For a
+// load about to read a whole folder while the index it replaces is still being freed: read
+// meanwhile, the new records land in memory beside the old ones, whose freeing then leaves the
+// heaps riddled with tens of thousands of holes. Giving those back after the load (the heaps'
+// trim) took 0.7 to 1.9 s at 200,000 records, each heap's lock held for a quarter of it, and the
+// main thread's allocations waited on those locks. Freed first, the old index leaves whole free
+// stretches that the new one fills again, and the trim takes 30 to 60 ms, as after a first load.
+bool WaitFreed(std::chrono::milliseconds longest);
 
 } // namespace Disposal

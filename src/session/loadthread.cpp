@@ -1,6 +1,7 @@
 #include "session/loadthread.h"
 
 #include "common/dbnames.h"
+#include "common/disposal.h"
 #include "common/fileitems.h"
 #include "common/app.h"
 #include "common/fncts.h"
@@ -13,6 +14,11 @@
 
 ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
 {
+    // The index this load replaces is freed before the reading starts (see Disposal::WaitFreed);
+    // never for long, and not at all once the load is abandoned.
+    for (int i = 0; i < 40 && !ch.Abandoned(); ++i)
+        if (Disposal::WaitFreed(std::chrono::milliseconds(50)))
+            break;
     auto bd = std::make_shared<BaseDonnees>();
     const QString &dossier = in.settings.DossBdD;
     if (Fncts::PasNil_Existe_Alias(dossier, true)) {

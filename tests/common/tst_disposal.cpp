@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 TEST(Disposal, FreesWhatIsHandedOverAndLeavesSharedDataWhole)
@@ -46,4 +48,35 @@ TEST(Disposal, ASharedListIsOnlyLetGoOf)
     ASSERT_EQ(kept.size(), 5'000);
     EXPECT_TRUE(kept.isDetached());
     EXPECT_EQ(kept.at(4'999), QStringLiteral("4999"));
+}
+
+TEST(Disposal, WaitFreedReturnsOnceEverythingHandedOverIsFreedAndNoLaterThanItsLimit)
+{
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(Disposal::WaitFreed(1min));
+
+    // An item that is not done freeing until it is let go: the wait gives up at its limit.
+    struct Held : Disposal::Item
+    {
+        explicit Held(std::atomic<bool> &g) : go(g) {}
+        bool FreeSome() override
+        {
+            if (go.load())
+                return true;
+            std::this_thread::sleep_for(1ms);
+            return false;
+        }
+        std::atomic<bool> &go;
+    };
+    std::atomic<bool> go{false};
+    Disposal::Queue(std::make_unique<Held>(go));
+    Disposal::Later(QList<QString>(10'000, QStringLiteral("x")));
+    const auto avant = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Disposal::WaitFreed(30ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - avant, 30ms);
+    EXPECT_EQ(Disposal::Pending(), 2);
+
+    go = true;
+    EXPECT_TRUE(Disposal::WaitFreed(1min));
+    EXPECT_EQ(Disposal::Pending(), 0);
 }

@@ -5,8 +5,8 @@
 // are greyed or given back, every control of the main window repaints, and its record list, which
 // repaints every cell it shows, is most of that turn: on a core shared with other work, a turn of
 // about 3 ms is the one the scheduler cuts in two. A widget held here keeps its updates off (Qt
-// drops them meanwhile) until an event posted below the low priority of Qt's own paint
-// requests, behind them, runs in the next turn: its updates come back then and it repaints whole, in the
+// drops them meanwhile) until an event posted below the low priority of Qt's own paint requests,
+// behind them, runs in the next turn: its updates come back then and it repaints whole, in the
 // turn after the rest of its window's repaint. What it shows once painted is the same.
 
 class QWidget;

@@ -69,6 +69,8 @@ FicheListView::FicheListView(QWidget *parent)
     v->setDefaultSectionSize(fontMetrics().height() + 4);
 
     QHeaderView *h = horizontalHeader();
+    // Its wide sections' lines, drawn anew at the first greying, stay on this thread as well.
+    ScrollBarBands::PaintInBands(h);
     h->setSectionsMovable(false);
     h->setHighlightSections(false);
     // The headings never show the selection: their own selection model stays empty. With the

@@ -14,6 +14,7 @@
 #include "store/rows.h"
 #include "ui/dialogs.h"
 #include "ui/overlay.h"
+#include "ui/ownturnrepaint.h"
 #include "ui/uihelpers.h"
 
 #include <QAction>
@@ -354,7 +355,12 @@ void WinMain::EnableMenuBoutons(bool keepFilterButton)
     s.processEnCours = ProcessEnCours();
     s.arretPossible = keepFilterButton;
     s.listCount = ListboxFichCP->ficheModel()->rowCount();
-    Enabling::Appliquer(this, Enabling::EnableMenuBoutons(s).main);
+    const auto etats = Enabling::EnableMenuBoutons(s).main;
+    // The record list greyed or given back repaints every cell it shows, most of the window's
+    // repaint: it repaints in a turn of the event loop of its own, after the other controls.
+    if (etats.ListboxFichCP != ListboxFichCP->isEnabled())
+        OwnTurnRepaint::Hold(ListboxFichCP);
+    Enabling::Appliquer(this, etats);
     Q_EMIT commandsEnablingChanged(keepFilterButton);
 }
 

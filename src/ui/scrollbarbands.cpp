@@ -1,6 +1,7 @@
 #include "ui/scrollbarbands.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -69,7 +70,41 @@ public:
         }
     }
 
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        const auto *section = qstyleoption_cast<const QStyleOptionHeader *>(opt);
+        if (ce != CE_HeaderSection || !section || section->orientation != Qt::Horizontal
+            || opt->rect.width() < kLargeurColonne + kLargeurColonne / 2 || !Bandes(p)) {
+            QProxyStyle::drawControl(ce, opt, p, w);
+            return;
+        }
+        if (const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(opt))
+            SectionEnColonnes(*v2, p, w);
+        else
+            SectionEnColonnes(*section, p, w);
+    }
+
 private:
+    // Columns of kLargeurColonne, the last one taking what is left: each is a section of that
+    // width, drawn whole by the style, whose lines stay under the pool's threshold. The
+    // section's own right edge (drawn unless it is the last or only section) is drawn on its
+    // last column alone: the others are drawn as a last section, which has none.
+    template<class Option>
+    void SectionEnColonnes(Option colonne, QPainter *p, const QWidget *w) const
+    {
+        const QRect r = colonne.rect;
+        const QStyleOptionHeader::SectionPosition position = colonne.position;
+        for (int x = r.left(); x <= r.right();) {
+            const int reste = r.right() + 1 - x;
+            const bool derniere = reste < kLargeurColonne + kLargeurColonne / 2;
+            const int largeur = derniere ? reste : kLargeurColonne;
+            colonne.rect = QRect(x, r.top(), largeur, r.height());
+            colonne.position = derniere ? position : QStyleOptionHeader::End;
+            QProxyStyle::drawControl(CE_HeaderSection, &colonne, p, w);
+            x += largeur;
+        }
+    }
+
     // Bands are drawn where the result is the same pixel for pixel: the style whose groove covers
     // the bar (Fusion, the program's on this platform), and a painter that draws as it is given
     // (opaque, source over) and only moves what it draws by whole pixels.
@@ -108,6 +143,17 @@ void PaintInBands(QScrollBar *bar)
 bool PaintsInBands(const QScrollBar *bar)
 {
     const auto *style = dynamic_cast<const StyleEnBandes *>(bar->style());
+    return style && style->EnBandes();
+}
+
+void PaintInBands(QHeaderView *header)
+{
+    header->setStyle(Style());
+}
+
+bool PaintsInBands(const QHeaderView *header)
+{
+    const auto *style = dynamic_cast<const StyleEnBandes *>(header->style());
     return style && style->EnBandes();
 }
 

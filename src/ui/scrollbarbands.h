@@ -9,7 +9,14 @@
 // get its own back. Painted band by band, every fill stays on the painting thread. The style
 // draws each band whole in an image of the band's height, which is then copied in place, so
 // every pixel is the one it draws without bands.
+//
+// A list's header sections go the same way: the style draws a section in a picture of the
+// section's size, which it keeps, and a line across a section wider than 95 pixels goes to the
+// pool (each new size or state: a list's first paint in a process, its first greying). A wide
+// section is drawn as columns of a few dozen pixels, each a section of the style's own with
+// the section's edge only on the last one.
 
+class QHeaderView;
 class QScrollBar;
 
 namespace ScrollBarBands {
@@ -23,5 +30,14 @@ void PaintInBands(QScrollBar *bar);
 // Whether bar's style paints it in bands: it went through PaintInBands and the application's
 // style is one whose scroll bars give the same pixels in bands (Fusion).
 bool PaintsInBands(const QScrollBar *bar);
+
+// The widest column of a header section drawn in columns; the last column of a section takes
+// what is left, from half a column to less than one and a half.
+inline constexpr int kLargeurColonne = 64;
+
+// Has header's horizontal sections painted in columns by its style (the same proxy).
+void PaintInBands(QHeaderView *header);
+// Whether header's style paints its sections in columns (as PaintsInBands above).
+bool PaintsInBands(const QHeaderView *header);
 
 } // namespace ScrollBarBands

@@ -201,6 +201,8 @@ void WinEvnts::CreateControls()
     ListboxEvnt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ListboxEvnt->verticalHeader()->setDefaultSectionSize(ListboxEvnt->fontMetrics().height() + 6);
     QHeaderView *h = ListboxEvnt->horizontalHeader();
+    // Its text section's lines, drawn anew at a first opening and its first greying, as well.
+    ScrollBarBands::PaintInBands(h);
     h->setMinimumSectionSize(0);
     h->setSectionsMovable(false);
     h->setSectionResizeMode(QHeaderView::Fixed);

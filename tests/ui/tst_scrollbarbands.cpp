@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -141,6 +143,98 @@ TEST(ScrollBarBands, SliderAcrossTheBandsPaintsWhatTheStylePaints)
             const QImage attendue = style->grab().toImage();
             ASSERT_FALSE(attendue.isNull());
             ASSERT_EQ(bandes->grab().toImage(), attendue);
+        }
+    }
+}
+
+// A header whose sections are painted in columns shows what the style paints: sections of every
+// width around the columns' own (a column and a half, two, one pixel more or less), first,
+// middle, last and only sections, the space past the last one, a sort indicator, greyed, and
+// each section's states (hovered, pressed, selected, a drag target) drawn by the style over the
+// same option.
+TEST(ScrollBarBands, HeaderSectionsPaintWhatTheStylePaints)
+{
+    constexpr int C = ScrollBarBands::kLargeurColonne;
+    struct Cas
+    {
+        QList<int> largeurs;
+        int largeurVue;
+        bool actif;
+        int tri; // sorted column, -1 for none
+    };
+    const Cas cases[] = {
+        {{20, 90, 230, C + C / 2 - 1, C + C / 2, C + C / 2 + 1, 2 * C, 2 * C + 1, 3 * C - 1}, 1400, true, 2},
+        {{20, 90, 230, C + C / 2 - 1, C + C / 2, C + C / 2 + 1, 2 * C, 2 * C + 1, 3 * C - 1}, 1400, false, 2},
+        {{30, 30, 251, 60, 167, 60, 70, 70, 30}, 900, true, -1},
+        {{30, 30, 251, 60, 167, 60, 70, 70, 30}, 900, false, 4},
+        {{453}, 600, true, 0},
+        {{453}, 453, false, -1},
+        {{97, 500}, 597, true, 1},
+    };
+    for (const Cas &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.largeurs.size() << " sections, " << (c.actif ? "enabled" : "greyed")
+                                        << ", view " << c.largeurVue);
+        QStandardItemModel modele(1, int(c.largeurs.size()));
+        for (int k = 0; k < c.largeurs.size(); ++k)
+            modele.setHeaderData(k, Qt::Horizontal, QStringLiteral("Colonne %1").arg(k));
+        auto faire = [&](bool colonnes) {
+            auto h = std::make_unique<QHeaderView>(Qt::Horizontal);
+            if (colonnes)
+                ScrollBarBands::PaintInBands(h.get());
+            h->setModel(&modele);
+            h->setMinimumSectionSize(0);
+            h->setStretchLastSection(false);
+            for (int k = 0; k < c.largeurs.size(); ++k)
+                h->resizeSection(k, c.largeurs[k]);
+            if (c.tri >= 0) {
+                h->setSortIndicatorShown(true);
+                h->setSortIndicator(c.tri, Qt::AscendingOrder);
+            }
+            h->setEnabled(c.actif);
+            h->resize(c.largeurVue, h->sizeHint().height());
+            h->show();
+            return h;
+        };
+        const auto style = faire(false);
+        const auto colonnes = faire(true);
+        ASSERT_TRUE(ScrollBarBands::PaintsInBands(colonnes.get()));
+        const QImage attendue = style->grab().toImage();
+        ASSERT_FALSE(attendue.isNull());
+        EXPECT_EQ(colonnes->grab().toImage(), attendue);
+    }
+
+    QHeaderView h(Qt::Horizontal);
+    ScrollBarBands::PaintInBands(&h);
+    QStyle *colonnes = h.style();
+    const QStyleOptionHeader::SectionPosition positions[] = {
+        QStyleOptionHeader::Beginning, QStyleOptionHeader::Middle, QStyleOptionHeader::End,
+        QStyleOptionHeader::OnlyOneSection};
+    const QStyle::StateFlag etats[] = {QStyle::State_None, QStyle::State_MouseOver, QStyle::State_Sunken,
+                                       QStyle::State_On, QStyle::State_Selected};
+    for (const int largeur : {C + C / 2 - 1, C + C / 2, 2 * C + 5, 333}) {
+        for (const auto position : positions) {
+            for (const auto etat : etats) {
+                for (const bool cible : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "width " << largeur << ", position " << int(position)
+                                                    << ", state " << int(etat) << (cible ? ", drag target" : ""));
+                    QStyleOptionHeaderV2 opt;
+                    opt.initFrom(&h);
+                    opt.rect = QRect(0, 0, largeur, 24);
+                    opt.orientation = Qt::Horizontal;
+                    opt.position = position;
+                    opt.state |= etat;
+                    opt.isSectionDragTarget = cible;
+                    auto peindre = [&](const QStyle *s) {
+                        QImage img(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                        img.fill(Qt::transparent);
+                        QPainter p(&img);
+                        s->drawControl(QStyle::CE_HeaderSection, &opt, &p, &h);
+                        p.end();
+                        return img;
+                    };
+                    EXPECT_EQ(peindre(colonnes), peindre(QApplication::style()));
+                }
+            }
         }
     }
 }

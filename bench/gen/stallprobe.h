@@ -1,15 +1,18 @@
 #pragma once
 // A diagnostic for the stall meter, off unless QUELLORA_STALL_PROBE names a threshold in ms:
 // a thread of its own that, while the main thread's tick is overdue by more than that, reads
-// every 2 ms what the main thread is doing as the kernel sees it (its state, the call it is in,
-// where it sleeps, its kernel stack) and, once the tick comes, prints the stall with how much of
-// it the main thread ran, waited runnable for a processor, or slept, and the distinct stacks met.
+// every 0.5 ms what the main thread is doing as the kernel sees it (its state, the call it is in,
+// where it sleeps, its kernel stack; while it is runnable, the machine's other runnable threads on
+// its processor, a walk over /proc that takes a few ms) and, once the tick comes, prints the stall
+// with how much of it the main thread ran, waited runnable for a processor, or slept, and the
+// distinct samples met.
 // Linux only; the kernel stack needs the right to read /proc/self/task/<tid>/stack.
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -76,6 +79,55 @@ private:
         const auto p = st.rfind(')');
         return p != std::string::npos && p + 2 < st.size() ? st[p + 2] : '?';
     }
+    // The processor a stat line names (field 39) and its state; -1 when unreadable.
+    static int processeur(const std::string &st, char &e, std::string &nom)
+    {
+        const auto a = st.find('(');
+        const auto p = st.rfind(')');
+        if (a == std::string::npos || p == std::string::npos || p + 2 >= st.size())
+            return -1;
+        nom = st.substr(a + 1, p - a - 1);
+        e = st[p + 2];
+        std::istringstream in(st.substr(p + 2));
+        std::string champ;
+        for (int i = 3; i <= 39 && (in >> champ); ++i)
+            if (i == 39)
+                return std::atoi(champ.c_str());
+        return -1;
+    }
+    // The other runnable threads of the whole system on the main thread's processor.
+    std::string voisins() const
+    {
+        char e;
+        std::string nom;
+        const int cpu = processeur(lire("stat"), e, nom);
+        std::string out = "cpu" + std::to_string(cpu) + ":";
+        DIR *procs = opendir("/proc");
+        if (!procs)
+            return out;
+        while (dirent *d = readdir(procs)) {
+            if (d->d_name[0] < '1' || d->d_name[0] > '9')
+                continue;
+            const std::string base = std::string("/proc/") + d->d_name + "/task";
+            DIR *tasks = opendir(base.c_str());
+            if (!tasks)
+                continue;
+            while (dirent *t = readdir(tasks)) {
+                if (t->d_name[0] == '.' || std::atoi(t->d_name) == m_tid)
+                    continue;
+                std::ifstream f(base + "/" + t->d_name + "/stat");
+                std::string st;
+                std::getline(f, st);
+                char e2 = 0;
+                std::string nom2;
+                if (processeur(st, e2, nom2) == cpu && (e2 == 'R' || e2 == 'D'))
+                    out += " " + nom2 + "[" + e2 + "]";
+            }
+            closedir(tasks);
+        }
+        closedir(procs);
+        return out;
+    }
     void boucle()
     {
         bool dedans = false;
@@ -116,6 +168,8 @@ private:
             if (dedans && t - last > m_seuilNs / 2) {
                 const char e = etat();
                 ++etats[e];
+                if (e == 'R')
+                    ++piles["[R] " + voisins()];
                 if (e != 'R') {
                     std::string pile = "[" + std::string(1, e) + "] syscall " + lire("syscall").substr(0, 4)
                                        + " wchan " + lire("wchan") + "\n" + lire("stack");

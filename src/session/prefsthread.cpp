@@ -4,7 +4,6 @@
 #include "common/fileitems.h"
 #include "common/disposal.h"
 #include "common/fncts.h"
-#include "common/threadprio.h"
 #include "session/threadrequests.h"
 #include "store/dates.h"
 #include "store/fichefile.h"
@@ -341,9 +340,6 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     // The snapshot goes with the job, which prepares the index as it becomes on its own thread;
     // the main thread only swaps it in (InstallerPrefsResult).
     return Start(JobKind::Prefs, [in = std::move(in)](RequestChannel &ch) mutable {
-        // Every changed record is written and synced in turn: the job's thread lets the main
-        // thread run first whenever both want a processor.
-        ThreadPrio::AbaisserThreadCourant();
         return RunPrefsJob(std::move(in), ch);
     });
 }

@@ -4,8 +4,6 @@
 
 #include "common/app.h"
 #include "common/localisation.h"
-#include "common/safewriter.h"
-#include "common/threadprio.h"
 #include "faketarget.h"
 #include "session/prefsthread.h"
 #include "store/fichefile.h"
@@ -156,11 +154,10 @@ protected:
     {
         return Store::LireTxt(dir.filePath(name)).texte;
     }
-    void Run(const QString &old, const QString &neu, int noFiche = -1,
-             std::shared_ptr<const SafeWriter> writer = {})
+    void Run(const QString &old, const QString &neu, int noFiche = -1)
     {
         RequestExecutor exec(target, target, app);
-        ASSERT_TRUE(exec.StartPrefsChange(old, neu, noFiche, std::move(writer)));
+        ASSERT_TRUE(exec.StartPrefsChange(old, neu, noFiche));
         RunUntilIdle(exec);
     }
 
@@ -197,35 +194,6 @@ TEST_F(PrefsJob, NewDateOrderRewritesTheRecordsOfTheOldOrderOnly)
     EXPECT_EQ(target.rows.size(), 4);
     EXPECT_FALSE(Fncts::JobRunning());
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
-}
-
-// Notes the nice value of the thread that syncs each written file: the job's own thread.
-class NiceAtSync : public SafeWriter
-{
-public:
-    bool SyncFolder(const QString &folder) const override
-    {
-        nices.append(ThreadPrio::NiceThreadCourant());
-        return SafeWriter::SyncFolder(folder);
-    }
-    mutable QList<int> nices;
-};
-
-TEST_F(PrefsJob, WritesOnALoweredThreadAndLeavesTheMainThreadAsItWas)
-{
-    const int principal = ThreadPrio::NiceThreadCourant();
-    target.bd.Fiches = {Record("A", 1, Block("31/12/2020 14:05", "vu")), Record("B", 1)};
-    auto writer = std::make_shared<NiceAtSync>();
-
-    Run("\t1\t", "\t\t", -1, writer);
-
-    // Both records written, each from the job's thread at the long job's value or lower.
-    ASSERT_EQ(writer->nices.size(), 2);
-    for (int n : std::as_const(writer->nices))
-        EXPECT_GE(n, std::max(principal, ThreadPrio::kNiceTravailLong));
-    EXPECT_TRUE(FileText("A.txt").contains(QStringLiteral("2020/12/31 14:05")));
-    EXPECT_EQ(target.bd.Fiches.at(1).CP_NoFormDate, 2);
-    EXPECT_EQ(ThreadPrio::NiceThreadCourant(), principal);
 }
 
 TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)

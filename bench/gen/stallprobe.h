@@ -33,7 +33,11 @@ public:
     }
     bool enabled() const { return m_seuilNs > 0; }
     // On the main thread, at each tick (and at the meter's start).
-    void tick() { m_last.store(now(), std::memory_order_relaxed); }
+    void tick()
+    {
+        if (m_seuilNs > 0)
+            m_last.store(now(), std::memory_order_relaxed);
+    }
     void running(bool on)
     {
         if (on)

@@ -3,6 +3,8 @@
 // thread, and the largest gap between two of its ticks, less the interval. Above about 16 ms a
 // frame is lost; above about 50 ms the user sees the window freeze.
 
+#include "stallprobe.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -23,6 +25,7 @@ public:
         m_timer.setInterval(kTickMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            StallProbe::instance().tick();
             m_maxGap = std::max(m_maxGap, now - m_last);
             if (m_late && m_late())
                 m_maxLateGap = std::max(m_maxLateGap, now - m_last);
@@ -43,11 +46,13 @@ public:
         m_clock.start();
         m_last = 0;
         m_timer.start();
+        StallProbe::instance().running(true);
     }
     // The longest stall so far, in ms (the gap up to now included).
     double stop()
     {
         m_timer.stop();
+        StallProbe::instance().running(false);
         m_maxGap = std::max(m_maxGap, m_clock.nsecsElapsed() - m_last);
         if (m_late && m_late())
             m_maxLateGap = std::max(m_maxLateGap, m_clock.nsecsElapsed() - m_last);

@@ -175,8 +175,14 @@ private:
                 if (e == 'R')
                     ++piles["[R] " + voisins()];
                 if (e != 'R') {
-                    std::string pile = "[" + std::string(1, e) + "] syscall " + lire("syscall").substr(0, 4)
-                                       + " wchan " + lire("wchan") + "\n" + lire("stack");
+                    std::string pile = "[";
+                    pile += e;
+                    pile += "] syscall ";
+                    pile += lire("syscall").substr(0, 4);
+                    pile += " wchan ";
+                    pile += lire("wchan");
+                    pile += '\n';
+                    pile += lire("stack");
                     ++piles[pile];
                 }
             }

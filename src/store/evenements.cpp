@@ -186,29 +186,58 @@ void ajouterEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringL
     bd.TbEvntNoF.append(NosFiches(bd.Fiches, liens, liensTrouves));
 }
 
-// The text of CreerTxtEvnts; nomLien(e, noF) gives the link form of the name of record noF,
+// Adds the line of event e to t; nomLien(e, noF) gives the link form of the name of record noF,
 // linked to event e.
+template <typename NomLienFiche>
+void ajouterLigneEvnt(QString &t, const BaseDonnees &bd, qsizetype e, const NomLienFiche &nomLien)
+{
+    if (bd.TbEvntChM.value(e))
+        t += MarqueImportante;
+    t += SepInLigne;
+    t += bd.TbEvntDate.value(e).AMidi().SqlDateTime();
+    t += SepInLigne;
+    // The events window never stores a TAB or a line end in a text; this only guards the file.
+    t += NomLien(bd.TbEvntTxt.value(e));
+    t += SepInLigne;
+    const int noF = bd.TbEvntNoF.at(e);
+    if (noF >= 0 && noF < bd.Fiches.size())
+        t += nomLien(e, noF);
+    t += u'\r';
+}
+
+// The text of CreerTxtEvnts, its lines as ajouterLigneEvnt makes them.
 template <typename NomLienFiche>
 QString texteEvnts(const BaseDonnees &bd, const NomLienFiche &nomLien)
 {
     QString t;
     const qsizetype nb = bd.TbEvntNoF.size();
     t.reserve(nb * 64);
-    for (qsizetype e = 0; e < nb; ++e) {
-        if (bd.TbEvntChM.value(e))
-            t += MarqueImportante;
-        t += SepInLigne;
-        t += bd.TbEvntDate.value(e).AMidi().SqlDateTime();
-        t += SepInLigne;
-        // The events window never stores a TAB or a line end in a text; this only guards the file.
-        t += NomLien(bd.TbEvntTxt.value(e));
-        t += SepInLigne;
-        const int noF = bd.TbEvntNoF.at(e);
-        if (noF >= 0 && noF < bd.Fiches.size())
-            t += nomLien(e, noF);
-        t += u'\r';
-    }
+    for (qsizetype e = 0; e < nb; ++e)
+        ajouterLigneEvnt(t, bd, e, nomLien);
     return t;
+}
+
+QString nomLienFiche(const BaseDonnees &bd, int noF)
+{
+    return NomLien(bd.Fiches.at(noF).CP_NomFich().toString());
+}
+
+// Whether CreerTxtEvnts(bd) would give texte, found line by line without making the whole text:
+// at 200,000 records the events' text is megabytes of new memory, some 30 ms of page faults and
+// copies on the thread that makes it, for the usual answer that nothing changed.
+bool texteEvntsEgal(const BaseDonnees &bd, QStringView texte)
+{
+    QString ligne;
+    qsizetype pos = 0;
+    const qsizetype nb = bd.TbEvntNoF.size();
+    for (qsizetype e = 0; e < nb; ++e) {
+        ligne.clear();
+        ajouterLigneEvnt(ligne, bd, e, [&](qsizetype, int noF) { return nomLienFiche(bd, noF); });
+        if (texte.size() - pos < ligne.size() || texte.sliced(pos, ligne.size()) != ligne)
+            return false;
+        pos += ligne.size();
+    }
+    return pos == texte.size();
 }
 
 } // namespace
@@ -220,7 +249,7 @@ void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringLis
 
 QString CreerTxtEvnts(const BaseDonnees &bd)
 {
-    return texteEvnts(bd, [&](qsizetype, int noF) { return NomLien(bd.Fiches.at(noF).CP_NomFich().toString()); });
+    return texteEvnts(bd, [&](qsizetype, int noF) { return nomLienFiche(bd, noF); });
 }
 
 bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisibles)
@@ -250,7 +279,7 @@ bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisi
         const qsizetype k = e - avant;
         if (k >= 0 && k < liensTrouves.size() && !liensTrouves.at(k).isNull())
             return liensTrouves.at(k);
-        return NomLien(bd.Fiches.at(noF).CP_NomFich().toString());
+        return nomLienFiche(bd, noF);
     });
     return lu.ok();
 }
@@ -263,8 +292,7 @@ void LireEvnts(BaseDonnees &bd, const QString &dossBdD, FichsASignaler &signales
 
 SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
 {
-    const QString texte = CreerTxtEvnts(bd);
-    if (texte == bd.TexteEvntsLu)
+    if (texteEvntsEgal(bd, bd.TexteEvntsLu))
         return SauvEvntsResult::Inchange;
     if (bd.EvntsIllisibles) {
         Fncts::Beep();
@@ -275,6 +303,7 @@ SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
                            QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
         return SauvEvntsResult::NonEcrit;
     }
+    const QString texte = CreerTxtEvnts(bd);
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
     // An unreachable folder is told by SauvTxt (it beeps and names the problem).
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichEvnts, QString(), true, false);

@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 using namespace Store;
 
 namespace {
@@ -547,3 +552,39 @@ TEST_F(EventFile, UnreachableFolderIsNotWritten)
 }
 
 } // namespace
+
+// Whether the file is rewritten is decided line by line against the text read: a change at any
+// place of any line, or one line more or fewer at the end, is a change.
+TEST_F(EventFile, AChangeAnywhereInTheEventsIsWrittenAndOnlyThen)
+{
+    const QByteArray lu = (kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n" + kSep
+                           + "2025-01-31 12:00:00" + kSep + "Appel" + kSep + "Martin\r\n")
+                              .toUtf8();
+    const std::vector<std::pair<const char *, std::function<void(BaseDonnees &)>>> cas = {
+        {"nothing", [](BaseDonnees &) {}},
+        {"first mark", [](BaseDonnees &bd) { bd.TbEvntChM[0] = true; }},
+        {"first date", [](BaseDonnees &bd) { bd.TbEvntDate[0] = Midi(2024, 3, 6); }},
+        {"last text's last letter", [](BaseDonnees &bd) { bd.TbEvntTxt[1] = QStringLiteral("Appem"); }},
+        {"last text one letter longer", [](BaseDonnees &bd) { bd.TbEvntTxt[1] = QStringLiteral("Appels"); }},
+        {"last link dropped", [](BaseDonnees &bd) { bd.TbEvntNoF[1] = -1; }},
+        {"one event more", [](BaseDonnees &bd) { AddEvnt(bd, false, Midi(2025, 2, 1), "Suite", -1); }},
+        {"last event gone",
+         [](BaseDonnees &bd) {
+             bd.TbEvntChM.removeLast();
+             bd.TbEvntDate.removeLast();
+             bd.TbEvntTxt.removeLast();
+             bd.TbEvntNoF.removeLast();
+         }},
+    };
+    for (const auto &[nom, changer] : cas) {
+        SCOPED_TRACE(nom);
+        WriteRaw(lu);
+        BaseDonnees bd = Base({"Dupont SA", "Martin"});
+        ASSERT_TRUE(LireEvnts(bd, theApp().DossBdD));
+        ASSERT_EQ(bd.TbEvntNoF.size(), 2);
+        changer(bd);
+        const bool change = std::string_view(nom) != "nothing";
+        EXPECT_EQ(SauvEvnts(bd, theApp()), change ? SauvEvntsResult::Ecrit : SauvEvntsResult::Inchange);
+        EXPECT_EQ(ReadRaw(), change ? CreerTxtEvnts(bd).replace(u'\r', QStringLiteral("\r\n")).toUtf8() : lu);
+    }
+}

@@ -140,21 +140,15 @@ void PaintInBands(QScrollBar *bar)
     bar->setStyle(Style());
 }
 
-bool PaintsInBands(const QScrollBar *bar)
+bool PaintsInBands(const QWidget *widget)
 {
-    const auto *style = dynamic_cast<const StyleEnBandes *>(bar->style());
+    const auto *style = dynamic_cast<const StyleEnBandes *>(widget->style());
     return style && style->EnBandes();
 }
 
 void PaintInBands(QHeaderView *header)
 {
     header->setStyle(Style());
-}
-
-bool PaintsInBands(const QHeaderView *header)
-{
-    const auto *style = dynamic_cast<const StyleEnBandes *>(header->style());
-    return style && style->EnBandes();
 }
 
 } // namespace ScrollBarBands

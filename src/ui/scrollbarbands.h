@@ -18,6 +18,7 @@
 
 class QHeaderView;
 class QScrollBar;
+class QWidget;
 
 namespace ScrollBarBands {
 
@@ -27,9 +28,6 @@ inline constexpr int kHauteurBande = 31;
 
 // Has bar painted in bands by its style (the application's style, through a proxy of it).
 void PaintInBands(QScrollBar *bar);
-// Whether bar's style paints it in bands: it went through PaintInBands and the application's
-// style is one whose scroll bars give the same pixels in bands (Fusion).
-bool PaintsInBands(const QScrollBar *bar);
 
 // The widest column of a header section drawn in columns; the last column of a section takes
 // what is left, from half a column to less than one and a half.
@@ -37,7 +35,9 @@ inline constexpr int kLargeurColonne = 64;
 
 // Has header's horizontal sections painted in columns by its style (the same proxy).
 void PaintInBands(QHeaderView *header);
-// Whether header's style paints its sections in columns (as PaintsInBands above).
-bool PaintsInBands(const QHeaderView *header);
+
+// Whether widget (a scroll bar or a header) went through PaintInBands and the application's
+// style is one that gives the same pixels in bands and columns (Fusion).
+bool PaintsInBands(const QWidget *widget);
 
 } // namespace ScrollBarBands

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -614,68 +615,78 @@ void ExpectSameRows(const QList<ListRow> &got, const QList<ListRow> &expected)
     }
 }
 
-} // namespace
-
 // A build that sorts its rows as it makes them (no filter: each part sorts its own rows, the
 // parts merged) gives the rows, cells, keys and order of one pass sorted once, for every column
 // and direction; with a filter, records without a date or a record never written, the rows are
-// put together in record order and sorted afterwards, to the same result.
-TEST(ListBuild, RowsSortedAsTheyAreMadeAreThoseOfOnePassSortedOnce)
+// put together in record order and sorted afterwards, to the same result. Each case is a test of
+// its own, so that the cases can run side by side (each walks every column both ways).
+struct SortedBuildCase
 {
-    struct Cas
-    {
-        const char *nom;
-        int n;
-        QList<int> sansDate;
-        int jamaisEcrite;
-        Recherche::Params params;
-        bool place; // the emptied list's memory is used again
-    };
-    const QList<Cas> cas = {
-        {"empty", 0, {}, -1, {}, false},
-        {"one part", 1'500, {}, -1, {}, false},
-        {"three parts", 7'000, {}, -1, {}, true},
-        {"four parts", 9'000, {}, -1, {}, false},
-        {"records without a date", 9'000, {3, 4'600, 8'999}, -1, {}, false},
-        {"a record never written", 9'000, {}, 5'000, {}, false},
-        {"a filter on", 9'000, {}, -1, Filters("Cl", "", ""), true},
-    };
+    const char *nom;
+    int n;
+    QList<int> sansDate;
+    int jamaisEcrite;
+    Recherche::Params params;
+    bool place; // the emptied list's memory is used again
+};
+
+void PrintTo(const SortedBuildCase &c, std::ostream *os)
+{
+    *os << c.nom;
+}
+
+class RowsSortedAsTheyAreMade : public testing::TestWithParam<SortedBuildCase>
+{
+};
+
+} // namespace
+
+TEST_P(RowsSortedAsTheyAreMade, AreThoseOfOnePassSortedOnce)
+{
+    const SortedBuildCase &c = GetParam();
     QList<int> colonnes = {-1, Store::NbColLigneCP};
     for (int k = 0; k < Store::NbColLigneCP; ++k)
         colonnes << k;
-    for (const Cas &c : cas) {
-        const QList<Fiche> fiches = Generated(c.n, c.sansDate, c.jamaisEcrite);
-        for (int colonne : colonnes) {
-            for (Qt::SortOrder sens : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-                SCOPED_TRACE(testing::Message() << c.nom << ", column " << colonne << ", " << (sens == Qt::AscendingOrder ? "up" : "down"));
-                const ListSortSpec tri{colonne, sens, QLocale(QLocale::French, QLocale::France)};
-                ListBuildOptions o = Opts();
-                o.enCellules = true;
-                o.tri = &tri;
-                QList<int> told;
-                o.dateManquante = [&](int no, const Fiche &) {
-                    told << no;
-                    return DateDonnee(no);
-                };
-                QList<ListRow> anciennes;
-                if (c.place) {
-                    anciennes = ListeFiches::Construire(Generated(50), {}, o).sortedRows;
-                    o.place = &anciennes;
-                }
-                ListBuildResult r = ListeFiches::Construire(fiches, c.params, o);
-                // A record never written has no date to repair: it does not keep the rows from being sorted.
-                const bool enTri = ListOrder::Sorts(colonne) && c.params == Recherche::Params{} && c.sansDate.isEmpty();
-                EXPECT_EQ(r.sorted, enTri);
-                EXPECT_EQ(told, c.sansDate);
-                if (!r.sorted)
-                    TrierLignes(r, tri);
-                EXPECT_EQ(r.sortColumn, colonne);
-                EXPECT_EQ(r.sortOrder, sens);
-                ExpectSameRows(r.sortedRows, RowsOfOnePass(fiches, c.params, tri));
+    const QList<Fiche> fiches = Generated(c.n, c.sansDate, c.jamaisEcrite);
+    for (int colonne : colonnes) {
+        for (Qt::SortOrder sens : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(testing::Message() << c.nom << ", column " << colonne << ", " << (sens == Qt::AscendingOrder ? "up" : "down"));
+            const ListSortSpec tri{colonne, sens, QLocale(QLocale::French, QLocale::France)};
+            ListBuildOptions o = Opts();
+            o.enCellules = true;
+            o.tri = &tri;
+            QList<int> told;
+            o.dateManquante = [&](int no, const Fiche &) {
+                told << no;
+                return DateDonnee(no);
+            };
+            QList<ListRow> anciennes;
+            if (c.place) {
+                anciennes = ListeFiches::Construire(Generated(50), {}, o).sortedRows;
+                o.place = &anciennes;
             }
+            ListBuildResult r = ListeFiches::Construire(fiches, c.params, o);
+            // A record never written has no date to repair: it does not keep the rows from being sorted.
+            const bool enTri = ListOrder::Sorts(colonne) && c.params == Recherche::Params{} && c.sansDate.isEmpty();
+            EXPECT_EQ(r.sorted, enTri);
+            EXPECT_EQ(told, c.sansDate);
+            if (!r.sorted)
+                TrierLignes(r, tri);
+            EXPECT_EQ(r.sortColumn, colonne);
+            EXPECT_EQ(r.sortOrder, sens);
+            ExpectSameRows(r.sortedRows, RowsOfOnePass(fiches, c.params, tri));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ListBuild, RowsSortedAsTheyAreMade,
+                         testing::Values(SortedBuildCase{"empty", 0, {}, -1, {}, false},
+                                         SortedBuildCase{"one part", 1'500, {}, -1, {}, false},
+                                         SortedBuildCase{"three parts", 7'000, {}, -1, {}, true},
+                                         SortedBuildCase{"four parts", 9'000, {}, -1, {}, false},
+                                         SortedBuildCase{"records without a date", 9'000, {3, 4'600, 8'999}, -1, {}, false},
+                                         SortedBuildCase{"a record never written", 9'000, {}, 5'000, {}, false},
+                                         SortedBuildCase{"a filter on", 9'000, {}, -1, Filters("Cl", "", ""), true}));
 
 // The sort in parts, whatever the number of parts (some empty), gives the order of one stable
 // sort; so does the sort of a whole list (Permutation) in parts.

@@ -1,6 +1,7 @@
 // The writes made when the program quits, on generated folders of 1,000, 10,000, 50,000 and
-// 200,000 records: the event list (changed, so it is written), the brands' access files (rewritten,
-// then found unchanged) and the preferences file; and the three together, as the quit does.
+// 200,000 records: the event list (changed, so it is written; and unchanged, only compared with
+// the text read), the brands' access files (rewritten, then found unchanged) and the preferences
+// file; and the three together, as the quit does.
 // BM_SafeWrite sets the cost of the folder sync that follows every replace against the same write
 // without it, on a file the size of the preferences file and one the size of a large event list.
 #include "common/app.h"
@@ -106,6 +107,19 @@ void BM_SauvEvnts(benchmark::State &state)
     }
 }
 
+// Nothing changed: the save only compares the events' lines with the text read, as at every
+// change of folder and every quit.
+void BM_SauvEvntsInchange(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    Store::SauvEvnts(d.bd, d.app); // the text read is the one the events give
+    d.bd.TexteEvntsLu = Store::CreerTxtEvnts(d.bd);
+    for (auto _ : state) {
+        if (Store::SauvEvnts(d.bd, d.app) != Store::SauvEvntsResult::Inchange)
+            state.SkipWithError("the events were written");
+    }
+}
+
 void BM_CreerHtAccess(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
@@ -177,6 +191,7 @@ void BM_SafeWrite(benchmark::State &state)
 
 BENCHMARK(BM_SafeWrite)->ArgsProduct({{2000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SauvEvntsInchange)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefsSauver)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);

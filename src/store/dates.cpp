@@ -4,22 +4,34 @@
 
 #include <QDateTime>
 
+#include <iterator>
 #include <limits>
 
 namespace {
 
 constexpr qint64 kSecsPerDay = 86400;
 
-// Appends n with at least two digits ("00" format): 7 -> "07", 2024 -> "2024".
+// Appends n in decimal with at least largeur digits, zeros before ("00" format: 7 -> "07",
+// 2024 -> "2024"), the sign before them; without a string of its own.
+void appendChiffres(QString &out, int n, int largeur)
+{
+    char16_t chiffres[16];
+    qsizetype i = std::size(chiffres);
+    unsigned v = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    do {
+        chiffres[--i] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (qsizetype(std::size(chiffres)) - i < largeur)
+        chiffres[--i] = u'0';
+    if (n < 0)
+        chiffres[--i] = u'-';
+    out.append(QStringView(chiffres + i, qsizetype(std::size(chiffres)) - i));
+}
+
 void appendDeuxChiffres(QString &out, int n)
 {
-    if (n < 0) {
-        out += u'-';
-        n = -n;
-    }
-    if (n < 10)
-        out += u'0';
-    out += QString::number(n);
+    appendChiffres(out, n, 2);
 }
 
 // Value of a field of 1 to maxLen ASCII digits, -1 for anything else.
@@ -86,15 +98,20 @@ DateHeure DateHeure::AMidi() const
 
 QString DateHeure::SqlDateTime() const
 {
-    if (isNull())
-        return {};
     QString s;
-    s.reserve(19);
+    if (!isNull()) {
+        s.reserve(19);
+        AppendSqlDateTime(s);
+    }
+    return s;
+}
+
+void DateHeure::AppendSqlDateTime(QString &s) const
+{
+    if (isNull())
+        return;
     const int y = date.year();
-    if (y >= 0 && y < 1000)
-        s += QString::number(y).rightJustified(4, u'0');
-    else
-        s += QString::number(y);
+    appendChiffres(s, y, y >= 0 ? 4 : 1);
     s += u'-';
     appendDeuxChiffres(s, date.month());
     s += u'-';
@@ -105,7 +122,6 @@ QString DateHeure::SqlDateTime() const
     appendDeuxChiffres(s, time.minute());
     s += u':';
     appendDeuxChiffres(s, time.second());
-    return s;
 }
 
 DateHeure DateHeure::FromSql(QStringView text)

@@ -40,6 +40,8 @@ struct DateHeure
 
     // "YYYY-MM-DD HH:MM:SS" (the SQL form); "" for a null date.
     QString SqlDateTime() const;
+    // Appends SqlDateTime() to out, without a string of its own.
+    void AppendSqlDateTime(QString &out) const;
     // Reads the SQL form (also "YYYY-MM-DD" alone, then 00:00:00); null when it is not one.
     static DateHeure FromSql(QStringView text);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace Store {
@@ -186,22 +187,32 @@ void ajouterEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringL
     bd.TbEvntNoF.append(NosFiches(bd.Fiches, liens, liensTrouves));
 }
 
-// Adds the line of event e to t; nomLien(e, noF) gives the link form of the name of record noF,
-// linked to event e.
+// Appends NomLien(nom) to t.
+void ajouterNomLien(QString &t, QStringView nom)
+{
+    const qsizetype debut = t.size();
+    t += nom;
+    for (auto it = t.begin() + debut; it != t.end(); ++it)
+        if (*it == u'\t' || *it == u'\r' || *it == u'\n')
+            *it = u' ';
+}
+
+// Adds the line of event e to t, without a string of its own for any of its fields;
+// nomLien(t, e, noF) appends the link form of the name of record noF, linked to event e.
 template <typename NomLienFiche>
 void ajouterLigneEvnt(QString &t, const BaseDonnees &bd, qsizetype e, const NomLienFiche &nomLien)
 {
     if (bd.TbEvntChM.value(e))
         t += MarqueImportante;
     t += SepInLigne;
-    t += bd.TbEvntDate.value(e).AMidi().SqlDateTime();
+    bd.TbEvntDate.value(e).AMidi().AppendSqlDateTime(t);
     t += SepInLigne;
     // The events window never stores a TAB or a line end in a text; this only guards the file.
-    t += NomLien(bd.TbEvntTxt.value(e));
+    ajouterNomLien(t, e < bd.TbEvntTxt.size() ? QStringView(bd.TbEvntTxt.at(e)) : QStringView());
     t += SepInLigne;
     const int noF = bd.TbEvntNoF.at(e);
     if (noF >= 0 && noF < bd.Fiches.size())
-        t += nomLien(e, noF);
+        nomLien(t, e, noF);
     t += u'\r';
 }
 
@@ -217,9 +228,30 @@ QString texteEvnts(const BaseDonnees &bd, const NomLienFiche &nomLien)
     return t;
 }
 
-QString nomLienFiche(const BaseDonnees &bd, int noF)
+void ajouterNomLienFiche(QString &t, const BaseDonnees &bd, int noF)
 {
-    return NomLien(bd.Fiches.at(noF).CP_NomFich().toString());
+    ajouterNomLien(t, bd.Fiches.at(noF).CP_NomFich());
+}
+
+// The name of the record each event is linked to (empty where none), read in the order of the
+// index: the events name records all over it, and at 200,000 records reading their blocks in the
+// events' order waited on memory for some 20 ms; in the index's order they lie in the order the
+// load made them.
+std::vector<QStringView> nomsDesFiches(const BaseDonnees &bd)
+{
+    const qsizetype nb = bd.TbEvntNoF.size();
+    std::vector<std::pair<int, qsizetype>> ordre;
+    ordre.reserve(std::size_t(nb));
+    for (qsizetype e = 0; e < nb; ++e) {
+        const int noF = bd.TbEvntNoF.at(e);
+        if (noF >= 0 && noF < bd.Fiches.size())
+            ordre.emplace_back(noF, e);
+    }
+    std::sort(ordre.begin(), ordre.end());
+    std::vector<QStringView> noms(static_cast<std::size_t>(nb));
+    for (const auto &[noF, e] : ordre)
+        noms[std::size_t(e)] = bd.Fiches.at(noF).CP_NomFich();
+    return noms;
 }
 
 // Whether CreerTxtEvnts(bd) would give texte, found line by line without making the whole text:
@@ -227,12 +259,13 @@ QString nomLienFiche(const BaseDonnees &bd, int noF)
 // copies on the thread that makes it, for the usual answer that nothing changed.
 bool texteEvntsEgal(const BaseDonnees &bd, QStringView texte)
 {
-    QString ligne;
+    const std::vector<QStringView> noms = nomsDesFiches(bd);
+    QString ligne; // one buffer for every line: truncated, never given back
     qsizetype pos = 0;
     const qsizetype nb = bd.TbEvntNoF.size();
     for (qsizetype e = 0; e < nb; ++e) {
-        ligne.clear();
-        ajouterLigneEvnt(ligne, bd, e, [&](qsizetype, int noF) { return nomLienFiche(bd, noF); });
+        ligne.truncate(0);
+        ajouterLigneEvnt(ligne, bd, e, [&](QString &t, qsizetype ev, int) { ajouterNomLien(t, noms[std::size_t(ev)]); });
         if (texte.size() - pos < ligne.size() || texte.sliced(pos, ligne.size()) != ligne)
             return false;
         pos += ligne.size();
@@ -249,7 +282,8 @@ void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringLis
 
 QString CreerTxtEvnts(const BaseDonnees &bd)
 {
-    return texteEvnts(bd, [&](qsizetype, int noF) { return nomLienFiche(bd, noF); });
+    const std::vector<QStringView> noms = nomsDesFiches(bd);
+    return texteEvnts(bd, [&](QString &t, qsizetype ev, int) { ajouterNomLien(t, noms[std::size_t(ev)]); });
 }
 
 bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisibles)
@@ -275,11 +309,12 @@ bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisi
     // the records the lookup found as the events give them are those names: the text is built
     // without reaching thousands of records scattered over the index (some 25 ms for 20,000
     // events at 200,000 records).
-    bd.TexteEvntsLu = texteEvnts(bd, [&](qsizetype e, int noF) {
+    bd.TexteEvntsLu = texteEvnts(bd, [&](QString &t, qsizetype e, int noF) {
         const qsizetype k = e - avant;
         if (k >= 0 && k < liensTrouves.size() && !liensTrouves.at(k).isNull())
-            return liensTrouves.at(k);
-        return nomLienFiche(bd, noF);
+            t += liensTrouves.at(k);
+        else
+            ajouterNomLienFiche(t, bd, noF);
     });
     return lu.ok();
 }

@@ -154,6 +154,36 @@ TEST(DateTexts, WrittenDatesReadBackInEveryOrder)
     }
 }
 
+// The SQL form's digits for every width a year, month, day or time can have; appended, it adds
+// the same text after what a string already holds.
+TEST(DateHeure, SqlFormOfEveryWidth)
+{
+    const struct
+    {
+        DateHeure d;
+        const char *sql;
+    } cas[] = {
+        {dh(2024, 3, 5, 9, 7, 3), "2024-03-05 09:07:03"},
+        {dh(2024, 12, 31, 23, 59, 59), "2024-12-31 23:59:59"},
+        {dh(1601, 1, 1, 0, 0, 0), "1601-01-01 00:00:00"},
+        {dh(1, 2, 3, 4, 5, 6), "0001-02-03 04:05:06"},
+        {dh(999, 10, 10, 10, 10, 10), "0999-10-10 10:10:10"},
+        {dh(1000, 1, 1, 12, 0, 0), "1000-01-01 12:00:00"},
+        {dh(9999, 12, 31, 12, 0, 0), "9999-12-31 12:00:00"},
+        {dh(10000, 1, 1, 12, 0, 0), "10000-01-01 12:00:00"},
+        {dh(-44, 3, 15, 12, 0, 0), "-44-03-15 12:00:00"},
+        {DateHeure(), ""},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(c.d.SqlDateTime(), QString::fromUtf8(c.sql));
+        QString s = QStringLiteral("avant ");
+        c.d.AppendSqlDateTime(s);
+        EXPECT_EQ(s, QStringLiteral("avant ") + QString::fromUtf8(c.sql));
+    }
+    EXPECT_TRUE(DateHeure().SqlDateTime().isNull());
+}
+
 TEST(DateHeure, SqlFormAndOrdering)
 {
     EXPECT_EQ(dh(2024, 3, 5, 9, 7, 3).SqlDateTime(), QStringLiteral("2024-03-05 09:07:03"));

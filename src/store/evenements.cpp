@@ -254,12 +254,18 @@ std::vector<QStringView> nomsDesFiches(const BaseDonnees &bd)
     return noms;
 }
 
+// CreerTxtEvnts(bd); noms: nomsDesFiches(bd).
+QString texteEvntsDe(const BaseDonnees &bd, const std::vector<QStringView> &noms)
+{
+    return texteEvnts(bd, [&](QString &t, qsizetype e, int) { ajouterNomLien(t, noms[std::size_t(e)]); });
+}
+
 // Whether CreerTxtEvnts(bd) would give texte, found line by line without making the whole text:
 // at 200,000 records the events' text is megabytes of new memory, some 30 ms of page faults and
 // copies on the thread that makes it, for the usual answer that nothing changed.
-bool texteEvntsEgal(const BaseDonnees &bd, QStringView texte)
+// noms: nomsDesFiches(bd).
+bool texteEvntsEgal(const BaseDonnees &bd, const std::vector<QStringView> &noms, QStringView texte)
 {
-    const std::vector<QStringView> noms = nomsDesFiches(bd);
     QString ligne; // one buffer for every line: truncated, never given back
     qsizetype pos = 0;
     const qsizetype nb = bd.TbEvntNoF.size();
@@ -282,8 +288,7 @@ void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringLis
 
 QString CreerTxtEvnts(const BaseDonnees &bd)
 {
-    const std::vector<QStringView> noms = nomsDesFiches(bd);
-    return texteEvnts(bd, [&](QString &t, qsizetype ev, int) { ajouterNomLien(t, noms[std::size_t(ev)]); });
+    return texteEvntsDe(bd, nomsDesFiches(bd));
 }
 
 bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisibles)
@@ -327,7 +332,9 @@ void LireEvnts(BaseDonnees &bd, const QString &dossBdD, FichsASignaler &signales
 
 SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
 {
-    if (texteEvntsEgal(bd, bd.TexteEvntsLu))
+    // The linked records' names serve the comparison and, when it differs, the text.
+    const std::vector<QStringView> noms = nomsDesFiches(bd);
+    if (texteEvntsEgal(bd, noms, bd.TexteEvntsLu))
         return SauvEvntsResult::Inchange;
     if (bd.EvntsIllisibles) {
         Fncts::Beep();
@@ -338,7 +345,7 @@ SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
                            QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
         return SauvEvntsResult::NonEcrit;
     }
-    const QString texte = CreerTxtEvnts(bd);
+    const QString texte = texteEvntsDe(bd, noms);
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
     // An unreachable folder is told by SauvTxt (it beeps and names the problem).
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichEvnts, QString(), true, false);

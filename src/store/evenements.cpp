@@ -17,9 +17,18 @@
 
 namespace Store {
 
+namespace {
+
+// What an event line cannot hold in a field: its fields' separator and line ends.
+bool horsLigne(QChar c)
+{
+    return c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
 QString NomLien(const QString &nom)
 {
-    const auto horsLigne = [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; };
     if (std::none_of(nom.cbegin(), nom.cend(), horsLigne))
         return nom; // shared, not copied: the common case costs one scan
     QString r = nom;
@@ -192,9 +201,7 @@ void ajouterNomLien(QString &t, QStringView nom)
 {
     const qsizetype debut = t.size();
     t += nom;
-    for (auto it = t.begin() + debut; it != t.end(); ++it)
-        if (*it == u'\t' || *it == u'\r' || *it == u'\n')
-            *it = u' ';
+    std::replace_if(t.begin() + debut, t.end(), horsLigne, QChar(u' '));
 }
 
 // Adds the line of event e to t, without a string of its own for any of its fields;

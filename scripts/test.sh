@@ -13,7 +13,8 @@
 # stops everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+# ccache: the normal stage's compiler cache, below.
+bash scripts/deps.sh ccache
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 JOBS=$(nproc)
@@ -32,6 +33,16 @@ run_tests() {
 }
 
 stage_normal() {
+    # The README's run command, one of this stage's tests, builds the program a second time, in
+    # build-release/, with the flags this build gives the program's files. A compiler cache of
+    # this run alone (in its temporary folder, removed at the end) hands it the objects made here
+    # instead of compiling them again: its build falls from about 100 s on 8 cores to 15 s.
+    # Paths are cached relative to the sources, so that the two build folders share entries. A
+    # launcher set by the caller (a cache of one's own) is left as it is.
+    if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
+        export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR=$XDG_RUNTIME_DIR/ccache
+    fi
+    export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
     step configure
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
     step build

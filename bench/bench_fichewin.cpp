@@ -164,7 +164,13 @@ void BM_FermerFicheModifiee(benchmark::State &state)
             break;
         }
         const int no = w.Bd().NoFiche;
-        fiche->TextFieldCodeClient->setText(QStringLiteral("CL%1-%2").arg(i).arg(fiche->TextFieldCodeClient->text().size()));
+        // A code the record does not hold yet, in a folder kept from an earlier run too (the same
+        // code again would leave the record unchanged, and the close would write nothing).
+        const QString avant = fiche->TextFieldCodeClient->text();
+        QString code = QStringLiteral("CL%1-%2").arg(i).arg(avant.size());
+        if (code == avant)
+            code += u'b';
+        fiche->TextFieldCodeClient->setText(code);
         // The floor first in odd iterations, last in even ones.
         if (i % 2)
             f.plancher.push_back(PlancherEcriture(w.Bd(), no, b->dossier.path));

@@ -168,14 +168,16 @@ void Session::ReInitTout()
 
 // ---- quit and end of the desktop session ---------------------------------------------------
 
-QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw)
+QStringList Session::SauverDonnees()
 {
     QStringList echecs;
 
     // Records whose last write failed are written again (records that could not be read never
-    // are: their files stay as they are).
-    for (int no = 0; no < m_bd.Fiches.size(); ++no) {
-        Fiche &f = m_bd.Fiches[no];
+    // are: their files stay as they are). The index is only read to find them: a job's snapshot
+    // may share it (a change of database folder), and nothing else of it is copied.
+    const QList<Fiche> &fiches = m_bd.Fiches;
+    for (int no = 0; no < fiches.size(); ++no) {
+        const Fiche &f = fiches.at(no);
         if (!f.EcritureEchouee || f.LectureEchouee)
             continue;
         // A record never written yet may have no record name in the index: it takes the one
@@ -191,10 +193,10 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
     }
 
     // Turnover files whose last write failed: the index holds the table the user left.
-    for (Fiche &f : m_bd.Fiches) {
-        if (!f.ChiAffEcritureEchouee)
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        if (!fiches.at(i).ChiAffEcritureEchouee)
             continue;
-        const Store::EcritureChiAff e = Store::EcrireFichChiAff(m_app, f, true, false);
+        const Store::EcritureChiAff e = Store::EcrireFichChiAff(m_app, m_bd.Fiches[i], true, false);
         if (e.Resultat == Store::EcritChiAff::NonEcrit)
             echecs.append(WinMainTextes::NonSauveChiAff(e.NomFich));
     }
@@ -205,6 +207,12 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
 
     if (Store::SauvEvnts(m_bd, m_app) == Store::SauvEvntsResult::NonEcrit)
         echecs.append(WinMainTextes::NonSauveEvnts());
+    return echecs;
+}
+
+QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw)
+{
+    QStringList echecs = SauverDonnees();
     // An access file that could not be written keeps its previous lines: the user decides, as
     // for the event list, whether to quit without the new ones.
     QStringList accesNonEcrits;

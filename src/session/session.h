@@ -87,6 +87,7 @@ public:
     // ---- RequestTarget: the data half of the requests
     BaseDonnees &Base() override { return m_bd; }
     void SauvEvnts() override;
+    QStringList SauverAvantChangementDossier() override { return SauverDonnees(); }
     void CreerHtAccess() override;
     // From SeuilAccesEnFond records, the rewrite made on a worker (as EcrireAccesMenu, the busy
     // flag left to the caller), ensuite once it is told.
@@ -112,6 +113,10 @@ public:
     // the preferences (the main window's values in pw; eventsWindowOpen as it was before the
     // quit closed it). Answers the texts naming what could not be written, empty when all was.
     QStringList SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw);
+    // The part of it that holds the folder's data, written before its index goes (the quit, a
+    // change of database folder): the records, turnover tables and brand list whose last write
+    // failed, then the event list. The same texts for what could not be written.
+    QStringList SauverDonnees();
     // The same at the end of the desktop session, with nobody to answer: while a job may be
     // replacing the index (a reload empties it first) only the preferences are written, since
     // the event list and the access files are only written from a whole index.

@@ -4,6 +4,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "session/winmain_textes.h"
 #include "store/fiche.h"
 
 #include <QMetaObject>
@@ -469,7 +470,21 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     } else {
         req.ThrPn1 = ThrSuite::LaisserEvnts;
     }
-    target_.SauvEvnts();
+    // What only memory holds of the old folder would go with its index: written first, and
+    // when some of it cannot be, the user chooses, as at the quit, between keeping the folder
+    // (the changes stay, written again later) and changing all the same.
+    const QStringList echecs = target_.SauverAvantChangementDossier();
+    if (!echecs.isEmpty()) {
+        Fncts::Beep();
+        if (Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
+                               WinMainTextes::ChangerDossierMalgreExplication(),
+                               WinMainTextes::Btn_ChangerDossierMalgre(), Localisation::Btn_Annuler(), QString(), 1)
+            != 1) {
+            req.ThrPn1 = 0;
+            busyAgain();
+            return;
+        }
+    }
     // The access files are rewritten, over a large index on a worker with the commands off; the
     // job waits for this request's answer meanwhile, given (or given at teardown, as an ask's)
     // once the rest is done.

@@ -240,6 +240,15 @@ public:
 
     // ---- files and whole-index operations
     virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
+    // Before the index of another database folder replaces this one: what the folder's files
+    // still lack is written (the event list, and the records, turnover tables and brand list
+    // whose last write failed). Answers what could not be written, one text each
+    // (WinMainTextes::NonSauve...), empty when all was.
+    virtual QStringList SauverAvantChangementDossier()
+    {
+        SauvEvnts();
+        return {};
+    }
     virtual void CreerHtAccess() = 0;
     // The same, then ensuite, at once or once the work handed to a worker has ended (a change of
     // database folder goes on from there).

@@ -31,6 +31,14 @@ QString QuitterMalgreExplication()
 
 QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
 
+QString ChangerDossierMalgreExplication()
+{
+    return QStringLiteral("Si vous changez de dossier de Base de données maintenant, leurs dernières "
+                          "modifications seront perdues.");
+}
+
+QString Btn_ChangerDossierMalgre() { return QStringLiteral("Changer quand même"); }
+
 QString QuestionSupp(const QString &nomFich)
 {
     using namespace Localisation;

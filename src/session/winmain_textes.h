@@ -1,14 +1,16 @@
 #pragma once
 // French texts of the main window that the catalogue (common/localisation.h) does not hold yet:
-// the question asked when something could not be saved at quit, and the accessible names of the
-// controls. Kept here, in one place, until the catalogue takes them.
+// the question asked when something could not be saved at quit or before a change of database
+// folder, and the accessible names of the controls. Kept here, in one place, until the catalogue
+// takes them.
 
 #include <QString>
 #include <QStringList>
 
 namespace WinMainTextes {
 
-// What could not be written at quit, one line per item, for QuitterMalgre().
+// What could not be written at quit or before a change of database folder, one line per item,
+// for QuitterMalgre().
 QString NonSauveEvnts();                          // the event list
 QString NonSauvePrefs();                          // the preferences file
 QString NonSauveFiche(const QString &nomFich);    // a record file
@@ -21,6 +23,10 @@ QString NonSauveMarques();                        // the brand list
 QString QuitterMalgreMessage(const QStringList &items);
 QString QuitterMalgreExplication();
 QString Btn_QuitterMalgre();
+// The same list before a change of database folder: explanation and action button (cancel:
+// keep the folder).
+QString ChangerDossierMalgreExplication();
+QString Btn_ChangerDossierMalgre();
 
 // The question asked before a record is deleted: its file, the folder it goes into, and what
 // ⇧ does with the "Ne pas supprimer" button.

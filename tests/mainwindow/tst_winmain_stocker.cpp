@@ -6,6 +6,7 @@
 
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/winmain_textes.h"
 
 #include <QItemSelectionModel>
 
@@ -247,6 +248,85 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
 
 INSTANTIATE_TEST_SUITE_P(Fenetre, DossierStockerTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Stays" : "Closes"; });
+
+struct CasEchecAvantDossier
+{
+    const char *nom;
+    bool ecritureEchoueEncore; // the record's file still cannot be written
+    QList<int> reponses;       // to the write's message, then to the question
+    bool dossierChange;
+};
+
+void PrintTo(const CasEchecAvantDossier &c, std::ostream *os)
+{
+    *os << c.nom;
+}
+
+class EchecAvantDossierTest : public StockerTest, public ::testing::WithParamInterface<CasEchecAvantDossier>
+{
+};
+
+// A record whose last write failed holds the user's change only in memory: before the index of
+// another folder replaces it, its file is written again; when that still fails the user is told
+// what would be lost and chooses, as at the quit.
+TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserChooses)
+{
+    const CasEchecAvantDossier &c = GetParam();
+    QTemporaryDir autre;
+    ASSERT_TRUE(autre.isValid());
+    const QString nouveau = autre.path() + u'/';
+    EcrireFiche(nouveau, FicheDe(QStringLiteral("Zoulou")));
+
+    WinMain &w = W();
+    const QString chemin = Base() + QStringLiteral("Bravo.txt");
+    {
+        Fiche &f = w.Bd().Fiches[No(QStringLiteral("Bravo"))];
+        f.setCPEtsVille(QStringLiteral("\tLyon"));
+        f.EcritureEchouee = true; // closed while the disk was full
+    }
+    if (c.ecritureEchoueEncore) {
+        ASSERT_TRUE(QFile::remove(chemin));
+        ASSERT_TRUE(QDir().mkdir(chemin)); // a name the write cannot take
+    }
+    testsupport::fakeUi().answers = c.reponses;
+
+    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t\tTout-Relancer"), QStringLiteral("\t\t") + nouveau,
+                                              -1));
+    Attendre();
+
+    const QList<Fncts::DialogRequest> &dialogues = testsupport::fakeUi().dialogs;
+    if (c.ecritureEchoueEncore) {
+        ASSERT_EQ(dialogues.size(), 2);
+        EXPECT_TRUE(dialogues.at(0).message.startsWith(TexteFichNonEcrit(chemin, QString())));
+        EXPECT_EQ(dialogues.at(1).message,
+                  WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(QStringLiteral("Bravo"))}));
+        EXPECT_EQ(dialogues.at(1).explanation, WinMainTextes::ChangerDossierMalgreExplication());
+    } else {
+        EXPECT_TRUE(dialogues.isEmpty());
+        EXPECT_TRUE(Lire(chemin).contains("Lyon"));
+    }
+    if (c.dossierChange) {
+        EXPECT_EQ(theApp().DossBdD, nouveau);
+        EXPECT_EQ(Noms(), QStringList{QStringLiteral("Zoulou")});
+    } else {
+        // The old folder and the change kept, to be written at the record's next close or the quit.
+        EXPECT_EQ(theApp().DossBdD, Base());
+        const int no = No(QStringLiteral("Bravo"));
+        ASSERT_GE(no, 0);
+        EXPECT_TRUE(w.Bd().Fiches.at(no).EcritureEchouee);
+        EXPECT_EQ(w.Bd().Fiches.at(no).CPEtsVille().toString(), QStringLiteral("\tLyon"));
+        EXPECT_EQ(Lignes(), 4);
+    }
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ecritures, EchecAvantDossierTest,
+    ::testing::Values(CasEchecAvantDossier{"WrittenAgain", false, {}, true},
+                      CasEchecAvantDossier{"StillFailingUserStays", true, {1, 2}, false},
+                      CasEchecAvantDossier{"StillFailingEscape", true, {1, 0}, false},
+                      CasEchecAvantDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true}),
+    [](const ::testing::TestParamInfo<CasEchecAvantDossier> &i) { return std::string(i.param.nom); });
 
 // ---- the quit ----------------------------------------------------------------------------------------
 

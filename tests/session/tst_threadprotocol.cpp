@@ -3,9 +3,11 @@
 // requests and messages running together (this suite also runs under ThreadSanitizer).
 
 #include "common/app.h"
+#include "common/localisation.h"
 #include "faketarget.h"
 #include "session/listmodel.h"
 #include "session/listthread.h"
+#include "session/winmain_textes.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "startedfixture.h"
@@ -268,30 +270,49 @@ TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
 TEST_F(Protocol, FolderChangeAnswers)
 {
     QTemporaryDir newFolder;
+    const QStringList nonSauves = {WinMainTextes::NonSauveFiche(QStringLiteral("Acme")),
+                                   WinMainTextes::NonSauveEvnts()};
     const struct
     {
         bool recordOpen, refuses, eventsOpen;
+        QStringList notSaved; // what the old folder's files could not be given
+        QList<int> questionAnswers;
         int answer;
         bool folderChanged;
     } cases[] = {
-        {false, false, true, -4, true},
-        {false, false, false, -5, true},
-        {true, false, false, -5, true},
-        {true, true, true, 0, false},
+        {false, false, true, {}, {}, -4, true},
+        {false, false, false, {}, {}, -5, true},
+        {true, false, false, {}, {}, -5, true},
+        {true, true, true, {}, {}, 0, false},
+        // What could not be written: the user keeps the folder (Cancel, Escape) or changes anyway.
+        {false, false, false, nonSauves, {2}, 0, false},
+        {false, false, true, nonSauves, {0}, 0, false},
+        {false, false, true, nonSauves, {1}, -4, true},
     };
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
+        testsupport::fakeUi().answers = c.questionAnswers;
         target = FakeTarget();
         target.recordOpen = c.recordOpen;
         target.recordRefusesClose = c.refuses;
         target.eventsOpen = c.eventsOpen;
+        target.nonSauves = c.notSaved;
         app.DossBdD = QStringLiteral("/ancien/");
         Busy();
         RequestExecutor exec(target, target, app);
         const int answer = PostFromWorker(exec, MakeRequest(ThrCode::FolderChange, 0, {}, newFolder.path()));
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
-        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.refuses ? 1 : 0);
+        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.refuses || !c.notSaved.isEmpty() ? 1 : 0);
+        if (!c.notSaved.isEmpty() && !testsupport::fakeUi().dialogs.isEmpty()) {
+            const Fncts::DialogRequest &q = testsupport::fakeUi().dialogs.first();
+            EXPECT_EQ(q.message, WinMainTextes::QuitterMalgreMessage(c.notSaved));
+            EXPECT_EQ(q.explanation, WinMainTextes::ChangerDossierMalgreExplication());
+            EXPECT_EQ(q.actionCaption, WinMainTextes::Btn_ChangerDossierMalgre());
+            EXPECT_EQ(q.cancelCaption, Localisation::Btn_Annuler());
+            // Kept: nothing of the old folder is rewritten for a change that does not happen.
+            EXPECT_EQ(target.count("CreerHtAccess"), c.folderChanged ? 1 : 0);
+        }
         EXPECT_EQ(target.count("SauvEvnts"), c.refuses ? 0 : 1);
         EXPECT_TRUE(Fncts::JobRunning()); // the preference change goes on
         EXPECT_TRUE(target.eventsOpen == c.eventsOpen);

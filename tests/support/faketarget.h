@@ -95,6 +95,12 @@ public:
         turnoverOpen = false;
     }
     void SauvEvnts() override { calls << QStringLiteral("SauvEvnts"); }
+    QStringList nonSauves;          // what SauverAvantChangementDossier could not write
+    QStringList SauverAvantChangementDossier() override
+    {
+        SauvEvnts();
+        return nonSauves;
+    }
     void CreerHtAccess() override { calls << QStringLiteral("CreerHtAccess"); }
     void ImpSitesWeb(int start, const QString &text) override
     {

@@ -48,6 +48,12 @@ public:
     SauvResult SauvTxt(const SafeWriter &writer, const QString &text, const QString &folder,
                        const QString &name, const QString &newName, bool showMessages,
                        bool playSound, QString *reason = nullptr) const;
+    // The same for the file of a new record: made only when no file bears that name
+    // (SafeWriter::CreateNew), never replacing one made meanwhile. A taken name is NotWritten,
+    // its reason the system's "File exists".
+    SauvResult SauvTxtNouveau(const SafeWriter &writer, const QString &text, const QString &folder,
+                              const QString &name, bool showMessages, bool playSound,
+                              QString *reason = nullptr) const;
 
     // The path (ending in "/") of the sub-folder name of DossBdD, created when missing; empty
     // when the database folder cannot be used (checked unless noCheck), when a file holds that
@@ -88,6 +94,11 @@ public:
     // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
     // the text gives none, more than five, or two equal codes (letter case ignored).
     QStringList CtrlDiffTypes(const QString &text) const;
+
+private:
+    SauvResult sauvTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
+                       const QString &newName, bool nouveau, bool showMessages, bool playSound,
+                       QString *reason) const;
 };
 
 App &theApp();

@@ -69,6 +69,19 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
                         const QString &name, const QString &newName, bool showMessages,
                         bool playSound, QString *reason) const
 {
+    return sauvTxt(writer, text, folder, name, newName, false, showMessages, playSound, reason);
+}
+
+SauvResult App::SauvTxtNouveau(const SafeWriter &writer, const QString &text, const QString &folder,
+                               const QString &name, bool showMessages, bool playSound, QString *reason) const
+{
+    return sauvTxt(writer, text, folder, name, QString(), true, showMessages, playSound, reason);
+}
+
+SauvResult App::sauvTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
+                        const QString &newName, bool nouveau, bool showMessages, bool playSound,
+                        QString *reason) const
+{
     auto notWritten = [reason](const QString &why) {
         if (reason)
             *reason = why;
@@ -99,7 +112,22 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
         body += kCrLf;
 
     QString why;
-    if (!writer.WriteWhole(path, body.toUtf8(), &why)) {
+    bool ecrit = false;
+    if (!nouveau) {
+        ecrit = writer.WriteWhole(path, body.toUtf8(), &why);
+    } else {
+        switch (writer.CreateNew(path, body.toUtf8(), &why)) {
+        case SafeWriter::Creation::Created:
+            ecrit = true;
+            break;
+        case SafeWriter::Creation::Taken:
+            why = qt_error_string(EEXIST);
+            break;
+        case SafeWriter::Creation::Failed:
+            break;
+        }
+    }
+    if (!ecrit) {
         // A full disk, a read-only folder or a refused permission: the user's situation, told
         // with the system's reason, not a fault of the program.
         Fncts::BeepNbT(3);

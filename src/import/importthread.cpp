@@ -148,8 +148,10 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
                 tabDateNaiss.append(naiss);
                 noms.Prendre(nom);
                 const QString fichier = nom + QStringLiteral(".txt");
-                const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, tabDateNaiss),
-                                                 in.settings.DossBdD, fichier, QString(), false, false);
+                // Made only under a free name: a file that took the name since the folder was
+                // listed (another program's) is never replaced.
+                const SauvResult r = app.SauvTxtNouveau(writer, Store::CreerTxtFiche(f, tabDateNaiss),
+                                                        in.settings.DossBdD, fichier, false, false);
                 // A record counts as saved, with its modification date, only when its file was
                 // written. One that could not be written is marked, keeps no date (the list shows
                 // none for a record never written) and is written again later.

@@ -300,6 +300,41 @@ TEST_F(ImportJob, FailedWritesAreNotCountedAsSaved)
     EXPECT_EQ(target.fills, 1);
 }
 
+namespace {
+
+// Another program makes the file of the name being imported just before the import's write
+// reaches its name (the folder was listed when the import began, and a question may have kept
+// it waiting since).
+class NomPrisEntreTemps : public SafeWriter
+{
+public:
+    explicit NomPrisEntreTemps(QString chemin) : m_chemin(std::move(chemin)) {}
+
+protected:
+    qint64 WriteBytes(int fd, const QByteArray &data) const override
+    {
+        QFile f(m_chemin);
+        if (!f.exists() && f.open(QIODevice::WriteOnly))
+            f.write("le fichier d'un autre\r\n");
+        return SafeWriter::WriteBytes(fd, data);
+    }
+
+private:
+    QString m_chemin;
+};
+
+} // namespace
+
+TEST_F(ImportJob, AFileMadeMeanwhileUnderTheNameIsNeverReplaced)
+{
+    Run(Carnet({Societe("Un")}), "Contacts", {}, std::make_shared<NomPrisEntreTemps>(dir.filePath("Un.txt")));
+    ExpectNothingSaved(target, {"Un"});
+    QFile f(dir.filePath("Un.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("le fichier d'un autre\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Un.txt"});
+}
+
 // A contact's one-line values of separator runs and a birthday the record file cannot give back:
 // the records written read back, from the folder, to what was imported (no phantom establishment,
 // the notes where they were, no reports), and the birthday that could not be kept is named.

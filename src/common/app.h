@@ -59,6 +59,10 @@ public:
     // when the database folder cannot be used (checked unless noCheck), when a file holds that
     // name, or when the folder cannot be created.
     QString VrifCreerSsDoss(const QString &name, bool noCheck) const;
+    // When VrifCreerSsDoss(name) gave nothing, for a file to be written there: one beep and, with
+    // showMessages, Txt_DossBdDerr naming what stands in the way, the database folder when it
+    // cannot be reached, else the sub-folder (a file holding its name, no permission to make it).
+    void SsDossInaccessible(const QString &name, bool showMessages) const;
 
     // Gives the record file folder/name its new name newName (QFile::rename, which never
     // replaces a file; a change of letter case works on every file system) together with its

@@ -163,6 +163,16 @@ QString App::VrifCreerSsDoss(const QString &name, bool noCheck) const
     return QFileInfo(path).isDir() ? Fncts::WithFolderSlash(path) : QString();
 }
 
+void App::SsDossInaccessible(const QString &name, bool showMessages) const
+{
+    const bool bdAccessible = !DossBdD.isEmpty() && Fncts::PasNil_Existe_Alias(DossBdD, true);
+    Fncts::Beep();
+    if (showMessages)
+        Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(),
+                           bdAccessible ? Fncts::WithFolderSlash(Fncts::ChildPath(DossBdD, name)) : DossBdD,
+                           Localisation::Btn_Ok(), QString(), QString(), 1);
+}
+
 namespace {
 
 // A folder opened for the *at calls; closed when it goes.

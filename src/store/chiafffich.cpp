@@ -29,15 +29,9 @@ EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, boo
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossChiAff, false);
     if (dossier.isEmpty()) {
         // The message speaks of the database folder: it names that folder when it cannot be
-        // reached, and the turnover folder when only that one cannot be had (a file of its name,
-        // no permission to make it), so that the user finds what stands in the way.
-        const bool bdAccessible = !app.DossBdD.isEmpty() && Fncts::PasNil_Existe_Alias(app.DossBdD, true);
-        Fncts::Beep();
-        if (showMessages)
-            Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(),
-                               bdAccessible ? Fncts::WithFolderSlash(Fncts::ChildPath(app.DossBdD, DbNames::DossChiAff))
-                                            : app.DossBdD,
-                               Localisation::Btn_Ok(), QString(), QString(), 1);
+        // reached, and the turnover folder when only that one cannot be had, so that the user
+        // finds what stands in the way.
+        app.SsDossInaccessible(DbNames::DossChiAff, showMessages);
         f.ChiAffEcritureEchouee = true;
         e.Resultat = EcritChiAff::NonEcrit;
         return e;

@@ -354,7 +354,10 @@ SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
     }
     const QString texte = texteEvntsDe(bd, noms);
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
-    // An unreachable folder is told by SauvTxt (it beeps and names the problem).
+    if (dossier.isEmpty()) {
+        app.SsDossInaccessible(DbNames::DossParametres, true);
+        return SauvEvntsResult::NonEcrit;
+    }
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichEvnts, QString(), true, false);
     return r == SauvResult::NotWritten ? SauvEvntsResult::NonEcrit : SauvEvntsResult::Ecrit;
 }

@@ -200,6 +200,11 @@ SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &a
         return SauvMarques::KeptUnread;
     }
     const QString dossier = app.VrifCreerSsDoss(DbNames::DossParametres, false);
+    if (dossier.isEmpty()) {
+        app.SsDossInaccessible(DbNames::DossParametres, true);
+        bd.MarquesEcritureEchouee = true;
+        return SauvMarques::NotWritten;
+    }
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichMarques, QString(), true, playSound);
     bd.MarquesEcritureEchouee = r == SauvResult::NotWritten;
     return bd.MarquesEcritureEchouee ? SauvMarques::NotWritten : SauvMarques::Written;

@@ -1,5 +1,7 @@
 #include "common/app.h"
 #include "printers.h"
+#include "common/localisation.h"
+#include "store/evenements.h"
 #include "store/marques.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -341,6 +344,53 @@ TEST_F(BrandFile, WriterMakesTheFolderAndKeepsAnUnreadFile)
     app.DossBdD = m_dir.path() + "/gone/";
     EXPECT_EQ(SauvListeMarques(bd, texte, app, false), SauvMarques::NotWritten);
     EXPECT_FALSE(QFile::exists(m_dir.path() + "/gone"));
+}
+
+// The brand list and the event list live in "@@_Parametres": when that folder cannot be had, the
+// message names what stands in the way, the database folder when it is gone, else the folder
+// "@@_Parametres" (a file holding its name), as the turnover files' message does.
+TEST_F(BrandFile, AParametersFolderThatCannotBeHadIsNamed)
+{
+    const QString parametres = Db() + "@@_Parametres/";
+    const QString partie = m_dir.path() + "/partie/";
+    const struct
+    {
+        const char *what;
+        bool evenements; // the event list, else the brand list
+        bool dossierParti;
+        QString nomme;
+    } cases[] = {
+        {"brand list, a file in the folder's place", false, false, parametres},
+        {"brand list, the database folder gone", false, true, partie},
+        {"event list, a file in the folder's place", true, false, parametres},
+        {"event list, the database folder gone", true, true, partie},
+    };
+    for (const auto &c : cases) {
+        testsupport::resetFakeUi();
+        QFile::remove(m_dir.path() + "/@@_Parametres");
+        if (!c.dossierParti)
+            writeBytes(m_dir.path() + "/@@_Parametres", "un fichier\r\n");
+        App app;
+        app.DossBdD = c.dossierParti ? partie : Db();
+        BaseDonnees bd;
+        bool nonEcrit = false;
+        if (c.evenements) {
+            bd.TbEvntChM = {false};
+            bd.TbEvntDate = {DateHeure(QDate(2024, 4, 1), QTime(12, 0))};
+            bd.TbEvntTxt = {"Salon"};
+            bd.TbEvntNoF = {-1};
+            nonEcrit = SauvEvnts(bd, app) == SauvEvntsResult::NonEcrit;
+        } else {
+            nonEcrit = SauvListeMarques(bd, TexteListeMarques({kBase, "Ford"}, {"", ""}, kLabel), app, false)
+                       == SauvMarques::NotWritten;
+            EXPECT_TRUE(bd.MarquesEcritureEchouee) << c.what;
+        }
+        EXPECT_TRUE(nonEcrit) << c.what;
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << c.what;
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, Localisation::Txt_DossBdDerr()) << c.what;
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).explanation, c.nomme) << c.what;
+        EXPECT_FALSE(QFileInfo(partie).exists()) << c.what;
+    }
 }
 
 TEST(SelectMarques, RecordTextToChecks)

@@ -337,7 +337,7 @@ void LireEvnts(BaseDonnees &bd, const QString &dossBdD, FichsASignaler &signales
         signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichEvnts);
 }
 
-SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
+SauvEvntsResult SauvEvnts(BaseDonnees &bd, const App &app)
 {
     // The linked records' names serve the comparison and, when it differs, the text.
     const std::vector<QStringView> noms = nomsDesFiches(bd);
@@ -359,7 +359,11 @@ SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app)
         return SauvEvntsResult::NonEcrit;
     }
     const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichEvnts, QString(), true, false);
-    return r == SauvResult::NotWritten ? SauvEvntsResult::NonEcrit : SauvEvntsResult::Ecrit;
+    if (r == SauvResult::NotWritten)
+        return SauvEvntsResult::NonEcrit;
+    // The file now holds these events: saved again unchanged, it is left alone.
+    bd.TexteEvntsLu = texte;
+    return SauvEvntsResult::Ecrit;
 }
 
 } // namespace Store

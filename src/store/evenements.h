@@ -87,9 +87,10 @@ enum class SauvEvntsResult {
 };
 
 // Writes the event list file when the text built from the events differs from the text
-// remembered at the load (compared exactly, letter case counting). When the file existed but
-// could not be read at the load, it is not replaced (its events are not in memory) and the
-// user is told once per save. Main thread.
-SauvEvntsResult SauvEvnts(const BaseDonnees &bd, const App &app);
+// remembered at the load or at the last write (compared exactly, letter case counting); a
+// write remembers the text written. When the file existed but could not be read at the load,
+// it is not replaced (its events are not in memory) and the user is told once per save. Main
+// thread.
+SauvEvntsResult SauvEvnts(BaseDonnees &bd, const App &app);
 
 } // namespace Store

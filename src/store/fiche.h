@@ -213,8 +213,9 @@ struct BaseDonnees
     QStringList TabMarques;
     QStringList TabMarqFich;
 
-    // The event list's text as built from the events right after the last load read them; the
-    // save compares with it so a list the user did not change is not rewritten. Emptied with the events by ReInitTout: an index that
+    // The event list's text as built from the events right after the last load read them, or
+    // as last written; the save compares with it so a list the user did not change is not
+    // rewritten. Emptied with the events by ReInitTout: an index that
     // was reset and not loaded again (a folder that cannot be reached, a load that did not
     // finish) holds no events, and an empty list must then leave the file alone.
     QString TexteEvntsLu;

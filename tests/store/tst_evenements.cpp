@@ -248,6 +248,26 @@ TEST_F(EventFile, OddTimesAreWrittenBackAtNoonWithTheNextChange)
                              .toUtf8());
 }
 
+// Once written, the events are what the file holds: a later save without a change (a change of
+// database folder given up, then the quit) leaves the file alone.
+TEST_F(EventFile, AWrittenListIsNotWrittenAgainUntilItChanges)
+{
+    BaseDonnees bd = Base({"Dupont SA"});
+    EXPECT_TRUE(LireEvnts(bd, theApp().DossBdD));
+    AddEvnt(bd, false, Midi(2024, 4, 1), "Salon", 0);
+    ASSERT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+
+    WriteRaw("marker"); // a write would replace it
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
+    EXPECT_EQ(ReadRaw(), QByteArray("marker"));
+
+    AddEvnt(bd, false, Midi(2024, 4, 2), "Relance", -1);
+    EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
+    EXPECT_EQ(ReadRaw(), (kSep + "2024-04-01 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n" + kSep
+                          + "2024-04-02 12:00:00" + kSep + "Relance" + kSep + "\r\n")
+                             .toUtf8());
+}
+
 TEST_F(EventFile, NoFileAndNoEventsWritesNothing)
 {
     BaseDonnees bd = Base({"A"});

@@ -18,6 +18,12 @@
 //     of that type and the list rebuilt, until the commands are back.
 //   BM_ToutRelancer: the database folder chosen again at the preferences' OK: the index and list
 //     emptied and the folder loaded again, until the list is full.
+//   BM_TaperLettre: a letter typed in the record list (type-to-find, the list sorted by name):
+//     second argument the letter's code, "Z" (most rows walked) or "M".
+//   BM_TrierEvnts: the events window's "Trier", its rows sorted again by date (the window opened
+//     and filled outside the measure).
+//   BM_SuppEvnt: the events window's deletion of one selected event ("Supprimer" answered).
+//   BM_AujDhuiEvnts: the events window's today button, the list scrolled to the today line.
 // Each gives the step's duration (step_ms) and the main thread's processor time in it
 // (step_cpu_ms), the main thread's longest stall from the step's start until its work has ended
 // (stall_ms), the idle window's own longest stall over half a second right after
@@ -38,10 +44,12 @@
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/winmain.h"
 #include "recordwindow/winfiche.h"
+#include "session/evntlistmodel.h"
 #include "session/listmodel.h"
 #include "store/fiche.h"
 #include "store/load.h"
 #include "store/marques.h"
+#include "windows/winevnts.h"
 #include "windows/winprefs.h"
 
 #include "gen/banc.h"
@@ -58,6 +66,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -443,6 +452,120 @@ void BM_ToutRelancer(benchmark::State &state)
         [&lignes](benchfen::Banc &b) { return benchfen::Attendre(*b.programme.win, lignes, kTimeoutMs); });
 }
 
+void BM_TaperLettre(benchmark::State &state)
+{
+    benchfen::Banc *b = BancPret(state);
+    if (!b)
+        return;
+    WinMain &w = *b->programme.win;
+    const QChar lettre(char16_t(state.range(1)));
+    FicheListView &l = Liste(w);
+    Figures f;
+    g_dialogues = 0;
+    int trouvee = -1;
+    for (auto _ : state) {
+        l.selectOnly(0);
+        l.setFocus();
+        Finir(w);
+        if (!Mesurer(state, w, f, [&] {
+                QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(lettre));
+                QCoreApplication::sendEvent(&l, &appui);
+                QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(lettre));
+                QCoreApplication::sendEvent(&l, &relache);
+            })) {
+            state.SkipWithError("work not over in time");
+            break;
+        }
+        trouvee = l.listIndex();
+    }
+    l.selectOnly(0);
+    f.Compter(state, g_dialogues);
+    state.counters["row"] = trouvee;
+}
+
+// The events window opened and filled, outside the measure.
+WinEvnts *EvntsOuverts(WinMain &w)
+{
+    if (!WinEvnts::Existing())
+        w.Autres.ouvrirEvnts();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < kTimeoutMs) {
+        WinEvnts *e = WinEvnts::Existing();
+        if (e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu() && w.Executor().Idle())
+            return Finir(w) ? e : nullptr;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return nullptr;
+}
+
+void FermerEvnts(WinMain &w)
+{
+    if (WinEvnts *e = WinEvnts::Existing())
+        e->FermerSansQuestion();
+    Finir(w);
+}
+
+void EtapeEvnts(benchmark::State &state, const std::function<bool(WinEvnts &)> &avant,
+                const std::function<void(WinEvnts &)> &pas)
+{
+    benchfen::Banc *b = BancPret(state);
+    if (!b)
+        return;
+    WinMain &w = *b->programme.win;
+    WinEvnts *e = EvntsOuverts(w);
+    if (!e) {
+        state.SkipWithError("events window not filled in time");
+        return;
+    }
+    Figures f;
+    g_dialogues = 0;
+    for (auto _ : state) {
+        if (avant && !avant(*e)) {
+            state.SkipWithError("nothing to do the step on");
+            break;
+        }
+        Finir(w);
+        if (!Mesurer(state, w, f, [&] { pas(*e); })) {
+            state.SkipWithError("work not over in time");
+            break;
+        }
+    }
+    state.counters["rows"] = e->ListCount();
+    FermerEvnts(w);
+    f.Compter(state, g_dialogues);
+}
+
+void BM_TrierEvnts(benchmark::State &state)
+{
+    EtapeEvnts(state, {}, [](WinEvnts &e) { e.PushButtTrier_Action(); });
+}
+
+void BM_AujDhuiEvnts(benchmark::State &state)
+{
+    EtapeEvnts(state, [](WinEvnts &e) {
+        e.ListboxEvnt->scrollToTop();
+        return true;
+    }, [](WinEvnts &e) { e.BevButtAujDhui_Action(Qt::NoModifier); });
+}
+
+// One event's row selected: the last event row of the list (events and birthdays follow each
+// other by date, so it lies in the middle of the rows' walk).
+void BM_SuppEvnt(benchmark::State &state)
+{
+    EtapeEvnts(state, [](WinEvnts &e) {
+        const EvntListModel &m = *e.Modele();
+        for (int r = e.ListCount() - 1; r >= 0; --r) {
+            const int n = m.ligne(r).NoEvnt;
+            if (n >= 0) {
+                e.ListboxEvnt->selectionModel()->select(m.index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return true;
+            }
+        }
+        return false;
+    }, [](WinEvnts &e) { e.BevButtDelEvnt_Action(Qt::NoModifier); });
+}
+
 } // namespace
 
 #define ETAPE(nom, n) BENCHMARK(nom)->Arg(200000)->UseManualTime()->Iterations(n)->Unit(benchmark::kMillisecond)
@@ -457,6 +580,10 @@ ETAPE(BM_OuvrirPrefs, 5);
 ETAPE(BM_CreerHtAccess, 5);
 ETAPE(BM_RenommerType, 2);
 ETAPE(BM_ToutRelancer, 2);
+BENCHMARK(BM_TaperLettre)->Args({200000, 'Z'})->Args({200000, 'M'})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+ETAPE(BM_TrierEvnts, 5);
+ETAPE(BM_SuppEvnt, 5);
+ETAPE(BM_AujDhuiEvnts, 5);
 
 int main(int argc, char **argv)
 {

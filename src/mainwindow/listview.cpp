@@ -6,12 +6,14 @@
 #include "ui/scrollbarbands.h"
 #include "ui/uihelpers.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -304,17 +306,38 @@ void FicheListView::selectOnly(int row)
 
 int FicheListView::typeToFindRow(QChar key, int column) const
 {
+    if (column < 0 || column >= FicheListModel::NbChampsLigne)
+        return -1;
     const QString k(key.toUpper());
     const QCollator &coll = m_model->collator();
-    const int n = m_model->rowCount();
-    for (int i = 0; i < n; ++i) {
-        const QString text = m_model->cell(i, column);
+    // Whether a row's text comes at or after the key depends on its first character alone:
+    // each first character met is compared once, and the walk over 200,000 rows reads their
+    // texts in place. Single units are noted in a table, pairs of surrogates in a hash.
+    enum : quint8 { Inconnu, Avant, Apres };
+    std::vector<quint8> unites(0x10000, Inconnu);
+    QHash<char32_t, bool> paires;
+    const auto compare = [&](QStringView premier) { return coll.compare(premier.toString().toUpper(), k) >= 0; };
+    const QList<ListRow> rows = m_model->rowsSnapshot();
+    const qsizetype n = rows.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView text = rows.at(i).cell(column);
         if (text.isEmpty())
             continue;
         // The first character, whole even when it lies outside the basic plane.
-        const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-        if (coll.compare(text.left(len).toUpper(), k) >= 0)
-            return i;
+        const QChar c = text.at(0);
+        bool apres;
+        if (c.isHighSurrogate() && text.size() > 1) {
+            const char32_t cle = char32_t(c.unicode()) << 16 | text.at(1).unicode();
+            const auto it = paires.constFind(cle);
+            apres = it != paires.cend() ? *it : *paires.insert(cle, compare(text.left(2)));
+        } else {
+            quint8 &u = unites[c.unicode()];
+            if (u == Inconnu)
+                u = compare(text.left(1)) ? Apres : Avant;
+            apres = u == Apres;
+        }
+        if (apres)
+            return int(i);
     }
     return -1;
 }

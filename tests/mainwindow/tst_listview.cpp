@@ -550,6 +550,71 @@ TEST_F(ListView, TypeToFind)
     }
 }
 
+// Each row's first character compared with the key, one row after the other: the row the walk
+// must find, whatever order the rows stand in.
+int FirstRowAtOrAfter(const FicheListModel &m, QChar key, int column)
+{
+    const QString k(key.toUpper());
+    for (int i = 0; i < m.rowCount(); ++i) {
+        const QString text = m.cell(i, column);
+        if (text.isEmpty())
+            continue;
+        const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+        if (m.collator().compare(text.left(len).toUpper(), k) >= 0)
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(ListView, TypeToFindFindsTheFirstRowAtOrAfterTheKeyInAnyOrder)
+{
+    // Accented and lower-case first letters, one that grows when upper-cased, characters outside
+    // the basic plane, a lone surrogate, digits, blanks and empty cells, the same first letters
+    // met again further down.
+    const QStringList names = {
+        QStringLiteral("zulu"), QStringLiteral("École"), QStringLiteral("eb"), QStringLiteral(""),
+        QStringLiteral("ßeta"), QStringLiteral("\U0001D49Cbc"), QStringLiteral("\U0001F600"), QString(QChar(0xD835)),
+        QStringLiteral("9 rue"), QStringLiteral(" blanc"), QStringLiteral("Ärger"), QStringLiteral("ärger"),
+        QStringLiteral("Øre"), QStringLiteral("Ωmega"), QStringLiteral("Mike"), QStringLiteral("mike"),
+        QStringLiteral("Éa"), QStringLiteral("Ea"), QStringLiteral("1"), QStringLiteral("zz"),
+        QStringLiteral("\U0001D49Cz"), QStringLiteral("yankee"), QStringLiteral("Bravo"), QStringLiteral("ǆ")};
+    QList<QStringList> rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows.append(row(names[i], QString::number((i * 7) % 5), QString(), i,
+                        i % 3 ? QStringLiteral("Pr") : QStringLiteral("Cl")));
+    const QString keys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    struct Ordre {
+        int column;
+        Qt::SortOrder order;
+    };
+    const Ordre ordres[] = {{-1, Qt::AscendingOrder},
+                            {Store::ColNomEts, Qt::AscendingOrder},
+                            {Store::ColNomEts, Qt::DescendingOrder},
+                            {Store::ColType, Qt::DescendingOrder},
+                            {Store::ColCAN, Qt::AscendingOrder},
+                            {Store::ColNoFiche, Qt::DescendingOrder}};
+    for (const Ordre &o : ordres) {
+        view.fillList(rows, -1);
+        if (o.column >= 0)
+            view.setHeadingIndex(o.column, o.order);
+        const FicheListModel &m = *view.ficheModel();
+        for (const int column : {int(Store::ColType), int(Store::ColNomEts), int(Store::ColCAN), int(Store::ColNoFiche)})
+            for (const QChar k : keys) {
+                SCOPED_TRACE(QStringLiteral("sorted by %1 (%2), column %3, key %4").arg(o.column).arg(int(o.order)).arg(column).arg(k).toStdString());
+                EXPECT_EQ(view.typeToFindRow(k, column), FirstRowAtOrAfter(m, k, column));
+            }
+        // A column the rows have no text in finds nothing.
+        EXPECT_EQ(view.typeToFindRow(QChar(u'A'), FicheListModel::NbChampsLigne), -1);
+        EXPECT_EQ(view.typeToFindRow(QChar(u'A'), -1), -1);
+    }
+    // The rows found are those the key press selects.
+    view.fillList(rows, -1);
+    view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
+    key(Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    EXPECT_EQ(view.listIndex(), FirstRowAtOrAfter(*view.ficheModel(), QChar(u'E'), Store::ColNomEts));
+    EXPECT_GE(view.listIndex(), 0);
+}
+
 TEST_F(ListView, TypeToFindUsesColumnZeroWhenUnsortedAndKeepsTheRowAboveVisible)
 {
     QList<QStringList> rows;

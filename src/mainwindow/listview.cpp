@@ -1,6 +1,7 @@
 #include "listview.h"
 
 #include "common/fncts.h"
+#include "common/parts.h"
 #include "ui/columnwidths.h"
 #include "ui/rowstripes.h"
 #include "ui/scrollbarbands.h"
@@ -13,9 +14,16 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// Below this many rows a part of the type-to-find walk costs more in its thread than it saves.
+constexpr qsizetype kTypeToFindParPartMin = 16384;
+// How many rows ahead of the one read the walk asks for the rows' texts.
+constexpr qsizetype kTypeToFindAvance = 32;
 
 const QString kTypeToFindKeys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 
@@ -309,36 +317,65 @@ int FicheListView::typeToFindRow(QChar key, int column) const
     if (column < 0 || column >= FicheListModel::NbChampsLigne)
         return -1;
     const QString k(key.toUpper());
-    const QCollator &coll = m_model->collator();
-    // Whether a row's text comes at or after the key depends on its first character alone:
-    // each first character met is compared once, and the walk over 200,000 rows reads their
-    // texts in place. Single units are noted in a table, pairs of surrogates in a hash.
-    enum : quint8 { Inconnu, Avant, Apres };
-    std::vector<quint8> unites(0x10000, Inconnu);
-    QHash<char32_t, bool> paires;
-    const auto compare = [&](QStringView premier) { return coll.compare(premier.toString().toUpper(), k) >= 0; };
+    // The rows are walked in a few parts side by side, each from its first row down: reading
+    // 200,000 rows' texts in their records' blocks mostly waits for memory. A part stops at its
+    // first row found, or once a part above it has found one; the first part that found gives
+    // the row.
     const QList<ListRow> rows = m_model->rowsSnapshot();
     const qsizetype n = rows.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QStringView text = rows.at(i).cell(column);
-        if (text.isEmpty())
-            continue;
-        // The first character, whole even when it lies outside the basic plane.
-        const QChar c = text.at(0);
-        bool apres;
-        if (c.isHighSurrogate() && text.size() > 1) {
-            const char32_t cle = char32_t(c.unicode()) << 16 | text.at(1).unicode();
-            const auto it = paires.constFind(cle);
-            apres = it != paires.cend() ? *it : *paires.insert(cle, compare(text.left(2)));
-        } else {
-            quint8 &u = unites[c.unicode()];
-            if (u == Inconnu)
-                u = compare(text.left(1)) ? Apres : Avant;
-            apres = u == Apres;
+    const int nbParts = Parts::Count(n, kTypeToFindParPartMin);
+    std::vector<qsizetype> trouvees(std::size_t(nbParts), -1);
+    std::atomic<int> premierePartTrouvee{nbParts};
+    const QLocale locale = m_model->collator().locale();
+    Parts::Run(nbParts, [&](int p) {
+        // A collator is not shared between threads: the other parts make theirs alike.
+        std::optional<QCollator> propre;
+        if (p > 0)
+            propre = ListOrder::MakeCollator(locale);
+        const QCollator &coll = p > 0 ? *propre : m_model->collator();
+        // Whether a row's text comes at or after the key depends on its first character alone:
+        // each first character met is compared once. Single units are noted in a table, pairs
+        // of surrogates in a hash.
+        enum : quint8 { Inconnu, Avant, Apres };
+        std::vector<quint8> unites(0x10000, Inconnu);
+        QHash<char32_t, bool> paires;
+        const auto compare = [&](QStringView premier) { return coll.compare(premier.toString().toUpper(), k) >= 0; };
+        const qsizetype debut = Parts::Begin(n, nbParts, p), fin = Parts::Begin(n, nbParts, p + 1);
+        for (qsizetype i = debut; i < std::min(debut + kTypeToFindAvance, fin); ++i)
+            rows.at(i).prefetchFiche();
+        for (qsizetype i = debut; i < fin; ++i) {
+            if ((i & 1023) == 0 && premierePartTrouvee.load(std::memory_order_relaxed) < p)
+                return;
+            if (i + kTypeToFindAvance < fin)
+                rows.at(i + kTypeToFindAvance).prefetchFiche();
+            const QStringView text = rows.at(i).cell(column);
+            if (text.isEmpty())
+                continue;
+            // The first character, whole even when it lies outside the basic plane.
+            const QChar c = text.at(0);
+            bool apres;
+            if (c.isHighSurrogate() && text.size() > 1) {
+                const char32_t cle = char32_t(c.unicode()) << 16 | text.at(1).unicode();
+                const auto it = paires.constFind(cle);
+                apres = it != paires.cend() ? *it : *paires.insert(cle, compare(text.left(2)));
+            } else {
+                quint8 &u = unites[c.unicode()];
+                if (u == Inconnu)
+                    u = compare(text.left(1)) ? Apres : Avant;
+                apres = u == Apres;
+            }
+            if (apres) {
+                trouvees[std::size_t(p)] = i;
+                int avant = premierePartTrouvee.load(std::memory_order_relaxed);
+                while (p < avant && !premierePartTrouvee.compare_exchange_weak(avant, p, std::memory_order_relaxed)) {
+                }
+                return;
+            }
         }
-        if (apres)
+    });
+    for (const qsizetype i : trouvees)
+        if (i >= 0)
             return int(i);
-    }
     return -1;
 }
 

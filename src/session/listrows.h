@@ -59,6 +59,16 @@ struct ListRow
     ListNumKey caKey(int i) const { return {(m_pasNombre >> i & 1) != 0, m_ca[i]}; }
     ListNumKey noKey() const { return {(m_pasNombre >> 2 & 1) != 0, m_no}; }
 
+    // Asks the memory for the first lines of the record's texts the row reads its cells in (its
+    // block's header and the texts that follow), without waiting: a walk over many rows does so
+    // some rows ahead, since each row's block lies elsewhere in memory.
+    void prefetchFiche() const
+    {
+        if (const char *b = reinterpret_cast<const char *>(m_fiche.d))
+            for (int ligne = 0; ligne < 4; ++ligne)
+                __builtin_prefetch(b + 64 * ligne);
+    }
+
     // The row's own text: handed to the disposal thread when its list is used again.
     QString takeOwnText() { return std::exchange(m_texte, {}); }
     // Where the row's own text lies (null for none): for the heaps' page advice.

@@ -615,6 +615,47 @@ TEST_F(ListView, TypeToFindFindsTheFirstRowAtOrAfterTheKeyInAnyOrder)
     EXPECT_GE(view.listIndex(), 0);
 }
 
+TEST_F(ListView, TypeToFindOverALongListFindsTheFirstRowWhereverItLies)
+{
+    // Long enough to be walked in several parts side by side: the row found is the first one
+    // from the top, in whichever part it lies, whether a later part found one too or not.
+    const int n = 4 * 16384 + 101;
+    QList<QStringList> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.append(row(i % 7 ? QStringLiteral("alpha") : QString(), QString(), QString(), i));
+    view.fillList(rows, -1);
+    ASSERT_EQ(view.headingIndex(), -1);
+    FicheListModel &m = *view.ficheModel();
+    const auto nommer = [&](int r, const QString &nom) { m.setRowFields(r, row(nom, QString(), QString(), r)); };
+    const int q = n / 4;
+    struct Case {
+        const char *trace;
+        QList<int> mike; // rows named "mike", the others "alpha" or empty
+        int trouvee;
+    };
+    const Case cases[] = {
+        {"none", {}, -1},
+        {"first row", {0, q, n - 1}, 0},
+        {"last row of the first quarter", {q - 1, 2 * q + 5}, q - 1},
+        {"first row of the second quarter", {q, 3 * q}, q},
+        {"only in the last quarter, then near the end", {3 * q + 17, n - 1}, 3 * q + 17},
+        {"last row alone", {n - 1}, n - 1},
+        {"two in the third quarter", {2 * q + 300, 2 * q + 3}, 2 * q + 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trace);
+        for (const int r : c.mike)
+            nommer(r, QStringLiteral("mike"));
+        EXPECT_EQ(view.typeToFindRow(QChar(u'M'), Store::ColNomEts), c.trouvee);
+        EXPECT_EQ(view.typeToFindRow(QChar(u'M'), Store::ColNomEts), FirstRowAtOrAfter(m, QChar(u'M'), Store::ColNomEts));
+        EXPECT_EQ(view.typeToFindRow(QChar(u'A'), Store::ColNomEts), c.mike.contains(0) ? 0 : 1);
+        EXPECT_EQ(view.typeToFindRow(QChar(u'N'), Store::ColNomEts), -1);
+        for (const int r : c.mike)
+            nommer(r, r % 7 ? QStringLiteral("alpha") : QString());
+    }
+}
+
 TEST_F(ListView, TypeToFindUsesColumnZeroWhenUnsortedAndKeepsTheRowAboveVisible)
 {
     QList<QStringList> rows;

@@ -21,7 +21,8 @@
 //   BM_TaperLettre: a letter typed in the record list (type-to-find, the list sorted by name):
 //     second argument the letter's code, "Z" (most rows walked) or "M".
 //   BM_TrierEvnts: the events window's "Trier", its rows sorted again by date (the window opened
-//     and filled outside the measure).
+//     and filled outside the measure); second argument 0 the rows in order already, 1 an event
+//     re-dated first (its row out of place).
 //   BM_SuppEvnt: the events window's deletion of one selected event ("Supprimer" answered).
 //   BM_AujDhuiEvnts: the events window's today button, the list scrolled to the today line.
 // Each gives the step's duration (step_ms) and the main thread's processor time in it
@@ -46,6 +47,8 @@
 #include "recordwindow/winfiche.h"
 #include "session/evntlistmodel.h"
 #include "session/listmodel.h"
+#include "session/session.h"
+#include "store/evntsrows.h"
 #include "store/fiche.h"
 #include "store/load.h"
 #include "store/marques.h"
@@ -536,9 +539,35 @@ void EtapeEvnts(benchmark::State &state, const std::function<bool(WinEvnts &)> &
     f.Compter(state, g_dialogues);
 }
 
+// Second argument 0: the rows in order already; 1: the event row nearest to the middle of the
+// list re-dated 400 days earlier first, as Alt and a click on its date do (its row stays where
+// it was until the sort).
 void BM_TrierEvnts(benchmark::State &state)
 {
-    EtapeEvnts(state, {}, [](WinEvnts &e) { e.PushButtTrier_Action(); });
+    const bool redater = state.range(1) == 1;
+    EtapeEvnts(state, [redater](WinEvnts &e) {
+        if (!redater)
+            return true;
+        EvntListModel &m = *e.Modele();
+        // The event row nearest to the middle of the list.
+        const int n = e.ListCount();
+        for (int d = 0; d < n; ++d) {
+            const int r = n / 2 + (d % 2 ? -(d + 1) / 2 : d / 2);
+            if (r < 0 || r >= n)
+                continue;
+            Store::LignEvnt l = m.ligne(r);
+            if (l.NoEvnt < 0)
+                continue;
+            const QDate jour = l.Jour.addDays(-400);
+            const DateHeure dh = DateHeure::FromParts(jour.year(), jour.month(), jour.day(), 12, 0, 0);
+            Session::Instance().Bd().TbEvntDate[l.NoEvnt] = dh;
+            l.DateTxt = Store::DateHeureToTxt(dh, theApp().NoFormDate, 0);
+            l.Jour = jour;
+            m.setLigne(r, l);
+            return true;
+        }
+        return false;
+    }, [](WinEvnts &e) { e.PushButtTrier_Action(); });
 }
 
 void BM_AujDhuiEvnts(benchmark::State &state)
@@ -581,7 +610,7 @@ ETAPE(BM_CreerHtAccess, 5);
 ETAPE(BM_RenommerType, 2);
 ETAPE(BM_ToutRelancer, 2);
 BENCHMARK(BM_TaperLettre)->Args({200000, 'Z'})->Args({200000, 'M'})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-ETAPE(BM_TrierEvnts, 5);
+BENCHMARK(BM_TrierEvnts)->Args({200000, 0})->Args({200000, 1})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 ETAPE(BM_SuppEvnt, 5);
 ETAPE(BM_AujDhuiEvnts, 5);
 

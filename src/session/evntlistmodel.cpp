@@ -1,9 +1,9 @@
 #include "evntlistmodel.h"
 
-#include <utility>
-
 #include "common/disposal.h"
 #include "common/localisation.h"
+
+#include <vector>
 
 EvntListModel::EvntListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -78,16 +78,37 @@ void EvntListModel::sort(int column, Qt::SortOrder order)
     m_sortOrder = order;
     if (column < 0 || column >= NbColonnes)
         return;
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QList<int> ordre = Store::OrdreLignesEvnts(m_lignes, column, order == Qt::AscendingOrder);
-    QList<Store::LignEvnt> triees;
-    triees.reserve(m_lignes.size());
+    // Rows already in that order (the sort button pressed with nothing re-dated since) stay as
+    // they are: no row moves, and the view has nothing to lay out again.
+    bool enPlace = true;
+    for (int i = 0; i < ordre.size() && enPlace; ++i)
+        enPlace = ordre[i] == i;
+    if (enPlace)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<int> nouvPos(m_lignes.size());
-    for (int i = 0; i < ordre.size(); ++i) {
-        triees.append(std::move(m_lignes[ordre[i]]));
+    for (int i = 0; i < ordre.size(); ++i)
         nouvPos[ordre[i]] = i;
+    // The rows move in place, cycle after cycle: those already where they belong are not
+    // touched, and no second list is made (320,000 rows' fresh memory at a first sort).
+    std::vector<bool> placees(std::size_t(ordre.size()), false);
+    for (int debut = 0; debut < ordre.size(); ++debut) {
+        if (placees[std::size_t(debut)] || ordre[debut] == debut)
+            continue;
+        Store::LignEvnt tenue = std::move(m_lignes[debut]);
+        int p = debut;
+        for (;;) {
+            placees[std::size_t(p)] = true;
+            const int de = ordre[p];
+            if (de == debut) {
+                m_lignes[p] = std::move(tenue);
+                break;
+            }
+            m_lignes[p] = std::move(m_lignes[de]);
+            p = de;
+        }
     }
-    m_lignes = std::move(triees);
     // Persistent indexes (the selection, the current cell) follow their rows through the sort.
     const QModelIndexList avant = persistentIndexList();
     QModelIndexList apres;
@@ -110,7 +131,9 @@ void EvntListModel::setLignes(QList<Store::LignEvnt> lignes)
 void EvntListModel::setLignesTelles(QList<Store::LignEvnt> lignes)
 {
     beginResetModel();
-    m_lignes = std::move(lignes);
+    // The rows going out are freed on the disposal thread: 320,000 of them would hold the
+    // window for milliseconds.
+    Disposal::Later(std::exchange(m_lignes, std::move(lignes)));
     endResetModel();
 }
 

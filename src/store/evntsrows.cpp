@@ -212,8 +212,26 @@ QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool cro
     for (int i = 0; i < ordre.size(); ++i)
         ordre[i] = i;
     AvecComparaison(colonne, croissant, [&](auto inf) {
-        std::stable_sort(ordre.begin(), ordre.end(),
-                         [&](int a, int b) { return inf(lignes[a], lignes[b]); });
+        // The rows stand mostly in order already (sorted when put in; an event re-dated stays
+        // where it was until the next sort): the runs already in order are found in one pass
+        // and merged two by two, each merge keeping the rows of the first run first on a tie.
+        // That is the stable sort's order, in a time that grows with the number of runs.
+        const auto avant = [&](int a, int b) { return inf(lignes[a], lignes[b]); };
+        std::vector<qsizetype> bornes{0};
+        for (qsizetype i = 1; i < lignes.size(); ++i)
+            if (inf(lignes[i], lignes[i - 1]))
+                bornes.push_back(i);
+        bornes.push_back(lignes.size());
+        while (bornes.size() > 2) {
+            std::vector<qsizetype> fusionnees{0};
+            for (std::size_t r = 0; r + 1 < bornes.size(); r += 2) {
+                if (r + 2 < bornes.size())
+                    std::inplace_merge(ordre.begin() + bornes[r], ordre.begin() + bornes[r + 1],
+                                       ordre.begin() + bornes[r + 2], avant);
+                fusionnees.push_back(bornes[std::min(r + 2, bornes.size() - 1)]);
+            }
+            bornes = std::move(fusionnees);
+        }
     });
     return ordre;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <random>
 
 using namespace Store;
 
@@ -198,6 +200,64 @@ TEST(EventsRows, PlaceOfANewRowIsTheSortsPlace)
     EXPECT_EQ(PlaceLigneEvnt(l, base[0], 6, true), -1);
     EXPECT_EQ(PlaceLigneEvnt(l, base[0], -1, true), -1);
     EXPECT_EQ(PlaceLigneEvnt({}, base[0], 1, true), 0);
+}
+
+TEST(EventsRows, OrderOfTheRowsIsTheStableSortsWhateverRunsTheyStandIn)
+{
+    // Many ties on every column, each tie told apart by the other columns (and the date text,
+    // the row's own number), so that a row put before another it ties with shows.
+    const auto faire = [](int k) {
+        LignEvnt l;
+        l.Marque = (k % 3 ? MarqEvnt : MarqEvntImportant).toString();
+        l.Texte = QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("B"), QString()}[k % 5];
+        l.NoEvnt = k % 4 - 1;
+        l.NoFiche = k % 6;
+        l.Jour = QDate(2024, 1, 1).addDays(k * 7 % 11);
+        l.DateTxt = QString::number(k);
+        return l;
+    };
+    const auto texte = [](const QList<LignEvnt> &l) {
+        QStringList t;
+        for (const LignEvnt &r : l)
+            t << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.Marque, r.Texte).arg(r.NoEvnt).arg(r.NoFiche).arg(r.Jour.toString(Qt::ISODate), r.DateTxt);
+        return t;
+    };
+    std::mt19937 alea(7);
+    for (const int n : {0, 1, 2, 3, 40, 301}) {
+        QList<LignEvnt> base;
+        for (int k = 0; k < n; ++k)
+            base.append(faire(k));
+        for (int colonne = 0; colonne <= 5; ++colonne) {
+            for (const bool croissant : {true, false}) {
+                QList<LignEvnt> triee = base;
+                TrierLignesEvnts(triee, colonne, croissant);
+                QList<LignEvnt> inverse(triee.crbegin(), triee.crend());
+                QList<LignEvnt> melangee = base;
+                std::shuffle(melangee.begin(), melangee.end(), alea);
+                // Sorted, then one row re-dated in place, or moved elsewhere, or a few swapped.
+                QList<LignEvnt> redatee = triee, deplacee = triee, echangees = triee;
+                if (n > 2) {
+                    redatee[n / 2].Jour = QDate(2023, 6, 1);
+                    deplacee.move(n - 1, 1);
+                    for (int k = 0; k + 3 < n; k += 9)
+                        std::swap(echangees[k], echangees[k + 3]);
+                }
+                const QList<LignEvnt> uniformes(n, faire(0));
+                for (const QList<LignEvnt> &lignes : {base, triee, inverse, melangee, redatee, deplacee, echangees, uniformes}) {
+                    SCOPED_TRACE(testing::Message() << n << " rows, column " << colonne << (croissant ? " up" : " down"));
+                    const QList<int> ordre = OrdreLignesEvnts(lignes, colonne, croissant);
+                    ASSERT_EQ(ordre.size(), lignes.size());
+                    QList<LignEvnt> obtenu;
+                    for (const int i : ordre)
+                        obtenu.append(lignes.at(i));
+                    // The rows sorted themselves (a stable sort of the rows with the same order).
+                    QList<LignEvnt> parTri = lignes;
+                    TrierLignesEvnts(parTri, colonne, croissant);
+                    EXPECT_EQ(texte(obtenu), texte(parTri));
+                }
+            }
+        }
+    }
 }
 
 TEST(EventsRows, FaultsAreReportedAndSkipped)

@@ -418,6 +418,19 @@ TEST_F(WinEvntsTest, AltClickOnTheDateRedatesInPlace)
     EXPECT_EQ(LigneEvnt(w, 0), r); // stays until the next sort
     w.PushButtTrier->click();
     EXPECT_EQ(LigneEvnt(w, 0), w.ListCount() - 1);
+    // Pressed again with every row in order: no row moves, the selected one stays selected.
+    const auto ordre = [&w] {
+        QStringList o;
+        for (int k = 0; k < w.ListCount(); ++k)
+            o << QStringLiteral("%1 %2").arg(w.Modele()->ligne(k).NoEvnt).arg(w.Modele()->ligne(k).CleDate());
+        return o;
+    };
+    const QStringList trie = ordre();
+    w.ListboxEvnt->selectRow(LigneEvnt(w, 1));
+    w.PushButtTrier->click();
+    EXPECT_EQ(ordre(), trie);
+    ASSERT_EQ(w.ListboxEvnt->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(w.ListboxEvnt->selectionModel()->selectedRows().first().row(), LigneEvnt(w, 1));
 
     // Cancelled: nothing changes. Today's date: a beep and no picker. Without Alt: no picker.
     m_choix.reset();

@@ -312,10 +312,11 @@ LignEvnt AjoutEvnt(BaseDonnees &bd, const DateHeure &jour, int noFiche, int noFo
     return l;
 }
 
-ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
-                            bool alt, bool ctrl, const QuestionSupp &question)
+ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &lignes, QList<bool> &selection,
+                                bool alt, bool ctrl, const QuestionSupp &question)
 {
-    ResultatSuppEvnts res;
+    ChoixSuppEvnts choix;
+    ResultatSuppEvnts &res = choix.res;
     selection.resize(lignes.size());
 
     const qsizetype nbEvnts = std::min({bd.TbEvntChM.size(), bd.TbEvntDate.size(),
@@ -333,8 +334,10 @@ ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool
     enum : int { FocusAucun = -2, FocusPris = -1 };
     int focus = FocusAucun;
     bool sonFait = false;
-    std::vector<char> ligneSuppr(size_t(lignes.size()), 0);
-    std::vector<char> evntSuppr(size_t(nbEvnts), 0);
+    std::vector<char> &ligneSuppr = choix.ligneSuppr;
+    std::vector<char> &evntSuppr = choix.evntSuppr;
+    ligneSuppr.assign(size_t(lignes.size()), 0);
+    evntSuppr.assign(size_t(nbEvnts), 0);
 
     for (int r = int(lignes.size()) - 1; r >= 0; --r) {
         const LignEvnt &l = lignes[r];
@@ -388,8 +391,20 @@ ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool
         res.RienPris = true;
         ++res.NbBips;
     }
+    choix.focus = focus;
+    return choix;
+}
+
+ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
+                                     const ChoixSuppEvnts &choix)
+{
+    ResultatSuppEvnts res = choix.res;
     if (res.NbSupprimes == 0)
         return res;
+    const std::vector<char> &ligneSuppr = choix.ligneSuppr;
+    const std::vector<char> &evntSuppr = choix.evntSuppr;
+    const qsizetype nbEvnts = qsizetype(evntSuppr.size());
+    const int focus = choix.focus;
 
     // One pass over the events: the new number of every event that stays.
     std::vector<int> nouvNo(size_t(nbEvnts), -1);
@@ -437,6 +452,13 @@ ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool
         res.LigneAjoutee = ligne;
     }
     return res;
+}
+
+ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
+                            bool alt, bool ctrl, const QuestionSupp &question)
+{
+    const ChoixSuppEvnts choix = ChoisirSuppEvnts(bd, std::as_const(lignes), selection, alt, ctrl, question);
+    return AppliquerSuppEvnts(bd, lignes, selection, choix);
 }
 
 } // namespace Store

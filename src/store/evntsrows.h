@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
 namespace Store {
 
@@ -142,5 +143,21 @@ struct ResultatSuppEvnts
 // remaining rows follow. selection has one flag per row and follows the rows.
 ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
                             bool alt, bool ctrl, const QuestionSupp &question);
+
+// SuppEvnts in its two steps, so that a caller may ask the questions over a shared copy of its
+// rows and remove them from its own list: ChoisirSuppEvnts asks (the rows only read; selection
+// resized to them, and deselected in a purge) and says which rows and events go;
+// AppliquerSuppEvnts removes them from the same rows, unchanged since, and from the event lists.
+struct ChoixSuppEvnts
+{
+    ResultatSuppEvnts res;
+    std::vector<char> ligneSuppr; // per row
+    std::vector<char> evntSuppr;  // per event of the lists
+    int focus = -2;
+};
+ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &lignes, QList<bool> &selection,
+                                bool alt, bool ctrl, const QuestionSupp &question);
+ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
+                                     const ChoixSuppEvnts &choix);
 
 } // namespace Store

@@ -828,17 +828,30 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
 
     // Nothing may rebuild the rows or renumber the index while the questions are up.
     RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    // The questions read a shared copy of the rows; the rows chosen then leave the model's own
+    // list in place when it is still the one asked about (no copy of 320,000 rows), else the
+    // copy, which replaces it.
     QList<Store::LignEvnt> lignes = m_modele->lignes();
     QList<bool> sel = Selection();
     const int haut = ListboxEvnt->ScrollPosition();
-    const Store::ResultatSuppEvnts res = Store::SuppEvnts(Bd(), lignes, sel, alt, ctrl, question);
-    if (!moi)
+    const Store::ChoixSuppEvnts choix = Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
+    if (!moi) {
+        Store::AppliquerSuppEvnts(Bd(), lignes, sel, choix);
         return;
+    }
+    Store::ResultatSuppEvnts res;
+    const bool surPlace = choix.res.NbSupprimes > 0 && lignes.isSharedWith(m_modele->lignes());
+    if (surPlace) {
+        lignes = {};
+        m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) { res = Store::AppliquerSuppEvnts(Bd(), siennes, sel, choix); });
+    } else {
+        res = Store::AppliquerSuppEvnts(Bd(), lignes, sel, choix);
+    }
     for (int k = 0; k < res.NbBips; ++k)
         Fncts::Beep();
     if (res.NbSupprimes > 0 || alt) {
         // The rows keep their places; those removed go, the selection follows.
-        if (res.NbSupprimes > 0)
+        if (res.NbSupprimes > 0 && !surPlace)
             m_modele->setLignesTelles(std::move(lignes));
         SetSelection(sel);
         ListboxEvnt->SetScrollPosition(Store::PositionGardee(haut, ListCount()));

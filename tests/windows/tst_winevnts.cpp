@@ -596,6 +596,57 @@ TEST_F(WinEvntsTest, DeletingSelectedEventsAsksForEachFromTheBottom)
     EXPECT_FALSE(f.contains("E0"));
 }
 
+TEST_F(WinEvntsTest, RowsPutInAgainDuringTheQuestionsGiveTheSameDeletion)
+{
+    // The rows asked about leave the list the window shows, whether it is still the one asked
+    // about (the rows removed in place) or was put in again meanwhile (a copy of the same rows):
+    // the same rows, events and selection either way.
+    struct Resultat {
+        QStringList lignes, evnts, selection;
+    };
+    WinEvnts &w = Ouvrir();
+    const auto supprimer = [this, &w](bool remplacer) {
+        Bd().TbEvntChM.clear();
+        Bd().TbEvntDate.clear();
+        Bd().TbEvntTxt.clear();
+        Bd().TbEvntNoF.clear();
+        for (int k = 1; k <= 6; ++k)
+            Evnt(Jour(k), QStringLiteral("E%1").arg(k - 1));
+        w.FaireListeEvnts(false);
+        EXPECT_EQ(w.ListCount(), 8);
+        Selectionner(w, {LigneEvnt(w, 1), LigneEvnt(w, 4)});
+        const Fncts::UiHooks avant = Fncts::CurrentUiHooks();
+        Fncts::UiHooks h = avant;
+        h.dialogBox = [&w, remplacer](const Fncts::DialogRequest &) {
+            if (remplacer) {
+                QList<LignEvnt> copie;
+                for (const LignEvnt &l : w.Modele()->lignes())
+                    copie.append(l);
+                w.Modele()->setLignesTelles(copie);
+            }
+            return 1;
+        };
+        Fncts::SetUiHooks(h);
+        w.BevButtDelEvnt->click();
+        Fncts::SetUiHooks(avant);
+        Resultat r;
+        for (int k = 0; k < w.ListCount(); ++k)
+            r.lignes << QStringLiteral("%1 %2 %3").arg(w.Modele()->ligne(k).NoEvnt).arg(w.Modele()->ligne(k).Texte, w.Modele()->ligne(k).CleDate());
+        r.evnts = Bd().TbEvntTxt;
+        for (const QModelIndex &ix : w.ListboxEvnt->selectionModel()->selectedRows())
+            r.selection << w.Modele()->ligne(ix.row()).Texte;
+        return r;
+    };
+    const Resultat surPlace = supprimer(false);
+    const Resultat copie = supprimer(true);
+    EXPECT_EQ(surPlace.evnts, (QStringList{"E0", "E2", "E3", "E5"}));
+    EXPECT_EQ(surPlace.lignes.size(), 6);
+    EXPECT_EQ(surPlace.selection, QStringList{"E5"});
+    EXPECT_EQ(copie.lignes, surPlace.lignes);
+    EXPECT_EQ(copie.evnts, surPlace.evnts);
+    EXPECT_EQ(copie.selection, surPlace.selection);
+}
+
 TEST_F(WinEvntsTest, PurgeTakesOldEventsByModifier)
 {
     Evnt(Jour(-2), QStringLiteral("Vieux"));

@@ -35,6 +35,9 @@ public:
     // Replaces every row in one step, sorted by the remembered column.
     void setLignes(QList<Store::LignEvnt> lignes);
     // Replaces every row in one step as given (after a deletion, which keeps the rows' places).
+    void setLignesTelles(QList<Store::LignEvnt> lignes);
+    // The same, answering the rows that went out, for the caller to free them elsewhere.
+    QList<Store::LignEvnt> echangerLignes(QList<Store::LignEvnt> lignes);
     // Changes the rows in place between the two halves of one model reset: change gets the
     // model's own list (not copied when nothing else shares it).
     template <typename Change>
@@ -44,9 +47,6 @@ public:
         change(m_lignes);
         endResetModel();
     }
-    void setLignesTelles(QList<Store::LignEvnt> lignes);
-    // The same, answering the rows that went out, for the caller to free them elsewhere.
-    QList<Store::LignEvnt> echangerLignes(QList<Store::LignEvnt> lignes);
     const QList<Store::LignEvnt> &lignes() const { return m_lignes; }
     const Store::LignEvnt &ligne(int row) const { return m_lignes.at(row); }
     // Changes one row in place (mark, date, text), the others untouched.

@@ -38,6 +38,8 @@ struct SoundSlot
 {
     bool loaded = false;
     QPointer<QSoundEffect> effect;
+    qint64 askedAt = 0; // sound ticks when its file was last asked for
+    int asked = 0;      // how many times
 };
 
 QHash<QString, SoundSlot> g_sounds;
@@ -49,6 +51,11 @@ qint64 g_stamp = 0;     // ticks at the end of the last call that played
 std::atomic<int> g_started{0};
 
 constexpr int kSlackMs = 300; // loading and output latency allowed beyond a sound's own length
+// Qt 6.4's sample cache can lose a load: a sound asked for while the cache's loading thread is
+// ending (it ends once nothing is loading) stays in Loading for good, since the thread is not
+// started again for it. A few hundred bytes load in milliseconds, so a sound still loading after
+// this many ticks (3 s) is asked for again, each time waiting twice as long.
+constexpr qint64 kStuckLoadTicks = 180;
 const char *const kLengthProperty = "quelloraLengthMs";
 
 QString assetPath(const QString &relative)
@@ -179,7 +186,19 @@ QSoundEffect *SoundNamed(const QString &name)
             effect->setProperty(kLengthProperty, length);
             effect->setSource(assetUrl(path));
             slot.effect = effect;
+            slot.askedAt = soundTicks();
+            slot.asked = 1;
         }
+    } else if (QSoundEffect *effect = slot.effect;
+               effect && effect->status() == QSoundEffect::Loading
+               && soundTicks() - slot.askedAt >= (kStuckLoadTicks << std::min(slot.asked - 1, 5))) {
+        // Giving the sample back first takes it out of the cache, so the second call asks
+        // the cache for a new one, which starts the loading thread when it is not running.
+        const QUrl source = effect->source();
+        effect->setSource(QUrl());
+        effect->setSource(source);
+        slot.askedAt = soundTicks();
+        ++slot.asked;
     }
     return slot.effect;
 }

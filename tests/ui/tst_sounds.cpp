@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QThread>
@@ -54,8 +55,10 @@ TEST_F(SoundTest, EverySoundAndThePictureShipWithTheProgram)
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(accessor(), sound); // kept, not loaded again
         // Decoding runs on Qt Multimedia's own threads: slow under a sanitizer on a busy machine.
-        ASSERT_TRUE(uitest::spinUntil([sound] { return sound->status() != QSoundEffect::Loading; },
+        // Asking through the accessor lets a load that Qt lost be asked for again.
+        ASSERT_TRUE(uitest::spinUntil([accessor] { return accessor()->status() != QSoundEffect::Loading; },
                                       120000));
+        EXPECT_EQ(accessor(), sound);
         EXPECT_EQ(sound->status(), QSoundEffect::Ready) << sound->objectName().toStdString();
     }
 
@@ -94,6 +97,56 @@ TEST_F(SoundTest, MissingSoundIsSkippedAndNotLookedForAgainWhileThePictureIs)
     // A file that is not a sound counts as missing.
     writeBytes(tmp.filePath(QStringLiteral("sounds/Whit.wav")), "not a wave");
     EXPECT_EQ(Fncts::Whit(), nullptr);
+}
+
+TEST_F(SoundTest, ASoundStillLoadingLongAfterItWasAskedForIsAskedForAgain)
+{
+    // A folder of its own, so that no sound kept from another test is already in Qt's cache.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("sounds")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Zoum.wav"), tmp.filePath(QStringLiteral("sounds/Zoum.wav"))));
+    Ui::ResetAssetsForTests(tmp.path());
+    qint64 now = 1000;
+    Ui::SetSoundTicksForTests([&now] { return now; });
+
+    // No event is handled between the steps, so the sound stays in Loading throughout.
+    QSoundEffect *sound = Fncts::Zoum();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->status(), QSoundEffect::Loading);
+    QSignalSpy statuses(sound, &QSoundEffect::statusChanged);
+    const struct
+    {
+        qint64 tick;
+        bool askedAgain;
+    } steps[] = {
+        {1179, false}, // under 3 s
+        {1180, true},  // 3 s after it was asked for
+        {1539, false}, // then twice as long: 6 s
+        {1540, true},
+        {2259, false}, // 12 s
+        {2260, true},
+    };
+    for (const auto &s : steps) {
+        now = s.tick;
+        statuses.clear();
+        EXPECT_EQ(Fncts::Zoum(), sound) << "tick " << s.tick;
+        EXPECT_EQ(!statuses.isEmpty(), s.askedAgain) << "tick " << s.tick;
+        EXPECT_EQ(sound->status(), QSoundEffect::Loading) << "tick " << s.tick;
+    }
+
+    ASSERT_TRUE(uitest::spinUntil([&now] {
+        now += 6; // a tenth of a second a look
+        return Fncts::Zoum()->status() != QSoundEffect::Loading;
+    }, 120000));
+    EXPECT_EQ(sound->status(), QSoundEffect::Ready);
+    EXPECT_EQ(Fncts::Zoum(), sound);
+
+    // A sound that has loaded is never asked for again.
+    statuses.clear();
+    now += 1000000;
+    EXPECT_EQ(Fncts::Zoum(), sound);
+    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_EQ(sound->status(), QSoundEffect::Ready);
 }
 
 TEST_F(SoundTest, NothingPlaysWithSoundEffectsOff)

@@ -233,11 +233,20 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
         ch.PostAndWait(MakeRequest(ThrCode::Message, 0,
                                    ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits, res->raisons)));
 
+    if (anyChanged) {
+        res->lues = std::move(in.fiches);
+        res->appliquees = std::move(appliquees);
+    }
+
     int answer = 0;
     if (taches.dossierChange) {
         ThrRequest change;
         change.ThrNo = ThrCode::FolderChange;
         change.ThrPt2 = taches.nouveauDossier;
+        // The records go into the index before the folder changes: those whose write failed are
+        // then written again, or listed among what would be lost, with the rest of the old
+        // folder's unsaved data, instead of leaving with its index.
+        change.payload = std::exchange(res, {});
         answer = ch.PostAndWait(std::move(change));
     }
 
@@ -253,11 +262,8 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
         last.ThrPt1 = ThrMot::NePasRefaireListe;
         last.ThrPn1 = 0;
     }
-    if (anyChanged) {
-        res->lues = std::move(in.fiches);
-        res->appliquees = std::move(appliquees);
-    }
-    last.payload = std::move(res);
+    if (res)
+        last.payload = std::move(res);
     return last;
 }
 

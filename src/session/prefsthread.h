@@ -15,12 +15,14 @@
 //
 // The job works on a snapshot of the index and hands the changed records back whole with its
 // last request (code 5), together with the index as it becomes once they are in, prepared on its
-// own thread, which the main thread only swaps in. A record is counted as saved, and gets a new
-// modification date, only when its file was written; a record whose write failed keeps its new
-// values in memory, is marked EcritureEchouee (it is written again at its next close and at the
-// quit), and the user is told once which files were not written (by their paths, with the
-// system's reasons). A
-// record whose file could not be read at the load is never written, and so never changed. A
+// own thread, which the main thread only swaps in. When the folder changes too, they go with the
+// folder-change request (code 8) instead, which puts them in before it writes what the old folder
+// still lacks: a record whose write failed is written again there, or listed in its question.
+// A record is counted as saved, and gets a new modification date, only when its file was
+// written; a record whose write failed keeps its new values in memory, is marked
+// EcritureEchouee (it is written again at its next close and at the quit), and the user is told
+// once which files were not written (by their paths, with the system's reasons). A record whose
+// file could not be read at the load is never written, and so never changed. A
 // record never written yet (its first write failed: it has no file name) is changed in memory
 // only and stays marked: its next close or the quit makes its file, never replacing another. A stop tells how many records were left unconverted;
 // they keep their old type or date order, which their files name, so they stay readable.
@@ -117,7 +119,8 @@ struct PrefsJobInput
 // "Tout-Relancer" (the new folder was taken; ThrPn1 the answer of code 8), else
 // "InitFiltr-RefaireListe" (ThrPn1 -5) when a record changed, else "NePasRefaireListe" (0).
 // The input is taken whole; the snapshot of the index goes into the result (lues) only when a
-// record changed, beside the records as they become (appliquees).
+// record changed, beside the records as they become (appliquees). The result is the payload of
+// the folder-change request when there is one, else of the last request.
 ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch);
 
 // One update written into its record.

@@ -443,6 +443,10 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
 
 void RequestExecutor::ExecFolderChange(ThrRequest &req)
 {
+    // A preference change hands its records over with this request: once in the index, those
+    // whose write failed are among what the old folder still lacks, written below.
+    ExecPrefsResult(req);
+
     // The windows refuse to close while a job runs: let them, for the time of this request.
     // A window that closes meanwhile enables the commands as they then are; once the job's busy
     // state is back, the enabling is applied again, with the filter button kept to stop the

@@ -34,10 +34,11 @@
 //   7  load finished (last request of a load): the records read are installed, the brand filter
 //      rebuilt, the filter parameters prepared and the list build started with ThrPn1 as its
 //      follow-up.
-//   8  database folder change: the record and turnover windows are closed, the event list and
-//      the access files saved, then the settings take the new folder ThrPt2; the answer is 0
-//      when the record window refused to close (nothing changed), else -4 (events window open)
-//      or -5.
+//   8  database folder change: the records of the preference change that posted it (its
+//      payload, prefsthread.h) are put in the index first; the record and turnover windows are
+//      closed, what only memory holds of the old folder and the access files saved, then the
+//      settings take the new folder ThrPt2; the answer is 0 when the record window refused to
+//      close (nothing changed), else -4 (events window open) or -5.
 //   9  files of deleted records moved (last request of a file-moving job, suppthread.h): the
 //      busy state ends and the main window removes the records whose file left.
 //   2, 6  unused: nothing is done (the waiting worker, if any, goes on).

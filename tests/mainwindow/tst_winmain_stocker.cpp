@@ -4,9 +4,12 @@
 
 #include "winmain_fixture.h"
 
+#include "failingwriter.h"
+
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
 #include "session/winmain_textes.h"
+#include "store/load.h"
 
 #include <QItemSelectionModel>
 
@@ -327,6 +330,99 @@ INSTANTIATE_TEST_SUITE_P(
                       CasEchecAvantDossier{"StillFailingEscape", true, {1, 0}, false},
                       CasEchecAvantDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true}),
     [](const ::testing::TestParamInfo<CasEchecAvantDossier> &i) { return std::string(i.param.nom); });
+
+struct CasDatesEtDossier
+{
+    const char *nom;
+    bool dossierBloque;  // Bravo's file is a folder: neither the job nor the folder change can write it
+    QList<int> reponses; // to the folder change's write message, then to its question
+    bool dossierChange;
+};
+
+void PrintTo(const CasDatesEtDossier &c, std::ostream *os)
+{
+    *os << c.nom;
+}
+
+class DatesEtDossierTest : public StockerTest, public ::testing::WithParamInterface<CasDatesEtDossier>
+{
+protected:
+    int FormatDuFichier(const QString &nom) const
+    {
+        QList<DateHeure> naiss;
+        return Store::LireFiche(Store::LireTxt(Base() + nom + QStringLiteral(".txt")).texte, naiss).CP_NoFormDate;
+    }
+};
+
+// One OK changes the date order and the database folder. A record the job could not write keeps
+// the new order in memory only: before the other folder's index replaces it, it is written
+// again, and when that still fails the user is told and chooses, as for any unsaved record.
+TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderChanges)
+{
+    const CasDatesEtDossier &c = GetParam();
+    QTemporaryDir autre;
+    ASSERT_TRUE(autre.isValid());
+    const QString nouveau = autre.path() + u'/';
+    EcrireFiche(nouveau, FicheDe(QStringLiteral("Zoulou")));
+
+    WinMain &w = W();
+    const QString chemin = Base() + QStringLiteral("Bravo.txt");
+    std::shared_ptr<const SafeWriter> ecrivain;
+    if (c.dossierBloque) {
+        ASSERT_TRUE(QFile::remove(chemin));
+        ASSERT_TRUE(QDir().mkdir(chemin));
+    } else {
+        // Only the job's writes fail (a disk full for a moment).
+        ecrivain = std::make_shared<FailingWriter>(FailingWriter::WriteError);
+    }
+    theApp().NoFormDate = 2; // the window's OK sets the new order before the job starts
+    testsupport::fakeUi().answers = c.reponses;
+
+    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t1\tTout-Relancer"), QStringLiteral("\t\t") + nouveau,
+                                              -1, ecrivain));
+    Attendre();
+
+    // The job told which files it could not write.
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(chemin));
+    const QList<Fncts::DialogRequest> &dialogues = testsupport::fakeUi().dialogs;
+    if (c.dossierBloque) {
+        ASSERT_EQ(dialogues.size(), 2);
+        EXPECT_TRUE(dialogues.at(0).message.startsWith(TexteFichNonEcrit(chemin, QString())));
+        EXPECT_EQ(dialogues.at(1).message,
+                  WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(QStringLiteral("Bravo"))}));
+        EXPECT_EQ(dialogues.at(1).explanation, WinMainTextes::ChangerDossierMalgreExplication());
+    } else {
+        EXPECT_TRUE(dialogues.isEmpty());
+        EXPECT_EQ(FormatDuFichier(QStringLiteral("Bravo")), 2);
+    }
+    for (const char *n : {"Alpha", "Charlie", "Delta"})
+        EXPECT_EQ(FormatDuFichier(QString::fromLatin1(n)), 2) << n;
+
+    if (c.dossierChange) {
+        EXPECT_EQ(theApp().DossBdD, nouveau);
+        EXPECT_EQ(Noms(), QStringList{QStringLiteral("Zoulou")});
+    } else {
+        // The old folder kept, and the new order of the record that could not be written with
+        // it, for its next close or the quit.
+        EXPECT_EQ(theApp().DossBdD, Base());
+        EXPECT_EQ(Lignes(), 4);
+        const int no = No(QStringLiteral("Bravo"));
+        ASSERT_GE(no, 0);
+        EXPECT_TRUE(w.Bd().Fiches.at(no).EcritureEchouee);
+        EXPECT_EQ(w.Bd().Fiches.at(no).CP_NoFormDate, 2);
+        EXPECT_FALSE(w.Bd().Fiches.at(No(QStringLiteral("Alpha"))).EcritureEchouee);
+    }
+    EXPECT_TRUE(Fncts::DrapMenu());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ecritures, DatesEtDossierTest,
+    ::testing::Values(CasDatesEtDossier{"WrittenAgain", false, {}, true},
+                      CasDatesEtDossier{"StillFailingUserStays", true, {1, 2}, false},
+                      CasDatesEtDossier{"StillFailingEscape", true, {1, 0}, false},
+                      CasDatesEtDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true}),
+    [](const ::testing::TestParamInfo<CasDatesEtDossier> &i) { return std::string(i.param.nom); });
 
 // ---- the quit ----------------------------------------------------------------------------------------
 

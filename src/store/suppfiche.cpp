@@ -213,8 +213,19 @@ int ouvrirDossier(const QString &dossier)
 
 } // namespace
 
-DossiersSupp::DossiersSupp(const App &app)
-    : m_bdd(app.DossBdD)
+namespace {
+
+const SafeWriter &ecrivainStandard()
+{
+    static const SafeWriter standard;
+    return standard;
+}
+
+} // namespace
+
+DossiersSupp::DossiersSupp(const App &app, const SafeWriter *writer)
+    : m_writer(writer ? writer : &ecrivainStandard())
+    , m_bdd(app.DossBdD)
 {
     if (!Fncts::PasNil_Existe_Alias(m_bdd, true) || !Fncts::DossPasPack_f(m_bdd))
         return;
@@ -238,9 +249,22 @@ DossiersSupp::DossiersSupp(const App &app)
 
 DossiersSupp::~DossiersSupp()
 {
+    // The names the run gave first, then those it took away. A failed sync changes nothing of
+    // what was done: only the durability of the names is then left to the system, as for a
+    // write.
+    const std::pair<Ou, bool> aSynchroniser[] = {
+        {Ou::Corbeille, m_changeCorbeille}, {Ou::CA, m_changeCA}, {Ou::Bdd, m_changeBdd}};
+    for (const auto &[ou, change] : aSynchroniser)
+        if (change)
+            m_writer->SyncFolder(cheminDe(ou));
     for (const int fd : {m_fdBdD, m_fdCA, m_fdCorbeille})
         if (fd >= 0)
             ::close(fd);
+}
+
+void DossiersSupp::noterChange(Ou ou) const
+{
+    (ou == Ou::Bdd ? m_changeBdd : ou == Ou::CA ? m_changeCA : m_changeCorbeille) = true;
 }
 
 int DossiersSupp::fdDe(Ou ou) const
@@ -285,13 +309,19 @@ DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QStrin
     const auto sinon = [&](Issue siPresent) {
         return existeDans(fd, source.constData()) ? siPresent : Issue::Absent;
     };
+    const auto fait = [&] {
+        noterChange(ou);
+        if (!pourDeBon)
+            noterChange(Ou::Corbeille);
+        return Issue::Fait;
+    };
     if (pourDeBon)
-        return ::unlinkat(fd, source.constData(), 0) == 0 ? Issue::Fait : sinon(Issue::Echec);
+        return ::unlinkat(fd, source.constData(), 0) == 0 ? fait() : sinon(Issue::Echec);
     if (m_fdCorbeille < 0 || !Fncts::IsPlainFileName(nomDest))
         return sinon(Issue::Echec);
     if (::renameat2(fd, source.constData(), m_fdCorbeille, QFile::encodeName(nomDest).constData(),
                     RENAME_NOREPLACE) == 0)
-        return Issue::Fait;
+        return fait();
     if (errno == EEXIST)
         return Issue::Pris; // a name in the trash is never replaced
     // ENOENT is a missing file, or a trash removed since the run began (the fallback below then
@@ -300,10 +330,13 @@ DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QStrin
         return Issue::Absent;
     // A file system without this kind of rename, a trash on another disk...: the file class
     // knows the other ways (link and unlink, copy), still never replacing a file.
-    return QFile::rename(Fncts::ChildPath(cheminDe(ou), nom), Fncts::ChildPath(m_corbeille, nomDest))
-                   && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest)
-               ? Issue::Fait
-               : Issue::Echec;
+    const bool deplace = QFile::rename(Fncts::ChildPath(cheminDe(ou), nom), Fncts::ChildPath(m_corbeille, nomDest));
+    if (deplace) {
+        // The file moved (a copy, maybe, left behind): both folders' names changed.
+        noterChange(ou);
+        noterChange(Ou::Corbeille);
+    }
+    return deplace && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest) ? Issue::Fait : Issue::Echec;
 }
 
 DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers, const QString &nomDest) const
@@ -313,8 +346,9 @@ DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers, const
         return Issue::Absent;
     if (fdVers < 0 || !Fncts::IsPlainFileName(nomDest))
         return Issue::Echec;
-    switch (SafeWriter().SecondName(fdDe_, QFile::encodeName(nom), fdVers, QFile::encodeName(nomDest))) {
+    switch (m_writer->SecondName(fdDe_, QFile::encodeName(nom), fdVers, QFile::encodeName(nomDest))) {
     case 0:
+        noterChange(vers);
         return Issue::Fait;
     case ENOENT:
         return existeDans(fdDe_, QFile::encodeName(nom).constData()) ? Issue::Echec : Issue::Absent;
@@ -328,7 +362,10 @@ DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers, const
 bool DossiersSupp::Retirer(Ou ou, const QString &nom) const
 {
     const int fd = fdDe(ou);
-    return fd >= 0 && Fncts::IsPlainFileName(nom) && ::unlinkat(fd, QFile::encodeName(nom).constData(), 0) == 0;
+    if (fd < 0 || !Fncts::IsPlainFileName(nom) || ::unlinkat(fd, QFile::encodeName(nom).constData(), 0) != 0)
+        return false;
+    noterChange(ou);
+    return true;
 }
 
 DateHeure DossiersSupp::Maintenant() const

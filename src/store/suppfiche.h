@@ -20,6 +20,7 @@
 #include <QStringView>
 
 class App;
+class SafeWriter;
 
 namespace Store {
 
@@ -100,11 +101,17 @@ QString TamponSupp(const DateHeure &d);
 // the database folder (its reachability), its turnover folder and the trash ("@@_FichsSupp",
 // created here when missing, also for a deletion for good). Each is kept open, so every file
 // then costs one rename or unlink relative to its folders, with no path walk; the folder is
-// looked at only when that fails. Made and used on one thread, for one run.
+// looked at only when that fails. The folders whose names the run changed are synced when it
+// ends (the trash, then the turnover folder, then the database folder: the new names before
+// the removal of the old ones), so that a power cut after a deletion never brings a record back;
+// once a run rather than once a file, which would cost a deletion of thousands of records
+// seconds. Made and used on one thread, for one run.
 class DossiersSupp
 {
 public:
-    explicit DossiersSupp(const App &app);
+    // writer: what gives the turnover files their second names and syncs the folders; tests
+    // count its syncs. Null: the standard writer.
+    explicit DossiersSupp(const App &app, const SafeWriter *writer = nullptr);
     ~DossiersSupp();
     DossiersSupp(const DossiersSupp &) = delete;
     DossiersSupp &operator=(const DossiersSupp &) = delete;
@@ -152,13 +159,19 @@ public:
 private:
     int fdDe(Ou ou) const;
     const QString &cheminDe(Ou ou) const;
+    // The folder's list of names changed: it is synced at the end of the run.
+    void noterChange(Ou ou) const;
 
+    const SafeWriter *m_writer;
     QString m_bdd;
     QString m_dossCA;
     QString m_corbeille;
     int m_fdBdD = -1;
     int m_fdCA = -1;
     int m_fdCorbeille = -1;
+    mutable bool m_changeBdd = false;
+    mutable bool m_changeCA = false;
+    mutable bool m_changeCorbeille = false;
     mutable long long m_seconde = -1; // of the system clock, for m_maintenant
     mutable DateHeure m_maintenant;
     mutable DateHeure m_dateTampon;

@@ -1,4 +1,5 @@
 #include "common/app.h"
+#include "failingwriter.h"
 #include "printers.h"
 #include "store/load.h"
 #include "store/rows.h"
@@ -426,6 +427,61 @@ TEST_F(Deletion, OneRunForManyRecordsLooksAtTheFoldersOnce)
     EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/A " + kStamp + " (2).txt"), QByteArray("a again"));
     EXPECT_FALSE(Has("B.txt"));
     EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+// A run syncs each folder whose names it changed, once, when it ends: the trash first (the
+// names it gave), then the turnover folder, then the database folder (the names taken away), so
+// that a power cut after a deletion does not bring the record back. A run that moved nothing
+// syncs nothing, and a failure is told as before.
+TEST_F(Deletion, ARunSyncsTheFoldersItChangedOnceAtItsEnd)
+{
+    const struct
+    {
+        const char *quoi;
+        QStringList fiches;   // records of the run, each with its file
+        QStringList tables;   // records that have a turnover file
+        bool pourDeBon;
+        bool corbeilleFichier; // a file holds the trash's name: nothing can move into it
+        QStringList synchros; // folders synced, under the database folder ("" for itself)
+        int dialogues;
+    } cas[] = {
+        {"into the trash with a table", {"A"}, {"A"}, false, false, {"@@_FichsSupp", "@@_ChiAff", ""}, 0},
+        {"into the trash without a table", {"A"}, {}, false, false, {"@@_FichsSupp", ""}, 0},
+        {"for good with a table", {"A"}, {"A"}, true, false, {"@@_ChiAff", ""}, 0},
+        {"for good without a table", {"A"}, {}, true, false, {""}, 0},
+        {"many records, each folder once", {"A", "B", "C"}, {"A", "C"}, false, false,
+         {"@@_FichsSupp", "@@_ChiAff", ""}, 0},
+        {"a move refused: nothing changed", {"A"}, {"A"}, false, true, {}, 1},
+        {"nothing to move", {}, {}, false, false, {}, 0},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        QDir(m_db).removeRecursively();
+        QDir().mkpath(m_db + "@@_ChiAff");
+        if (c.corbeilleFichier)
+            Touch("@@_FichsSupp");
+        for (const QString &n : c.fiches)
+            Touch(n + ".txt", n.toUtf8());
+        for (const QString &n : c.tables)
+            Touch("@@_ChiAff/" + n + "_$.txt", "ca");
+        SyncRecordingWriter ecrivain;
+        {
+            const DossiersSupp d(theApp(), &ecrivain);
+            for (const QString &n : c.fiches)
+                SuppFichiersFiche(d, Rec(n), c.pourDeBon, kNow);
+            EXPECT_TRUE(ecrivain.Synced().isEmpty()); // not once a file
+        }
+        QStringList synchros;
+        for (const QString &dossier : ecrivain.Synced())
+            synchros << QDir(m_db).relativeFilePath(QDir::cleanPath(dossier)).replace(u'.', QString());
+        EXPECT_EQ(synchros, c.synchros);
+        EXPECT_EQ(Dialogs().size(), c.dialogues);
+        for (const QString &n : c.fiches)
+            EXPECT_EQ(Has(n + ".txt"), c.corbeilleFichier) << qPrintable(n);
+        if (!c.pourDeBon && !c.corbeilleFichier)
+            EXPECT_EQ(Trash().size(), c.fiches.size() + c.tables.size());
+    }
 }
 
 // The folder gone after the run began (a disk unplugged): told as unreachable, not as one

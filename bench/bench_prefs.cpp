@@ -10,7 +10,14 @@
 //   end_stall_max_ms  the longest from then on (the records put in, the list rebuilt), the one
 //                 that brought them in included;
 //   idle_stall_ms the idle window's own longest stall over half a second right after, and
-//                 x_idle = stall_max_ms / idle_stall_ms.
+//                 x_idle = stall_max_ms / idle_stall_ms;
+//   idle_long_stall_ms  the idle window's own longest stall over as long as the first job took
+//                 (at most 3 minutes), right after it: over a job of a minute, this machine's own
+//                 late wake-ups count in its stalls as they do here; x_idle_long =
+//                 stall_max_ms / idle_long_stall_ms;
+//   busy_max_ms   the main thread's own processor time between two ticks of the meter, the longest
+//                 during the whole job: the longest stall less the time it waited for a processor
+//                 or slept past its timer.
 // A stall is measured by a precise 2 ms timer on the main thread: the largest gap between two of
 // its ticks, less the interval. Dialogs and sounds go to silent stand-ins; what they were asked
 // is counted (it should be 0). The folder lies in the temporary folder: TMPDIR=/dev/shm leaves
@@ -98,7 +105,7 @@ void BM_DateOrderRewrite(benchmark::State &state)
     }
     WinMain &w = *p.win;
     StallMeter meter;
-    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0;
+    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0, idleLong = 0, busyMax = 0;
     qint64 convertis = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -136,9 +143,12 @@ void BM_DateOrderRewrite(benchmark::State &state)
         }
         const qint64 job = t.nsecsElapsed();
         stallMax = std::max(stallMax, meter.stop());
+        busyMax = std::max(busyMax, meter.busiest());
         jobStallMax = std::max(jobStallMax, meter.earlyStall());
         endStallMax = std::max(endStallMax, meter.lateStall());
         idleMax = std::max(idleMax, meter.idleStall());
+        if (idleLong == 0)
+            idleLong = meter.idleStall(std::min<qint64>(job / 1000000, 180000));
         state.SetIterationTime(double(job) / 1e9);
         jobSum += Ms(job);
         rwSum += Ms(rw);
@@ -152,6 +162,9 @@ void BM_DateOrderRewrite(benchmark::State &state)
     state.counters["end_stall_max_ms"] = endStallMax;
     state.counters["idle_stall_ms"] = idleMax;
     state.counters["x_idle"] = stallMax / std::max(0.1, idleMax);
+    state.counters["busy_max_ms"] = busyMax;
+    state.counters["idle_long_stall_ms"] = idleLong;
+    state.counters["x_idle_long"] = stallMax / std::max(0.1, idleLong);
     state.counters["records_converted"] = double(convertis) / it;
     state.counters["dialogs"] = g_dialogues;
 }

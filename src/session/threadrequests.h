@@ -132,11 +132,12 @@ private:
 };
 
 // What a request carries besides its four fields: the results of a job handed over whole with
-// its last request (read by the main thread only), or what the core asks of the user.
+// its last request, or with its folder change for a preference change (read by the main thread
+// only), or what the core asks of the user.
 using ThrPayload = std::variant<std::monostate,
                                 std::shared_ptr<ListBuildResult>, // RowsReady
                                 std::shared_ptr<BaseDonnees>,     // LoadFinished
-                                std::shared_ptr<PrefsResult>,     // CommandWord after a preference change
+                                std::shared_ptr<PrefsResult>,     // FolderChange, else CommandWord
                                 std::shared_ptr<SuppJobResult>,   // FilesRemoved
                                 std::shared_ptr<NouvellesFiches>, // CommandWord after an import
                                 Fncts::MainThreadAsk>;            // CoreAsk

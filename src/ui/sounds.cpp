@@ -175,30 +175,37 @@ QSoundEffect *SoundNamed(const QString &name)
     if (!known.contains(name))
         return nullptr;
     SoundSlot &slot = g_sounds[name];
+    const auto demander = [&slot, &name](const QUrl &source, int length) {
+        auto *effect = new QSoundEffect(qApp);
+        effect->setObjectName(name);
+        effect->setProperty(kLengthProperty, length);
+        effect->setSource(source);
+        slot.effect = effect;
+        slot.askedAt = soundTicks();
+        ++slot.asked;
+    };
     if (!slot.loaded) {
         slot.loaded = true;
         const QString path = assetPath(QStringLiteral("sounds/") + name + QStringLiteral(".wav"));
         QFile file(path);
         const int length = file.open(QIODevice::ReadOnly) ? wavLengthMs(file.readAll()) : -1;
-        if (length >= 0) {
-            auto *effect = new QSoundEffect(qApp);
-            effect->setObjectName(name);
-            effect->setProperty(kLengthProperty, length);
-            effect->setSource(assetUrl(path));
-            slot.effect = effect;
-            slot.askedAt = soundTicks();
-            slot.asked = 1;
-        }
-    } else if (QSoundEffect *effect = slot.effect;
-               effect && effect->status() == QSoundEffect::Loading
+        if (length >= 0)
+            demander(assetUrl(path), length);
+    } else if (QSoundEffect *perdu = slot.effect;
+               perdu && perdu->status() == QSoundEffect::Loading
                && soundTicks() - slot.askedAt >= (kStuckLoadTicks << std::min(slot.asked - 1, 5))) {
-        // Giving the sample back first takes it out of the cache, so the second call asks
-        // the cache for a new one, which starts the loading thread when it is not running.
-        const QUrl source = effect->source();
-        effect->setSource(QUrl());
-        effect->setSource(source);
-        slot.askedAt = soundTicks();
-        ++slot.asked;
+        // A new sound object asks the cache anew, which starts the loading thread when it is not
+        // running. The old one goes first: that gives its sample up, which leaves the cache when
+        // no second voice still holds it (else the new object would get it back, still stuck),
+        // and takes with it any report of a load that ended meanwhile, still queued to it, which
+        // the same object would otherwise take for its next sample. A wait for the old one's end
+        // ends with it (they watch its destruction); a sound asked for meanwhile, from what that
+        // end starts, finds none and is skipped.
+        const QUrl source = perdu->source();
+        const int length = lengthOf(perdu);
+        slot.effect = nullptr;
+        delete perdu;
+        demander(source, length);
     }
     return slot.effect;
 }

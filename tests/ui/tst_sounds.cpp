@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <optional>
 
 
 namespace {
@@ -46,6 +49,14 @@ private:
     Fncts::UiHooks m_saved;
 };
 
+// The bytes a sound plays: its private part, a device it gives the audio output, tells their
+// number once its sample has come (0 before, and for a sample that came empty).
+qint64 OctetsJoues(QSoundEffect *sound)
+{
+    const auto *part = sound->findChild<QIODevice *>(QString(), Qt::FindDirectChildrenOnly);
+    return part ? part->size() : -1;
+}
+
 TEST_F(SoundTest, EverySoundAndThePictureShipWithTheProgram)
 {
     QSoundEffect *(*const accessors[])() = {&Fncts::Bip, &Fncts::Whit, &Fncts::Msg, &Fncts::Zoum,
@@ -58,8 +69,9 @@ TEST_F(SoundTest, EverySoundAndThePictureShipWithTheProgram)
         // Asking through the accessor lets a load that Qt lost be asked for again.
         ASSERT_TRUE(uitest::spinUntil([accessor] { return accessor()->status() != QSoundEffect::Loading; },
                                       120000));
-        EXPECT_EQ(accessor(), sound);
+        sound = accessor(); // a new object when it had to be asked for again
         EXPECT_EQ(sound->status(), QSoundEffect::Ready) << sound->objectName().toStdString();
+        EXPECT_GT(OctetsJoues(sound), 0) << sound->objectName().toStdString();
     }
 
     const QIcon icon = Fncts::IconApp_128();
@@ -109,15 +121,16 @@ TEST_F(SoundTest, ASoundStillLoadingLongAfterItWasAskedForIsAskedForAgain)
     qint64 now = 1000;
     Ui::SetSoundTicksForTests([&now] { return now; });
 
-    // No event is handled between the steps, so the sound stays in Loading throughout.
-    QSoundEffect *sound = Fncts::Zoum();
-    ASSERT_NE(sound, nullptr);
-    ASSERT_EQ(sound->status(), QSoundEffect::Loading);
-    QSignalSpy statuses(sound, &QSoundEffect::statusChanged);
+    // Qt's loading thread may have read the file before the sound looked at its sample (then
+    // ready at once), or read it at any moment since; the sound's status changes only while
+    // this thread handles events, which it does not between the steps. A sound asked for again
+    // is a new object: the old one is deleted.
+    QPointer<QSoundEffect> sound = Fncts::Zoum();
+    ASSERT_FALSE(sound.isNull());
     const struct
     {
         qint64 tick;
-        bool askedAgain;
+        bool askedAgain; // when still loading
     } steps[] = {
         {1179, false}, // under 3 s
         {1180, true},  // 3 s after it was asked for
@@ -128,25 +141,81 @@ TEST_F(SoundTest, ASoundStillLoadingLongAfterItWasAskedForIsAskedForAgain)
     };
     for (const auto &s : steps) {
         now = s.tick;
-        statuses.clear();
-        EXPECT_EQ(Fncts::Zoum(), sound) << "tick " << s.tick;
-        EXPECT_EQ(!statuses.isEmpty(), s.askedAgain) << "tick " << s.tick;
-        EXPECT_EQ(sound->status(), QSoundEffect::Loading) << "tick " << s.tick;
+        const bool loading = sound->status() == QSoundEffect::Loading;
+        QSoundEffect *again = Fncts::Zoum();
+        ASSERT_NE(again, nullptr) << "tick " << s.tick;
+        EXPECT_EQ(sound.isNull(), loading && s.askedAgain) << "tick " << s.tick;
+        if (!sound.isNull()) {
+            EXPECT_EQ(again, sound.data()) << "tick " << s.tick;
+        }
+        EXPECT_EQ(again->objectName(), QStringLiteral("Zoum"));
+        sound = again;
     }
 
     ASSERT_TRUE(uitest::spinUntil([&now] {
         now += 6; // a tenth of a second a look
         return Fncts::Zoum()->status() != QSoundEffect::Loading;
     }, 120000));
+    sound = Fncts::Zoum();
     EXPECT_EQ(sound->status(), QSoundEffect::Ready);
-    EXPECT_EQ(Fncts::Zoum(), sound);
+    EXPECT_GT(OctetsJoues(sound), 0);
+    EXPECT_EQ(Ui::SoundNamed(QStringLiteral("Zoum"))->source(), QUrl::fromLocalFile(tmp.filePath(QStringLiteral("sounds/Zoum.wav"))));
 
     // A sound that has loaded is never asked for again.
-    statuses.clear();
     now += 1000000;
-    EXPECT_EQ(Fncts::Zoum(), sound);
-    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_EQ(Fncts::Zoum(), sound.data());
     EXPECT_EQ(sound->status(), QSoundEffect::Ready);
+}
+
+// A load that ended while this thread handled no event has its report still waiting in the
+// queue when the sound is asked for again: the sound must still get its samples, not a report
+// about the sample it gave up, which would leave it ready with nothing to play.
+TEST_F(SoundTest, ALoadThatEndedBeforeItsReportWasHandledStillGivesTheSound)
+{
+    qint64 now = 1000;
+    Ui::SetSoundTicksForTests([&now] { return now; });
+    QDeadlineTimer deadline(120000);
+
+    // Qt's loading thread may read the file before the sound has looked at its sample, which is
+    // then ready at once: the sound is made again from a fresh folder until it is still loading.
+    std::optional<QTemporaryDir> tmp;
+    QSoundEffect *sound = nullptr;
+    do {
+        tmp.emplace();
+        ASSERT_TRUE(QDir(tmp->path()).mkpath(QStringLiteral("sounds")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Zoum.wav"), tmp->filePath(QStringLiteral("sounds/Zoum.wav"))));
+        Ui::ResetAssetsForTests(tmp->path());
+        sound = Fncts::Zoum();
+        ASSERT_NE(sound, nullptr);
+    } while (sound->status() != QSoundEffect::Loading && !deadline.hasExpired());
+
+    // Qt's loading thread reads the file while this thread handles no event: another sound of
+    // the same file finds it read in Qt's cache at once. That sound then takes another file, so
+    // that the sound's own is again the only one to hold the sample.
+    bool lu = false;
+    while (!lu && !deadline.hasExpired()) {
+        QSoundEffect autre;
+        autre.setSource(sound->source());
+        lu = autre.status() == QSoundEffect::Ready;
+        autre.setSource(QUrl::fromLocalFile(tmp->filePath(QStringLiteral("autre.wav"))));
+        if (!lu)
+            QThread::msleep(1);
+    }
+    ASSERT_TRUE(lu);
+    ASSERT_EQ(sound->status(), QSoundEffect::Loading); // its report still waits
+
+    now += 180; // 3 s: asked for again
+    QPointer<QSoundEffect> perdu = sound;
+    sound = Fncts::Zoum();
+    EXPECT_TRUE(perdu.isNull());
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(uitest::spinUntil([&now] {
+        now += 6;
+        return Fncts::Zoum()->status() != QSoundEffect::Loading;
+    }, 120000));
+    sound = Fncts::Zoum();
+    EXPECT_EQ(sound->status(), QSoundEffect::Ready);
+    EXPECT_GT(OctetsJoues(sound), 0);
 }
 
 TEST_F(SoundTest, NothingPlaysWithSoundEffectsOff)

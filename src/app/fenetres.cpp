@@ -6,6 +6,7 @@
 #include "app/wininfos.h"
 
 #include "common/app.h"
+#include "common/fncts.h"
 #include "common/hookcheck.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
@@ -54,6 +55,16 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         if (AppShell *shell = AppShell::Existing())
             shell->MenuBar().InstallOn(&f);
     };
+    // Once the start-up has ended (the list filled, commands allowed), the memory of the record
+    // window's first opening is taken ahead; once in the process: later openings find the memory
+    // an earlier window gave back.
+    QObject::connect(&win, &WinMain::commandsEnablingChanged, &win, [] {
+        static bool prise = false;
+        if (!prise && Fncts::DrapMenu() && !WinFiche::Existing()) {
+            prise = true;
+            WinFiche::PreparerOuverture();
+        }
+    });
     WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
     WinFiche::Principale.ecrireLigne = [&win](int row, int n) { EcrireLigneFiche(win, row, n); };
     WinFiche::Principale.avantPlan = [&win] { Ui::BringToFront(win); };

@@ -7,6 +7,7 @@
 #include <QtCore/qmath.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -167,6 +168,54 @@ void PagesAvance::sectionsPresentes(qsizetype lignes) const
 {
     if (lignes > 0)
         rendrePresentes(lignes * kOctetsSection + kEnTeteListe + kMargeSections);
+}
+
+struct ReserveAvance::Etat
+{
+    PagesAvance bloc;
+    qsizetype octets = 0;
+    std::atomic<bool> ecrite{false};
+};
+
+ReserveAvance::~ReserveAvance()
+{
+    liberer();
+}
+
+void ReserveAvance::prendre(qsizetype octets)
+{
+    if (m_etat || octets <= 0)
+        return;
+    auto etat = std::make_shared<Etat>();
+    etat->bloc = PagesAvance(octets);
+    etat->octets = octets;
+    struct Ecrire : Disposal::Item
+    {
+        std::shared_ptr<Etat> etat;
+        bool FreeSome() override
+        {
+            etat->bloc.rendrePresentes(etat->octets);
+            etat->ecrite.store(true, std::memory_order_release);
+            return true;
+        }
+    };
+    auto item = std::make_unique<Ecrire>();
+    item->etat = etat;
+    m_etat = std::move(etat);
+    Disposal::Queue(std::move(item));
+}
+
+void ReserveAvance::liberer()
+{
+    // Not written yet: the disposal thread's copy gives the block back when it lets it go.
+    if (m_etat && m_etat->ecrite.load(std::memory_order_acquire))
+        m_etat->bloc.liberer();
+    m_etat.reset();
+}
+
+bool ReserveAvance::prete() const
+{
+    return m_etat && m_etat->ecrite.load(std::memory_order_acquire);
 }
 
 void GiveBackLater()

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 namespace Heaps {
 
 // Sets, once for the process, how glibc grows and gives back its heaps (see heaps.cpp).
@@ -69,6 +71,38 @@ public:
 private:
     void *m_bloc = nullptr;
     qsizetype m_octets = 0;
+};
+
+// A block of the main thread's heap held between two steps of that thread, for a later step that
+// allocates about as much and fills it at once (a window's first paint: its backing store, a few
+// megabytes of heap memory never touched before after a trim, faulted in page by page, some 10 to
+// 20 us each on a virtual machine). Taken on the main thread, its pages written by the disposal
+// thread meanwhile; given back by the main thread right before the step, glibc then hands that
+// memory, its pages present, to the step's allocations. A block whose pages are not written yet
+// when the step comes is left to the disposal thread, which gives it back once done: the main
+// thread never waits for it. A hint only, as PagesAvance: what the step allocates and writes is
+// the same either way.
+class ReserveAvance
+{
+public:
+    ReserveAvance() = default;
+    ~ReserveAvance();
+    ReserveAvance(const ReserveAvance &) = delete;
+    ReserveAvance &operator=(const ReserveAvance &) = delete;
+
+    // Takes octets bytes (nothing when a block is held already or the heap has no room) and has
+    // the disposal thread write its pages.
+    void prendre(qsizetype octets);
+    // Right before the step: gives the block back, now when its pages are written, else once they
+    // are (on the disposal thread).
+    void liberer();
+    bool tenue() const { return bool(m_etat); }
+    // Whether the held block's pages are written (false with none held).
+    bool prete() const;
+
+private:
+    struct Etat;
+    std::shared_ptr<Etat> m_etat;
 };
 
 // Has the disposal thread give the memory the heaps hold free back to the system, once what was

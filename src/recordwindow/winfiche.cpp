@@ -2,6 +2,7 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "common/heaps.h"
 #include "common/localisation.h"
 #include "ui/columnwidths.h"
 #include "ui/edgelocklayout.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+
+#include <QtMath>
 
 #include <utility>
 
@@ -264,11 +267,49 @@ QTableWidget *liste(const char *name, const QString &titres, const char *largeur
     return l;
 }
 
+// Memory of the main heap held until the next opening of the window, its pages written meanwhile
+// by the disposal thread (Heaps::ReserveAvance).
+Heaps::ReserveAvance &ReserveOuverture()
+{
+    static Heaps::ReserveAvance reserve;
+    return reserve;
+}
+
 } // namespace
+
+qsizetype RecordWindow::OctetsPremiereOuverture(const WinCoord &coord, QSize ecran, qreal dpr)
+{
+    // The window's backing store, 4 bytes a pixel, for the content and its menu bar above; and
+    // what making the controls allocates.
+    constexpr int kHauteurBarre = 64;
+    constexpr qsizetype kControles = qsizetype(1) << 20;
+    const WinCoord &c = CoordFicheValide(coord, ecran) ? coord : kCoordDefaut;
+    const qreal r = dpr > 0 ? dpr : 1.0;
+    const qsizetype largeur = qCeil(c[2] * r);
+    const qsizetype hauteur = qCeil((c[3] + kHauteurBarre) * r);
+    return largeur * hauteur * 4 + kControles;
+}
+
+void WinFiche::PreparerOuverture()
+{
+    if (Existing() || ReserveOuverture().tenue())
+        return;
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2], kCoordDefaut[3]);
+    ReserveOuverture().prendre(
+        OctetsPremiereOuverture(theApp().WficheCoord, taille, ecran ? ecran->devicePixelRatio() : 1.0));
+}
+
+bool WinFiche::OuvertureReservee()
+{
+    return ReserveOuverture().tenue();
+}
 
 WinFiche &WinFiche::Instance()
 {
     if (!Existing()) {
+        // The memory held for the opening goes to the window's controls and backing store.
+        ReserveOuverture().liberer();
         auto *w = new WinFiche;
         w->Event_Open();
         w->show();

@@ -60,6 +60,11 @@ inline constexpr const char *kLargeColPersDessin = "60,*,*,110,110,*,90,0,0,0";
 // Top at least 38 (below the menu bar), and wholly on the main screen of the given size.
 bool CoordFicheValide(const WinCoord &c, QSize ecran);
 
+// What the window's first opening allocates and fills at once, about, in bytes, for the saved
+// geometry (the default one when it cannot be used) on a screen of that size and pixel ratio:
+// its backing store (the content and a menu bar, 4 bytes a pixel) and its controls.
+qsizetype OctetsPremiereOuverture(const WinCoord &coord, QSize ecran, qreal dpr);
+
 // A saved column-widths text checked against the list's designed text: one entry per column,
 // each a non-negative whole number of pixels, a visible column at least 10 wide. Answers the text
 // to apply (the designed hidden columns stay hidden whatever was saved), or nothing when the
@@ -96,6 +101,14 @@ public:
     // The open record window, created, placed and shown when there is none; the open one, or
     // null: Existing() (Ui::SingleWindow).
     static WinFiche &Instance();
+    // While the window is closed: takes ahead the memory its next opening will allocate and fill
+    // (its backing store, its controls) and has its pages written away from the main thread, so
+    // that the window's first paint does not fault them in page by page. Nothing while the
+    // window is open or that memory is held already. The next Instance() gives the memory back
+    // right before it makes the window.
+    static void PreparerOuverture();
+    // Whether that memory is held (taken and not given back yet).
+    static bool OuvertureReservee();
     // The open record window, or null.
 
     ~WinFiche() override;

@@ -3,6 +3,7 @@
 #include "headerdrag.h"
 
 #include "common/app.h"
+#include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <chrono>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -135,6 +137,22 @@ TEST(WinFicheGeometry, SavedGeometryAcceptedOrRefused)
     }
 }
 
+TEST(WinFicheGeometry, MemoryTakenAheadOfTheFirstOpening)
+{
+    const QSize ecran(1920, 1080);
+    const qsizetype pixels = qsizetype(700) * 455 * 4;
+    const qsizetype ordinaire = OctetsPremiereOuverture({10, 40, 700, 455}, ecran, 1.0);
+    EXPECT_GT(ordinaire, pixels);
+    // A geometry the opening replaces is measured as the one it takes instead.
+    for (const WinCoord &refusee : {WinCoord{0, 0, 0, 0}, WinCoord{10, 40, 599, 455}, WinCoord{2000, 60, 700, 455}})
+        EXPECT_EQ(OctetsPremiereOuverture(refusee, ecran, 1.0), OctetsPremiereOuverture(kCoordDefaut, ecran, 1.0));
+    EXPECT_GT(OctetsPremiereOuverture(kCoordDefaut, ecran, 1.0), ordinaire);
+    // Two device pixels a side: four times the pixels.
+    EXPECT_GT(OctetsPremiereOuverture({10, 40, 700, 455}, ecran, 2.0), 4 * pixels);
+    // A ratio the screen could not give counts as 1.
+    EXPECT_EQ(OctetsPremiereOuverture({10, 40, 700, 455}, ecran, 0.0), ordinaire);
+}
+
 TEST(WinFicheGeometry, SavedColumnWidthsAcceptedOrRefused)
 {
     const QString ets = QLatin1String(kLargeColEtsDessin);
@@ -222,6 +240,42 @@ TEST_F(WinFicheTest, OneInstanceWithEveryControlAtItsPlace)
         SCOPED_TRACE(c->objectName().toStdString());
         EXPECT_FALSE(c->accessibleName().isEmpty());
     }
+}
+
+TEST_F(WinFicheTest, OpeningOnMemoryTakenAheadIsTheSame)
+{
+    // Opened at once (its pages still being written) and once they are written.
+    for (const bool ecrite : {false, true}) {
+        SCOPED_TRACE(ecrite ? "written" : "being written");
+        ASSERT_EQ(WinFiche::Existing(), nullptr);
+        WinFiche::PreparerOuverture();
+        EXPECT_TRUE(WinFiche::OuvertureReservee());
+        if (ecrite) {
+            EXPECT_TRUE(Disposal::WaitFreed(std::chrono::minutes(1)));
+        }
+        WinFiche &w = WinFiche::Instance();
+        // Given back to the opening; nothing taken while the window is open.
+        EXPECT_FALSE(WinFiche::OuvertureReservee());
+        WinFiche::PreparerOuverture();
+        EXPECT_FALSE(WinFiche::OuvertureReservee());
+
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(w.size(), QSize(700, 455));
+        for (const Designed &d : kDessin) {
+            SCOPED_TRACE(d.name);
+            QWidget *c = Ctrl(w, d.name);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->geometry(), d.rect);
+        }
+        EXPECT_EQ(w.PopMenuRang->currentText(), QStringLiteral("--"));
+        EXPECT_EQ(w.ListboxPers->columnCount(), 10);
+        // What was taken covers the window's backing store.
+        const qreal dpr = w.devicePixelRatioF();
+        EXPECT_GE(OctetsPremiereOuverture(theApp().WficheCoord, QGuiApplication::primaryScreen()->geometry().size(), dpr),
+                  qsizetype(w.width() * dpr) * qsizetype(w.height() * dpr) * 4);
+        delete &w;
+    }
+    EXPECT_TRUE(Disposal::WaitFreed(std::chrono::minutes(1)));
 }
 
 TEST_F(WinFicheTest, ResizeMovesAndStretchesByEdgeLocks)

@@ -56,6 +56,8 @@ struct Figures
         compter("step_ms", pas);
         compter("step_cpu_ms", cpu);
         compter("stall_ms", stall);
+        if (!stall.empty())
+            state.counters["stall_first_ms"] = stall.front(); // the process's first time
         compter("idle_stall_ms", idle);
         if (!stall.empty() && !idle.empty())
             state.counters["x_idle"] = mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));

@@ -1,5 +1,7 @@
 // Freeing data on the disposal thread.
 
+#include "disposalretenu.h"
+
 #include "common/disposal.h"
 
 #include <gtest/gtest.h>
@@ -56,20 +58,8 @@ TEST(Disposal, WaitFreedReturnsOnceEverythingHandedOverIsFreedAndNoLaterThanItsL
     EXPECT_TRUE(Disposal::WaitFreed(1min));
 
     // An item that is not done freeing until it is let go: the wait gives up at its limit.
-    struct Held : Disposal::Item
-    {
-        explicit Held(std::atomic<bool> &g) : go(g) {}
-        bool FreeSome() override
-        {
-            if (go.load())
-                return true;
-            std::this_thread::sleep_for(1ms);
-            return false;
-        }
-        std::atomic<bool> &go;
-    };
     std::atomic<bool> go{false};
-    Disposal::Queue(std::make_unique<Held>(go));
+    Disposal::Queue(std::make_unique<testsupport::DisposalRetenu>(go));
     Disposal::Later(QList<QString>(10'000, QStringLiteral("x")));
     const auto avant = std::chrono::steady_clock::now();
     EXPECT_FALSE(Disposal::WaitFreed(30ms));

@@ -1,5 +1,7 @@
 // Memory of the main heap taken ahead of a step, its pages written on the disposal thread.
 
+#include "disposalretenu.h"
+
 #include "common/disposal.h"
 #include "common/heaps.h"
 
@@ -20,20 +22,6 @@ void AttendreDisposal()
     EXPECT_TRUE(Disposal::WaitFreed(1min));
     EXPECT_EQ(Disposal::Pending(), 0);
 }
-
-// Keeps the disposal thread busy until go is set, so that what is queued after it waits.
-struct Retenu : Disposal::Item
-{
-    explicit Retenu(std::atomic<bool> &g) : go(g) {}
-    bool FreeSome() override
-    {
-        if (go.load())
-            return true;
-        std::this_thread::sleep_for(1ms);
-        return false;
-    }
-    std::atomic<bool> &go;
-};
 
 } // namespace
 
@@ -77,7 +65,7 @@ TEST(ReserveAvance, GivenBackBeforeItsPagesAreWrittenTheDisposalThreadLetsItGo)
 {
     // The disposal thread is busy: the pages cannot be written yet, and the step comes.
     std::atomic<bool> go{false};
-    Disposal::Queue(std::make_unique<Retenu>(go));
+    Disposal::Queue(std::make_unique<testsupport::DisposalRetenu>(go));
     {
         Heaps::ReserveAvance r;
         r.prendre(2 << 20);

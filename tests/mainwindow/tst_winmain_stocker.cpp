@@ -58,6 +58,25 @@ protected:
         return n;
     }
 
+    // The folder a change goes to: another one, holding the record Zoulou.
+    static QString AutreDossier(const QTemporaryDir &autre)
+    {
+        const QString dossier = autre.path() + u'/';
+        EcrireFiche(dossier, FicheDe(QStringLiteral("Zoulou")));
+        return dossier;
+    }
+
+    // A folder change that still cannot write the record at chemin, named nom: the write's
+    // message, then the question of what would be lost.
+    static void VerifierQuestionNonEcrit(const QList<Fncts::DialogRequest> &dialogues, const QString &chemin,
+                                         const QString &nom)
+    {
+        ASSERT_EQ(dialogues.size(), 2);
+        EXPECT_TRUE(dialogues.at(0).message.startsWith(TexteFichNonEcrit(chemin, QString())));
+        EXPECT_EQ(dialogues.at(1).message, WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(nom)}));
+        EXPECT_EQ(dialogues.at(1).explanation, WinMainTextes::ChangerDossierMalgreExplication());
+    }
+
     QString NomMontre() const
     {
         const int no = m_win->Bd().NoFiche;
@@ -216,8 +235,7 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
     const bool reste = GetParam();
     QTemporaryDir autre;
     ASSERT_TRUE(autre.isValid());
-    const QString nouveau = autre.path() + u'/';
-    EcrireFiche(nouveau, FicheDe(QStringLiteral("Zoulou")));
+    const QString nouveau = AutreDossier(autre);
 
     WinMain &w = W();
     w.Bd().NoFiche = Modele()->recordNumber(Ligne(QStringLiteral("Bravo")));
@@ -277,8 +295,7 @@ TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserC
     const CasEchecAvantDossier &c = GetParam();
     QTemporaryDir autre;
     ASSERT_TRUE(autre.isValid());
-    const QString nouveau = autre.path() + u'/';
-    EcrireFiche(nouveau, FicheDe(QStringLiteral("Zoulou")));
+    const QString nouveau = AutreDossier(autre);
 
     WinMain &w = W();
     const QString chemin = Base() + QStringLiteral("Bravo.txt");
@@ -299,11 +316,7 @@ TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserC
 
     const QList<Fncts::DialogRequest> &dialogues = testsupport::fakeUi().dialogs;
     if (c.ecritureEchoueEncore) {
-        ASSERT_EQ(dialogues.size(), 2);
-        EXPECT_TRUE(dialogues.at(0).message.startsWith(TexteFichNonEcrit(chemin, QString())));
-        EXPECT_EQ(dialogues.at(1).message,
-                  WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(QStringLiteral("Bravo"))}));
-        EXPECT_EQ(dialogues.at(1).explanation, WinMainTextes::ChangerDossierMalgreExplication());
+        VerifierQuestionNonEcrit(dialogues, chemin, QStringLiteral("Bravo"));
     } else {
         EXPECT_TRUE(dialogues.isEmpty());
         EXPECT_TRUE(Lire(chemin).contains("Lyon"));
@@ -362,8 +375,7 @@ TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderCh
     const CasDatesEtDossier &c = GetParam();
     QTemporaryDir autre;
     ASSERT_TRUE(autre.isValid());
-    const QString nouveau = autre.path() + u'/';
-    EcrireFiche(nouveau, FicheDe(QStringLiteral("Zoulou")));
+    const QString nouveau = AutreDossier(autre);
 
     WinMain &w = W();
     const QString chemin = Base() + QStringLiteral("Bravo.txt");
@@ -387,11 +399,7 @@ TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderCh
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(chemin));
     const QList<Fncts::DialogRequest> &dialogues = testsupport::fakeUi().dialogs;
     if (c.dossierBloque) {
-        ASSERT_EQ(dialogues.size(), 2);
-        EXPECT_TRUE(dialogues.at(0).message.startsWith(TexteFichNonEcrit(chemin, QString())));
-        EXPECT_EQ(dialogues.at(1).message,
-                  WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(QStringLiteral("Bravo"))}));
-        EXPECT_EQ(dialogues.at(1).explanation, WinMainTextes::ChangerDossierMalgreExplication());
+        VerifierQuestionNonEcrit(dialogues, chemin, QStringLiteral("Bravo"));
     } else {
         EXPECT_TRUE(dialogues.isEmpty());
         EXPECT_EQ(FormatDuFichier(QStringLiteral("Bravo")), 2);

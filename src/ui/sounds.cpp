@@ -174,16 +174,19 @@ QSoundEffect *SoundNamed(const QString &name)
                                    QStringLiteral("Zoum"), QStringLiteral("Coup_de_freins")};
     if (!known.contains(name))
         return nullptr;
-    SoundSlot &slot = g_sounds[name];
-    const auto demander = [&slot, &name](const QUrl &source, int length) {
+    // The slot is looked up again after a deletion: what that deletion ends may ask for another
+    // sound, whose first slot can move the table's entries.
+    const auto demander = [&name](const QUrl &source, int length) {
         auto *effect = new QSoundEffect(qApp);
         effect->setObjectName(name);
         effect->setProperty(kLengthProperty, length);
         effect->setSource(source);
+        SoundSlot &slot = g_sounds[name];
         slot.effect = effect;
         slot.askedAt = soundTicks();
         ++slot.asked;
     };
+    SoundSlot &slot = g_sounds[name];
     if (!slot.loaded) {
         slot.loaded = true;
         const QString path = assetPath(QStringLiteral("sounds/") + name + QStringLiteral(".wav"));
@@ -207,7 +210,7 @@ QSoundEffect *SoundNamed(const QString &name)
         delete perdu;
         demander(source, length);
     }
-    return slot.effect;
+    return g_sounds.value(name).effect;
 }
 
 void PlaySoundNamed(const QString &name, bool wait)

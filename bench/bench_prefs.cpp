@@ -5,6 +5,10 @@
 //   job_ms        from the hand-over until the list is back and commands are allowed again;
 //   readwrite_ms  merely reading and writing the same files (the same writer, one thread), just
 //                 before, as the yardstick: ratio = job_ms / readwrite_ms (aim: under 3);
+//   rw_idle_stall_ms  the idle main thread's own longest stall while that reading and writing runs
+//                 on another thread: what the disk's work alone does to a window that has nothing
+//                 to do (on a virtual machine, the late wake-ups grow while the disk works);
+//                 x_rw_idle = job_stall_max_ms / rw_idle_stall_ms;
 //   stall_max_ms  the longest stall of the main thread during the whole job;
 //   job_stall_max_ms  the longest among those before the converted records reach the index;
 //   end_stall_max_ms  the longest from then on (the records put in, the list rebuilt), the one
@@ -57,6 +61,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace {
@@ -77,12 +82,12 @@ bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeou
 
 // Reads and writes back, unchanged, the files of the records in date order `format`: the
 // yardstick of the job's own reading and writing. Answers the time in ns.
-qint64 LireEcrire(const BaseDonnees &bd, const QString &dossBdD, int format)
+qint64 LireEcrire(const QList<Fiche> &fiches, const QString &dossBdD, int format)
 {
     const SafeWriter writer;
     QElapsedTimer t;
     t.start();
-    for (const Fiche &f : bd.Fiches) {
+    for (const Fiche &f : fiches) {
         if (f.CP_NoFormDate != format || f.LectureEchouee)
             continue;
         const QString chemin = Fncts::ChildPath(dossBdD, f.NomFichEcriture());
@@ -105,7 +110,8 @@ void BM_DateOrderRewrite(benchmark::State &state)
     }
     WinMain &w = *p.win;
     StallMeter meter;
-    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0, idleLong = 0, busyMax = 0;
+    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0, idleLong = 0, busyMax = 0,
+           rwIdleMax = 0;
     qint64 convertis = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -125,7 +131,21 @@ void BM_DateOrderRewrite(benchmark::State &state)
         for (qsizetype i = 0; i < w.Bd().Fiches.size() && premiere < 0; ++i)
             if (w.Bd().Fiches.at(i).CP_NoFormDate == ancien && !w.Bd().Fiches.at(i).LectureEchouee)
                 premiere = i;
-        const qint64 rw = LireEcrire(w.Bd(), theApp().DossBdD, ancien);
+        // The yardstick runs on a thread of its own while the main thread, idle, is metered, once
+        // what the start or the previous job left to it is done.
+        QElapsedTimer attente;
+        attente.start();
+        while (attente.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        StallProbe::instance().phase("reading and writing");
+        meter.start();
+        auto lecture = std::async(std::launch::async, [fiches = w.Bd().Fiches, doss = theApp().DossBdD, ancien] {
+            return LireEcrire(fiches, doss, ancien);
+        });
+        while (lecture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        rwIdleMax = std::max(rwIdleMax, meter.stop());
+        const qint64 rw = lecture.get();
 
         theApp().NoFormDate = nouveau;
         const PrefsOk::Taches taches = PrefsOk::FaireTaches(false, QString(), ancien, nouveau, {});
@@ -134,6 +154,7 @@ void BM_DateOrderRewrite(benchmark::State &state)
             return premiere >= 0 && premiere < w.Bd().Fiches.size()
                    && w.Bd().Fiches.at(premiere).CP_NoFormDate == nouveau;
         });
+        StallProbe::instance().phase("job");
         t.start();
         WinPrefs::Hooks().lancerTaches(taches);
         if (!Attendre(w, d.fiches)) {
@@ -165,6 +186,8 @@ void BM_DateOrderRewrite(benchmark::State &state)
     state.counters["busy_max_ms"] = busyMax;
     state.counters["idle_long_stall_ms"] = idleLong;
     state.counters["x_idle_long"] = stallMax / std::max(0.1, idleLong);
+    state.counters["rw_idle_stall_ms"] = rwIdleMax;
+    state.counters["x_rw_idle"] = jobStallMax / std::max(0.1, rwIdleMax);
     state.counters["records_converted"] = double(convertis) / it;
     state.counters["dialogs"] = g_dialogues;
 }

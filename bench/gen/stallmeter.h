@@ -80,6 +80,7 @@ public:
     double idleStall(qint64 lengthMs = 500)
     {
         QElapsedTimer idle;
+        StallProbe::instance().phase("idle window");
         start();
         idle.start();
         while (idle.elapsed() < lengthMs)

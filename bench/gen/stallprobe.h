@@ -5,7 +5,9 @@
 // where it sleeps, its kernel stack; while it is runnable, the machine's other runnable threads on
 // its processor, a walk over /proc that takes a few ms) and, once the tick comes, prints the stall
 // with how much of it the main thread ran, waited runnable for a processor, or slept, and the
-// distinct samples met.
+// distinct samples met. It also prints each time it is itself woken late by more than half the
+// threshold: it then waited as the main thread may have (for a processor, or a virtual machine's
+// processor not run), and a stall it spans can go unprinted.
 // Linux only; the kernel stack needs the right to read /proc/self/task/<tid>/stack.
 
 #include <atomic>
@@ -37,6 +39,12 @@ public:
     {
         if (m_seuilNs > 0)
             m_last.store(now(), std::memory_order_relaxed);
+    }
+    // Names the stretch the stalls printed from now on fall in.
+    void phase(const char *nom)
+    {
+        if (m_seuilNs > 0)
+            std::fprintf(stderr, "PHASE %s\n", nom);
     }
     void running(bool on)
     {
@@ -139,6 +147,7 @@ private:
         std::map<std::string, int> piles;
         std::map<char, int> etats;
         for (;;) {
+            const long long avant = now();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
             if (!m_running.load(std::memory_order_relaxed)) {
                 dedans = false;
@@ -146,6 +155,9 @@ private:
             }
             const long long last = m_last.load(std::memory_order_relaxed);
             const long long t = now();
+            // This thread woken late too: what held it no state read here can show.
+            if (t - avant > m_seuilNs / 2)
+                std::fprintf(stderr, "PROBE itself woken %.1f ms late\n", double(t - avant) / 1e6 - 0.5);
             if (!dedans && t - last > m_seuilNs / 2) {
                 dedans = true;
                 debut = last;

@@ -270,11 +270,12 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
 INSTANTIATE_TEST_SUITE_P(Fenetre, DossierStockerTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Stays" : "Closes"; });
 
+// A record's file that cannot be written when the folder changes, and what the user answers.
 struct CasEchecAvantDossier
 {
     const char *nom;
     bool ecritureEchoueEncore; // the record's file still cannot be written
-    QList<int> reponses;       // to the write's message, then to the question
+    QList<int> reponses;       // to the folder change's write message, then to its question
     bool dossierChange;
 };
 
@@ -282,6 +283,14 @@ void PrintTo(const CasEchecAvantDossier &c, std::ostream *os)
 {
     *os << c.nom;
 }
+
+const auto kCasEchecAvantDossier = ::testing::Values(
+    CasEchecAvantDossier{"WrittenAgain", false, {}, true},
+    CasEchecAvantDossier{"StillFailingUserStays", true, {1, 2}, false},
+    CasEchecAvantDossier{"StillFailingEscape", true, {1, 0}, false},
+    CasEchecAvantDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true});
+
+std::string NomCas(const ::testing::TestParamInfo<CasEchecAvantDossier> &i) { return i.param.nom; }
 
 class EchecAvantDossierTest : public StockerTest, public ::testing::WithParamInterface<CasEchecAvantDossier>
 {
@@ -336,28 +345,11 @@ TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserC
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ecritures, EchecAvantDossierTest,
-    ::testing::Values(CasEchecAvantDossier{"WrittenAgain", false, {}, true},
-                      CasEchecAvantDossier{"StillFailingUserStays", true, {1, 2}, false},
-                      CasEchecAvantDossier{"StillFailingEscape", true, {1, 0}, false},
-                      CasEchecAvantDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true}),
-    [](const ::testing::TestParamInfo<CasEchecAvantDossier> &i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Ecritures, EchecAvantDossierTest, kCasEchecAvantDossier, NomCas);
 
-struct CasDatesEtDossier
-{
-    const char *nom;
-    bool dossierBloque;  // Bravo's file is a folder: neither the job nor the folder change can write it
-    QList<int> reponses; // to the folder change's write message, then to its question
-    bool dossierChange;
-};
-
-void PrintTo(const CasDatesEtDossier &c, std::ostream *os)
-{
-    *os << c.nom;
-}
-
-class DatesEtDossierTest : public StockerTest, public ::testing::WithParamInterface<CasDatesEtDossier>
+// Here Bravo's file, when it still cannot be written, is a folder: neither the job nor the folder
+// change can write it.
+class DatesEtDossierTest : public StockerTest, public ::testing::WithParamInterface<CasEchecAvantDossier>
 {
 protected:
     int FormatDuFichier(const QString &nom) const
@@ -372,7 +364,7 @@ protected:
 // again, and when that still fails the user is told and chooses, as for any unsaved record.
 TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderChanges)
 {
-    const CasDatesEtDossier &c = GetParam();
+    const CasEchecAvantDossier &c = GetParam();
     QTemporaryDir autre;
     ASSERT_TRUE(autre.isValid());
     const QString nouveau = AutreDossier(autre);
@@ -380,7 +372,7 @@ TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderCh
     WinMain &w = W();
     const QString chemin = Base() + QStringLiteral("Bravo.txt");
     std::shared_ptr<const SafeWriter> ecrivain;
-    if (c.dossierBloque) {
+    if (c.ecritureEchoueEncore) {
         ASSERT_TRUE(QFile::remove(chemin));
         ASSERT_TRUE(QDir().mkdir(chemin));
     } else {
@@ -398,7 +390,7 @@ TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderCh
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(chemin));
     const QList<Fncts::DialogRequest> &dialogues = testsupport::fakeUi().dialogs;
-    if (c.dossierBloque) {
+    if (c.ecritureEchoueEncore) {
         VerifierQuestionNonEcrit(dialogues, chemin, QStringLiteral("Bravo"));
     } else {
         EXPECT_TRUE(dialogues.isEmpty());
@@ -424,13 +416,7 @@ TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderCh
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ecritures, DatesEtDossierTest,
-    ::testing::Values(CasDatesEtDossier{"WrittenAgain", false, {}, true},
-                      CasDatesEtDossier{"StillFailingUserStays", true, {1, 2}, false},
-                      CasDatesEtDossier{"StillFailingEscape", true, {1, 0}, false},
-                      CasDatesEtDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true}),
-    [](const ::testing::TestParamInfo<CasDatesEtDossier> &i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Ecritures, DatesEtDossierTest, kCasEchecAvantDossier, NomCas);
 
 // ---- the quit ----------------------------------------------------------------------------------------
 

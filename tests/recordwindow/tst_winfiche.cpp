@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <span>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QRect &r, std::ostream *os)
@@ -99,6 +100,16 @@ protected:
     {
         QWidget *c = w.Contenu()->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
         return c ? c : w.findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+    // Every control named lies at its place.
+    static void VerifierPlaces(WinFiche &w, std::span<const Designed> places)
+    {
+        for (const Designed &d : places) {
+            SCOPED_TRACE(d.name);
+            QWidget *c = Ctrl(w, d.name);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->geometry(), d.rect);
+        }
     }
 
     AppSettings m_saved;
@@ -202,12 +213,7 @@ TEST_F(WinFicheTest, OneInstanceWithEveryControlAtItsPlace)
     ASSERT_EQ(w.size(), QSize(700, 455));
     EXPECT_EQ(w.minimumSize(), QSize(600, 355));
 
-    for (const Designed &d : kDessin) {
-        SCOPED_TRACE(d.name);
-        QWidget *c = Ctrl(w, d.name);
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->geometry(), d.rect);
-    }
+    VerifierPlaces(w, kDessin);
 
     // Captions, rows and the controls that start hidden.
     EXPECT_EQ(w.LabelCodeClient->text(), QStringLiteral("Code Client :"));
@@ -261,12 +267,7 @@ TEST_F(WinFicheTest, OpeningOnMemoryTakenAheadIsTheSame)
 
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(w.size(), QSize(700, 455));
-        for (const Designed &d : kDessin) {
-            SCOPED_TRACE(d.name);
-            QWidget *c = Ctrl(w, d.name);
-            ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->geometry(), d.rect);
-        }
+        VerifierPlaces(w, kDessin);
         EXPECT_EQ(w.PopMenuRang->currentText(), QStringLiteral("--"));
         EXPECT_EQ(w.ListboxPers->columnCount(), 10);
         // What was taken covers the window's backing store.
@@ -293,16 +294,10 @@ TEST_F(WinFicheTest, ResizeMovesAndStretchesByEdgeLocks)
         {"CanvFocus", {780, 0, 20, 20}},             {"LabelCodeClient", {20, 15, 110, 20}},
         {"BevButtDateRapp", {134, 294, 130, 19}},    {"PushButtDebug", {20, 535, 108, 20}},
     };
-    for (const Designed &d : apres) {
-        SCOPED_TRACE(d.name);
-        EXPECT_EQ(Ctrl(w, d.name)->geometry(), d.rect);
-    }
+    VerifierPlaces(w, apres);
     // Back to the design size: every control returns to its place.
     w.resize(700, 455);
-    for (const Designed &d : kDessin) {
-        SCOPED_TRACE(d.name);
-        EXPECT_EQ(Ctrl(w, d.name)->geometry(), d.rect);
-    }
+    VerifierPlaces(w, kDessin);
 }
 
 TEST_F(WinFicheTest, TabOrder)

@@ -45,7 +45,7 @@ void BackgroundTaskBase::launch(std::shared_ptr<Run> run)
         const std::lock_guard<std::mutex> l(run->m);
         run->done = true;
         if (run->wake)
-            QMetaObject::invokeMethod(run->wake, "wakeUp", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(run->wake, &BackgroundTaskBase::wakeUp, Qt::QueuedConnection);
     });
 }
 

@@ -17,9 +17,9 @@
 //   result; it never touches the owner. It may poll its stop token to end early once its result
 //   is no longer wanted.
 // - The result comes back on the thread the task was made on: the worker stores it and raises
-//   "done" under the run's std::mutex, and wakes the task with one queued call that carries
-//   nothing (a call by name). The hand-over is the mutex's, which ThreadSanitizer sees; no object
-//   made on one thread is run or freed by Qt on the other.
+//   "done" under the run's std::mutex, and wakes the task with one queued call of its wakeUp()
+//   that carries nothing. The hand-over is the mutex's, which ThreadSanitizer sees; the result
+//   itself is never carried by Qt's event.
 // - Only the last run started delivers. start() while a run is in flight supersedes it, cancel()
 //   drops it, and so does the task's end (its owner going away): such a run is never delivered,
 //   its stop token is raised, and it wakes nobody. A run whose inputs changed meanwhile
@@ -68,7 +68,7 @@ protected:
         virtual void work(std::stop_token stop) = 0;
 
         std::mutex m;
-        QObject *wake = nullptr; // under m: woken once done; null once the result is not wanted
+        BackgroundTaskBase *wake = nullptr; // under m: woken once done; null once not wanted
         bool done = false;       // under m
     };
     // Starts run on a thread of its own (no run is in flight: cancel() came first).
@@ -80,8 +80,8 @@ protected:
     virtual void forget() = 0;
 
 private:
-    // Called by name from the worker, queued: a run is done.
-    Q_INVOKABLE void wakeUp();
+    // Called from the worker, queued: a run is done.
+    void wakeUp();
     // Lets go of the run in flight: it wakes nobody, and its thread and what it still holds go to
     // the disposal thread.
     void release();

@@ -25,6 +25,8 @@ void ChiAffModel::SetTable(Store::TableChiAff t)
     m_table = std::move(t);
     for (QStringList &l : m_table.Lignes)
         l.resize(m_table.NbColonnes);
+    m_nbLignesVues = m_table.NbLignes();
+    m_nbColonnesVues = m_table.NbColonnes;
     endResetModel();
 }
 
@@ -32,6 +34,26 @@ void ChiAffModel::Rafraichir()
 {
     for (QStringList &l : m_table.Lignes)
         l.resize(m_table.NbColonnes);
+    // An edit's end may have added the total row, which the views hear of before they read it.
+    const int lignes = m_table.NbLignes(), colonnes = m_table.NbColonnes;
+    if (lignes > m_nbLignesVues) {
+        beginInsertRows({}, m_nbLignesVues, lignes - 1);
+        m_nbLignesVues = lignes;
+        endInsertRows();
+    } else if (lignes < m_nbLignesVues) {
+        beginRemoveRows({}, lignes, m_nbLignesVues - 1);
+        m_nbLignesVues = lignes;
+        endRemoveRows();
+    }
+    if (colonnes > m_nbColonnesVues) {
+        beginInsertColumns({}, m_nbColonnesVues, colonnes - 1);
+        m_nbColonnesVues = colonnes;
+        endInsertColumns();
+    } else if (colonnes < m_nbColonnesVues) {
+        beginRemoveColumns({}, colonnes, m_nbColonnesVues - 1);
+        m_nbColonnesVues = colonnes;
+        endRemoveColumns();
+    }
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -39,12 +61,12 @@ void ChiAffModel::Rafraichir()
 
 int ChiAffModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_table.NbLignes();
+    return parent.isValid() ? 0 : m_nbLignesVues;
 }
 
 int ChiAffModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_table.NbColonnes;
+    return parent.isValid() ? 0 : m_nbColonnesVues;
 }
 
 QVariant ChiAffModel::data(const QModelIndex &index, int role) const
@@ -73,7 +95,8 @@ QVariant ChiAffModel::data(const QModelIndex &index, int role) const
 
 bool ChiAffModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_table.NbLignes()
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()
+        || index.column() >= columnCount() || index.row() >= m_table.NbLignes()
         || index.column() >= m_table.NbColonnes)
         return false;
     if (index.column() == 0 && m_table.EstTotal(index.row())) {

@@ -21,7 +21,8 @@ public:
     const Store::TableChiAff &Table() const { return m_table; }
     // Replaces the table in one step.
     void SetTable(Store::TableChiAff t);
-    // The table changed through its own operations: every cell, heading and row shown again.
+    // The table changed through its own operations: the rows and columns it gained or lost are
+    // announced to the views, then every cell, heading and row is shown again.
     void Rafraichir();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -39,6 +40,10 @@ Q_SIGNALS:
 
 private:
     Store::TableChiAff m_table;
+    // The counts the views were last told: a change made through Table() is announced by
+    // Rafraichir, and until then the views go on seeing these.
+    int m_nbLignesVues = 0;
+    int m_nbColonnesVues = 2;
 };
 
 } // namespace TurnoverWindow

@@ -47,7 +47,12 @@ protected:
         const WinFiche *f = WinFiche::Existing();
         return f && f->ListboxEts->item(0, 0) ? f->ListboxEts->item(0, 0)->text() : QString();
     }
-    void Evenements() { QTest::qWait(20); }
+    // The list follows the shown record once the posted events have run: waited for, with a
+    // deadline.
+    static bool SelectionDevient(WinMain &w, int ligne)
+    {
+        return QTest::qWaitFor([&] { return w.ListboxFichCP->listIndex() == ligne; }, 5000);
+    }
 };
 
 } // namespace
@@ -60,8 +65,7 @@ TEST_F(FenetreFicheTest, ARowOpensTheWindowAndOtherRowsReplaceItsRecordAfterStor
     EXPECT_EQ(NomMontre(), QStringLiteral("Bravo"));
     EXPECT_EQ(w.Bd().NoFiche, No("Bravo"));
     EXPECT_TRUE(w.BevButtEditFichCP->Value());
-    Evenements();
-    EXPECT_EQ(w.ListboxFichCP->listIndex(), Ligne("Bravo"));
+    EXPECT_TRUE(SelectionDevient(w, Ligne("Bravo"))) << w.ListboxFichCP->listIndex();
 
     // Edited, then another row followed (mode 2): stored, written, its row rewritten in place.
     WinFiche &f = *WinFiche::Existing();
@@ -75,8 +79,7 @@ TEST_F(FenetreFicheTest, ARowOpensTheWindowAndOtherRowsReplaceItsRecordAfterStor
     EXPECT_EQ(w.Bd().Fiches.at(bravo).CP_CodeClient().toString(), QStringLiteral("CL42"));
     EXPECT_NE(Lire(Base() + QStringLiteral("Bravo.txt")), avant);
     EXPECT_EQ(Lignes(), 3);
-    Evenements();
-    EXPECT_EQ(w.ListboxFichCP->listIndex(), Ligne("Charlie"));
+    EXPECT_TRUE(SelectionDevient(w, Ligne("Charlie"))) << w.ListboxFichCP->listIndex();
 }
 
 TEST_F(FenetreFicheTest, ARecordTheUserGoesBackToStaysShown)
@@ -90,8 +93,7 @@ TEST_F(FenetreFicheTest, ARecordTheUserGoesBackToStaysShown)
     EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_EQ(w.Bd().NoFiche, No("Bravo"));
     EXPECT_EQ(NomMontre(), QString());
-    Evenements();
-    EXPECT_EQ(w.ListboxFichCP->listIndex(), Ligne("Bravo"));
+    EXPECT_TRUE(SelectionDevient(w, Ligne("Bravo"))) << w.ListboxFichCP->listIndex();
 }
 
 TEST_F(FenetreFicheTest, ANewRecordGetsItsFileAndARowAtTheEnd)
@@ -100,8 +102,7 @@ TEST_F(FenetreFicheTest, ANewRecordGetsItsFileAndARowAtTheEnd)
     w.OuvrFiche(Ligne("Alpha"), -1, -1);
     w.OuvrFiche(-2, -1, -1);
     EXPECT_EQ(w.Bd().NoFiche, -1);
-    Evenements();
-    EXPECT_EQ(w.ListboxFichCP->listIndex(), -1);
+    EXPECT_TRUE(SelectionDevient(w, -1)) << w.ListboxFichCP->listIndex();
 
     QPointer<WinFiche> f = WinFiche::Existing();
     ASSERT_TRUE(f);

@@ -270,7 +270,22 @@ TEST(VCard, MutatedInputsNeverCrash)
     constexpr int nbGraines = int(std::size(graines));
     const char speciaux[] = {'\r', '\n', ' ', '\t', ':', ';', ',', '=', '"', '\\', '.', '\xC3', '\xA9', '\0'};
     QRandomGenerator rng(20261212);
-    int total = 0;
+    // Whatever it reads, what it gives back is text: every value valid UTF-16, whatever code
+    // page or broken quoted-printable it met.
+    const auto texteValide = [](const QString &t) { return QStringView(t).isValidUtf16(); };
+    const auto contactValide = [&](const Contact &c) {
+        bool ok = texteValide(c.CompanyName) && texteValide(c.JobTitle) && texteValide(c.FirstName)
+                  && texteValide(c.LastName) && texteValide(c.Note) && texteValide(c.BirthdayText);
+        for (const ContactAddress &a : c.Addresses)
+            ok = ok && texteValide(a.StreetAddress) && texteValide(a.State) && texteValide(a.Zip)
+                 && texteValide(a.City) && texteValide(a.Country);
+        for (const ContactPhone &t : c.PhoneNumbers)
+            ok = ok && texteValide(t.Label) && texteValide(t.Value);
+        for (const QString &e : c.EmailAddresses)
+            ok = ok && texteValide(e);
+        return ok;
+    };
+    int total = 0, entieres = 0, coupees = 0;
     for (int i = 0; i < 3000; ++i) {
         QByteArray d = graines[rng.bounded(nbGraines)];
         const int n = rng.bounded(1, 12);
@@ -283,9 +298,19 @@ TEST(VCard, MutatedInputsNeverCrash)
             default: if (pos < d.size()) d[pos] = char(rng.bounded(256)); break;
             }
         }
-        total += int(VCard::Parse(d).size());
+        const QList<VCard::Card> cartes = VCard::Parse(d);
+        for (const VCard::Card &c : cartes) {
+            ASSERT_TRUE(contactValide(c.contact)) << "input " << i << ": " << d.toHex().constData();
+            for (const QString &g : c.categories)
+                ASSERT_TRUE(texteValide(g)) << "input " << i;
+            ++(c.contact.Incomplete ? coupees : entieres);
+        }
+        total += int(cartes.size());
     }
-    EXPECT_GE(total, 0);
+    // The mutations must still reach the reader's cards, both whole ones and ones cut short:
+    // a fuzz whose inputs all fail at the first line would prove nothing.
+    EXPECT_GT(entieres, 0) << total;
+    EXPECT_GT(coupees, 0) << total;
 }
 
 TEST(VCardFolder, SubFoldersAndCategoriesAreGroups)

@@ -112,7 +112,8 @@ TEST_F(WinMainQuitTest, QuitIsRefusedWhileWorkRuns)
     Fncts::SetJobRunning(true);
     const int bips = Fncts::BeepCount();
     w.DemanderQuitter();
-    QTest::qWait(60); // TimerQuit fires and the close it makes is refused
+    // TimerQuit fires and the close it makes is refused with a beep.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fncts::BeepCount() - bips >= 1; }, 5000));
     EXPECT_EQ(Fncts::BeepCount() - bips, 1);
     EXPECT_EQ(m_quits, 0);
     EXPECT_TRUE(w.isVisible());
@@ -138,7 +139,7 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); };
     w.BevButtChiAff->SetValue(true);
     w.close();
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appels.size() >= 2; }, 5000)) << appels.join(u' ').toStdString();
     EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche")}));
     EXPECT_FALSE(theApp().DrapOkQuit);
     EXPECT_FALSE(QFileInfo::exists(PrefsPath()));

@@ -447,7 +447,7 @@ TEST_F(QuitStockerTest, ARecordWindowOpenAtTheLastFiringIsClosedAsTheUserDoes)
         w.BevButtEditFichCP->SetValue(true);
 
         if (reste) {
-            QTest::qWait(100);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fermetures >= 1; }, 5000));
             EXPECT_EQ(fermetures, 1);
             EXPECT_EQ(m_quits, 0);
             EXPECT_FALSE(theApp().DrapOkQuit);
@@ -475,7 +475,7 @@ TEST_F(QuitStockerTest, TheQuitClosesTheRecordWindowAsTheUserDoesAndStopsWhenItS
     w.Autres.fermerFicheSansQuestion = [&] { appels << QStringLiteral("sansQuestion"); };
 
     w.DemanderQuitter();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !appels.isEmpty(); }, 5000));
     EXPECT_EQ(appels, QStringList{QStringLiteral("fermerFiche")});
     EXPECT_EQ(m_quits, 0);
     EXPECT_FALSE(theApp().DrapOkQuit);

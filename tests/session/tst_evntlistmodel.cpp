@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 
 using namespace Store;
@@ -48,6 +49,28 @@ TEST(EventsListModel, FilledInOneStepSortedAndFollowedBySelection)
     EXPECT_FALSE(m.setData(m.index(0, EvntListModel::ColDate), QStringLiteral("x")));
     EXPECT_TRUE(m.setData(m.index(0, EvntListModel::ColTexte), QStringLiteral("neuf")));
     EXPECT_EQ(m.ligne(0).Texte, u"neuf");
+}
+
+TEST(EventsListModel, PassesTheModelTesterThroughEveryChange)
+{
+    EvntListModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setLignes({Evnt(0, QDate(2024, 1, 1), "b"), Evnt(1, QDate(2023, 12, 31), "a")});
+    m.sort(EvntListModel::ColTexte, Qt::DescendingOrder);
+    m.sort(EvntListModel::ColDate, Qt::AscendingOrder);
+    m.setLigne(0, Evnt(1, QDate(2025, 2, 3), "z"));
+    m.insererLigne(1, Evnt(2, QDate(2024, 6, 1), "c"));
+    m.insererLigne(m.rowCount(), Evnt(3, QDate(2024, 6, 2), "d"));
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_TRUE(m.setData(m.index(2, EvntListModel::ColTexte), QStringLiteral("e")));
+    m.modifierLignes([](QList<LignEvnt> &l) { l.removeAt(0); });
+    EXPECT_EQ(m.rowCount(), 3);
+    const QList<LignEvnt> avant = m.echangerLignes({Evnt(4, QDate(2022, 1, 1), "f")});
+    EXPECT_EQ(avant.size(), 3);
+    m.setLignesTelles({});
+    EXPECT_EQ(m.rowCount(), 0);
+    m.setLignesTelles({Evnt(5, QDate(2021, 1, 1), "g"), Evnt(6, QDate(2020, 1, 1), "h")});
+    EXPECT_EQ(m.rowCount(), 2);
 }
 
 } // namespace

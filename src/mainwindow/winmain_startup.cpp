@@ -157,7 +157,8 @@ void WinMain::Event_Open(Debut debut)
             });
     }
     // A folder chosen at the first run is held before it is read, as at any start.
-    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true) && DossierTenuAilleurs(m_session->TenirDossierBdD()))
+    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)
+        && DossierTenuAilleurs(m_session->TenirDossierBdD()))
         return;
 
     TextFieldCherch->setFocus();

@@ -32,7 +32,11 @@ bool identity(const QString &path, quint64 &device, quint64 &inode)
 
 } // namespace
 
-FolderHold::FolderHold(int fd, quint64 device, quint64 inode) : m_fd(fd), m_device(device), m_inode(inode) {}
+FolderHold::FolderHold(int fd, quint64 device, quint64 inode)
+    : m_fd(fd),
+      m_device(device),
+      m_inode(inode)
+{}
 
 FolderHold::~FolderHold()
 {
@@ -49,7 +53,8 @@ FolderHold::Outcome FolderHold::take(const QString &folder, std::unique_ptr<Fold
     hold.reset();
     // Close-on-exec: a program started from here (a browser, a file manager) must not inherit
     // the descriptor, or the folder would stay held after this copy ends.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Outcome::Unheld; // the load tells why the folder cannot be used
     struct stat st = {};
@@ -82,9 +87,12 @@ bool FolderHold::isFolder(const QString &path) const
 QString FolderHold::socketPath(quint64 device, quint64 inode)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    const QByteArray parts[] = {QByteArray::number(quint64(::getuid())), qgetenv("WAYLAND_DISPLAY"),
-                                qgetenv("DISPLAY"), QFile::encodeName(QDir::homePath()),
-                                QByteArray::number(device), QByteArray::number(inode)};
+    const QByteArray parts[] = {QByteArray::number(quint64(::getuid())),
+                                qgetenv("WAYLAND_DISPLAY"),
+                                qgetenv("DISPLAY"),
+                                QFile::encodeName(QDir::homePath()),
+                                QByteArray::number(device),
+                                QByteArray::number(inode)};
     for (const QByteArray &p : parts) {
         h.addData(p);
         h.addData(QByteArrayView("\0", 1));

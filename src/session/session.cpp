@@ -271,7 +271,8 @@ void Session::ChoisirDossierBdD(const ChoixDossier &choisirDossier)
     }
 }
 
-FolderHold::Outcome Session::PrendreTenue(const QString &dossier, std::unique_ptr<FolderHold> &tenue)
+FolderHold::Outcome Session::PrendreTenue(const QString &dossier,
+                                          std::unique_ptr<FolderHold> &tenue)
 {
     return FolderHold::take(dossier, tenue, [this] {
         if (Suivis.premierPlan)
@@ -298,9 +299,10 @@ Session::TenueDossier Session::TenirDossierBdD()
 
 QString Session::TexteDossierTenu(const QString &dossier)
 {
-    return QStringLiteral("Le dossier « %1 » est déjà ouvert par un autre exemplaire de Quellora, sur "
-                          "cet ordinateur ou sur un autre qui partage ce dossier.\n"
-                          "Quittez cet exemplaire avant d'ouvrir ce dossier ici.")
+    return QStringLiteral(
+               "Le dossier « %1 » est déjà ouvert par un autre exemplaire de Quellora, sur "
+               "cet ordinateur ou sur un autre qui partage ce dossier.\n"
+               "Quittez cet exemplaire avant d'ouvrir ce dossier ici.")
         .arg(QDir::toNativeSeparators(dossier));
 }
 

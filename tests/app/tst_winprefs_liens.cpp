@@ -130,7 +130,8 @@ TEST_F(WinPrefsLiens, AFolderAnotherCopyHoldsIsRefusedAndTheOldOneLetGoOfOnceCha
     ASSERT_EQ(FolderHold::take(chemin, autreCopie), FolderHold::Outcome::Held);
     const PrefsOk::Taches refus = changerPour(autre.path());
     Attendre();
-    EXPECT_FALSE(refus.ThrPt1.contains(QStringLiteral("Tout-Relancer"))) << refus.ThrPt1.toStdString();
+    EXPECT_FALSE(refus.ThrPt1.contains(QStringLiteral("Tout-Relancer")))
+        << refus.ThrPt1.toStdString();
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().messages.first(), Session::TexteDossierTenu(chemin));
     EXPECT_EQ(theApp().DossBdD, Base());
@@ -140,10 +141,12 @@ TEST_F(WinPrefsLiens, AFolderAnotherCopyHoldsIsRefusedAndTheOldOneLetGoOfOnceCha
     autreCopie.reset();
     testsupport::fakeUi().messages.clear();
     const PrefsOk::Taches change = changerPour(autre.path());
-    EXPECT_TRUE(change.ThrPt1.contains(QStringLiteral("Tout-Relancer"))) << change.ThrPt1.toStdString();
+    EXPECT_TRUE(change.ThrPt1.contains(QStringLiteral("Tout-Relancer")))
+        << change.ThrPt1.toStdString();
     Attendre();
     EXPECT_EQ(theApp().DossBdD, chemin);
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
     EXPECT_EQ(FolderHold::take(chemin, essai), FolderHold::Outcome::HeldElsewhere);
     EXPECT_EQ(FolderHold::take(Base(), essai), FolderHold::Outcome::Held);
 }

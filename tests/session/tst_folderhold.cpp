@@ -67,8 +67,8 @@ protected:
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
                      QStringLiteral("--gtest_filter=FolderHoldChild.DISABLED_Holder")});
         ASSERT_TRUE(child.waitForStarted(30000));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return out.append(child.readAllStandardOutput()).contains("HELD\n"); },
-                                    60000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return out.append(child.readAllStandardOutput()).contains("HELD\n"); }, 60000))
             << out.constData();
     }
 
@@ -98,7 +98,9 @@ TEST_F(FolderHoldTest, OneHoldPerFolderWithinAProcess)
     EXPECT_EQ(FolderHold::take(lien, b), Outcome::HeldElsewhere);
     EXPECT_EQ(b, nullptr);
     // Nothing was added to the user's folder.
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
 
     // Let go of, it is free again; a folder that is not there is never held, and never refused.
     a.reset();
@@ -112,8 +114,8 @@ TEST_F(FolderHoldTest, SecondCopyBringsTheHolderForwardOrIsRefused)
     StartHolder();
     // The same user, display and home: the holder is asked forward, and this copy may end.
     EXPECT_EQ(TryFolder(), Tenue::AuPremierPlan);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return out.append(child.readAllStandardOutput()).contains("RAISED\n"); },
-                                30000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return out.append(child.readAllStandardOutput()).contains("RAISED\n"); }, 30000))
         << out.constData();
 
     // Another home (another user, or another machine sharing the folder, alike): nobody can be

@@ -41,6 +41,17 @@ void InstallerFenetres(WinMain &win, Session &session)
     WinMarques::FairePopMarques = [&win](const QString &marque) { win.FairePopMarques(marque); };
     InstallerWinPrefs(win, session);
     win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
+    // A second start on this copy's folder: the window the user works in comes forward, a modal
+    // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
+    session.Suivis.premierPlan = [&win] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w && AppShell::Existing())
+            w = AppShell::Existing()->FenetreDevant();
+        if (!w)
+            w = &win;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        Ui::BringToFront(*w);
+    };
 
     HookCheck::Report(LiensManquants(win, session));
 }
@@ -278,6 +289,7 @@ void InstallerWinPrefs(WinMain &win, Session &session)
     };
     l.ficheOuverte = [&win] { return win.RecordWindowOpen(); };
     l.stockerFiche = [&win] { return win.Autres.stockerFiche ? win.Autres.stockerFiche() : false; };
+    l.tenirDossier = [&session](const QString &dossier) { return session.TenirDossierSuivant(dossier); };
     // A new date order: the record window shows its dates again (its edits stay).
     l.rafraichirFiche = [] {
         if (WinFiche *f = WinFiche::Existing())
@@ -301,10 +313,11 @@ void InstallerWinPrefs(WinMain &win, Session &session)
             if (w->isVisible() && Ui::IsAppWindow(w) && !qobject_cast<WinPrefs *>(w))
                 Ui::AffMasqHelpTag(w);
     };
-    l.lancerTaches = [&win](const PrefsOk::Taches &t) {
+    l.lancerTaches = [&win, &session](const PrefsOk::Taches &t) {
         // The record shown in the record window is left to it; -1 matches no record.
         const int noFiche = win.RecordWindowOpen() ? win.Bd().NoFiche : -1;
         if (!win.Executor().StartPrefsChange(t.ThrPt1, t.ThrPt2, noFiche)) {
+            session.DatabaseFolderKept(); // the new folder's hold, when one was taken
             win.SetFilterButtonIdle();
             win.EnableMenuBoutons(false);
             return;
@@ -327,11 +340,11 @@ namespace {
 // and this check then asks for it to be listed below.
 constexpr std::size_t kCrochet = sizeof(std::function<void()>);
 static_assert(sizeof(WinMain::Fenetres) == 15 * kCrochet, "a hook was added to WinMain::Fenetres: list it");
-static_assert(sizeof(Session::Suivi) == 9 * kCrochet, "a hook was added to Session::Suivi: list it");
+static_assert(sizeof(Session::Suivi) == 10 * kCrochet, "a hook was added to Session::Suivi: list it");
 static_assert(sizeof(WinFiche::LienPrincipale) == 6 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
 static_assert(sizeof(WinChiAff::Liens) == 8 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
 static_assert(sizeof(WinEvnts::Liens) == 8 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
-static_assert(sizeof(WinPrefs::Liens) == 10 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
+static_assert(sizeof(WinPrefs::Liens) == 11 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
 
 } // namespace
 
@@ -369,6 +382,7 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("Session::Suivis::", s, nomSaisiFiche),
         QUELLORA_CROCHET("Session::Suivis::", s, siteWebFiche),
         QUELLORA_CROCHET("Session::Suivis::", s, remplirSiteWebFiche),
+        QUELLORA_CROCHET("Session::Suivis::", s, premierPlan),
         QUELLORA_CROCHET("WinFiche::Principale::", f, barreMenus),
         QUELLORA_CROCHET("WinFiche::Principale::", f, selectionnerLigne),
         QUELLORA_CROCHET("WinFiche::Principale::", f, ecrireLigne),
@@ -395,6 +409,7 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, finEditionRapport),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, ficheOuverte),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, stockerFiche),
+        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, tenirDossier),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, rafraichirFiche),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, refaireListeEvnts),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, faireSegCtrlChType),

@@ -146,6 +146,8 @@ public:
         PrefsWinMain pw;              // what the preferences give the window (PrefsAvantFenetre)
         bool prefsManquantes = false; // App::PrefsCharger's answer
         bool chargementLance = false; // the load runs
+        // The database folder's hold (Session::TenirDossierBdD), taken before the load.
+        Session::TenueDossier tenue = Session::TenueDossier::Libre;
         std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
     };
     static Debut CommencerDemarrage(Session &session,
@@ -298,6 +300,10 @@ private:
     void FiltrerDemande();   // the filter button, idle: start a list build
     void ArretDemande();     // the filter button, busy: the stop was requested
     void PreferencesFolderFailed(const PrefsDossier &essai);
+    // Another copy of the program holds the database folder: the start-up ends without the
+    // window (once the user was told, when that copy could not be brought forward). False when
+    // the folder is this copy's.
+    bool DossierTenuAilleurs(Session::TenueDossier tenue);
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -79,6 +80,10 @@ WinMain::Debut WinMain::CommencerDemarrage(Session &session, const std::function
     // A first run shows its windows first: the window starts the load after them.
     if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
         return d;
+    // Nothing of the folder is read before this copy holds it (told by Event_Open).
+    d.tenue = session.TenirDossierBdD();
+    if (d.tenue != Session::TenueDossier::Libre)
+        return d;
     d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
     d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
     return d;
@@ -129,6 +134,10 @@ void WinMain::Event_Open(Debut debut)
         LirePrefsWinMain(pw);
         prefsManquantes = app.PrefsCharger(pw);
     }
+    if (!debut.fait && !prefsManquantes && Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+        debut.tenue = m_session->TenirDossierBdD();
+    if (DossierTenuAilleurs(debut.tenue))
+        return;
     AppliquerPrefsWinMain(pw);
     if (debut.chargementLance)
         SetProgressShown(true); // the load started before the window
@@ -147,6 +156,10 @@ void WinMain::Event_Open(Debut debut)
                 return Fncts::MyDialogFolder(initial, titre);
             });
     }
+    // A folder chosen at the first run is held before it is read, as at any start.
+    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)
+        && DossierTenuAilleurs(m_session->TenirDossierBdD()))
+        return;
 
     TextFieldCherch->setFocus();
     if (Fncts::ArretUrg.load()) {
@@ -179,4 +192,25 @@ void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)
     Fncts::SetStartupDone(true);
     EnableMenuBoutons(false);
     close();
+}
+
+bool WinMain::DossierTenuAilleurs(Session::TenueDossier tenue)
+{
+    if (tenue == Session::TenueDossier::Libre)
+        return false;
+    if (tenue == Session::TenueDossier::Refusee) {
+        Fncts::Beep();
+        Fncts::MsgBox(Session::TexteDossierTenu(theApp().DossBdD));
+    }
+    // Nothing was read: the close writes nothing (m_initProg stays false), and the program ends
+    // once its event loop runs, whether or not a window was ever shown.
+    Fncts::SetJobRunning(false);
+    Fncts::SetStartupDone(true);
+    EnableMenuBoutons(false);
+    close();
+    QTimer::singleShot(0, this, [this] {
+        if (QuitApplication)
+            QuitApplication();
+    });
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "common/prefs.h"
 #include "common/updatecheck.h"
 #include "session/emailcopy.h"
+#include "session/folderhold.h"
 #include "session/sitesweb.h"
 #include "session/updatecheck_net.h"
 #include "session/winmain_textes.h"
@@ -268,6 +269,82 @@ void Session::ChoisirDossierBdD(const ChoixDossier &choisirDossier)
         if (!choisi.isEmpty())
             m_app.DossBdD = Fncts::AbsPath_f(Fncts::MemeItem(choisi), true);
     }
+}
+
+FolderHold::Outcome Session::PrendreTenue(const QString &dossier,
+                                          std::unique_ptr<FolderHold> &tenue)
+{
+    return FolderHold::take(dossier, tenue, [this] {
+        if (Suivis.premierPlan)
+            Suivis.premierPlan();
+    });
+}
+
+Session::TenueDossier Session::TenirDossierBdD()
+{
+    const QString dossier = m_app.DossBdD;
+    if (m_tenue && m_tenue->isFolder(dossier))
+        return TenueDossier::Libre;
+    std::unique_ptr<FolderHold> tenue;
+    if (PrendreTenue(dossier, tenue) == FolderHold::Outcome::HeldElsewhere) {
+        if (FolderHold::askHolderToRaise(dossier))
+            return TenueDossier::AuPremierPlan;
+        // The holder may have ended between the two steps: its hold went with it.
+        if (PrendreTenue(dossier, tenue) == FolderHold::Outcome::HeldElsewhere)
+            return TenueDossier::Refusee;
+    }
+    m_tenue = std::move(tenue);
+    return TenueDossier::Libre;
+}
+
+QString Session::TexteDossierTenu(const QString &dossier)
+{
+    return QStringLiteral(
+               "Le dossier « %1 » est déjà ouvert par un autre exemplaire de Quellora, sur "
+               "cet ordinateur ou sur un autre qui partage ce dossier.\n"
+               "Quittez cet exemplaire avant d'ouvrir ce dossier ici.")
+        .arg(QDir::toNativeSeparators(dossier));
+}
+
+bool Session::TenirDossierSuivant(const QString &dossier)
+{
+    m_tenueSuivante.reset();
+    m_suivantePrise = false;
+    if (m_tenue && m_tenue->isFolder(dossier)) {
+        // The same folder under another name: this copy holds it already.
+        m_tenueSuivante = m_tenue;
+    } else {
+        std::unique_ptr<FolderHold> tenue;
+        if (PrendreTenue(dossier, tenue) == FolderHold::Outcome::HeldElsewhere) {
+            Fncts::Beep();
+            Fncts::MsgBox(TexteDossierTenu(dossier));
+            return false;
+        }
+        m_tenueSuivante = std::move(tenue);
+    }
+    m_suivantePrise = true;
+    return true;
+}
+
+void Session::DatabaseFolderChanged(const QString &dossier)
+{
+    if (m_suivantePrise) {
+        m_tenue = std::exchange(m_tenueSuivante, {});
+        m_suivantePrise = false;
+        return;
+    }
+    // A change that took no hold first: the old folder is let go of all the same, and the new
+    // one held when nobody else holds it.
+    m_tenue.reset();
+    std::unique_ptr<FolderHold> tenue;
+    PrendreTenue(dossier, tenue);
+    m_tenue = std::move(tenue);
+}
+
+void Session::DatabaseFolderKept()
+{
+    m_tenueSuivante.reset();
+    m_suivantePrise = false;
 }
 
 bool Session::VerMaJDue(bool autoCheck, const QDateTime &aujourdhui, const QDateTime &derLaunch)

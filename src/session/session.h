@@ -5,10 +5,11 @@
 // runs the jobs and their requests, the writes made at quit and at the end of the desktop
 // session (records whose last write failed, the event list, the access files, the preferences
 // given the main window's values), what the answers to a deletion's questions do and the end of
-// the deletion (on a worker for a large index), the first run's choice of a database folder, the
-// e-mail collection of the "@" button, the web-site merge an import asks for (sitesweb.h), and
-// the update check's decision, request and evaluation. It is the data half of the request
-// interface (RequestTarget); the main window attaches itself as the visual half (RequestView).
+// the deletion (on a worker for a large index), the first run's choice of a database folder and
+// the hold on it (one running copy per folder, folderhold.h), the e-mail collection of the "@"
+// button, the web-site merge an import asks for (sitesweb.h), and the update check's decision,
+// request and evaluation. It is the data half of the request interface (RequestTarget); the main
+// window attaches itself as the visual half (RequestView).
 //
 // One instance, made by the main window at its construction and living as long as it (the whole
 // run of the program); every window reaches it through Session::Instance() (or the session it
@@ -18,6 +19,7 @@
 #include "session/accessignales.h"
 #include "session/backgroundtask.h"
 #include "session/emailcopy.h"
+#include "session/folderhold.h"
 #include "store/htaccess.h"
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
@@ -81,6 +83,9 @@ public:
         std::function<bool()> ficheOuverte;
         std::function<QString()> nomSaisiFiche, siteWebFiche;
         std::function<void(const QString &)> remplirSiteWebFiche;
+        // A second start on the database folder asked this copy to come forward: the window the
+        // user works in is raised and activated.
+        std::function<void()> premierPlan;
     };
     Suivi Suivis;
 
@@ -107,6 +112,8 @@ public:
     bool EcritureAccesEnCours() const { return m_acces.running(); }
     void ImpSitesWeb(int start, const QString &text) override;
     void ReInitTout() override;
+    void DatabaseFolderChanged(const QString &dossier) override;
+    void DatabaseFolderKept() override;
 
     // ---- quit and end of the desktop session
     // The quit's writes: records whose last write failed, the event list, the access files and
@@ -221,6 +228,23 @@ public:
     // choisirDossier(initial, title) is the window's folder picker ("" when cancelled).
     using ChoixDossier = std::function<QString(const QString &initial, const QString &title)>;
     void ChoisirDossierBdD(const ChoixDossier &choisirDossier);
+
+    // ---- the hold on the database folder (folderhold.h): one running copy per folder
+    enum class TenueDossier {
+        Libre,         // App::DossBdD is held here, or its file system keeps no hold
+        AuPremierPlan, // another copy of this user and display holds it and came forward
+        Refusee,       // another copy holds it and could not be reached (TexteDossierTenu)
+    };
+    // Takes the hold of App::DossBdD (nothing to do when it is already held here) before
+    // anything of it is read. Tells nothing: the start-up ends on anything but Libre.
+    TenueDossier TenirDossierBdD();
+    // The message that names a folder another copy holds, and what holds it.
+    static QString TexteDossierTenu(const QString &dossier);
+    // A change of database folder in the preferences: takes the new folder's hold before the
+    // change starts. False, after the message, when another copy holds it (the old folder stays).
+    // The old folder is let go of once the change is done (DatabaseFolderChanged), the new one
+    // when the change does not happen (DatabaseFolderKept).
+    bool TenirDossierSuivant(const QString &dossier);
     // The daily update check: started when due (VerMaJDue), else the next check's answer is
     // shown even when the version is up to date (Fncts::AlertVerAjour).
     void VerMaJAuDemarrage();
@@ -261,6 +285,13 @@ public:
 private:
     App &m_app;
     BaseDonnees m_bd;
+    // The database folder's hold, and the next folder's while a change of folder runs (the
+    // same hold when the next folder is this one); null where the folder could not be held.
+    std::shared_ptr<FolderHold> m_tenue;
+    std::shared_ptr<FolderHold> m_tenueSuivante;
+    bool m_suivantePrise = false;
+    // The folder's hold, which brings this copy forward when a second start asks.
+    FolderHold::Outcome PrendreTenue(const QString &dossier, std::unique_ptr<FolderHold> &tenue);
     std::unique_ptr<RequestExecutor> m_exec;
     AccesSignales m_accesSignales; // the unusable access files the user was told of
     // The deletion whose files a job moves: the records already gone before it started, and

@@ -463,6 +463,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0);
         req.ThrPn1 = 0;
+        target_.DatabaseFolderKept();
         busyAgain();
         return;
     }
@@ -485,6 +486,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
                                WinMainTextes::Btn_ChangerDossierMalgre(), Localisation::Btn_Annuler(), QString(), 1)
             != 1) {
             req.ThrPn1 = 0;
+            target_.DatabaseFolderKept();
             busyAgain();
             return;
         }
@@ -510,11 +512,14 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
             const QString folder = Fncts::GetFitemAbsPath(chemin, false);
             if (folder.isEmpty()) {
                 reponse = 0;
+                target_.DatabaseFolderKept();
                 Fncts::ErrorReport(QStringLiteral("TimerThr, ThrNo = 8\n'") + chemin + u'\'');
             } else {
                 app_.DossBdD = Fncts::AbsPath_f(folder, true);
                 target_.DatabaseFolderChanged(app_.DossBdD);
             }
+        } else {
+            target_.DatabaseFolderKept();
         }
         if (completion)
             completion->Complete(reponse);

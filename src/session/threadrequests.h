@@ -268,6 +268,7 @@ public:
     virtual void LoadInstalled() {}                      // a load's records are now in Base()
     virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
     virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
+    virtual void DatabaseFolderKept() {}                   // a change of folder did not happen
 };
 
 class RequestView

@@ -530,6 +530,9 @@ void WinPrefs::PushButtOk_Action()
     // who stays on it keeps the old folder.
     if (dossierPris && ficheOuverte() && liens.stockerFiche && liens.stockerFiche())
         dossierPris = false;
+    // Two copies of the program on one folder would each write over the other's files.
+    if (dossierPris && liens.tenirDossier && !liens.tenirDossier(choisi))
+        dossierPris = false;
 
     // 2. Date order: the settings take it at once; the job converts the stored records.
     const int ancienFormat = app.NoFormDate;

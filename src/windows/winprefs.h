@@ -86,6 +86,9 @@ public:
         // Before a change of database folder: the record window stores its record into the old
         // folder; true when the user chose to stay on it (the folder change is then dropped).
         std::function<bool()> stockerFiche;
+        // The new database folder is held for this copy before the change starts; false, once
+        // the user was told, when another copy of the program holds it (the folder stays).
+        std::function<bool(const QString &)> tenirDossier;
         // The date order changed: the open record window shows its dates again in the new
         // order; the events window (when open) rebuilds its list keeping its scroll position.
         std::function<void()> rafraichirFiche;

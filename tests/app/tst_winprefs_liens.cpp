@@ -1,5 +1,6 @@
 // The preferences window plugged into the main window: its OK hands a new date order to the
-// preference-change job with the main window's busy state, and the records are rewritten.
+// preference-change job with the main window's busy state, and the records are rewritten; a new
+// database folder that another copy of the program holds is refused.
 
 #include "winmain_fixture.h"
 #include "modalhelper.h"
@@ -7,12 +8,15 @@
 #include "app/fenetres.h"
 #include "common/localisation.h"
 #include "printers.h"
+#include "session/folderhold.h"
 #include "store/load.h"
+#include "ui/dialogs.h"
 #include "windows/winprefs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace wmtest;
 
@@ -96,4 +100,53 @@ TEST_F(WinPrefsLiens, CancelLeavesTheSettingsAndTheRecords)
     EXPECT_EQ(theApp().NoFormDate, 1);
     EXPECT_TRUE(Fncts::DrapMenu());
     EXPECT_EQ(Lire(Base() + QStringLiteral("Alpha.txt")), avant);
+}
+
+TEST_F(WinPrefsLiens, AFolderAnotherCopyHoldsIsRefusedAndTheOldOneLetGoOfOnceChanged)
+{
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Alpha")));
+    WinMain &w = Demarrer();
+    InstallerWinPrefs(w, w.Sess());
+    QTemporaryDir autre;
+    const QString chemin = autre.path() + u'/';
+    const auto changerPour = [&w](const QString &dossier) {
+        uitest::whenShown<WinPrefs>([dossier](WinPrefs *p) {
+            Ui::FileDialogSeam::setNextDirName(dossier);
+            p->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+            testsupport::fakeUi().answers = {1}; // the change of folder is confirmed
+            p->PushButtOk->click();
+        });
+        return WinPrefs::Montrer(&w);
+    };
+
+    // This copy holds its own folder from the start.
+    std::unique_ptr<FolderHold> essai;
+    EXPECT_EQ(FolderHold::take(Base(), essai), FolderHold::Outcome::HeldElsewhere);
+
+    // Another open of the other folder stands for another copy: the change is refused with the
+    // message naming that folder, and the old folder stays.
+    std::unique_ptr<FolderHold> autreCopie;
+    ASSERT_EQ(FolderHold::take(chemin, autreCopie), FolderHold::Outcome::Held);
+    const PrefsOk::Taches refus = changerPour(autre.path());
+    Attendre();
+    EXPECT_FALSE(refus.ThrPt1.contains(QStringLiteral("Tout-Relancer")))
+        << refus.ThrPt1.toStdString();
+    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
+    EXPECT_EQ(testsupport::fakeUi().messages.first(), Session::TexteDossierTenu(chemin));
+    EXPECT_EQ(theApp().DossBdD, Base());
+    EXPECT_EQ(Lignes(), 1);
+
+    // Once free, the change goes through: the new folder is this copy's, the old one let go of.
+    autreCopie.reset();
+    testsupport::fakeUi().messages.clear();
+    const PrefsOk::Taches change = changerPour(autre.path());
+    EXPECT_TRUE(change.ThrPt1.contains(QStringLiteral("Tout-Relancer")))
+        << change.ThrPt1.toStdString();
+    Attendre();
+    EXPECT_EQ(theApp().DossBdD, chemin);
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_EQ(FolderHold::take(chemin, essai), FolderHold::Outcome::HeldElsewhere);
+    EXPECT_EQ(FolderHold::take(Base(), essai), FolderHold::Outcome::Held);
 }

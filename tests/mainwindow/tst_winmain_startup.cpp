@@ -13,6 +13,7 @@
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/folderhold.h"
 #include "session/session.h"
 #include "store/load.h"
 
@@ -24,6 +25,7 @@
 #include <QPushButton>
 
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
@@ -655,6 +657,46 @@ TEST(WinMainDailyCheck, DueOnlyOnALaterCalendarDay)
     };
     for (const Cas &c : cas)
         EXPECT_EQ(Session::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due) << c.derLaunch.toString().toStdString();
+}
+
+// A folder another copy of the program holds, a copy that cannot be asked forward (it runs
+// with another home): nothing of the folder is read, the user is told which folder is held, and
+// the program ends without showing its window, whether main() took the first steps or not.
+TEST_F(EarlyStartTest, AFolderAnotherCopyHoldsIsNeitherReadNorShown)
+{
+    const QByteArray home = qgetenv("HOME");
+    for (const bool avant : {false, true}) {
+        SCOPED_TRACE(avant ? "first steps before the windows" : "the window alone");
+        ToutVider();
+        EcrirePrefs(Base());
+        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+        std::unique_ptr<FolderHold> autreCopie;
+        ASSERT_EQ(FolderHold::take(Base(), autreCopie), FolderHold::Outcome::Held);
+        QTemporaryDir autreHome;
+        qputenv("HOME", QFile::encodeName(autreHome.path()));
+        m_quits = 0;
+        WinMain::Debut debut;
+        if (avant) {
+            m_session = std::make_unique<Session>(theApp());
+            debut = WinMain::CommencerDemarrage(*m_session);
+            EXPECT_FALSE(debut.chargementLance);
+        }
+        WinMain &w = Fenetre();
+        if (avant)
+            w.Event_Open(std::move(debut));
+        else
+            w.Event_Open();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 10000));
+        qputenv("HOME", home);
+
+        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{Session::TexteDossierTenu(Base())});
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.InitProg());
+        EXPECT_TRUE(w.Executor().Idle()); // no load was started
+        EXPECT_EQ(w.Bd().FinFiches(), -1);
+        m_win.reset();
+        m_session.reset();
+    }
 }
 
 TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)

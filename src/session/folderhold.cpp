@@ -1,0 +1,157 @@
+#include "session/folderhold.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a second start writes, and what the holder answers once its window came forward.
+constexpr char kRequest[] = "premier-plan\n";
+constexpr char kAnswer[] = "ok\n";
+
+bool identity(const QString &path, quint64 &device, quint64 &inode)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
+}
+
+} // namespace
+
+FolderHold::FolderHold(int fd, quint64 device, quint64 inode)
+    : m_fd(fd),
+      m_device(device),
+      m_inode(inode)
+{}
+
+FolderHold::~FolderHold()
+{
+    // The socket goes first: a second start that still finds it would ask a copy that no longer
+    // holds the folder.
+    delete m_server;
+    if (m_fd >= 0)
+        ::close(m_fd); // drops the lock
+}
+
+FolderHold::Outcome FolderHold::take(const QString &folder, std::unique_ptr<FolderHold> &hold,
+                                     std::function<void()> raise)
+{
+    hold.reset();
+    // Close-on-exec: a program started from here (a browser, a file manager) must not inherit
+    // the descriptor, or the folder would stay held after this copy ends.
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::Unheld; // the load tells why the folder cannot be used
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return Outcome::Unheld;
+    }
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int err = errno;
+        ::close(fd);
+        // Only "already held" refuses the folder: a file system that keeps no lock (ENOLCK,
+        // EOPNOTSUPP, EINVAL, EBADF on some network mounts) must never stop the program.
+        return err == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Unheld;
+    }
+    hold.reset(new FolderHold(fd, quint64(st.st_dev), quint64(st.st_ino)));
+    hold->listen(std::move(raise));
+    return Outcome::Held;
+}
+
+bool FolderHold::isFolder(const QString &path) const
+{
+    quint64 device = 0, inode = 0;
+    return identity(path, device, inode) && device == m_device && inode == m_inode;
+}
+
+QString FolderHold::socketPath(quint64 device, quint64 inode)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QByteArray parts[] = {QByteArray::number(quint64(::getuid())),
+                                qgetenv("WAYLAND_DISPLAY"),
+                                qgetenv("DISPLAY"),
+                                QFile::encodeName(QDir::homePath()),
+                                QByteArray::number(device),
+                                QByteArray::number(inode)};
+    for (const QByteArray &p : parts) {
+        h.addData(p);
+        h.addData(QByteArrayView("\0", 1));
+    }
+    // The runtime folder is the user's own (mode 0700) and emptied at logout; the temporary
+    // folder serves where there is none.
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/quellora-") + QString::fromLatin1(h.result().toHex().left(32));
+}
+
+void FolderHold::listen(std::function<void()> raise)
+{
+    const QString path = socketPath(m_device, m_inode);
+    m_server = new QLocalServer;
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left there belongs to a copy of the same user, display, home and folder that
+    // ended without removing it: this copy holds the folder now, so that copy is gone.
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
+        // Without the socket a second start tells the user instead of raising this copy.
+        delete m_server;
+        m_server = nullptr;
+        return;
+    }
+    QObject::connect(m_server, &QLocalServer::newConnection, m_server, [server = m_server, raise] {
+        while (QLocalSocket *s = server->nextPendingConnection()) {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise] {
+                if (!s->canReadLine())
+                    return;
+                if (s->readLine(64) == kRequest) {
+                    if (raise)
+                        raise();
+                    s->write(kAnswer);
+                    s->flush();
+                }
+                s->disconnectFromServer();
+            });
+        }
+    });
+}
+
+bool FolderHold::askHolderToRaise(const QString &folder, int timeoutMs)
+{
+    quint64 device = 0, inode = 0;
+    if (!identity(folder, device, inode))
+        return false;
+    QLocalSocket s;
+    s.connectToServer(socketPath(device, inode));
+    if (!s.waitForConnected(timeoutMs))
+        return false;
+    s.write(kRequest);
+    if (!s.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!s.canReadLine()) {
+        if (!s.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return s.readLine(64) == kAnswer;
+}

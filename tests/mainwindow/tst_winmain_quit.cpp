@@ -407,8 +407,16 @@ TEST_F(WinMainQuitTest, EndOfSessionWithNoJobSavesEverything)
 TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
 {
     enum class Etat { Libre, Travail, Question, FinDeSessionAnnulee };
-    for (const Etat etat : {Etat::Libre, Etat::Travail, Etat::Question, Etat::FinDeSessionAnnulee}) {
-        SCOPED_TRACE(int(etat));
+    const struct
+    {
+        const char *quoi;
+        Etat etat;
+    } cas[] = {{"idle", Etat::Libre},
+               {"a job runs", Etat::Travail},
+               {"a question is up", Etat::Question},
+               {"after a logout that was cancelled", Etat::FinDeSessionAnnulee}};
+    for (const auto &[quoi, etat] : cas) {
+        SCOPED_TRACE(quoi);
         m_win.reset();
         m_quits = 0;
         WinMain &w = Pret();

@@ -3,6 +3,7 @@
 // menu bar, then the main window's opening, which does the rest.
 #include "app/appshell.h"
 #include "app/fenetres.h"
+#include "app/quitsignals.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
 #include "mainwindow/winmain.h"
@@ -18,6 +19,7 @@
 int main(int argc, char *argv[])
 {
     QApplication a(argc, argv);
+    QuitSignals signaux; // SIGTERM, SIGHUP, SIGINT: the quit, everything saved
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationVersion(AppShell::ShortVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("quellora"));

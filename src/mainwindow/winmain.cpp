@@ -303,6 +303,8 @@ void WinMain::ConnectControls()
     connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
 
     connect(&TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
+    m_quitSignalAttente.setInterval(50);
+    connect(&m_quitSignalAttente, &QTimer::timeout, this, &WinMain::QuitterSurSignal);
     m_suppProgres.setInterval(100);
     connect(&m_suppProgres, &QTimer::timeout, this, [this] {
         if (m_session->DeplacementTotal() > 0)

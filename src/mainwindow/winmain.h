@@ -179,6 +179,11 @@ public:
     // sequence has saved: the other windows close keeping what they show, then everything is
     // saved, without a question (connected to commitDataRequest and aboutToQuit).
     void FinDeSession();
+    // A signal asks the program to end (QuitSignals): the quit sequence without a question, as at
+    // the end of the desktop session, then the program ends with status 0. A job running is let
+    // finish and a question up is answered as Escape answers it; the quit runs once the commands
+    // are allowed again. Nothing while the quit sequence has saved already and is ending.
+    void QuitterSurSignal();
 
     // ---- commands ---------------------------------------------------------------------------------
     // Enables the window's controls by the enabling rules (Enabling::EnableMenuBoutons, from
@@ -334,6 +339,7 @@ private:
     bool m_appQuitting = false;
     bool m_quitSaved = false; // the quit saves were made (by the sequence or the session's end)
     std::unique_ptr<Fncts::ModalGuard> m_quitGuard; // commands off for the last moments
+    QTimer m_quitSignalAttente; // a signal's quit waits for the commands to be allowed
     // The last enabling pass was made while a dialog or a wait refused the commands; it is made
     // again, with the same filter-button choice, when the last of them goes.
     bool m_enablingBehindModal = false;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 
 void WinMain::DemanderQuitter()
@@ -144,6 +145,39 @@ void WinMain::FinDeSession()
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
     m_session->SauverFinDeSession(evntsOuvert, pw);
+}
+
+void WinMain::QuitterSurSignal()
+{
+    App &app = theApp();
+    // The quit sequence has saved and TimerQuit ends the program.
+    if (app.DrapOkQuit && m_quitSaved)
+        return;
+    if (!Fncts::DrapMenu()) {
+        // A job runs, a question is up or the start-up goes on: the quit waits, as the Quit
+        // command would, but nobody may be there to answer. A question is answered as Escape
+        // and the close box answer it, which always keeps what the user has (a dismissed close
+        // question keeps the record window open with its edits); a job ends by itself, its
+        // results then in what the quit saves. Looked at again until the commands are back.
+        if (QWidget *modale = QApplication::activeModalWidget()) {
+            if (auto *dialogue = qobject_cast<QDialog *>(modale))
+                dialogue->reject();
+            else
+                modale->close();
+        }
+        m_quitSignalAttente.start();
+        return;
+    }
+    m_quitSignalAttente.stop();
+    // Everything saved as now, even when an end of session saved before (it may have been
+    // cancelled and the work gone on), closing the other windows without a question; then the
+    // quit sequence's last moments, with the commands off.
+    m_quitSaved = false;
+    FinDeSession();
+    app.DrapOkQuit = true;
+    m_quitSaved = true;
+    m_quitGuard = std::make_unique<Fncts::ModalGuard>();
+    TimerQuit.start();
 }
 
 void WinMain::closeEvent(QCloseEvent *e)

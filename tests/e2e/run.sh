@@ -116,13 +116,8 @@ fi
 
 # ---- inside the private session and X server ---------------------------------------------------
 APP=$2
-/usr/libexec/at-spi-bus-launcher --launch-immediately & LAUNCHER=$!   # Qt only watches for it
-for _ in $(seq 300); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.1
-done
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 LANG=C.UTF-8
+. "$HERE/bus.sh"
+start_accessibility_bus
 export PYTHONDONTWRITEBYTECODE=1   # drive.py imports its scenario modules: no cache in the sources
 HOME=$E2E_HOME PATH="$E2E_WORK/bin:$PATH" "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
 drv=0
@@ -138,7 +133,7 @@ if kill -0 $APP_PID 2>/dev/null; then
     kill $APP_PID
 fi
 app=0; wait $APP_PID || app=$?
-kill $LAUNCHER 2>/dev/null || true; wait $LAUNCHER 2>/dev/null || true
+stop_accessibility_bus
 if [ "$drv" != 0 ]; then
     echo "not checked: an earlier step failed: $QUIT"
 elif [ "$ended" = 0 ]; then

@@ -10,7 +10,9 @@
 #include "testfiles.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -399,3 +401,65 @@ TEST_F(WinMainQuitTest, EndOfSessionWithNoJobSavesEverything)
 }
 
 } // namespace
+
+// A signal quits as the end of the session saves, without a question, and then ends the program:
+// at once when idle, once a running job has ended, or once a question up has been answered as
+// Escape answers it (a dismissed question keeps what it was about).
+TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
+{
+    enum class Etat { Libre, Travail, Question, FinDeSessionAnnulee };
+    const struct
+    {
+        const char *quoi;
+        Etat etat;
+    } cas[] = {{"idle", Etat::Libre},
+               {"a job runs", Etat::Travail},
+               {"a question is up", Etat::Question},
+               {"after a logout that was cancelled", Etat::FinDeSessionAnnulee}};
+    for (const auto &[quoi, etat] : cas) {
+        SCOPED_TRACE(quoi);
+        m_win.reset();
+        m_quits = 0;
+        WinMain &w = Pret();
+        w.BevButtEditFichCP->SetValue(true);
+        QStringList appels;
+        w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+        w.Autres.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
+        w.Autres.fermerFiche = [&] { appels << QStringLiteral("question"); };
+        if (etat == Etat::FinDeSessionAnnulee) {
+            // The desktop's logout saved, was cancelled, and the work went on.
+            w.FinDeSession();
+            w.BevButtEditFichCP->SetValue(true);
+            appels.clear();
+        }
+        w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+
+        if (etat == Etat::Travail) {
+            Fncts::SetJobRunning(true);
+            w.QuitterSurSignal();
+            EXPECT_FALSE(QTest::qWaitFor([this] { return m_quits > 0; }, 200));
+            EXPECT_TRUE(appels.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
+            Fncts::SetJobRunning(false);
+        } else if (etat == Etat::Question) {
+            QTimer::singleShot(0, &w, [&w] { w.QuitterSurSignal(); });
+            const Fncts::ModalGuard question;
+            QDialog boite(&w);
+            boite.setModal(true);
+            EXPECT_EQ(boite.exec(), QDialog::Rejected);
+            EXPECT_TRUE(appels.isEmpty());
+        } else {
+            w.QuitterSurSignal();
+        }
+        ASSERT_TRUE(AttendreFin());
+
+        EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche")}));
+        EXPECT_TRUE(theApp().DrapOkQuit);
+        EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
+        EXPECT_TRUE(QFileInfo::exists(PrefsPath()));
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        // A signal once the quit is ending changes nothing.
+        w.QuitterSurSignal();
+        EXPECT_FALSE(QTest::qWaitFor([this] { return m_quits > 1; }, 100));
+    }
+}

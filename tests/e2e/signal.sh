@@ -1,0 +1,36 @@
+#!/bin/bash
+# signal.sh QUELLORA — the real program under Xvfb, with a private D-Bus session and accessibility
+# bus, ended by a signal as a logout, a service manager or a plain kill ends it: for each of
+# SIGTERM, SIGHUP and SIGINT, a record window open with notes typed and not yet stored, then the
+# signal; the program must store the record and end by itself with status 0 (drive_signal.py).
+# Exit 0 when every case held. KEEP=1 keeps the temporary folder (the program's logs).
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != --inner ]; then
+    APP=$(readlink -f "${1:?usage: signal.sh QUELLORA}")
+    WORK=$(mktemp -d)
+    export E2E_WORK=$WORK
+    mkdir -p "$WORK/modele"
+    cp "$HERE"/data/*.txt "$WORK/modele"/
+    cp -r "$HERE"/data/fiches/. "$WORK/modele"/
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    rc=0
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" --inner "$APP" || rc=$?
+    if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then
+        rm -rf "$WORK"
+    else
+        echo "files kept in $WORK"
+    fi
+    exit $rc
+fi
+
+# ---- inside the private session and X server ---------------------------------------------------
+. "$HERE/bus.sh"
+start_accessibility_bus
+export PYTHONDONTWRITEBYTECODE=1
+rc=0
+/usr/bin/python3 "$HERE/drive_signal.py" "$2" || rc=$?
+stop_accessibility_bus
+exit $rc

@@ -123,16 +123,7 @@ protected:
     template<typename Dialogue>
     QStringList Modale(const std::function<void()> &ouvrir, const std::function<void(Dialogue *)> &fermer)
     {
-        QStringList fautes;
-        bool vue = false;
-        uitest::whenShown<Dialogue>([&](Dialogue *d) {
-            vue = true;
-            fautes = Fautes(d);
-            fermer(d);
-        });
-        ouvrir();
-        EXPECT_TRUE(vue) << Dialogue::staticMetaObject.className();
-        return fautes;
+        return ExaminerModale<Dialogue>(ouvrir, Fautes, fermer);
     }
 };
 

@@ -6,7 +6,6 @@
 
 #include "app/wininfos.h"
 #include "common/localisation.h"
-#include "modalhelper.h"
 #include "ui/dialogs.h"
 #include "ui/polices.h"
 
@@ -50,7 +49,8 @@ bool Permis(const QString &qui)
 
 QString Nom(const QWidget *w)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
 }
 
 // The text as drawn: "&&" is an ampersand, a single "&" marks the shortcut letter and is not drawn.
@@ -71,8 +71,7 @@ class Mesures
 public:
     explicit Mesures(QStringList &fautes)
         : m_fautes(fautes)
-    {
-    }
+    {}
 
     // A one-line text (or several lines split at line ends): as wide as its advance or its ink,
     // as high as the font's line. entier: the help tag and accessible name, which must hold the
@@ -93,13 +92,15 @@ public:
         if (!Permis(qui))
             Verifier(qui, texte, QSize(largeur, hauteur), place, police);
         else if ((largeur > place.width() || hauteur > place.height()) && !entier.contains(texte))
-            m_fautes << QStringLiteral("%1: “%2” is cut and given whole neither by its help tag nor by its "
-                                       "accessible name")
+            m_fautes << QStringLiteral(
+                            "%1: “%2” is cut and given whole neither by its help tag nor by its "
+                            "accessible name")
                             .arg(qui, texte);
     }
 
     // A text wrapped at the room's width, rich or plain.
-    void Paragraphe(const QString &qui, const QString &texte, bool riche, const QFont &police, const QRect &place)
+    void Paragraphe(const QString &qui, const QString &texte, bool riche, const QFont &police,
+                    const QRect &place)
     {
         if (texte.trimmed().isEmpty())
             return;
@@ -111,12 +112,14 @@ public:
         else
             doc.setPlainText(texte);
         doc.setTextWidth(place.width());
-        Verifier(qui, texte, QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height()))), place,
-                 police);
+        Verifier(qui, texte,
+                 QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height()))),
+                 place, police);
     }
 
 private:
-    void Verifier(const QString &qui, const QString &texte, QSize taille, const QRect &place, const QFont &police)
+    void Verifier(const QString &qui, const QString &texte, QSize taille, const QRect &place,
+                  const QFont &police)
     {
         if (taille.width() <= place.width() && taille.height() <= place.height())
             return;
@@ -212,7 +215,8 @@ void MesurerCellules(Mesures &m, const QString &qui, QAbstractItemView *v)
             m.Ligne(QStringLiteral("%1:%2").arg(qui).arg(c), i.data(Qt::DisplayRole).toString(),
                     police.isValid() ? police.value<QFont>() : v->font(),
                     QRect(0, 0, place.width() - 2 * marge, place.height()),
-                    i.data(Qt::ToolTipRole).toString() + u'\n' + i.data(Qt::AccessibleTextRole).toString());
+                    i.data(Qt::ToolTipRole).toString() + u'\n'
+                        + i.data(Qt::AccessibleTextRole).toString());
         }
     }
 }
@@ -229,8 +233,9 @@ QStringList Debordements(QWidget *fenetre)
         const QString qui = ici + u'/' + Nom(w);
         const QString entier = w->toolTip() + u'\n' + w->accessibleName();
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            const bool riche = l->textFormat() == Qt::RichText
-                               || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+            const bool riche =
+                l->textFormat() == Qt::RichText
+                || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
             if (l->wordWrap() || riche)
                 m.Paragraphe(qui, l->text(), riche, l->font(), PlaceLabel(l));
             else
@@ -265,7 +270,8 @@ protected:
         Ui::InstallerPolice();
         ProgrammeTest::SetUp();
         // A full record, the brands, the events and the turnover of the test data.
-        const QString donnees = qEnvironmentVariable("QUELLORA_TEST_DATA") + QStringLiteral("/base/");
+        const QString donnees =
+            qEnvironmentVariable("QUELLORA_TEST_DATA") + QStringLiteral("/base/");
         for (const char *f : {"Atelier Dumont.txt", "@@_Parametres/ListeMarques.txt",
                               "@@_Parametres/ListeEvenmts.txt", "@@_ChiAff/Atelier Dumont_$.txt"}) {
             const QString nom = QString::fromUtf8(f);
@@ -277,16 +283,7 @@ protected:
     template<typename Dialogue>
     QStringList Modale(const std::function<void()> &ouvrir, const std::function<void(Dialogue *)> &fermer)
     {
-        QStringList fautes;
-        bool vue = false;
-        uitest::whenShown<Dialogue>([&](Dialogue *d) {
-            vue = true;
-            fautes = Debordements(d);
-            fermer(d);
-        });
-        ouvrir();
-        EXPECT_TRUE(vue) << Dialogue::staticMetaObject.className();
-        return fautes;
+        return ExaminerModale<Dialogue>(ouvrir, Debordements, fermer);
     }
 };
 
@@ -317,18 +314,23 @@ TEST_F(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
 
     QStringList fautes;
     for (QWidget *f : {static_cast<QWidget *>(&w), static_cast<QWidget *>(WinFiche::Existing()),
-                       static_cast<QWidget *>(WinEvnts::Existing()), static_cast<QWidget *>(WinChiAff::Existing())}) {
+                       static_cast<QWidget *>(WinEvnts::Existing()),
+                       static_cast<QWidget *>(WinChiAff::Existing())}) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f)) << Nom(f).toStdString();
         fautes << Debordements(f);
     }
 
-    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); }, [](WinPrefs *p) { p->PushButtAnnuler->click(); });
+    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+                               [](WinPrefs *p) { p->PushButtAnnuler->click(); });
     fautes << Modale<WinMarques>([] { WinMarques::SelectMarques(QStringLiteral("Alpha")); },
                                  [](WinMarques *m) { m->PushButtAnnuler->click(); });
-    fautes << Modale<WinInfos>([&w] { WinInfos::Montrer(&w); }, [](WinInfos *i) { i->BoutonOk->click(); });
+    fautes << Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
+                               [](WinInfos *i) { i->BoutonOk->click(); });
     // December: the longest month's name in the month pop-up.
     fautes << Modale<WinCalend>(
-        [] { WinCalend::GetDate(DateHeure(QDate(2024, 12, 24), QTime(9, 30)), false, QPoint(40, 40)); },
+        [] {
+            WinCalend::GetDate(DateHeure(QDate(2024, 12, 24), QTime(9, 30)), false, QPoint(40, 40));
+        },
         [](WinCalend *c) { c->PushBtnAnnul->click(); });
     // The first run's question, with its three buttons.
     Fncts::DialogRequest question;
@@ -336,6 +338,7 @@ TEST_F(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
     question.actionCaption = Localisation::Btn_CreerDoss();
     question.cancelCaption = Localisation::Btn_Cont();
     question.alternateCaption = Localisation::Btn_ChoisirDoss();
-    fautes << Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); }, [](QMessageBox *b) { b->reject(); });
+    fautes << Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); },
+                                  [](QMessageBox *b) { b->reject(); });
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
 }

@@ -84,6 +84,24 @@ protected:
         return f && f->ListboxEts->item(0, 0) ? f->ListboxEts->item(0, 0)->text() : QString();
     }
 
+    // The windows that are not modal, opened over the started program for the record named nom:
+    // the main window, the record window, the events window and the turnover window (fewer when
+    // one did not open).
+    QList<QWidget *> OuvrirFenetres(const QString &nom)
+    {
+        WinMain &w = *m_win;
+        w.OuvrFiche(Ligne(nom), -1, -1);
+        w.BevButtEvnt_Action(Qt::NoModifier);
+        w.OuvrChiAff(Ligne(nom), false);
+        QList<QWidget *> fenetres{&w};
+        for (QWidget *f : {static_cast<QWidget *>(WinFiche::Existing()),
+                           static_cast<QWidget *>(WinEvnts::Existing()),
+                           static_cast<QWidget *>(WinChiAff::Existing())})
+            if (f)
+                fenetres << f;
+        return fenetres;
+    }
+
     // Opens a modal window with ouvrir, looks at it with examiner once it is up and closes it with
     // fermer: what examiner found.
     template<typename Dialogue>

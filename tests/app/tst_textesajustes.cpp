@@ -304,18 +304,11 @@ TEST_F(TextesAjustes, RunsAtTheScaleFactorAsked)
 TEST_F(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
 {
     WinMain &w = Lancer();
-    ASSERT_GE(Ligne("Atelier Dumont"), 0);
-    w.OuvrFiche(Ligne("Atelier Dumont"), -1, -1);
-    w.BevButtEvnt_Action(Qt::NoModifier);
-    w.OuvrChiAff(Ligne("Atelier Dumont"), false);
-    ASSERT_NE(WinFiche::Existing(), nullptr);
-    ASSERT_NE(WinEvnts::Existing(), nullptr);
-    ASSERT_NE(WinChiAff::Existing(), nullptr);
+    const QList<QWidget *> fenetres = OuvrirFenetres(QStringLiteral("Atelier Dumont"));
+    ASSERT_EQ(fenetres.size(), 4);
 
     QStringList fautes;
-    for (QWidget *f : {static_cast<QWidget *>(&w), static_cast<QWidget *>(WinFiche::Existing()),
-                       static_cast<QWidget *>(WinEvnts::Existing()),
-                       static_cast<QWidget *>(WinChiAff::Existing())}) {
+    for (QWidget *f : fenetres) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f)) << Nom(f).toStdString();
         fautes << Debordements(f);
     }

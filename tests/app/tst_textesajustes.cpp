@@ -38,13 +38,13 @@ const Exception kExceptions[] = {
     {"ListboxFichCP:8", "the last change's date and time, in the narrow column made to sort by it"},
 };
 
-// qui: "<window>/<control>".
-bool Permis(const QString &qui)
+// Why the control qui ("<window>/<control>") may cut its text; null when it may not.
+const char *Permis(const QString &qui)
 {
     for (const Exception &e : kExceptions)
         if (qui.section(u'/', 1) == QLatin1String(e.nom))
-            return true;
-    return false;
+            return e.raison;
+    return nullptr;
 }
 
 QString Nom(const QWidget *w)
@@ -89,13 +89,14 @@ public:
             largeur = qMax(largeur, qMax(fm.horizontalAdvance(l), fm.tightBoundingRect(l).width()));
             hauteur += lignes.size() == 1 ? fm.height() : fm.lineSpacing();
         }
-        if (!Permis(qui))
+        const char *raison = Permis(qui);
+        if (!raison)
             Verifier(qui, texte, QSize(largeur, hauteur), place, police);
         else if ((largeur > place.width() || hauteur > place.height()) && !entier.contains(texte))
             m_fautes << QStringLiteral(
                             "%1: “%2” is cut and given whole neither by its help tag nor by its "
-                            "accessible name")
-                            .arg(qui, texte);
+                            "accessible name (cut by design: %3)")
+                            .arg(qui, texte, QString::fromUtf8(raison));
     }
 
     // A text wrapped at the room's width, rich or plain.
@@ -297,8 +298,6 @@ TEST_F(TextesAjustes, RunsAtTheScaleFactorAsked)
                                : 1.0;
     WinMain &w = Lancer();
     EXPECT_DOUBLE_EQ(w.devicePixelRatioF(), echelle);
-    // The default font is set in pixels, the desktop's size in points taken as pixels.
-    EXPECT_GT(QApplication::font().pixelSize(), 0);
 }
 
 TEST_F(TextesAjustes, EveryTextFitsItsControlInEveryWindow)

@@ -9,6 +9,7 @@
 #include "mainwindow/winmain.h"
 #include "session/session.h"
 #include "ui/accessibilite.h"
+#include "ui/polices.h"
 #include "ui/sounds.h"
 #include "ui/uihooks.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtFr);
 
     Ui::InstallUiHooks();
+    Ui::InstallerPolice(); // sizes in pixels, before the first window
     // Before the first window: screen readers are told what each window and pop-up list is.
     Ui::InstallerAccessibilite();
     QApplication::setWindowIcon(Fncts::IconApp_128());

@@ -6,6 +6,7 @@
 #include "common/localisation.h"
 #include "common/typecompil.h"
 #include "ui/overlay.h"
+#include "ui/polices.h"
 #include "ui/sounds.h"
 #include "ui/uihelpers.h"
 
@@ -29,18 +30,10 @@ const char kLicence[] =
     "In no event shall the authors be liable for any claim, damages or other liability arising "
     "from the use of this program.";
 
-void Police(QWidget *w, int points, bool gras = false)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    f.setBold(gras);
-    w->setFont(f);
-}
-
 void StyleLien(LienInfos *l, Qt::Alignment align)
 {
     QFont f = l->font();
-    f.setPointSize(10);
+    Ui::TaillePolice(f, 10);
     f.setUnderline(true);
     l->setFont(f);
     QPalette p = l->palette();
@@ -150,13 +143,13 @@ void WinInfos::CreateControls()
     StaticTextVersion = new QLabel(QStringLiteral("v.0.0.0"), this);
     StaticTextVersion->setObjectName(QStringLiteral("StaticTextVersion"));
     StaticTextVersion->setGeometry(310, 151, 100, 16);
-    Police(StaticTextVersion, 10, true);
+    Ui::TaillePolice(StaticTextVersion, 10, true);
     StaticTextVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     StTextCopRight = new QLabel(Infos_StTextCopRight(), this);
     StTextCopRight->setObjectName(QStringLiteral("StTextCopRight"));
     StTextCopRight->setGeometry(20, 179, 390, 16);
-    Police(StTextCopRight, 10);
+    Ui::TaillePolice(StTextCopRight, 10);
     StTextCopRight->setAlignment(Qt::AlignCenter);
 
     TexteInfo = new QTextEdit(this);
@@ -168,7 +161,7 @@ void WinInfos::CreateControls()
     TexteInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TexteInfo->setFocusPolicy(Qt::ClickFocus);
     TexteInfo->setPlainText(Infos_Texte());
-    Police(TexteInfo, 11);
+    Ui::TaillePolice(TexteInfo, 11);
     QPalette p = TexteInfo->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -183,7 +176,7 @@ void WinInfos::CreateControls()
     StaticTextNomProg = new QLabel(QStringLiteral("Quellora"), this);
     StaticTextNomProg->setObjectName(QStringLiteral("StaticTextNomProg"));
     StaticTextNomProg->setGeometry(111, 139, 208, 36);
-    Police(StaticTextNomProg, 16, true);
+    Ui::TaillePolice(StaticTextNomProg, 16, true);
     StaticTextNomProg->setAlignment(Qt::AlignCenter);
 
     struct Lien
@@ -261,7 +254,7 @@ QPixmap WinInfos::DevLogo()
 void WinInfos::Event_Open()
 {
     Fncts::DecPosCtrl(this);
-    Police(BoutonOk, 12);
+    Ui::TaillePolice(BoutonOk, 12);
     StTextCopRight->setText(TexteCopRight());
     StaticTextVersion->setText(AppShell::ShortVersion());
     TexteInfo->setPlainText(TexteInfos());

@@ -5,6 +5,7 @@
 #include "common/localisation.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain.h"
+#include "ui/polices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -227,9 +228,7 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     b.BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
     b.BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
     b.BevButtInitFiltr->setToolTip(Localisation::Btn_InitCherch_HT());
-    QFont small = b.BevButtInitFiltr->font();
-    small.setPointSize(9);
-    b.BevButtInitFiltr->setFont(small);
+    Ui::TaillePolice(b.BevButtInitFiltr, 9);
     b.BevButtInitFiltr->setFocusPolicy(Qt::NoFocus); // bevel buttons never take the focus
 
     b.PushButtFiltr = new QPushButton(Localisation::Btn_Filtrer(), parent);

@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/overlay.h"
 #include "ui/ownturnrepaint.h"
+#include "ui/polices.h"
 #include "ui/uihelpers.h"
 
 #include <QAction>
@@ -85,13 +86,6 @@ WinMain *WinMain::s_instance = nullptr;
 
 namespace {
 
-void setPointSize(QWidget *w, int points)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
-}
-
 // Runs what another window installed, if it has.
 void appeler(const std::function<void()> &f)
 {
@@ -126,7 +120,7 @@ BevelButton *bevel(const char *name, const QString &symbol, int points, const QS
     b->setObjectName(QLatin1String(name));
     b->setToolTip(helpTag);
     b->setAccessibleName(accessible);
-    setPointSize(b, points);
+    Ui::TaillePolice(b, points);
     return b;
 }
 
@@ -217,7 +211,7 @@ void WinMain::CreateControls()
     LabelEtatListe->setAccessibleDescription(WinMainTextes::Acc_LabelEtatListe());
     LabelEtatListe->setTextInteractionFlags(Qt::NoTextInteraction);
     LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setPointSize(LabelEtatListe, 10);
+    Ui::TaillePolice(LabelEtatListe, 10);
 
     BevButtEvnt = bevel("BevButtEvnt", QStringLiteral("⧲"), 10, Btn_Evnt_HT(), WinMainTextes::Acc_BevButtEvnt(), c);
     BevButtCopiEmail = bevel("BevButtCopiEmail", QStringLiteral("@"), 10, Btn_CopiEmail_HT(),

@@ -16,6 +16,7 @@
 #include "session/listmodel.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
+#include "ui/polices.h"
 #include "ui/uihelpers.h"
 
 #include <QApplication>
@@ -104,11 +105,7 @@ void WinMain::Event_Open(Debut debut)
     m_thrPn1 = -1;
     m_initProg = false;
 
-    {
-        QFont f = PushButtFiltr->font();
-        f.setPointSize(12);
-        PushButtFiltr->setFont(f);
-    }
+    Ui::TaillePolice(PushButtFiltr, 12);
     // The widths as laid out, before the preferences give the saved ones: "+" with ⌘⌥ restores
     // them, star columns included.
     m_defLargeCol = FicheListView::DefLargeCol();

@@ -36,6 +36,12 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return col < NbChampsLigne ? m_rows.at(index.row()).cell(col).toString() : QString();
+    case Qt::ToolTipRole:
+        // The last change's date and time is drawn in a column made to sort by it, far narrower
+        // than the text: the cut text is given whole in the cell's help tag.
+        if (col == Store::ColDateModif)
+            return m_rows.at(index.row()).cell(col).toString();
+        return {};
     case Qt::TextAlignmentRole:
         if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN || col == Store::ColCAN1)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "ui/modifierbutton.h"
 
+#include "ui/polices.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,10 +49,7 @@ SymbolButton *SymbolButton::Make(QWidget *parent, const char *name, const QStrin
     auto *b = new SymbolButton(symbol, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
-    if (points > 0) {
-        QFont f = b->font();
-        f.setPointSize(points);
-        b->setFont(f);
-    }
+    if (points > 0)
+        Ui::TaillePolice(b, points);
     return b;
 }

@@ -6,6 +6,7 @@
 #include "ui/edgelocklayout.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
+#include "ui/polices.h"
 #include "ui/uihelpers.h"
 
 #include <QApplication>
@@ -35,14 +36,6 @@ constexpr QRgb kCouleurJourChoisi = 0x000000;
 
 constexpr QRgb kCouleurSemaine = 0x4750FF;
 constexpr QRgb kCouleurWeekEnd = 0xFF0002;
-
-void Police(QWidget *w, int points, bool gras = false)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    f.setBold(gras);
-    w->setFont(f);
-}
 
 void CouleurTexte(QWidget *w, QRgb rgb)
 {
@@ -155,13 +148,13 @@ void WinCalend::CreateControls()
     PopupMonth->setObjectName(QStringLiteral("PopupMonth"));
     PopupMonth->setAccessibleName(QStringLiteral("Mois"));
     PopupMonth->addItems(NomsMois());
-    Police(PopupMonth, 10);
+    Ui::TaillePolice(PopupMonth, 10);
     m_disposition->addWidget(PopupMonth, QRect(14, 13, 90, 16), gaucheHaut);
 
     PopupYear = new QComboBox(this);
     PopupYear->setObjectName(QStringLiteral("PopupYear"));
     PopupYear->setAccessibleName(QStringLiteral("Année"));
-    Police(PopupYear, 10);
+    Ui::TaillePolice(PopupYear, 10);
     m_disposition->addWidget(PopupYear, QRect(112, 13, 79, 16), gaucheHaut);
 
     for (int i = 0; i < Calend::kNbBoutonsJour; ++i) {
@@ -169,7 +162,7 @@ void WinCalend::CreateControls()
         b->setObjectName(QStringLiteral("BevButDateJ%1").arg(i));
         b->setProperty("index", i);
         b->setFocusPolicy(Qt::NoFocus);
-        Police(b, kTailleJour);
+        Ui::TaillePolice(b, kTailleJour);
         CouleurTexte(b, kCouleurJour);
         m_disposition->addWidget(b, QRect(13 + 27 * (i % 7), 61 + 23 * (i / 7), 24, 22),
                                  gaucheHaut);
@@ -185,7 +178,7 @@ void WinCalend::CreateControls()
         b->setAccessibleName(accessible);
         // Return presses "✓" wherever the focus is.
         b->setAutoDefault(false);
-        Police(b, 10);
+        Ui::TaillePolice(b, 10);
         m_disposition->addWidget(b, r, locks);
         return b;
     };
@@ -205,7 +198,7 @@ void WinCalend::CreateControls()
         l->setObjectName(QStringLiteral("StaticTextJ%1").arg(i));
         l->setProperty("index", i);
         l->setAlignment(Qt::AlignCenter);
-        Police(l, 10, true);
+        Ui::TaillePolice(l, 10, true);
         CouleurTexte(l, i < 5 ? kCouleurSemaine : kCouleurWeekEnd);
         m_disposition->addWidget(l, QRect(13 + 27 * i, 41, 24, 16), gaucheHaut);
         StaticTextJ[i] = l;
@@ -232,7 +225,7 @@ void WinCalend::CreateControls()
         t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), t));
         t->setAlignment(Qt::AlignRight);
         t->setTextMargins(0, 0, 0, 0);
-        Police(t, 10);
+        Ui::TaillePolice(t, 10);
         m_disposition->addWidget(t, QRect(13 + 23 * i, 236, 21, 18), gaucheBas);
         t->installEventFilter(this);
         connect(t, &QLineEdit::textEdited, this,
@@ -323,7 +316,7 @@ void WinCalend::RedessCalend()
         b->setText(QString::number(jour));
         b->setAccessibleName(QStringLiteral("%1 %2 %3").arg(jour).arg(nomMois).arg(m.annee));
         const bool estChoisi = i == choisi;
-        Police(b, estChoisi ? kTailleJourChoisi : kTailleJour, estChoisi);
+        Ui::TaillePolice(b, estChoisi ? kTailleJourChoisi : kTailleJour, estChoisi);
         CouleurTexte(b, estChoisi ? kCouleurJourChoisi : kCouleurJour);
         b->show();
     }

@@ -12,6 +12,7 @@
 #include "ui/helptags.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
+#include "ui/polices.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
 
@@ -180,9 +181,7 @@ void WinMarques::CreateControls()
         b->setAccessibleName(accessible);
         b->setToolTip(bulle);
         b->setFocusPolicy(Qt::NoFocus);
-        QFont f = b->font();
-        f.setPointSize(10);
-        b->setFont(f);
+        Ui::TaillePolice(b, 10);
         disposition->addWidget(b, place, basDroite);
         return b;
     };

@@ -9,6 +9,7 @@
 #include "ui/helptags.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
+#include "ui/polices.h"
 #include "ui/uihelpers.h"
 
 #include <QCheckBox>
@@ -42,13 +43,6 @@ QStringList Lignes(QString texte)
     texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texte.replace(u'\r', u'\n');
     return texte.split(u'\n');
-}
-
-void TaillePolice(QWidget *w, int points)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
 }
 
 // The path text of a folder as the window shows it and hands it over: absolute, final "/".
@@ -207,7 +201,7 @@ void WinPrefs::CreateControls()
 
     StTextDossBdDPath = new QLabel(QStringLiteral("1ère ligne\r\n2ème ligne\r\n3ème ligne"), this);
     placer(StTextDossBdDPath, "StTextDossBdDPath", {60, 44, 320, 52}, ghd);
-    TaillePolice(StTextDossBdDPath, 12);
+    Ui::TaillePolice(StTextDossBdDPath, 12);
     StTextDossBdDPath->setWordWrap(true);
     StTextDossBdDPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StTextDossBdDPath->setTextFormat(Qt::PlainText);
@@ -335,7 +329,7 @@ void WinPrefs::Event_Open()
     Fncts::DecPosCtrl(this);
     for (QWidget *b : {static_cast<QWidget *>(PushButtAnnuler), static_cast<QWidget *>(PushButtOk),
                        static_cast<QWidget *>(PushButt_ChoiDossBdD)})
-        TaillePolice(b, 12);
+        Ui::TaillePolice(b, 12);
 
     const QScreen *ecran = QGuiApplication::primaryScreen();
     const QRect zone = ecran ? ecran->availableGeometry() : QRect(QPoint(0, 0), kTaille);

@@ -3,6 +3,7 @@
 // main window, the shell with its menu bar and command handlers, every other window plugged in.
 // Each window made by a test is let go at its end, and the hooks the windows installed with it.
 
+#include "modalhelper.h"
 #include "winmain_fixture.h"
 
 #include "app/appshell.h"
@@ -81,6 +82,43 @@ protected:
     {
         const WinFiche *f = WinFiche::Existing();
         return f && f->ListboxEts->item(0, 0) ? f->ListboxEts->item(0, 0)->text() : QString();
+    }
+
+    // The windows that are not modal, opened over the started program for the record named nom:
+    // the main window, the record window, the events window and the turnover window (fewer when
+    // one did not open).
+    QList<QWidget *> OuvrirFenetres(const QString &nom)
+    {
+        WinMain &w = *m_win;
+        w.OuvrFiche(Ligne(nom), -1, -1);
+        w.BevButtEvnt_Action(Qt::NoModifier);
+        w.OuvrChiAff(Ligne(nom), false);
+        QList<QWidget *> fenetres{&w};
+        for (QWidget *f : {static_cast<QWidget *>(WinFiche::Existing()),
+                           static_cast<QWidget *>(WinEvnts::Existing()),
+                           static_cast<QWidget *>(WinChiAff::Existing())})
+            if (f)
+                fenetres << f;
+        return fenetres;
+    }
+
+    // Opens a modal window with ouvrir, looks at it with examiner once it is up and closes it with
+    // fermer: what examiner found.
+    template<typename Dialogue>
+    static QStringList ExaminerModale(const std::function<void()> &ouvrir,
+                                      const std::function<QStringList(QWidget *)> &examiner,
+                                      const std::function<void(Dialogue *)> &fermer)
+    {
+        QStringList trouve;
+        bool vue = false;
+        uitest::whenShown<Dialogue>([&](Dialogue *d) {
+            vue = true;
+            trouve = examiner(d);
+            fermer(d);
+        });
+        ouvrir();
+        EXPECT_TRUE(vue) << Dialogue::staticMetaObject.className();
+        return trouve;
     }
 
     static bool Activer(QWidget *w)

@@ -123,16 +123,7 @@ protected:
     template<typename Dialogue>
     QStringList Modale(const std::function<void()> &ouvrir, const std::function<void(Dialogue *)> &fermer)
     {
-        QStringList fautes;
-        bool vue = false;
-        uitest::whenShown<Dialogue>([&](Dialogue *d) {
-            vue = true;
-            fautes = Fautes(d);
-            fermer(d);
-        });
-        ouvrir();
-        EXPECT_TRUE(vue) << Dialogue::staticMetaObject.className();
-        return fautes;
+        return ExaminerModale<Dialogue>(ouvrir, Fautes, fermer);
     }
 };
 
@@ -141,16 +132,11 @@ protected:
 TEST_F(Accessibilite, EveryWindowIsAWindowAndEveryControlHasANameOfItsOwn)
 {
     WinMain &w = Lancer();
-    w.OuvrFiche(Ligne("Acme"), -1, -1);
-    w.BevButtEvnt_Action(Qt::NoModifier);
-    w.OuvrChiAff(Ligne("Acme"), false);
-    ASSERT_NE(WinFiche::Existing(), nullptr);
-    ASSERT_NE(WinEvnts::Existing(), nullptr);
-    ASSERT_NE(WinChiAff::Existing(), nullptr);
+    const QList<QWidget *> fenetres = OuvrirFenetres(QStringLiteral("Acme"));
+    ASSERT_EQ(fenetres.size(), 4);
 
     QStringList fautes;
-    for (QWidget *f : {static_cast<QWidget *>(&w), static_cast<QWidget *>(WinFiche::Existing()),
-                       static_cast<QWidget *>(WinEvnts::Existing()), static_cast<QWidget *>(WinChiAff::Existing())})
+    for (QWidget *f : fenetres)
         fautes << Fautes(f);
 
     fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); }, [](WinPrefs *p) { p->PushButtAnnuler->click(); });

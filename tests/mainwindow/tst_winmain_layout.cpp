@@ -223,14 +223,14 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.b->objectName().toStdString());
         EXPECT_EQ(c.b->text(), QString::fromUtf8(c.symbol));
-        EXPECT_EQ(c.b->font().pointSize(), c.points);
+        EXPECT_EQ(c.b->font().pixelSize(), c.points);
         EXPECT_EQ(c.b->toolTip(), c.tag);
         EXPECT_EQ(c.b->focusPolicy(), Qt::NoFocus);
     }
     EXPECT_EQ(w.BevButtCopiEmail->toolTip(),
               QStringLiteral("Copier tous les emails des fiches sélectionnées (presser la touche ⇧ pour inverser "
                              "le choix des préférences de copier seulement le 1er email de chaque fiche ou non)"));
-    EXPECT_EQ(w.LabelEtatListe->font().pointSize(), 10);
+    EXPECT_EQ(w.LabelEtatListe->font().pixelSize(), 10);
 
     // A click does not latch: only the window that a button mirrors sets its pressed state.
     w.show();

@@ -64,7 +64,7 @@ TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
     EXPECT_TRUE(w.BevButtCopiEmail->isEnabled());
     EXPECT_TRUE(w.BevButtAddFichCP->isEnabled());
     EXPECT_TRUE(w.PushButtFiltr->isEnabled());
-    EXPECT_EQ(w.PushButtFiltr->font().pointSize(), 12);
+    EXPECT_EQ(w.PushButtFiltr->font().pixelSize(), 12);
     EXPECT_TRUE(w.LabelEtatListe->text().startsWith(QStringLiteral("3 / 3")));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();

@@ -83,11 +83,11 @@ TEST_F(WinCalendTest, OpensOnTheProposedDateAndOkAnswersItToTheSecond)
         ModifierButton *quinze = Jour(w, 15);
         ASSERT_NE(quinze, nullptr);
         EXPECT_TRUE(quinze->font().bold());
-        EXPECT_EQ(quinze->font().pointSize(), 14);
+        EXPECT_EQ(quinze->font().pixelSize(), 14);
         EXPECT_EQ(quinze->accessibleName(), QStringLiteral("15 mars 2024"));
         ModifierButton *seize = Jour(w, 16);
         EXPECT_FALSE(seize->font().bold());
-        EXPECT_EQ(seize->font().pointSize(), 10);
+        EXPECT_EQ(seize->font().pixelSize(), 10);
         EXPECT_EQ(seize->palette().color(QPalette::ButtonText), QColor(0x5A5A5A));
         EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("09"));
         EXPECT_EQ(w->TextFieldHrMnSc[1]->text(), QStringLiteral("30"));

@@ -470,6 +470,27 @@ TEST(RecordFile, NotesEndingWithLineEndsRoundTrip)
 
 } // namespace
 
+namespace {
+
+// Worked example 1 as a hand edit leaves it: its first from made to.
+QString exemple1Edite(const QString &from, const QString &to)
+{
+    QString texte = lignes(kExemple1);
+    const qsizetype p = texte.indexOf(from);
+    EXPECT_GE(p, 0) << qPrintable(from);
+    return p < 0 ? texte : texte.replace(p, from.size(), to);
+}
+
+// The record the load makes of a file's text.
+BaseDonnees lue(const QString &texte)
+{
+    BaseDonnees bd;
+    Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
+    return bd;
+}
+
+} // namespace
+
 // A TAB left in a value of a hand-edited file is read as a blank once the line has been cut at
 // its in-line separators: writing the record again loses no text and adds no establishment or
 // person, and that text reads back the same.
@@ -506,11 +527,7 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QString texte = ex1;
-        ASSERT_TRUE(texte.contains(c.from));
-        texte.replace(texte.indexOf(c.from), c.from.size(), c.to);
-        BaseDonnees bd;
-        Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
+        const BaseDonnees bd = lue(exemple1Edite(c.from, c.to));
         const Fiche &f = bd.Fiches.at(0);
         Fiche attendu = exemple1();
         attendu.setTexte(c.champ, c.attendu);
@@ -522,8 +539,7 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
 
         const QString ecrit = Store::CreerTxtFiche(bd, 0);
         EXPECT_FALSE(QStringView(ecrit).contains(QStringView(c.to)));
-        BaseDonnees relu;
-        Store::CreerTabFiche(relu, QStringLiteral("Atelier Dumont"), DateHeure(), ecrit);
+        const BaseDonnees relu = lue(ecrit);
         expectMemesChamps(relu.Fiches.at(0), f);
         EXPECT_EQ(Store::CreerTxtFiche(relu, 0), ecrit);
     }
@@ -544,7 +560,6 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
 TEST(RecordFile, LineHoldingDashesBesideTextIsReadAsText)
 {
     testsupport::resetFakeUi();
-    const QString ex1 = lignes(kExemple1);
     const QString tirets = QString(50, u'-');
     const QString egaux = QString(14, u'=');
     struct Case
@@ -572,21 +587,15 @@ TEST(RecordFile, LineHoldingDashesBesideTextIsReadAsText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QString texte = ex1;
-        ASSERT_TRUE(texte.contains(c.from));
-        texte.replace(texte.indexOf(c.from), c.from.size(), c.to);
-        BaseDonnees bd;
-        Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
-        const Fiche &f = bd.Fiches.at(0);
+        const QString texte = exemple1Edite(c.from, c.to);
+        const BaseDonnees bd = lue(texte);
         Fiche attendu = exemple1();
         attendu.setTexte(c.champ, c.attendu);
-        expectMemesChamps(f, attendu);
+        expectMemesChamps(bd.Fiches.at(0), attendu);
 
         const QString ecrit = Store::CreerTxtFiche(bd, 0);
         EXPECT_EQ(ecrit, texte);
-        BaseDonnees relu;
-        Store::CreerTabFiche(relu, QStringLiteral("Atelier Dumont"), DateHeure(), ecrit);
-        expectMemesChamps(relu.Fiches.at(0), f);
+        expectMemesChamps(lue(ecrit).Fiches.at(0), bd.Fiches.at(0));
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }

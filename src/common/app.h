@@ -111,6 +111,12 @@ App &theApp();
 // line the system's reason ("No space left on device", "Read-only file system"...).
 QString TexteFichNonEcrit(const QString &path, const QString &reason);
 
+// The database folder folder cannot be used for a write: one beep and, with showMessages,
+// Txt_DossBdDerr with the folder under it, or, when no folder has been chosen at all (a first run
+// left with "Continuer"), Txt_DossBdDNonChoisi, which says where one is chosen. Returns that
+// message, the reason a caller without messages tells later.
+QString DossBdDInutilisable(const QString &folder, bool showMessages);
+
 // The message of a record rename refused because the turnover file's new name, path, is already
 // another file's: it is never replaced, and the record keeps its name.
 QString TexteChiAffPris(const QString &path);

@@ -59,6 +59,21 @@ QString TexteFichNonEcrit(const QString &path, const QString &reason)
     return msg;
 }
 
+QString DossBdDInutilisable(const QString &folder, bool showMessages)
+{
+    QString message = Localisation::Txt_DossBdDerr();
+    if (folder.isEmpty()) {
+        const QString t = Localisation::Txt_DossBdDNonChoisi();
+        message = Fncts::FracTexte(t, 1) + Localisation::Menu_Edit() + Fncts::FracTexte(t, 2)
+                  + Localisation::Menu_Preferences() + Fncts::FracTexte(t, 3)
+                  + Localisation::Btn_ChoisirDoss() + Fncts::FracTexte(t, 4);
+    }
+    Fncts::Beep();
+    if (showMessages)
+        Fncts::MyDialogBox(message, folder, Localisation::Btn_Ok(), QString(), QString(), 1);
+    return message;
+}
+
 SauvResult App::SauvTxt(const QString &text, const QString &folder, const QString &name,
                         const QString &newName, bool showMessages, bool playSound, QString *reason) const
 {
@@ -88,13 +103,8 @@ SauvResult App::sauvTxt(const SafeWriter &writer, const QString &text, const QSt
         return SauvResult::NotWritten;
     };
 
-    if (!Fncts::PasNil_Existe_Alias(folder, true) || !Fncts::DossPasPack_f(folder)) {
-        Fncts::Beep();
-        if (showMessages)
-            Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(), folder, Localisation::Btn_Ok(),
-                               QString(), QString(), 1);
-        return notWritten(Localisation::Txt_DossBdDerr());
-    }
+    if (!Fncts::PasNil_Existe_Alias(folder, true) || !Fncts::DossPasPack_f(folder))
+        return notWritten(DossBdDInutilisable(folder, showMessages));
 
     const QString path = Fncts::ChildPath(folder, name);
     if (!isWritableName(name) || (!newName.isEmpty() && !isWritableName(newName))) {
@@ -165,11 +175,14 @@ QString App::VrifCreerSsDoss(const QString &name, bool noCheck) const
 
 void App::SsDossInaccessible(const QString &name, bool showMessages) const
 {
-    const bool bdAccessible = !DossBdD.isEmpty() && Fncts::PasNil_Existe_Alias(DossBdD, true);
+    if (DossBdD.isEmpty() || !Fncts::PasNil_Existe_Alias(DossBdD, true)) {
+        DossBdDInutilisable(DossBdD, showMessages);
+        return;
+    }
     Fncts::Beep();
     if (showMessages)
         Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(),
-                           bdAccessible ? Fncts::WithFolderSlash(Fncts::ChildPath(DossBdD, name)) : DossBdD,
+                           Fncts::WithFolderSlash(Fncts::ChildPath(DossBdD, name)),
                            Localisation::Btn_Ok(), QString(), QString(), 1);
 }
 

@@ -15,7 +15,9 @@ QString TexteVerMaJ;
 
 namespace {
 std::atomic<bool> g_startupDone{false};
-std::atomic<bool> g_jobRunning{false};
+std::atomic<int> g_jobs{0};  // holders on
+std::atomic<int> g_lifts{0}; // JobsLifted alive
+JobHolder g_executorJobs;    // SetJobRunning's
 std::atomic<int> g_modalDepth{0};
 std::atomic<int> g_beeps{0};
 UiHooks g_hooks;
@@ -25,14 +27,24 @@ std::atomic<WorkerRoad> g_road{nullptr};
 
 bool DrapMenu()
 {
-    return g_startupDone.load() && !g_jobRunning.load() && g_modalDepth.load() == 0;
+    return g_startupDone.load() && !JobRunning() && g_modalDepth.load() == 0;
 }
 
 void SetStartupDone(bool done) { g_startupDone = done; }
 bool StartupDone() { return g_startupDone.load(); }
-void SetJobRunning(bool running) { g_jobRunning = running; }
-bool JobRunning() { return g_jobRunning.load(); }
+void SetJobRunning(bool running) { g_executorJobs.set(running); }
+bool JobRunning() { return g_jobs.load() > 0 && g_lifts.load() == 0; }
+int JobCount() { return g_jobs.load(); }
 int ModalDepth() { return g_modalDepth.load(); }
+
+void JobHolder::set(bool on)
+{
+    if (m_on.exchange(on) != on)
+        g_jobs += on ? 1 : -1;
+}
+
+JobsLifted::JobsLifted() { ++g_lifts; }
+JobsLifted::~JobsLifted() { --g_lifts; }
 
 ModalGuard::ModalGuard() { ++g_modalDepth; }
 

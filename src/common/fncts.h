@@ -25,9 +25,44 @@ extern std::atomic<bool> ArretUrg;
 bool DrapMenu();
 void SetStartupDone(bool done);
 bool StartupDone();
+// The jobs of the request executor, and the steps of the main window that hand the busy state
+// from one of them to the next, hold it on or off as one holder (see JobHolder).
 void SetJobRunning(bool running);
+// Some holder holds the busy state, and no JobsLifted lives.
 bool JobRunning();
+// How many holders hold the busy state (a lift aside).
+int JobCount();
 int ModalDepth();
+
+// One holder of the busy state. Commands are off while any holder is on: a job that can run
+// beside another (the events window's fill on a worker beside a job of the request executor)
+// holds its own, so that whichever ends first cannot give the commands back while the other
+// still runs. Turning a holder on (or off) twice counts once; it lets go when it goes. Set from
+// one thread at a time; the count it keeps is read from any thread.
+class JobHolder
+{
+public:
+    JobHolder() = default;
+    ~JobHolder() { set(false); }
+    JobHolder(const JobHolder &) = delete;
+    JobHolder &operator=(const JobHolder &) = delete;
+    void set(bool on);
+    bool isOn() const { return m_on.load(); }
+
+private:
+    std::atomic<bool> m_on{false};
+};
+
+// While it lives, no holder keeps JobRunning() true: for the windows a job closes itself (a
+// folder change closes the record windows), which refuse to close while a job runs. Main thread.
+class JobsLifted
+{
+public:
+    JobsLifted();
+    ~JobsLifted();
+    JobsLifted(const JobsLifted &) = delete;
+    JobsLifted &operator=(const JobsLifted &) = delete;
+};
 
 // Raises the modal depth for as long as it lives, so that every way out of a dialog (a button,
 // Escape, the close box, an exception) gives the commands back. A local wait (for a sound's end,

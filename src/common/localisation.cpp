@@ -51,6 +51,10 @@
         "Le dossier contenant la base de données n'est plus accessible, la sauvegarde " \
         "n'a pas été effectuée !\n" \
         "Vous pouvez sélectionner ce dossier dans les préférences.") \
+    X(Txt_DossBdDNonChoisi, \
+        "Aucun dossier de Base de données n'a été choisi, la sauvegarde n'a pas été " \
+        "effectuée !\n" \
+        "Vous pouvez en choisir un dans le menu “¿%” > “¿%”, avec le bouton “¿%”.") \
     X(Txt_EmailPasValide, "L'adresse email “¿%” n'est pas valide.") \
     X(Txt_ErrCreDoss, "Le dossier n'a pas pu être créé !") \
     X(Txt_ErrDiffTypes, \

@@ -30,6 +30,7 @@ QString Txt_ChiAffRecents(const QString &lang = {});
 QString Txt_ChpsRechPasUtil(const QString &lang = {});
 QString Txt_DabSelDossBdD(const QString &lang = {});
 QString Txt_DossBdDerr(const QString &lang = {});
+QString Txt_DossBdDNonChoisi(const QString &lang = {}); // 4 fragments: the menu, its item, the button
 QString Txt_EmailPasValide(const QString &lang = {}); // 2 fragments: the e-mail address
 QString Txt_ErrCreDoss(const QString &lang = {});
 QString Txt_ErrDiffTypes(const QString &lang = {});

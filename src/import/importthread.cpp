@@ -88,7 +88,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
     const SafeWriter &writer = in.writer ? *in.writer : defaultWriter;
 
     auto ajouts = std::make_shared<NouvellesFiches>();
-    QStringList nonEcrits;
+    FichsNonEcrits nonEcrits;
     // The records' files name their person's birth date, not its slot: a private store serves
     // the writing; the main thread gives the slots when it appends the records.
     QList<DateHeure> tabDateNaiss = in.tabDateNaiss;
@@ -150,8 +150,10 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
                 const QString fichier = nom + QStringLiteral(".txt");
                 // Made only under a free name: a file that took the name since the folder was
                 // listed (another program's) is never replaced.
-                const SauvResult r = app.SauvTxtNouveau(writer, Store::CreerTxtFiche(f, tabDateNaiss),
-                                                        in.settings.DossBdD, fichier, false, false);
+                QString raison;
+                const SauvResult r =
+                    app.SauvTxtNouveau(writer, Store::CreerTxtFiche(f, tabDateNaiss),
+                                       in.settings.DossBdD, fichier, false, false, &raison);
                 // A record counts as saved, with its modification date, only when its file was
                 // written. One that could not be written is marked, keeps no date (the list shows
                 // none for a record never written) and is written again later.
@@ -160,7 +162,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
                     f.CP_DateModif = DateHeure::Maintenant();
                 } else {
                     f.EcritureEchouee = true;
-                    nonEcrits << fichier;
+                    nonEcrits.Ajouter(in.settings.DossBdD, fichier, raison);
                 }
                 ajouts->fiches.append(std::move(f));
                 ajouts->datesNaiss.append(naiss);
@@ -183,7 +185,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
         poser(MakeRequest(ThrCode::Message, 0, illisibles));
 
     if (!nonEcrits.isEmpty())
-        poser(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteFichsNonEcrits(nonEcrits)));
+        poser(MakeRequest(ThrCode::Message, 0, nonEcrits.Texte()));
 
     if (ajouts->fiches.isEmpty())
         return MakeRequest(ThrCode::CommandWord, 0, ThrMot::NePasRefaireListe);

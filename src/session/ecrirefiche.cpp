@@ -125,10 +125,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         // Never written: its file is made under its name, directly, never replacing another.
         const QString dossier = m_app.DossBdD;
         if (!Fncts::PasNil_Existe_Alias(dossier, true) || !Fncts::DossPasPack_f(dossier)) {
-            Fncts::Beep();
-            if (showMessages)
-                Fncts::MyDialogBox(Localisation::Txt_DossBdDerr(), dossier, Localisation::Btn_Ok(),
-                                   QString(), QString(), 1);
+            DossBdDInutilisable(dossier, showMessages);
             return echec();
         }
         const QString nomFich = nom + QStringLiteral(".txt");

@@ -161,6 +161,18 @@ QString TexteArret(int restantes, const TachesPrefs &t)
 
 } // namespace ChgtPrefs
 
+void FichsNonEcrits::Ajouter(const QString &dossier, const QString &nomFich, const QString &raison)
+{
+    chemins.append(Fncts::ChildPath(dossier, nomFich));
+    if (!raisons.contains(raison))
+        raisons.append(raison);
+}
+
+QString FichsNonEcrits::Texte() const
+{
+    return isEmpty() ? QString() : ChgtPrefs::TexteFichsNonEcrits(chemins, raisons);
+}
+
 ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
 {
     const TachesPrefs taches = ChgtPrefs::LireTaches(in.taskOld, in.taskNew);
@@ -209,9 +221,8 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                     if (maj.ecrite) {
                         maj.dateModif = DateHeure::Maintenant();
                     } else {
-                        res->nonEcrits.append(Fncts::ChildPath(in.settings.DossBdD, f.NomFichDisque().toString()));
-                        if (!res->raisons.contains(raison))
-                            res->raisons.append(raison);
+                        res->nonEcrits.Ajouter(in.settings.DossBdD, f.NomFichDisque().toString(),
+                                               raison);
                     }
                 }
                 AppliquerMaj(appliquees[i], maj);
@@ -230,8 +241,7 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
         ch.PostAndWait(MakeRequest(ThrCode::Message, 0, ChgtPrefs::TexteArret(restantes, taches)));
 
     if (!res->nonEcrits.isEmpty())
-        ch.PostAndWait(MakeRequest(ThrCode::Message, 0,
-                                   ChgtPrefs::TexteFichsNonEcrits(res->nonEcrits, res->raisons)));
+        ch.PostAndWait(MakeRequest(ThrCode::Message, 0, res->nonEcrits.Texte()));
 
     if (anyChanged) {
         res->lues = std::move(in.fiches);

@@ -54,6 +54,18 @@ struct TachesPrefs
     QString rapport;
 };
 
+// The record files a job could not write, by path (so that the message names their folder), and
+// the system's reasons, each reason once: what ChgtPrefs::TexteFichsNonEcrits tells.
+struct FichsNonEcrits
+{
+    QStringList chemins;
+    QStringList raisons;
+    void Ajouter(const QString &dossier, const QString &nomFich, const QString &raison);
+    bool isEmpty() const { return chemins.isEmpty(); }
+    // The message; "" when every file was written.
+    QString Texte() const;
+};
+
 struct PrefsResult
 {
     struct FicheMaj
@@ -67,8 +79,7 @@ struct PrefsResult
         DateHeure dateModif;      // the time of the write, when ecrite
     };
     QList<FicheMaj> majs;         // in record-number order
-    QStringList nonEcrits;        // paths of the files that could not be written
-    QStringList raisons;          // why, each reason once
+    FichsNonEcrits nonEcrits;     // the files that could not be written, and why
     // When a record changed: the snapshot the job read (shared with the index while nothing
     // changes it) and the same records with the updates applied.
     QList<Fiche> lues;

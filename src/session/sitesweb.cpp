@@ -113,7 +113,7 @@ void ImpSitesWeb(BaseDonnees &bd, int start, const QString &texte, FenetreFiche 
     const Fusion fusion = Fusionner(bd.Fiches, start, t, fen);
     const SafeWriter defaultWriter;
     const SafeWriter &w = writer ? *writer : defaultWriter;
-    QStringList nonEcrits;
+    FichsNonEcrits nonEcrits;
     for (const int n : fusion.aEcrire) {
         Fiche &f = bd.Fiches[n];
         // A record whose first write failed has no file of its own yet: writing it here would
@@ -121,18 +121,19 @@ void ImpSitesWeb(BaseDonnees &bd, int start, const QString &texte, FenetreFiche 
         // close or the quit makes its file, never replacing another.
         if (f.NomFichDisque().isEmpty())
             continue;
+        QString raison;
         const SauvResult r = app.SauvTxt(w, Store::CreerTxtFiche(bd, n), app.DossBdD,
-                                         f.NomFichEcriture(), QString(), false, false);
+                                         f.NomFichEcriture(), QString(), false, false, &raison);
         if (r != SauvResult::NotWritten) {
             f.CP_DateModif = DateHeure::Maintenant();
             f.EcritureEchouee = false;
         } else {
             f.EcritureEchouee = true;
-            nonEcrits << f.NomFichEcriture();
+            nonEcrits.Ajouter(app.DossBdD, f.NomFichEcriture(), raison);
         }
     }
     if (!nonEcrits.isEmpty())
-        Fncts::MsgBox(ChgtPrefs::TexteFichsNonEcrits(nonEcrits));
+        Fncts::MsgBox(nonEcrits.Texte());
 }
 
 } // namespace SitesWeb

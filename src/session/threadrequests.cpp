@@ -456,9 +456,17 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         View().EnableMenuBoutons(true);
     };
     Fncts::SetJobRunning(false);
-    if (View().RecordWindowOpen())
-        View().CloseRecordWindow();
-    if (View().RecordWindowOpen()) {
+    bool ficheOuverte = false;
+    {
+        // Nor does another job's hold (the events window's fill on a worker) keep them.
+        const Fncts::JobsLifted fermetures;
+        if (View().RecordWindowOpen())
+            View().CloseRecordWindow();
+        ficheOuverte = View().RecordWindowOpen();
+        if (!ficheOuverte && View().TurnoverWindowOpen())
+            View().CloseTurnoverWindow();
+    }
+    if (ficheOuverte) {
         Fncts::Beep();
         Fncts::MyDialogBox(Localisation::Txt_AppPbReInit(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0);
@@ -467,8 +475,6 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         busyAgain();
         return;
     }
-    if (View().TurnoverWindowOpen())
-        View().CloseTurnoverWindow();
     if (View().EventsWindowOpen()) {
         View().EndEventsCellEdit();
         req.ThrPn1 = ThrSuite::OuvrirEvnts;

@@ -91,18 +91,26 @@ private:
 // none (CR and 14 "=" for a section line, 50 "-" for a block line).
 struct SepLong
 {
-    constexpr SepLong(QStringView t) : texte(t), premier(t.size() > 1 && t[0] != t[1] ? t[0] : QChar()),
-        repete(t.back())
+    constexpr SepLong(QStringView t, bool ligne = false)
+        : texte(t),
+          premier(t.size() > 1 && t[0] != t[1] ? t[0] : QChar()),
+          repete(t.back()),
+          ligneEntiere(ligne)
     {
     }
     QStringView texte;
     QChar premier; // null for none
     QChar repete;
+    // The separator is a line of its own: it follows a CR and nothing but the repeated
+    // character follows it up to the line's end. A block line is one; a section line goes on
+    // with its label.
+    bool ligneEntiere;
 
     // Where the separator first occurs in v from position from on; -1 when it does not. The
     // repeated character is looked for (rare in a record's text but in these lines, and found by
     // a vector search), then the run it starts is checked and passed over whole: a run too short,
-    // or not after the first character, holds no separator anywhere in it.
+    // not after the first character, or (for a line of its own) with other text beside it on
+    // its line, holds no separator anywhere in it.
     qsizetype indexIn(QStringView v, qsizetype from) const
     {
         const qsizetype avant = premier.isNull() ? 0 : 1;
@@ -112,12 +120,12 @@ struct SepLong
             if (p < 0)
                 return -1;
             qsizetype fin = p + 1;
-            while (fin < v.size() && fin - p < longueur && v[fin] == repete)
-                ++fin;
-            if (fin - p == longueur && (avant == 0 || v[p - 1] == premier))
-                return p - avant;
             while (fin < v.size() && v[fin] == repete)
                 ++fin;
+            if (fin - p >= longueur && (avant == 0 || v[p - 1] == premier)
+                && (!ligneEntiere
+                    || (p > 0 && v[p - 1] == CR && (fin == v.size() || v[fin] == CR))))
+                return p - avant;
             p = fin;
         }
         return -1;
@@ -125,7 +133,10 @@ struct SepLong
 };
 
 constexpr SepLong kSepLongSection(kSepSection);
-constexpr SepLong kSepLongBloc(kSepBloc);
+// A line of 50 "-" or more and nothing else: a hand-edited line that holds such a run beside
+// other text ("-" then "=", letters) is text, never split, so that it reads and is written back
+// as it is.
+constexpr SepLong kSepLongBloc(kSepBloc, true);
 
 const SepLong &sepSection()
 {

@@ -157,11 +157,9 @@ WinEvnts::~WinEvnts()
 {
     // A rebuild still being prepared only reads its own copies: dropped, and the commands it
     // held off given back. The events chosen meanwhile still go into the event lists.
-    if (m_reconstruction.running()) {
+    if (m_reconstruction.running())
         m_reconstruction.cancel();
-        if (!m_jobAvantReconstruction)
-            Fncts::SetJobRunning(false);
-    }
+    m_travail.set(false);
     AjoutsEnAttente(false);
 }
 
@@ -303,8 +301,9 @@ bool WinEvnts::Event_CancelClose(bool appQuitting)
         return true;
     // Commands held off only by this window's own fill do not hold its close: the fill is
     // dropped.
-    const bool remplissageSeul = m_reconstruction.running() && !m_jobAvantReconstruction
-                                 && Fncts::StartupDone() && Fncts::ModalDepth() == 0;
+    const bool remplissageSeul = m_reconstruction.running() && m_travail.isOn()
+                                 && Fncts::JobCount() == 1 && Fncts::StartupDone()
+                                 && Fncts::ModalDepth() == 0;
     if (!appQuitting && !remplissageSeul && Ui::CloseRefusedWhileBusy())
         return true;
     FermetureAcceptee();
@@ -401,12 +400,11 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
 {
     MemTxtCell = QStringLiteral("\r");
     m_scrollApresReconstruction = scrollToToday;
-    m_jobAvantReconstruction = Fncts::JobRunning();
     const int garde = std::max(0, ListboxEvnt->ScrollPosition());
     LancerListeEvnts({Bd(), DateHeure::Maintenant(), theApp().NoFormDate, m_modele->sortColumn(),
                       m_modele->sortOrder() == Qt::AscendingOrder, {}, {}},
                      garde);
-    Fncts::SetJobRunning(true);
+    m_travail.set(true);
     // The commands are refused from here on; how they look (every control of the main window
     // greyed, and its repaint) follows in a turn of the event loop of its own, not in the one
     // that made and showed this window.
@@ -512,8 +510,7 @@ bool WinEvnts::event(QEvent *e)
 
 void WinEvnts::FinReconstruction()
 {
-    if (!m_jobAvantReconstruction)
-        Fncts::SetJobRunning(false);
+    m_travail.set(false);
 }
 
 void WinEvnts::InstallerListeEvnts(ListeFaite &&res, int garde, Heaps::PagesAvance &&sections)

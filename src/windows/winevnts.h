@@ -14,6 +14,7 @@
 // application fills once at start-up (InstallerWinEvnts); a link not installed is passed over
 // (tests install their own). Main thread.
 
+#include "common/fncts.h"
 #include "common/heaps.h"
 #include "common/settings.h"
 #include "session/backgroundtask.h"
@@ -225,11 +226,11 @@ private:
     bool m_peinte = false;
     bool m_passeApresPeinture = false;
     // The rebuild prepared on a worker: the lists it reads, the rows it makes; how to show them
-    // once they are in (the latest way asked wins), and whether the commands were already held
-    // off by a job when it started.
+    // once they are in (the latest way asked wins), and its own hold on the commands, which a
+    // job of the program's running beside it neither gives back nor is given back by.
     BackgroundTask<ListeLue, ListeFaite> m_reconstruction;
     bool m_scrollApresReconstruction = true;
-    bool m_jobAvantReconstruction = false;
+    Fncts::JobHolder m_travail;
     // Events whose date was chosen while the rows were being built, in order, and the walk that
     // keeps their records' numbers until they are added.
     struct AjoutAttendu

@@ -207,10 +207,17 @@ TEST_F(AppFiles, UnreachableFolderWritesNothingAndSaysSo)
                 continue;
             }
             ASSERT_EQ(dialogs.size(), 1) << c.what;
+            // No folder chosen at all (a first run left with "Continuer"): said so, with where
+            // one is chosen; any other: the folder named.
             EXPECT_EQ(dialogs[0].message,
-                      QStringLiteral("Le dossier contenant la base de données n'est plus accessible, la "
-                                     "sauvegarde n'a pas été effectuée !\nVous pouvez sélectionner ce "
-                                     "dossier dans les préférences."));
+                      c.folder.isEmpty()
+                          ? QStringLiteral("Aucun dossier de Base de données n'a été choisi, la sauvegarde "
+                                           "n'a pas été effectuée !\nVous pouvez en choisir un dans le menu "
+                                           "“Édition” > “Préférences…”, avec le bouton “Choisir dossier…”.")
+                          : QStringLiteral("Le dossier contenant la base de données n'est plus accessible, la "
+                                           "sauvegarde n'a pas été effectuée !\nVous pouvez sélectionner ce "
+                                           "dossier dans les préférences."))
+                << c.what;
             EXPECT_EQ(dialogs[0].explanation, c.folder) << "the message names the folder";
             EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("Ok"));
             EXPECT_EQ(dialogs[0].icon, 1);

@@ -33,6 +33,46 @@ TEST(Flags, ModalGuardRestoresCommandsOnEveryWayOut)
     EXPECT_FALSE(Fncts::DrapMenu());
 }
 
+// Jobs that overlap each hold the busy state: the commands come back once the last of them has
+// ended, whichever order they end in; a holder turned on twice still counts once, and one that
+// goes lets go. A lift lets the windows close for a while without giving any hold back.
+TEST(Flags, OverlappingJobsGiveTheCommandsBackOnlyWhenTheLastEnds)
+{
+    Fncts::SetStartupDone(true);
+    for (const bool executorEndsFirst : {true, false}) {
+        SCOPED_TRACE(executorEndsFirst ? "executor's job ends first" : "other job ends first");
+        Fncts::JobHolder other;
+        Fncts::SetJobRunning(true);
+        other.set(true);
+        other.set(true);
+        EXPECT_EQ(Fncts::JobCount(), 2);
+        {
+            const Fncts::JobsLifted lift;
+            EXPECT_TRUE(Fncts::DrapMenu());
+        }
+        EXPECT_FALSE(Fncts::DrapMenu());
+        if (executorEndsFirst)
+            Fncts::SetJobRunning(false);
+        else
+            other.set(false);
+        EXPECT_FALSE(Fncts::DrapMenu());
+        EXPECT_TRUE(Fncts::JobRunning());
+        if (executorEndsFirst)
+            other.set(false);
+        else
+            Fncts::SetJobRunning(false);
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_EQ(Fncts::JobCount(), 0);
+    }
+    {
+        Fncts::JobHolder goes;
+        goes.set(true);
+        EXPECT_FALSE(Fncts::DrapMenu());
+    }
+    EXPECT_TRUE(Fncts::DrapMenu());
+    Fncts::SetStartupDone(false);
+}
+
 // The main window makes again an enabling pass that it made while commands were refused; the
 // hook runs once, when the last guard goes, and only on the main thread.
 TEST(Flags, CommandsBackHookRunsWhenTheLastGuardGoes)

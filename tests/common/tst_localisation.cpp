@@ -35,6 +35,7 @@ const ValueText kValueTexts[] = {
     {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo, 4},
     {"Txt_CheminMarqueRefuse", &Localisation::Txt_CheminMarqueRefuse, 2},
     {"Txt_ChiAffAnciens", &Localisation::Txt_ChiAffAnciens, 2},
+    {"Txt_DossBdDNonChoisi", &Localisation::Txt_DossBdDNonChoisi, 4},
     {"Txt_EmailPasValide", &Localisation::Txt_EmailPasValide, 2},
     {"Txt_ErrDossPrefs", &Localisation::Txt_ErrDossPrefs, 3},
     {"Txt_EvntLieAfich", &Localisation::Txt_EvntLieAfich, 2},

@@ -269,8 +269,9 @@ TEST_F(ImportJob, WebSiteModes)
 namespace {
 
 // The import into a folder that refuses every write: every record stays, none counts as
-// saved, and the user is told once.
-void ExpectNothingSaved(const FakeTarget &target, const QStringList &noms)
+// saved, and the user is told once, with the files' folder and the system's reason.
+void ExpectNothingSaved(const FakeTarget &target, const QString &dossier, const QStringList &noms,
+                        const QString &raison)
 {
     ASSERT_EQ(target.bd.Fiches.size(), noms.size());
     for (const Fiche &f : target.bd.Fiches) {
@@ -283,10 +284,12 @@ void ExpectNothingSaved(const FakeTarget &target, const QStringList &noms)
     ASSERT_EQ(target.rows.size(), noms.size());
     for (const QString &row : target.rows)
         EXPECT_EQ(row.section(u'\t', 8, 8), QString()) << qPrintable(row);
-    QStringList fichiers;
+    QStringList chemins;
     for (const QString &n : noms)
-        fichiers << n + ".txt";
-    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteFichsNonEcrits(fichiers)});
+        chemins << dossier + u'/' + n + ".txt";
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{ChgtPrefs::TexteFichsNonEcrits(chemins, {raison})});
+    EXPECT_TRUE(testsupport::fakeUi().messages.value(0).contains(u'\n' + raison + u'\n'));
 }
 
 } // namespace
@@ -294,8 +297,8 @@ void ExpectNothingSaved(const FakeTarget &target, const QStringList &noms)
 TEST_F(ImportJob, FailedWritesAreNotCountedAsSaved)
 {
     Run(Carnet({Societe("Un"), Societe("Deux")}), "Contacts", {},
-        std::make_shared<FailingWriter>(FailingWriter::FlushError));
-    ExpectNothingSaved(target, {"Un", "Deux"});
+        std::make_shared<FailingWriter>(FailingWriter::WriteError));
+    ExpectNothingSaved(target, dir.path(), {"Un", "Deux"}, qt_error_string(ENOSPC));
     EXPECT_FALSE(QFile::exists(dir.filePath("Un.txt")));
     EXPECT_EQ(target.fills, 1);
 }
@@ -328,7 +331,7 @@ private:
 TEST_F(ImportJob, AFileMadeMeanwhileUnderTheNameIsNeverReplaced)
 {
     Run(Carnet({Societe("Un")}), "Contacts", {}, std::make_shared<NomPrisEntreTemps>(dir.filePath("Un.txt")));
-    ExpectNothingSaved(target, {"Un"});
+    ExpectNothingSaved(target, dir.path(), {"Un"}, qt_error_string(EEXIST));
     QFile f(dir.filePath("Un.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("le fichier d'un autre\r\n"));
@@ -457,7 +460,7 @@ TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
         GTEST_SKIP();
     }
     Run(Carnet({Societe("Un"), Societe("Deux")}));
-    ExpectNothingSaved(target, {"Un", "Deux"});
+    ExpectNothingSaved(target, dir.path(), {"Un", "Deux"}, qt_error_string(EROFS));
     ::umount2(p.constData(), MNT_DETACH);
 }
 
@@ -467,7 +470,7 @@ TEST_F(ImportJob, ReadOnlyFolder)
         ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         Run(Carnet({Societe("Un"), Societe("Deux")}));
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ExpectNothingSaved(target, {"Un", "Deux"});
+        ExpectNothingSaved(target, dir.path(), {"Un", "Deux"}, qt_error_string(EACCES));
         return;
     }
     // Root writes through permissions: a read-only mount, in a child of its own.

@@ -270,6 +270,47 @@ TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain
     }
 }
 
+// A record stored with no database folder chosen (a first run left with "Continuer") is told
+// so, with where a folder is chosen, as the menu and the button show them; a folder that was
+// chosen but is gone is named. Nothing is written, and the record is marked.
+TEST_F(EcrireFicheTest, NoFolderChosenIsToldWithWhereToChooseOne)
+{
+    const QString aucun = QStringLiteral(
+        "Aucun dossier de Base de données n'a été choisi, la sauvegarde n'a pas été effectuée !\n"
+        "Vous pouvez en choisir un dans le menu “Édition” > “Préférences…”, avec le bouton "
+        "“Choisir dossier…”.");
+    const QString parti = Base() + QStringLiteral("Parti/");
+    const struct
+    {
+        const char *quoi;
+        QString dossier;
+        bool nouvelle;
+        QString message;
+    } cas[] = {
+        {"no folder chosen, new record", QString(), true, aucun},
+        {"no folder chosen, stored record", QString(), false, aucun},
+        {"folder gone, new record", parti, true, Localisation::Txt_DossBdDerr()},
+        {"folder gone, stored record", parti, false, Localisation::Txt_DossBdDerr()},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        const QString nom = c.nouvelle ? QStringLiteral("Neuve") : QStringLiteral("Bom");
+        const int n =
+            c.nouvelle ? ajouterNouvelle(Bd(), nom) : noDuFichier(Bd(), QStringLiteral("Bom.txt"));
+        ASSERT_GE(n, 0);
+        Bd().Fiches[n].setCP_Note(QStringLiteral("Une note"));
+        app.DossBdD = c.dossier;
+        EXPECT_EQ(session->EcrireFiche(n, nom), Session::Ecriture::NonEcrite);
+        app.DossBdD = Base();
+        EXPECT_TRUE(Bd().Fiches.at(n).EcritureEchouee);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, c.message);
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).explanation, c.dossier);
+    }
+    EXPECT_FALSE(QFile::exists(Base() + QStringLiteral("Neuve.txt")));
+}
+
 TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
 {
     const int n = noDuFichier(Bd(), QStringLiteral("Latin1.txt"));

@@ -4,6 +4,7 @@
 #include "common/app.h"
 #include "failingwriter.h"
 #include "faketarget.h"
+#include "session/prefsthread.h"
 #include "session/sitesweb.h"
 #include "startedfixture.h"
 #include "store/fichefile.h"
@@ -180,7 +181,7 @@ TEST_F(SitesMergeFiles, WrittenAsTheRecordWriterWritesThem)
 TEST_F(SitesMergeFiles, FailedWritesAreReportedOnceAndNotStamped)
 {
     const DateHeure avant = bd.Fiches[0].CP_DateModif;
-    const FailingWriter w(FailingWriter::FlushError);
+    const FailingWriter w(FailingWriter::WriteError);
     FenetreFiche fen;
     ImpSitesWeb(bd, -1, "A\tB\t\ra.fr\tb.fr\t", fen, app, &w);
 
@@ -189,9 +190,10 @@ TEST_F(SitesMergeFiles, FailedWritesAreReportedOnceAndNotStamped)
         EXPECT_EQ(bd.Fiches[n].CP_DateModif, avant) << n;
     }
     EXPECT_FALSE(bd.Fiches[2].EcritureEchouee);
-    ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().messages.first().contains("A.txt"));
-    EXPECT_TRUE(testsupport::fakeUi().messages.first().contains("B.txt"));
+    // The files named with their folder, and the system's reason.
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{ChgtPrefs::TexteFichsNonEcrits(
+                  {dir.filePath("A.txt"), dir.filePath("B.txt")}, {qt_error_string(ENOSPC)})});
 }
 
 // A record whose first write failed (a new record closed on a full disk) has no file yet; a file

@@ -470,6 +470,27 @@ TEST(RecordFile, NotesEndingWithLineEndsRoundTrip)
 
 } // namespace
 
+namespace {
+
+// Worked example 1 as a hand edit leaves it: its first from made to.
+QString exemple1Edite(const QString &from, const QString &to)
+{
+    QString texte = lignes(kExemple1);
+    const qsizetype p = texte.indexOf(from);
+    EXPECT_GE(p, 0) << qPrintable(from);
+    return p < 0 ? texte : texte.replace(p, from.size(), to);
+}
+
+// The record the load makes of a file's text.
+BaseDonnees lue(const QString &texte)
+{
+    BaseDonnees bd;
+    Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
+    return bd;
+}
+
+} // namespace
+
 // A TAB left in a value of a hand-edited file is read as a blank once the line has been cut at
 // its in-line separators: writing the record again loses no text and adds no establishment or
 // person, and that text reads back the same.
@@ -506,11 +527,7 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QString texte = ex1;
-        ASSERT_TRUE(texte.contains(c.from));
-        texte.replace(texte.indexOf(c.from), c.from.size(), c.to);
-        BaseDonnees bd;
-        Store::CreerTabFiche(bd, QStringLiteral("Atelier Dumont"), DateHeure(), texte);
+        const BaseDonnees bd = lue(exemple1Edite(c.from, c.to));
         const Fiche &f = bd.Fiches.at(0);
         Fiche attendu = exemple1();
         attendu.setTexte(c.champ, c.attendu);
@@ -522,8 +539,7 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
 
         const QString ecrit = Store::CreerTxtFiche(bd, 0);
         EXPECT_FALSE(QStringView(ecrit).contains(QStringView(c.to)));
-        BaseDonnees relu;
-        Store::CreerTabFiche(relu, QStringLiteral("Atelier Dumont"), DateHeure(), ecrit);
+        const BaseDonnees relu = lue(ecrit);
         expectMemesChamps(relu.Fiches.at(0), f);
         EXPECT_EQ(Store::CreerTxtFiche(relu, 0), ecrit);
     }
@@ -534,5 +550,52 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
     Store::LireFiche(texte, naiss);
     ASSERT_EQ(naiss.size(), 1);
     EXPECT_EQ(naiss.at(0).date, QDate(1980, 3, 5));
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}
+
+// A hand-edited line that holds a run of 50 "-" beside other text (14 "=" after it, letters on
+// either side) is no block separator: only a line of its own made of "-" alone separates blocks.
+// The line is read as the text it is, and reading, writing and reading again give the same
+// record and the same text.
+TEST(RecordFile, LineHoldingDashesBesideTextIsReadAsText)
+{
+    testsupport::resetFakeUi();
+    const QString tirets = QString(50, u'-');
+    const QString egaux = QString(14, u'=');
+    struct Case
+    {
+        const char *what;
+        QString from, to;   // one replacement in worked example 1
+        Fiche::Texte champ; // the field that holds the line
+        QString attendu;    // its value once read
+    } const cases[] = {
+        {"first establishment's name, at its start", "Atelier Dumont\r", tirets + egaux + u'\r',
+         Fiche::Texte::CPEtsNom, u'\t' + tirets + egaux + QStringLiteral("\tAtelier Dumont Lyon")},
+        {"first establishment's name, inside it", "Atelier Dumont\r",
+         "Atelier " + tirets + egaux + " Dumont\r", Fiche::Texte::CPEtsNom,
+         "\tAtelier " + tirets + egaux + QStringLiteral(" Dumont\tAtelier Dumont Lyon")},
+        {"first establishment's name, at its end", "Atelier Dumont\r", "Atelier Dumont" + tirets + u'\r',
+         Fiche::Texte::CPEtsNom, "\tAtelier Dumont" + tirets + QStringLiteral("\tAtelier Dumont Lyon")},
+        {"a longer run then letters", "Atelier Dumont\r", QString(60, u'-') + "x\r",
+         Fiche::Texte::CPEtsNom, u'\t' + QString(60, u'-') + QStringLiteral("x\tAtelier Dumont Lyon")},
+        {"second establishment's street", "3 quai Sud", tirets + egaux, Fiche::Texte::CPEtsRue,
+         "\t12 rue des Lilas\t" + tirets + egaux},
+        {"person's function", "Gérant\r", tirets + egaux + u'\r', Fiche::Texte::CPPersFnct,
+         u'\t' + tirets + egaux},
+        {"notes", "Parking derrière.", tirets + egaux, Fiche::Texte::CP_Note,
+         "Livraison le mardi.\r" + tirets + egaux},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString texte = exemple1Edite(c.from, c.to);
+        const BaseDonnees bd = lue(texte);
+        Fiche attendu = exemple1();
+        attendu.setTexte(c.champ, c.attendu);
+        expectMemesChamps(bd.Fiches.at(0), attendu);
+
+        const QString ecrit = Store::CreerTxtFiche(bd, 0);
+        EXPECT_EQ(ecrit, texte);
+        expectMemesChamps(lue(ecrit).Fiches.at(0), bd.Fiches.at(0));
+    }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }

@@ -936,6 +936,43 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
     WinEvnts::SeuilEnFond = seuil;
 }
 
+// The fill on a worker and a job of the program's own overlap: the commands stay off until both
+// have ended, whichever ends first, and the window's close stays refused while the job runs.
+TEST_F(WinEvntsTest, CommandsComeBackOnlyWhenTheFillAndTheJobHaveBothEnded)
+{
+    for (int i = 0; i < 10; ++i)
+        Evnt(Jour(i), QStringLiteral("E%1").arg(i));
+    const int seuil = WinEvnts::SeuilEnFond;
+    WinEvnts::SeuilEnFond = 0;
+    for (const bool fillEndsFirst : {true, false}) {
+        SCOPED_TRACE(fillEndsFirst ? "the fill ends first" : "the job ends first");
+        ASSERT_TRUE(Fncts::DrapMenu());
+        // The job starts before the fill when the fill is to outlive it.
+        if (!fillEndsFirst)
+            Fncts::SetJobRunning(true);
+        WinEvnts &w = WinEvnts::Instance();
+        ASSERT_TRUE(w.ReconstructionEnCours());
+        if (fillEndsFirst) {
+            Fncts::SetJobRunning(true);
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+            EXPECT_FALSE(Fncts::DrapMenu());
+            EXPECT_FALSE(w.close());
+            Fncts::SetJobRunning(false);
+        } else {
+            Fncts::SetJobRunning(false);
+            ASSERT_TRUE(w.ReconstructionEnCours());
+            EXPECT_FALSE(Fncts::DrapMenu());
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
+        }
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_EQ(w.ListCount(), 12);
+        w.FermerSansQuestion();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(WinEvnts::Existing(), nullptr);
+    }
+    WinEvnts::SeuilEnFond = seuil;
+}
+
 // A long list filled from a worker has the room its header sections take made present by a
 // second run before the rows go in. Three openings in a row show what a fill here shows. Closed,
 // its lists changed, or an event added, after any number of turns of the event loop (during either

@@ -230,7 +230,6 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     QFont small = b.BevButtInitFiltr->font();
     small.setPointSize(9);
     b.BevButtInitFiltr->setFont(small);
-    b.BevButtInitFiltr->setFocusPolicy(Qt::NoFocus); // bevel buttons never take the focus
 
     b.PushButtFiltr = new QPushButton(Localisation::Btn_Filtrer(), parent);
     b.PushButtFiltr->setObjectName(QStringLiteral("PushButtFiltr"));

@@ -258,9 +258,9 @@ void WinMain::CreateControls()
     // Keyboard focus in reading order, row by row: the list, the buttons under it, then the
     // three rows of the search block.
     Ui::KeyboardButtons(c);
-    QList<QWidget *> ordre = {ListboxFichCP,    BevButtCopiEmail, BevButtEvnt,      BevButtChiAff,
-                              BevButtEditFichCP, BevButtDelFichCP, BevButtAddFichCP, TextFieldCherch,
-                              BevButtInitFiltr};
+    QList<QWidget *> ordre = {ListboxFichCP,    BevButtCopiEmail,  BevButtEvnt,
+                              BevButtChiAff,    BevButtEditFichCP, BevButtDelFichCP,
+                              BevButtAddFichCP, TextFieldCherch,   BevButtInitFiltr};
     for (int k : {0, 1, 2, 3})
         ordre.append(m_boxes.at(k));
     ordre << PopMenuChRang << PushButtFiltr;

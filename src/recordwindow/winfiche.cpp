@@ -447,13 +447,13 @@ void WinFiche::CreateControls()
     // Keyboard focus in reading order, row by row, from the resting place of the focus: Tab
     // from there goes to the first field, Shift+Tab to the last.
     Ui::KeyboardButtons(m_contenu);
-    Ui::ChainTabOrder({CanvFocus,         TextFieldCodeClient, PopMenuType,     PopMenuRang,
-                       BevButtRevelFich,  BevButtFiAfWM,       BevButtFiChiAff, BevButtAddEvnt,
+    Ui::ChainTabOrder({CanvFocus,         TextFieldCodeClient, PopMenuType,      PopMenuRang,
+                       BevButtRevelFich,  BevButtFiAfWM,       BevButtFiChiAff,  BevButtAddEvnt,
                        TextFieldSiteWeb,  BevButtSiteWeb,      TextFieldIdAcces, TextFieldCodeAcces,
-                       BevButtCopiIdCode, TextAreaMarques,     BevButtCopiEts,  BevButtDelEts,
-                       BevButtAddEts,     ListboxEts,          BevButtEnvEmail, BevButtCopiPers,
-                       BevButtDelPers,    BevButtAddPers,      ListboxPers,     TextAreaNotes,
-                       BevButtDateRapp,   BevButtEditRapp,     BevButtDelRapp,  BevButtAddRapp,
+                       BevButtCopiIdCode, TextAreaMarques,     BevButtCopiEts,   BevButtDelEts,
+                       BevButtAddEts,     ListboxEts,          BevButtEnvEmail,  BevButtCopiPers,
+                       BevButtDelPers,    BevButtAddPers,      ListboxPers,      TextAreaNotes,
+                       BevButtDateRapp,   BevButtEditRapp,     BevButtDelRapp,   BevButtAddRapp,
                        TextAreaRappVis});
 }
 

@@ -99,7 +99,8 @@ bool IsCtrlTab(const QKeyEvent *e, bool &forward)
 {
     if (!(e->modifiers() & Qt::ControlModifier))
         return false;
-    if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier))) {
+    if (e->key() == Qt::Key_Backtab
+        || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier))) {
         forward = false;
         return true;
     }

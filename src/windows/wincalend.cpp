@@ -254,9 +254,10 @@ void WinCalend::CreateControls()
     QList<QWidget *> ordre = {PopupMonth, PopupYear};
     for (ModifierButton *b : BevButDateJ)
         ordre.append(b);
-    ordre << PushBtnDateCour << PushBtnMoisPrec << PushBtnDateDef << PushBtbMoisSuiv << TextFieldHrMnSc[0]
-          << TextFieldHrMnSc[1] << TextFieldHrMnSc[2] << UpDwnArrHrMnSc->BoutonHaut << UpDwnArrHrMnSc->BoutonBas
-          << PushBtnAnnul << PushBtnValid;
+    ordre << PushBtnDateCour << PushBtnMoisPrec << PushBtnDateDef << PushBtbMoisSuiv
+          << TextFieldHrMnSc[0] << TextFieldHrMnSc[1] << TextFieldHrMnSc[2]
+          << UpDwnArrHrMnSc->BoutonHaut << UpDwnArrHrMnSc->BoutonBas << PushBtnAnnul
+          << PushBtnValid;
     Ui::ChainTabOrder(ordre);
 
     connect(PopupMonth, &QComboBox::currentIndexChanged, this, &WinCalend::PopupMonth_Change);

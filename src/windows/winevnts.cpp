@@ -245,8 +245,8 @@ void WinEvnts::CreateControls()
 
     // Keyboard focus in reading order, row by row, from the resting place of the focus.
     Ui::KeyboardButtons(this);
-    Ui::ChainTabOrder({CanvFocus, ListboxEvnt, BevButtAujDhui, PushButtTrier, BevButtEvAfWM, BevButtEvFichCP,
-                       BevButtDelEvnt, BevButtAddEvnt});
+    Ui::ChainTabOrder({CanvFocus, ListboxEvnt, BevButtAujDhui, PushButtTrier, BevButtEvAfWM,
+                       BevButtEvFichCP, BevButtDelEvnt, BevButtAddEvnt});
 }
 
 void WinEvnts::ConnectControls()

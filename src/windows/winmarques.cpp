@@ -19,8 +19,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,7 +73,8 @@ protected:
             if (e->type() != QEvent::KeyPress)
                 return false;
             const auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() != Qt::Key_Space && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            if (k->key() != Qt::Key_Space && k->key() != Qt::Key_Return
+                && k->key() != Qt::Key_Enter)
                 return false;
             if (!k->isAutoRepeat())
                 Choisir();
@@ -95,7 +96,10 @@ protected:
     }
 
 private:
-    void Choisir() { m_zone->setPlainText(WinMarques::SelectMarques(m_zone->toPlainText(), m_zone->window())); }
+    void Choisir()
+    {
+        m_zone->setPlainText(WinMarques::SelectMarques(m_zone->toPlainText(), m_zone->window()));
+    }
 
     QPlainTextEdit *m_zone;
     bool m_presse = false;
@@ -220,8 +224,8 @@ void WinMarques::CreateControls()
 
     // Keyboard focus in reading order, row by row.
     Ui::KeyboardButtons(this);
-    Ui::ChainTabOrder(
-        {CanvFocus, ListboxMarques, BevButtDelMarque, BevButtAddMarque, PushButtAnnuler, PushButtValFerme});
+    Ui::ChainTabOrder({CanvFocus, ListboxMarques, BevButtDelMarque, BevButtAddMarque,
+                       PushButtAnnuler, PushButtValFerme});
 
     connect(PushButtValFerme, &QPushButton::clicked, this, &WinMarques::PushButtValFerme_Action);
     connect(PushButtAnnuler, &QPushButton::clicked, this, &WinMarques::PushButtAnnuler_Action);

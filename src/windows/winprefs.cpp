@@ -312,12 +312,17 @@ void WinPrefs::CreateControls()
 
     // Keyboard focus in reading order, row by row.
     Ui::KeyboardButtons(this);
-    Ui::ChainTabOrder({PushButt_ChoiDossBdD, PopupFDate, CheckBoxFermCalClic, TextFieldDiffTypes[0],
-                       TextFieldDiffTypes[1], TextFieldDiffTypes[2], TextFieldDiffTypes[3],
-                       TextFieldDiffTypes[4], RadButtCherchTyp[0], RadButtCherchTyp[1], TextFieldHtAcs,
-                       UpDwnArrHtAcs->Haut, UpDwnArrHtAcs->Bas, PopupPosTotChiAff, CheckBoxAffVaNul,
-                       CheckBoxPasEspTel, CheckBoxCopPremEmail, CheckBoxSfx, CheckBoxAffHlpTg,
-                       CheckBoxAutoUpdt, PushButtAnnuler, PushButtOk});
+    Ui::ChainTabOrder({PushButt_ChoiDossBdD,  PopupFDate,
+                       CheckBoxFermCalClic,   TextFieldDiffTypes[0],
+                       TextFieldDiffTypes[1], TextFieldDiffTypes[2],
+                       TextFieldDiffTypes[3], TextFieldDiffTypes[4],
+                       RadButtCherchTyp[0],   RadButtCherchTyp[1],
+                       TextFieldHtAcs,        UpDwnArrHtAcs->Haut,
+                       UpDwnArrHtAcs->Bas,    PopupPosTotChiAff,
+                       CheckBoxAffVaNul,      CheckBoxPasEspTel,
+                       CheckBoxCopPremEmail,  CheckBoxSfx,
+                       CheckBoxAffHlpTg,      CheckBoxAutoUpdt,
+                       PushButtAnnuler,       PushButtOk});
 
     connect(PushButt_ChoiDossBdD, &ModifierButton::Action, this, &WinPrefs::PushButt_ChoiDossBdD_Action);
     connect(PushButtAnnuler, &QPushButton::clicked, this, &WinPrefs::PushButtAnnuler_Action);

@@ -25,10 +25,12 @@ namespace {
 
 QString Nom(const QWidget *w)
 {
-    const QString nom = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                  : w->objectName();
+    const QString nom = w->objectName().isEmpty()
+                            ? QString::fromLatin1(w->metaObject()->className())
+                            : w->objectName();
     const QVariant index = w->property("index");
-    return index.isValid() && !nom.endsWith(index.toString()) ? nom + u'(' + index.toString() + u')' : nom;
+    return index.isValid() && !nom.endsWith(index.toString()) ? nom + u'(' + index.toString() + u')'
+                                                              : nom;
 }
 
 // The controls of a window that Tab must reach: shown, enabled, worked by the user. Labels are
@@ -38,7 +40,8 @@ QList<QWidget *> Attendus(QWidget *fenetre)
 {
     QList<QWidget *> attendus;
     for (QWidget *w : fenetre->findChildren<QWidget *>()) {
-        if (w->window() != fenetre || !w->isVisibleTo(fenetre) || !w->isEnabled() || !uitest::EstControle(w))
+        if (w->window() != fenetre || !w->isVisibleTo(fenetre) || !w->isEnabled()
+            || !uitest::EstControle(w))
             continue;
         if (w->metaObject() == &QWidget::staticMetaObject)
             continue;
@@ -134,7 +137,8 @@ QStringList FautesTab(QWidget *fenetre)
             reculs << Nom(a) + QStringLiteral(" → ") + Nom(b);
     }
     if (reculs.size() > 1)
-        fautes << ici + QStringLiteral(": out of reading order: ") + reculs.join(QStringLiteral(", "));
+        fautes << ici + QStringLiteral(": out of reading order: ")
+                      + reculs.join(QStringLiteral(", "));
     return fautes;
 }
 
@@ -209,18 +213,21 @@ TEST_F(Clavier, TabReachesEveryControlOfEveryWindowInReadingOrderAndShiftTabGoes
     ASSERT_TRUE(Preparer(WinChiAff::Existing(), WinChiAff::Existing()->ListboxChiAff));
     fautes << FautesTab(WinChiAff::Existing());
 
-    Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); }, [&](WinPrefs *p) {
-        fautes << FautesTab(p);
-        p->PushButtAnnuler->click();
-    });
-    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); }, [&](WinMarques *m) {
-        fautes << FautesTab(m);
-        m->PushButtAnnuler->click();
-    });
-    Modale<WinInfos>([&w] { WinInfos::Montrer(&w); }, [&](WinInfos *i) {
-        fautes << FautesTab(i);
-        i->BoutonOk->click();
-    });
+    Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+                     [&](WinPrefs *p) {
+                         fautes << FautesTab(p);
+                         p->PushButtAnnuler->click();
+                     });
+    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+                       [&](WinMarques *m) {
+                           fautes << FautesTab(m);
+                           m->PushButtAnnuler->click();
+                       });
+    Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
+                     [&](WinInfos *i) {
+                         fautes << FautesTab(i);
+                         i->BoutonOk->click();
+                     });
     Modale<WinCalend>([] { WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
                       [&](WinCalend *c) {
                           fautes << FautesTab(c);
@@ -232,10 +239,11 @@ TEST_F(Clavier, TabReachesEveryControlOfEveryWindowInReadingOrderAndShiftTabGoes
     question.actionCaption = Localisation::Btn_CreerDoss();
     question.cancelCaption = Localisation::Btn_Cont();
     question.alternateCaption = Localisation::Btn_ChoisirDoss();
-    Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); }, [&](QMessageBox *b) {
-        fautes << FautesTab(b);
-        b->reject();
-    });
+    Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); },
+                        [&](QMessageBox *b) {
+                            fautes << FautesTab(b);
+                            b->reject();
+                        });
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
 }
 
@@ -278,7 +286,8 @@ TEST_F(Clavier, SpaceAndReturnClickTheButtonThatHasTheFocus)
         EXPECT_EQ(clics.count(), 1);
         if (m) {
             ASSERT_EQ(actions->count(), 1);
-            EXPECT_EQ(actions->at(0).at(0).value<Qt::KeyboardModifiers>(), c.mods & ~Qt::KeypadModifier);
+            EXPECT_EQ(actions->at(0).at(0).value<Qt::KeyboardModifiers>(),
+                      c.mods & ~Qt::KeypadModifier);
         }
         // The walk started by the filter button ends before the next case.
         ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::DrapMenu(); }, 10000));
@@ -286,35 +295,38 @@ TEST_F(Clavier, SpaceAndReturnClickTheButtonThatHasTheFocus)
 
     // In a dialog, Return on the focused "X" of the date picker cancels: "✓" is not pressed.
     std::optional<DateHeure> date = DateHeure::Maintenant();
-    Modale<WinCalend>([&date] { date = WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
-                      [](WinCalend *c) {
-                          c->PushBtnAnnul->setFocus(Qt::TabFocusReason);
-                          QTest::keyClick(c->PushBtnAnnul, Qt::Key_Return);
-                      });
+    Modale<WinCalend>(
+        [&date] { date = WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
+        [](WinCalend *c) {
+            c->PushBtnAnnul->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(c->PushBtnAnnul, Qt::Key_Return);
+        });
     EXPECT_FALSE(date.has_value());
     // The brands window's "+" adds a row from the keyboard; Return on its Cancel cancels.
     int lignes = -1;
-    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); }, [&lignes](WinMarques *m) {
-        const int avant = m->ListboxMarques->topLevelItemCount();
-        m->BevButtAddMarque->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(m->BevButtAddMarque, Qt::Key_Space);
-        lignes = m->ListboxMarques->topLevelItemCount() - avant;
-        QSignalSpy ok(m->PushButtValFerme, &QAbstractButton::clicked);
-        m->PushButtAnnuler->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(m->PushButtAnnuler, Qt::Key_Return);
-        EXPECT_EQ(ok.count(), 0);
-    });
+    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+                       [&lignes](WinMarques *m) {
+                           const int avant = m->ListboxMarques->topLevelItemCount();
+                           m->BevButtAddMarque->setFocus(Qt::TabFocusReason);
+                           QTest::keyClick(m->BevButtAddMarque, Qt::Key_Space);
+                           lignes = m->ListboxMarques->topLevelItemCount() - avant;
+                           QSignalSpy ok(m->PushButtValFerme, &QAbstractButton::clicked);
+                           m->PushButtAnnuler->setFocus(Qt::TabFocusReason);
+                           QTest::keyClick(m->PushButtAnnuler, Qt::Key_Return);
+                           EXPECT_EQ(ok.count(), 0);
+                       });
     EXPECT_EQ(lignes, 1);
     EXPECT_EQ(WinMarques::Existing(), nullptr);
     // A link of the about window opens from the keyboard.
     int ouverts = 0;
-    Modale<WinInfos>([&w] { WinInfos::Montrer(&w); }, [&ouverts](WinInfos *i) {
-        i->Web2->Ouvrir = [&ouverts] { ++ouverts; };
-        i->Web2->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(i->Web2, Qt::Key_Return);
-        QTest::keyClick(i->Web2, Qt::Key_Space);
-        i->BoutonOk->click();
-    });
+    Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
+                     [&ouverts](WinInfos *i) {
+                         i->Web2->Ouvrir = [&ouverts] { ++ouverts; };
+                         i->Web2->setFocus(Qt::TabFocusReason);
+                         QTest::keyClick(i->Web2, Qt::Key_Return);
+                         QTest::keyClick(i->Web2, Qt::Key_Space);
+                         i->BoutonOk->click();
+                     });
     EXPECT_EQ(ouverts, 2);
 }
 
@@ -374,7 +386,8 @@ TEST_F(Clavier, NoFieldKeepsTheKeyboardAndTheBrandsOpenFromIt)
         // Return on the establishments list edits the record name's cell.
         ASSERT_TRUE(Preparer(f, f->ListboxEts));
         QTest::keyClick(f->ListboxEts, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([f] { return f->ListboxEts->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [f] { return f->ListboxEts->isAncestorOf(QApplication::focusWidget()); }));
         QTest::keyClick(QApplication::focusWidget(), t.touche, t.mods);
         if (t.mods & Qt::ControlModifier) {
             const QWidget *apres = QApplication::focusWidget();

@@ -73,6 +73,8 @@ FlechesHautBas::FlechesHautBas(QWidget *parent)
     BoutonBas = new QToolButton(this);
     BoutonHaut->setArrowType(Qt::UpArrow);
     BoutonBas->setArrowType(Qt::DownArrow);
+    BoutonHaut->setObjectName(QStringLiteral("UpDwnArrHrMnScHaut"));
+    BoutonBas->setObjectName(QStringLiteral("UpDwnArrHrMnScBas"));
     BoutonHaut->setAccessibleName(QStringLiteral("Augmenter"));
     BoutonBas->setAccessibleName(QStringLiteral("Diminuer"));
     // Held down, an arrow steps again and again.

@@ -5,16 +5,20 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "common/typecompil.h"
+#include "ui/keyboard.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
 #include "ui/sounds.h"
 #include "ui/uihelpers.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -49,7 +53,32 @@ void StyleLien(LienInfos *l, Qt::Alignment align)
 LienInfos::LienInfos(QWidget *parent)
     : QLabel(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab like a button, and like one not focused by a click.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void LienInfos::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_Space && e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        QLabel::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (!e->isAutoRepeat() && Ouvrir)
+        Ouvrir();
+}
+
+void LienInfos::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // The link that Space or Return would open is framed, as a button with the focus is.
+    QPainter p(this);
+    QStyleOptionFocusRect cadre;
+    cadre.initFrom(this);
+    cadre.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, &p, this);
 }
 
 void LienInfos::mousePressEvent(QMouseEvent *e)
@@ -159,7 +188,8 @@ void WinInfos::CreateControls()
     TexteInfo->setReadOnly(true);
     TexteInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TexteInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TexteInfo->setFocusPolicy(Qt::ClickFocus);
+    TexteInfo->setFocusPolicy(Qt::StrongFocus);
+    Ui::LeaveOnTab(TexteInfo);
     TexteInfo->setPlainText(Infos_Texte());
     Ui::TaillePolice(TexteInfo, 11);
     QPalette p = TexteInfo->palette();
@@ -228,6 +258,10 @@ void WinInfos::CreateControls()
         CanvIcon->setPixmap(icone.pixmap(QSize(128, 128), devicePixelRatio()));
 
     Ui::InstallLabBlockUI(this);
+
+    // Keyboard focus in reading order, row by row: the text, the links, the button.
+    Ui::KeyboardButtons(this);
+    Ui::ChainTabOrder({TexteInfo, Web2, Email2, Web1, Email1, CanvDevLogo, BoutonOk});
 }
 
 QPixmap WinInfos::DevLogo()

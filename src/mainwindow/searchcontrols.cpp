@@ -229,7 +229,6 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     b.BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
     b.BevButtInitFiltr->setToolTip(Localisation::Btn_InitCherch_HT());
     Ui::TaillePolice(b.BevButtInitFiltr, 9);
-    b.BevButtInitFiltr->setFocusPolicy(Qt::NoFocus); // bevel buttons never take the focus
 
     b.PushButtFiltr = new QPushButton(Localisation::Btn_Filtrer(), parent);
     b.PushButtFiltr->setObjectName(QStringLiteral("PushButtFiltr"));

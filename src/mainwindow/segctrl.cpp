@@ -1,5 +1,7 @@
 #include "segctrl.h"
 
+#include "ui/keyboard.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -22,6 +24,10 @@ void SegCtrl::appendSegment(const QString &title, int width)
         b->setFixedWidth(width);
     const int index = int(m_segs.size());
     b->setObjectName(QStringLiteral("Segment%1").arg(index));
+    // Each segment is reached by Tab after the one before it, wherever the window put the first.
+    Ui::KeyboardButton(b);
+    if (index > 0)
+        setTabOrder(m_segs.last(), b);
     connect(b, &QToolButton::clicked, this, [this, index](bool checked) {
         Q_EMIT selectionChanged(index, checked);
     });

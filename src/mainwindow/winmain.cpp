@@ -13,6 +13,7 @@
 #include "session/winmain_textes.h"
 #include "store/rows.h"
 #include "ui/dialogs.h"
+#include "ui/keyboard.h"
 #include "ui/overlay.h"
 #include "ui/ownturnrepaint.h"
 #include "ui/polices.h"
@@ -248,18 +249,22 @@ void WinMain::CreateControls()
     const QList<WinMainLayout::Placement> &places = WinMainLayout::Placements();
     Ui::PlaceControls(*disposition, c, {places.constData(), size_t(places.size())});
 
-    // Keyboard focus order: the list, then the search block.
-    QWidget *prev = ListboxFichCP;
-    const QList<QWidget *> ordre = {TextFieldCherch, PushButtFiltr, PopMenuChRang, SegCtrlChType,
-                                    PopMenuMarques};
-    for (QWidget *w : ordre) {
-        setTabOrder(prev, w);
-        prev = w;
-    }
-    for (QCheckBox *b : std::as_const(m_boxes)) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    // Keyboard focus in reading order, row by row: the list, the buttons under it, then the
+    // three rows of the search block.
+    Ui::KeyboardButtons(c);
+    QList<QWidget *> ordre = {ListboxFichCP,    BevButtCopiEmail,  BevButtEvnt,
+                              BevButtChiAff,    BevButtEditFichCP, BevButtDelFichCP,
+                              BevButtAddFichCP, TextFieldCherch,   BevButtInitFiltr};
+    for (int k : {0, 1, 2, 3})
+        ordre.append(m_boxes.at(k));
+    ordre << PopMenuChRang << PushButtFiltr;
+    for (int k : {4, 5, 6, 7})
+        ordre.append(m_boxes.at(k));
+    ordre << PopMenuMarques;
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        ordre.append(SegCtrlChType->segment(i));
+    ordre << m_boxes.at(9) << m_boxes.at(8);
+    Ui::ChainTabOrder(ordre);
 
     TimerQuit.setObjectName(QStringLiteral("TimerQuit"));
     TimerQuit.setSingleShot(true);

@@ -16,7 +16,6 @@ BevelButton::BevelButton(const QString &symbol, QWidget *parent)
     setChecked(false);
     setAutoRaise(false);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 ProgressWheel::ProgressWheel(QWidget *parent)

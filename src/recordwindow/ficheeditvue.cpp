@@ -1,5 +1,7 @@
 #include "recordwindow/ficheeditvue.h"
 
+#include "ui/keyboard.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +66,14 @@ void CelluleDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) c
 bool CelluleDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == m_editeur && touche) {
+        // Tab goes from cell to cell; Ctrl+Tab ends the edit and leaves the list, so that no cell
+        // keeps the keyboard.
+        bool avant = true;
+        if (Ui::IsCtrlTab(static_cast<QKeyEvent *>(event), avant)) {
+            Finir();
+            Ui::TabFrom(m_liste, avant);
+            return true;
+        }
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:

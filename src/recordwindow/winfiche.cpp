@@ -7,6 +7,7 @@
 #include "ui/columnwidths.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
@@ -226,17 +227,17 @@ QLineEdit *champ(const char *name, QWidget *parent)
     return t;
 }
 
-QPlainTextEdit *zone(const char *name, bool editable, bool tabStop, QWidget *parent)
+QPlainTextEdit *zone(const char *name, bool editable, QWidget *parent)
 {
     auto *z = new QPlainTextEdit(parent);
     z->setObjectName(QLatin1String(name));
     z->setReadOnly(!editable);
-    // Tab is typed into the notes and the reports; the brands area passes it on but is left out
-    // of the focus travel anyway.
-    z->setTabChangesFocus(false);
+    // No TAB is ever stored in a record: Tab leaves the notes and the reports as it leaves any
+    // field.
+    Ui::LeaveOnTab(z);
     z->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     z->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    z->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    z->setFocusPolicy(Qt::StrongFocus);
     return z;
 }
 
@@ -373,9 +374,9 @@ void WinFiche::CreateControls()
     StaticTextSepA = sep("StaticTextSepA");
     ListboxEts = liste("ListboxEts", ListEts_TitreCol(), kLargeColEtsDessin, m_contenu);
     TextFieldSiteWeb = champ("TextFieldSiteWeb", m_contenu);
-    TextAreaNotes = zone("TextAreaNotes", true, true, m_contenu);
+    TextAreaNotes = zone("TextAreaNotes", true, m_contenu);
     ListboxPers = liste("ListboxPers", ListPers_TitreCol(), kLargeColPersDessin, m_contenu);
-    TextAreaRappVis = zone("TextAreaRappVis", false, false, m_contenu);
+    TextAreaRappVis = zone("TextAreaRappVis", false, m_contenu);
     LabelType = label("LabelType", StTextType(), m_contenu);
     LabelRang = label("LabelRang", StTextRang(), m_contenu);
     TextFieldCodeClient = champ("TextFieldCodeClient", m_contenu);
@@ -392,18 +393,16 @@ void WinFiche::CreateControls()
     PopMenuType->setObjectName(QStringLiteral("PopMenuType"));
     PopMenuType->addItem(Txt_Attente());
     PopMenuType->setCurrentIndex(0);
-    PopMenuType->setFocusPolicy(Qt::ClickFocus);
     PopMenuRang = new QComboBox(m_contenu);
     PopMenuRang->setObjectName(QStringLiteral("PopMenuRang"));
     PopMenuRang->addItems({QStringLiteral("5★"), QStringLiteral("4★"), QStringLiteral("3★"),
                            QStringLiteral("2★"), QStringLiteral("1★"), QStringLiteral("--")});
     PopMenuRang->setCurrentIndex(5);
-    PopMenuRang->setFocusPolicy(Qt::ClickFocus);
 
     TextFieldIdAcces = champ("TextFieldIdAcces", m_contenu);
     LabelIdCodeAcces = label("LabelIdCodeAcces", StTextIdCodeAcces(), m_contenu);
     TextFieldCodeAcces = champ("TextFieldCodeAcces", m_contenu);
-    TextAreaMarques = zone("TextAreaMarques", false, false, m_contenu);
+    TextAreaMarques = zone("TextAreaMarques", false, m_contenu);
     LabelMarques = label("LabelMarques", StTextMarques(), m_contenu);
     LabelSte = label("LabelSte", StTextSte(), m_contenu);
     LabelContacts = label("LabelContacts", StTextContacts(), m_contenu);
@@ -424,10 +423,11 @@ void WinFiche::CreateControls()
     BevButtRevelFich = bouton("BevButtRevelFich", QStringLiteral("⊡"), 10, Btn_RevelFich_HT());
     BevButtSiteWeb = bouton("BevButtSiteWeb", QStringLiteral("@"), 10, Btn_SiteWeb_HT());
 
-    // The focus rests here when no field or cell is being edited: it paints nothing.
+    // The focus rests here when no field or cell is being edited: it paints nothing. It is given
+    // the focus, never reached by Tab.
     CanvFocus = new QWidget(m_contenu);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
-    CanvFocus->setFocusPolicy(Qt::StrongFocus);
+    CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
 
     BevButtCopiPers = bouton("BevButtCopiPers", QStringLiteral("✎"), 0, Btn_CopiSel_HT());
@@ -444,18 +444,23 @@ void WinFiche::CreateControls()
     Ui::NameControls(m_contenu, kNomsAccessibles);
     Ui::PlaceControls(*m_disposition, m_contenu, kPlacements);
 
-    // Keyboard focus travel; labels, pop-ups, the brands and reports areas and the buttons are
-    // passed over.
-    const QList<QWidget *> ordre = {CanvFocus,         TextFieldCodeClient, TextFieldSiteWeb,
-                                    TextFieldIdAcces,  TextFieldCodeAcces,  ListboxEts,
-                                    ListboxPers,       TextAreaNotes};
-    for (qsizetype i = 1; i < ordre.size(); ++i)
-        setTabOrder(ordre.at(i - 1), ordre.at(i));
+    // Keyboard focus in reading order, row by row, from the resting place of the focus: Tab
+    // from there goes to the first field, Shift+Tab to the last.
+    Ui::KeyboardButtons(m_contenu);
+    Ui::ChainTabOrder({CanvFocus,         TextFieldCodeClient, PopMenuType,      PopMenuRang,
+                       BevButtRevelFich,  BevButtFiAfWM,       BevButtFiChiAff,  BevButtAddEvnt,
+                       TextFieldSiteWeb,  BevButtSiteWeb,      TextFieldIdAcces, TextFieldCodeAcces,
+                       BevButtCopiIdCode, TextAreaMarques,     BevButtCopiEts,   BevButtDelEts,
+                       BevButtAddEts,     ListboxEts,          BevButtEnvEmail,  BevButtCopiPers,
+                       BevButtDelPers,    BevButtAddPers,      ListboxPers,      TextAreaNotes,
+                       BevButtDateRapp,   BevButtEditRapp,     BevButtDelRapp,   BevButtAddRapp,
+                       TextAreaRappVis});
 }
 
 void WinFiche::ConnectControls()
 {
-    // The brands area is read-only: a click on it chooses the record's brands in the brands window.
+    // The brands area is read-only: a click on it, or Space or Return while it has the focus,
+    // chooses the record's brands in the brands window.
     WinMarques::BrancherZone(TextAreaMarques);
 
     // Splitters: the press keeps where the label was grabbed, the drag moves the splitter by the

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "keyboard.h"
 #include "uihelpers.h"
 
 #include "common/fileitems.h"
@@ -200,6 +201,8 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
 
     if (cancel)
         box.setEscapeButton(cancel);
+    // Reached by Tab and worked with Space or Return, as the buttons of every window are.
+    KeyboardButtons(&box);
 
     box.setText(r.message.isEmpty() ? QStringLiteral(" ") : shownText(r.message));
     if (!r.explanation.isEmpty())

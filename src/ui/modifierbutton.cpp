@@ -10,6 +10,7 @@ ModifierButton::ModifierButton(const QString &caption, QWidget *parent)
     : QToolButton(parent)
 {
     setText(caption);
+    setFocusPolicy(Qt::TabFocus);
     // The click is emitted from inside the event that makes it (the mouse button or the space
     // bar let go), so the keys of that event are still at hand.
     connect(this, &QToolButton::clicked, this, [this] {
@@ -28,6 +29,23 @@ void ModifierButton::mouseReleaseEvent(QMouseEvent *e)
     m_fromEvent = false;
 }
 
+void ModifierButton::keyPressEvent(QKeyEvent *e)
+{
+    // Return and Enter click the button as Space does; held down, they click once. The keys held
+    // with them are the click's (the keypad's mark is not one of them).
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!e->isAutoRepeat()) {
+            m_mods = e->modifiers() & ~Qt::KeypadModifier;
+            m_fromEvent = true;
+            click();
+            m_fromEvent = false;
+        }
+        e->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(e);
+}
+
 void ModifierButton::keyReleaseEvent(QKeyEvent *e)
 {
     m_mods = e->modifiers();
@@ -40,7 +58,6 @@ SymbolButton::SymbolButton(const QString &symbol, QWidget *parent)
     : ModifierButton(symbol, parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 SymbolButton *SymbolButton::Make(QWidget *parent, const char *name, const QString &symbol, int points,

@@ -4,7 +4,8 @@
 #include <QToolButton>
 
 // A button whose action changes with the modifier keys: every click emits Action with the keys
-// of that click.
+// of that click. It is reached by Tab but a mouse click leaves the focus where it was; Space or
+// Return clicks it from the keyboard, with the keys held with that key.
 class ModifierButton : public QToolButton
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
 
 private:
@@ -29,7 +31,7 @@ private:
     bool m_fromEvent = false; // a click is being made by the event under way
 };
 
-// A one-symbol button of a window ("+", "-", "€", "⎈"...): text only, never takes the focus.
+// A one-symbol button of a window ("+", "-", "€", "⎈"...): text only.
 class SymbolButton : public ModifierButton
 {
     Q_OBJECT

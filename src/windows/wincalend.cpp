@@ -4,6 +4,7 @@
 #include "common/localisation.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
+#include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
@@ -65,13 +66,13 @@ FlechesHautBas::FlechesHautBas(QWidget *parent)
     BoutonBas = new QToolButton(this);
     BoutonHaut->setArrowType(Qt::UpArrow);
     BoutonBas->setArrowType(Qt::DownArrow);
+    BoutonHaut->setObjectName(QStringLiteral("UpDwnArrHrMnScHaut"));
+    BoutonBas->setObjectName(QStringLiteral("UpDwnArrHrMnScBas"));
     BoutonHaut->setAccessibleName(QStringLiteral("Augmenter"));
     BoutonBas->setAccessibleName(QStringLiteral("Diminuer"));
-    for (QToolButton *b : {BoutonHaut, BoutonBas}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        // Held down, an arrow steps again and again.
+    // Held down, an arrow steps again and again.
+    for (QToolButton *b : {BoutonHaut, BoutonBas})
         b->setAutoRepeat(true);
-    }
     connect(BoutonHaut, &QToolButton::clicked, this, &FlechesHautBas::Up);
     connect(BoutonBas, &QToolButton::clicked, this, &FlechesHautBas::Down);
 }
@@ -161,7 +162,6 @@ void WinCalend::CreateControls()
         auto *b = new ModifierButton(QStringLiteral("1"), this);
         b->setObjectName(QStringLiteral("BevButDateJ%1").arg(i));
         b->setProperty("index", i);
-        b->setFocusPolicy(Qt::NoFocus);
         Ui::TaillePolice(b, kTailleJour);
         CouleurTexte(b, kCouleurJour);
         m_disposition->addWidget(b, QRect(13 + 27 * (i % 7), 61 + 23 * (i / 7), 24, 22),
@@ -176,7 +176,7 @@ void WinCalend::CreateControls()
         auto *b = new QPushButton(texte, this);
         b->setObjectName(QLatin1String(nom));
         b->setAccessibleName(accessible);
-        // Return presses "✓" wherever the focus is.
+        // Return in a field presses "✓"; on a button that has the focus, that button.
         b->setAutoDefault(false);
         Ui::TaillePolice(b, 10);
         m_disposition->addWidget(b, r, locks);
@@ -243,14 +243,17 @@ void WinCalend::CreateControls()
 
     Ui::InstallLabBlockUI(this);
 
-    // The focus runs through the selectors, the time fields and the buttons; never the day
-    // buttons, the labels or the arrows.
-    const QList<QWidget *> ordre = {PopupMonth,      PopupYear,       TextFieldHrMnSc[0],
-                                    TextFieldHrMnSc[1], TextFieldHrMnSc[2], PushBtnDateCour,
-                                    PushBtnAnnul,    PushBtnDateDef,  PushBtnMoisPrec,
-                                    PushBtbMoisSuiv, PushBtnValid};
-    for (int i = 1; i < ordre.size(); ++i)
-        setTabOrder(ordre.at(i - 1), ordre.at(i));
+    // Keyboard focus in reading order, row by row: the selectors, the days, the buttons under
+    // them, the time and the last two buttons.
+    Ui::KeyboardButtons(this);
+    QList<QWidget *> ordre = {PopupMonth, PopupYear};
+    for (ModifierButton *b : BevButDateJ)
+        ordre.append(b);
+    ordre << PushBtnDateCour << PushBtnMoisPrec << PushBtnDateDef << PushBtbMoisSuiv
+          << TextFieldHrMnSc[0] << TextFieldHrMnSc[1] << TextFieldHrMnSc[2]
+          << UpDwnArrHrMnSc->BoutonHaut << UpDwnArrHrMnSc->BoutonBas << PushBtnAnnul
+          << PushBtnValid;
+    Ui::ChainTabOrder(ordre);
 
     connect(PopupMonth, &QComboBox::currentIndexChanged, this, &WinCalend::PopupMonth_Change);
     connect(PopupYear, &QComboBox::currentIndexChanged, this, &WinCalend::PopupYear_Change);

@@ -9,12 +9,13 @@
 #include "store/chiafffich.h"
 #include "store/fiche.h"
 #include "ui/columnwidths.h"
-#include "ui/windowframe.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -215,6 +216,11 @@ void WinChiAff::CreateControls()
     m_disposition->addWidget(BevButtChAfWM, {242, 69, 20, 19}, droiteBas);
 
     Ui::NameControls(this, kNomsAccessibles);
+
+    // Keyboard focus in reading order, row by row, from the resting place of the focus.
+    Ui::KeyboardButtons(this);
+    Ui::ChainTabOrder({CanvFocus, ListboxChiAff, BevButtRevelFich, BevButtAddCol, BevButtChAfWM,
+                       BevButtChFichCP, BevButtDelChiAff, BevButtAddChiAff});
 }
 
 void WinChiAff::ConnectControls()

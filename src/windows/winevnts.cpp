@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
@@ -192,6 +193,8 @@ void WinEvnts::CreateControls()
     ListboxEvnt->setDragEnabled(false);
     ListboxEvnt->setDragDropMode(QAbstractItemView::NoDragDrop);
     ListboxEvnt->setShowGrid(false);
+    // Tab leaves the list rather than going from cell to cell.
+    ListboxEvnt->setTabKeyNavigation(false);
     ListboxEvnt->setWordWrap(false);
     ListboxEvnt->verticalHeader()->hide();
     // One row height for all, from the font: measuring each of 100,000 rows would freeze the
@@ -218,10 +221,11 @@ void WinEvnts::CreateControls()
     BevButtDelEvnt = bouton("BevButtDelEvnt", QStringLiteral("-"), 10, Btn_DelEvnt_HT());
     BevButtEvFichCP = bouton("BevButtEvFichCP", QStringLiteral("✍"), 14, Btn_OuvFich_HT());
 
-    // The focus rests here when no cell is being edited: it paints nothing.
+    // The focus rests here when no cell is being edited: it paints nothing. It is given the
+    // focus, never reached by Tab.
     CanvFocus = new QWidget(this);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
-    CanvFocus->setFocusPolicy(Qt::StrongFocus);
+    CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
 
     BevButtAujDhui = bouton("BevButtAujDhui", Store::MarqAujDhui.toString(), 10, Btn_AujDhui_HT());
@@ -237,9 +241,10 @@ void WinEvnts::CreateControls()
     Ui::NameControls(this, kNomsAccessibles);
     Ui::PlaceControls(*m_disposition, this, kPlacements);
 
-    // Keyboard focus travel; the symbol buttons take no focus.
-    setTabOrder(CanvFocus, ListboxEvnt);
-    setTabOrder(ListboxEvnt, PushButtTrier);
+    // Keyboard focus in reading order, row by row, from the resting place of the focus.
+    Ui::KeyboardButtons(this);
+    Ui::ChainTabOrder({CanvFocus, ListboxEvnt, BevButtAujDhui, PushButtTrier, BevButtEvAfWM,
+                       BevButtEvFichCP, BevButtDelEvnt, BevButtAddEvnt});
 }
 
 void WinEvnts::ConnectControls()

@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,15 +60,27 @@ namespace {
 
 QPointer<WinMarques> g_ouverte;
 
-// The record window's brands area: a press released inside it opens the dialog.
+// The record window's brands area: a press released inside it opens the dialog, and so do Space,
+// Return and Enter while it has the focus.
 class FiltreZoneMarques : public QObject
 {
 public:
     FiltreZoneMarques(QPlainTextEdit *zone) : QObject(zone), m_zone(zone) {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *watched, QEvent *e) override
     {
+        if (watched == m_zone) {
+            if (e->type() != QEvent::KeyPress)
+                return false;
+            const auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() != Qt::Key_Space && k->key() != Qt::Key_Return
+                && k->key() != Qt::Key_Enter)
+                return false;
+            if (!k->isAutoRepeat())
+                Choisir();
+            return true;
+        }
         if (e->type() == QEvent::MouseButtonPress) {
             m_presse = static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton;
             return m_presse;
@@ -76,13 +90,18 @@ protected:
             const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
             const QWidget *vue = m_zone->viewport();
             if (p.x() >= 0 && p.x() <= vue->width() && p.y() >= 0 && p.y() <= vue->height())
-                m_zone->setPlainText(WinMarques::SelectMarques(m_zone->toPlainText(), m_zone->window()));
+                Choisir();
             return true;
         }
         return false;
     }
 
 private:
+    void Choisir()
+    {
+        m_zone->setPlainText(WinMarques::SelectMarques(m_zone->toPlainText(), m_zone->window()));
+    }
+
     QPlainTextEdit *m_zone;
     bool m_presse = false;
 };
@@ -103,8 +122,11 @@ WinMarques *WinMarques::Existing()
 
 void WinMarques::BrancherZone(QPlainTextEdit *zone)
 {
-    if (zone)
-        zone->viewport()->installEventFilter(new FiltreZoneMarques(zone));
+    if (!zone)
+        return;
+    auto *filtre = new FiltreZoneMarques(zone);
+    zone->viewport()->installEventFilter(filtre);
+    zone->installEventFilter(filtre);
 }
 
 QString WinMarques::SelectMarques(const QString &texte, QWidget *parent)
@@ -180,7 +202,6 @@ void WinMarques::CreateControls()
         b->setObjectName(QString::fromLatin1(nom));
         b->setAccessibleName(accessible);
         b->setToolTip(bulle);
-        b->setFocusPolicy(Qt::NoFocus);
         Ui::TaillePolice(b, 10);
         disposition->addWidget(b, place, basDroite);
         return b;
@@ -193,15 +214,17 @@ void WinMarques::CreateControls()
     CanvFocus = new QWidget(this);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
     CanvFocus->setAccessibleName(QStringLiteral("Zone de focus"));
-    CanvFocus->setFocusPolicy(Qt::StrongFocus);
+    // Given the focus to end an edit, never reached by Tab.
+    CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
     disposition->addWidget(CanvFocus, {380, 0, 20, 20}, Ui::EdgeLocks{false, true, true, false});
 
     Ui::InstallLabBlockUI(this);
 
-    setTabOrder(CanvFocus, ListboxMarques);
-    setTabOrder(ListboxMarques, PushButtAnnuler);
-    setTabOrder(PushButtAnnuler, PushButtValFerme);
+    // Keyboard focus in reading order, row by row.
+    Ui::KeyboardButtons(this);
+    Ui::ChainTabOrder({CanvFocus, ListboxMarques, BevButtDelMarque, BevButtAddMarque,
+                       PushButtAnnuler, PushButtValFerme});
 
     connect(PushButtValFerme, &QPushButton::clicked, this, &WinMarques::PushButtValFerme_Action);
     connect(PushButtAnnuler, &QPushButton::clicked, this, &WinMarques::PushButtAnnuler_Action);

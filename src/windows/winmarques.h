@@ -74,8 +74,9 @@ public:
     // shared lists, selecting the given name (the empty text: "Toutes marques").
     static std::function<void(const QString &marqueChoisie)> FairePopMarques;
 
-    // Connects a record window's brands area: a press released inside it opens the dialog with
-    // the area's text and puts the answer back into it.
+    // Connects a record window's brands area: a press released inside it, or Space, Return or
+    // Enter while it has the focus, opens the dialog with the area's text and puts the answer
+    // back into it.
     static void BrancherZone(QPlainTextEdit *zone);
 
     ~WinMarques() override;

@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
@@ -94,10 +95,8 @@ FlechesHautBas::FlechesHautBas(QWidget *parent)
     Bas->setObjectName(QStringLiteral("UpDwnArrHtAcsBas"));
     Bas->setAccessibleName(QStringLiteral("Une ligne de moins"));
     Bas->setArrowType(Qt::DownArrow);
-    for (QToolButton *b : {Haut, Bas}) {
-        b->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton *b : {Haut, Bas})
         b->setAutoRepeat(true);
-    }
     connect(Haut, &QToolButton::clicked, this, &FlechesHautBas::Up);
     connect(Bas, &QToolButton::clicked, this, &FlechesHautBas::Down);
 }
@@ -211,7 +210,6 @@ void WinPrefs::CreateControls()
 
     PushButt_ChoiDossBdD = new ModifierButton(Btn_ChoisirDoss(), this);
     placer(PushButt_ChoiDossBdD, "PushButt_ChoiDossBdD", {189, 20, 130, 20}, gh);
-    PushButt_ChoiDossBdD->setFocusPolicy(Qt::StrongFocus);
     PushButt_ChoiDossBdD->setToolTip(Btn_ChDossWpref_HT());
 
     PushButtAnnuler = new QPushButton(Btn_Annuler(), this);
@@ -306,14 +304,19 @@ void WinPrefs::CreateControls()
     caseACocher(CheckBoxCopPremEmail, "CheckBoxCopPremEmail", ChBoxCopPremEmail(), 363);
     CheckBoxCopPremEmail->setToolTip(ChBoxCopPremEmail_HT());
 
-    // Keyboard focus in the order of the tab indexes; labels and arrows never take it.
-    QWidget *ordre[] = {PushButt_ChoiDossBdD, PushButtAnnuler, PushButtOk, CheckBoxFermCalClic, PopupFDate,
-                        TextFieldDiffTypes[0], TextFieldDiffTypes[1], TextFieldDiffTypes[2],
-                        TextFieldDiffTypes[3], TextFieldDiffTypes[4], TextFieldHtAcs, CheckBoxSfx,
-                        CheckBoxAffHlpTg, CheckBoxAutoUpdt, PopupPosTotChiAff, CheckBoxAffVaNul,
-                        CheckBoxPasEspTel, RadButtCherchTyp[0], RadButtCherchTyp[1], CheckBoxCopPremEmail};
-    for (size_t i = 1; i < std::size(ordre); ++i)
-        setTabOrder(ordre[i - 1], ordre[i]);
+    // Keyboard focus in reading order, row by row.
+    Ui::KeyboardButtons(this);
+    Ui::ChainTabOrder({PushButt_ChoiDossBdD,  PopupFDate,
+                       CheckBoxFermCalClic,   TextFieldDiffTypes[0],
+                       TextFieldDiffTypes[1], TextFieldDiffTypes[2],
+                       TextFieldDiffTypes[3], TextFieldDiffTypes[4],
+                       RadButtCherchTyp[0],   RadButtCherchTyp[1],
+                       TextFieldHtAcs,        UpDwnArrHtAcs->Haut,
+                       UpDwnArrHtAcs->Bas,    PopupPosTotChiAff,
+                       CheckBoxAffVaNul,      CheckBoxPasEspTel,
+                       CheckBoxCopPremEmail,  CheckBoxSfx,
+                       CheckBoxAffHlpTg,      CheckBoxAutoUpdt,
+                       PushButtAnnuler,       PushButtOk});
 
     connect(PushButt_ChoiDossBdD, &ModifierButton::Action, this, &WinPrefs::PushButt_ChoiDossBdD_Action);
     connect(PushButtAnnuler, &QPushButton::clicked, this, &WinPrefs::PushButtAnnuler_Action);

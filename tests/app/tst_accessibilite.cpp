@@ -4,6 +4,8 @@
 // it holds (a pop-up list's name is what the list is, its choice is its value).
 #include "programme.h"
 
+#include "controles.h"
+
 #include "app/wininfos.h"
 #include "common/localisation.h"
 #include "ui/dialogs.h"
@@ -25,25 +27,6 @@
 using namespace wmtest;
 
 namespace {
-
-// Whether a widget is one a user works with (and so one a screen reader must name): buttons,
-// fields, text areas, lists, pop-up lists, spin boxes, sliders, and any other widget that takes
-// the keyboard focus. Parts of another control (a list's heading, a combo box's field, a spin
-// box's field) are that control's. A menu bar is named by its items, checked on their own.
-bool EstControle(const QWidget *w)
-{
-    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
-            || qobject_cast<const QAbstractItemView *>(p))
-            return false;
-    if (qobject_cast<const QHeaderView *>(w) || w->objectName().startsWith(QLatin1String("qt_")))
-        return false;
-    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
-           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w)
-           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
-           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QSlider *>(w)
-           || (!qobject_cast<const QMenuBar *>(w) && w->focusPolicy() != Qt::NoFocus);
-}
 
 // Whether what a control gives as its value is what it holds (a field's text, a pop-up list's
 // choice): then its name must be something else. A list's or a button's value is not that.
@@ -91,7 +74,7 @@ QStringList Fautes(QWidget *fenetre)
             }
             continue;
         }
-        if (w->window() != fenetre || !w->isVisibleTo(fenetre) || !EstControle(w))
+        if (w->window() != fenetre || !w->isVisibleTo(fenetre) || !uitest::EstControle(w))
             continue;
         QAccessibleInterface *c = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
         if (!c) {

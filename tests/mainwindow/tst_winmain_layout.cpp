@@ -225,7 +225,8 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
         EXPECT_EQ(c.b->text(), QString::fromUtf8(c.symbol));
         EXPECT_EQ(c.b->font().pixelSize(), c.points);
         EXPECT_EQ(c.b->toolTip(), c.tag);
-        EXPECT_EQ(c.b->focusPolicy(), Qt::NoFocus);
+        // Reached by Tab; a click leaves the focus where it was.
+        EXPECT_EQ(c.b->focusPolicy(), Qt::TabFocus);
     }
     EXPECT_EQ(w.BevButtCopiEmail->toolTip(),
               QStringLiteral("Copier tous les emails des fiches sélectionnées (presser la touche ⇧ pour inverser "
@@ -287,13 +288,17 @@ TEST_F(WinMainLayoutTest, StatusLabelIsReadByItsText)
     EXPECT_GT(labels, 1);
 }
 
-TEST_F(WinMainLayoutTest, TabOrderRunsFromTheListThroughTheSearchBlock)
+TEST_F(WinMainLayoutTest, TabOrderRunsFromTheListThroughTheSearchBlockRowByRow)
 {
     WinMain &w = Fenetre();
-    QList<QWidget *> attendu = {w.ListboxFichCP, w.TextFieldCherch, w.PushButtFiltr, w.PopMenuChRang,
-                                w.PopMenuMarques};
-    for (int k = 0; k < 10; ++k)
-        attendu.append(w.ChBoxRech(k));
+    QList<QWidget *> attendu = {w.ListboxFichCP,    w.BevButtCopiEmail, w.BevButtEvnt,      w.BevButtChiAff,
+                                w.BevButtEditFichCP, w.BevButtDelFichCP, w.BevButtAddFichCP, w.TextFieldCherch,
+                                w.BevButtInitFiltr,  w.ChBoxRech(0),     w.ChBoxRech(1),     w.ChBoxRech(2),
+                                w.ChBoxRech(3),      w.PopMenuChRang,    w.PushButtFiltr,    w.ChBoxRech(4),
+                                w.ChBoxRech(5),      w.ChBoxRech(6),     w.ChBoxRech(7),     w.PopMenuMarques};
+    for (int i = 0; i < w.SegCtrlChType->segmentCount(); ++i)
+        attendu.append(w.SegCtrlChType->segment(i));
+    attendu << w.ChBoxRech(9) << w.ChBoxRech(8);
     // The order in which the focus chain meets them, starting at the list.
     QList<QWidget *> vus;
     QWidget *cur = w.ListboxFichCP;

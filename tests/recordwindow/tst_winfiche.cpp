@@ -311,9 +311,18 @@ TEST_F(WinFicheTest, TabOrder)
             ordre.append(c->objectName());
         c = c->nextInFocusChain();
     } while (c != w.CanvFocus && ordre.size() < 50);
-    EXPECT_EQ(ordre, (QStringList{"CanvFocus", "TextFieldCodeClient", "TextFieldSiteWeb", "TextFieldIdAcces",
-                                  "TextFieldCodeAcces", "ListboxEts", "ListboxPers", "TextAreaNotes"}));
-    EXPECT_FALSE(w.TextAreaNotes->tabChangesFocus());
+    // Row by row, every field, pop-up, area, list and button; the focus's resting place and the
+    // hidden date button are passed over.
+    EXPECT_EQ(ordre, (QStringList{"TextFieldCodeClient", "PopMenuType",       "PopMenuRang",
+                                  "BevButtRevelFich",    "BevButtFiAfWM",     "BevButtFiChiAff",
+                                  "BevButtAddEvnt",      "TextFieldSiteWeb",  "BevButtSiteWeb",
+                                  "TextFieldIdAcces",    "TextFieldCodeAcces", "BevButtCopiIdCode",
+                                  "TextAreaMarques",     "BevButtCopiEts",    "BevButtDelEts",
+                                  "BevButtAddEts",       "ListboxEts",        "BevButtEnvEmail",
+                                  "BevButtCopiPers",     "BevButtDelPers",    "BevButtAddPers",
+                                  "ListboxPers",         "TextAreaNotes",     "BevButtEditRapp",
+                                  "BevButtDelRapp",      "BevButtAddRapp",    "TextAreaRappVis"}));
+    EXPECT_TRUE(w.TextAreaNotes->tabChangesFocus());
 }
 
 TEST_F(WinFicheTest, OpeningRestoresOrResetsSavedState)

@@ -385,10 +385,10 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
                            static_cast<QWidget *>(w->UpDwnArrHrMnSc)})
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
         for (ModifierButton *b : w->BevButDateJ)
-            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
         EXPECT_TRUE(w->PushBtnValid->isDefault());
-        // Tab runs through the selectors, the time fields and the buttons, never a day button,
-        // a label or the arrows.
+        // Tab runs row by row through the selectors, the days shown, the buttons under them, the
+        // time fields and their arrows and the last two buttons.
         QStringList cycle;
         QWidget *c = w->PopupMonth;
         do {
@@ -396,10 +396,14 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
                 cycle.append(c->objectName());
             c = c->nextInFocusChain();
         } while (c != w->PopupMonth && cycle.size() < 100);
-        EXPECT_EQ(cycle, (QStringList{"PopupMonth", "PopupYear", "TextFieldHrMnSc0",
-                                      "TextFieldHrMnSc1", "TextFieldHrMnSc2", "PushBtnDateCour",
-                                      "PushBtnAnnul", "PushBtnDateDef", "PushBtnMoisPrec",
-                                      "PushBtbMoisSuiv", "PushBtnValid"}));
+        QStringList attendu = {"PopupMonth", "PopupYear"};
+        for (ModifierButton *b : w->BevButDateJ)
+            if (b->isVisible() && b->isEnabled())
+                attendu.append(b->objectName());
+        attendu << "PushBtnDateCour" << "PushBtnMoisPrec" << "PushBtnDateDef" << "PushBtbMoisSuiv"
+                << "TextFieldHrMnSc0" << "TextFieldHrMnSc1" << "TextFieldHrMnSc2" << "UpDwnArrHrMnScHaut"
+                << "UpDwnArrHrMnScBas" << "PushBtnAnnul" << "PushBtnValid";
+        EXPECT_EQ(cycle, attendu);
         Clic(w->PushBtnAnnul);
     });
 }

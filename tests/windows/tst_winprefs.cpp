@@ -131,7 +131,7 @@ TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
     EXPECT_EQ(w.PushButt_ChoiDossBdD->toolTip(), Btn_ChDossWpref_HT());
     EXPECT_EQ(w.LabelDiffTypes->toolTip(), StTextDiffTypes_HT());
     EXPECT_EQ(w.UpDwnArrHtAcs->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(w.UpDwnArrHtAcs->Haut->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.UpDwnArrHtAcs->Haut->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(WinPrefsTest, OpeningShowsTheSettings)

@@ -1,0 +1,36 @@
+#pragma once
+// Keyboard travel that every window shares: each window's focus order given as one table in
+// reading order, buttons reached by Tab and worked with Space or Enter without taking the focus
+// from a click, and multi-line fields that Tab leaves.
+
+#include <QList>
+
+class QAbstractButton;
+class QAbstractScrollArea;
+class QKeyEvent;
+class QWidget;
+
+namespace Ui {
+
+// Chains the focus order of a window's controls as listed: Tab goes from each to the next,
+// Shift+Tab back. A control made of several (a segmented control) is listed by its parts.
+void ChainTabOrder(const QList<QWidget *> &order);
+
+// Every button under root (push, tool, check and radio buttons) is reached by Tab but is not
+// focused by a click, so that a click leaves the focus in the field where the user types; a push
+// or tool button that has the focus is clicked by Return or Enter as by Space.
+void KeyboardButtons(QWidget *root);
+void KeyboardButton(QAbstractButton *button);
+
+// Tab and Shift+Tab leave a multi-line field (a QPlainTextEdit or QTextEdit) rather than typing a
+// TAB into it, and so do Ctrl+Tab and Ctrl+Shift+Tab: no field keeps the keyboard.
+void LeaveOnTab(QAbstractScrollArea *zone);
+
+// Whether e is Ctrl+Tab (forward set) or Ctrl+Shift+Tab (forward cleared).
+bool IsCtrlTab(const QKeyEvent *e, bool &forward);
+
+// Moves the focus on from w, or back, as Tab or Shift+Tab does on a control that keeps neither
+// key for itself.
+void TabFrom(QWidget *w, bool forward);
+
+} // namespace Ui

@@ -1,0 +1,411 @@
+// Every window worked from the keyboard alone, as main() puts them together: Tab reaches every
+// enabled control in reading order and Shift+Tab goes back the same way, Space and Return work
+// the buttons, a click on a button leaves the focus where the user was typing, and no field keeps
+// the keyboard.
+#include "programme.h"
+
+#include "controles.h"
+#include "modalhelper.h"
+
+#include "app/wininfos.h"
+#include "common/localisation.h"
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+using namespace wmtest;
+
+namespace {
+
+QString Nom(const QWidget *w)
+{
+    const QString nom = w->objectName().isEmpty()
+                            ? QString::fromLatin1(w->metaObject()->className())
+                            : w->objectName();
+    const QVariant index = w->property("index");
+    return index.isValid() && !nom.endsWith(index.toString()) ? nom + u'(' + index.toString() + u')'
+                                                              : nom;
+}
+
+// The controls of a window that Tab must reach: shown, enabled, worked by the user. Labels are
+// not, unless they are links; nor are the plain widgets that only take the focus away from a
+// field.
+QList<QWidget *> Attendus(QWidget *fenetre)
+{
+    QList<QWidget *> attendus;
+    for (QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (w->window() != fenetre || !w->isVisibleTo(fenetre) || !w->isEnabled()
+            || !uitest::EstControle(w))
+            continue;
+        if (w->metaObject() == &QWidget::staticMetaObject)
+            continue;
+        if (qobject_cast<QLabel *>(w) && !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        attendus.append(w);
+    }
+    return attendus;
+}
+
+// The widgets that get the focus in turn as Tab (or Shift+Tab) is pressed, until the focus comes
+// back to one already met.
+QList<QWidget *> Tourner(QWidget *fenetre, bool avant, QStringList &fautes)
+{
+    QList<QWidget *> vus;
+    for (int i = 0; i < 300; ++i) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f || f->window() != fenetre) {
+            fautes << Nom(fenetre) + QStringLiteral(": the focus left the window after ")
+                          + (vus.isEmpty() ? QStringLiteral("its start") : Nom(vus.last()));
+            break;
+        }
+        if (avant)
+            QTest::keyClick(f, Qt::Key_Tab);
+        else
+            QTest::keyClick(f, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *g = QApplication::focusWidget();
+        if (vus.contains(g))
+            break;
+        vus.append(g);
+    }
+    return vus;
+}
+
+// A radio button of a group is reached when the group is: Tab goes to its checked button and
+// the arrows go through the group.
+bool Atteint(const QList<QWidget *> &vus, QWidget *w)
+{
+    if (vus.contains(w))
+        return true;
+    const auto *r = qobject_cast<QRadioButton *>(w);
+    if (!r || !r->autoExclusive())
+        return false;
+    for (QWidget *v : vus)
+        if (qobject_cast<QRadioButton *>(v) && v->parentWidget() == w->parentWidget())
+            return true;
+    return false;
+}
+
+// Whether b comes after a when the window is read: on a later row (b's middle below a's bottom),
+// or on the same row (the two overlap from top to bottom) further right.
+bool Suit(QWidget *fenetre, const QWidget *a, const QWidget *b)
+{
+    const QRect ra(a->mapTo(fenetre, QPoint(0, 0)), a->size());
+    const QRect rb(b->mapTo(fenetre, QPoint(0, 0)), b->size());
+    const int basA = ra.top() + ra.height();
+    const int basB = rb.top() + rb.height();
+    if (2 * rb.top() + rb.height() >= 2 * basA)
+        return true;
+    const bool memeRangee = std::min(basA, basB) > std::max(ra.top(), rb.top());
+    return memeRangee && rb.left() > ra.left();
+}
+
+// Every fault of a window's keyboard travel, "<window>: <what>"; empty when there is none. The
+// window is active, its focus where the user left it.
+QStringList FautesTab(QWidget *fenetre)
+{
+    QStringList fautes;
+    const QString ici = Nom(fenetre);
+    const QList<QWidget *> attendus = Attendus(fenetre);
+    const QList<QWidget *> avant = Tourner(fenetre, true, fautes);
+    const QList<QWidget *> arriere = Tourner(fenetre, false, fautes);
+    for (QWidget *w : attendus) {
+        if (!Atteint(avant, w))
+            fautes << ici + u'/' + Nom(w) + QStringLiteral(": never reached by Tab");
+        if (!Atteint(arriere, w))
+            fautes << ici + u'/' + Nom(w) + QStringLiteral(": never reached by Shift+Tab");
+    }
+    // Shift+Tab goes back the way Tab came: the same round, the other way.
+    QList<QWidget *> retour = arriere;
+    std::reverse(retour.begin(), retour.end());
+    const qsizetype debut = retour.indexOf(avant.value(0));
+    if (debut > 0)
+        std::rotate(retour.begin(), retour.begin() + debut, retour.end());
+    if (retour != avant)
+        fautes << ici + QStringLiteral(": Shift+Tab does not go back the way Tab goes");
+    // Read row by row, the round goes back up once, from the last control to the first.
+    QStringList reculs;
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        const QWidget *a = avant.at(i);
+        const QWidget *b = avant.at((i + 1) % avant.size());
+        if (!Suit(fenetre, a, b))
+            reculs << Nom(a) + QStringLiteral(" → ") + Nom(b);
+    }
+    if (reculs.size() > 1)
+        fautes << ici + QStringLiteral(": out of reading order: ")
+                      + reculs.join(QStringLiteral(", "));
+    return fautes;
+}
+
+// Makes the window active and gives the focus to start from, when it has none in the window.
+bool Preparer(QWidget *fenetre, QWidget *depart = nullptr)
+{
+    fenetre->raise();
+    fenetre->activateWindow();
+    if (!QTest::qWaitForWindowActive(fenetre))
+        return false;
+    if (depart)
+        depart->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitFor([fenetre] {
+        const QWidget *f = QApplication::focusWidget();
+        return f && f->window() == fenetre;
+    });
+}
+
+class Clavier : public ProgrammeTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgrammeTest::SetUp();
+        Fiche f = FicheDe(QStringLiteral("Acme"), {QStringLiteral("ana@exemple.fr")});
+        EcrireFiche(Base(), f);
+        EcrireFiche(Base(), FicheDe(QStringLiteral("Bolt")));
+    }
+
+    // The record window of Acme, active, the focus at rest once the record is shown.
+    WinFiche *OuvrirAcme(WinMain &w)
+    {
+        w.OuvrFiche(Ligne("Acme"), -1, -1);
+        WinFiche *f = WinFiche::Existing();
+        if (!f || !Preparer(f))
+            return nullptr;
+        return QTest::qWaitFor([f] { return f->CanvFocus->hasFocus(); }) ? f : nullptr;
+    }
+
+    // Runs agir on a modal window once it is up and active, after ouvrir opened it.
+    template<typename Dialogue>
+    void Modale(const std::function<void()> &ouvrir, const std::function<void(Dialogue *)> &agir)
+    {
+        bool vue = false;
+        uitest::whenShown<Dialogue>([&](Dialogue *d) {
+            vue = true;
+            EXPECT_TRUE(Preparer(d)) << Nom(d).toStdString();
+            agir(d);
+        });
+        ouvrir();
+        EXPECT_TRUE(vue) << Dialogue::staticMetaObject.className();
+    }
+};
+
+} // namespace
+
+TEST_F(Clavier, TabReachesEveryControlOfEveryWindowInReadingOrderAndShiftTabGoesBack)
+{
+    WinMain &w = Lancer();
+    QStringList fautes;
+    ASSERT_TRUE(Preparer(&w, w.TextFieldCherch));
+    fautes << FautesTab(&w);
+
+    ASSERT_NE(OuvrirAcme(w), nullptr);
+    fautes << FautesTab(WinFiche::Existing());
+    w.BevButtEvnt_Action(Qt::NoModifier);
+    ASSERT_NE(WinEvnts::Existing(), nullptr);
+    ASSERT_TRUE(Preparer(WinEvnts::Existing(), WinEvnts::Existing()->ListboxEvnt));
+    fautes << FautesTab(WinEvnts::Existing());
+    w.OuvrChiAff(Ligne("Acme"), false);
+    ASSERT_NE(WinChiAff::Existing(), nullptr);
+    ASSERT_TRUE(Preparer(WinChiAff::Existing(), WinChiAff::Existing()->ListboxChiAff));
+    fautes << FautesTab(WinChiAff::Existing());
+
+    Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+                     [&](WinPrefs *p) {
+                         fautes << FautesTab(p);
+                         p->PushButtAnnuler->click();
+                     });
+    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+                       [&](WinMarques *m) {
+                           fautes << FautesTab(m);
+                           m->PushButtAnnuler->click();
+                       });
+    Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
+                     [&](WinInfos *i) {
+                         fautes << FautesTab(i);
+                         i->BoutonOk->click();
+                     });
+    Modale<WinCalend>([] { WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
+                      [&](WinCalend *c) {
+                          fautes << FautesTab(c);
+                          c->PushBtnAnnul->click();
+                      });
+    // The first run's question of a database folder, with its three answers.
+    Fncts::DialogRequest question;
+    question.message = Localisation::Txt_DabSelDossBdD();
+    question.actionCaption = Localisation::Btn_CreerDoss();
+    question.cancelCaption = Localisation::Btn_Cont();
+    question.alternateCaption = Localisation::Btn_ChoisirDoss();
+    Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); },
+                        [&](QMessageBox *b) {
+                            fautes << FautesTab(b);
+                            b->reject();
+                        });
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
+}
+
+// Space and Return (or the keypad's Enter) on a button that has the focus click that button
+// once, with the keys held with them; a dialog's default button is not pressed instead.
+TEST_F(Clavier, SpaceAndReturnClickTheButtonThatHasTheFocus)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    w.BevButtEvnt_Action(Qt::NoModifier);
+    WinEvnts *e = WinEvnts::Existing();
+    ASSERT_NE(e, nullptr);
+
+    const struct
+    {
+        QWidget *fenetre;
+        QAbstractButton *bouton;
+        Qt::Key touche;
+        Qt::KeyboardModifiers mods;
+    } cas[] = {
+        {f, f->BevButtCopiIdCode, Qt::Key_Return, Qt::ShiftModifier},
+        {f, f->BevButtCopiEts, Qt::Key_Space, Qt::NoModifier},
+        {f, f->BevButtCopiPers, Qt::Key_Enter, Qt::KeypadModifier},
+        {&w, w.BevButtInitFiltr, Qt::Key_Return, Qt::AltModifier},
+        {&w, w.PushButtFiltr, Qt::Key_Return, Qt::NoModifier},
+        {e, e->BevButtAujDhui, Qt::Key_Space, Qt::NoModifier},
+        {e, e->PushButtTrier, Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(Nom(c.bouton).toStdString());
+        ASSERT_TRUE(Preparer(c.fenetre, c.bouton));
+        ASSERT_TRUE(c.bouton->hasFocus());
+        QSignalSpy clics(c.bouton, &QAbstractButton::clicked);
+        auto *m = qobject_cast<ModifierButton *>(c.bouton);
+        std::optional<QSignalSpy> actions;
+        if (m)
+            actions.emplace(m, &ModifierButton::Action);
+        QTest::keyClick(c.bouton, c.touche, c.mods);
+        EXPECT_EQ(clics.count(), 1);
+        if (m) {
+            ASSERT_EQ(actions->count(), 1);
+            EXPECT_EQ(actions->at(0).at(0).value<Qt::KeyboardModifiers>(),
+                      c.mods & ~Qt::KeypadModifier);
+        }
+        // The walk started by the filter button ends before the next case.
+        ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::DrapMenu(); }, 10000));
+    }
+
+    // In a dialog, Return on the focused "X" of the date picker cancels: "✓" is not pressed.
+    std::optional<DateHeure> date = DateHeure::Maintenant();
+    Modale<WinCalend>(
+        [&date] { date = WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
+        [](WinCalend *c) {
+            c->PushBtnAnnul->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(c->PushBtnAnnul, Qt::Key_Return);
+        });
+    EXPECT_FALSE(date.has_value());
+    // The brands window's "+" adds a row from the keyboard; Return on its Cancel cancels.
+    int lignes = -1;
+    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+                       [&lignes](WinMarques *m) {
+                           const int avant = m->ListboxMarques->topLevelItemCount();
+                           m->BevButtAddMarque->setFocus(Qt::TabFocusReason);
+                           QTest::keyClick(m->BevButtAddMarque, Qt::Key_Space);
+                           lignes = m->ListboxMarques->topLevelItemCount() - avant;
+                           QSignalSpy ok(m->PushButtValFerme, &QAbstractButton::clicked);
+                           m->PushButtAnnuler->setFocus(Qt::TabFocusReason);
+                           QTest::keyClick(m->PushButtAnnuler, Qt::Key_Return);
+                           EXPECT_EQ(ok.count(), 0);
+                       });
+    EXPECT_EQ(lignes, 1);
+    EXPECT_EQ(WinMarques::Existing(), nullptr);
+    // A link of the about window opens from the keyboard.
+    int ouverts = 0;
+    Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
+                     [&ouverts](WinInfos *i) {
+                         i->Web2->Ouvrir = [&ouverts] { ++ouverts; };
+                         i->Web2->setFocus(Qt::TabFocusReason);
+                         QTest::keyClick(i->Web2, Qt::Key_Return);
+                         QTest::keyClick(i->Web2, Qt::Key_Space);
+                         i->BoutonOk->click();
+                     });
+    EXPECT_EQ(ouverts, 2);
+}
+
+// A click on a button leaves the focus in the field where the user was typing.
+TEST_F(Clavier, AClickOnAButtonLeavesTheFocusWhereItWas)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    const struct
+    {
+        QWidget *fenetre;
+        QWidget *champ;
+        QAbstractButton *bouton;
+    } cas[] = {
+        {f, f->TextFieldCodeClient, f->BevButtCopiIdCode},
+        {f, f->TextAreaNotes, f->BevButtCopiEts},
+        {&w, w.TextFieldCherch, w.BevButtCopiEmail},
+        {&w, w.TextFieldCherch, w.ChBoxRech(0)},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(Nom(c.bouton).toStdString());
+        ASSERT_TRUE(Preparer(c.fenetre, c.champ));
+        ASSERT_TRUE(c.champ->hasFocus());
+        QSignalSpy clics(c.bouton, &QAbstractButton::clicked);
+        QTest::mouseClick(c.bouton, Qt::LeftButton);
+        EXPECT_EQ(clics.count(), 1);
+        EXPECT_TRUE(c.champ->hasFocus()) << Nom(QApplication::focusWidget()).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::DrapMenu(); }, 10000));
+    }
+}
+
+// Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab leave the notes and a list's cell being edited;
+// no TAB is typed into the notes. Space and Return on the brands area open the brands window.
+TEST_F(Clavier, NoFieldKeepsTheKeyboardAndTheBrandsOpenFromIt)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    const struct
+    {
+        Qt::Key touche;
+        Qt::KeyboardModifiers mods;
+    } touches[] = {{Qt::Key_Tab, Qt::NoModifier},
+                   {Qt::Key_Backtab, Qt::ShiftModifier},
+                   {Qt::Key_Tab, Qt::ControlModifier},
+                   {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const auto &t : touches) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(t.mods, t.touche)).toString().toStdString());
+        ASSERT_TRUE(Preparer(f, f->TextAreaNotes));
+        f->TextAreaNotes->setPlainText(QStringLiteral("Note"));
+        f->TextAreaNotes->moveCursor(QTextCursor::End);
+        QTest::keyClick(f->TextAreaNotes, t.touche, t.mods);
+        EXPECT_FALSE(f->TextAreaNotes->hasFocus());
+        EXPECT_EQ(f->TextAreaNotes->toPlainText(), QStringLiteral("Note"));
+
+        // Return on the establishments list edits the record name's cell.
+        ASSERT_TRUE(Preparer(f, f->ListboxEts));
+        QTest::keyClick(f->ListboxEts, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [f] { return f->ListboxEts->isAncestorOf(QApplication::focusWidget()); }));
+        QTest::keyClick(QApplication::focusWidget(), t.touche, t.mods);
+        if (t.mods & Qt::ControlModifier) {
+            const QWidget *apres = QApplication::focusWidget();
+            EXPECT_TRUE(apres && apres != f->ListboxEts && !f->ListboxEts->isAncestorOf(apres))
+                << Nom(apres).toStdString();
+            EXPECT_EQ(f->ListboxEts->item(0, 0)->text(), QStringLiteral("Acme"));
+        }
+        f->FinirEdition();
+    }
+
+    for (Qt::Key touche : {Qt::Key_Space, Qt::Key_Return}) {
+        ASSERT_TRUE(Preparer(f, f->TextAreaMarques));
+        bool vue = false;
+        uitest::whenShown<WinMarques>([&vue](WinMarques *m) {
+            vue = true;
+            m->PushButtAnnuler->click();
+        });
+        QTest::keyClick(f->TextAreaMarques, touche);
+        EXPECT_TRUE(vue) << int(touche);
+    }
+}

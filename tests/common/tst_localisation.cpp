@@ -97,7 +97,7 @@ TEST_F(Localisation_, AssembledMessagesReadAsTheUserSeesThem)
     EXPECT_EQ(Fncts::FracTexte(Txt_PbRenomFich(), 3), QStringLiteral("”."));
 
     EXPECT_EQ(assemble(Txt_ShiftAnnul(), {Btn_NePasSupp()}),
-              QStringLiteral("Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+              QStringLiteral("Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
 
     const QString aide = assemble(Txt_AideNonDispo(),
                                   {QStringLiteral("Quellora"), Menu_AppleApropos(), QStringLiteral("Linux x86-64")});

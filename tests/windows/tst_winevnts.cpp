@@ -206,7 +206,7 @@ TEST(EventsWindowTexts, DeletionQuestionIsTheCataloguesAndNamesTheEvent)
     EXPECT_EQ(Localisation::Txt_SurEffEvnt(), QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?"));
     EXPECT_EQ(EventsWindow::QuestionSuppEvnt(),
               QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?\n"
-                             "Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+                             "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     LignEvnt l;
     l.DateTxt = QStringLiteral("05/03/2026");
     l.Texte = QStringLiteral("Relance devis");

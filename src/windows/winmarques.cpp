@@ -6,6 +6,7 @@
 #include "common/localisation.h"
 #include "session/session.h"
 #include "store/marques.h"
+#include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
@@ -193,9 +194,9 @@ void WinMarques::CreateControls()
 
     CanvFocus = new QWidget(this);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
-    CanvFocus->setAccessibleName(QStringLiteral("Zone de focus"));
     CanvFocus->setFocusPolicy(Qt::StrongFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+    Ui::HorsLecteurs(CanvFocus);
     disposition->addWidget(CanvFocus, {380, 0, 20, 20}, Ui::EdgeLocks{false, true, true, false});
 
     Ui::InstallLabBlockUI(this);

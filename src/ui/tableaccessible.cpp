@@ -212,8 +212,8 @@ public:
         if (!enfant
             || (enfant->role() != QAccessible::Cell && enfant->role() != QAccessible::ColumnHeader))
             return -1;
-        const auto *c = static_cast<const Cellule *>(enfant);
-        if (c->vue() != vue())
+        const auto *c = dynamic_cast<const Cellule *>(enfant);
+        if (!c || c->vue() != vue())
             return -1;
         return IndexDe(c->row(), c->col());
     }
@@ -361,29 +361,11 @@ QList<QAccessibleInterface *> Cellule::columnHeaderCells() const
 
 QAccessible::UpdateHandler g_precedent = nullptr;
 
-// Qt's views give a cell of their announcements by the index of Qt's own description: rows of
-// (every column + a row heading) in a table, rows of every column in a tree, under a row of
-// headings. The cell is found again and given by this description's index; a cell of a hidden
-// column gives the list itself.
+// A view's announcement of a cell (focus, selection) names it as Qt's own description would.
 void Traduire(QAccessibleEvent *e)
 {
-    auto *v = qobject_cast<QAbstractItemView *>(e->object());
-    if (!v || e->child() < 0 || !v->model())
-        return;
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(v);
-    if (!iface || !iface->tableInterface())
-        return;
-    auto *t = dynamic_cast<Table *>(iface->tableInterface());
-    if (!t)
-        return;
-    const bool table = qobject_cast<QTableView *>(v) != nullptr;
-    const int cols = v->model()->columnCount(v->rootIndex());
-    const int pas = cols + (table ? 1 : 0);
-    if (pas <= 0)
-        return;
-    const int row = e->child() / pas - 1;
-    const int col = e->child() % pas - (table ? 1 : 0);
-    e->setChild(col < 0 ? -1 : t->IndexDe(row, col));
+    if (auto *v = qobject_cast<QAbstractItemView *>(e->object()); v && e->child() >= 0)
+        e->setChild(EnfantAccessible(v, e->child()));
 }
 
 void Relayer(QAccessibleEvent *e)
@@ -400,6 +382,21 @@ void Relayer(QAccessibleEvent *e)
 }
 
 } // namespace
+
+int EnfantAccessible(QAbstractItemView *v, int indexQt)
+{
+    QAccessibleInterface *iface = v->model() ? QAccessible::queryAccessibleInterface(v) : nullptr;
+    auto *t = iface ? dynamic_cast<Table *>(iface->tableInterface()) : nullptr;
+    if (!t)
+        return indexQt;
+    const bool table = qobject_cast<QTableView *>(v) != nullptr;
+    const int pas = v->model()->columnCount(v->rootIndex()) + (table ? 1 : 0);
+    if (pas <= 0 || indexQt < 0)
+        return -1;
+    const int row = indexQt / pas - 1;
+    const int col = indexQt % pas - (table ? 1 : 0);
+    return col < 0 ? -1 : t->IndexDe(row, col);
+}
 
 QAccessibleInterface *TableAccessible(const QString &classe, QObject *o)
 {

@@ -9,6 +9,7 @@
 // cell; InstallerTables translates those indexes to this description's, so that a screen reader
 // is told the cell that really has the focus. Main thread.
 
+class QAbstractItemView;
 class QAccessibleInterface;
 class QObject;
 class QString;
@@ -17,6 +18,12 @@ namespace Ui {
 
 // The description of o when it is such a list, else null (for the accessibility factory).
 QAccessibleInterface *TableAccessible(const QString &classe, QObject *o);
+
+// The index in this description of the child that Qt's own description of the list v numbers
+// indexQt (rows of every column, and of a row heading in a table, under a row of headings): the
+// same cell, or -1 (the list itself) for a cell of a hidden column or a row heading. A view with
+// another description keeps indexQt.
+int EnfantAccessible(QAbstractItemView *v, int indexQt);
 
 // Installs the translation of the views' announcements; a second call does nothing.
 void InstallerTables();

@@ -8,6 +8,7 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "ui/dialogs.h"
+#include "ui/tableaccessible.h"
 #include "modalhelper.h"
 
 #include <QAbstractButton>
@@ -145,6 +146,21 @@ protected:
         EXPECT_TRUE(vue) << Dialogue::staticMetaObject.className();
         return fautes;
     }
+
+    // Opens the record, events and turnover windows over the main window w (Acme's record);
+    // the four windows, the main one first, or none when one did not open.
+    QList<QWidget *> OuvrirFenetres(WinMain &w)
+    {
+        w.OuvrFiche(Ligne("Acme"), -1, -1);
+        w.BevButtEvnt_Action(Qt::NoModifier);
+        w.OuvrChiAff(Ligne("Acme"), false);
+        QList<QWidget *> fenetres{&w, WinFiche::Existing(), WinEvnts::Existing(), WinChiAff::Existing()};
+        if (fenetres.contains(nullptr)) {
+            ADD_FAILURE() << "a window did not open";
+            return {};
+        }
+        return fenetres;
+    }
 };
 
 } // namespace
@@ -152,16 +168,11 @@ protected:
 TEST_F(Accessibilite, EveryWindowIsAWindowAndEveryControlHasANameOfItsOwn)
 {
     WinMain &w = Lancer();
-    w.OuvrFiche(Ligne("Acme"), -1, -1);
-    w.BevButtEvnt_Action(Qt::NoModifier);
-    w.OuvrChiAff(Ligne("Acme"), false);
-    ASSERT_NE(WinFiche::Existing(), nullptr);
-    ASSERT_NE(WinEvnts::Existing(), nullptr);
-    ASSERT_NE(WinChiAff::Existing(), nullptr);
+    const QList<QWidget *> fenetres = OuvrirFenetres(w);
+    ASSERT_FALSE(fenetres.isEmpty());
 
     QStringList fautes;
-    for (QWidget *f : {static_cast<QWidget *>(&w), static_cast<QWidget *>(WinFiche::Existing()),
-                       static_cast<QWidget *>(WinEvnts::Existing()), static_cast<QWidget *>(WinChiAff::Existing())})
+    for (QWidget *f : fenetres)
         fautes << Fautes(f);
 
     fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); }, [](WinPrefs *p) { p->PushButtAnnuler->click(); });
@@ -306,10 +317,8 @@ QStringList FautesColonnes(QAbstractItemView *vue)
 TEST_F(Accessibilite, MenusAndTextsNameOnlyThisDesktopsKeysAndPrograms)
 {
     WinMain &w = Lancer();
-    w.OuvrFiche(Ligne("Acme"), -1, -1);
-    w.BevButtEvnt_Action(Qt::NoModifier);
-    w.OuvrChiAff(Ligne("Acme"), false);
-    ASSERT_NE(WinFiche::Existing(), nullptr);
+    const QList<QWidget *> fenetres = OuvrirFenetres(w);
+    ASSERT_FALSE(fenetres.isEmpty());
 
     for (QMenu *menu : Shell().MenuBar().Menus())
         for (const QAction *item : menu->actions())
@@ -317,8 +326,7 @@ TEST_F(Accessibilite, MenusAndTextsNameOnlyThisDesktopsKeysAndPrograms)
                 EXPECT_EQ(item->text(), QString()) << item->objectName().toStdString();
 
     QStringList textes;
-    for (QWidget *f : {static_cast<QWidget *>(&w), static_cast<QWidget *>(WinFiche::Existing()),
-                       static_cast<QWidget *>(WinEvnts::Existing()), static_cast<QWidget *>(WinChiAff::Existing())})
+    for (QWidget *f : fenetres)
         textes << TextesMontres(f);
     bool vue = false;
     uitest::whenShown<WinPrefs>([&](WinPrefs *p) {
@@ -407,6 +415,15 @@ TEST_F(Accessibilite, HiddenColumnsAreLeftOutOfEveryList)
     EXPECT_EQ(nom->text(QAccessible::Name), QStringLiteral("Acme"));
     EXPECT_EQ(nom->role(), QAccessible::Cell);
     EXPECT_EQ(nom->parent(), liste);
+
+    // The list announces its focus by the index Qt's own description gives a cell (rows of every
+    // column and a row heading, under the headings); screen readers are given the cell found at
+    // that place, and the list itself for a cell of a hidden column.
+    const int colonnes = w.ListboxFichCP->model()->columnCount() + 1;
+    const int cache = w.ListboxFichCP->model()->columnCount() - 1;
+    ASSERT_TRUE(w.ListboxFichCP->isColumnHidden(cache));
+    EXPECT_EQ(liste->child(Ui::EnfantAccessible(w.ListboxFichCP, colonnes + 2 + 1)), nom);
+    EXPECT_EQ(Ui::EnfantAccessible(w.ListboxFichCP, colonnes + cache + 1), -1);
 }
 
 // What a user never acts on is not shown to screen readers; every other control is named by
@@ -415,11 +432,8 @@ TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWo
 {
     theApp().AffHelpTag = true;
     WinMain &w = Lancer();
-    w.OuvrFiche(Ligne("Acme"), -1, -1);
-    w.BevButtEvnt_Action(Qt::NoModifier);
-    w.OuvrChiAff(Ligne("Acme"), false);
+    ASSERT_FALSE(OuvrirFenetres(w).isEmpty());
     WinFiche *f = WinFiche::Existing();
-    ASSERT_NE(f, nullptr);
 
     QList<QWidget *> puits = {f->CanvFocus, WinEvnts::Existing()->CanvFocus, WinChiAff::Existing()->CanvFocus};
     for (QWidget *p : puits) {

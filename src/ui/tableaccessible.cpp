@@ -131,7 +131,8 @@ public:
         s.selectable = m_vue->selectionMode() != QAbstractItemView::NoSelection;
         s.selected = m_vue->selectionModel() && m_vue->selectionModel()->isSelected(i);
         s.focusable = true;
-        s.focused = m_vue->hasFocus() && m_vue->currentIndex() == i;
+        // The current cell, as Qt describes it: it stays so while its editor has the keyboard.
+        s.focused = m_vue->currentIndex() == i;
         if (i.flags() & Qt::ItemIsUserCheckable) {
             s.checkable = true;
             s.checked = i.data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -228,7 +229,7 @@ public:
     QAccessibleInterface *focusChild() const override
     {
         const QModelIndex i = vue()->currentIndex();
-        if (!vue()->hasFocus() || !i.isValid())
+        if (!i.isValid())
             return nullptr;
         return Cell(i.row(), i.column());
     }

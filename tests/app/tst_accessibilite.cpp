@@ -321,9 +321,11 @@ TEST_F(Accessibilite, MenusAndTextsNameOnlyThisDesktopsKeysAndPrograms)
     ASSERT_FALSE(fenetres.isEmpty());
 
     for (QMenu *menu : Shell().MenuBar().Menus())
-        for (const QAction *item : menu->actions())
-            if (item->isSeparator())
+        for (const QAction *item : menu->actions()) {
+            if (item->isSeparator()) {
                 EXPECT_EQ(item->text(), QString()) << item->objectName().toStdString();
+            }
+        }
 
     QStringList textes;
     for (QWidget *f : fenetres)

@@ -76,34 +76,34 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
         {"FichierNouvFiche", "FichMenu", K::Ordinary, &Menu_NouvFiche, nullptr, "Ctrl+N", false, true},
         {"FichierOuvrFiche", "FichMenu", K::Ordinary, &Menu_OuvrFiche, nullptr, "Ctrl+O", false, true},
         {"FichierSuppFiche", "FichMenu", K::Ordinary, &Menu_SuppFiche, nullptr, "Ctrl+Backspace", false, true},
-        {"FichierImpFiches", "FichMenu", K::Ordinary, &Menu_ImpFiches, nullptr, "", false, true},
-        {"FichierImpSitesWeb", "FichMenu", K::Ordinary, &Menu_ImpSitesWeb, nullptr, "", false, true},
-        {"UntitledSeparator2", "FichMenu", K::Separator, nullptr, "-", "", true, false},
+        // The two import commands (records, web sites) read the system address book of another
+        // desktop; with none here they are not offered.
+        {"UntitledSeparator2", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"FichierCreerHtAccess", "FichMenu", K::Ordinary, &Menu_CreerHtAccess, nullptr, "", false, true},
-        {"UntitledSeparator5", "FichMenu", K::Separator, nullptr, "-", "", true, false},
+        {"UntitledSeparator5", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"FichierFermer", "FichMenu", K::Ordinary, &Menu_FichierCloseWin, nullptr, "Ctrl+W", false, true},
-        {"UntitledSeparator1", "FichMenu", K::Separator, nullptr, "-", "", true, false},
+        {"UntitledSeparator1", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"FichierQuitter", "FichMenu", K::Quit, nullptr, "E&xit", "Ctrl+Q", true, false},
 
         {"EditMenu", nullptr, K::Menu, &Menu_Edit, nullptr, "", true, false},
         {"EditUndo", "EditMenu", K::Ordinary, &Menu_EditUndo, nullptr, "Ctrl+Z", true, false},
-        {"EditSeparator1", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"EditSeparator1", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"EditCut", "EditMenu", K::Ordinary, &Menu_EditCut, nullptr, "Ctrl+X", true, false},
         {"EditCopy", "EditMenu", K::Ordinary, &Menu_EditCopy, nullptr, "Ctrl+C", true, false},
         {"EditPaste", "EditMenu", K::Ordinary, &Menu_EditPaste, nullptr, "Ctrl+V", true, false},
         {"EditClear", "EditMenu", K::Ordinary, &Menu_EditClear, nullptr, "", true, false},
         {"EditSelectAll", "EditMenu", K::Ordinary, &Menu_EditSelectAll, nullptr, "Ctrl+A", true, false},
-        {"UntitledSeparator3", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"UntitledSeparator3", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"EditValidChps", "EditMenu", K::Ordinary, &Menu_EditValidChps, nullptr, "Ctrl+Return", false, true},
-        {"UntitledSeparator", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"UntitledSeparator", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"AppleApropos", "EditMenu", K::AppleMenu, &Menu_AppleApropos, nullptr, "", false, true},
         {"AppleVMaJ", "EditMenu", K::AppleMenu, &Menu_AppleVMaJ, nullptr, "", false, true},
-        {"UntitledSeparator0", "EditMenu", K::Separator, nullptr, "-", "", true, false},
+        {"UntitledSeparator0", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"ApplePrefs", "EditMenu", K::Prefs, &Menu_Preferences, nullptr, "", false, true},
 
         {"WinMenu", nullptr, K::Menu, &Menu_Window, nullptr, "", true, false},
         {"WinTteFenPplan", "WinMenu", K::Ordinary, &Menu_WinTteFenPplan, nullptr, "", false, true},
-        {"UntitledSeparator4", "WinMenu", K::Separator, nullptr, "-", "", true, false},
+        {"UntitledSeparator4", "WinMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"WinProgMenu", "WinMenu", K::Ordinary, nullptr, "Quellora", "", false, true},
         {"WinFicheMenu", "WinMenu", K::Ordinary, &Menu_WinFiche, nullptr, "", false, true},
         {"WinChiAffsMenu", "WinMenu", K::Ordinary, &Menu_WinChiffAff, nullptr, "", false, true},
@@ -120,6 +120,8 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
 {
     for (const ItemDef &def : Tree()) {
         const QString name = QString::fromLatin1(def.name);
+        // A separator has no text: the style would draw one beside its line, and screen readers
+        // would read it.
         const QString caption = def.caption ? def.caption({}) : QString::fromUtf8(def.fixedCaption);
 
         if (def.kind == K::Menu) {

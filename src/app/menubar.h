@@ -36,7 +36,7 @@ public:
         const char *menu;                      // the menu it belongs to; null for a menu title
         Kind kind;
         QString (*caption)(const QString &);   // localized caption, or null
-        const char *fixedCaption;              // caption when not localized ("-" for separators)
+        const char *fixedCaption;              // caption when not localized; null for separators
         const char *shortcut;                  // "Ctrl+N", or empty
         bool autoEnable;                       // the program does not set Enabled itself
         bool hasHandler;

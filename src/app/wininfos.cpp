@@ -11,14 +11,16 @@
 #include "ui/sounds.h"
 #include "ui/uihelpers.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -46,6 +48,42 @@ void StyleLien(LienInfos *l, Qt::Alignment align)
     l->setAlignment(align | Qt::AlignVCenter);
 }
 
+// A link label as screen readers see it: a link named by its text (or its accessible name, for
+// the logo), whose one action opens it.
+class LienAccessible : public QAccessibleWidget
+{
+public:
+    explicit LienAccessible(LienInfos *l)
+        : QAccessibleWidget(l, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && lien()->accessibleName().isEmpty())
+            return lien()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && lien()->isEnabled() && lien()->Ouvrir)
+            lien()->Ouvrir();
+    }
+
+private:
+    LienInfos *lien() const { return static_cast<LienInfos *>(object()); }
+};
+
+QAccessibleInterface *lienAccessible(const QString &classe, QObject *o)
+{
+    if (classe == QLatin1String("LienInfos") && o)
+        return new LienAccessible(static_cast<LienInfos *>(o));
+    return nullptr;
+}
+
 } // namespace
 
 // ---- LienInfos ------------------------------------------------------------------------------
@@ -53,19 +91,25 @@ void StyleLien(LienInfos *l, Qt::Alignment align)
 LienInfos::LienInfos(QWidget *parent)
     : QLabel(parent)
 {
-    // Reached by Tab like a button, and like one not focused by a click.
+    // Reached by Tab, as a link of a web page; a click does not take the focus from the button.
     setFocusPolicy(Qt::TabFocus);
+    static const bool accessible = (QAccessible::installFactory(&lienAccessible), true);
+    Q_UNUSED(accessible);
 }
 
 void LienInfos::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() != Qt::Key_Space && e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
-        QLabel::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!e->isAutoRepeat() && Ouvrir)
+            Ouvrir();
+        e->accept();
         return;
+    default:
+        QLabel::keyPressEvent(e);
     }
-    e->accept();
-    if (!e->isAutoRepeat() && Ouvrir)
-        Ouvrir();
 }
 
 void LienInfos::paintEvent(QPaintEvent *e)
@@ -73,12 +117,12 @@ void LienInfos::paintEvent(QPaintEvent *e)
     QLabel::paintEvent(e);
     if (!hasFocus())
         return;
-    // The link that Space or Return would open is framed, as a button with the focus is.
-    QPainter p(this);
-    QStyleOptionFocusRect cadre;
-    cadre.initFrom(this);
-    cadre.rect = rect();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, &p, this);
+    // The style's focus frame shows which link Enter opens.
+    QStylePainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.backgroundColor = palette().color(backgroundRole());
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
 }
 
 void LienInfos::mousePressEvent(QMouseEvent *e)
@@ -129,7 +173,7 @@ QString WinInfos::Mailto(const QString &adresse)
 
 QString WinInfos::TexteCopRight()
 {
-    return QStringLiteral("© 2024 Julien Marchetti") + Infos_StTextCopRight();
+    return QStringLiteral("© 2026 les auteurs de Quellora") + Infos_StTextCopRight();
 }
 
 QString WinInfos::TexteInfos()

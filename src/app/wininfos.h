@@ -25,7 +25,9 @@ class LabBlockUI;
 
 // A label that opens an address when clicked: the press is remembered, and the address opens
 // only when the button is released within the label (its right and bottom edges included).
-// The pointing hand shows while the pointer is over it, the arrow again after a click.
+// The pointing hand shows while the pointer is over it, the arrow again after a click. Tab
+// reaches it and Enter, Return or Space opens it; screen readers see a link, named by its text
+// (or its accessible name), whose action opens it.
 class LienInfos : public QLabel
 {
     Q_OBJECT

@@ -6,7 +6,9 @@
 // accessors and the table of every entry. The texts are UTF-8 with precomposed characters;
 // \t, \r and \n are the separators and line breaks the windows and dialogs expect.
 //
-// Txt_AttDiffTypes names sed as the program that edits every record file at once.
+// Txt_AttDiffTypes names sed as the program that edits every record file at once. Keys are named
+// as a Linux keyboard labels them (Ctrl, Alt, Maj), each text naming the key its action reads,
+// and the file manager by what it is.
 #define QUELLORA_CATALOGUE(X) \
     /* Messages, questions, titles and data */ \
     X(Txt_AideNonDispo, \
@@ -93,7 +95,7 @@
     X(Txt_ImpIllisibles, "Certains contacts n'ont pas pu être lus entièrement :") \
     X(Txt_ImportIndexant, \
         "Souhaitez-vous l'importer en l'indexant ?\n" \
-        "Pressez ⌥ tout en validant votre choix pour l'appliquer à tous les prochains " \
+        "Pressez Alt tout en validant votre choix pour l'appliquer à tous les prochains " \
         "cas de doublons.") \
     X(Txt_NomEtsExiste, \
         "Le nom d'établissement principal (1ère ligne) “¿%” existe déjà.") \
@@ -109,7 +111,7 @@
     X(Txt_PbEcrFich, "Le fichier “¿%” n'a pas pu être enregistré.") \
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
-    X(Txt_ShiftAnnul, "Presser ⇧ tout en cliquant “¿%” pour annuler.") \
+    X(Txt_ShiftAnnul, "Presser Maj tout en cliquant “¿%” pour annuler.") \
     X(Txt_SuppDateNaiss, "Êtes-vous sûr de vouloir supprimer la date de naissance ?") \
     X(Txt_SurEffChiAff, "Êtes-vous sûr de vouloir supprimer cette désignation ?") \
     X(Txt_SurEffEts, "Êtes-vous sûr de vouloir supprimer cet établissement ?") \
@@ -117,7 +119,7 @@
     X(Txt_SurEffFich, \
         "Êtes-vous sûr de vouloir déplacer le fichier “¿%” dans le sous-dossier " \
         "corbeille “¿%” ?\n" \
-        "Pressez ⌥ tout en cliquant pour le supprimer au lieu de le déplacer.") \
+        "Pressez Alt tout en cliquant pour le supprimer au lieu de le déplacer.") \
     X(Txt_SurEffPers, "Êtes-vous sûr de vouloir supprimer ce contact ?") \
     X(Txt_SurEffRapp, "Êtes-vous sûr de vouloir supprimer ce rapport ?") \
     X(Txt_Ver_MaJ_impo, \
@@ -285,13 +287,13 @@
         "mais aussi les rappels que vous y aurez entré.\n" \
         " \n" \
         "Il est possible d'annuler les modifications apportées à une fiche en pressant " \
-        "la touche ⇧ tout en fermant la fenêtre.\n" \
+        "la touche Maj tout en fermant la fenêtre.\n" \
         " \n" \
         "Cordialement,\n" \
-        "Julien Marchetti.\n" \
+        "Les auteurs de Quellora.\n" \
         " \n" \
         "Toutes les suggestions sont les bienvenues.\n" \
-        "Si vous remarquez des dysfonctionnements, merci de me le faire savoir.\n" \
+        "Si vous remarquez des dysfonctionnements, merci de nous le faire savoir.\n" \
         " \n" \
         "Ce programme crée un fichier nommé “Quellora Prefs.txt” dans le dossier " \
         "Préférences.\n" \
@@ -307,59 +309,59 @@
     X(Btn_AddEvnt_HT, "Ajouter un événement lié avec cette fiche") \
     X(Btn_Add_EtsPers_HT, \
         "Ajouter un élément\n" \
-        " ⌥ clic ajouter le texte du presse-papiers\n" \
-        " ⌘ et ⌥ clic pour remettre les largeurs de colonnes par défaut") \
+        " Alt clic ajouter le texte du presse-papiers\n" \
+        " Ctrl et Alt clic pour remettre les largeurs de colonnes par défaut") \
     X(Btn_Add_HT, "Ajouter un élément") \
     X(Btn_Add_LcolDef_HT, \
         "Ajouter un élément\n" \
-        "(⌘ et ⌥ clic pour remettre les largeurs de colonnes par défaut)") \
+        "(Ctrl et Alt clic pour remettre les largeurs de colonnes par défaut)") \
     X(Btn_AffWM_HT, "Afficher fenêtre principale") \
     X(Btn_AujDhui_HT, "Faire défiler la liste à aujourd'hui") \
-    X(Btn_ChDossWpref_HT, "⌥ clic sur le bouton pour révéler ce dossier dans le Finder") \
+    X(Btn_ChDossWpref_HT, \
+        "Alt clic sur le bouton pour afficher ce dossier dans le gestionnaire de fichiers") \
     X(Btn_ChifAff_HT, \
         "Ouvrir ou fermer fenêtre Chiffre d'affaires\n" \
-        "(⌥ clic pour remettre la fenêtre au 1er plan)") \
+        "(Alt clic pour remettre la fenêtre au 1er plan)") \
     X(Btn_CopiEmail_HT, \
-        "Copier tous les emails des fiches sélectionnées (presser la touche ⇧ pour " \
+        "Copier tous les emails des fiches sélectionnées (presser la touche Maj pour " \
         "inverser le choix des préférences de copier seulement le 1er email de chaque " \
         "fiche ou non)") \
     X(Btn_CopiSel_HT, \
         "Copier les éléments sélectionnés dans le presse-papiers\n" \
-        " ⌘ clic pour les deux listes\n" \
-        " ⌥ clic pour conserver le format tabulé (et le coller dans une autre liste)") \
+        " Ctrl clic pour les deux listes\n" \
+        " Alt clic pour conserver le format tabulé (et le coller dans une autre liste)") \
     X(Btn_Copier_HT, "Copier dans le presse-papiers") \
     X(Btn_DelEvnt_HT, \
         "Supprimer les éléments sélectionnés\n" \
-        "⌥ clic pour supprimer les anciens événements non importants (◦), + ⌘ pour " \
+        "Alt clic pour supprimer les anciens événements non importants (◦), + Ctrl pour " \
         "également supprimer les anciens événements importants (✓)") \
     X(Btn_Del_HT, "Supprimer les éléments sélectionnés") \
     X(Btn_EditFich_HT, \
         "Ouvrir ou fermer fenêtre Fiche\n" \
-        "(⌥ clic pour remettre la fenêtre au 1er plan)") \
+        "(Alt clic pour remettre la fenêtre au 1er plan)") \
     X(Btn_EditRapp_HT, \
         "Éditer un rapport (celui du texte sélectionné, ou à défaut le dernier)") \
     X(Btn_EnvEmail_HT, "Envoyer un email (lignes sélectionnées)") \
     X(Btn_Evnt_HT, \
         "Ouvrir ou fermer fenêtre Événements\n" \
-        "(⌥ clic pour remettre la fenêtre au 1er plan)") \
+        "(Alt clic pour remettre la fenêtre au 1er plan)") \
     X(Btn_FiChifAff_HT, "Ouvrir fenêtre Chiffre d'affaires") \
     X(Btn_InitCherch_HT, \
         "Initialiser le champ de recherche\n" \
-        " ⇧ ou Ctrl clic pour réinitialiser toutes les cases à cocher\n" \
-        " ⌥ clic pour réinitialiser les popups et le segment") \
+        " Maj ou Ctrl clic pour réinitialiser toutes les cases à cocher\n" \
+        " Alt clic pour réinitialiser les popups et le segment") \
     X(Btn_OuvFich_HT, "Ouvrir fenêtre Fiche") \
     X(Btn_RevelFich_HT, \
-        "Afficher dans le Finder\n" \
-        "(⌥ clic pour ouvrir le fichier dans un éditeur de texte)\n" \
-        "(Ctrl clic pour afficher le contact dans Carnet d'adresses, Mac uniquement)") \
+        "Afficher dans le gestionnaire de fichiers\n" \
+        "(Alt clic pour ouvrir le fichier dans un éditeur de texte)") \
     X(Btn_SiteWeb_HT, "Ouvrir les sites web") \
     X(Btn_Trier_HT, \
-        "Presser la touche ⌥ tout en cliquant une cellule pour modifier la date d'un " \
+        "Presser la touche Alt tout en cliquant une cellule pour modifier la date d'un " \
         "événement") \
     X(ChBoxCopPremEmail_HT, \
-        "Choix inversé en pressant la touche ⇧ lors du clic sur le bouton de copie des " \
+        "Choix inversé en pressant la touche Maj lors du clic sur le bouton de copie des " \
         "emails") \
-    X(ChBoxFermCalClic_HT, "Choix inversé en pressant la touche ⇧ lors du clic") \
+    X(ChBoxFermCalClic_HT, "Choix inversé en pressant la touche Maj lors du clic") \
     X(ChBoxRchAutres_HT, "Site Web, Rue, Rue2, Fonction, Email") \
     X(RdButtCherchTypA_HT, \
         "Entrer “\"” en début et/ou en fin de mot comme bloquant (“pom” retournera " \
@@ -370,7 +372,7 @@
     X(StTextDiffTypes_HT, \
         "Entrer les types possibles pour différencier les fiches clients des prospects, " \
         "etc.\n" \
-        "(⌥ clic pour remettre les valeurs par défaut)") \
+        "(Alt clic pour remettre les valeurs par défaut)") \
     X(StTextPlignHtAcs_HT, \
         "Nombre de lignes à conserver au début de chaque fichier “.htaccess”") \
 

@@ -114,10 +114,10 @@ void basculerFenetre(bool ouverte, Qt::KeyboardModifiers mods, const std::functi
         ouvrir();
 }
 
-BevelButton *bevel(const char *name, const QString &symbol, int points, const QString &helpTag,
-                   const QString &accessible, QWidget *parent)
+BevelButton *bevel(const char *name, BevelButton::Genre genre, const QString &symbol, int points,
+                   const QString &helpTag, const QString &accessible, QWidget *parent)
 {
-    auto *b = new BevelButton(symbol, parent);
+    auto *b = new BevelButton(symbol, genre, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(helpTag);
     b->setAccessibleName(accessible);
@@ -214,23 +214,25 @@ void WinMain::CreateControls()
     LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Ui::TaillePolice(LabelEtatListe, 10);
 
-    BevButtEvnt = bevel("BevButtEvnt", QStringLiteral("⧲"), 10, Btn_Evnt_HT(), WinMainTextes::Acc_BevButtEvnt(), c);
-    BevButtCopiEmail = bevel("BevButtCopiEmail", QStringLiteral("@"), 10, Btn_CopiEmail_HT(),
-                             WinMainTextes::Acc_BevButtCopiEmail(), c);
+    using Genre = BevelButton::Genre;
+    BevButtEvnt = bevel("BevButtEvnt", Genre::Etat, QStringLiteral("⧲"), 10, Btn_Evnt_HT(),
+                        WinMainTextes::Acc_BevButtEvnt(), c);
+    BevButtCopiEmail = bevel("BevButtCopiEmail", Genre::Commande, QStringLiteral("@"), 10,
+                             Btn_CopiEmail_HT(), WinMainTextes::Acc_BevButtCopiEmail(), c);
 
     ProgWheelListe = new ProgressWheel(c);
     ProgWheelListe->setObjectName(QStringLiteral("ProgWheelListe"));
     ProgWheelListe->setAccessibleName(WinMainTextes::Acc_ProgWheelListe());
     ProgWheelListe->hide();
 
-    BevButtChiAff = bevel("BevButtChiAff", QStringLiteral("€"), 10, Btn_ChifAff_HT(),
+    BevButtChiAff = bevel("BevButtChiAff", Genre::Etat, QStringLiteral("€"), 10, Btn_ChifAff_HT(),
                           WinMainTextes::Acc_BevButtChiAff(), c);
-    BevButtEditFichCP = bevel("BevButtEditFichCP", QStringLiteral("✍"), 14, Btn_EditFich_HT(),
-                              WinMainTextes::Acc_BevButtEditFichCP(), c);
-    BevButtDelFichCP = bevel("BevButtDelFichCP", QStringLiteral("-"), 10, Btn_Del_HT(),
+    BevButtEditFichCP = bevel("BevButtEditFichCP", Genre::Etat, QStringLiteral("✍"), 14,
+                              Btn_EditFich_HT(), WinMainTextes::Acc_BevButtEditFichCP(), c);
+    BevButtDelFichCP = bevel("BevButtDelFichCP", Genre::Commande, QStringLiteral("-"), 10, Btn_Del_HT(),
                              WinMainTextes::Acc_BevButtDelFichCP(), c);
-    BevButtAddFichCP = bevel("BevButtAddFichCP", QStringLiteral("+"), 10, Btn_Add_LcolDef_HT(),
-                             WinMainTextes::Acc_BevButtAddFichCP(), c);
+    BevButtAddFichCP = bevel("BevButtAddFichCP", Genre::Commande, QStringLiteral("+"), 10,
+                             Btn_Add_LcolDef_HT(), WinMainTextes::Acc_BevButtAddFichCP(), c);
 
     // The search block: its controls lie on the content like the others; SearchControls reads
     // and wires them.

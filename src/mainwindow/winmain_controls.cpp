@@ -9,10 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-BevelButton::BevelButton(const QString &symbol, QWidget *parent)
+BevelButton::BevelButton(const QString &symbol, Genre genre, QWidget *parent)
     : ModifierButton(symbol, parent)
 {
-    setCheckable(true);
+    setCheckable(genre == Genre::Etat);
     setChecked(false);
     setAutoRaise(false);
     setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -13,10 +13,14 @@ class BevelButton : public ModifierButton
 {
     Q_OBJECT
 public:
-    explicit BevelButton(const QString &symbol, QWidget *parent = nullptr);
+    // A button that shows a state (a window's "✍", "€", "⧲") is checkable, and screen readers
+    // announce it as a toggle; one that only acts ("+", "-", "@") is a plain push button, so that
+    // no state it never holds is announced.
+    enum class Genre { Commande, Etat };
+    BevelButton(const QString &symbol, Genre genre, QWidget *parent = nullptr);
 
     // The pressed state. A click never changes it: for "✍", "€" and "⧲" it mirrors whether
-    // their window is open, and only those windows set it.
+    // their window is open, and only those windows set it; the other buttons have none.
     bool Value() const { return isChecked(); }
     void SetValue(bool down) { setChecked(down); }
 

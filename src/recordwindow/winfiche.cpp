@@ -4,6 +4,7 @@
 #include "common/fncts.h"
 #include "common/heaps.h"
 #include "common/localisation.h"
+#include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
@@ -83,6 +84,10 @@ SepLabel::SepLabel(QWidget *parent)
     pal.setColor(QPalette::WindowText, QColor(0x77, 0x77, 0x77));
     setPalette(pal);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // Without a description of its own, screen readers would read the help tag, the bare height
+    // of the pane above ("36"); they are told what the splitter does instead.
+    setAccessibleDescription(
+        QStringLiteral("Se glisse vers le haut ou le bas pour changer la hauteur des volets"));
 }
 
 void SepLabel::mousePressEvent(QMouseEvent *e)
@@ -190,7 +195,6 @@ const Ui::ControlName kNomsAccessibles[] = {
     {"TextAreaRappVis", "Rapports de visite"},
     {"PopMenuType", "Type"},
     {"PopMenuRang", "Rang"},
-    {"CanvFocus", "Fiche"},
     {"BevButtAddEts", "Ajouter un établissement"},
     {"BevButtDelEts", "Supprimer les établissements sélectionnés"},
     {"BevButtCopiEts", "Copier les établissements sélectionnés"},
@@ -429,6 +433,7 @@ void WinFiche::CreateControls()
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
     CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+    Ui::HorsLecteurs(CanvFocus);
 
     BevButtCopiPers = bouton("BevButtCopiPers", QStringLiteral("✎"), 0, Btn_CopiSel_HT());
     BevButtCopiEts = bouton("BevButtCopiEts", QStringLiteral("✎"), 0, Btn_CopiSel_HT());

@@ -1,5 +1,7 @@
 #include "ui/accessibilite.h"
 
+#include "ui/tableaccessible.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,6 +28,30 @@ public:
     {
         return widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
     }
+};
+
+// The property that marks a widget kept out of what screen readers show.
+constexpr char kHorsLecteurs[] = "quellora_horsLecteurs";
+
+// A widget a user never acts on: it reports itself invisible, so that assistive technologies
+// pass over it, and it has no name or description to read.
+class CacheAccessible : public QAccessibleWidget
+{
+public:
+    explicit CacheAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Client)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+
+    QString text(QAccessible::Text) const override { return {}; }
 };
 
 // A pop-up list: its own name, its current choice as its value; its list of choices (and the
@@ -122,6 +148,10 @@ QAccessibleInterface *fabrique(const QString &classe, QObject *o)
 {
     if (!o || !o->isWidgetType())
         return nullptr;
+    if (o->property(kHorsLecteurs).toBool())
+        return new CacheAccessible(static_cast<QWidget *>(o));
+    if (QAccessibleInterface *table = TableAccessible(classe, o))
+        return table;
     if (classe == QLatin1String("QComboBox"))
         return new ListeAccessible(static_cast<QComboBox *>(o));
     // Only a class of the program's own made straight on QWidget (a window): while a widget is
@@ -135,8 +165,14 @@ QAccessibleInterface *fabrique(const QString &classe, QObject *o)
 
 void InstallerAccessibilite()
 {
-    static const bool installe = (QAccessible::installFactory(&fabrique), true);
+    static const bool installe = (QAccessible::installFactory(&fabrique), InstallerTables(), true);
     Q_UNUSED(installe);
+}
+
+void HorsLecteurs(QWidget *w)
+{
+    w->setProperty(kHorsLecteurs, true);
+    w->setAccessibleName(QString());
 }
 
 } // namespace Ui

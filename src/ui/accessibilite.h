@@ -7,10 +7,18 @@
 // - a pop-up list (QComboBox) keeps a name of its own ("Type", "Mois": its accessible name, or
 //   the label whose buddy it is) and gives its current choice as its value: Qt's own description
 //   on Linux names the list by its choice, so that nothing tells what the list is.
+// - a list of columns shows only the columns a user sees (tableaccessible.h);
+// - a widget a user never acts on (a focus sink that only ends an edit) is not shown to screen
+//   readers: it reports itself invisible and has no name (HorsLecteurs).
 // The message boxes describe themselves (dialogs.cpp). Main thread.
+
+class QWidget;
 
 namespace Ui {
 
 void InstallerAccessibilite();
+
+// Keeps w out of what screen readers show: call it right after making w, before it is shown.
+void HorsLecteurs(QWidget *w);
 
 } // namespace Ui

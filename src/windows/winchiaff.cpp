@@ -8,6 +8,7 @@
 #include "session/threadrequests.h"
 #include "store/chiafffich.h"
 #include "store/fiche.h"
+#include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
@@ -39,7 +40,6 @@ constexpr Ui::ControlName kNomsAccessibles[] = {
     {"BevButtAddChiAff", "Ajouter une désignation"},
     {"BevButtAddCol", "Ajouter une année"},
     {"BevButtDelChiAff", "Supprimer les désignations sélectionnées"},
-    {"CanvFocus", "Chiffre d'affaires"},
     {"ListboxChiAff", "Tableau des chiffres d'affaires"},
     {"BevButtChFichCP", "Ouvrir la fiche"},
     {"BevButtRevelFich", "Afficher le fichier du chiffre d'affaires"},
@@ -192,6 +192,7 @@ void WinChiAff::CreateControls()
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
     CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+    Ui::HorsLecteurs(CanvFocus);
     m_disposition->addWidget(CanvFocus, {340, 0, 20, 20}, Locks{false, true, true, false});
 
     m_modele = new ChiAffModel(this);

@@ -6,6 +6,7 @@
 #include "common/heaps.h"
 #include "common/localisation.h"
 #include "session/session.h"
+#include "ui/accessibilite.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
@@ -59,7 +60,6 @@ const Ui::ControlName kNomsAccessibles[] = {
     {"BevButtAddEvnt", "Ajouter un événement"},
     {"BevButtDelEvnt", "Supprimer les événements"},
     {"BevButtEvFichCP", "Ouvrir la fiche liée"},
-    {"CanvFocus", "Fin de saisie"},
     {"BevButtAujDhui", "Aller à aujourd'hui"},
     {"BevButtEvAfWM", "Afficher la fenêtre principale"},
 };
@@ -227,6 +227,7 @@ void WinEvnts::CreateControls()
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
     CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+    Ui::HorsLecteurs(CanvFocus);
 
     BevButtAujDhui = bouton("BevButtAujDhui", Store::MarqAujDhui.toString(), 10, Btn_AujDhui_HT());
 

@@ -6,6 +6,7 @@
 #include "common/localisation.h"
 #include "session/session.h"
 #include "store/marques.h"
+#include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
@@ -213,10 +214,10 @@ void WinMarques::CreateControls()
 
     CanvFocus = new QWidget(this);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
-    CanvFocus->setAccessibleName(QStringLiteral("Zone de focus"));
     // Given the focus to end an edit, never reached by Tab.
     CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
+    Ui::HorsLecteurs(CanvFocus);
     disposition->addWidget(CanvFocus, {380, 0, 20, 20}, Ui::EdgeLocks{false, true, true, false});
 
     Ui::InstallLabBlockUI(this);

@@ -288,12 +288,17 @@ void WinPrefs::CreateControls()
 
     const QString legendes[2] = {QStringLiteral("\" \""), QStringLiteral("% *")};
     const QString bulles[2] = {RdButtCherchTypA_HT(), RdButtCherchTypB_HT()};
+    // A screen reader would read the bare symbols of the captions: each button is named by the
+    // label beside it and what its symbols do in a search.
+    const QString noms[2] = {QStringLiteral("Type de recherche : guillemet bloquant"),
+                             QStringLiteral("Type de recherche : joker * ou %")};
     const int gauchesRad[2] = {178, 236};
     for (int k = 0; k < 2; ++k) {
         auto *r = new QRadioButton(legendes[k], this);
         placer(r, "RadButtCherchTyp", {gauchesRad[k], 204, 50, 20}, gh);
         Ui::SetCtrlIndex(r, k);
         r->setToolTip(bulles[k]);
+        r->setAccessibleName(noms[k]);
         RadButtCherchTyp[size_t(k)] = r;
     }
     RadButtCherchTyp[0]->setChecked(true);

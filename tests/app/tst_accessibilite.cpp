@@ -7,22 +7,31 @@
 #include "controles.h"
 
 #include "app/wininfos.h"
+#include "common/fileitems.h"
 #include "common/localisation.h"
 #include "ui/dialogs.h"
+#include "ui/tableaccessible.h"
 #include "modalhelper.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
+#include <QTest>
+#include <QTableView>
 #include <QTextEdit>
+#include <QTreeView>
 
 using namespace wmtest;
 
@@ -81,6 +90,9 @@ QStringList Fautes(QWidget *fenetre)
             fautes << ici + u'/' + Nom(w) + QStringLiteral(": no accessible interface");
             continue;
         }
+        // What screen readers are told is not shown (a focus sink) needs no name.
+        if (c->state().invisible)
+            continue;
         const QString nom = c->text(QAccessible::Name);
         const QString valeur = c->text(QAccessible::Value);
         if (nom.trimmed().isEmpty())
@@ -177,5 +189,289 @@ TEST_F(Accessibilite, PopUpListsGiveTheirChoiceAsTheirValue)
         c->PushBtnAnnul->click();
     });
     WinCalend::GetDate(DateHeure(QDate(2024, 3, 5), QTime(9, 30)), false, QPoint(40, 40));
+    EXPECT_TRUE(vue);
+}
+
+namespace {
+
+// Every text a window shows a user or gives screen readers: captions, labels, help tags, names,
+// descriptions, and the items of its menus.
+QStringList TextesMontres(QWidget *fenetre)
+{
+    QStringList textes{fenetre->windowTitle()};
+    const auto enfants = fenetre->findChildren<QWidget *>();
+    for (const QWidget *w : enfants) {
+        textes << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+        if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            textes << b->text();
+        if (auto *l = qobject_cast<const QLabel *>(w))
+            textes << l->text();
+        if (auto *bar = qobject_cast<const QMenuBar *>(w))
+            for (const QAction *menu : bar->actions()) {
+                textes << menu->text();
+                for (const QAction *item : menu->menu()->actions())
+                    textes << item->text() << item->toolTip();
+            }
+    }
+    return textes;
+}
+
+// The words of another desktop: its key symbols, its file manager, its address book.
+QStringList MotsEtrangers(const QStringList &textes)
+{
+    static const QRegularExpression mots(QStringLiteral("[⌘⌥⇧]|Finder|\\bMac\\b|Carnet d'adresses"));
+    QStringList trouves;
+    for (const QString &t : textes)
+        if (t.contains(mots))
+            trouves << t;
+    return trouves;
+}
+
+// What is wrong with the columns a screen reader finds in a list: only the columns a user sees,
+// in the order shown, each heading named by its words, never by a placeholder number.
+QStringList FautesColonnes(QAbstractItemView *vue)
+{
+    QStringList fautes;
+    const QString ici = Nom(vue->window()) + u'/' + Nom(vue);
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(vue);
+    if (!i || !i->tableInterface())
+        return {ici + QStringLiteral(": no table")};
+    const QHeaderView *entetes = qobject_cast<QTableView *>(vue) ? static_cast<QTableView *>(vue)->horizontalHeader()
+                                                                 : static_cast<QTreeView *>(vue)->header();
+    QStringList vues;
+    for (int v = 0; v < entetes->count(); ++v)
+        if (!entetes->isSectionHidden(entetes->logicalIndex(v)))
+            vues << vue->model()->headerData(entetes->logicalIndex(v), Qt::Horizontal).toString();
+    if (vues.size() == entetes->count())
+        fautes << ici + QStringLiteral(": no hidden column to leave out");
+    if (i->tableInterface()->columnCount() != vues.size())
+        fautes << ici + QStringLiteral(": %1 columns, %2 seen").arg(i->tableInterface()->columnCount()).arg(vues.size());
+    const int lignes = vue->model()->rowCount(vue->rootIndex());
+    if (i->childCount() != (lignes + 1) * int(vues.size()))
+        fautes << ici + QStringLiteral(": %1 children").arg(i->childCount());
+    static const QRegularExpression nombre(QStringLiteral("^\\d+$"));
+    QStringList noms;
+    for (int k = 0; k < i->childCount(); ++k) {
+        QAccessibleInterface *c = i->child(k);
+        if (!c) {
+            fautes << ici + QStringLiteral(": no child %1").arg(k);
+            continue;
+        }
+        if (c->text(QAccessible::Name).contains(nombre) && c->role() == QAccessible::ColumnHeader)
+            fautes << ici + QStringLiteral(": heading named “%1”").arg(c->text(QAccessible::Name));
+        if (i->indexOfChild(c) != k)
+            fautes << ici + QStringLiteral(": child %1 found at %2").arg(k).arg(i->indexOfChild(c));
+        if (k < vues.size())
+            noms << c->text(QAccessible::Name);
+    }
+    if (noms != vues)
+        fautes << ici + QStringLiteral(": headings “%1”, seen “%2”").arg(noms.join(u'|'), vues.join(u'|'));
+    return fautes;
+}
+
+} // namespace
+
+// Separators are lines, with no text to draw or read; no menu, label, help tag or name of any
+// window names a key or a program of another desktop, and no catalogue text does.
+TEST_F(Accessibilite, MenusAndTextsNameOnlyThisDesktopsKeysAndPrograms)
+{
+    WinMain &w = Lancer();
+    const QList<QWidget *> fenetres = OuvrirFenetres(QStringLiteral("Acme"));
+    ASSERT_EQ(fenetres.size(), 4);
+
+    for (QMenu *menu : Shell().MenuBar().Menus())
+        for (const QAction *item : menu->actions()) {
+            if (item->isSeparator()) {
+                EXPECT_EQ(item->text(), QString()) << item->objectName().toStdString();
+            }
+        }
+
+    QStringList textes;
+    for (QWidget *f : fenetres)
+        textes << TextesMontres(f);
+    bool vue = false;
+    uitest::whenShown<WinPrefs>([&](WinPrefs *p) {
+        vue = true;
+        textes << TextesMontres(p);
+        p->PushButtAnnuler->click();
+    });
+    WinPrefs::Montrer(&w);
+    EXPECT_TRUE(vue);
+    for (const Localisation::Entry &e : Localisation::Entries())
+        textes << e.text({});
+    EXPECT_EQ(MotsEtrangers(textes), QStringList{});
+
+    // The texts that named another desktop's programs, as they read now; each key named is the
+    // one its action reads (Alt, Ctrl, Maj).
+    const struct
+    {
+        QString texte;
+        const char *attendu;
+    } cas[] = {
+        {Localisation::Btn_RevelFich_HT(),
+         "Afficher dans le gestionnaire de fichiers\n(Alt clic pour ouvrir le fichier dans un éditeur de texte)"},
+        {Localisation::Btn_ChDossWpref_HT(),
+         "Alt clic sur le bouton pour afficher ce dossier dans le gestionnaire de fichiers"},
+        {Localisation::Btn_Add_LcolDef_HT(),
+         "Ajouter un élément\n(Ctrl et Alt clic pour remettre les largeurs de colonnes par défaut)"},
+        {Localisation::Btn_InitCherch_HT(),
+         "Initialiser le champ de recherche\n Maj ou Ctrl clic pour réinitialiser toutes les cases à cocher\n"
+         " Alt clic pour réinitialiser les popups et le segment"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(c.texte, QString::fromUtf8(c.attendu));
+}
+
+// The buttons that only act are push buttons; those that show whether their window is open
+// keep their state.
+TEST_F(Accessibilite, ButtonsThatHoldNoStateArePushButtons)
+{
+    WinMain &w = Lancer();
+    const struct
+    {
+        QAbstractButton *bouton;
+        QAccessible::Role role;
+    } cas[] = {
+        {w.BevButtAddFichCP, QAccessible::Button}, {w.BevButtDelFichCP, QAccessible::Button},
+        {w.BevButtCopiEmail, QAccessible::Button}, {w.BevButtEditFichCP, QAccessible::CheckBox},
+        {w.BevButtChiAff, QAccessible::CheckBox},  {w.BevButtEvnt, QAccessible::CheckBox},
+    };
+    for (const auto &c : cas) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c.bouton);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->role(), c.role) << Nom(c.bouton).toStdString();
+        EXPECT_EQ(i->state().checkable, c.role == QAccessible::CheckBox) << Nom(c.bouton).toStdString();
+    }
+}
+
+// A hidden column is not in what screen readers find: neither its heading nor its cells.
+TEST_F(Accessibilite, HiddenColumnsAreLeftOutOfEveryList)
+{
+    WinMain &w = Lancer();
+    w.OuvrFiche(Ligne("Acme"), -1, -1);
+    w.BevButtEvnt_Action(Qt::NoModifier);
+    WinFiche *f = WinFiche::Existing();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(WinEvnts::Existing(), nullptr);
+
+    QStringList fautes;
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(w.ListboxFichCP), static_cast<QAbstractItemView *>(f->ListboxEts),
+                                 static_cast<QAbstractItemView *>(f->ListboxPers),
+                                 static_cast<QAbstractItemView *>(WinEvnts::Existing()->ListboxEvnt)})
+        fautes << FautesColonnes(v);
+    bool vue = false;
+    uitest::whenShown<WinMarques>([&](WinMarques *m) {
+        vue = true;
+        fautes << FautesColonnes(m->ListboxMarques);
+        m->PushButtAnnuler->click();
+    });
+    WinMarques::SelectMarques(QString());
+    EXPECT_TRUE(vue);
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
+
+    // A cell gives the text of its row and column, as the list shows it.
+    QAccessibleInterface *liste = QAccessible::queryAccessibleInterface(w.ListboxFichCP);
+    QAccessibleInterface *nom = liste->tableInterface()->cellAt(0, 2);
+    ASSERT_NE(nom, nullptr);
+    EXPECT_EQ(nom->text(QAccessible::Name), QStringLiteral("Acme"));
+    EXPECT_EQ(nom->role(), QAccessible::Cell);
+    EXPECT_EQ(nom->parent(), liste);
+
+    // The list announces its focus by the index Qt's own description gives a cell (rows of every
+    // column and a row heading, under the headings); screen readers are given the cell found at
+    // that place, and the list itself for a cell of a hidden column.
+    const int colonnes = w.ListboxFichCP->model()->columnCount() + 1;
+    const int cache = w.ListboxFichCP->model()->columnCount() - 1;
+    ASSERT_TRUE(w.ListboxFichCP->isColumnHidden(cache));
+    EXPECT_EQ(liste->child(Ui::EnfantAccessible(w.ListboxFichCP, colonnes + 2 + 1)), nom);
+    EXPECT_EQ(Ui::EnfantAccessible(w.ListboxFichCP, colonnes + cache + 1), -1);
+}
+
+// What a user never acts on is not shown to screen readers; every other control is named by
+// what a user reads beside it, not by a number or its bare symbols.
+TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWords)
+{
+    theApp().AffHelpTag = true;
+    WinMain &w = Lancer();
+    ASSERT_EQ(OuvrirFenetres(QStringLiteral("Acme")).size(), 4);
+    WinFiche *f = WinFiche::Existing();
+
+    QList<QWidget *> puits = {f->CanvFocus, WinEvnts::Existing()->CanvFocus, WinChiAff::Existing()->CanvFocus};
+    for (QWidget *p : puits) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(p);
+        ASSERT_NE(i, nullptr);
+        EXPECT_TRUE(i->state().invisible) << Nom(p->window()).toStdString();
+        EXPECT_EQ(i->text(QAccessible::Name), QString()) << Nom(p->window()).toStdString();
+    }
+
+    static const QRegularExpression nombre(QStringLiteral("^\\s*\\d+\\s*$"));
+    for (QWidget *s : {static_cast<QWidget *>(f->StaticTextSepA), static_cast<QWidget *>(f->StaticTextSepB),
+                       static_cast<QWidget *>(f->StaticTextSepC)}) {
+        ASSERT_FALSE(s->toolTip().isEmpty()); // the help tag shows the height of the pane above
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(s);
+        EXPECT_TRUE(i->text(QAccessible::Name).startsWith(QStringLiteral("Séparateur"))) << Nom(s).toStdString();
+        EXPECT_FALSE(i->text(QAccessible::Description).contains(nombre)) << Nom(s).toStdString();
+        EXPECT_FALSE(i->text(QAccessible::Description).isEmpty()) << Nom(s).toStdString();
+    }
+
+    bool vue = false;
+    uitest::whenShown<WinMarques>([&](WinMarques *m) {
+        vue = true;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(m->CanvFocus);
+        EXPECT_TRUE(i->state().invisible);
+        EXPECT_EQ(i->text(QAccessible::Name), QString());
+        m->PushButtAnnuler->click();
+    });
+    WinMarques::SelectMarques(QString());
+    EXPECT_TRUE(vue);
+
+    vue = false;
+    uitest::whenShown<WinPrefs>([&](WinPrefs *p) {
+        vue = true;
+        const char *noms[] = {"Type de recherche : guillemet bloquant", "Type de recherche : joker * ou %"};
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(p->RadButtCherchTyp[k])->text(QAccessible::Name),
+                      QString::fromUtf8(noms[k]));
+        p->PushButtAnnuler->click();
+    });
+    WinPrefs::Montrer(&w);
+    EXPECT_TRUE(vue);
+}
+
+// The about window's links are links: Tab reaches each, Enter opens it through the desktop;
+// its rights line names the program's authors.
+TEST_F(Accessibilite, AboutWindowLinksAreReachedByTabAndOpenedByEnter)
+{
+    WinMain &w = Lancer();
+    QStringList ouverts;
+    Fncts::SetShowUrlHook([&ouverts](const QString &url) { ouverts << url; });
+    bool vue = false;
+    uitest::whenShown<WinInfos>([&](WinInfos *i) {
+        vue = true;
+        EXPECT_EQ(i->StTextCopRight->text(), QStringLiteral("© 2026 les auteurs de Quellora. Tous droits réservés."));
+        EXPECT_FALSE(i->TexteInfo->toPlainText().contains(QStringLiteral("Marchetti")));
+        for (QLabel *l : {static_cast<QLabel *>(i->Web2), static_cast<QLabel *>(i->Email2)}) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(l);
+            EXPECT_EQ(a->role(), QAccessible::Link) << Nom(l).toStdString();
+            EXPECT_EQ(a->text(QAccessible::Name), l->text()) << Nom(l).toStdString();
+        }
+        // Tab from the button walks through the links, and Enter opens the one it reached.
+        i->BoutonOk->setFocus();
+        QStringList atteints;
+        for (int k = 0; k < 6 && atteints.size() < 2; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            if (focus == i->Web2 || focus == i->Email2) {
+                atteints << Nom(focus);
+                QTest::keyClick(focus, Qt::Key_Return);
+            }
+        }
+        EXPECT_EQ(atteints, (QStringList{QStringLiteral("Web2"), QStringLiteral("Email2")}));
+        EXPECT_EQ(ouverts, (QStringList{WinInfos::AdrSiteWeb(), WinInfos::Mailto(WinInfos::AdrEmail())}));
+        EXPECT_TRUE(i->isVisible()); // Enter on a link is not the OK button's
+        i->BoutonOk->click();
+    });
+    WinInfos::Montrer(&w);
+    Fncts::SetShowUrlHook({});
     EXPECT_TRUE(vue);
 }

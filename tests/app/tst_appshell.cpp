@@ -77,7 +77,7 @@ protected:
 struct ItemCase
 {
     const char *name;
-    const char *text;     // "-" for a separator
+    const char *text;     // empty for a separator, which has no text
     const char *shortcut; // portable text, empty for none
 };
 
@@ -85,34 +85,32 @@ const ItemCase kFichier[] = {
     {"FichierNouvFiche", "Nouvelle Fiche", "Ctrl+N"},
     {"FichierOuvrFiche", "Ouvrir Fiche", "Ctrl+O"},
     {"FichierSuppFiche", "Supprimer Fiche…", "Ctrl+Backspace"},
-    {"FichierImpFiches", "Importer Fiches…", ""},
-    {"FichierImpSitesWeb", "Importer Sites Web…", ""},
-    {"UntitledSeparator2", "-", ""},
+    {"UntitledSeparator2", "", ""},
     {"FichierCreerHtAccess", "Créer HtAccess", ""},
-    {"UntitledSeparator5", "-", ""},
+    {"UntitledSeparator5", "", ""},
     {"FichierFermer", "Fermer", "Ctrl+W"},
-    {"UntitledSeparator1", "-", ""},
+    {"UntitledSeparator1", "", ""},
     {"FichierQuitter", "E&xit", "Ctrl+Q"},
 };
 const ItemCase kEdition[] = {
     {"EditUndo", "Annuler", "Ctrl+Z"},
-    {"EditSeparator1", "-", ""},
+    {"EditSeparator1", "", ""},
     {"EditCut", "Couper", "Ctrl+X"},
     {"EditCopy", "Copier", "Ctrl+C"},
     {"EditPaste", "Coller", "Ctrl+V"},
     {"EditClear", "Effacer", ""},
     {"EditSelectAll", "Tout sélectionner", "Ctrl+A"},
-    {"UntitledSeparator3", "-", ""},
+    {"UntitledSeparator3", "", ""},
     {"EditValidChps", "Valider champ", "Ctrl+Return"},
-    {"UntitledSeparator", "-", ""},
+    {"UntitledSeparator", "", ""},
     {"AppleApropos", "À propos de Quellora", ""},
     {"AppleVMaJ", "Vérifier les mises à jour…", ""},
-    {"UntitledSeparator0", "-", ""},
+    {"UntitledSeparator0", "", ""},
     {"ApplePrefs", "Préférences…", ""},
 };
 const ItemCase kFenetre[] = {
     {"WinTteFenPplan", "Tout ramener au premier plan", ""},
-    {"UntitledSeparator4", "-", ""},
+    {"UntitledSeparator4", "", ""},
     {"WinProgMenu", "Quellora", ""},
     {"WinFicheMenu", "Fiche", ""},
     {"WinChiAffsMenu", "Chiffre d'affaires", ""},
@@ -154,16 +152,17 @@ TEST_F(Shell, MenuBarShowsEveryMenuItemTextAndShortcut)
             const ItemCase &ic = mc.items[i];
             QAction *a = acts[i];
             EXPECT_EQ(a->objectName(), QString::fromLatin1(ic.name)) << mc.name << " #" << i;
-            EXPECT_EQ(a->isSeparator(), QByteArray(ic.text) == "-") << ic.name;
-            if (!a->isSeparator()) {
-                EXPECT_EQ(a->text(), QString::fromUtf8(ic.text)) << ic.name;
-            }
+            EXPECT_EQ(a->isSeparator(), *ic.text == 0) << ic.name;
+            EXPECT_EQ(a->text(), QString::fromUtf8(ic.text)) << ic.name;
             EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(ic.shortcut))
                 << ic.name;
             EXPECT_TRUE(a->isVisible()) << ic.name;
             EXPECT_EQ(shell->Item(QString::fromLatin1(ic.name)), a) << "lookup by name: " << ic.name;
         }
     }
+    // The imports read another desktop's address book: not offered here.
+    EXPECT_EQ(shell->Item(QStringLiteral("FichierImpFiches")), nullptr);
+    EXPECT_EQ(shell->Item(QStringLiteral("FichierImpSitesWeb")), nullptr);
 }
 
 TEST_F(Shell, OneBarSharedByEveryWindowThatShowsIt)
@@ -208,8 +207,6 @@ TEST_F(Shell, EnablingPassReachesTheButtonsAndThenTheMenus)
     EXPECT_TRUE(main.ctrl("PushButtFiltr")->isEnabled());
     for (const char *name : {"FichierNouvFiche", "FichierOuvrFiche", "AppleApropos", "WinProgMenu", "AideAide"})
         EXPECT_FALSE(on(name)) << name;
-    EXPECT_FALSE(on("FichierImpFiches"));
-    EXPECT_FALSE(on("FichierImpSitesWeb"));
 }
 
 TEST_F(Shell, ClosedWindowsAreNotTouched)

@@ -98,7 +98,7 @@ TEST_F(Localisation_, AssembledMessagesReadAsTheUserSeesThem)
     EXPECT_EQ(Fncts::FracTexte(Txt_PbRenomFich(), 3), QStringLiteral("”."));
 
     EXPECT_EQ(assemble(Txt_ShiftAnnul(), {Btn_NePasSupp()}),
-              QStringLiteral("Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+              QStringLiteral("Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
 
     const QString aide = assemble(Txt_AideNonDispo(),
                                   {QStringLiteral("Quellora"), Menu_AppleApropos(), QStringLiteral("Linux x86-64")});
@@ -257,11 +257,11 @@ TEST_F(Localisation_, TextsWhoseExactCharactersMatter)
          u"Novembre\rD\u00e9cembre"},
         {"PopPosTotChiAff", &Localisation::PopPosTotChiAff, u"En haut\nAu choix\nEn bas"},
         {"Btn_InitCherch_HT", &Localisation::Btn_InitCherch_HT,
-         u"Initialiser le champ de recherche\n \u21e7 ou Ctrl clic pour r\u00e9initialiser toutes les "
-         u"cases \u00e0 cocher\n \u2325 clic pour r\u00e9initialiser les popups et le segment"},
+         u"Initialiser le champ de recherche\n Maj ou Ctrl clic pour r\u00e9initialiser toutes les "
+         u"cases \u00e0 cocher\n Alt clic pour r\u00e9initialiser les popups et le segment"},
         {"Btn_DelEvnt_HT", &Localisation::Btn_DelEvnt_HT,
-         u"Supprimer les \u00e9l\u00e9ments s\u00e9lectionn\u00e9s\n\u2325 clic pour supprimer les anciens "
-         u"\u00e9v\u00e9nements non importants (\u25e6), + \u2318 pour \u00e9galement supprimer les anciens "
+         u"Supprimer les \u00e9l\u00e9ments s\u00e9lectionn\u00e9s\nAlt clic pour supprimer les anciens "
+         u"\u00e9v\u00e9nements non importants (\u25e6), + Ctrl pour \u00e9galement supprimer les anciens "
          u"\u00e9v\u00e9nements importants (\u2713)"},
     };
     for (const auto &c : cases)

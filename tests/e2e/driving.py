@@ -507,8 +507,10 @@ def open_record(S, name):
     fiche = wait_window(S.app, "Fiche : " + name, "the record window of " + name)
     fw = x_window("^Fiche : " + re.escape(name) + "$")
     focus_window(fw, fiche)
-    rest = wait_for(lambda: named(fiche, "Fiche", "filler"), what="the record window's focus area")
-    wait_for(lambda: focused(rest), what="the record window's focus resting off every field")
+    # The focus area is kept from screen readers (not showing, no name): the focus rests there
+    # when no control of the window has it.
+    wait_for(lambda: find_where(fiche, lambda a: focused(a) and not a.getState().contains(pyatspi.STATE_SHOWING)),
+             what="the record window's focus resting off every field")
     return fiche, fw
 
 

@@ -229,7 +229,7 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
         EXPECT_EQ(c.b->focusPolicy(), Qt::TabFocus);
     }
     EXPECT_EQ(w.BevButtCopiEmail->toolTip(),
-              QStringLiteral("Copier tous les emails des fiches sélectionnées (presser la touche ⇧ pour inverser "
+              QStringLiteral("Copier tous les emails des fiches sélectionnées (presser la touche Maj pour inverser "
                              "le choix des préférences de copier seulement le 1er email de chaque fiche ou non)"));
     EXPECT_EQ(w.LabelEtatListe->font().pixelSize(), 10);
 

@@ -97,8 +97,8 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
     ASSERT_EQ(d.size(), 3);
     EXPECT_EQ(d.at(0).message,
               QStringLiteral("Êtes-vous sûr de vouloir déplacer le fichier “Echo” dans le sous-dossier corbeille "
-                             "“@@_FichsSupp” ?\nPressez ⌥ tout en cliquant pour le supprimer au lieu de le déplacer."
-                             "\n \nPresser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+                             "“@@_FichsSupp” ?\nPressez Alt tout en cliquant pour le supprimer au lieu de le déplacer."
+                             "\n \nPresser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_EQ(d.at(0).explanation, QStringLiteral("Echo 75001 Paris"));
     EXPECT_EQ(d.at(0).actionCaption, Localisation::Btn_Supp());
     EXPECT_EQ(d.at(0).cancelCaption, Localisation::Btn_NePasSupp());

@@ -260,7 +260,7 @@ TEST(FicheEditSuppression, QuestionTexts)
     testsupport::resetFakeUi();
     EXPECT_EQ(QuestionSuppr(false),
               QStringLiteral("Êtes-vous sûr de vouloir supprimer cet établissement ?\n"
-                             "Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+                             "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_TRUE(QuestionSuppr(true).startsWith(
         QStringLiteral("Êtes-vous sûr de vouloir supprimer ce contact ?\n")));
     EXPECT_EQ(ExplicationSuppr({"Nom", "rue", "", "", "Lyon", "FR"}, false), "Nom  Lyon");

@@ -372,7 +372,7 @@ TEST_F(EditionTest, DeletionQuestionNamesTheRow)
     ASSERT_EQ(fakeUi().dialogs.size(), 1);
     const Fncts::DialogRequest &d = fakeUi().dialogs.at(0);
     EXPECT_EQ(d.message, QStringLiteral("Êtes-vous sûr de vouloir supprimer cet établissement ?\n"
-                                        "Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+                                        "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_EQ(d.explanation, QStringLiteral("Acme  Paris"));
     EXPECT_EQ(d.actionCaption, Localisation::Btn_Supp());
     EXPECT_EQ(d.cancelCaption, Localisation::Btn_NePasSupp());

@@ -162,13 +162,14 @@ TEST_F(WinChiAffTest, OpensOnTheRecordWithItsTableTitleAndDefaultGeometry)
     // One width per column while the window is open.
     EXPECT_EQ(theApp().LargeColListChiAff, "100, 80, 80");
 
-    // Every control carries its name, and those without words an accessible name.
+    // Every control carries its name, and those without words an accessible name; the focus
+    // sink, kept from screen readers, has none.
     for (const char *name : {"BevButtAddChiAff", "BevButtAddCol", "BevButtDelChiAff", "CanvFocus", "ListboxChiAff",
                              "PushButtDebug", "BevButtChFichCP", "BevButtRevelFich", "BevButtChAfWM"}) {
         QWidget *c = w.findChild<QWidget *>(QLatin1String(name));
         ASSERT_NE(c, nullptr) << name;
         if (qstrcmp(name, "PushButtDebug") != 0) {
-            EXPECT_FALSE(c->accessibleName().isEmpty()) << name;
+            EXPECT_EQ(c->accessibleName().isEmpty(), qstrcmp(name, "CanvFocus") == 0) << name;
         }
     }
 }

@@ -206,7 +206,7 @@ TEST(EventsWindowTexts, DeletionQuestionIsTheCataloguesAndNamesTheEvent)
     EXPECT_EQ(Localisation::Txt_SurEffEvnt(), QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?"));
     EXPECT_EQ(EventsWindow::QuestionSuppEvnt(),
               QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?\n"
-                             "Presser ⇧ tout en cliquant “Ne pas supprimer” pour annuler."));
+                             "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     LignEvnt l;
     l.DateTxt = QStringLiteral("05/03/2026");
     l.Texte = QStringLiteral("Relance devis");
@@ -254,14 +254,15 @@ TEST_F(WinEvntsTest, OpensFilledScrolledToTodayWithItsControls)
     EXPECT_EQ(w.ListboxEvnt->ScrollPosition(), 10);
     EXPECT_TRUE(w.ListboxEvnt->selectionModel()->selectedRows().isEmpty());
 
-    // Every control carries its name; those without words, a French accessible name.
+    // Every control carries its name; those without words, a French accessible name. The focus
+    // sink, which a user never acts on, is kept from screen readers and has none.
     for (const char *nom : {"ListboxEvnt", "BevButtAddEvnt", "BevButtDelEvnt", "BevButtEvFichCP",
                             "CanvFocus", "BevButtAujDhui", "PushButtTrier", "BevButtEvAfWM", "LabBlockUI"}) {
         SCOPED_TRACE(nom);
         QWidget *c = w.findChild<QWidget *>(QLatin1String(nom));
         ASSERT_NE(c, nullptr);
         if (qstrcmp(nom, "PushButtTrier") != 0 && qstrcmp(nom, "LabBlockUI") != 0) {
-            EXPECT_FALSE(c->accessibleName().isEmpty());
+            EXPECT_EQ(c->accessibleName().isEmpty(), qstrcmp(nom, "CanvFocus") == 0);
         }
     }
     EXPECT_EQ(w.PushButtTrier->text(), QStringLiteral("Trier"));

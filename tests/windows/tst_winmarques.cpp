@@ -139,8 +139,10 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
                                 "BevButtDelMarque", "CanvFocus", "LabBlockUI"})
             EXPECT_NE(w->findChild<QWidget *>(QString::fromLatin1(nom)), nullptr) << nom;
         for (QWidget *c : {static_cast<QWidget *>(w->ListboxMarques), static_cast<QWidget *>(w->BevButtAddMarque),
-                           static_cast<QWidget *>(w->BevButtDelMarque), w->CanvFocus})
+                           static_cast<QWidget *>(w->BevButtDelMarque)})
             EXPECT_FALSE(c->accessibleName().isEmpty()) << qPrintable(c->objectName());
+        // The focus sink, which a user never acts on, is kept from screen readers: no name.
+        EXPECT_TRUE(w->CanvFocus->accessibleName().isEmpty());
         EXPECT_EQ(w->PushButtValFerme->text(), QStringLiteral("Ok"));
         EXPECT_EQ(w->PushButtAnnuler->text(), QStringLiteral("Annuler"));
         EXPECT_EQ(w->geometry(), QRect(400, 60, 400, 260));

@@ -258,13 +258,17 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
             const int err = writer.SecondName(ca->fd, ancienCA, ca->fd, nouveauCA);
             if (err == EEXIST) {
                 struct stat sn {};
-                const bool meme = ::fstatat(ca->fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
-                                  && sn.st_dev == st.st_dev && sn.st_ino == st.st_ino;
-                if (!meme)
+                const bool memeInode = ::fstatat(ca->fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
+                                       && sn.st_dev == st.st_dev && sn.st_ino == st.st_ino;
+                // The same entry under another letter case, on a file system that ignores it
+                // and gives each spelling an inode of its own (exFAT through FUSE).
+                const bool memeEntree = !memeInode && Fncts::SameEntryByCase(dossCA, caName, caNewName);
+                if (!memeInode && !memeEntree)
                     return refuse(TexteChiAffPris(Fncts::ChildPath(dossCA, caNewName)));
                 // The same file: a second name made before (a stop came before the end), or the
                 // same entry on a file system that ignores letter case ("acme" and "Acme").
-                etape = st.st_nlink > 1 && listeLeNom(ca->fd, nouveauCA) ? Etape::DejaLie : Etape::MemeEntree;
+                etape = memeInode && st.st_nlink > 1 && listeLeNom(ca->fd, nouveauCA) ? Etape::DejaLie
+                                                                                      : Etape::MemeEntree;
             } else if (err != 0) {
                 return renommageRefuse(Fncts::ChildPath(dossCA, caName), caNewName);
             } else {
@@ -279,9 +283,17 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
 
     // 2. The record file. QFile::rename never replaces an existing file; a name that differs
     // only in letter case is a different file here, or the same file on a file system that
-    // ignores letter case, and both work.
-    QFile file(Fncts::ChildPath(folder, name));
-    if (!file.rename(Fncts::ChildPath(folder, newName))) {
+    // ignores letter case, and both work. QFile::rename tells that same file by its inode: where
+    // each spelling has an inode of its own (exFAT through FUSE) it refuses, and the one entry the
+    // folder lists is renamed in place, which replaces nothing.
+    const QString chemin = Fncts::ChildPath(folder, name), cible = Fncts::ChildPath(folder, newName);
+    QFile file(chemin);
+    const bool renomme = file.rename(cible)
+                         || (Fncts::SameEntryByCase(folder, name, newName)
+                             && ::rename(QFile::encodeName(chemin).constData(),
+                                         QFile::encodeName(cible).constData())
+                                    == 0);
+    if (!renomme) {
         // The record keeps its name: so does its turnover file.
         if (etape == Etape::Lie) {
             ::unlinkat(ca->fd, nouveauCA.constData(), 0);

@@ -3,11 +3,13 @@
 #include "fncts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +58,43 @@ bool IsPlainFileName(const QString &name)
 bool SamePath(const QString &a, const QString &b)
 {
     return absClean(a) == absClean(b);
+}
+
+namespace {
+
+bool differentCaseOnly(const QString &a, const QString &b)
+{
+    return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool SameEntryByCase(const QStringList &listing, const QString &a, const QString &b)
+{
+    if (!differentCaseOnly(a, b))
+        return false;
+    qsizetype n = 0;
+    for (const QString &nom : listing)
+        n += nom.compare(a, Qt::CaseInsensitive) == 0;
+    return n == 1;
+}
+
+bool SameEntryByCase(const QString &folder, const QString &a, const QString &b)
+{
+    if (!differentCaseOnly(a, b))
+        return false;
+    DIR *dir = ::opendir(QFile::encodeName(WithoutFolderSlash(folder)).constData());
+    if (!dir)
+        return false;
+    // A folder may hold 200,000 records: only the names that match either spelling are kept.
+    QStringList listing;
+    while (const dirent *e = ::readdir(dir)) {
+        const QString nom = QFile::decodeName(e->d_name);
+        if (nom.compare(a, Qt::CaseInsensitive) == 0)
+            listing.append(nom);
+    }
+    ::closedir(dir);
+    return SameEntryByCase(listing, a, b);
 }
 
 QString AbsPath_f(const QString &item, bool folderSlash)

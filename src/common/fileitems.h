@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -72,6 +73,18 @@ QString ChildPath(const QString &folder, const QString &name);
 bool IsPlainFileName(const QString &name);
 // True when two paths name the same place once made absolute and clean (letter case counts).
 bool SamePath(const QString &a, const QString &b);
+
+// Whether the names a and b of one folder, which differ in letter case only, are one entry of a
+// folder whose names are listing: it lists one entry alone under either spelling (letter case
+// ignored). A file system that ignores letter case finds that one entry under both names, while
+// one that counts it lists every name it finds; the inode cannot tell, since some file systems
+// (exFAT through FUSE) give each spelling an inode of its own. False when a and b are equal or
+// differ otherwise than in letter case. Asked once both names were found (a stat, a refused
+// link or rename): a folder that lists a alone does not tell whether b exists.
+bool SameEntryByCase(const QStringList &listing, const QString &a, const QString &b);
+// The same over the folder's own listing, read only when a and b differ in letter case only;
+// false when it cannot be read.
+bool SameEntryByCase(const QString &folder, const QString &a, const QString &b);
 
 // ---- opening addresses ---------------------------------------------------------------------------
 

@@ -28,6 +28,15 @@ bool memeFichier(const QString &a, const QString &b)
            && sa.st_ino == sb.st_ino;
 }
 
+// Whether the names a and b of the folder are one file: the same inode, or the one entry a file
+// system that ignores letter case finds under both spellings, though it gives each an inode of
+// its own (exFAT through FUSE).
+bool memeEntree(const QString &dossier, const QString &a, const QString &b)
+{
+    return memeFichier(Fncts::ChildPath(dossier, a), Fncts::ChildPath(dossier, b))
+           || Fncts::SameEntryByCase(dossier, a, b);
+}
+
 bool existe(const QString &chemin)
 {
     struct stat st {};
@@ -61,20 +70,24 @@ QString Session::FichierNomPris(int no, const QString &nom) const
     const Fiche *f = no >= 0 && no < m_bd.Fiches.size() ? &m_bd.Fiches.at(no) : nullptr;
     if (f && f->CP_NomFich() == nom && !f->NomFichDisque().isEmpty())
         return {}; // keeps its file and its name
-    const QString chemin = Fncts::ChildPath(m_app.DossBdD, nom + QStringLiteral(".txt"));
+    const QString nomFich = nom + QStringLiteral(".txt");
+    const QString chemin = Fncts::ChildPath(m_app.DossBdD, nomFich);
     // Its own file under another letter case, on a file system that ignores it.
-    const bool sonFichier = f && !f->NomFichDisque().isEmpty()
-                            && memeFichier(chemin, Fncts::ChildPath(m_app.DossBdD, f->NomFichDisque().toString()));
-    if (existe(chemin) && !sonFichier)
+    const auto sonFichier = [&] {
+        return f && !f->NomFichDisque().isEmpty()
+               && memeEntree(m_app.DossBdD, nomFich, f->NomFichDisque().toString());
+    };
+    if (existe(chemin) && !sonFichier())
         return chemin;
     // A record with a turnover file takes it along: the new name of that file must be free too
     // (or be the same file), since another record's table is never replaced.
     if (f && !f->NomFichDisque().isEmpty() && !f->ChiAffAutreFiche) {
         const QString dossCA = Fncts::ChildPath(m_app.DossBdD, DbNames::DossChiAff);
-        const QString sienne = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(f->CP_NomFich().toString()));
-        const QString nouvelle = Fncts::ChildPath(dossCA, DbNames::NomFichChiAff(nom));
-        if (existe(sienne) && existe(nouvelle) && !memeFichier(sienne, nouvelle))
-            return nouvelle;
+        const QString sienne = DbNames::NomFichChiAff(f->CP_NomFich().toString());
+        const QString nouvelle = DbNames::NomFichChiAff(nom);
+        if (existe(Fncts::ChildPath(dossCA, sienne)) && existe(Fncts::ChildPath(dossCA, nouvelle))
+            && !memeEntree(dossCA, sienne, nouvelle))
+            return Fncts::ChildPath(dossCA, nouvelle);
     }
     return {};
 }

@@ -23,7 +23,7 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
     const QString &dossier = in.settings.DossBdD;
     if (Fncts::PasNil_Existe_Alias(dossier, true)) {
         Store::FichsASignaler signales = Store::LireTsFichs(*bd, dossier);
-        if (!Store::LireMarques(*bd, dossier))
+        if (!Store::LireMarques(*bd, dossier, &signales.cheminsMarquesGardes))
             signales.illisibles.append(DbNames::DossParametres + u'/' + DbNames::FichMarques);
         Store::LireEvnts(*bd, dossier, signales);
         if (!signales.isEmpty() && !ch.Abandoned()) {

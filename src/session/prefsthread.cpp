@@ -142,19 +142,22 @@ int FichesRestantes(const QList<Fiche> &fiches, qsizetype debut, int noFiche, co
 QString TexteArret(int restantes, const TachesPrefs &t)
 {
     // The records left keep what their files name: their old type, their old date order, or both.
+    // The corrections are shown when such a record is closed; its dates are shown in the new
+    // order as soon as it is opened.
     const bool types = !t.anciensTypes.isEmpty();
     QString ancien = QStringLiteral("leur ancien type");
-    QString signale = QStringLiteral("un type qui n'existe plus est signalé");
+    QString signale = QStringLiteral("à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé");
     if (t.dateChange && types) {
         ancien = QStringLiteral("leur ancien type ou leur ancien format de date");
-        signale = QStringLiteral("un type qui n'existe plus ou l'ancien format de date est signalé");
+        signale = QStringLiteral("à la fermeture d'une de ces fiches, un type qui n'existe plus ou l'ancien "
+                                 "format de date est signalé");
     } else if (t.dateChange) {
         ancien = QStringLiteral("leur ancien format de date");
-        signale = QStringLiteral("ses dates sont montrées dans le nouveau format et l'ancien format de date est signalé");
+        signale = QStringLiteral("à l'ouverture d'une de ces fiches, ses dates sont montrées dans le nouveau "
+                                 "format ; à sa fermeture, l'ancien format de date est signalé");
     }
     return QStringLiteral("Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
-                          "Elles restent lisibles avec %2 ; à l'ouverture d'une de ces fiches, %3 "
-                          "dans les corrections.")
+                          "Elles restent lisibles avec %2 ; %3 dans les corrections.")
         .arg(restantes)
         .arg(ancien, signale);
 }

@@ -347,8 +347,13 @@ QString MessageCorrections(const QString &listCorrigAuto)
     return Localisation::Txt_ChampsCorrig() + listCorrigAuto;
 }
 
-ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const BaseDonnees &bd,
-                          int noFiche, int noFormDate, bool pasEspTel)
+namespace {
+
+// The store. A phone cell kept as stored (left alone by the user, holding blanks the phone
+// cleaning removes) sets *telsGardes; with nettoyerTels such cells get the phone cleaning too.
+ResultatFinFiche finFiche(const FormFiche &formIn, const QString &nom, const BaseDonnees &bd,
+                          int noFiche, int noFormDate, bool pasEspTel, bool nettoyerTels,
+                          bool *telsGardes)
 {
     ResultatFinFiche r;
     if (noFiche != -1 && (noFiche < 0 || noFiche >= bd.Fiches.size())) {
@@ -441,7 +446,7 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
     // Establishments.
     {
         std::array<QString, 6> cols;
-        if (form.Ets.isEmpty()) {
+        if (form.Ets.isEmpty() && !nettoyerTels) { // told once, by the first of two stores
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinFichCtPt.FinFiche "
                                          "Etablissements\nFin_Lign = -1"));
         }
@@ -511,9 +516,16 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
             for (int c = 0; c < 6; ++c) {
                 const QString avant =
                     stockee ? Item(stockee->texte(champsPers[c]), int(row) + 1).toString() : QString();
-                if (stockee && intact(l.col[c], avant, kTab, true))
-                    continue;
                 const bool tel = (c == 3 || c == 4) && pasEspTel;
+                if (stockee && intact(l.col[c], avant, kTab, true)) {
+                    if (!tel)
+                        continue;
+                    const bool garde = nettoyerTelSansEsp(l.col[c]) != l.col[c];
+                    if (!garde || !nettoyerTels) {
+                        *telsGardes = *telsGardes || garde;
+                        continue;
+                    }
+                }
                 reecrire(l.col[c], tel ? nettoyerTelSansEsp(l.col[c]) : nettoyer(l.col[c], 60, kTab, true));
             }
             bool vide = true;
@@ -601,6 +613,22 @@ ResultatFinFiche FinFiche(const FormFiche &formIn, const QString &nom, const Bas
         // write failed.
         r.mustWrite = fiche.CP_NomFich() != nom || fiche.EcritureEchouee;
     }
+    return r;
+}
+
+} // namespace
+
+ResultatFinFiche FinFiche(const FormFiche &form, const QString &nom, const BaseDonnees &bd,
+                          int noFiche, int noFormDate, bool pasEspTel)
+{
+    // A phone number left alone keeps its blanks while the record is not written, so that a
+    // close without change never rewrites the file. A record written for any change is written
+    // with its phone numbers as the setting wants them: the store is then made again with every
+    // phone cell cleaned, which may also leave a row blank.
+    bool telsGardes = false;
+    ResultatFinFiche r = finFiche(form, nom, bd, noFiche, noFormDate, pasEspTel, false, &telsGardes);
+    if (r.mustWrite && telsGardes)
+        r = finFiche(form, nom, bd, noFiche, noFormDate, pasEspTel, true, &telsGardes);
     return r;
 }
 

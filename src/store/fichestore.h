@@ -170,7 +170,9 @@ struct ResultatFinFiche
 // reports. nom is the record name (NomFermeture), which row 0 of the establishments
 // takes. A row whose six text cells are empty after cleaning stays in the list but is not stored;
 // a stored person whose row was deleted or emptied has its birth-date slot freed (set to no date
-// and counted), so every slot stays referenced by one person or counted.
+// and counted), so every slot stays referenced by one person or counted. With pasEspTel, the
+// landline and mobile cells of a record that is to be written all get the phone cleaning (no
+// blank), those left alone included; a record not written keeps them as stored.
 ResultatFinFiche FinFiche(const FormFiche &form, const QString &nom, const BaseDonnees &bd,
                           int noFiche, int noFormDate, bool pasEspTel);
 

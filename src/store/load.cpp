@@ -1385,11 +1385,23 @@ QString TexteEvntsDateIllisible(const QStringList &evnts)
                        "vous modifiez les événements."));
 }
 
+QString TexteCheminsMarquesGardes(const QStringList &chemins)
+{
+    return TexteListeFichiers(
+        QStringLiteral("Dans “") + DbNames::DossParametres + u'/' + DbNames::FichMarques
+            + QStringLiteral("”, ces fichiers d'accès sont des liens symboliques dont la cible a un "
+                             "chemin contenant un saut de ligne ou une tabulation entre deux espaces :"),
+        chemins,
+        QStringLiteral("Leurs marques gardent le chemin du lien tel qu'il est enregistré. Renommez le "
+                       "dossier ou le fichier de la cible, puis choisissez-le à nouveau."));
+}
+
 QString TexteFichsASignaler(const FichsASignaler &f)
 {
     QStringList parties;
     for (const QString &t : {TexteFichsIlisibles(f.illisibles), TexteFichsEnDouble(f.enDouble),
-                             TexteEvntsDateIllisible(f.evntsDateIllisible)})
+                             TexteEvntsDateIllisible(f.evntsDateIllisible),
+                             TexteCheminsMarquesGardes(f.cheminsMarquesGardes)})
         if (!t.isEmpty())
             parties.append(t);
     return parties.join(QStringLiteral("\n\n"));

@@ -43,9 +43,13 @@ struct FichsASignaler
     // Events of the event list whose date could not be read (they are dated today), described
     // as AjoutEvnts does.
     QStringList evntsDateIllisible;
+    // Access files of the brand list file, as stored, whose path is a symbolic link to a path the
+    // file could not hold (Store::LireMarques): they keep their stored path.
+    QStringList cheminsMarquesGardes;
     bool isEmpty() const
     {
-        return illisibles.isEmpty() && enDouble.isEmpty() && evntsDateIllisible.isEmpty();
+        return illisibles.isEmpty() && enDouble.isEmpty() && evntsDateIllisible.isEmpty()
+               && cheminsMarquesGardes.isEmpty();
     }
 };
 
@@ -86,6 +90,10 @@ QString TexteFichsEnDouble(const QStringList &noms);
 
 // The message that names the events whose date could not be read; "" for an empty list.
 QString TexteEvntsDateIllisible(const QStringList &evnts);
+
+// The message that names the brands' access files kept as stored because their link's target
+// has a path the brand list file could not hold; "" for an empty list.
+QString TexteCheminsMarquesGardes(const QStringList &chemins);
 
 // The one message of a load about its files: the files that could not be read, then those whose
 // name is another record's, then the events whose date could not be read, a blank line between

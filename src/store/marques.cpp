@@ -70,7 +70,7 @@ QString RapportMarques(const BaseDonnees &bd, const char *quoi)
 
 } // namespace
 
-bool LireMarques(BaseDonnees &bd, const QString &dossBdD)
+bool LireMarques(BaseDonnees &bd, const QString &dossBdD, QStringList *cheminsGardes)
 {
     if (!bd.TabMarques.isEmpty() || !bd.TabMarqFich.isEmpty())
         Fncts::MsgBox(RapportMarques(bd, "They should be empty :"));
@@ -91,8 +91,18 @@ bool LireMarques(BaseDonnees &bd, const QString &dossBdD)
     bd.TabMarques = l.noms;
     bd.TabMarqFich.clear();
     bd.TabMarqFich.reserve(l.chemins.size());
-    for (const QString &c : l.chemins)
-        bd.TabMarqFich.append(c.isEmpty() ? QString() : Fncts::GetFitemAbsPath(c, false));
+    for (const QString &c : l.chemins) {
+        if (c.isEmpty()) {
+            bd.TabMarqFich.append(QString());
+            continue;
+        }
+        // A link whose target the brand list file could not hold keeps its stored path: the
+        // target, written back at the next OK of the brands window, would cut the brand's line.
+        const std::optional<QString> f = CheminAccesMarque(c, true);
+        if (!f && cheminsGardes)
+            cheminsGardes->append(c);
+        bd.TabMarqFich.append(f.value_or(c));
+    }
     return lu.ok();
 }
 
@@ -105,6 +115,14 @@ namespace Store {
 bool CheminMarqueValide(QStringView chemin)
 {
     return !chemin.contains(u'\r') && !chemin.contains(u'\n') && !chemin.contains(SepInLigne);
+}
+
+std::optional<QString> CheminAccesMarque(const QString &chemin, bool suivreLien)
+{
+    const QString f = suivreLien ? Fncts::GetFitemAbsPath(chemin, false) : Fncts::MemeItem(chemin);
+    if (!CheminMarqueValide(f))
+        return std::nullopt;
+    return f;
 }
 
 QString NettoieNomMarque(const QString &saisie, const App &app)

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 class App;
 
 namespace Store {
@@ -43,7 +45,10 @@ ListeMarques LireTexteMarques(QStringView texte);
 //
 // A writer of the brand list file must not write while bd.MarquesIllisibles is set: the lists
 // do not hold what the file holds, and the file would lose its brands and access files.
-bool LireMarques(BaseDonnees &bd, const QString &dossBdD);
+// An access file whose stored path is a symbolic link is replaced by the link's target, unless
+// the target's path fails CheminMarqueValide (CheminAccesMarque): the path is then kept as
+// stored and appended to cheminsGardes, for the caller to tell the user.
+bool LireMarques(BaseDonnees &bd, const QString &dossBdD, QStringList *cheminsGardes = nullptr);
 
 // ---- The brands window's rules, without the window ----
 
@@ -56,6 +61,13 @@ inline constexpr QStringView SepMarques = u"    ";
 // line end and its fields are joined by SepInLigne: a path holding either (a folder so named)
 // would cut the brand's line, giving a phantom brand and a path cut short.
 bool CheminMarqueValide(QStringView chemin);
+
+// The access file a brand takes from a path, wherever the path comes from (a line of the brand
+// list file at the load, the brands window's file dialog): the item the path names, absolute and
+// clean, a symbolic link followed one step with suivreLien (as the load does: "" when the path
+// names nothing GetFitemAbsPath can find). Nothing when that item's path fails
+// CheminMarqueValide: the caller keeps what it had, the stored path or the row's file.
+std::optional<QString> CheminAccesMarque(const QString &chemin, bool suivreLien);
 
 // A typed or pasted brand name made fit for the list, in this order: CR, LF, TAB and NUL
 // deleted; runs of blanks made one blank and the blank at either end cut; cut to

@@ -453,15 +453,16 @@ void WinMarques::ListboxMarques_CellClick(int row, int column, Qt::KeyboardModif
     }
     const QString depart = TabTpMarqFich.at(k).isEmpty() ? TpDerElt : TabTpMarqFich.at(k);
     const QString f = Fncts::MyDialogLoad(depart, Txt_SelectFichier(), FileTypes::QueText().NameFilter(), this);
-    if (!f.isEmpty() && !Store::CheminMarqueValide(f)) {
+    const std::optional<QString> choisi = f.isEmpty() ? std::nullopt : Store::CheminAccesMarque(f, false);
+    if (!f.isEmpty() && !choisi) {
         // The brand list file could not hold it: the row keeps its file.
         const QString t = Localisation::Txt_CheminMarqueRefuse();
         Fncts::Beep();
         Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + f + Fncts::FracTexte(t, 2), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 1);
-    } else if (!f.isEmpty()) {
-        TpDerElt = Fncts::MemeItem(f);
-        TabTpMarqFich[k] = Fncts::MemeItem(f);
+    } else if (choisi) {
+        TpDerElt = *choisi;
+        TabTpMarqFich[k] = *choisi;
         item->setText(ColChemin, Fncts::AbsPath_f(f, true));
         plusItalique();
     }

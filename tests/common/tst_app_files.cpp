@@ -684,6 +684,21 @@ TEST_F(AppFiles, RenomFicheNeverGivesATableAnotherOnesName)
     EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
               QStringLiteral("Le fichier “Acme.txt” n'a pas pu être renommé en “Bcme.txt”."));
 
+    // Where letter case counts, a name that differs in letter case only is another file's: the
+    // record's, then the table's; nothing moves.
+    for (const QString &autre : {db + "ACME.txt", ca + "ACME_$.txt"}) {
+        testsupport::resetFakeUi();
+        QFile::remove(db + "Bcme.txt");
+        writeBytes(autre, "another record's\r\n");
+        EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "ACME.txt", "Acme_$.txt", "ACME_$.txt", true));
+        EXPECT_EQ(readBytes(autre), QByteArray("another record's\r\n"));
+        EXPECT_EQ(readBytes(db + "Acme.txt"), QByteArray("record\r\n"));
+        EXPECT_EQ(readBytes(ca + "Acme_$.txt"), QByteArray("mine\r\n"));
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        ASSERT_TRUE(QFile::remove(autre));
+    }
+    EXPECT_EQ(entries(ca), QStringList({"Acme_$.txt", "Autre_$.txt"}));
+
     // A second name a stopped rename left (the same file): the rename goes on from there.
     testsupport::resetFakeUi();
     ASSERT_EQ(::link(QFile::encodeName(ca + "Acme_$.txt").constData(), QFile::encodeName(ca + "Ccme_$.txt").constData()), 0);

@@ -159,6 +159,41 @@ TEST(PathHelpers, JoinCompareAndCheckNames)
         EXPECT_EQ(Fncts::IsPlainFileName(c.name), c.plain) << qPrintable(c.name);
 }
 
+// Two spellings of a name, both found, are one entry when the folder lists one alone: a file
+// system that ignores letter case finds it under both, one that counts it lists each.
+TEST(PathHelpers, SameEntryByCaseFromTheFoldersListing)
+{
+    const struct
+    {
+        const char *what;
+        QStringList listing;
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {"one entry, listed as a", {"Acme.txt", "Autre.txt"}, "Acme.txt", "ACME.txt", true},
+        {"one entry, listed as b", {"ACME.txt"}, "Acme.txt", "ACME.txt", true},
+        {"one entry under a third spelling", {"acme.txt"}, "Acme.txt", "ACME.txt", true},
+        {"letters beyond ASCII", {"Éric.txt"}, "Éric.txt", "ÉRIC.txt", true},
+        {"two entries", {"Acme.txt", "ACME.txt"}, "Acme.txt", "ACME.txt", false},
+        {"three entries", {"Acme.txt", "acme.txt", "ACME.txt"}, "Acme.txt", "ACME.txt", false},
+        {"not listed", {"Autre.txt"}, "Acme.txt", "ACME.txt", false},
+        {"the same name", {"Acme.txt"}, "Acme.txt", "Acme.txt", false},
+        {"another name", {"Acme.txt"}, "Acme.txt", "Bcme.txt", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Fncts::SameEntryByCase(c.listing, c.a, c.b), c.same) << c.what;
+
+    // Over a real folder where letter case counts: two files are two entries.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile(tmp.filePath("Acme.txt")).open(QIODevice::WriteOnly);
+    QFile(tmp.filePath("ACME.txt")).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(Fncts::SameEntryByCase(tmp.path(), "Acme.txt", "ACME.txt"));
+    ASSERT_TRUE(QFile::remove(tmp.filePath("ACME.txt")));
+    EXPECT_TRUE(Fncts::SameEntryByCase(tmp.path() + u'/', "Acme.txt", "ACME.txt"));
+    EXPECT_FALSE(Fncts::SameEntryByCase(tmp.filePath("missing"), "Acme.txt", "ACME.txt"));
+}
+
 TEST(FileTypesList, AnyThenText)
 {
     ASSERT_EQ(FileTypes::pAllFileTypes().size(), 2);

@@ -241,7 +241,9 @@ TEST_F(WinFicheFicheTest, ARecordCleanedOnceIsNeitherRewrittenNorRenamedWhenLeft
     }
 
     // A change of the rank writes the record under its own name, with the values left alone as
-    // they were, and its turnover table stays its own.
+    // they were, and its turnover table stays its own. (With phone numbers without blanks, the
+    // written record's phone numbers would lose theirs.)
+    theApp().PasEspTel = false;
     WinFiche &w = Ouvrir(no);
     w.PopMenuRang->setCurrentIndex(1);
     EXPECT_FALSE(w.FermFiche(false));

@@ -469,6 +469,71 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     EXPECT_EQ(entries(dir), attendus);
 }
 
+// Where letter case counts, a name that differs in letter case only is another file: another
+// record's file or table under it is never taken over.
+TEST_F(EcrireFicheTest, ALetterCaseOnlyRenameOntoAnotherFileIsRefused)
+{
+    const QString ca = Base() + QStringLiteral("@@_ChiAff/");
+    const int dumont = noDuFichier(Bd(), QStringLiteral("Atelier Dumont.txt"));
+    ASSERT_GE(dumont, 0);
+    ASSERT_TRUE(QFileInfo::exists(ca + QStringLiteral("Atelier Dumont_$.txt")));
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")), QString());
+
+    for (const QString &autre : {Base() + QStringLiteral("ATELIER DUMONT.txt"), ca + QStringLiteral("ATELIER DUMONT_$.txt")}) {
+        writeBytes(autre, "un autre\r\n");
+        EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")), autre);
+        ASSERT_TRUE(QFile::remove(autre));
+    }
+}
+
+// A USB stick (exFAT through FUSE) ignores letter case and gives each spelling of a name an inode
+// of its own: a record renamed in letter case only is the same entry, renamed with its table,
+// and no message calls its own file or table another one.
+TEST(EcrireFicheExfatChild, DISABLED_InPrivateMount)
+{
+    const testsupport::PetitExfat exfat;
+    if (!exfat.ok())
+        GTEST_SKIP();
+    const QString dir = exfat.Dossier();
+    App app;
+    app.Sfx = false;
+    app.DossBdD = dir;
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("@@_ChiAff")));
+    writeBytes(dir + "Acme.txt", "Acme\r\n");
+    writeBytes(dir + "Bcme.txt", "Bcme\r\n");
+    writeBytes(dir + "@@_ChiAff/Acme_$.txt", "2024-0\t5\r\n");
+    Session s(app);
+    Store::LireTsFichs(s.Bd(), dir);
+    ASSERT_EQ(s.Bd().Fiches.size(), 2);
+    testsupport::resetFakeUi();
+
+    const struct { const char *what; QString ancien, nouveau; } cases[] = {
+        {"with a turnover table", "Acme", "ACME"},
+        {"without one", "Bcme", "bCME"},
+    };
+    for (const auto &c : cases) {
+        const int no = noDuFichier(s.Bd(), c.ancien + ".txt");
+        ASSERT_GE(no, 0) << c.what;
+        EXPECT_EQ(s.FichierNomPris(no, c.nouveau), QString()) << c.what;
+        EXPECT_EQ(s.EcrireFiche(no, c.nouveau), Session::Ecriture::EcriteRenommee) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(no).NomFichDisque().toString(), c.nouveau + ".txt") << c.what;
+    }
+    EXPECT_EQ(entries(dir), QStringList({"@@_ChiAff", "ACME.txt", "bCME.txt"}));
+    EXPECT_EQ(entries(dir + "@@_ChiAff"), QStringList{"ACME_$.txt"});
+    EXPECT_EQ(readBytes(dir + "@@_ChiAff/ACME_$.txt"), QByteArray("2024-0\t5\r\n"));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty())
+        << testsupport::fakeUi().dialogs.value(0).message.toStdString();
+}
+
+TEST(EcrireFicheExfat, ALetterCaseRenameOnAUsbStickRenamesTheRecordWithItsTable)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, unshare, mkfs.exfat, losetup and mount.exfat-fuse to mount an exFAT file system";
+    const QString why = testsupport::RunInPrivateMount(QStringLiteral("EcrireFicheExfatChild.DISABLED_InPrivateMount"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+}
+
 TEST(EcrireFicheMount, DiskFullThenQuitWritesTheRecordAndTheBrandList)
 {
     if (::geteuid() != 0)

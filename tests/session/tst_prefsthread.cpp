@@ -303,12 +303,13 @@ TEST_F(PrefsJob, TheStopMessageFitsTheJobStopped)
     } cases[] = {
         {"date order", "\t1\t", "\t\t",
          QStringLiteral("leur ancien format de date ; à l'ouverture d'une de ces fiches, ses dates sont montrées "
-                        "dans le nouveau format et l'ancien format de date est signalé dans les corrections.")},
+                        "dans le nouveau format ; à sa fermeture, l'ancien format de date est signalé dans les "
+                        "corrections.")},
         {"types", "Cl\t\t", "Cli\t\t",
          QStringLiteral("leur ancien type ; à l'ouverture d'une de ces fiches, un type qui n'existe plus est "
                         "signalé dans les corrections.")},
         {"both", "Cl\t1\t", "Cli\t\t",
-         QStringLiteral("leur ancien type ou leur ancien format de date ; à l'ouverture d'une de ces fiches, un "
+         QStringLiteral("leur ancien type ou leur ancien format de date ; à la fermeture d'une de ces fiches, un "
                         "type qui n'existe plus ou l'ancien format de date est signalé dans les corrections.")},
     };
     for (const auto &c : cases) {

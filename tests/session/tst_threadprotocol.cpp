@@ -389,7 +389,7 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     EXPECT_EQ(testsupport::fakeUi().messages,
               QStringList{Store::TexteFichsASignaler(
                   {{"Casse.txt", "@@_Parametres/ListeMarques.txt", "@@_Parametres/ListeEvenmts.txt"},
-                   enDouble, {}})});
+                   enDouble, {}, {}})});
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 

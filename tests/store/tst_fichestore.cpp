@@ -242,6 +242,59 @@ TEST_F(FicheStore, ValuesCleanedOnceAreKeptWhenTheUserLeavesThemAlone)
     EXPECT_EQ(Item(r2.fiche.CPEtsRue().toString(), 2), QStringLiteral("1  quai"));
 }
 
+// With phone numbers without blanks, a record written for any change is written with its phone
+// numbers without blanks, those the user left alone included; a phone cell that only held
+// blanks may leave its row blank, and the row is then not stored. Closed unchanged, the record
+// keeps them as stored and is not written.
+TEST_F(FicheStore, PhoneNumbersOfAWrittenRecordLoseTheirBlanks)
+{
+    BaseDonnees bd;
+    CreerTabFiche(bd, "Acme", kMaintenant,
+                  texteFiche("", "Cl", "3★", "", ":", 1, "", {{"Acme", "", "", "", "", ""}},
+                             {{"Gérant", "Jean", "Martin", "01 23 45", "06  12", "a@b.fr", ""},
+                              {"", "", "", "", "  ", "", ""},
+                              {"", "", "Roy", " ", "", "", ""}},
+                             "", ""));
+    const FormFiche form = ouvrir(bd, 0);
+    ASSERT_EQ(form.Pers.size(), 3);
+    const struct
+    {
+        const char *what;
+        bool pasEspTel;
+        std::function<void(FormFiche &)> change;
+        bool written;
+        QStringList tel, port, nom; // the stored items
+    } cases[] = {
+        {"unchanged", true, [](FormFiche &) {}, false,
+         {"01 23 45", "", " "}, {"06  12", "  ", ""}, {"Martin", "", "Roy"}},
+        {"rank changed", true, [](FormFiche &f) { f.Rang = RangsPopup().at(0); }, true,
+         {"012345", ""}, {"0612", ""}, {"Martin", "Roy"}},
+        {"name's letter case changed", true, [](FormFiche &f) { f.Ets[0].col[0] = "ACME"; }, true,
+         {"012345", ""}, {"0612", ""}, {"Martin", "Roy"}},
+        {"setting off", false, [](FormFiche &f) { f.Rang = RangsPopup().at(0); }, true,
+         {"01 23 45", "", " "}, {"06  12", "  ", ""}, {"Martin", "", "Roy"}},
+    };
+    const auto items = [](QStringView t) { return t.isEmpty() ? QStringList() : t.sliced(1).toString().split(TAB); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFiche f = form;
+        c.change(f);
+        const ResultatFinFiche r = fermer(f, bd, 0, 1, c.pasEspTel);
+        EXPECT_EQ(r.mustWrite, c.written);
+        EXPECT_EQ(items(r.fiche.CPPersTel()), c.tel);
+        EXPECT_EQ(items(r.fiche.CPPersPort()), c.port);
+        EXPECT_EQ(items(r.fiche.CPPersNom()), c.nom);
+        EXPECT_EQ(r.fiche.CPPersDateId().count(TAB), c.nom.size());
+        // The window shows what is stored; the blank row stays, emptied.
+        ASSERT_EQ(r.form.Pers.size(), 3);
+        EXPECT_EQ(r.form.Pers.at(0).col[3], c.tel.at(0));
+        EXPECT_EQ(r.form.Pers.at(0).col[4], c.port.at(0));
+        if (!c.written) {
+            EXPECT_EQ(r.form, form);
+        }
+    }
+}
+
 // A stored value that could break the record file or its name is cleaned even when the user
 // leaves it alone: only what the cleaning tidies is kept.
 TEST_F(FicheStore, AStoredValueTheFileCannotHoldIsCleanedAllTheSame)

@@ -394,9 +394,9 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
     EXPECT_TRUE(msg.contains(QStringLiteral("“") + enDouble.at(0) + QStringLiteral("”\n")));
     EXPECT_TRUE(Store::TexteFichsEnDouble(enDouble).startsWith(
         QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, minuscules et blancs près :\n")));
-    EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}, {}}),
+    EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}, {}, {}}),
               Store::TexteFichsIlisibles({"Zulu.txt"}));
-    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble, {}}), Store::TexteFichsEnDouble(enDouble));
+    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble, {}, {}}), Store::TexteFichsEnDouble(enDouble));
     EXPECT_TRUE(Store::TexteFichsASignaler({}).isEmpty());
 
     // A second load into the same index finds every name taken.

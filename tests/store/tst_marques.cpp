@@ -2,6 +2,7 @@
 #include "printers.h"
 #include "common/localisation.h"
 #include "store/evenements.h"
+#include "store/load.h"
 #include "store/marques.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -132,6 +133,53 @@ TEST_F(BrandFile, AccessFilesAreAbsolutePaths)
     LireMarques(bd, Db());
     EXPECT_EQ(bd.TabMarques, (QStringList{kBase, "Alpha", "Beta", "Gamma", "Delta"}));
     EXPECT_EQ(bd.TabMarqFich, (QStringList{"", existing, toBeMade, "", ""}));
+}
+
+// A stored access file that is a symbolic link is replaced by its target, unless the target's
+// path holds what would cut the brand's line in the brand list file: that path is kept as stored
+// and named, so that the next OK of the brands window writes back what was read.
+TEST_F(BrandFile, ALinkToAPathTheListCannotHoldKeepsItsStoredPath)
+{
+    const QString www = m_dir.path() + "/www/";
+    const QString bonne = www + "bonne";
+    ASSERT_TRUE(QDir().mkpath(bonne));
+    writeBytes(bonne + "/.htaccess", {});
+    for (const QString &cible : {www + "saut\nde ligne", www + "avec \t tabulation"}) {
+        ASSERT_TRUE(QDir().mkpath(cible));
+        writeBytes(cible + "/.htaccess", {});
+    }
+    const struct { const char *lien; QString cible; } liens[] = {
+        {"lienBon", bonne + "/.htaccess"},
+        {"lienSaut", www + "saut\nde ligne/.htaccess"},
+        {"lienTab", www + "avec \t tabulation/.htaccess"},
+    };
+    for (const auto &l : liens)
+        ASSERT_TRUE(QFile::link(l.cible, www + l.lien));
+    WriteList("⊂  ⊃ Marque de base" + kSep + "\r\n" + "Bon" + kSep + www + "lienBon\r\n" + "Saut" + kSep
+              + www + "lienSaut\r\n" + "Tab" + kSep + www + "lienTab\r\n");
+
+    BaseDonnees bd;
+    QStringList gardes;
+    EXPECT_TRUE(LireMarques(bd, Db(), &gardes));
+    EXPECT_EQ(bd.TabMarques, (QStringList{kBase, "Bon", "Saut", "Tab"}));
+    EXPECT_EQ(bd.TabMarqFich, (QStringList{"", bonne + "/.htaccess", www + "lienSaut", www + "lienTab"}));
+    EXPECT_EQ(gardes, (QStringList{www + "lienSaut", www + "lienTab"}));
+    // Written back as read: the same brands, nothing cut.
+    const ListeMarques relu = LireTexteMarques(TexteListeMarques(bd.TabMarques, bd.TabMarqFich, "Marque de base"));
+    EXPECT_EQ(relu.noms, bd.TabMarques);
+    EXPECT_EQ(relu.chemins, bd.TabMarqFich);
+
+    // The same check for a path the brands window's dialog gives.
+    EXPECT_EQ(CheminAccesMarque(www + "lienSaut", false), std::optional<QString>(www + "lienSaut"));
+    EXPECT_EQ(CheminAccesMarque(liens[1].cible, false), std::nullopt);
+    EXPECT_EQ(CheminAccesMarque(www + "lienSaut", true), std::nullopt);
+    EXPECT_EQ(CheminAccesMarque(www + "lienBon", true), std::optional<QString>(bonne + "/.htaccess"));
+
+    // The load names them, and why.
+    const QString t = TexteCheminsMarquesGardes(gardes);
+    EXPECT_TRUE(t.contains("“" + www + "lienSaut”") && t.contains("“" + www + "lienTab”")) << t.toStdString();
+    EXPECT_TRUE(t.contains("saut de ligne ou une tabulation entre deux espaces")) << t.toStdString();
+    EXPECT_EQ(TexteCheminsMarquesGardes({}), QString());
 }
 
 TEST_F(BrandFile, FilledListsAreReportedAndReplacedWhole)

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -108,6 +109,60 @@ QString PetitTmpfs::Dossier() const
 QByteArray PetitTmpfs::Point() const
 {
     return QFile::encodeName(m_point.path());
+}
+
+namespace {
+
+// Runs a system tool to its end; its output, or why it failed, in *sortie.
+bool lancer(const QString &outil, const QStringList &args, QString *sortie)
+{
+    const QString chemin = QStandardPaths::findExecutable(outil, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                                  QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    if (chemin.isEmpty()) {
+        *sortie = outil + QStringLiteral(" is not installed");
+        return false;
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(chemin, args);
+    const bool fini = p.waitForFinished(30000);
+    *sortie = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return fini && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+PetitExfat::PetitExfat()
+{
+    QString sortie;
+    const QString image = m_travail.filePath(QStringLiteral("exfat.img"));
+    const QString point = m_travail.filePath(QStringLiteral("point"));
+    m_ok = m_travail.isValid() && QDir().mkdir(point)
+           && lancer(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("8M"), image}, &sortie)
+           && lancer(QStringLiteral("mkfs.exfat"), {image}, &sortie)
+           && lancer(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &sortie);
+    if (m_ok) {
+        m_boucle = sortie;
+        m_ok = lancer(QStringLiteral("mount.exfat-fuse"), {m_boucle, point}, &sortie);
+    }
+    if (!m_ok) {
+        std::printf("CHILD-CANNOT-MOUNT %s\n", qPrintable(sortie));
+        std::fflush(stdout);
+    }
+}
+
+PetitExfat::~PetitExfat()
+{
+    QString sortie;
+    if (m_ok)
+        ::umount2(QFile::encodeName(m_travail.filePath(QStringLiteral("point"))).constData(), MNT_DETACH);
+    if (!m_boucle.isEmpty())
+        lancer(QStringLiteral("losetup"), {QStringLiteral("-d"), m_boucle}, &sortie);
+}
+
+QString PetitExfat::Dossier() const
+{
+    return m_travail.filePath(QStringLiteral("point")) + u'/';
 }
 
 qint64 PidTermine()

@@ -62,6 +62,28 @@ private:
     bool m_ok = false;
 };
 
+// In such a child: a small exFAT file system mounted through FUSE on a fresh folder (a loop
+// device over an image file), unmounted and detached when it goes. Like a USB stick, it ignores
+// letter case and gives each spelling of a name an inode of its own. Without mkfs.exfat,
+// losetup or mount.exfat-fuse, or when a step is refused, it prints CHILD-CANNOT-MOUNT and why
+// (the parent then skips) and ok() is false.
+class PetitExfat
+{
+public:
+    PetitExfat();
+    ~PetitExfat();
+    PetitExfat(const PetitExfat &) = delete;
+    PetitExfat &operator=(const PetitExfat &) = delete;
+    bool ok() const { return m_ok; }
+    // The mount point, with a final "/".
+    QString Dossier() const;
+
+private:
+    QTemporaryDir m_travail; // the image and the mount point
+    QString m_boucle;        // the loop device
+    bool m_ok = false;
+};
+
 // The number of a process that has ended (a short child waited for): a writer that no longer runs.
 qint64 PidTermine();
 

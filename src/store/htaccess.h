@@ -41,6 +41,7 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches);
 // already holds exactly these lines, in whatever order and with whatever empty lines.
 // ancien: the file's text as read (CR line ends); idsCodes: the "id:code" of each record
 // carrying the brand, in record order; nbLignHtAcs: header lines kept (0 or less keeps none).
+std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes, int nbLignHtAcs);
 std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs);
 
 // Whether path may be rewritten as an access file: an existing regular file (a symbolic link

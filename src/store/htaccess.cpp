@@ -369,6 +369,13 @@ Entree Entree::De(const BaseDonnees &bd, const App &app)
     return {bd.Fiches, bd.TabMarques, bd.TabMarqFich, bd.MarquesIllisibles, app.NbLignHtAcs};
 }
 
+bool Entree::MemesDonnees(const Entree &o) const
+{
+    return fiches.isSharedWith(o.fiches) && tabMarques.isSharedWith(o.tabMarques)
+           && tabMarqFich.isSharedWith(o.tabMarqFich) && marquesIllisibles == o.marquesIllisibles
+           && nbLignHtAcs == o.nbLignHtAcs;
+}
+
 Compte Reecrire(const Entree &e)
 {
     Compte c;

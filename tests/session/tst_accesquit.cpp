@@ -8,7 +8,7 @@
 #include "common/prefs.h"
 #include "faketarget.h"
 #include "session/session.h"
-#include "startedfixture.h"
+#include "sessionfixture.h"
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 #include "store/marques.h"
@@ -48,20 +48,13 @@ quint64 Inode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
-class AccesQuitTest : public StartedProgramTest
+class AccesQuitTest : public SessionTest
 {
 public:
     void SetUp() override
     {
-        StartedProgramTest::SetUp();
-        ASSERT_TRUE(m_base.isValid());
-        ASSERT_TRUE(m_config.isValid());
-        app.Sfx = false;
-        app.AnneeCour = 2024;
+        SessionTest::SetUp();
         app.NbLignHtAcs = 1;
-        app.DossBdD = m_base.path() + u'/';
-        app.DossierPref = m_config.path() + u'/';
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
         for (const char *f : {"a", "b", "c"}) {
             ASSERT_TRUE(QDir().mkpath(m_www.path() + u'/' + QLatin1String(f)));
             writeBytes(Acces(QString::fromLatin1(f)), kEntete);
@@ -89,14 +82,6 @@ public:
         f.setCP_Marque(Store::MarqueBase.toString() + QStringLiteral("    ") + marques);
         f.setCP_IdCodeAcces(idCode);
         return f;
-    }
-
-    // Writes record f into the database folder as the program writes it.
-    void Ecrire(const Fiche &f)
-    {
-        QString t = Store::CreerTxtFiche(f, {});
-        t.replace(u'\r', QStringLiteral("\r\n"));
-        writeBytes(app.DossBdD + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8());
     }
 
     // The index read from the folder, as the program's start and a change of folder read it.
@@ -157,9 +142,6 @@ public:
         return s.SauverPourQuitter(false, pw);
     }
 
-    App app;
-    QTemporaryDir m_base;
-    QTemporaryDir m_config;
     QTemporaryDir m_www;
 };
 

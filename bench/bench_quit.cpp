@@ -2,12 +2,19 @@
 // 200,000 records: the event list (changed, so it is written; and unchanged, only compared with
 // the text read), the brands' access files (rewritten, then found unchanged) and the preferences
 // file; and the three together, as the quit does.
+// BM_QuitAcces is the quit's access-file step as the session makes it (second argument 0: nothing
+// changed since the last rewrite; 1: one record's access code changed before each quit, so the
+// files of its brands are rewritten), beside its floor measured alternately in the same run:
+// each record's brands and id:code texts read once, every access file read whole and the files
+// that change written durably (floor_ms; x_floor is the step over it); scans counts the times per
+// quit the files were worked out from the records (0 when nothing changed).
 // BM_SafeWrite sets the cost of the folder sync that follows every replace against the same write
 // without it, on a file the size of the preferences file and one the size of a large event list.
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/prefs.h"
 #include "gen/gendb.h"
+#include "session/session.h"
 #include "store/evenements.h"
 #include "store/htaccess.h"
 #include "store/load.h"
@@ -19,12 +26,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,6 +156,94 @@ void BM_CreerHtAccessUnchanged(benchmark::State &state)
         benchmark::DoNotOptimize(HtAccess::CreerHtAccess(d.bd, d.app));
 }
 
+// The least a rewrite that looks at every record does: each record's brands and id:code texts
+// read once, every access file read whole, and the files that change (aEcrire) written durably
+// with their present bytes, each beside itself (written, flushed, synced, renamed, the folder
+// synced). In ms.
+double PlancherAcces(const BaseDonnees &bd, const QStringList &aEcrire)
+{
+    QElapsedTimer t;
+    t.start();
+    qsizetype lus = 0;
+    for (const Fiche &f : bd.Fiches) {
+        const QStringView marques = f.CP_Marque(), idCode = f.CP_IdCodeAcces();
+        lus += marques.size() + idCode.size();
+        if (!marques.isEmpty())
+            lus += marques.back().unicode();
+        if (!idCode.isEmpty())
+            lus += idCode.back().unicode();
+    }
+    for (const QString &f : bd.TabMarqFich)
+        if (!f.isEmpty())
+            lus += Store::LireTxt(f).texte.size();
+    for (const QString &f : aEcrire) {
+        QFile lu(f);
+        if (lu.open(QIODevice::ReadOnly))
+            SafeWriter().WriteWhole(QFileInfo(f).absolutePath() + QStringLiteral("/.ht.plancher"), lu.readAll());
+    }
+    benchmark::DoNotOptimize(lus);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The access files of the brands record no carries.
+QStringList FichiersAcces(const BaseDonnees &bd, int no)
+{
+    QStringList fichiers;
+    for (const QString &m : HtAccess::MarquesFiche(bd.Fiches.at(no).CP_Marque()))
+        for (qsizetype k = 0; k < bd.TabMarques.size(); ++k)
+            if (!bd.TabMarqFich.at(k).isEmpty() && bd.TabMarques.at(k).compare(m, Qt::CaseInsensitive) == 0
+                && !fichiers.contains(bd.TabMarqFich.at(k)))
+                fichiers.append(bd.TabMarqFich.at(k));
+    return fichiers;
+}
+
+void BM_QuitAcces(benchmark::State &state)
+{
+    Dossier &d = dossier(int(state.range(0)));
+    const bool change = state.range(1) != 0;
+    Session s(d.app);
+    s.Bd() = d.bd;
+    // The first quit after a load works the files out; the iterations are the quits after it.
+    s.EcrireAcces(nullptr, true);
+    // A record carrying a brand that has an access file: its access code changes.
+    int no = 0;
+    while (no < s.Bd().Fiches.size() && FichiersAcces(s.Bd(), no).isEmpty())
+        ++no;
+    if (no == s.Bd().Fiches.size()) {
+        state.SkipWithError("no record carries a brand with an access file");
+        return;
+    }
+    const QStringList aEcrire = change ? FichiersAcces(s.Bd(), no) : QStringList();
+    const int scans0 = s.ReecrituresAcces();
+    std::vector<double> plancher;
+    double total = 0;
+    qint64 i = 0;
+    for (auto _ : state) {
+        if (change)
+            s.Bd().Fiches[no].setCP_IdCodeAcces(QStringLiteral("banc%1:%2").arg(i).arg(i * 7));
+        // The floor first in odd iterations, last in even ones.
+        if (i % 2)
+            plancher.push_back(PlancherAcces(s.Bd(), aEcrire));
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.EcrireAcces(nullptr, true));
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (i % 2 == 0)
+            plancher.push_back(PlancherAcces(s.Bd(), aEcrire));
+        state.SetIterationTime(ms / 1e3);
+        total += ms;
+        ++i;
+    }
+    for (const QString &f : aEcrire)
+        QFile::remove(QFileInfo(f).absolutePath() + QStringLiteral("/.ht.plancher"));
+    std::sort(plancher.begin(), plancher.end());
+    const double floor = plancher.empty() ? 0 : plancher[plancher.size() / 2];
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = floor > 0 && i > 0 ? total / double(i) / floor : 0;
+    state.counters["scans"] = i > 0 ? double(s.ReecrituresAcces() - scans0) / double(i) : 0;
+    state.SetLabel(change ? "a record's access code changed" : "nothing changed");
+}
+
 void BM_PrefsSauver(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
@@ -194,6 +293,9 @@ BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(be
 BENCHMARK(BM_SauvEvntsInchange)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// A quit with nothing changed takes a fraction of a microsecond: a fixed count of quits keeps the
+// floor, measured beside each, from taking the run's time.
+BENCHMARK(BM_QuitAcces)->ArgsProduct({{1000, 50000, 200000}, {0, 1}})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefsSauver)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuitWrites)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "gen/gendb.h"
 
 #include "common/localisation.h"
+#include "common/settings.h"
 #include "store/fichefile.h"
 
 #include <QDate>
@@ -128,7 +129,14 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
             f.setCP_SiteWeb(QStringLiteral("www.") + g.un(kNoms).toLower() + QString::number(i) + ".fr");
         f.setCP_IdCodeAcces(g.chance(20) ? QStringLiteral("client%1:%2").arg(i).arg(g.chiffres(6))
                                         : QStringLiteral(":"));
-        f.CP_NoFormDate = g.chance(90) ? 1 : g.entre(0, 5);
+        // Every record in the date order the program writes with its default settings, as in a
+        // folder the program wrote: one in another order is a record the program must convert
+        // when it is next stored (the record window then tells "Format date" among the fields
+        // it corrected). The draws that once picked an order are kept, so that a seed still
+        // gives the folder it gave, dates aside.
+        if (!g.chance(90))
+            (void)g.entre(0, 5);
+        f.CP_NoFormDate = AppSettings().NoFormDate;
         if (g.chance(50)) {
             QStringList m;
             for (int k = g.entre(1, 3); k > 0; --k)

@@ -86,10 +86,33 @@ void Session::CreerHtAccess()
     EcrireAcces();
 }
 
-bool Session::EcrireAcces(QStringList *nonEcrits)
+bool Session::AccesAJour() const
 {
+    return m_accesFaits && m_accesFaits->MemesDonnees(HtAccess::Entree::De(m_bd, m_app));
+}
+
+void Session::NoterAcces(HtAccess::Entree e, bool complet)
+{
+    std::optional<HtAccess::Entree> avant = std::exchange(m_accesFaits, std::nullopt);
+    if (complet)
+        m_accesFaits = std::move(e);
+    else
+        Disposal::Later(std::move(e.fiches));
+    // The copy kept before may be the index's only holder of records changed since.
+    if (avant)
+        Disposal::Later(std::move(avant->fiches));
+}
+
+bool Session::EcrireAcces(QStringList *nonEcrits, bool siChange)
+{
+    if (siChange && AccesAJour())
+        return false;
+    ++m_reecrituresAcces;
+    HtAccess::Entree e = HtAccess::Entree::De(m_bd, m_app);
+    HtAccess::Compte c = HtAccess::Reecrire(e);
+    NoterAcces(std::move(e), c.Complet());
     m_accesSignales.Debut();
-    const bool ecrit = HtAccess::CreerHtAccess(m_bd, m_app, nonEcrits, [this](const QString &chemin) {
+    const bool ecrit = HtAccess::Signaler(std::move(c), nonEcrits, [this](const QString &chemin) {
         return m_accesSignales.ASignaler(chemin);
     });
     m_accesSignales.Fin();
@@ -98,7 +121,7 @@ bool Session::EcrireAcces(QStringList *nonEcrits)
 
 void Session::CreerHtAccessPuis(std::function<void()> ensuite)
 {
-    EcrireAccesEnFond([ensuite = std::move(ensuite)](bool) { ensuite(); }, SeuilAccesEnFond);
+    EcrireAccesEnFond([ensuite = std::move(ensuite)](bool) { ensuite(); }, SeuilAccesEnFond, true);
 }
 
 void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnFond)
@@ -113,17 +136,18 @@ void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnF
             if (fini)
                 fini(ecrit);
         },
-        seuilEnFond);
+        seuilEnFond, false);
 }
 
-void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond)
+void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond, bool siChange)
 {
-    if (m_bd.Fiches.size() < seuilEnFond) {
-        const bool ecrit = EcrireAcces();
+    if (m_bd.Fiches.size() < seuilEnFond || (siChange && AccesAJour())) {
+        const bool ecrit = EcrireAcces(nullptr, siChange);
         if (fini)
             fini(ecrit);
         return;
     }
+    ++m_reecrituresAcces;
     m_acces.start({
         .inputs = HtAccess::Entree::De(m_bd, m_app),
         .work = [](const HtAccess::Entree &e, std::stop_token) { return HtAccess::Reecrire(e); },
@@ -131,7 +155,8 @@ void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilE
         .unchanged = {},
         .deliver =
             [this, fini = std::move(fini)](HtAccess::Entree &&e, HtAccess::Compte &&c) {
-                Disposal::Later(std::move(e.fiches));
+                // The index may have changed meanwhile: then it no longer shares e's lists.
+                NoterAcces(std::move(e), c.Complet());
                 m_accesSignales.Debut();
                 const bool ecrit = HtAccess::Signaler(std::move(c), nullptr, [this](const QString &chemin) {
                     return m_accesSignales.ASignaler(chemin);
@@ -164,6 +189,9 @@ void Session::ImpSitesWeb(int start, const QString &text)
 
 void Session::ReInitTout()
 {
+    // The index that comes next was never written to the access files.
+    if (m_accesFaits)
+        Disposal::Later(std::move(std::exchange(m_accesFaits, std::nullopt)->fiches));
     m_bd.ReInitTout();
 }
 
@@ -217,7 +245,7 @@ QStringList Session::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain
     // An access file that could not be written keeps its previous lines: the user decides, as
     // for the event list, whether to quit without the new ones.
     QStringList accesNonEcrits;
-    EcrireAcces(&accesNonEcrits);
+    EcrireAcces(&accesNonEcrits, true);
     for (const QString &chemin : std::as_const(accesNonEcrits))
         echecs.append(WinMainTextes::NonSauveAcces(chemin));
 

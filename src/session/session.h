@@ -100,8 +100,16 @@ public:
     // Rewrites the brands' access files (the File menu's command, the quit, a change of the
     // database folder): true when a file was written. A file that cannot be used is told of
     // once in the run, and again only when it changes (AccesSignales). nonEcrits: as
-    // HtAccess::CreerHtAccess.
-    bool EcrireAcces(QStringList *nonEcrits = nullptr);
+    // HtAccess::CreerHtAccess. siChange (the quit, a change of folder): nothing is done when
+    // nothing the files are made of changed since a rewrite left every file as it made it
+    // (AccesAJour); the File menu's command always does the work.
+    bool EcrireAcces(QStringList *nonEcrits = nullptr, bool siChange = false);
+    // Whether the access files hold what the index, the brand lists and the settings make of
+    // them: a rewrite since the last load left every file as it made it, and nothing it was made
+    // of has changed since (HtAccess::Entree::MemesDonnees). Answers at once.
+    bool AccesAJour() const;
+    // How many times the access files were worked out from the records in this session.
+    int ReecrituresAcces() const { return m_reecrituresAcces; }
     // The File menu's rewrite: as EcrireAcces, but from seuilEnFond records on the grouping, the
     // reading and the writing run on a worker over shared copies of the index and the brand
     // lists (HtAccess::Reecrire), the commands off meanwhile (the busy flag); what is to be told
@@ -342,7 +350,14 @@ private:
     BackgroundTask<EmailsLus, EmailsPrets> m_emails;
     BackgroundTask<HtAccess::Entree, HtAccess::Compte> m_acces;
     // EcrireAcces, from seuilEnFond records on a worker; fini(a file was written) once told.
-    void EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond);
+    void EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond, bool siChange);
+    // What the access files were last made from, when that rewrite left every file as it made
+    // it; none after a load, or when a file was not. Holding it costs a shared copy of the lists:
+    // the first change after a rewrite copies the index's array (not the records' texts).
+    std::optional<HtAccess::Entree> m_accesFaits;
+    int m_reecrituresAcces = 0;
+    // Notes what a rewrite made the files from (e) and how it went (complet: Compte::Complet).
+    void NoterAcces(HtAccess::Entree e, bool complet);
     std::function<void(const QString &)> m_emailsCopier;
     void PoursuivreEmails(EmailsLus lus);
     // Tells or asks what a walk stopped at (a question holds the requests that would change the

@@ -35,21 +35,6 @@ namespace {
 
 const QString kSepMarques = QStringLiteral("    ");
 
-QStringList LignesNonVides(QStringView texte)
-{
-    QStringList lignes;
-    for (QStringView l : texte.split(u'\r'))
-        if (!l.isEmpty())
-            lignes.append(l.toString());
-    return lignes;
-}
-
-QString TriJoint(QStringList lignes)
-{
-    std::sort(lignes.begin(), lignes.end());
-    return lignes.join(u'\r');
-}
-
 // Runs travail(i) for every i in 0..n-1 on a few threads at once. Used for the disk flushes of a
 // batch: each waits for the disk on its own, and the file system gathers them into few commits.
 void EnParallele(int n, const std::function<void(int)> &travail)
@@ -197,59 +182,147 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
     // in run order: every brand's records stay in record order, as one pass gives them.
     const qsizetype n = fiches.size();
     const int nbParts = Parts::Count(n, 5000);
-    std::vector<QHash<QString, QList<int>>> index(static_cast<std::size_t>(nbParts));
+    struct Part
+    {
+        QStringList cles;                // the case-folded brand names met, by their number
+        std::vector<QList<int>> parCle;  // the records of each, in record order
+    };
+    std::vector<Part> parts(static_cast<std::size_t>(nbParts));
     Parts::Run(nbParts, [&](int k) {
-        QHash<QString, QList<int>> &ici = index[std::size_t(k)];
+        Part &ici = parts[std::size_t(k)];
+        QHash<QString, int> numeros;
         // Many records share the same brands text: each distinct text is cut into case-folded
-        // names once, each name once, so a record is listed once per brand.
-        QHash<QString, QStringList> clesParTexte;
+        // names once, each name once, so a record is listed once per brand. The texts are looked
+        // up where they lie (the records' blocks, the shared values' table), never copied: the
+        // records are not changed while this runs.
+        QHash<QStringView, QList<int>> parTexte;
         for (qsizetype no = Parts::Begin(n, nbParts, k); no < Parts::Begin(n, nbParts, k + 1); ++no) {
-            const QString texte = fiches.at(no).CP_Marque().toString();
+            const QStringView texte = fiches.at(no).CP_Marque();
             if (texte.isEmpty())
                 continue;
-            auto it = clesParTexte.constFind(texte);
-            if (it == clesParTexte.constEnd()) {
-                QStringList cles;
-                for (const QString &nom : MarquesFiche(texte)) {
-                    const QString cle = nom.toCaseFolded();
-                    if (!cles.contains(cle))
-                        cles.append(cle);
+            auto it = parTexte.constFind(texte);
+            if (it == parTexte.constEnd()) {
+                QList<int> nums;
+                for (QStringView nom : texte.split(kSepMarques)) {
+                    if (nom.isEmpty())
+                        continue;
+                    const QString cle = nom.toString().toCaseFolded();
+                    auto c = numeros.constFind(cle);
+                    if (c == numeros.constEnd()) {
+                        c = numeros.insert(cle, int(ici.cles.size()));
+                        ici.cles.append(cle);
+                        ici.parCle.emplace_back();
+                    }
+                    if (!nums.contains(*c))
+                        nums.append(*c);
                 }
-                it = clesParTexte.insert(texte, cles);
+                it = parTexte.insert(texte, nums);
             }
-            for (const QString &cle : *it)
-                ici[cle].append(int(no));
+            for (const int num : *it)
+                ici.parCle[std::size_t(num)].append(int(no));
         }
     });
-    for (int k = 1; k < nbParts; ++k)
-        for (auto it = index[std::size_t(k)].cbegin(); it != index[std::size_t(k)].cend(); ++it)
-            index[0][it.key()].append(it.value());
-    return nbParts > 0 ? std::move(index[0]) : QHash<QString, QList<int>>{};
+    QHash<QString, QList<int>> index;
+    for (Part &p : parts) {
+        for (qsizetype i = 0; i < p.cles.size(); ++i) {
+            QList<int> &nos = index[p.cles.at(i)];
+            if (nos.isEmpty())
+                nos = std::move(p.parCle[std::size_t(i)]);
+            else
+                nos.append(p.parCle[std::size_t(i)]);
+        }
+    }
+    return index;
 }
 
-std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs)
+namespace {
+
+// A line compared and hashed with its letter case ignored, as its case-folded text would be,
+// without making that text: each character (a surrogate pair as one) folded on the way.
+struct SansCasse
 {
-    const QStringList vieux = LignesNonVides(ancien);
-    QStringList nouveau = vieux.mid(0, std::max(nbLignHtAcs, 0));
-    QSet<QString> presents;
-    for (const QString &l : std::as_const(nouveau))
-        presents.insert(l.toCaseFolded());
-    for (const QString &v : idsCodes) {
-        if (v == QLatin1String(":") || v.isEmpty())
+    QStringView texte;
+};
+
+// The character of t at i (a surrogate pair as one), case-folded; i moves past it.
+char32_t PlieSuivant(QStringView t, qsizetype &i)
+{
+    char32_t c = t[i++].unicode();
+    if (QChar::isHighSurrogate(c) && i < t.size() && t[i].isLowSurrogate())
+        c = QChar::surrogateToUcs4(char16_t(c), t[i++].unicode());
+    return QChar::toCaseFolded(c);
+}
+
+size_t qHash(SansCasse s, size_t graine = 0) noexcept
+{
+    size_t h = graine ^ size_t(0xcbf29ce484222325ULL);
+    for (qsizetype i = 0; i < s.texte.size();)
+        h = (h ^ PlieSuivant(s.texte, i)) * size_t(0x100000001b3ULL);
+    return h;
+}
+
+bool operator==(SansCasse a, SansCasse b) noexcept
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.texte.size() && j < b.texte.size())
+        if (PlieSuivant(a.texte, i) != PlieSuivant(b.texte, j))
+            return false;
+    return i == a.texte.size() && j == b.texte.size();
+}
+
+} // namespace
+
+std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes, int nbLignHtAcs)
+{
+    QList<QStringView> vieux;
+    for (QStringView l : ancien.split(u'\r'))
+        if (!l.isEmpty())
+            vieux.append(l);
+    QList<QStringView> nouveau = vieux.mid(0, std::max(nbLignHtAcs, 0));
+    QSet<SansCasse> presents;
+    presents.reserve(nouveau.size() + idsCodes.size());
+    for (const QStringView l : std::as_const(nouveau))
+        presents.insert({l});
+    for (const QStringView v : idsCodes) {
+        if (v.isEmpty() || v == u":")
             continue;
-        const QString cle = v.toCaseFolded();
-        if (presents.contains(cle))
-            continue;
-        presents.insert(cle);
-        nouveau.append(v);
+        const qsizetype avant = presents.size();
+        presents.insert({v});
+        if (presents.size() != avant)
+            nouveau.append(v);
     }
     // A file this function wrote holds its lines in this very order: the common case is settled
     // without sorting; lines of another count always differ.
     if (vieux == nouveau)
         return std::nullopt;
-    if (vieux.size() == nouveau.size() && TriJoint(vieux) == TriJoint(nouveau))
-        return std::nullopt;
-    return nouveau.join(u'\r') + u'\r';
+    if (vieux.size() == nouveau.size()) {
+        QList<QStringView> a = vieux, b = nouveau;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        if (a == b)
+            return std::nullopt;
+    }
+    qsizetype taille = 1;
+    for (const QStringView l : std::as_const(nouveau))
+        taille += l.size() + 1;
+    QString texte;
+    texte.reserve(taille);
+    for (const QStringView l : std::as_const(nouveau)) {
+        texte += l;
+        texte += u'\r';
+    }
+    if (nouveau.isEmpty())
+        texte += u'\r';
+    return texte;
+}
+
+std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs)
+{
+    QList<QStringView> vues;
+    vues.reserve(idsCodes.size());
+    for (const QString &v : idsCodes)
+        vues.append(v);
+    return NouveauTexte(ancien, vues, nbLignHtAcs);
 }
 
 bool FichierAcces(const QString &path)
@@ -294,6 +367,13 @@ void Ecrire(Compte &c, const QList<Ecriture> &lot)
 Entree Entree::De(const BaseDonnees &bd, const App &app)
 {
     return {bd.Fiches, bd.TabMarques, bd.TabMarqFich, bd.MarquesIllisibles, app.NbLignHtAcs};
+}
+
+bool Entree::MemesDonnees(const Entree &o) const
+{
+    return fiches.isSharedWith(o.fiches) && tabMarques.isSharedWith(o.tabMarques)
+           && tabMarqFich.isSharedWith(o.tabMarqFich) && marquesIllisibles == o.marquesIllisibles
+           && nbLignHtAcs == o.nbLignHtAcs;
 }
 
 Compte Reecrire(const Entree &e)
@@ -358,12 +438,13 @@ Compte Reecrire(const Entree &e)
                 }
                 QString actuel = lu.texte;
                 for (const qsizetype i : std::as_const(g.rangs)) {
-                    QStringList ids;
+                    // Views into the records' blocks, which e holds unchanged meanwhile.
+                    QList<QStringView> ids;
                     const auto fiches = parMarque.constFind(e.tabMarques.at(i).toCaseFolded());
                     if (fiches != parMarque.constEnd()) {
                         ids.reserve(fiches->size());
                         for (const int no : *fiches)
-                            ids.append(e.fiches.at(no).CP_IdCodeAcces().toString());
+                            ids.append(e.fiches.at(no).CP_IdCodeAcces());
                     }
                     if (std::optional<QString> texte = NouveauTexte(actuel, ids, e.nbLignHtAcs)) {
                         actuel = *texte;

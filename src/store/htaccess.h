@@ -41,6 +41,7 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches);
 // already holds exactly these lines, in whatever order and with whatever empty lines.
 // ancien: the file's text as read (CR line ends); idsCodes: the "id:code" of each record
 // carrying the brand, in record order; nbLignHtAcs: header lines kept (0 or less keeps none).
+std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes, int nbLignHtAcs);
 std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs);
 
 // Whether path may be rewritten as an access file: an existing regular file (a symbolic link
@@ -108,6 +109,11 @@ struct Entree
     bool marquesIllisibles = false;
     int nbLignHtAcs = 0;
     static Entree De(const BaseDonnees &bd, const App &app);
+    // Whether o is made of the very data this was made of: the same lists, none changed since
+    // (a list shares its data with its copies until one of them changes; any record changed,
+    // added or removed, any brand name or path changed and any index loaded gives new data),
+    // and the same settings. Compares no text: answers at once, whatever the index's size.
+    bool MemesDonnees(const Entree &o) const;
 };
 struct Compte
 {
@@ -117,6 +123,9 @@ struct Compte
     QStringList autres;                        // files picked that are not access files
     bool ecrit = false;                        // at least one file written
     QList<Ecriture> aEcrire;                   // held until the unreadable files are told
+    // Whether every file now holds what its input makes of it (before Signaler): nothing
+    // refused, unreadable, held back or failed.
+    bool Complet() const { return erreur.isEmpty() && illisibles.isEmpty() && echecs.isEmpty() && aEcrire.isEmpty(); }
 };
 Compte Reecrire(const Entree &e);
 bool Signaler(Compte c, QStringList *nonEcrits = nullptr,

@@ -190,3 +190,26 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
     }
     EXPECT_EQ(notesType, restesPr);
 }
+
+// A generated folder is one the program could have written: a record opened and closed without
+// a change is stored as it is, with nothing the record window would tell it corrected (a record
+// in another date order than the program's would be converted and "Format date" told).
+TEST(GenDb, ARecordOpenedAndClosedUnchangedHasNothingCorrected)
+{
+    QTemporaryDir dir{ModeleDossier()};
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(GenDb::Generer(dir.path(), 300).ok);
+    App app;
+    BaseDonnees bd;
+    Store::LireTsFichs(bd, Fncts::AbsPath_f(dir.path(), true));
+    ASSERT_EQ(bd.Fiches.size(), 300);
+    const QStringList types{"Cl", "Pr", "Dp", "Fr", "Au"};
+    const DateHeure maintenant = DateHeure::Maintenant();
+    for (int no = 0; no < bd.Fiches.size(); ++no) {
+        const Store::ChargeFiche c = Store::InitFiche(bd, no, types, app.NoFormDate, maintenant);
+        const Store::ResultatFinFiche r =
+            Store::FinFiche(c.form, Store::NomFermeture(c.form, bd, no), bd, no, app.NoFormDate, app.PasEspTel);
+        EXPECT_EQ(r.form.ListCorrigAuto, QString()) << bd.Fiches.at(no).CP_NomFich().toString().toStdString();
+        EXPECT_FALSE(r.mustWrite) << bd.Fiches.at(no).CP_NomFich().toString().toStdString();
+    }
+}

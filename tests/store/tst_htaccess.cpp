@@ -66,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasTexte{"BareColonAndDuplicatesLeftOut", "H1\r",
                  {QStringLiteral(":"), QStringLiteral("a:1"), QStringLiteral("A:1"), QStringLiteral("H1")}, 1, true,
                  "H1\ra:1\r"},
+        // Letter case ignored beyond ASCII, a character outside the Basic Multilingual Plane
+        // (DESERET CAPITAL and SMALL LETTER LONG I) folded as one.
+        CasTexte{"AccentsAndSupplementaryLettersCaseIgnored", "H1\r",
+                 {QStringLiteral("É:1"), QStringLiteral("é:1"), QStringLiteral("\U00010400:2"), QStringLiteral("\U00010428:2"),
+                  QStringLiteral("\U00010428:3")},
+                 1, true, "H1\rÉ:1\r\U00010400:2\r\U00010428:3\r"},
         CasTexte{"CaseChangeRewrites", "H1\rA:1\r", {QStringLiteral("a:1")}, 1, true, "H1\ra:1\r"},
         CasTexte{"NothingLeftGivesOneEmptyLine", "old:1\r", {}, 0, true, "\r"},
         CasTexte{"EmptyStaysEmpty", "", {}, 3, false, ""}),

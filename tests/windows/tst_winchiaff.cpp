@@ -635,7 +635,9 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
     ASSERT_TRUE(QFile::remove(Dossier() + "@@_ChiAff"));
     echecs = Session::Instance().SauverPourQuitter(false, pw);
     EXPECT_FALSE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
-    EXPECT_FALSE(f.ChiAffEcritureEchouee);
+    // Looked up again: the quit's access-file step keeps a shared copy of the index, so the
+    // index's next write gave it an array of its own.
+    EXPECT_FALSE(Bd().Fiches.at(0).ChiAffEcritureEchouee);
     EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
 }
 
@@ -711,7 +713,9 @@ TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)
     EXPECT_TRUE(Session::Instance().SauverPourQuitter(false, pw).contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     ASSERT_EQ(::umount2(ca.constData(), MNT_DETACH), 0);
     EXPECT_FALSE(Session::Instance().SauverPourQuitter(false, pw).contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
-    EXPECT_FALSE(f.ChiAffEcritureEchouee);
+    // Looked up again: the quit's access-file step keeps a shared copy of the index, so the
+    // index's next write gave it an array of its own.
+    EXPECT_FALSE(Bd().Fiches.at(0).ChiAffEcritureEchouee);
     EXPECT_EQ(readBytes(base + "/@@_ChiAff/Acme_$.txt"), (Y0() + "-0\t7\r\nVente\t7\r\n").toUtf8());
 }
 

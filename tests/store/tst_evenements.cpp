@@ -1,4 +1,5 @@
 #include "common/app.h"
+#include "fichetest.h"
 #include "printers.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace Store;
+using testsupport::AddEvnt;
 
 namespace {
 
@@ -59,14 +61,6 @@ QList<Evnt> Evnts(const BaseDonnees &bd)
     for (qsizetype e = 0; e < bd.TbEvntNoF.size(); ++e)
         l.append({bd.TbEvntChM.at(e), bd.TbEvntDate.at(e), bd.TbEvntTxt.at(e), bd.TbEvntNoF.at(e)});
     return l;
-}
-
-void AddEvnt(BaseDonnees &bd, bool chM, DateHeure d, const QString &t, int noF)
-{
-    bd.TbEvntChM.append(chM);
-    bd.TbEvntDate.append(d);
-    bd.TbEvntTxt.append(t);
-    bd.TbEvntNoF.append(noF);
 }
 
 TEST(EventLines, EachLineGivesOneEvent)

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "common/textclean.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -108,6 +110,14 @@ QString PetitTmpfs::Dossier() const
 QByteArray PetitTmpfs::Point() const
 {
     return QFile::encodeName(m_point.path());
+}
+
+QByteArray OctetsEcrits(const QString &texte)
+{
+    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
+    if (!t.endsWith(QStringLiteral("\r\n")))
+        t += QStringLiteral("\r\n");
+    return t.toUtf8();
 }
 
 qint64 PidTermine()

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <limits>
 
 namespace Fncts {
 
@@ -20,6 +21,10 @@ std::atomic<int> g_lifts{0}; // JobsLifted alive
 JobHolder g_executorJobs;    // SetJobRunning's
 std::atomic<int> g_modalDepth{0};
 std::atomic<int> g_beeps{0};
+// The time a test fixed, in milliseconds since the epoch; kHorlogeSysteme when the system's clock
+// answers. One atomic word, so that a worker reading the clock never sees half a change.
+constexpr qint64 kHorlogeSysteme = std::numeric_limits<qint64>::min();
+std::atomic<qint64> g_horlogeFixee{kHorlogeSysteme};
 UiHooks g_hooks;
 std::function<void()> g_commandsBack; // main thread only
 std::atomic<WorkerRoad> g_road{nullptr};
@@ -191,6 +196,23 @@ void PlayT(const QString &name, bool wait)
         AskMainThread(SoundAsk{name, wait});
     else if (g_hooks.playSound)
         g_hooks.playSound(name, wait);
+}
+
+QDateTime Maintenant()
+{
+    const qint64 fixee = g_horlogeFixee.load();
+    return fixee == kHorlogeSysteme ? QDateTime::currentDateTime()
+                                    : QDateTime::fromMSecsSinceEpoch(fixee);
+}
+
+QDate Aujourdhui()
+{
+    return Maintenant().date();
+}
+
+void SetClock(const QDateTime &maintenant)
+{
+    g_horlogeFixee = maintenant.isValid() ? maintenant.toMSecsSinceEpoch() : kHorlogeSysteme;
 }
 
 QDateTime MemeDate(const QDateTime &date)

@@ -1,5 +1,5 @@
 #pragma once
-// Program-wide flags, the user-interface services that the core calls, and a date copy.
+// Program-wide flags, the user-interface services that the core calls, the clock and a date copy.
 //
 // The core (src/common, src/store) never includes a widget header. When it must ask the user,
 // beep or play a sound it calls the functions below; the GUI layer installs the real
@@ -188,6 +188,16 @@ int BeepCount();
 void PlayT(const QString &name, bool wait);
 
 // ---- dates ----------------------------------------------------------------------------------
+
+// The local date and time now, and today's date. Every reading of the calendar in the program
+// goes through here (not the measures of elapsed time, nor the ages of files), so that one seam
+// decides what "now" is: the system's clock, or the time a test fixed with SetClock, whatever day
+// the test runs. Any thread.
+QDateTime Maintenant();
+QDate Aujourdhui();
+// Fixes the time Maintenant answers from now on; an invalid time gives the system's clock back.
+// Called while no job runs (the load and the preference change read the clock on their threads).
+void SetClock(const QDateTime &maintenant);
 
 // A copy of a date and time to the whole second, as its SQL text "yyyy-MM-dd HH:mm:ss" reads
 // back: the fraction of a second is dropped, the time zone kept. An invalid date gives a null

@@ -36,7 +36,7 @@ void Reinitialiser(Session &session)
     Fncts::SetStartupDone(false);
     session.ReInitTout();
     app.DrapOkQuit = false;
-    app.DateDuJour = Fncts::MemeDate(QDateTime::currentDateTime());
+    app.DateDuJour = Fncts::MemeDate(Fncts::Maintenant());
     app.AnneeCour = app.DateDuJour.date().year();
 }
 

@@ -84,7 +84,7 @@ DateHeure DateHeure::FromParts(int year, int month, int day, int hour, int minut
 
 DateHeure DateHeure::Maintenant()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Fncts::Maintenant();
     const QTime t = now.time();
     return DateHeure(now.date(), QTime(t.hour(), t.minute(), t.second()));
 }

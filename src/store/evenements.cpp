@@ -316,7 +316,7 @@ bool LireEvnts(BaseDonnees &bd, const QString &dossBdD, QStringList *datesIllisi
     bd.EvntsIllisibles = !lu.ok();
     const qsizetype avant = bd.TbEvntNoF.size();
     QList<QString> liensTrouves;
-    ajouterEvnts(bd, lu.texte, QDate::currentDate(), datesIllisibles, &liensTrouves);
+    ajouterEvnts(bd, lu.texte, Fncts::Aujourdhui(), datesIllisibles, &liensTrouves);
     // What the file would be if written now: reading alone never makes it differ. The names of
     // the records the lookup found as the events give them are those names: the text is built
     // without reaching thousands of records scattered over the index (some 25 ms for 20,000

@@ -291,7 +291,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
     // The widths the list has before the year columns are added: its first two.
     DefLargeColListChiAff = DeuxLargeurs(LargeursActuelles());
 
-    app.AnneeCour = QDate::currentDate().year();
+    app.AnneeCour = Fncts::Aujourdhui().year();
     const Fiche *f = FicheMontree();
     const QString texte = f ? f->CP_ChiAff().toString() : QString();
     TitreFiche();

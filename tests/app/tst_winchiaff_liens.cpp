@@ -50,7 +50,8 @@ protected:
 
 TEST_F(ChiAffLiens, OpenedFromTheListMovedClosedAndTheListFollows)
 {
-    const QString y = QString::number(QDate::currentDate().year());
+    Fncts::SetClock(QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)));
+    const QString y = QStringLiteral("2031");
     EcrirePrefs(Base());
     EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
     EcrireFiche(Base(), FicheDe(QStringLiteral("Bravo")));
@@ -86,7 +87,8 @@ TEST_F(ChiAffLiens, OpenedFromTheListMovedClosedAndTheListFollows)
 
 TEST_F(ChiAffLiens, TheQuitWritesTheTableShown)
 {
-    const QString y = QString::number(QDate::currentDate().year());
+    Fncts::SetClock(QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)));
+    const QString y = QStringLiteral("2031");
     EcrirePrefs(Base());
     EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
     WinMain &win = Fenetre();

@@ -218,3 +218,22 @@ TEST(MemeDate, CopiesToTheSecondAndStandsApart)
     original.setTime(QTime(1, 2, 3));
     EXPECT_EQ(copy, QDateTime(QDate(2024, 5, 7), QTime(7, 8, 9)));
 }
+
+TEST(Clock, AFixedTimeIsWhatEveryThreadReads)
+{
+    const QDateTime fixe(QDate(2026, 12, 31), QTime(23, 59, 58, 250));
+    Fncts::SetClock(fixe);
+    EXPECT_EQ(Fncts::Maintenant(), fixe);
+    EXPECT_EQ(Fncts::Aujourdhui(), QDate(2026, 12, 31));
+    QDateTime luAilleurs;
+    std::thread([&luAilleurs] { luAilleurs = Fncts::Maintenant(); }).join();
+    EXPECT_EQ(luAilleurs, fixe);
+
+    // An invalid time gives the system's clock back.
+    Fncts::SetClock({});
+    const QDateTime avant = QDateTime::currentDateTime();
+    const QDateTime lu = Fncts::Maintenant();
+    const QDateTime apres = QDateTime::currentDateTime();
+    EXPECT_LE(avant, lu);
+    EXPECT_LE(lu, apres);
+}

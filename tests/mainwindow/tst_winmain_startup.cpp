@@ -43,6 +43,8 @@ class WinMainStartupTest : public WinMainTest
 
 TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
 {
+    // The start-up takes today's date, to the second, from the program's clock.
+    Fncts::SetClock(QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59, 400)));
     for (const char *nom : {"Acme", "Boulangerie Dupont", "Zénith"})
         EcrireFiche(Base(), FicheDe(QString::fromUtf8(nom), {QStringLiteral("a@b.fr")}));
     ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
@@ -79,7 +81,8 @@ TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
     const QHeaderView *h = w.ListboxFichCP->horizontalHeader();
     EXPECT_GT(h->sectionSize(2), 100);
     EXPECT_NEAR(h->sectionSize(2) * 2.0 / h->sectionSize(4), 3.0, 0.1);
-    EXPECT_EQ(theApp().AnneeCour, QDate::currentDate().year());
+    EXPECT_EQ(theApp().DateDuJour, QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(theApp().AnneeCour, 2031);
     EXPECT_FALSE(theApp().DrapOkQuit);
     EXPECT_TRUE(Fncts::AlertVerAjour); // no automatic check: every later result is reported
 }
@@ -701,7 +704,7 @@ TEST_F(EarlyStartTest, AFolderAnotherCopyHoldsIsNeitherReadNorShown)
 
 TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
 {
-    EcrirePrefs(Base(), true, QDateTime::currentDateTime().addDays(-1));
+    EcrirePrefs(Base(), true, Fncts::Maintenant().addDays(-1));
     WinMain &w = Fenetre();
     w.Sess().UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
     Demarrer();

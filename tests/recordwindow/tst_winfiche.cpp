@@ -1,6 +1,7 @@
+#include "headerdrag.h"
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
-#include "headerdrag.h"
+#include "winfiche_fixture.h"
 
 #include "common/app.h"
 #include "common/disposal.h"
@@ -67,32 +68,18 @@ const Designed kDessin[] = {
     {"BevButtCopiIdCode", {660, 64, 20, 19}}, {"BevButtFiAfWM", {608, 15, 20, 19}},
 };
 
-class WinFicheTest : public ::testing::Test
+class WinFicheTest : public wftest::WinFicheTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        m_saved = static_cast<AppSettings &>(theApp());
-        Fncts::SetStartupDone(true);
+        wftest::WinFicheTest::SetUp();
+        // The design size fits the offscreen screen.
         const QSize ecran = QGuiApplication::primaryScreen()->geometry().size();
         ASSERT_GE(ecran.width(), 720);
         ASSERT_GE(ecran.height(), 500);
-        // Fits the offscreen screen, at the design size, splitters at their uppermost tops.
-        theApp().WficheCoord = {10, 40, 700, 455};
-        theApp().StTxtSepA = 176;
-        theApp().StTxtSepB = 236;
-        theApp().StTxtSepC = 282;
-        theApp().LargeColListEts.clear();
-        theApp().LargeColListPers.clear();
+        SeparateursEnHaut();
         theApp().AffHelpTag = true;
-    }
-
-    void TearDown() override
-    {
-        if (WinFiche *w = WinFiche::Existing())
-            delete w;
-        static_cast<AppSettings &>(theApp()) = m_saved;
     }
 
     // The controls lie on the window's content, the overlay marker on the window itself.
@@ -111,8 +98,6 @@ protected:
             EXPECT_EQ(c->geometry(), d.rect);
         }
     }
-
-    AppSettings m_saved;
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 // The record window's actions as the user reaches them: the buttons clicked with their keys, the
 // desktop's programs replaced by URL handlers of the test, the real clipboard of the process,
 // and the file manager replaced by a FileManager1 service of the test on a private session bus.
+#include "modalhelper.h"
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
-#include "modalhelper.h"
+#include "winfiche_fixture.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
@@ -105,7 +106,7 @@ struct BusPrive
 
 BusPrive *g_bus = nullptr;
 
-class WinFicheActionsTest : public ::testing::Test
+class WinFicheActionsTest : public wftest::WinFicheTest
 {
 protected:
     static void SetUpTestSuite()
@@ -124,12 +125,7 @@ protected:
 
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        m_saved = static_cast<AppSettings &>(theApp());
-        Fncts::SetStartupDone(true);
-        theApp().WficheCoord = {10, 40, 700, 455};
-        theApp().LargeColListEts.clear();
-        theApp().LargeColListPers.clear();
+        wftest::WinFicheTest::SetUp();
         for (const char *s : kSchemes)
             QDesktopServices::setUrlHandler(QLatin1String(s), &m_ouvreur, "ouvrir");
         m_session = std::make_unique<Session>(theApp());
@@ -140,9 +136,7 @@ protected:
     {
         for (const char *s : kSchemes)
             QDesktopServices::unsetUrlHandler(QLatin1String(s));
-        delete WinFiche::Existing();
-        m_session.reset();
-        static_cast<AppSettings &>(theApp()) = m_saved;
+        wftest::WinFicheTest::TearDown();
     }
 
     static void Remplir(QTableWidget *l, const QList<QStringList> &lignes)
@@ -165,9 +159,7 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, mods);
     }
 
-    AppSettings m_saved;
     Ouvreur m_ouvreur;
-    std::unique_ptr<Session> m_session;
     WinFiche *w = nullptr;
 };
 

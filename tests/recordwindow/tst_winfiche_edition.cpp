@@ -5,6 +5,7 @@
 #include "recordwindow/ficheeditvue.h"
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
+#include "winfiche_fixture.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
@@ -34,20 +35,13 @@ namespace {
 // ets: name, street, street 2, postcode, town, country.
 using Ligne = QStringList;
 
-class EditionTest : public ::testing::Test
+class EditionTest : public wftest::WinFicheTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        m_saved = static_cast<AppSettings &>(theApp());
-        Fncts::SetStartupDone(true);
-        theApp().WficheCoord = {10, 40, 700, 455};
-        theApp().StTxtSepA = 176;
-        theApp().StTxtSepB = 236;
-        theApp().StTxtSepC = 282;
-        theApp().LargeColListEts.clear();
-        theApp().LargeColListPers.clear();
+        wftest::WinFicheTest::SetUp();
+        SeparateursEnHaut();
         theApp().NoFormDate = 1;
         theApp().PasEspTel = false;
         theApp().Sfx = true;
@@ -63,8 +57,7 @@ protected:
     void TearDown() override
     {
         WinCalend::Remplacant = nullptr;
-        delete WinFiche::Existing();
-        static_cast<AppSettings &>(theApp()) = m_saved;
+        wftest::WinFicheTest::TearDown();
     }
 
     // Rows as the window's filling makes them: every cell an item; persons carry their hidden
@@ -160,7 +153,6 @@ protected:
     }
 
     WinFiche *w = nullptr;
-    AppSettings m_saved;
     Qt::KeyboardModifiers m_modsDialogue = Qt::NoModifier;
     QList<DateHeure> m_proposes;
     std::optional<DateHeure> m_choix;

@@ -6,7 +6,6 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "common/textclean.h"
 #include "session/session.h"
 #include "store/fichefile.h"
 #include "store/fichestore.h"
@@ -14,6 +13,7 @@
 
 #include "testfiles.h"
 #include "testsupport.h"
+#include "winfiche_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,14 +34,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray octetsEcrits(const QString &texte)
-{
-    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
-    if (!t.endsWith(QStringLiteral("\r\n")))
-        t += QStringLiteral("\r\n");
-    return t.toUtf8();
-}
 
 struct EtatFichier
 {
@@ -74,14 +66,12 @@ QStringList changes(const std::map<QString, EtatFichier> &a, const std::map<QStr
     return c;
 }
 
-class WinFicheFicheTest : public ::testing::Test
+class WinFicheFicheTest : public wftest::WinFicheTest
 {
 protected:
     void SetUp() override
     {
-        testsupport::resetFakeUi();
-        m_saved = static_cast<AppSettings &>(theApp());
-        Fncts::SetStartupDone(true);
+        wftest::WinFicheTest::SetUp();
         ASSERT_TRUE(m_base.isValid());
         ASSERT_FALSE(testDataDir().isEmpty()) << "QUELLORA_TEST_DATA is not set";
         ASSERT_TRUE(copyTree(testDataDir() + QStringLiteral("base"), m_base.path()));
@@ -90,9 +80,8 @@ protected:
         app.DossBdD = Base();
         app.NoFormDate = 1;
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
-        app.WficheCoord = {10, 40, 700, 455};
-        session = std::make_unique<Session>(app);
-        Store::LireTsFichs(session->Bd(), Base());
+        m_session = std::make_unique<Session>(app);
+        Store::LireTsFichs(m_session->Bd(), Base());
         WinFiche::Principale = {};
         WinFiche::Principale.selectionnerLigne = [this](int no) {
             selections << no;
@@ -102,18 +91,8 @@ protected:
         testsupport::resetFakeUi();
     }
 
-    void TearDown() override
-    {
-        if (WinFiche *w = WinFiche::Existing())
-            delete w;
-        WinFiche::Principale = {};
-        session.reset();
-        static_cast<AppSettings &>(theApp()) = m_saved;
-        Fncts::SetStartupDone(false);
-    }
-
     QString Base() const { return m_base.path() + u'/'; }
-    BaseDonnees &Bd() { return session->Bd(); }
+    BaseDonnees &Bd() { return m_session->Bd(); }
     int NoDuFichier(const QString &fichier)
     {
         for (int i = 0; i < Bd().Fiches.size(); ++i)
@@ -139,9 +118,7 @@ protected:
             t->setItem(row, col, new QTableWidgetItem(texte));
     }
 
-    AppSettings m_saved;
     QTemporaryDir m_base;
-    std::unique_ptr<Session> session;
     QList<int> selections;
     QList<std::pair<int, int>> lignes;
 };
@@ -279,7 +256,7 @@ TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)
         EXPECT_FALSE(w.FermFiche(false));
         EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Atelier Dumont.txt")});
         EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")),
-                  octetsEcrits(Store::CreerTxtFiche(Bd(), no)));
+                  testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), no)));
         EXPECT_NE(Bd().Fiches.at(no).CP_DateModif, date);
         EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{no, no}}));
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
@@ -313,7 +290,8 @@ TEST_F(WinFicheFicheTest, ANewRecordIsTypedAndWrittenUnderItsName)
     EXPECT_EQ(Bd().NoFiche, nb);
     EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Café duPort"));
     EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Café duPort.txt")});
-    EXPECT_EQ(readBytes(Base() + QStringLiteral("Café duPort.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), nb)));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Café duPort.txt")),
+              testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), nb)));
     EXPECT_EQ(Bd().Fiches.at(nb).CP_NomFich().toString(), QStringLiteral("Café duPort"));
     // No row yet: appended.
     EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{-1, nb}}));
@@ -357,7 +335,8 @@ TEST_F(WinFicheFicheTest, RenamingARecordRenamesItsFileAndItsTurnoverFile)
         Cellule(w.ListboxEts, 0, 0, c.nom);
         EXPECT_FALSE(w.FermFiche(false));
         EXPECT_FALSE(QFileInfo::exists(Base() + c.fichier));
-        EXPECT_EQ(readBytes(Base() + c.nom + QStringLiteral(".txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), no)));
+        EXPECT_EQ(readBytes(Base() + c.nom + QStringLiteral(".txt")),
+                  testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), no)));
         EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant));
         EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffApres));
         EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich().toString(), c.nom);

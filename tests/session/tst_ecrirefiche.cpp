@@ -6,7 +6,6 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
-#include "common/textclean.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "store/marques.h"
@@ -29,15 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The bytes the writer puts on disk for a record text.
-QByteArray octetsEcrits(const QString &texte)
-{
-    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
-    if (!t.endsWith(QStringLiteral("\r\n")))
-        t += QStringLiteral("\r\n");
-    return t.toUtf8();
-}
 
 int noDuFichier(const BaseDonnees &bd, const QString &fichier)
 {
@@ -103,7 +93,8 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
     EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Société Nouvelle.txt"));
     EXPECT_FALSE(f.EcritureEchouee);
     EXPECT_FALSE(f.CP_DateModif.isNull());
-    EXPECT_EQ(readBytes(Base() + QStringLiteral("Société Nouvelle.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Société Nouvelle.txt")),
+              testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     // Exactly one file more: no ".txt", no "_$.txt", no temporary file left.
     QStringList attendu = avant;
     attendu << QStringLiteral("Société Nouvelle.txt");
@@ -170,7 +161,8 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
         EXPECT_EQ(f.CP_NomFich().toString(), c.nom);
         EXPECT_EQ(f.NomFichDisque().toString(), c.fichierApres);
         EXPECT_FALSE(QFileInfo::exists(Base() + c.fichier));
-        EXPECT_EQ(readBytes(Base() + c.fichierApres), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+        EXPECT_EQ(readBytes(Base() + c.fichierApres),
+                  testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), n)));
         if (!c.chiAffAvant.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant));
             EXPECT_EQ(readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffApres), chiAff);
@@ -189,7 +181,8 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimal"));
     EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque().toString(), QStringLiteral("Minimal.txt"));
-    EXPECT_EQ(readBytes(Base() + QStringLiteral("Minimal.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Minimal.txt")),
+              testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimal_$.txt")));
 
     ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
@@ -222,7 +215,8 @@ TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
     EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Atelier Dumont"));
     EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Atelier Dumont.txt"));
     EXPECT_FALSE(f.EcritureEchouee);
-    EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), dumont)));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")),
+              testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), dumont)));
     EXPECT_EQ(readBytes(ca + QStringLiteral("Atelier Dumont_$.txt")), table);
     EXPECT_EQ(readBytes(ca + QStringLiteral("Inconnu_$.txt")), QByteArray("2024-0\t5\r\n"));
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Inconnu.txt")));
@@ -266,7 +260,7 @@ TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain
 
         EXPECT_NE(session->EcrireFiche(n, nom), Session::Ecriture::NonEcrite);
         EXPECT_FALSE(Bd().Fiches.at(n).EcritureEchouee);
-        EXPECT_EQ(readBytes(chemin), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+        EXPECT_EQ(readBytes(chemin), testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     }
 }
 
@@ -335,7 +329,8 @@ TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
     const QStringList echecs = session->SauverPourQuitter(false, PrefsWinMain());
     for (const QString &e : echecs)
         EXPECT_FALSE(e.contains(QStringLiteral("Reprise"))) << e.toStdString();
-    EXPECT_EQ(readBytes(Base() + QStringLiteral("Reprise.txt")), octetsEcrits(Store::CreerTxtFiche(Bd(), n)));
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Reprise.txt")),
+              testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     EXPECT_FALSE(Bd().Fiches.at(n).EcritureEchouee);
 }
 
@@ -398,7 +393,8 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
     ASSERT_TRUE(QFile::remove(dir + "filler"));
     EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::Ecrite);
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::EcriteRenommee);
-    EXPECT_EQ(readBytes(dir + "Neuve.txt"), octetsEcrits(Store::CreerTxtFiche(s.Bd(), n)));
+    EXPECT_EQ(readBytes(dir + "Neuve.txt"),
+              testsupport::OctetsEcrits(Store::CreerTxtFiche(s.Bd(), n)));
 }
 
 // A full disk for real: a new record closed and a brand added meanwhile, then the date format

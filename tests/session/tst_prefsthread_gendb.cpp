@@ -49,17 +49,6 @@ quint64 Inode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
-// The bytes App::SauvTxt writes for a text: CR LF line ends, a final CR LF, UTF-8.
-QByteArray OctetsEcrits(QString t)
-{
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    t.replace(u'\n', u'\r');
-    t.replace(u'\r', QStringLiteral("\r\n"));
-    if (!t.endsWith(QStringLiteral("\r\n")))
-        t += QStringLiteral("\r\n");
-    return t.toUtf8();
-}
-
 QByteArray Lire(const QString &path)
 {
     QFile f(path);
@@ -150,7 +139,9 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
         ASSERT_EQ(ecrit, change) << f.CP_NomFich().toString().toStdString();
         if (ecrit) {
             ++ecrits;
-            ASSERT_EQ(Lire(Path(f)), OctetsEcrits(Store::CreerTxtFiche(target.bd, int(i)))) << f.CP_NomFich().toString().toStdString();
+            ASSERT_EQ(Lire(Path(f)),
+                      testsupport::OctetsEcrits(Store::CreerTxtFiche(target.bd, int(i))))
+                << f.CP_NomFich().toString().toStdString();
         }
         restesPr += f.CP_Type() == QLatin1String("Pr");
         restesFormat1 += f.CP_NoFormDate == 1;

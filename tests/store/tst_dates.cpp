@@ -127,13 +127,10 @@ TEST(GetDateheure, OutOfRangeDaysAndTimesRollOver)
 
 TEST(GetDateheure, UnreadableTextGivesNowWhenAsked)
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const DateHeure got = Store::GetDateheure(u"pas une date", Store::DefPosJMA(1), false);
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    ASSERT_FALSE(got.isNull());
-    const QDateTime g(got.date, got.time);
-    EXPECT_GE(g, before);
-    EXPECT_LE(g, after);
+    Fncts::SetClock(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 700)));
+    EXPECT_EQ(show(Store::GetDateheure(u"pas une date", Store::DefPosJMA(1), false)),
+              "2026-12-31 23:59:58");
+    EXPECT_EQ(show(DateHeure::Maintenant()), "2026-12-31 23:59:58");
 }
 
 TEST(DateTexts, WrittenDatesReadBackInEveryOrder)

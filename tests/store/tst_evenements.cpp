@@ -1,4 +1,5 @@
 #include "common/app.h"
+#include "fichetest.h"
 #include "printers.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace Store;
+using testsupport::AddEvnt;
 
 namespace {
 
@@ -59,14 +61,6 @@ QList<Evnt> Evnts(const BaseDonnees &bd)
     for (qsizetype e = 0; e < bd.TbEvntNoF.size(); ++e)
         l.append({bd.TbEvntChM.at(e), bd.TbEvntDate.at(e), bd.TbEvntTxt.at(e), bd.TbEvntNoF.at(e)});
     return l;
-}
-
-void AddEvnt(BaseDonnees &bd, bool chM, DateHeure d, const QString &t, int noF)
-{
-    bd.TbEvntChM.append(chM);
-    bd.TbEvntDate.append(d);
-    bd.TbEvntTxt.append(t);
-    bd.TbEvntNoF.append(noF);
 }
 
 TEST(EventLines, EachLineGivesOneEvent)
@@ -304,6 +298,10 @@ TEST_F(EventFile, FileWithoutEventsIsLeftAloneAndAnEmptiedListIsOneLineEnd)
 // the user), a time other than noon, a link in other letters, a TAB in a text, empty lines.
 TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
 {
+    // An unreadable date becomes today's, read once for the whole file: a load that runs over
+    // midnight gives every such event the same day.
+    const QDate aujourdhui(2031, 12, 31);
+    Fncts::SetClock(QDateTime(aujourdhui, QTime(23, 59, 59)));
     const QByteArray brut = ("\r\n" + kSep + "5 mars 2024" + kSep + "Relance" + kSep + "Dupont SA\r\n"
                              + "✓" + kSep + "2024-03-05 09:30:00" + kSep + "Appel\tclient" + kSep
                              + "DUPONT sa\r\n" + kSep + kSep + "Sans date" + kSep + "\n"
@@ -322,7 +320,7 @@ TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
     LireEvnts(bd, theApp().DossBdD, signales);
     ASSERT_EQ(bd.TbEvntNoF.size(), 4);
     EXPECT_EQ(bd.TbEvntNoF, (QList<int>{0, 0, -1, -1}));
-    EXPECT_EQ(bd.TbEvntDate.at(0), DateHeure(QDate::currentDate(), QTime(12, 0)));
+    EXPECT_EQ(bd.TbEvntDate.at(0), DateHeure(aujourdhui, QTime(12, 0)));
     EXPECT_TRUE(signales.illisibles.isEmpty());
     EXPECT_EQ(signales.evntsDateIllisible,
               (QStringList{"ligne 2 : “Relance”, date « 5 mars 2024 »",
@@ -341,7 +339,7 @@ TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
     // A real change writes the file, the mended values with it.
     bd.TbEvntChM[2] = true;
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
-    const QString today = QDate::currentDate().toString(Qt::ISODate) + " 12:00:00";
+    const QString today = QStringLiteral("2031-12-31 12:00:00");
     EXPECT_EQ(ReadRaw(), (kSep + today + kSep + "Relance" + kSep + "Dupont SA\r\n"
                           + "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Appel client" + kSep + "Dupont SA\r\n"
                           + "✓" + kSep + today + kSep + "Sans date" + kSep + "\r\n"

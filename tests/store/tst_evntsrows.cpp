@@ -1,3 +1,4 @@
+#include "fichetest.h"
 #include "printers.h"
 #include "store/evntsrows.h"
 
@@ -8,6 +9,7 @@
 #include <random>
 
 using namespace Store;
+using testsupport::AddEvnt;
 
 namespace {
 
@@ -72,14 +74,6 @@ Fiche Rec(const QString &nom, const QString &persDateId, const QString &prenoms 
     f.setCPPersNom(noms);
     f.setCPPersFnct(fncts);
     return f;
-}
-
-void AddEvnt(BaseDonnees &bd, bool imp, DateHeure d, const QString &txt, int noF)
-{
-    bd.TbEvntChM.append(imp);
-    bd.TbEvntDate.append(d);
-    bd.TbEvntTxt.append(txt);
-    bd.TbEvntNoF.append(noF);
 }
 
 TEST(EventsRows, BuildOrderColumnsAndTodayLine)

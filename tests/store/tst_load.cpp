@@ -1013,7 +1013,7 @@ void fichesEtTables(const QString &d, int n)
 QStringList toutCeQuUneChargeDonne(const BaseDonnees &bd, const Store::FichsASignaler &s)
 {
     QStringList tout;
-    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QDateTime maintenant = Fncts::Maintenant();
     for (const Fiche &f : bd.Fiches) {
         QStringList champs = champsFiche(f);
         if (std::abs(QDateTime(f.CP_DateModif.date, f.CP_DateModif.time).secsTo(maintenant)) < 3600)

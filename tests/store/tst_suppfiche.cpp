@@ -1,5 +1,6 @@
 #include "common/app.h"
 #include "failingwriter.h"
+#include "fichetest.h"
 #include "printers.h"
 #include "store/load.h"
 #include "store/rows.h"
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 using namespace Store;
+using testsupport::AddEvnt;
+using testsupport::dh;
 
 namespace {
 
@@ -59,14 +62,6 @@ Fiche Rec(const QString &nom, const QString &dateIds = {})
     return f;
 }
 
-void AddEvnt(BaseDonnees &bd, const QString &t, int noF)
-{
-    bd.TbEvntChM.append(false);
-    bd.TbEvntDate.append(DateHeure(QDate(2024, 1, 1), QTime(12, 0)));
-    bd.TbEvntTxt.append(t);
-    bd.TbEvntNoF.append(noF);
-}
-
 TEST(RemoveFromIndex, ManyRecordsInOnePass)
 {
     BaseDonnees bd;
@@ -74,14 +69,14 @@ TEST(RemoveFromIndex, ManyRecordsInOnePass)
         bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n), n == 2 ? "\t0\t1" : n == 9 ? "\t2" : ""));
     bd.TabDateNaiss.resize(3);
     bd.NoFiche = 7;
-    AddEvnt(bd, "to 0", 0);
-    AddEvnt(bd, "to 2", 2);
-    AddEvnt(bd, "none", -1);
-    AddEvnt(bd, "to 7", 7);
-    AddEvnt(bd, "to 5", 5);
-    AddEvnt(bd, "to 9", 9);
-    AddEvnt(bd, "to 8", 8);
-    AddEvnt(bd, "dangling", 40);
+    AddEvnt(bd, false, dh(2024, 1, 1), "to 0", 0);
+    AddEvnt(bd, false, dh(2024, 1, 1), "to 2", 2);
+    AddEvnt(bd, false, dh(2024, 1, 1), "none", -1);
+    AddEvnt(bd, false, dh(2024, 1, 1), "to 7", 7);
+    AddEvnt(bd, false, dh(2024, 1, 1), "to 5", 5);
+    AddEvnt(bd, false, dh(2024, 1, 1), "to 9", 9);
+    AddEvnt(bd, false, dh(2024, 1, 1), "to 8", 8);
+    AddEvnt(bd, false, dh(2024, 1, 1), "dangling", 40);
 
     QList<QStringList> rows;
     for (int n : {9, 0, 5, 7, 2, 3})
@@ -130,7 +125,7 @@ protected:
         bd.NbDateNaissSupp = 1;
         bd.NoFiche = noFiche;
         for (int e = 0; e < 12; ++e)
-            AddEvnt(bd, QStringLiteral("E%1").arg(e), e == 11 ? -1 : e % 8);
+            AddEvnt(bd, false, dh(2024, 1, 1), QStringLiteral("E%1").arg(e), e == 11 ? -1 : e % 8);
         return bd;
     }
 };
@@ -187,7 +182,7 @@ TEST(PreparedRemovalRefused, IndexChangedSinceTheSnapshot)
     EXPECT_EQ(bd.Fiches.at(2).CP_NomFich().toString(), QStringLiteral("changed"));
 
     // Event lists of different lengths are not prepared (the one-pass removal reports them).
-    AddEvnt(bd, "e", 0);
+    AddEvnt(bd, false, dh(2024, 1, 1), "e", 0);
     bd.TbEvntTxt.append(QStringLiteral("extra"));
     EXPECT_FALSE(PreparerRetrait(ListesIndex::De(bd), r).pret);
 }
@@ -389,7 +384,7 @@ TEST_F(Deletion, ManyRecordsRenumberEventsAndShownRecordOnce)
     for (int n = 0; n < 6; ++n) {
         bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n)));
         Touch(QStringLiteral("R%1.txt").arg(n));
-        AddEvnt(bd, QStringLiteral("e%1").arg(n), n);
+        AddEvnt(bd, false, dh(2024, 1, 1), QStringLiteral("e%1").arg(n), n);
     }
     bd.NoFiche = 4;
     const Renumerotation r =

@@ -24,6 +24,16 @@ inline std::string show(const DateHeure &d)
     return d.isNull() ? std::string("null") : d.SqlDateTime().toStdString();
 }
 
+// Appends one event to the index's event lists: done (chM), its date, its text and its record
+// (-1: none).
+inline void AddEvnt(BaseDonnees &bd, bool chM, const DateHeure &d, const QString &texte, int noF)
+{
+    bd.TbEvntChM.append(chM);
+    bd.TbEvntDate.append(d);
+    bd.TbEvntTxt.append(texte);
+    bd.TbEvntNoF.append(noF);
+}
+
 // One establishment named nom, its other fields empty.
 inline void unEtablissement(Fiche &f, const QString &nom)
 {

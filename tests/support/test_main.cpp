@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "common/fncts.h"
 #include "common/hookcheck.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,17 @@
 #else
 #include <QCoreApplication>
 #endif
+
+namespace {
+
+// Gives the system's clock back after every test, so that a test that fixed "now" leaves the
+// next one the day it really runs on.
+class HorlogeRendue : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override { Fncts::SetClock({}); }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,5 +37,6 @@ int main(int argc, char **argv)
     // A hook the start-up leaves empty stops the test program, as it stops a debug build.
     HookCheck::Strict() = true;
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HorlogeRendue);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "common/textclean.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -163,6 +165,14 @@ PetitExfat::~PetitExfat()
 QString PetitExfat::Dossier() const
 {
     return m_travail.filePath(QStringLiteral("point")) + u'/';
+}
+
+QByteArray OctetsEcrits(const QString &texte)
+{
+    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
+    if (!t.endsWith(QStringLiteral("\r\n")))
+        t += QStringLiteral("\r\n");
+    return t.toUtf8();
 }
 
 qint64 PidTermine()

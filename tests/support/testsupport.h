@@ -84,6 +84,10 @@ private:
     bool m_ok = false;
 };
 
+// The bytes the program puts on disk for a text it saves (App::SauvTxt): every line end made
+// CR LF, a final CR LF, UTF-8.
+QByteArray OctetsEcrits(const QString &texte);
+
 // The number of a process that has ended (a short child waited for): a writer that no longer runs.
 qint64 PidTermine();
 

@@ -120,7 +120,7 @@ protected:
         app.DossierPref = Config();
         app.DossBdD = dossBdD;
         app.AutoCheckUpdt = autoCheck;
-        app.DateDuJour = derLaunch.isValid() ? derLaunch : QDateTime::currentDateTime();
+        app.DateDuJour = derLaunch.isValid() ? derLaunch : Fncts::Maintenant();
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
         PrefsWinMain pw;
         pw.Bounds = {20, 60, 700, 420};

@@ -321,8 +321,10 @@ TEST_F(WinCalendTest, CancelEscapeAndOutsideCloseRequests)
 
 TEST_F(WinCalendTest, NowButtonSelectsTodayAndStaysOpen)
 {
-    const auto r = Choisir(dh(1990, 7, 4, 1, 2, 3), false, [](WinCalend *w) {
-        const QDate aujourdhui = QDate::currentDate();
+    // The last second of a year: today is the clock's day, never the next one's.
+    const QDate aujourdhui(2031, 12, 31);
+    Fncts::SetClock(QDateTime(aujourdhui, QTime(23, 59, 59)));
+    const auto r = Choisir(dh(1990, 7, 4, 1, 2, 3), false, [aujourdhui](WinCalend *w) {
         Clic(w->PushBtnDateCour);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->EtatCalend().affiche(),
@@ -331,7 +333,7 @@ TEST_F(WinCalendTest, NowButtonSelectsTodayAndStaysOpen)
         Clic(w->PushBtnValid);
     });
     ASSERT_TRUE(r.has_value());
-    EXPECT_GE(r->date, QDate::currentDate().addDays(-1));
+    EXPECT_EQ(r->date, aujourdhui);
 }
 
 TEST_F(WinCalendTest, WindowStaysOnTheMainScreen)

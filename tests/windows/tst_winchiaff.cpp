@@ -36,7 +36,10 @@ using namespace TurnoverWindow;
 
 namespace {
 
-const int Y = QDate::currentDate().year();
+// The current year of every test: the clock stops on its last second, where a table read just
+// before midnight and written just after would otherwise change years.
+const int Y = 2031;
+const QDateTime kMaintenant(QDate(Y, 12, 31), QTime(23, 59, 59));
 
 QString Y0() { return QString::number(Y); }
 QString Y1() { return QString::number(Y - 1); }
@@ -61,6 +64,7 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakeUi();
+        Fncts::SetClock(kMaintenant);
         m_saved = static_cast<AppSettings &>(theApp());
         Fncts::SetStartupDone(true);
         ASSERT_TRUE(m_dir.isValid());

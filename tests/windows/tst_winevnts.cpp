@@ -53,6 +53,10 @@ protected:
         static_cast<AppSettings &>(theApp()) = AppSettings();
         theApp().DossBdD = m_base.path() + u'/';
         theApp().NoFormDate = 1;
+        // The last second of a year: the lines of today, of the days after it and of the
+        // birthdays must not move to the next day while a test runs, and the days after it lie
+        // in the next year (the dates the tests choose, in 2031, stay to come).
+        Fncts::SetClock(QDateTime(QDate(2029, 12, 31), QTime(23, 59, 59)));
         m_aujourdhui = DateHeure::Maintenant().AMidi();
 
         BaseDonnees &bd = Session::Instance().Bd();

@@ -1,0 +1,54 @@
+#pragma once
+// What the record window's tests share: start-up over, the settings put back after each test,
+// the window placed on the offscreen screen at its design size with no saved column widths, and,
+// after each test, the window gone, the main window's hooks into it cleared and the session the
+// test made (if any) ended after the window that used it.
+
+#include "startedfixture.h"
+#include "testsupport.h"
+
+#include "common/app.h"
+#include "recordwindow/winfiche.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wftest {
+
+class WinFicheTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        m_saved = static_cast<AppSettings &>(theApp());
+        App &app = theApp();
+        app.WficheCoord = {10, 40, 700, 455};
+        app.LargeColListEts.clear();
+        app.LargeColListPers.clear();
+    }
+
+    void TearDown() override
+    {
+        delete WinFiche::Existing();
+        WinFiche::Principale = {};
+        m_session.reset();
+        static_cast<AppSettings &>(theApp()) = m_saved;
+        StartedProgramTest::TearDown();
+    }
+
+    // The splitters at their uppermost tops.
+    static void SeparateursEnHaut()
+    {
+        theApp().StTxtSepA = 176;
+        theApp().StTxtSepB = 236;
+        theApp().StTxtSepC = 282;
+    }
+
+    AppSettings m_saved;
+    std::unique_ptr<Session> m_session;
+};
+
+} // namespace wftest

@@ -83,7 +83,7 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
         {"UntitledSeparator5", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"FichierFermer", "FichMenu", K::Ordinary, &Menu_FichierCloseWin, nullptr, "Ctrl+W", false, true},
         {"UntitledSeparator1", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
-        {"FichierQuitter", "FichMenu", K::Quit, nullptr, "E&xit", "Ctrl+Q", true, false},
+        {"FichierQuitter", "FichMenu", K::Quit, nullptr, "&Quitter", "Ctrl+Q", true, false},
 
         {"EditMenu", nullptr, K::Menu, &Menu_Edit, nullptr, "", true, false},
         {"EditUndo", "EditMenu", K::Ordinary, &Menu_EditUndo, nullptr, "Ctrl+Z", true, false},

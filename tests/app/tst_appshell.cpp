@@ -90,7 +90,7 @@ const ItemCase kFichier[] = {
     {"UntitledSeparator5", "", ""},
     {"FichierFermer", "Fermer", "Ctrl+W"},
     {"UntitledSeparator1", "", ""},
-    {"FichierQuitter", "E&xit", "Ctrl+Q"},
+    {"FichierQuitter", "&Quitter", "Ctrl+Q"},
 };
 const ItemCase kEdition[] = {
     {"EditUndo", "Annuler", "Ctrl+Z"},

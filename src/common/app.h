@@ -100,7 +100,9 @@ public:
     QStringList CtrlDiffTypes(const QString &text) const;
 
 private:
-    SauvResult sauvTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
+    // What SauvTxt and SauvTxtNouveau share: a replacing write (nouveau false, renamed to newName
+    // when given) or a new file under a free name.
+    SauvResult EcrireTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
                        const QString &newName, bool nouveau, bool showMessages, bool playSound,
                        QString *reason) const;
 };

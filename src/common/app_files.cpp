@@ -84,16 +84,16 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
                         const QString &name, const QString &newName, bool showMessages,
                         bool playSound, QString *reason) const
 {
-    return sauvTxt(writer, text, folder, name, newName, false, showMessages, playSound, reason);
+    return EcrireTxt(writer, text, folder, name, newName, false, showMessages, playSound, reason);
 }
 
 SauvResult App::SauvTxtNouveau(const SafeWriter &writer, const QString &text, const QString &folder,
                                const QString &name, bool showMessages, bool playSound, QString *reason) const
 {
-    return sauvTxt(writer, text, folder, name, QString(), true, showMessages, playSound, reason);
+    return EcrireTxt(writer, text, folder, name, QString(), true, showMessages, playSound, reason);
 }
 
-SauvResult App::sauvTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
+SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
                         const QString &newName, bool nouveau, bool showMessages, bool playSound,
                         QString *reason) const
 {

@@ -1,13 +1,13 @@
 #include "store/load.h"
 
-#include "common/anneau.h"
 #include "common/dbnames.h"
-#include "common/heaps.h"
-#include "common/parts.h"
 #include "common/safewriter.h"
-#include "common/zone.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
+#include "system/anneau.h"
+#include "system/heaps.h"
+#include "system/parts.h"
+#include "system/zone.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -237,7 +237,7 @@ private:
 // The names of the regular files directly inside a folder (links and everything else passed
 // over), in the order the folder lists them, as the system gives them: one block of names each
 // ended by a NUL, so listing 200,000 files allocates nothing per name, and a name goes to openat
-// as it is, never encoded again. Both blocks are zones (common/zone.h), their pages made present
+// as it is, never encoded again. Both blocks are zones (system/zone.h), their pages made present
 // ahead of use.
 class NomsSysteme
 {

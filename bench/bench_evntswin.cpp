@@ -18,9 +18,9 @@
 // sounds go to silent stand-ins; what they were asked is counted (it should be 0).
 // QUELLORA_BENCH_DOSSIER keeps the folders between runs (benchfen::LieuPartage).
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
+#include "system/disposal.h"
 #include "windows/wincalend.h"
 #include "windows/winevnts.h"
 

@@ -28,10 +28,10 @@
 #include "app/fenetres.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/fncts.h"
 #include "mainwindow/winmain.h"
 #include "session/session.h"
+#include "system/disposal.h"
 
 #include "gen/benchmain.h"
 #include "gen/mesures.h"

@@ -1,8 +1,8 @@
-# The layering rule, checked at configure time: the core (quellora_common, quellora_store) and
-# the session (quellora_session) never reach a GUI module of Qt, directly or through another
-# library they link. quellora_check_layers(target...) walks each target's link interface
-# transitively (aliases resolved, generator expressions opened) and stops the configure with the
-# path that reaches the module.
+# The layering rule, checked at configure time: the core (quellora_system, quellora_common,
+# quellora_store) and the session (quellora_session) never reach a GUI module of Qt, directly or
+# through another library they link. quellora_check_layers(target...) walks each target's link
+# interface transitively (aliases resolved, generator expressions opened) and stops the configure
+# with the path that reaches the module.
 
 set(QUELLORA_GUI_MODULES_REGEX "^Qt[0-9]*::(Gui|Widgets|Multimedia|MultimediaWidgets|OpenGL|OpenGLWidgets|Quick|Qml|Svg|SvgWidgets|PrintSupport)$")
 

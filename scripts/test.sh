@@ -72,8 +72,8 @@ stage_tsan() {
 
 stage_asan() {
     local targets=() f d n
-    for f in tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp tests/import/tst_*.cpp \
-             tests/session/tst_sitesweb.cpp; do
+    for f in tests/system/tst_*.cpp tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp \
+             tests/import/tst_*.cpp tests/session/tst_sitesweb.cpp; do
         d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
         targets+=("${d}_${n}")
     done
@@ -81,7 +81,7 @@ stage_asan() {
     step build
     cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-        run_tests build-asan -R '^((common|store|ui|import)_tst_|session_tst_sitesweb$)'
+        run_tests build-asan -R '^((system|common|store|ui|import)_tst_|session_tst_sitesweb$)'
 }
 
 duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }

@@ -1,7 +1,7 @@
 #include "listview.h"
 
 #include "common/fncts.h"
-#include "common/parts.h"
+#include "system/parts.h"
 #include "ui/columnwidths.h"
 #include "ui/rowstripes.h"
 #include "ui/scrollbarbands.h"

@@ -2,8 +2,8 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
-#include "common/heaps.h"
 #include "common/localisation.h"
+#include "system/heaps.h"
 #include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
 #include "ui/edgelocklayout.h"

@@ -1,6 +1,6 @@
 #include "session/backgroundtask.h"
 
-#include "common/disposal.h"
+#include "system/disposal.h"
 
 namespace {
 

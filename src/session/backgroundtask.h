@@ -26,7 +26,7 @@
 //   (unchanged answers false when it is done) is not delivered either: stale gets its inputs
 //   back instead, for the owner to do the step again over the data as it is now.
 // - The task's thread never waits for a worker: a run it lets go of (superseded, cancelled,
-//   delivered) hands its thread to the disposal thread (common/disposal.h), which joins it and
+//   delivered) hands its thread to the disposal thread (system/disposal.h), which joins it and
 //   is waited for by nobody. What that run still holds is freed there too, in one piece, never
 //   on the owner's thread. Tearing the owner down mid-run costs no wait at all, however long the
 //   work.

@@ -1,7 +1,7 @@
 #include "evntlistmodel.h"
 
-#include "common/disposal.h"
 #include "common/localisation.h"
+#include "system/disposal.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "listmodel.h"
 
-#include "common/disposal.h"
 #include "common/localisation.h"
+#include "system/disposal.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "session/listrows.h"
 
-#include "common/parts.h"
+#include "system/parts.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "session/listthread.h"
 
-#include "common/disposal.h"
-#include "common/fncts.h"
-#include "common/heaps.h"
-#include "common/parts.h"
 #include "common/app.h"
+#include "common/fncts.h"
 #include "session/threadrequests.h"
 #include "store/rows.h"
+#include "system/disposal.h"
+#include "system/heaps.h"
+#include "system/parts.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,16 +1,16 @@
 #include "session/loadthread.h"
 
-#include "common/dbnames.h"
-#include "common/disposal.h"
-#include "common/fileitems.h"
 #include "common/app.h"
+#include "common/dbnames.h"
+#include "common/fileitems.h"
 #include "common/fncts.h"
-#include "common/heaps.h"
 #include "session/threadrequests.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
 #include "store/load.h"
 #include "store/marques.h"
+#include "system/disposal.h"
+#include "system/heaps.h"
 
 ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
 {
@@ -70,7 +70,7 @@ void RequestExecutor::ExecLoadFinished(ThrRequest &req)
 bool RequestExecutor::StartLoad(int followUp)
 {
     // The job's thread makes its heap at its first allocation: set how heaps grow before, so
-    // that heap too is usable whole from its start (see common/heaps.h).
+    // that heap too is usable whole from its start (see system/heaps.h).
     Heaps::GrowByLargeSteps();
     LoadJobInput in;
     in.settings = app_;

@@ -2,12 +2,12 @@
 
 #include "common/app.h"
 #include "common/fileitems.h"
-#include "common/disposal.h"
 #include "common/fncts.h"
 #include "session/threadrequests.h"
 #include "store/dates.h"
 #include "store/fichefile.h"
 #include "store/load.h"
+#include "system/disposal.h"
 
 namespace {
 

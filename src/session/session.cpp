@@ -1,7 +1,6 @@
 #include "session/session.h"
 
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -19,6 +18,7 @@
 #include "store/htaccess.h"
 #include "store/marques.h"
 #include "store/suppfiche.h"
+#include "system/disposal.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "session/session.h"
 
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/fncts.h"
 #include "session/suppthread.h"
 #include "store/suppfiche.h"
+#include "system/disposal.h"
 
 #include <algorithm>
 #include <utility>

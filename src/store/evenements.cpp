@@ -5,8 +5,8 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "common/parts.h"
 #include "store/load.h"
+#include "system/parts.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 
 #include "store/communs.h"
 
-#include "common/disposal.h"
 #include "common/fncts.h"
-#include "common/parts.h"
+#include "system/disposal.h"
+#include "system/parts.h"
 
 #include <atomic>
 #include <cstdlib>

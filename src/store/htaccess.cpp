@@ -3,12 +3,12 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
-#include "common/safewriter.h"
 #include "common/localisation.h"
-#include "common/parts.h"
+#include "common/safewriter.h"
 #include "common/textclean.h"
 #include "store/fiche.h"
 #include "store/load.h"
+#include "system/parts.h"
 
 #include <QFile>
 #include <utility>

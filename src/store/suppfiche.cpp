@@ -2,13 +2,13 @@
 
 #include "common/app.h"
 #include "common/dbnames.h"
-#include "common/disposal.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
-#include "common/safewriter.h"
 #include "common/localisation.h"
+#include "common/safewriter.h"
 #include "common/writesteps.h"
 #include "store/rows.h"
+#include "system/disposal.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "windows/winevnts.h"
 
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/fncts.h"
-#include "common/heaps.h"
 #include "common/localisation.h"
 #include "session/session.h"
+#include "system/disposal.h"
+#include "system/heaps.h"
 #include "ui/accessibilite.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"

@@ -15,12 +15,12 @@
 // (tests install their own). Main thread.
 
 #include "common/fncts.h"
-#include "common/heaps.h"
 #include "common/settings.h"
 #include "session/backgroundtask.h"
 #include "session/evntlistmodel.h"
 #include "session/threadrequests.h"
 #include "store/evntsrows.h"
+#include "system/heaps.h"
 #include "ui/windowframe.h"
 #include "windows/evntlistview.h"
 

@@ -3,10 +3,10 @@
 
 #include "mainwindow/listview.h"
 
-#include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "startedfixture.h"
+#include "system/disposal.h"
 #include "testsupport.h"
 #include "ui/rowstripes.h"
 

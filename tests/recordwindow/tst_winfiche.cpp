@@ -4,9 +4,9 @@
 #include "winfiche_fixture.h"
 
 #include "common/app.h"
-#include "common/disposal.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "system/disposal.h"
 
 #include <gtest/gtest.h>
 

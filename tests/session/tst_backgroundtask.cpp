@@ -3,7 +3,7 @@
 
 #include "session/backgroundtask.h"
 
-#include "common/disposal.h"
+#include "system/disposal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The record list's rows built from a snapshot and the filter parameters, without a window.
 
 #include "faketarget.h"
-#include "common/parts.h"
 #include "session/listthread.h"
+#include "system/parts.h"
 
 #include <algorithm>
 #include <numeric>

@@ -3,7 +3,7 @@
 // questions are answered.
 
 #include "common/app.h"
-#include "common/disposal.h"
+#include "common/localisation.h"
 #include "common/prefs.h"
 #include "faketarget.h"
 #include "session/listmodel.h"
@@ -14,7 +14,7 @@
 #include "startedfixture.h"
 #include "store/fichefile.h"
 #include "store/marques.h"
-#include "common/localisation.h"
+#include "system/disposal.h"
 #include "testfiles.h"
 #include "testsupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // An item that keeps the disposal thread busy until go is set: what is queued after it waits.
 
-#include "common/disposal.h"
+#include "system/disposal.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "common/zone.h"
+#include "system/zone.h"
 
-#include "common/heaps.h"
+#include "system/heaps.h"
 
 #include <sys/mman.h>
 

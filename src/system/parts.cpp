@@ -1,4 +1,4 @@
-#include "common/parts.h"
+#include "system/parts.h"
 
 #include <atomic>
 

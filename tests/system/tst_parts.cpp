@@ -1,6 +1,6 @@
 // Splitting work into parts run side by side.
 
-#include "common/parts.h"
+#include "system/parts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "disposalretenu.h"
 
-#include "common/disposal.h"
+#include "system/disposal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "common/heaps.h"
+#include "system/heaps.h"
 
-#include "common/disposal.h"
-#include "common/parts.h"
+#include "system/disposal.h"
+#include "system/parts.h"
 
 #include <QtGlobal>
 #include <QtCore/qmath.h>

@@ -43,7 +43,7 @@ inline qsizetype Begin(qsizetype n, int count, int k)
 }
 
 // How many Run calls are going on in the whole program (the disposal thread frees nothing
-// meanwhile, common/disposal.h). Run keeps the count itself.
+// meanwhile, system/disposal.h). Run keeps the count itself.
 int Running();
 void EnterRun();
 void LeaveRun();

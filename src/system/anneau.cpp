@@ -1,4 +1,4 @@
-#include "common/anneau.h"
+#include "system/anneau.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -2,8 +2,8 @@
 
 #include "disposalretenu.h"
 
-#include "common/disposal.h"
-#include "common/heaps.h"
+#include "system/disposal.h"
+#include "system/heaps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/zone.h"
+#include "system/zone.h"
 
 #include <gtest/gtest.h>
 

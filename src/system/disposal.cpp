@@ -1,6 +1,6 @@
-#include "common/disposal.h"
+#include "system/disposal.h"
 
-#include "common/parts.h"
+#include "system/parts.h"
 
 #include <chrono>
 #include <condition_variable>

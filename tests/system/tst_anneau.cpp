@@ -1,4 +1,4 @@
-#include "common/anneau.h"
+#include "system/anneau.h"
 
 #include "seccomp_refus.h"
 #include "testfiles.h"

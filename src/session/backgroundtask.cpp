@@ -15,6 +15,13 @@ struct Leftover
 
 } // namespace
 
+BackgroundTaskBase::BackgroundTaskBase(QObject *parent)
+    : QObject(parent)
+{
+    // Made here, on the task's thread: the worker's emission only posts an event naming it.
+    connect(this, &BackgroundTaskBase::runDone, this, &BackgroundTaskBase::wakeUp, Qt::QueuedConnection);
+}
+
 BackgroundTaskBase::~BackgroundTaskBase()
 {
     // Done already by the derived task's destructor, before anything of the object changed
@@ -45,7 +52,7 @@ void BackgroundTaskBase::launch(std::shared_ptr<Run> run)
         const std::lock_guard<std::mutex> l(run->m);
         run->done = true;
         if (run->wake)
-            QMetaObject::invokeMethod(run->wake, &BackgroundTaskBase::wakeUp, Qt::QueuedConnection);
+            Q_EMIT run->wake->runDone();
     });
 }
 

@@ -17,9 +17,10 @@
 //   result; it never touches the owner. It may poll its stop token to end early once its result
 //   is no longer wanted.
 // - The result comes back on the thread the task was made on: the worker stores it and raises
-//   "done" under the run's std::mutex, and wakes the task with one queued call of its wakeUp()
-//   that carries nothing. The hand-over is the mutex's, which ThreadSanitizer sees; the result
-//   itself is never carried by Qt's event.
+//   "done" under the run's std::mutex, and wakes the task with its signal runDone(), queued to
+//   wakeUp() and carrying nothing. The hand-over is the mutex's, which ThreadSanitizer sees; the
+//   connection is made on the task's thread, so no object made on one thread is run or freed by
+//   Qt on the other.
 // - Only the last run started delivers. start() while a run is in flight supersedes it, cancel()
 //   drops it, and so does the task's end (its owner going away): such a run is never delivered,
 //   its stop token is raised, and it wakes nobody. A run whose inputs changed meanwhile
@@ -58,7 +59,7 @@ public:
     void cancel();
 
 protected:
-    explicit BackgroundTaskBase(QObject *parent) : QObject(parent) {}
+    explicit BackgroundTaskBase(QObject *parent);
 
     // One run: what its worker shares with the task's thread.
     struct Run
@@ -79,8 +80,11 @@ protected:
     // The run in flight was dropped: its callbacks go.
     virtual void forget() = 0;
 
+Q_SIGNALS:
+    // Emitted by the worker, under the run's mutex: a run is done. Queued to wakeUp().
+    void runDone();
+
 private:
-    // Called from the worker, queued: a run is done.
     void wakeUp();
     // Lets go of the run in flight: it wakes nobody, and its thread and what it still holds go to
     // the disposal thread.

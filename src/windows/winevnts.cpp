@@ -292,6 +292,11 @@ void WinEvnts::Event_Open()
     // Shown before the first fill, so that the list has its height when it scrolls to today. A
     // long list is filled from a worker, as a rebuild is: the window answers meanwhile.
     show();
+    // The focus area holds the keyboard until the user picks a row or a button, as it does after
+    // an edit: the list, first of the Tab order, would otherwise take the focus when the window
+    // is activated and make its first row current, or not, whether the rows came before that or
+    // after (a worker's fill).
+    CanvFocus->setFocus(Qt::OtherFocusReason);
     appeler(Lien.boutonOuvert, true);
     m_modele->sort(EvntListModel::ColDate, Qt::AscendingOrder);
     ListboxEvnt->horizontalHeader()->setSortIndicator(EvntListModel::ColDate, Qt::AscendingOrder);

@@ -13,8 +13,9 @@
 # stops everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ccache: the normal stage's compiler cache, below.
-bash scripts/deps.sh ccache
+# ccache: the normal stage's compiler cache, below; clang-format-14: the layout check
+# (scripts/format.sh --check, the test layout_clang_format).
+bash scripts/deps.sh ccache clang-format-14
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 JOBS=$(nproc)

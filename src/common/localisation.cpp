@@ -9,6 +9,7 @@
 // Txt_AttDiffTypes names sed as the program that edits every record file at once. Keys are named
 // as a Linux keyboard labels them (Ctrl, Alt, Maj), each text naming the key its action reads,
 // and the file manager by what it is.
+// clang-format off
 #define QUELLORA_CATALOGUE(X) \
     /* Messages, questions, titles and data */ \
     X(Txt_AideNonDispo, \
@@ -376,6 +377,7 @@
     X(StTextPlignHtAcs_HT, \
         "Nombre de lignes à conserver au début de chaque fichier “.htaccess”") \
 
+// clang-format on
 // A qualified definition needs its declaration: an entry missing from the header does not build.
 #define QUELLORA_DEFINE_ACCESSOR(name, text) \
     QString Localisation::name(const QString &) { return QStringLiteral(text); }

@@ -35,7 +35,6 @@ protected:
         WinEvnts::Lien = {};
         WinFiche::Principale = {};
         WinPrefs::Hooks() = {};
-        WinMarques::FairePopMarques = {};
     }
 
     std::function<void(const QStringList &)> m_echec;
@@ -59,12 +58,11 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     const Cas cas[] = {
         {"WinMain::Autres::fermerEvnts", [&] { win.Autres.fermerEvnts = {}; }},
         {"WinMain::Autres::aPropos", [&] { win.Autres.aPropos = {}; }},
-        {"Session::Suivis::rafraichirChiAff", [&] { session.Suivis.rafraichirChiAff = {}; }},
-        {"WinFiche::Principale::titreChiAff", [] { WinFiche::Principale.titreChiAff = {}; }},
+        {"Session::Suivis::siteWebFiche", [&] { session.Suivis.siteWebFiche = {}; }},
+        {"WinFiche::Principale::avantPlan", [] { WinFiche::Principale.avantPlan = {}; }},
         {"WinChiAff::Liens::timerQuit", [] { WinChiAff::Lien().timerQuit = {}; }},
         {"WinEvnts::Lien::lancerQuit", [] { WinEvnts::Lien.lancerQuit = {}; }},
         {"WinPrefs::Hooks()::lancerTaches", [] { WinPrefs::Hooks().lancerTaches = {}; }},
-        {"WinMarques::FairePopMarques", [] { WinMarques::FairePopMarques = {}; }},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);

@@ -1,6 +1,9 @@
 // The windows wired together at start-up: after InstallerFenetres no hook is left empty, and a
 // hook left empty is named and stops the program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
+#include "mainwindow/listview.h"
+#include "session/listmodel.h"
+#include "session/session.h"
 #include "common/hookcheck.h"
 #include "winmain_fixture.h"
 #include "printers.h"
@@ -79,6 +82,19 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     m_signales.clear();
     HookCheck::Report({QStringLiteral("WinMain::Autres::aPropos")});
     EXPECT_TRUE(m_signales.isEmpty());
+}
+
+// The main window follows what the session tells of the shared data once InstallerFenetres has
+// run: a stored record the list did not show gets its row.
+TEST_F(FenetresBranchees, TheMainWindowFollowsTheSessionsSignals)
+{
+    WinMain &win = Fenetre();
+    Session &session = win.Sess();
+    InstallerFenetres(win, session);
+    const int avant = win.ListboxFichCP->ficheModel()->rowCount();
+    win.Bd().Fiches.append(FicheDe(QStringLiteral("Zephyr")));
+    session.AnnoncerFicheEnregistree(int(win.Bd().Fiches.size()) - 1);
+    EXPECT_EQ(win.ListboxFichCP->ficheModel()->rowCount(), avant + 1);
 }
 
 } // namespace

@@ -45,7 +45,8 @@ struct Banc
             rows.append(Store::LigneCP(bd.Fiches.at(i), i, 2024, true));
         model.setRows(rows);
         WinFiche::Principale.selectionnerLigne = [this](int no) { return model.rowOfRecord(no); };
-        WinFiche::Principale.ecrireLigne = [this](int row, int no) {
+        QObject::connect(session.get(), &Session::ficheEnregistree, session.get(), [this](int no) {
+            const int row = model.rowOfRecord(no);
             const Store::LigneModifiee m = Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
                                                              row < 0 ? QString() : model.cell(row, Store::ColNoFiche),
                                                              session->Bd().Fiches.at(no), 2024, true);
@@ -53,7 +54,7 @@ struct Banc
                 model.appendRow(m.ligne);
             else
                 model.setRowFields(row, m.ligne);
-        };
+        });
     }
 
     GenDb::DossierTemp dossier;

@@ -430,8 +430,8 @@ void BM_RenommerType(benchmark::State &state)
         nouveaux[0] = anciens.at(0) == QStringLiteral("Cl") ? QStringLiteral("Cx") : QStringLiteral("Cl");
         if (!Mesurer(state, w, f, [&] {
                 theApp().DiffTypes = nouveaux;
-                WinPrefs::Hooks().faireSegCtrlChType();
                 const PrefsOk::PairesTypes paires = PrefsOk::FaireRR_Types(anciens, nouveaux);
+                w.Sess().AnnoncerTypesFiche(paires);
                 const int format = theApp().NoFormDate;
                 WinPrefs::Hooks().lancerTaches(PrefsOk::FaireTaches(false, QString(), format, format, paires));
             }) || benchfen::Lignes(w) != lignes) {

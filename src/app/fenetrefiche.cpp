@@ -91,8 +91,9 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
         bd.NoFiche = nouveau;
         fiche->InitFiche(true, mode == 1);
     }
-    if (chiAff && win.Sess().Suivis.rafraichirChiAff)
-        win.Sess().Suivis.rafraichirChiAff();
+    // The turnover window follows the record shown.
+    if (WinChiAff *w = WinChiAff::Existing(); chiAff && w)
+        w->FaireListeChiAff(true, false);
 
     // The row of the record shown is selected once this event has ended.
     win.Executor().Post(MakeRequest(ThrCode::SelectShownRow, row == -2 ? -1 : row));

@@ -38,12 +38,13 @@ void InstallerFenetres(WinMain &win, Session &session)
     InstallerFenetreFiche(win, session);
     InstallerWinChiAff(win, session);
     InstallerWinEvnts(win, session);
-    WinMarques::FairePopMarques = [&win](const QString &marque) { win.FairePopMarques(marque); };
+    // The brand lists changed: the brand filter pop-up is rebuilt, "Toutes marques" selected.
+    QObject::connect(&session, &Session::marquesChangees, &win, [&win] { win.FairePopMarques(QString()); });
     InstallerWinPrefs(win, session);
     win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
     // A second start on this copy's folder: the window the user works in comes forward, a modal
     // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
-    session.Suivis.premierPlan = [&win] {
+    QObject::connect(&session, &Session::premierPlanDemande, &win, [&win] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w && AppShell::Existing())
             w = AppShell::Existing()->FenetreDevant();
@@ -51,7 +52,7 @@ void InstallerFenetres(WinMain &win, Session &session)
             w = &win;
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         Ui::BringToFront(*w);
-    };
+    });
 
     HookCheck::Report(LiensManquants(win, session));
 }
@@ -77,7 +78,10 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         }
     });
     WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
-    WinFiche::Principale.ecrireLigne = [&win](int row, int n) { EcrireLigneFiche(win, row, n); };
+    // A stored record's row shows it again; a record the list did not show is appended.
+    QObject::connect(&session, &Session::ficheEnregistree, &win, [&win](int no) {
+        EcrireLigneFiche(win, win.ListboxFichCP->ficheModel()->rowOfRecord(no), no);
+    });
     WinFiche::Principale.avantPlan = [&win] { Ui::BringToFront(win); };
     WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
@@ -96,11 +100,6 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         }
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);
-    };
-    // The turnover window's title follows the record's name once it is stored.
-    WinFiche::Principale.titreChiAff = [](const QString &) {
-        if (WinChiAff *c = WinChiAff::Existing())
-            c->TitreFiche();
     };
 
     win.Autres.ouvrirFiche = [&win](int row, int mode, int noFiche) { OuvrirFiche(win, row, mode, noFiche); };
@@ -122,14 +121,6 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
     };
 
     Session::Suivi &s = session.Suivis;
-    s.finEditionRapport = [] {
-        if (WinFiche *f = WinFiche::Existing(); f && f->BevButtEditRapp->isChecked())
-            f->EditRapp(false);
-    };
-    s.rafraichirFiche = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->InitFiche(true, false);
-    };
     s.ficheOuverte = [] { return WinFiche::Existing() != nullptr; };
     s.nomSaisiFiche = []() -> QString {
         const WinFiche *f = WinFiche::Existing();
@@ -185,7 +176,6 @@ void InstallerWinChiAff(WinMain &win, Session &session)
     l.setBoutonChiAff = [&win](bool v) { win.BevButtChiAff->SetValue(v); };
     l.ficheOuverte = [&win] { return win.BevButtEditFichCP->Value(); };
     l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
-    l.majLigneListe = [&win](int noFiche) { MajLigneChiAff(win, noFiche); };
     l.montrerFiche = [&win] {
         if (win.BevButtEditFichCP->Value() && win.Autres.avantPlanFiche)
             win.Autres.avantPlanFiche();
@@ -224,10 +214,8 @@ void InstallerWinChiAff(WinMain &win, Session &session)
         if (WinChiAff *w = WinChiAff::Existing())
             w->FermChiAff();
     };
-    session.Suivis.rafraichirChiAff = [] {
-        if (WinChiAff *w = WinChiAff::Existing())
-            w->FaireListeChiAff(true, false);
-    };
+    QObject::connect(&session, &Session::chiAffEnregistre, &win,
+                     [&win](int noFiche) { MajLigneChiAff(win, noFiche); });
 }
 
 // ---- the events window ------------------------------------------------------------------------
@@ -264,17 +252,6 @@ void InstallerWinEvnts(WinMain &win, Session &session)
         if (WinEvnts *w = WinEvnts::Existing())
             w->FermerSansQuestion();
     };
-
-    session.Suivis.finEditionEvnts = [&win] {
-        if (WinEvnts *w = WinEvnts::Existing(); w && win.EventsWindowOpen())
-            w->FinEdition();
-    };
-    // After a list build the list scrolls to today; within a deletion walk (records left the
-    // index) it keeps the rows shown.
-    session.Suivis.refaireListeEvnts = [&win, &session] {
-        if (WinEvnts *w = WinEvnts::Existing(); w && win.EventsWindowOpen())
-            w->FaireListeEvnts(!session.Executor().InWalk());
-    };
 }
 
 // ---- the preferences window -------------------------------------------------------------------
@@ -283,36 +260,19 @@ void InstallerWinPrefs(WinMain &win, Session &session)
 {
     WinPrefs::Liens &l = WinPrefs::Hooks();
     l.placeFenetreMain = [&win] { return win.geometry(); };
-    l.finEditionRapport = [&session] {
-        if (session.Suivis.finEditionRapport)
-            session.Suivis.finEditionRapport();
-    };
     l.ficheOuverte = [&win] { return win.RecordWindowOpen(); };
     l.stockerFiche = [&win] { return win.Autres.stockerFiche ? win.Autres.stockerFiche() : false; };
     l.tenirDossier = [&session](const QString &dossier) { return session.TenirDossierSuivant(dossier); };
-    // A new date order: the record window shows its dates again (its edits stay).
-    l.rafraichirFiche = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->ReafficherDates();
-    };
-    l.refaireListeEvnts = [&win, &session] {
-        if (win.EventsWindowOpen() && session.Suivis.refaireListeEvnts)
-            session.Suivis.refaireListeEvnts();
-    };
-    l.faireSegCtrlChType = [&win] { win.BlocRecherche->FaireSegCtrlChType(QString()); };
-    l.typesFiche = [](const PrefsOk::PairesTypes &paires) {
-        // The record shown keeps its type under its new name; the record index is left to the
-        // record window, which stores the pop-up's type when it saves.
-        WinFiche *f = WinFiche::Existing();
-        if (!f || !f->PopMenuType)
-            return;
-        f->FairePopType(PrefsOk::TypeApresRenommage(f->PopMenuType->currentText(), paires));
-    };
-    l.helpTagsAutres = [] {
+    // New record types: the type filter is rebuilt, nothing selected (before the record
+    // window's pop-up follows, connected when that window is made).
+    QObject::connect(&session, &Session::typesFicheChanges, &win,
+                     [&win] { win.BlocRecherche->FaireSegCtrlChType(QString()); });
+    // The help-tag setting: every other open window shows or hides its help tags.
+    QObject::connect(&session, &Session::helpTagsChange, &win, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && Ui::IsAppWindow(w) && !qobject_cast<WinPrefs *>(w))
                 Ui::AffMasqHelpTag(w);
-    };
+    });
     l.lancerTaches = [&win, &session](const PrefsOk::Taches &t) {
         // The record shown in the record window is left to it; -1 matches no record.
         const int noFiche = win.RecordWindowOpen() ? win.Bd().NoFiche : -1;
@@ -340,11 +300,11 @@ namespace {
 // and this check then asks for it to be listed below.
 constexpr std::size_t kCrochet = sizeof(std::function<void()>);
 static_assert(sizeof(WinMain::Fenetres) == 15 * kCrochet, "a hook was added to WinMain::Fenetres: list it");
-static_assert(sizeof(Session::Suivi) == 10 * kCrochet, "a hook was added to Session::Suivi: list it");
-static_assert(sizeof(WinFiche::LienPrincipale) == 6 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
-static_assert(sizeof(WinChiAff::Liens) == 8 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
+static_assert(sizeof(Session::Suivi) == 4 * kCrochet, "a hook was added to Session::Suivi: list it");
+static_assert(sizeof(WinFiche::LienPrincipale) == 4 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
+static_assert(sizeof(WinChiAff::Liens) == 7 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
 static_assert(sizeof(WinEvnts::Liens) == 8 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
-static_assert(sizeof(WinPrefs::Liens) == 11 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
+static_assert(sizeof(WinPrefs::Liens) == 5 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
 
 } // namespace
 
@@ -373,26 +333,17 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("WinMain::Autres::", a, avantPlanEvnts),
         QUELLORA_CROCHET("WinMain::Autres::", a, ouvrirEvnts),
         QUELLORA_CROCHET("WinMain::Autres::", a, aPropos),
-        QUELLORA_CROCHET("Session::Suivis::", s, finEditionRapport),
-        QUELLORA_CROCHET("Session::Suivis::", s, finEditionEvnts),
-        QUELLORA_CROCHET("Session::Suivis::", s, refaireListeEvnts),
-        QUELLORA_CROCHET("Session::Suivis::", s, rafraichirFiche),
-        QUELLORA_CROCHET("Session::Suivis::", s, rafraichirChiAff),
         QUELLORA_CROCHET("Session::Suivis::", s, ficheOuverte),
         QUELLORA_CROCHET("Session::Suivis::", s, nomSaisiFiche),
         QUELLORA_CROCHET("Session::Suivis::", s, siteWebFiche),
         QUELLORA_CROCHET("Session::Suivis::", s, remplirSiteWebFiche),
-        QUELLORA_CROCHET("Session::Suivis::", s, premierPlan),
         QUELLORA_CROCHET("WinFiche::Principale::", f, barreMenus),
         QUELLORA_CROCHET("WinFiche::Principale::", f, selectionnerLigne),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, ecrireLigne),
         QUELLORA_CROCHET("WinFiche::Principale::", f, fenetreOuverte),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, titreChiAff),
         QUELLORA_CROCHET("WinFiche::Principale::", f, avantPlan),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, setBoutonChiAff),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, ficheOuverte),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, enableMenuBoutons),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, majLigneListe),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerFiche),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerMain),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, timerQuit),
@@ -406,17 +357,10 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("WinEvnts::Lien::", e, fenetreCreee),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, modifiersFinQuestion),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, placeFenetreMain),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, finEditionRapport),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, ficheOuverte),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, stockerFiche),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, tenirDossier),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, rafraichirFiche),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, refaireListeEvnts),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, faireSegCtrlChType),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, typesFiche),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, helpTagsAutres),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, lancerTaches),
-        HookCheck::Hook{"WinMarques::FairePopMarques", bool(WinMarques::FairePopMarques)},
     });
 #undef QUELLORA_CROCHET
 }

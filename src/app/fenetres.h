@@ -2,11 +2,12 @@
 // The windows wired together, once at start-up: every hook by which a window reaches another
 // is installed from InstallerFenetres, which reads as the list of the windows' connections:
 // how each window opens, closes and comes to the front from the main window (WinMain::Autres),
-// what it does to the shared data at the session's fixed points (Session::Suivis), and what it
-// asks of the main window (WinFiche::Principale, WinChiAff::Liens, WinEvnts::Liens,
-// WinPrefs::Liens, WinMarques::FairePopMarques). Every one of those hooks is then checked
-// (LiensManquants): one left empty is named on the standard error, and stops a debug build or a
-// test program (HookCheck).
+// what the session reads of the record window (Session::Suivis), and what each window asks of
+// the main window (WinFiche::Principale, WinChiAff::Liens, WinEvnts::Liens, WinPrefs::Liens).
+// Every one of those hooks is then checked (LiensManquants): one left empty is named on the
+// standard error, and stops a debug build or a test program (HookCheck). What changed in the
+// shared data reaches the main window through the session's signals, connected here too; the
+// other windows connect to them as they are made.
 
 #include <QStringList>
 

@@ -76,7 +76,7 @@ void WinMainCommands::AvantPlanEvnts()
     OuBip(EvntsOuvert() ? m_win.Autres.avantPlanEvnts : m_win.Autres.ouvrirEvnts);
 }
 
-void WinMainCommands::FinEditionRapport() { OuBip(m_win.Sess().Suivis.finEditionRapport); }
+void WinMainCommands::FinEditionRapport() { m_win.Sess().FinirEditionRapport(); }
 void WinMainCommands::FinEditionFiche()
 {
     if (WinFiche *f = WinFiche::Existing())

@@ -150,6 +150,8 @@ WinMain::WinMain(QWidget *parent)
     CreateControls();
     Ui::InstallLabBlockUI(this); // the overlay lies on the window itself, above the content
     m_session->AttachView(this);
+    connect(m_session, &Session::jobDemarre, this, [this] { SetProgressShown(true); });
+    connect(m_session, &Session::jobTermine, this, [this] { SetProgressShown(false); });
     ConnectControls();
 
     m_contenu->resize(WinMainLayout::DesignSize);
@@ -464,7 +466,7 @@ bool WinMain::EventsWindowOpen() const
 
 void WinMain::FaireListeEvnts()
 {
-    appeler(m_session->Suivis.refaireListeEvnts);
+    m_session->AnnoncerEvntsChanges();
 }
 
 void WinMain::ShowEventsWindow()
@@ -477,7 +479,7 @@ void WinMain::ShowEventsWindow()
 
 void WinMain::EndEventsCellEdit()
 {
-    appeler(m_session->Suivis.finEditionEvnts);
+    m_session->FinirEditionEvnts();
 }
 
 bool WinMain::RecordWindowOpen() const

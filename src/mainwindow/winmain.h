@@ -257,8 +257,9 @@ public:
 
     // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;
-    void SetProgressShown(bool shown) override;
     bool ProgressShown() const override;
+    // Shown while a job of the session runs (Session::jobDemarre / jobTermine).
+    void SetProgressShown(bool shown);
     void RemplirListe(ListBuildResult &res) override;
     ListSortSpec ListSort() const override;
     QList<ListRow> TakeEmptiedRows() override;

@@ -47,8 +47,7 @@ bool WinMain::Event_CancelClose(bool appQuitting)
     // the index: requests that would replace it or the list wait until the sequence is over.
     RequestExecutor::WalkGuard walk(Executor());
     if (RecordWindowOpen()) {
-        if (m_session->Suivis.finEditionRapport)
-            m_session->Suivis.finEditionRapport();
+        m_session->FinirEditionRapport();
         CloseRecordWindow();
         if (RecordWindowOpen())
             return true;
@@ -130,8 +129,7 @@ void WinMain::FinDeSession()
     // its record, the record and the turnover table are written, and the events window closes
     // after its open state was noted for the preferences.
     if (RecordWindowOpen()) {
-        if (m_session->Suivis.finEditionRapport)
-            m_session->Suivis.finEditionRapport();
+        m_session->FinirEditionRapport();
         if (Autres.fermerFicheSansQuestion)
             Autres.fermerFicheSansQuestion();
     }

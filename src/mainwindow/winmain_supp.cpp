@@ -120,10 +120,8 @@ void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStr
     const int no = ListboxFichCP->selectAfterRemoval(derniere);
     if (Bd().NoFiche == -2)
         Bd().NoFiche = no;
-    if (RecordWindowOpen() && m_session->Suivis.rafraichirFiche)
-        m_session->Suivis.rafraichirFiche();
-    if (TurnoverWindowOpen() && m_session->Suivis.rafraichirChiAff)
-        m_session->Suivis.rafraichirChiAff();
+    // The record window shows its record again, the turnover window its table.
+    m_session->AnnoncerFichesRetirees();
     if (retirees)
         EnableMenuBoutons(false);
 }

@@ -3,6 +3,7 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "session/session.h"
 #include "system/heaps.h"
 #include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
@@ -344,6 +345,36 @@ WinFiche::WinFiche()
     CreateControls();
     Ui::InstallLabBlockUI(this);
     ConnectControls();
+    SuivreSession();
+}
+
+void WinFiche::SuivreSession()
+{
+    Session *session = Session::Existing();
+    if (!session)
+        return;
+    // A closed window that is not yet deleted follows nothing more.
+    const auto ouverte = [this] { return Existing() == this; };
+    connect(session, &Session::finEditionRapport, this, [this, ouverte] {
+        if (ouverte() && BevButtEditRapp->isChecked())
+            EditRapp(false);
+    });
+    // Records left the index: the record is shown again from it, what was typed is dropped.
+    connect(session, &Session::fichesRetirees, this, [this, ouverte] {
+        if (ouverte())
+            InitFiche(true, false);
+    });
+    // A new date order only redraws the dates: the edits stay.
+    connect(session, &Session::ordreDatesChange, this, [this, ouverte] {
+        if (ouverte())
+            ReafficherDates();
+    });
+    // The record shown keeps its type under its new name; the record index is left to this
+    // window, which stores the pop-up's type when it saves.
+    connect(session, &Session::typesFicheChanges, this, [this, ouverte](const PrefsOk::PairesTypes &paires) {
+        if (ouverte() && PopMenuType)
+            FairePopType(PrefsOk::TypeApresRenommage(PopMenuType->currentText(), paires));
+    });
 }
 
 QSize WinFiche::TailleFenetrePour(QSize contenu) const

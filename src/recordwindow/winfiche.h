@@ -301,16 +301,13 @@ public:
     // What the record window asks of the main window, installed once at start-up (a hook not
     // installed is passed over): the program's menu bar shown in the window (as in the main
     // window, before anything else is built), the record's row of the record list made the only
-    // selected one (-1: none), the row rewritten after a store (row -1: appended, selected and
-    // counted), the window's opening and closing, the turnover window's title, the main window's
-    // coming to the front.
+    // selected one (-1: none), the window's opening and closing, the main window's coming to the
+    // front. A stored record is told through the session (Session::ficheEnregistree).
     struct LienPrincipale
     {
         std::function<void(QMainWindow &fenetre)> barreMenus;
         std::function<int(int noFiche)> selectionnerLigne;
-        std::function<void(int row, int noFiche)> ecrireLigne;
         std::function<void(bool ouverte)> fenetreOuverte;
-        std::function<void(const QString &nom)> titreChiAff;
         std::function<void()> avantPlan; // the main window to the front
     };
     static LienPrincipale Principale;
@@ -325,6 +322,9 @@ private:
     WinFiche();
     void CreateControls();
     void ConnectControls();
+    // What the window follows of the session's changes while it is open (nothing without a
+    // session); the connections go with the window.
+    void SuivreSession();
     // Placement from the saved geometry, splitter tops and column widths; help tags.
     void Event_Open();
     void Event_Resized();

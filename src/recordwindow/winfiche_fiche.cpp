@@ -308,7 +308,9 @@ bool WinFiche::FermFiche(bool shiftHeld)
         return true;
     }
 
-    const int row = Principale.selectionnerLigne ? Principale.selectionnerLigne(bd.NoFiche) : -1;
+    // The record's row is selected in the list before the store's messages.
+    if (Principale.selectionnerLigne)
+        Principale.selectionnerLigne(bd.NoFiche);
 
     const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);
@@ -321,16 +323,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
     if (n < 0)
         return false;
     NoFiche = n;
-    if (r.datesChanged && session->Suivis.refaireListeEvnts)
-        session->Suivis.refaireListeEvnts();
+    if (r.datesChanged)
+        session->AnnoncerEvntsChanges();
 
+    // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
         session->EcrireFiche(n, d.nom, !m_sansQuestion);
-        if (Principale.ecrireLigne)
-            Principale.ecrireLigne(row, n);
+        session->AnnoncerFicheEnregistree(n);
     }
-    if (Principale.titreChiAff)
-        Principale.titreChiAff(d.nom);
     return false;
 }
 

@@ -514,7 +514,7 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
     if (std::exchange(rendreApresChargement_, false) && bd.Fiches.size() >= kRendreMemoireDes)
         Heaps::GiveBackLater();
 
-    View().SetProgressShown(false);
+    Q_EMIT jobEnded();
     Fncts::ArretUrg = false;
 
     switch (req.ThrPn1) {

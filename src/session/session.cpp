@@ -46,6 +46,8 @@ Session::Session(App &app, QObject *parent)
     connect(SocketVerMaJ, &VerMaJClient::pageReceived, this, &Session::SocketVerMaJ_PageReceived);
     connect(SocketVerMaJ, &VerMaJClient::error, this, &Session::SocketVerMaJ_Error);
     connect(&TimerVerMaJ, &QTimer::timeout, this, &Session::TimerVerMaJ_Action);
+    connect(m_exec.get(), &RequestExecutor::jobStarted, this, &Session::jobDemarre);
+    connect(m_exec.get(), &RequestExecutor::jobEnded, this, &Session::jobTermine);
     if (!s_instance)
         s_instance = this;
 }
@@ -302,10 +304,7 @@ void Session::ChoisirDossierBdD(const ChoixDossier &choisirDossier)
 FolderHold::Outcome Session::PrendreTenue(const QString &dossier,
                                           std::unique_ptr<FolderHold> &tenue)
 {
-    return FolderHold::take(dossier, tenue, [this] {
-        if (Suivis.premierPlan)
-            Suivis.premierPlan();
-    });
+    return FolderHold::take(dossier, tenue, [this] { Q_EMIT premierPlanDemande(); });
 }
 
 Session::TenueDossier Session::TenirDossierBdD()

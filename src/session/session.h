@@ -16,6 +16,7 @@
 // was given), never through another window's controls. QtCore and QtNetwork only: it and its
 // jobs run, and are tested, without a QApplication.
 
+#include "common/prefsok.h"
 #include "session/accessignales.h"
 #include "session/backgroundtask.h"
 #include "session/emailcopy.h"
@@ -66,16 +67,6 @@ public:
     // The session's work calls them at fixed points; one not installed is passed over.
     struct Suivi
     {
-        // Before the quit's and the session end's writes: an edit still open in a window goes
-        // into the data (WinFiche.EditRapp(False); focus to WinEvnts.CanvFocus).
-        std::function<void()> finEditionRapport;
-        std::function<void()> finEditionEvnts;
-        // The events changed (a deletion dropped some): WinEvnts.FaireListeEvnts.
-        std::function<void()> refaireListeEvnts;
-        // Records left the index: the record window shows its record again (WinFiche.InitFiche),
-        // the turnover window its table (WinChiAff.FaireListeChiAff).
-        std::function<void()> rafraichirFiche;
-        std::function<void()> rafraichirChiAff;
         // The web-site merge: whether the record window is open, its typed record name (row 0,
         // column 0 of ListboxEts) and its web-sites field (TextFieldSiteWeb), read and filled.
         // Without the field hooks an open window's field counts as filled, so nothing the user
@@ -83,12 +74,57 @@ public:
         std::function<bool()> ficheOuverte;
         std::function<QString()> nomSaisiFiche, siteWebFiche;
         std::function<void(const QString &)> remplirSiteWebFiche;
-        // A second start on the database folder asked this copy to come forward: the window the
-        // user works in is raised and activated.
-        std::function<void()> premierPlan;
     };
     Suivi Suivis;
 
+    // ---- what changed, told to every window that shows it (the signals below). The window
+    // that stored into the shared data calls the matching method; the session's own work
+    // emits where it makes the change. Main thread only: the connections are direct, so each
+    // window has followed before the method returns.
+    // The record window stored record no into the index and wrote its file.
+    void AnnoncerFicheEnregistree(int no) { Q_EMIT ficheEnregistree(no); }
+    // The turnover window stored record no's turnover table.
+    void AnnoncerChiAffEnregistre(int no) { Q_EMIT chiAffEnregistre(no); }
+    // Records left the index: the end of a deletion, once the list has followed and the record
+    // to show is chosen.
+    void AnnoncerFichesRetirees() { Q_EMIT fichesRetirees(); }
+    // The event lists changed (a birth date stored, a list build, a deletion).
+    void AnnoncerEvntsChanges() { Q_EMIT evntsChanges(); }
+    // The brand lists changed.
+    void AnnoncerMarquesChangees() { Q_EMIT marquesChangees(); }
+    // The preferences changed, each once App holds its new value: the date order, the record
+    // types (with the pairs of old and new names), the help-tag setting.
+    void AnnoncerOrdreDates() { Q_EMIT ordreDatesChange(); }
+    void AnnoncerTypesFiche(const PrefsOk::PairesTypes &paires) { Q_EMIT typesFicheChanges(paires); }
+    void AnnoncerHelpTags() { Q_EMIT helpTagsChange(); }
+    // Before what reads the data (the quit's and the session end's writes, a change of
+    // preferences or of database folder, the menu's command): an edit still open in a window
+    // goes into the data.
+    void FinirEditionRapport() { Q_EMIT finEditionRapport(); }
+    void FinirEditionEvnts() { Q_EMIT finEditionEvnts(); }
+
+Q_SIGNALS:
+    void ficheEnregistree(int no);
+    void chiAffEnregistre(int no);
+    void fichesRetirees();
+    void evntsChanges();
+    void marquesChangees();
+    void ordreDatesChange();
+    void typesFicheChanges(const PrefsOk::PairesTypes &paires);
+    void helpTagsChange();
+    // An edit of a report in the record window, of a cell in the events window, ends into the
+    // data.
+    void finEditionRapport();
+    void finEditionEvnts();
+    // A second start on the database folder asked this copy to come forward: the window the
+    // user works in is raised and activated.
+    void premierPlanDemande();
+    // A job of the request executor started (its thread about to run) or ended (its last
+    // request run on this thread, the list shown). Main thread.
+    void jobDemarre();
+    void jobTermine();
+
+public:
     // ---- RequestTarget: the data half of the requests
     BaseDonnees &Base() override { return m_bd; }
     void SauvEvnts() override;

@@ -68,7 +68,7 @@ ThrRequest RunSuppJob(SuppJobInput in, RequestChannel &ch)
 void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
 {
     Fncts::SetJobRunning(false);
-    View().SetProgressShown(false);
+    Q_EMIT jobEnded();
     // Escape while the files moved asked for nothing that can still be stopped.
     Fncts::ArretUrg = false;
     const SuppJobResult none;

@@ -181,14 +181,13 @@ void RequestChannel::Close()
 
 namespace {
 
-// The view while no window is attached: nothing is shown. The busy state is kept, so the
-// executor's checks of it hold as with a window.
+// The view while no window is attached: nothing is shown, the executor's checks of the busy
+// state rest on the jobs' holders alone.
 class NoView final : public RequestView
 {
 public:
     void SetFilterButtonIdle() override {}
-    void SetProgressShown(bool shown) override { shown_ = shown; }
-    bool ProgressShown() const override { return shown_; }
+    bool ProgressShown() const override { return false; }
     void EnableMenuBoutons(bool) override {}
     void RemplirListe(ListBuildResult &) override {}
     void SortList() override {}
@@ -204,9 +203,6 @@ public:
     void CloseRecordWindow() override {}
     bool TurnoverWindowOpen() const override { return false; }
     void CloseTurnoverWindow() override {}
-
-private:
-    bool shown_ = false;
 };
 
 } // namespace
@@ -437,7 +433,7 @@ void RequestExecutor::ExecCommandWord(ThrRequest &req)
     } else if (is(ThrMot::NePasRefaireListe)) {
         Fncts::SetJobRunning(false);
         View().EnableMenuBoutons(false);
-        View().SetProgressShown(false);
+        Q_EMIT jobEnded();
     }
 }
 
@@ -561,7 +557,7 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     }
     // Entered before the job's thread starts: a job may check the busy state as it begins.
     Fncts::SetJobRunning(true);
-    View().SetProgressShown(true);
+    Q_EMIT jobStarted();
 
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RequestChannel> ch = channel_;

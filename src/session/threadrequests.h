@@ -278,8 +278,7 @@ public:
 
     // ---- busy state, as shown in the window
     virtual void SetFilterButtonIdle() = 0;            // PushButtFiltr captioned Btn_Filtrer
-    virtual void SetProgressShown(bool shown) = 0;     // ProgWheelListe
-    virtual bool ProgressShown() const = 0;
+    virtual bool ProgressShown() const = 0;            // ProgWheelListe, shown while a job runs
     virtual void EnableMenuBoutons(bool keepFilterButton) = 0;
 
     // ---- record list
@@ -331,6 +330,15 @@ public:
     // and what they post afterwards is answered 0 at once) and joins the job threads. Nothing
     // runs on the main thread meanwhile: no job waits for it any more.
     ~RequestExecutor() override;
+
+Q_SIGNALS:
+    // A job started: emitted on this thread before its thread runs. It ended: emitted once its
+    // last request has run here (the list shown). What shows the jobs (the main window's
+    // progress wheel) follows these.
+    void jobStarted();
+    void jobEnded();
+
+public:
 
     std::shared_ptr<RequestChannel> Channel() const { return channel_; }
 

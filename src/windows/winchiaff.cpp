@@ -163,9 +163,27 @@ WinChiAff::WinChiAff()
     CreateControls();
     Ui::InstallLabBlockUI(this);
     ConnectControls();
+    SuivreSession();
 }
 
 WinChiAff::~WinChiAff() = default;
+
+void WinChiAff::SuivreSession()
+{
+    Session *session = Session::Existing();
+    if (!session)
+        return;
+    const auto ouverte = [this] { return Existing() == this; };
+    // The title follows the record's file name once the record is stored.
+    connect(session, &Session::ficheEnregistree, this, [this, ouverte] {
+        if (ouverte())
+            TitreFiche();
+    });
+    connect(session, &Session::fichesRetirees, this, [this, ouverte] {
+        if (ouverte())
+            FaireListeChiAff(true, false);
+    });
+}
 
 void WinChiAff::CreateControls()
 {
@@ -397,8 +415,7 @@ void WinChiAff::FermChiAff()
     f->setCP_ChiAff(s.Texte);
     m_texteMontre = s.Texte;
     Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
-    if (Lien().majLigneListe)
-        Lien().majLigneListe(no);
+    Session::Instance().AnnoncerChiAffEnregistre(no);
 }
 
 // ---- closing ------------------------------------------------------------------------------------

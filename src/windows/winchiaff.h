@@ -69,10 +69,6 @@ public:
         std::function<void(bool)> setBoutonChiAff; // the "€" button's Value: the window is open
         std::function<bool()> ficheOuverte;         // the "✍" button's Value: the record window is open
         std::function<void()> enableMenuBoutons;    // the enabling pass (App.EnableMenuBoutons(False))
-        // The record's row of the main list becomes its only selected row and shows the record's
-        // two turnover cells from its new text (re-sorted when the list is sorted by one of
-        // them); no row stays selected when the record has none.
-        std::function<void(int noFiche)> majLigneListe;
         std::function<void()> montrerFiche; // the record window shown on Bd().NoFiche, in front
         std::function<void()> montrerMain;  // the main window in front
         std::function<void()> timerQuit;    // the main window's quit timer started once
@@ -162,6 +158,9 @@ private:
     WinChiAff();
     void CreateControls();
     void ConnectControls();
+    // What the window follows of the session's changes while it is open (nothing without a
+    // session); the connections go with the window.
+    void SuivreSession();
     void Event_Open();
     // The end of the edit of cell (row, col): designation cleaned or amount read as a sum.
     void FinEdition(int ligne, int col);

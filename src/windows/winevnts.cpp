@@ -151,7 +151,28 @@ WinEvnts::WinEvnts()
     CreateControls();
     Ui::InstallLabBlockUI(this);
     ConnectControls();
+    SuivreSession();
     appeler(Lien.fenetreCreee, this);
+}
+
+void WinEvnts::SuivreSession()
+{
+    Session *session = Session::Existing();
+    if (!session)
+        return;
+    const auto ouverte = [this] { return Existing() == this; };
+    // After a list build the list scrolls to today; within a deletion walk (records left the
+    // index) it keeps the rows shown. A new date order rebuilds it the same way.
+    const auto refaire = [this, ouverte, session] {
+        if (ouverte())
+            FaireListeEvnts(!session->Executor().InWalk());
+    };
+    connect(session, &Session::evntsChanges, this, refaire);
+    connect(session, &Session::ordreDatesChange, this, refaire);
+    connect(session, &Session::finEditionEvnts, this, [this, ouverte] {
+        if (ouverte())
+            FinEdition();
+    });
 }
 
 WinEvnts::~WinEvnts()

@@ -207,6 +207,9 @@ private:
     QString AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll);
     void CreateControls();
     void ConnectControls();
+    // What the window follows of the session's changes while it is open (nothing without a
+    // session); the connections go with the window.
+    void SuivreSession();
     void Event_Open();
     // The close that goes through: the geometry kept, the "⧲" button released, the enabling.
     void FermetureAcceptee();

@@ -114,8 +114,6 @@ QString MessageSelect(const QString &suite)
 
 } // namespace
 
-std::function<void(const QString &)> WinMarques::FairePopMarques;
-
 WinMarques *WinMarques::Existing()
 {
     return g_ouverte.data();
@@ -550,8 +548,8 @@ void WinMarques::PushButtValFerme_Action()
         m_interne = false;
     }
     TabMarqSel = ok.v.TabMarqSel;
-    if (ok.changed && FairePopMarques)
-        FairePopMarques(QString());
+    if (ok.changed)
+        session.AnnoncerMarquesChangees();
     // A list whose last write failed is written again, changed or not.
     if (ok.changed || session.Bd().MarquesEcritureEchouee)
         Store::SauvListeMarques(session.Bd(), ok.v.texte, app, true);

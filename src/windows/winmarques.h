@@ -70,10 +70,6 @@ public:
     // The dialog while it is up, or null.
     static WinMarques *Existing();
 
-    // Installed once at start-up by the main window: rebuilds its brand filter pop-up from the
-    // shared lists, selecting the given name (the empty text: "Toutes marques").
-    static std::function<void(const QString &marqueChoisie)> FairePopMarques;
-
     // Connects a record window's brands area: a press released inside it, or Space, Return or
     // Enter while it has the focus, opens the dialog with the area's text and puts the answer
     // back into it.

@@ -4,6 +4,7 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
+#include "session/session.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
@@ -508,11 +509,14 @@ void WinPrefs::PushButtOk_Action()
     App &app = theApp();
     const Liens &liens = Hooks();
     const auto ficheOuverte = [&liens] { return liens.ficheOuverte && liens.ficheOuverte(); };
+    // The windows that show what changes follow the session's signals (none in a test without a
+    // session).
+    Session *session = Session::Existing();
 
     // A report being edited goes into its record first, as every close of the record window
     // does: the date order or the folder may change under it.
-    if (liens.finEditionRapport)
-        liens.finEditionRapport();
+    if (session)
+        session->FinirEditionRapport();
 
     // 1. Database folder.
     const QString choisi = TexteDossier(TampDossBdD);
@@ -541,10 +545,8 @@ void WinPrefs::PushButtOk_Action()
     const int nouveauFormat = PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
     if (nouveauFormat != ancienFormat) {
         app.NoFormDate = nouveauFormat;
-        if (ficheOuverte() && liens.rafraichirFiche)
-            liens.rafraichirFiche();
-        if (liens.refaireListeEvnts)
-            liens.refaireListeEvnts();
+        if (session)
+            session->AnnoncerOrdreDates();
     }
 
     // 3.
@@ -570,11 +572,9 @@ void WinPrefs::PushButtOk_Action()
             if (anciens.isEmpty())
                 Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
             app.DiffTypes = nettoyes;
-            if (liens.faireSegCtrlChType)
-                liens.faireSegCtrlChType();
             paires = PrefsOk::FaireRR_Types(anciens, nettoyes);
-            if (ficheOuverte() && liens.typesFiche)
-                liens.typesFiche(paires);
+            if (session)
+                session->AnnoncerTypesFiche(paires);
         }
         break;
     }
@@ -591,8 +591,8 @@ void WinPrefs::PushButtOk_Action()
     // 6. Help tags: the other windows follow only a real change.
     if (CheckBoxAffHlpTg->isChecked() != app.AffHelpTag) {
         app.AffHelpTag = CheckBoxAffHlpTg->isChecked();
-        if (liens.helpTagsAutres)
-            liens.helpTagsAutres();
+        if (session)
+            session->AnnoncerHelpTags();
     }
 
     // 7.

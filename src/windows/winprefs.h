@@ -78,9 +78,6 @@ public:
     {
         // The main window's place (client area), which the window opens over.
         std::function<QRect()> placeFenetreMain;
-        // A report being edited in the record window goes into its record (as at a close), so
-        // a new date order never folds the reports into the edited one.
-        std::function<void()> finEditionRapport;
         // The record window is open.
         std::function<bool()> ficheOuverte;
         // Before a change of database folder: the record window stores its record into the old
@@ -89,16 +86,8 @@ public:
         // The new database folder is held for this copy before the change starts; false, once
         // the user was told, when another copy of the program holds it (the folder stays).
         std::function<bool(const QString &)> tenirDossier;
-        // The date order changed: the open record window shows its dates again in the new
-        // order; the events window (when open) rebuilds its list keeping its scroll position.
-        std::function<void()> rafraichirFiche;
-        std::function<void()> refaireListeEvnts;
-        // The record types changed: the main window's type filter is rebuilt (nothing selected),
-        // and the open record window's type pop-up follows the renamed types.
-        std::function<void()> faireSegCtrlChType;
-        std::function<void(const PrefsOk::PairesTypes &)> typesFiche;
-        // The help-tag setting changed: every other open window shows or hides its help tags.
-        std::function<void()> helpTagsAutres;
+        // The changes of date order, record types and help-tag setting are told through the
+        // session (Session::ordreDatesChange, typesFicheChanges, helpTagsChange).
         // The task strings once the window has closed, when there is something to do: the main
         // window enters its busy state and starts the preference-change job.
         std::function<void(const PrefsOk::Taches &)> lancerTaches;

@@ -56,7 +56,6 @@ protected:
         WinEvnts::Lien = {};
         WinChiAff::Lien() = {};
         WinPrefs::Hooks() = {};
-        WinMarques::FairePopMarques = nullptr;
     }
 
     // main(): the main window, its commands, the shell and its bar, the other windows; then the

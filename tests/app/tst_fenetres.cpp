@@ -1,6 +1,9 @@
 // The windows wired together at start-up: after InstallerFenetres no hook is left empty, and a
 // hook left empty is named and stops the program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
+#include "mainwindow/listview.h"
+#include "session/listmodel.h"
+#include "session/session.h"
 #include "common/hookcheck.h"
 #include "winmain_fixture.h"
 #include "printers.h"
@@ -35,7 +38,6 @@ protected:
         WinEvnts::Lien = {};
         WinFiche::Principale = {};
         WinPrefs::Hooks() = {};
-        WinMarques::FairePopMarques = {};
     }
 
     std::function<void(const QStringList &)> m_echec;
@@ -59,12 +61,11 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     const Cas cas[] = {
         {"WinMain::Autres::fermerEvnts", [&] { win.Autres.fermerEvnts = {}; }},
         {"WinMain::Autres::aPropos", [&] { win.Autres.aPropos = {}; }},
-        {"Session::Suivis::rafraichirChiAff", [&] { session.Suivis.rafraichirChiAff = {}; }},
-        {"WinFiche::Principale::titreChiAff", [] { WinFiche::Principale.titreChiAff = {}; }},
+        {"Session::Suivis::siteWebFiche", [&] { session.Suivis.siteWebFiche = {}; }},
+        {"WinFiche::Principale::avantPlan", [] { WinFiche::Principale.avantPlan = {}; }},
         {"WinChiAff::Liens::timerQuit", [] { WinChiAff::Lien().timerQuit = {}; }},
         {"WinEvnts::Lien::lancerQuit", [] { WinEvnts::Lien.lancerQuit = {}; }},
         {"WinPrefs::Hooks()::lancerTaches", [] { WinPrefs::Hooks().lancerTaches = {}; }},
-        {"WinMarques::FairePopMarques", [] { WinMarques::FairePopMarques = {}; }},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -81,6 +82,19 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     m_signales.clear();
     HookCheck::Report({QStringLiteral("WinMain::Autres::aPropos")});
     EXPECT_TRUE(m_signales.isEmpty());
+}
+
+// The main window follows what the session tells of the shared data once InstallerFenetres has
+// run: a stored record the list did not show gets its row.
+TEST_F(FenetresBranchees, TheMainWindowFollowsTheSessionsSignals)
+{
+    WinMain &win = Fenetre();
+    Session &session = win.Sess();
+    InstallerFenetres(win, session);
+    const int avant = win.ListboxFichCP->ficheModel()->rowCount();
+    win.Bd().Fiches.append(FicheDe(QStringLiteral("Zephyr")));
+    session.AnnoncerFicheEnregistree(int(win.Bd().Fiches.size()) - 1);
+    EXPECT_EQ(win.ListboxFichCP->ficheModel()->rowCount(), avant + 1);
 }
 
 } // namespace

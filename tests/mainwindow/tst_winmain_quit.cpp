@@ -136,7 +136,8 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     WinMain &w = Pret();
     w.BevButtEditFichCP->SetValue(true);
     QStringList appels;
-    w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+    QObject suivi; // the connection ends before appels
+    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
     w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); }; // the user goes back to the record
     w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); };
     w.BevButtChiAff->SetValue(true);
@@ -366,7 +367,8 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         w.BevButtEvnt->SetValue(c.evnts);
         QStringList appels;
         WinMain::Fenetres &a = w.Autres;
-        w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+        QObject suivi; // the connection ends before appels
+    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
         a.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
         a.fermerChiAffSansQuestion = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
         a.fermerEvntsSansQuestion = [&] {
@@ -423,7 +425,8 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         WinMain &w = Pret();
         w.BevButtEditFichCP->SetValue(true);
         QStringList appels;
-        w.Sess().Suivis.finEditionRapport = [&] { appels << QStringLiteral("rapport"); };
+        QObject suivi; // the connection ends before appels
+    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
         w.Autres.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
         w.Autres.fermerFiche = [&] { appels << QStringLiteral("question"); };
         if (etat == Etat::FinDeSessionAnnulee) {

@@ -98,11 +98,13 @@ protected:
             return resterSur;
         };
         w.Autres.stockerChiAff = [this] { m_appels << QStringLiteral("stockerChiAff"); };
-        w.Sess().Suivis.rafraichirFiche = [this] { m_appels << QStringLiteral("rafraichirFiche:") + NomMontre(); };
-        w.Sess().Suivis.rafraichirChiAff = [this] { m_appels << QStringLiteral("rafraichirChiAff"); };
+        // The windows that are open show the index again (each follows the session's signal).
+        QObject::connect(&w.Sess(), &Session::fichesRetirees, &m_suivi,
+                         [this] { m_appels << QStringLiteral("fichesRetirees:") + NomMontre(); });
     }
 
     QStringList m_appels;
+    QObject m_suivi; // the connections end with the test
     int m_questionsAvantStockage = -1;
 };
 
@@ -146,14 +148,11 @@ TEST_P(SuppStockerTest, TheShownRecordIsStoredBeforeTheFirstQuestion)
 INSTANTIATE_TEST_SUITE_P(
     Fenetres, SuppStockerTest,
     ::testing::Values(
-        CasSupp{"RecordWindowOnly", true, false, {"stockerFiche", "rafraichirFiche:Alpha"}},
-        CasSupp{"BothWindows",
-                true,
-                true,
-                {"stockerFiche", "stockerChiAff", "rafraichirFiche:Alpha", "rafraichirChiAff"}},
+        CasSupp{"RecordWindowOnly", true, false, {"stockerFiche", "fichesRetirees:Alpha"}},
+        CasSupp{"BothWindows", true, true, {"stockerFiche", "stockerChiAff", "fichesRetirees:Alpha"}},
         // The turnover window open alone is refilled too: its table is stored first as well.
-        CasSupp{"TurnoverWindowOnly", false, true, {"stockerChiAff", "rafraichirChiAff"}},
-        CasSupp{"NoWindow", false, false, {}}),
+        CasSupp{"TurnoverWindowOnly", false, true, {"stockerChiAff", "fichesRetirees:Alpha"}},
+        CasSupp{"NoWindow", false, false, {"fichesRetirees:Alpha"}}),
     [](const ::testing::TestParamInfo<CasSupp> &i) { return std::string(i.param.nom); });
 
 TEST_F(StockerTest, StayingOnTheShownRecordAbandonsTheDeletion)
@@ -186,7 +185,7 @@ TEST_F(StockerTest, ADeletedShownRecordIsStoredThenReplacedByTheSelectedRow)
 
     W().SuppLignCP();
 
-    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("stockerFiche"), QStringLiteral("rafraichirFiche:Delta")}));
+    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("stockerFiche"), QStringLiteral("fichesRetirees:Delta")}));
     EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Delta")}));
 }
 

@@ -87,7 +87,8 @@ protected:
             selections << no;
             return no >= 0 ? no : -1; // the list shows every record, row = number
         };
-        WinFiche::Principale.ecrireLigne = [this](int row, int n) { lignes << std::pair(row, n); };
+        // The records the session tells as stored (the main window's list rewrites their rows).
+        QObject::connect(m_session.get(), &Session::ficheEnregistree, m_session.get(), [this](int n) { lignes << n; });
         testsupport::resetFakeUi();
     }
 
@@ -120,7 +121,7 @@ protected:
 
     QTemporaryDir m_base;
     QList<int> selections;
-    QList<std::pair<int, int>> lignes;
+    QList<int> lignes;
 };
 
 } // namespace
@@ -258,7 +259,7 @@ TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)
         EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")),
                   testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), no)));
         EXPECT_NE(Bd().Fiches.at(no).CP_DateModif, date);
-        EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{no, no}}));
+        EXPECT_EQ(lignes, QList<int>{no});
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     }
     EXPECT_EQ(Bd().Fiches.at(no).CP_CodeClient().toString(), QStringLiteral("CL77"));
@@ -294,7 +295,7 @@ TEST_F(WinFicheFicheTest, ANewRecordIsTypedAndWrittenUnderItsName)
               testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), nb)));
     EXPECT_EQ(Bd().Fiches.at(nb).CP_NomFich().toString(), QStringLiteral("Café duPort"));
     // No row yet: appended.
-    EXPECT_EQ(lignes, (QList<std::pair<int, int>>{{-1, nb}}));
+    EXPECT_EQ(lignes, QList<int>{nb});
 }
 
 TEST_F(WinFicheFicheTest, ANameTakenOnDiskIsRefusedAndTheTypingKept)

@@ -31,10 +31,10 @@ TEST(FolderHoldChild, DISABLED_Holder)
     App app;
     app.DossBdD = qEnvironmentVariable("QUELLORA_HOLD_FOLDER");
     Session session(app);
-    session.Suivis.premierPlan = [] {
+    QObject::connect(&session, &Session::premierPlanDemande, &session, [] {
         std::printf("RAISED\n");
         std::fflush(stdout);
-    };
+    });
     ASSERT_EQ(session.TenirDossierBdD(), Tenue::Libre);
     std::printf("HELD\n");
     std::fflush(stdout);

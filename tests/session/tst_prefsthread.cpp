@@ -157,6 +157,7 @@ protected:
     void Run(const QString &old, const QString &neu, int noFiche = -1)
     {
         RequestExecutor exec(target, target, app);
+        target.Suivre(exec);
         ASSERT_TRUE(exec.StartPrefsChange(old, neu, noFiche));
         RunUntilIdle(exec);
     }

@@ -140,6 +140,7 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
         Busy();
         Fncts::ArretUrg = true; // a stop request while the list was built
         RequestExecutor exec(target, target, app);
+        target.Suivre(exec);
         ThrRequest r = MakeRequest(ThrCode::RowsReady, c.followUp);
         auto rows = std::make_shared<ListBuildResult>();
         rows->rows = {QStringLiteral("row")};
@@ -424,6 +425,7 @@ TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
         app.DossBdD = dossier.path() + u'/';
         Fncts::SetJobRunning(false);
         RequestExecutor exec(target, target, app);
+        target.Suivre(exec);
         ASSERT_TRUE(c.start(exec)) << c.nom;
         EXPECT_TRUE(Fncts::JobRunning() && target.progress) << c.nom;
 

@@ -41,7 +41,12 @@ public:
 
     BaseDonnees &Base() override { return bd; }
     void SetFilterButtonIdle() override { calls << QStringLiteral("FilterIdle"); }
-    void SetProgressShown(bool shown) override { progress = shown; }
+    // progress follows the executor's jobs as the main window's wheel does.
+    void Suivre(RequestExecutor &exec)
+    {
+        QObject::connect(&exec, &RequestExecutor::jobStarted, &exec, [this] { progress = true; });
+        QObject::connect(&exec, &RequestExecutor::jobEnded, &exec, [this] { progress = false; });
+    }
     bool ProgressShown() const override { return progress; }
     void EnableMenuBoutons(bool keep) override
     {

@@ -86,9 +86,10 @@ protected:
         l.setBoutonChiAff = [this](bool v) { bouton = v; };
         l.ficheOuverte = [this] { return ficheOuverte; };
         l.enableMenuBoutons = [this] { ++passes; };
-        l.majLigneListe = [this](int no) { lignesMajees.append(no); };
         l.montrerFiche = [this] { ++fichesMontrees; };
         WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };
+        QObject::connect(&Session::Instance(), &Session::chiAffEnregistre, &m_suivi,
+                         [this](int no) { lignesMajees.append(no); });
     }
 
     void TearDown() override
@@ -137,6 +138,7 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_prefs;
     Session *m_session = nullptr;
+    QObject m_suivi; // the connections end with the test
 };
 
 // ---- opening --------------------------------------------------------------------------------------

@@ -104,11 +104,12 @@ protected:
         bd.MarquesEcritureEchouee = false;
         ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("ford"))));
         writeBytes(Acces(QStringLiteral("ford/.htaccess")), "H\r\n");
-        WinMarques::FairePopMarques = [this](const QString &m) { m_pops << m; };
+        // The main window's brand pop-up is rebuilt with "Toutes marques" selected.
+        QObject::connect(&Session::Instance(), &Session::marquesChangees, &m_suivi,
+                         [this] { m_pops << QString(); });
     }
     void TearDown() override
     {
-        WinMarques::FairePopMarques = nullptr;
         Fncts::SetShowUrlHook(nullptr);
         Ui::FileDialogSeam::clear();
     }
@@ -129,6 +130,7 @@ protected:
     QTemporaryDir m_dir;
     QStringList m_urls;
     QStringList m_pops;
+    QObject m_suivi; // the connections end with the test
 };
 
 TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)

@@ -5,6 +5,7 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "printers.h"
+#include "session/session.h"
 #include "testsupport.h"
 #include "ui/dialogs.h"
 #include "ui/modifierbutton.h"
@@ -55,16 +56,18 @@ protected:
         a.AutoCheckUpdt = false;
         WinPrefs::Hooks() = {};
         WinPrefs::Liens &l = WinPrefs::Hooks();
-        l.finEditionRapport = [this] { calls << "finEditionRapport"; };
         l.ficheOuverte = [this] { return ficheOuverte; };
         l.stockerFiche = [this] { calls << "stockerFiche"; return ficheReste; };
-        l.rafraichirFiche = [this] { calls << "rafraichirFiche"; };
-        l.refaireListeEvnts = [this] { calls << "refaireListeEvnts"; };
-        l.faireSegCtrlChType = [this] { calls << "faireSegCtrlChType"; };
-        l.typesFiche = [this](const PrefsOk::PairesTypes &p) {
+        // What OK tells the other windows, through the session.
+        session.reset();
+        session = std::make_unique<Session>(theApp());
+        Session *s = session.get();
+        QObject::connect(s, &Session::finEditionRapport, s, [this] { calls << "finEditionRapport"; });
+        QObject::connect(s, &Session::ordreDatesChange, s, [this] { calls << "ordreDatesChange"; });
+        QObject::connect(s, &Session::typesFicheChanges, s, [this](const PrefsOk::PairesTypes &p) {
             calls << "typesFiche:" + p.anciens.join(u',') + u'>' + p.nouveaux.join(u',');
-        };
-        l.helpTagsAutres = [this] { calls << "helpTagsAutres"; };
+        });
+        QObject::connect(s, &Session::helpTagsChange, s, [this] { calls << "helpTagsChange"; });
         l.lancerTaches = [this](const PrefsOk::Taches &t) {
             calls << "lancerTaches";
             lancees = t;
@@ -74,6 +77,7 @@ protected:
     void TearDown() override
     {
         WinPrefs::Hooks() = {};
+        session.reset();
         static_cast<AppSettings &>(theApp()) = saved;
     }
     int Beeps() const { return Fncts::BeepCount() - beeps0; }
@@ -89,6 +93,7 @@ protected:
 
     QTemporaryDir base;
     AppSettings saved;
+    std::unique_ptr<Session> session;
     QStringList calls;
     bool ficheOuverte = false;
     bool ficheReste = false;
@@ -335,7 +340,7 @@ TEST_F(WinPrefsTest, HelpTagBoxPreviewsOnThisWindowOnly)
     EXPECT_EQ(w->PushButt_ChoiDossBdD->toolTip(), Btn_ChDossWpref_HT());
     // Toggled and toggled back: no other window is refreshed at OK.
     w->PushButtOk_Action();
-    EXPECT_FALSE(calls.contains("helpTagsAutres"));
+    EXPECT_FALSE(calls.contains("helpTagsChange"));
 }
 
 TEST_F(WinPrefsTest, OkWithNothingChangedLeavesNothingToDo)
@@ -379,7 +384,7 @@ TEST_F(WinPrefsTest, OkStoresTheSimpleSettings)
     EXPECT_TRUE(a.Sfx);
     EXPECT_FALSE(a.AffHelpTag);
     EXPECT_TRUE(a.AutoCheckUpdt);
-    EXPECT_TRUE(calls.contains("helpTagsAutres"));
+    EXPECT_TRUE(calls.contains("helpTagsChange"));
     EXPECT_TRUE(w->Taches.rienAFaire());
 }
 
@@ -397,14 +402,14 @@ TEST_F(WinPrefsTest, TypeChangesAndTheirTaskStrings)
         QStringList calls;      // after finEditionRapport
     } cases[] = {
         {"Pr renamed, confirmed", {"Cl", "Pro", "Dp", "Fr", "Au"}, {1}, false,
-         {"Cl", "Pro", "Dp", "Fr", "Au"}, "Pr\t\t", "Pro\t\t", {Txt_AttDiffTypes()}, {"faireSegCtrlChType"}},
+         {"Cl", "Pro", "Dp", "Fr", "Au"}, "Pr\t\t", "Pro\t\t", {Txt_AttDiffTypes()}, {"typesFiche:Pr>Pro"}},
         {"two renamed, record window open", {"Cl", "X", "Dp", "Y", "Au"}, {1}, true,
          {"Cl", "X", "Dp", "Y", "Au"}, "Pr\tFr\t\t", "X\tY\t\t", {Txt_AttDiffTypes()},
-         {"faireSegCtrlChType", "typesFiche:Pr,Fr>X,Y"}},
+         {"typesFiche:Pr,Fr>X,Y"}},
         {"refused", {"Cl", "Pro", "Dp", "Fr", "Au"}, {2}, false,
          {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {}},
         {"only reordered", {"Pr", "Cl", "Dp", "Fr", "Au"}, {1}, false,
-         {"Pr", "Cl", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {"faireSegCtrlChType"}},
+         {"Pr", "Cl", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {"typesFiche:>"}},
         {"letter case only", {"cl", "pr", "Dp", "Fr", "Au"}, {}, false,
          {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {}, {}},
         {"all empty", {"", "", "", "", ""}, {}, false,
@@ -443,9 +448,8 @@ TEST_F(WinPrefsTest, DateOrderChangeRefreshesTheOpenWindows)
         EXPECT_EQ(theApp().NoFormDate, 0);
         EXPECT_EQ(w->Taches.ThrPt1, QStringLiteral("\t1\t"));
         EXPECT_EQ(w->Taches.ThrPt2, QStringLiteral("\t\t"));
-        const QStringList attendus = record ? QStringList{"finEditionRapport", "rafraichirFiche", "refaireListeEvnts"}
-                                            : QStringList{"finEditionRapport", "refaireListeEvnts"};
-        EXPECT_EQ(calls, attendus);
+        // Told once, open record window or not: each window follows it on its own.
+        EXPECT_EQ(calls, (QStringList{"finEditionRapport", "ordreDatesChange"}));
     }
 }
 

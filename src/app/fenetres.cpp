@@ -17,6 +17,7 @@
 #include "session/session.h"
 #include "store/chiaff.h"
 #include "ui/helptags.h"
+#include "ui/fenetre.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
 #include "windows/winchiaff.h"
@@ -31,6 +32,21 @@
 
 #include <functional>
 
+namespace {
+
+// The context of one installer's connections to a window kind's notifier, made again at each
+// installation: installing twice never connects twice, and the connections end with the main
+// window.
+QObject *ContexteAvis(WinMain &win, const QString &nom)
+{
+    delete win.findChild<QObject *>(nom, Qt::FindDirectChildrenOnly);
+    auto *contexte = new QObject(&win);
+    contexte->setObjectName(nom);
+    return contexte;
+}
+
+} // namespace
+
 void InstallerFenetres(WinMain &win, Session &session)
 {
     // One line per window, in the order of the Window menu; each installer below holds its
@@ -41,6 +57,8 @@ void InstallerFenetres(WinMain &win, Session &session)
     WinMarques::FairePopMarques = [&win](const QString &marque) { win.FairePopMarques(marque); };
     InstallerWinPrefs(win, session);
     win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
+    // A window closed while the program quits, before the quit sequence has run, starts it.
+    Ui::FenetreBase::LancerQuit = [&win] { win.TimerQuit.start(); };
     // A second start on this copy's folder: the window the user works in comes forward, a modal
     // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
     session.Suivis.premierPlan = [&win] {
@@ -79,7 +97,8 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
     WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
     WinFiche::Principale.ecrireLigne = [&win](int row, int n) { EcrireLigneFiche(win, row, n); };
     WinFiche::Principale.avantPlan = [&win] { Ui::BringToFront(win); };
-    WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
+    QObject *avis = ContexteAvis(win, QStringLiteral("AvisFiche"));
+    QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
         if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
             // What the enabling pass reads of the record window, and its changes of rows or of
@@ -96,7 +115,7 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         }
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);
-    };
+    });
     // The turnover window's title follows the record's name once it is stored.
     WinFiche::Principale.titreChiAff = [](const QString &) {
         if (WinChiAff *c = WinChiAff::Existing())
@@ -182,9 +201,16 @@ void MajLigneChiAff(WinMain &win, int noFiche)
 void InstallerWinChiAff(WinMain &win, Session &session)
 {
     WinChiAff::Liens &l = WinChiAff::Lien();
-    l.setBoutonChiAff = [&win](bool v) { win.BevButtChiAff->SetValue(v); };
+    // The "€" button shows whether the window is open; its closing and its changes call for an
+    // enabling pass.
+    QObject *avis = ContexteAvis(win, QStringLiteral("AvisChiAff"));
+    QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
+        win.BevButtChiAff->SetValue(ouverte);
+        if (!ouverte)
+            win.EnableMenuBoutons(false);
+    });
+    QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, avis, [&win] { win.EnableMenuBoutons(false); });
     l.ficheOuverte = [&win] { return win.BevButtEditFichCP->Value(); };
-    l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
     l.majLigneListe = [&win](int noFiche) { MajLigneChiAff(win, noFiche); };
     l.montrerFiche = [&win] {
         if (win.BevButtEditFichCP->Value() && win.Autres.avantPlanFiche)
@@ -193,7 +219,6 @@ void InstallerWinChiAff(WinMain &win, Session &session)
             win.OuvrFicheMontree();
     };
     l.montrerMain = [&win] { Ui::BringToFront(win); };
-    l.timerQuit = [&win] { win.TimerQuit.start(); };
     l.creee = [](WinChiAff &w) {
         if (AppShell *shell = AppShell::Existing())
             shell->EnregistrerFenetre(AppShell::Fenetre::ChiAff, &w, [&w](Enabling::States &s) {
@@ -235,15 +260,21 @@ void InstallerWinChiAff(WinMain &win, Session &session)
 void InstallerWinEvnts(WinMain &win, Session &session)
 {
     WinEvnts::Liens &l = WinEvnts::Lien;
-    l.boutonOuvert = [&win](bool ouvert) { win.BevButtEvnt->SetValue(ouvert); };
-    l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
+    // The "⧲" button shows whether the window is open; its closing and its changes call for an
+    // enabling pass.
+    QObject *avis = ContexteAvis(win, QStringLiteral("AvisEvnts"));
+    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouvert) {
+        win.BevButtEvnt->SetValue(ouvert);
+        if (!ouvert)
+            win.EnableMenuBoutons(false);
+    });
+    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, avis, [&win] { win.EnableMenuBoutons(false); });
     l.ficheSelectionnee = [&win] {
         const int row = win.ListboxFichCP->listIndex();
         return row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
     };
     l.ouvrirFiche = [&win](int noFiche) { win.OuvrFiche(win.ChLignListBoxCP(noFiche, false), -1, noFiche); };
     l.afficherMain = [&win] { Ui::BringToFront(win); };
-    l.lancerQuit = [&win] { win.TimerQuit.start(); };
     l.fenetreCreee = [](WinEvnts *w) {
         if (AppShell *shell = AppShell::Existing())
             shell->EnregistrerFenetre(AppShell::Fenetre::Evnts, w,
@@ -341,9 +372,9 @@ namespace {
 constexpr std::size_t kCrochet = sizeof(std::function<void()>);
 static_assert(sizeof(WinMain::Fenetres) == 15 * kCrochet, "a hook was added to WinMain::Fenetres: list it");
 static_assert(sizeof(Session::Suivi) == 10 * kCrochet, "a hook was added to Session::Suivi: list it");
-static_assert(sizeof(WinFiche::LienPrincipale) == 6 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
-static_assert(sizeof(WinChiAff::Liens) == 8 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
-static_assert(sizeof(WinEvnts::Liens) == 8 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
+static_assert(sizeof(WinFiche::LienPrincipale) == 5 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
+static_assert(sizeof(WinChiAff::Liens) == 5 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
+static_assert(sizeof(WinEvnts::Liens) == 5 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
 static_assert(sizeof(WinPrefs::Liens) == 11 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
 
 } // namespace
@@ -386,23 +417,16 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("WinFiche::Principale::", f, barreMenus),
         QUELLORA_CROCHET("WinFiche::Principale::", f, selectionnerLigne),
         QUELLORA_CROCHET("WinFiche::Principale::", f, ecrireLigne),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, fenetreOuverte),
         QUELLORA_CROCHET("WinFiche::Principale::", f, titreChiAff),
         QUELLORA_CROCHET("WinFiche::Principale::", f, avantPlan),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, setBoutonChiAff),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, ficheOuverte),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, enableMenuBoutons),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, majLigneListe),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerFiche),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerMain),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, timerQuit),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, creee),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, boutonOuvert),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, enableMenuBoutons),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, ficheSelectionnee),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, ouvrirFiche),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, afficherMain),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, lancerQuit),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, fenetreCreee),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, modifiersFinQuestion),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, placeFenetreMain),
@@ -417,6 +441,7 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, helpTagsAutres),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, lancerTaches),
         HookCheck::Hook{"WinMarques::FairePopMarques", bool(WinMarques::FairePopMarques)},
+        HookCheck::Hook{"Ui::FenetreBase::LancerQuit", bool(Ui::FenetreBase::LancerQuit)},
     });
 #undef QUELLORA_CROCHET
 }

@@ -61,8 +61,9 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
         {"WinMain::Autres::aPropos", [&] { win.Autres.aPropos = {}; }},
         {"Session::Suivis::rafraichirChiAff", [&] { session.Suivis.rafraichirChiAff = {}; }},
         {"WinFiche::Principale::titreChiAff", [] { WinFiche::Principale.titreChiAff = {}; }},
-        {"WinChiAff::Liens::timerQuit", [] { WinChiAff::Lien().timerQuit = {}; }},
-        {"WinEvnts::Lien::lancerQuit", [] { WinEvnts::Lien.lancerQuit = {}; }},
+        {"WinChiAff::Liens::montrerMain", [] { WinChiAff::Lien().montrerMain = {}; }},
+        {"WinEvnts::Lien::afficherMain", [] { WinEvnts::Lien.afficherMain = {}; }},
+        {"Ui::FenetreBase::LancerQuit", [] { Ui::FenetreBase::LancerQuit = {}; }},
         {"WinPrefs::Hooks()::lancerTaches", [] { WinPrefs::Hooks().lancerTaches = {}; }},
         {"WinMarques::FairePopMarques", [] { WinMarques::FairePopMarques = {}; }},
     };

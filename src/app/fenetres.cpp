@@ -16,8 +16,8 @@
 #include "session/listmodel.h"
 #include "session/session.h"
 #include "store/chiaff.h"
-#include "ui/helptags.h"
 #include "ui/fenetre.h"
+#include "ui/helptags.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
 #include "windows/winchiaff.h"
@@ -209,7 +209,8 @@ void InstallerWinChiAff(WinMain &win, Session &session)
         if (!ouverte)
             win.EnableMenuBoutons(false);
     });
-    QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, avis, [&win] { win.EnableMenuBoutons(false); });
+    QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, avis,
+                     [&win] { win.EnableMenuBoutons(false); });
     l.ficheOuverte = [&win] { return win.BevButtEditFichCP->Value(); };
     l.majLigneListe = [&win](int noFiche) { MajLigneChiAff(win, noFiche); };
     l.montrerFiche = [&win] {
@@ -268,7 +269,8 @@ void InstallerWinEvnts(WinMain &win, Session &session)
         if (!ouvert)
             win.EnableMenuBoutons(false);
     });
-    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, avis, [&win] { win.EnableMenuBoutons(false); });
+    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, avis,
+                     [&win] { win.EnableMenuBoutons(false); });
     l.ficheSelectionnee = [&win] {
         const int row = win.ListboxFichCP->listIndex();
         return row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;

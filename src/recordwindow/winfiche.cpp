@@ -625,7 +625,8 @@ bool WinFiche::QuestionFermeture()
 {
     // The keys of the key press that closed the window, else those held at this moment (the
     // close box, a menu command).
-    const Qt::KeyboardModifiers held = m_modsFermeture.value_or(QGuiApplication::queryKeyboardModifiers());
+    const Qt::KeyboardModifiers held =
+        m_modsFermeture.value_or(QGuiApplication::queryKeyboardModifiers());
     return FermFiche(held.testFlag(Qt::ShiftModifier));
 }
 

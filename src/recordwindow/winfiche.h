@@ -12,8 +12,8 @@
 #include "recordwindow/separfenetres.h"
 #include "store/dates.h"
 #include "store/fichestore.h"
-#include "ui/modifierbutton.h"
 #include "ui/fenetre.h"
+#include "ui/modifierbutton.h"
 
 #include <QHash>
 #include <QLabel>

@@ -17,8 +17,8 @@
 // record index it reaches through the session. Main thread only.
 
 #include "store/chiaffcodec.h"
-#include "ui/modifierbutton.h"
 #include "ui/fenetre.h"
+#include "ui/modifierbutton.h"
 #include "windows/chiaffmodel.h"
 #include "windows/chiaffview.h"
 
@@ -66,7 +66,7 @@ public:
     // do not need it (an empty one is passed over).
     struct Liens
     {
-        std::function<bool()> ficheOuverte;         // the "✍" button's Value: the record window is open
+        std::function<bool()> ficheOuverte; // the "✍" button's Value: the record window is open
         // The record's row of the main list becomes its only selected row and shows the record's
         // two turnover cells from its new text (re-sorted when the list is sorted by one of
         // them); no row stays selected when the record has none.

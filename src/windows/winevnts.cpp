@@ -312,8 +312,9 @@ bool WinEvnts::FermetureTenue() const
 {
     // Commands held off only by this window's own fill do not hold its close: the fill is
     // dropped.
-    const bool remplissageSeul = m_reconstruction.running() && m_travail.isOn() && Fncts::JobCount() == 1
-                                 && Fncts::StartupDone() && Fncts::ModalDepth() == 0;
+    const bool remplissageSeul = m_reconstruction.running() && m_travail.isOn()
+                                 && Fncts::JobCount() == 1 && Fncts::StartupDone()
+                                 && Fncts::ModalDepth() == 0;
     return !remplissageSeul && Fenetre::FermetureTenue();
 }
 

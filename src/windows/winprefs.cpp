@@ -238,8 +238,9 @@ void WinPrefs::CreateControls()
     TextFieldHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes conservées"));
     connect(TextFieldHtAcs, &QLineEdit::textChanged, this, &WinPrefs::TextFieldHtAcs_TextChange);
 
-    UpDwnArrHtAcs = new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHtAcs"), QStringLiteral("Une ligne de plus"),
-                                           QStringLiteral("Une ligne de moins"), this);
+    UpDwnArrHtAcs =
+        new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHtAcs"), QStringLiteral("Une ligne de plus"),
+                               QStringLiteral("Une ligne de moins"), this);
     placer(UpDwnArrHtAcs, "UpDwnArrHtAcs", {367, 234, 13, 23}, hd);
     UpDwnArrHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes plus ou moins"));
     connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Up, this, &WinPrefs::UpDwnArrHtAcs_Up);

@@ -88,12 +88,14 @@ protected:
         // The main window's "€" button follows the window; its closing and its changes each call
         // for an enabling pass.
         m_avis = std::make_unique<QObject>();
-        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(), [this](bool v) {
-            bouton = v;
-            if (!v)
-                ++passes;
-        });
-        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(), [this] { ++passes; });
+        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
+                         [this](bool v) {
+                             bouton = v;
+                             if (!v)
+                                 ++passes;
+                         });
+        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
+                         [this] { ++passes; });
         l.majLigneListe = [this](int no) { lignesMajees.append(no); };
         l.montrerFiche = [this] { ++fichesMontrees; };
         WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };

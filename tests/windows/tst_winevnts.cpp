@@ -74,12 +74,14 @@ protected:
         // The main window's "⧲" button follows the window; its closing and its changes each call
         // for an enabling pass.
         m_avis = std::make_unique<QObject>();
-        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(), [this](bool o) {
-            m_bouton = o;
-            if (!o)
-                ++m_enablings;
-        });
-        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(), [this] { ++m_enablings; });
+        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
+                         [this](bool o) {
+                             m_bouton = o;
+                             if (!o)
+                                 ++m_enablings;
+                         });
+        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
+                         [this] { ++m_enablings; });
         WinEvnts::Lien.ouvrirFiche = [this](int no) { m_fichesOuvertes.append(no); };
         Ui::FenetreBase::LancerQuit = [this] { ++m_quits; };
         WinEvnts::Lien.ficheSelectionnee = [this] { return m_ficheSelectionnee; };
@@ -1099,10 +1101,11 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
         liste->append({Fncts::DrapMenu(), w ? w->ListCount() : -1, *peinte});
     };
     QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(), passe);
-    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(), [passe](bool ouverte) {
-        if (!ouverte)
-            passe();
-    });
+    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
+                     [passe](bool ouverte) {
+                         if (!ouverte)
+                             passe();
+                     });
     WinEvnts &w = WinEvnts::Instance();
     ASSERT_TRUE(w.ReconstructionEnCours());
     // Told when the window paints (its list's paint comes from the window's).

@@ -45,6 +45,19 @@ QObject *ContexteAvis(WinMain &win, const QString &nom)
     return contexte;
 }
 
+// The main window's button of a window kind shows whether its window is open; its closing and
+// its changes call for an enabling pass.
+void BrancherBouton(WinMain &win, Ui::AvisFenetre &avis, const QString &nom, BevelButton *bouton)
+{
+    QObject *contexte = ContexteAvis(win, nom);
+    QObject::connect(&avis, &Ui::AvisFenetre::ouverte, contexte, [&win, bouton](bool ouverte) {
+        bouton->SetValue(ouverte);
+        if (!ouverte)
+            win.EnableMenuBoutons(false);
+    });
+    QObject::connect(&avis, &Ui::AvisFenetre::etatChange, contexte, [&win] { win.EnableMenuBoutons(false); });
+}
+
 } // namespace
 
 void InstallerFenetres(WinMain &win, Session &session)
@@ -201,16 +214,7 @@ void MajLigneChiAff(WinMain &win, int noFiche)
 void InstallerWinChiAff(WinMain &win, Session &session)
 {
     WinChiAff::Liens &l = WinChiAff::Lien();
-    // The "€" button shows whether the window is open; its closing and its changes call for an
-    // enabling pass.
-    QObject *avis = ContexteAvis(win, QStringLiteral("AvisChiAff"));
-    QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
-        win.BevButtChiAff->SetValue(ouverte);
-        if (!ouverte)
-            win.EnableMenuBoutons(false);
-    });
-    QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, avis,
-                     [&win] { win.EnableMenuBoutons(false); });
+    BrancherBouton(win, WinChiAff::Avis(), QStringLiteral("AvisChiAff"), win.BevButtChiAff); // "€"
     l.ficheOuverte = [&win] { return win.BevButtEditFichCP->Value(); };
     l.majLigneListe = [&win](int noFiche) { MajLigneChiAff(win, noFiche); };
     l.montrerFiche = [&win] {
@@ -261,16 +265,7 @@ void InstallerWinChiAff(WinMain &win, Session &session)
 void InstallerWinEvnts(WinMain &win, Session &session)
 {
     WinEvnts::Liens &l = WinEvnts::Lien;
-    // The "⧲" button shows whether the window is open; its closing and its changes call for an
-    // enabling pass.
-    QObject *avis = ContexteAvis(win, QStringLiteral("AvisEvnts"));
-    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouvert) {
-        win.BevButtEvnt->SetValue(ouvert);
-        if (!ouvert)
-            win.EnableMenuBoutons(false);
-    });
-    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, avis,
-                     [&win] { win.EnableMenuBoutons(false); });
+    BrancherBouton(win, WinEvnts::Avis(), QStringLiteral("AvisEvnts"), win.BevButtEvnt); // "⧲"
     l.ficheSelectionnee = [&win] {
         const int row = win.ListboxFichCP->listIndex();
         return row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;

@@ -55,7 +55,8 @@ void BrancherBouton(WinMain &win, Ui::AvisFenetre &avis, const QString &nom, Bev
         if (!ouverte)
             win.EnableMenuBoutons(false);
     });
-    QObject::connect(&avis, &Ui::AvisFenetre::etatChange, contexte, [&win] { win.EnableMenuBoutons(false); });
+    QObject::connect(&avis, &Ui::AvisFenetre::etatChange, contexte,
+                     [&win] { win.EnableMenuBoutons(false); });
 }
 
 } // namespace

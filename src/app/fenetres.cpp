@@ -16,6 +16,7 @@
 #include "session/listmodel.h"
 #include "session/session.h"
 #include "store/chiaff.h"
+#include "ui/fenetre.h"
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
@@ -31,6 +32,35 @@
 
 #include <functional>
 
+namespace {
+
+// The context of one installer's connections to a window kind's notifier, made again at each
+// installation: installing twice never connects twice, and the connections end with the main
+// window.
+QObject *ContexteAvis(WinMain &win, const QString &nom)
+{
+    delete win.findChild<QObject *>(nom, Qt::FindDirectChildrenOnly);
+    auto *contexte = new QObject(&win);
+    contexte->setObjectName(nom);
+    return contexte;
+}
+
+// The main window's button of a window kind shows whether its window is open; its closing and
+// its changes call for an enabling pass.
+void BrancherBouton(WinMain &win, Ui::AvisFenetre &avis, const QString &nom, BevelButton *bouton)
+{
+    QObject *contexte = ContexteAvis(win, nom);
+    QObject::connect(&avis, &Ui::AvisFenetre::ouverte, contexte, [&win, bouton](bool ouverte) {
+        bouton->SetValue(ouverte);
+        if (!ouverte)
+            win.EnableMenuBoutons(false);
+    });
+    QObject::connect(&avis, &Ui::AvisFenetre::etatChange, contexte,
+                     [&win] { win.EnableMenuBoutons(false); });
+}
+
+} // namespace
+
 void InstallerFenetres(WinMain &win, Session &session)
 {
     // One line per window, in the order of the Window menu; each installer below holds its
@@ -42,6 +72,8 @@ void InstallerFenetres(WinMain &win, Session &session)
     QObject::connect(&session, &Session::marquesChangees, &win, [&win] { win.FairePopMarques(QString()); });
     InstallerWinPrefs(win, session);
     win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
+    // A window closed while the program quits, before the quit sequence has run, starts it.
+    Ui::FenetreBase::LancerQuit = [&win] { win.TimerQuit.start(); };
     // A second start on this copy's folder: the window the user works in comes forward, a modal
     // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
     QObject::connect(&session, &Session::premierPlanDemande, &win, [&win] {
@@ -83,7 +115,8 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         EcrireLigneFiche(win, win.ListboxFichCP->ficheModel()->rowOfRecord(no), no);
     });
     WinFiche::Principale.avantPlan = [&win] { Ui::BringToFront(win); };
-    WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
+    QObject *avis = ContexteAvis(win, QStringLiteral("AvisFiche"));
+    QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
         if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
             // What the enabling pass reads of the record window, and its changes of rows or of
@@ -100,7 +133,7 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         }
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);
-    };
+    });
 
     win.Autres.ouvrirFiche = [&win](int row, int mode, int noFiche) { OuvrirFiche(win, row, mode, noFiche); };
     win.Autres.stockerFiche = [] {
@@ -173,9 +206,8 @@ void MajLigneChiAff(WinMain &win, int noFiche)
 void InstallerWinChiAff(WinMain &win, Session &session)
 {
     WinChiAff::Liens &l = WinChiAff::Lien();
-    l.setBoutonChiAff = [&win](bool v) { win.BevButtChiAff->SetValue(v); };
+    BrancherBouton(win, WinChiAff::Avis(), QStringLiteral("AvisChiAff"), win.BevButtChiAff); // "€"
     l.ficheOuverte = [&win] { return win.BevButtEditFichCP->Value(); };
-    l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
     l.montrerFiche = [&win] {
         if (win.BevButtEditFichCP->Value() && win.Autres.avantPlanFiche)
             win.Autres.avantPlanFiche();
@@ -183,7 +215,6 @@ void InstallerWinChiAff(WinMain &win, Session &session)
             win.OuvrFicheMontree();
     };
     l.montrerMain = [&win] { Ui::BringToFront(win); };
-    l.timerQuit = [&win] { win.TimerQuit.start(); };
     l.creee = [](WinChiAff &w) {
         if (AppShell *shell = AppShell::Existing())
             shell->EnregistrerFenetre(AppShell::Fenetre::ChiAff, &w, [&w](Enabling::States &s) {
@@ -223,15 +254,13 @@ void InstallerWinChiAff(WinMain &win, Session &session)
 void InstallerWinEvnts(WinMain &win, Session &session)
 {
     WinEvnts::Liens &l = WinEvnts::Lien;
-    l.boutonOuvert = [&win](bool ouvert) { win.BevButtEvnt->SetValue(ouvert); };
-    l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
+    BrancherBouton(win, WinEvnts::Avis(), QStringLiteral("AvisEvnts"), win.BevButtEvnt); // "⧲"
     l.ficheSelectionnee = [&win] {
         const int row = win.ListboxFichCP->listIndex();
         return row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
     };
     l.ouvrirFiche = [&win](int noFiche) { win.OuvrFiche(win.ChLignListBoxCP(noFiche, false), -1, noFiche); };
     l.afficherMain = [&win] { Ui::BringToFront(win); };
-    l.lancerQuit = [&win] { win.TimerQuit.start(); };
     l.fenetreCreee = [](WinEvnts *w) {
         if (AppShell *shell = AppShell::Existing())
             shell->EnregistrerFenetre(AppShell::Fenetre::Evnts, w,
@@ -301,9 +330,9 @@ namespace {
 constexpr std::size_t kCrochet = sizeof(std::function<void()>);
 static_assert(sizeof(WinMain::Fenetres) == 15 * kCrochet, "a hook was added to WinMain::Fenetres: list it");
 static_assert(sizeof(Session::Suivi) == 4 * kCrochet, "a hook was added to Session::Suivi: list it");
-static_assert(sizeof(WinFiche::LienPrincipale) == 4 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
-static_assert(sizeof(WinChiAff::Liens) == 7 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
-static_assert(sizeof(WinEvnts::Liens) == 8 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
+static_assert(sizeof(WinFiche::LienPrincipale) == 3 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
+static_assert(sizeof(WinChiAff::Liens) == 4 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
+static_assert(sizeof(WinEvnts::Liens) == 5 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
 static_assert(sizeof(WinPrefs::Liens) == 5 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
 
 } // namespace
@@ -339,21 +368,14 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("Session::Suivis::", s, remplirSiteWebFiche),
         QUELLORA_CROCHET("WinFiche::Principale::", f, barreMenus),
         QUELLORA_CROCHET("WinFiche::Principale::", f, selectionnerLigne),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, fenetreOuverte),
         QUELLORA_CROCHET("WinFiche::Principale::", f, avantPlan),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, setBoutonChiAff),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, ficheOuverte),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, enableMenuBoutons),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerFiche),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerMain),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, timerQuit),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, creee),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, boutonOuvert),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, enableMenuBoutons),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, ficheSelectionnee),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, ouvrirFiche),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, afficherMain),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, lancerQuit),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, fenetreCreee),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, modifiersFinQuestion),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, placeFenetreMain),
@@ -361,6 +383,7 @@ QStringList LiensManquants(const WinMain &win, const Session &session)
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, stockerFiche),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, tenirDossier),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, lancerTaches),
+        HookCheck::Hook{"Ui::FenetreBase::LancerQuit", bool(Ui::FenetreBase::LancerQuit)},
     });
 #undef QUELLORA_CROCHET
 }

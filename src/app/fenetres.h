@@ -34,5 +34,5 @@ void InstallerWinEvnts(WinMain &win, Session &session);
 // window's busy state.
 void InstallerWinPrefs(WinMain &win, Session &session);
 
-// The hooks InstallerFenetres installs that are empty, by name ("WinChiAff::Liens::timerQuit").
+// The hooks InstallerFenetres installs that are empty, by name ("WinChiAff::Liens::montrerMain").
 QStringList LiensManquants(const WinMain &win, const Session &session);

@@ -13,7 +13,7 @@
 
 namespace HookCheck {
 
-// One hook: its name ("WinChiAff::Liens::timerQuit") and whether it holds a function.
+// One hook: its name ("WinChiAff::Liens::montrerMain") and whether it holds a function.
 struct Hook
 {
     const char *name;

@@ -13,6 +13,7 @@
 #include "session/winmain_textes.h"
 #include "store/rows.h"
 #include "ui/dialogs.h"
+#include "ui/fenetre.h"
 #include "ui/keyboard.h"
 #include "ui/overlay.h"
 #include "ui/ownturnrepaint.h"
@@ -665,7 +666,7 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
 
     const QRect g = geometry();
     const QSize contenu = TailleContenuPour(g.size());
-    p.Bounds = {g.left(), g.top(), contenu.width(), contenu.height()};
+    p.Bounds = Ui::CoordSauvees(QRect(g.topLeft(), contenu));
     p.ColumnWidths = ListboxFichCP->columnWidthsText();
     p.HeadingIndex = ListboxFichCP->headingIndex();
     p.SortAscending = ListboxFichCP->sortDirection() == Qt::AscendingOrder;

@@ -34,16 +34,6 @@
 
 namespace RecordWindow {
 
-namespace {
-
-// A saved number of the settings is 16 bits wide in the preferences file.
-int coupe16(int v)
-{
-    return int(qint16(v));
-}
-
-} // namespace
-
 bool CoordFicheValide(const WinCoord &c, QSize ecran)
 {
     const int left = c[0], top = c[1], width = c[2], height = c[3];
@@ -324,7 +314,7 @@ WinFiche &WinFiche::Instance()
 }
 
 WinFiche::WinFiche()
-    : QMainWindow(nullptr)
+    : Fenetre(nullptr)
 {
     setObjectName(QStringLiteral("WinFiche"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -505,9 +495,9 @@ void WinFiche::ConnectControls()
         {StaticTextSepA, "SepA"}, {StaticTextSepB, "SepB"}, {StaticTextSepC, "SepC"}};
     for (const auto &[s, code] : seps) {
         const QString ceSep = QLatin1String(code);
-        connect(s, &SepLabel::MouseDown, this, [this](int y) { m_sepOrgY = coupe16(y); });
+        connect(s, &SepLabel::MouseDown, this, [this](int y) { m_sepOrgY = Ui::Clamp16(y); });
         connect(s, &SepLabel::MouseDrag, this,
-                [this, ceSep](int y) { SeparFenetres(coupe16(y - m_sepOrgY), ceSep); });
+                [this, ceSep](int y) { SeparFenetres(Ui::Clamp16(y - m_sepOrgY), ceSep); });
         connect(s, &SepLabel::MouseUp, this, [this] { update(); });
     }
 
@@ -563,9 +553,9 @@ void WinFiche::Event_Open()
     m_contenu->setGeometry(QRect(QPoint(0, height() - c[3]), QSize(c[2], c[3])));
     m_disposition->setGeometry(m_contenu->rect());
 
-    SeparFenetres(coupe16(app.StTxtSepC - StaticTextSepC->y()), QStringLiteral("SepC"));
-    SeparFenetres(coupe16(app.StTxtSepB - StaticTextSepB->y()), QStringLiteral("SepB"));
-    SeparFenetres(coupe16(app.StTxtSepA - StaticTextSepA->y()), QStringLiteral("SepA"));
+    SeparFenetres(Ui::Clamp16(app.StTxtSepC - StaticTextSepC->y()), QStringLiteral("SepC"));
+    SeparFenetres(Ui::Clamp16(app.StTxtSepB - StaticTextSepB->y()), QStringLiteral("SepB"));
+    SeparFenetres(Ui::Clamp16(app.StTxtSepA - StaticTextSepA->y()), QStringLiteral("SepA"));
 
     Ui::AffMasqHelpTag(this);
     // The help-tag store gives back the tips of the first record window of the run; a splitter's
@@ -581,8 +571,7 @@ void WinFiche::Event_Open()
 
     FairePopType(QString());
     InitFiche(false, false);
-    if (Principale.fenetreOuverte)
-        Principale.fenetreOuverte(true);
+    Ouverte();
 }
 
 SepTops WinFiche::TopsSep() const
@@ -645,7 +634,7 @@ bool WinFiche::eventFilter(QObject *watched, QEvent *e)
 
 void WinFiche::Event_Resized()
 {
-    const int d = coupe16(m_contenu->height() - kSepCBas - StaticTextSepC->y());
+    const int d = Ui::Clamp16(m_contenu->height() - kSepCBas - StaticTextSepC->y());
     if (d < 0) {
         SeparFenetres(d, QStringLiteral("SepC"));
         update();
@@ -657,43 +646,37 @@ void WinFiche::SauverEtatFenetre()
     App &app = theApp();
     app.LargeColListEts = ColumnWidths::Current(ListboxEts->horizontalHeader());
     app.LargeColListPers = ColumnWidths::Current(ListboxPers->horizontalHeader());
-    const QSize contenu = TailleContenuPour(size());
-    app.WficheCoord = {coupe16(x()), coupe16(y()), coupe16(contenu.width()), coupe16(contenu.height())};
     const SepTops t = TopsSep();
     app.StTxtSepA = t.A;
     app.StTxtSepB = t.B;
     app.StTxtSepC = t.C;
 }
 
-void WinFiche::closeEvent(QCloseEvent *e)
+bool WinFiche::QuestionFermeture()
 {
-    const std::optional<Qt::KeyboardModifiers> mods = std::exchange(m_modsFermeture, std::nullopt);
-    if (m_sansQuestion) {
-        // The session ends: the record was let go already, nothing is asked or kept.
-        e->accept();
-        Forget(); // deleted later: a record opened meanwhile gets a new window
-        if (Principale.fenetreOuverte)
-            Principale.fenetreOuverte(false);
-        return;
-    }
-    // While a job runs or a dialog is up the window stays, with everything in it.
-    if (!Fncts::DrapMenu()) {
-        Fncts::Beep();
-        e->ignore();
-        return;
-    }
     // The keys of the key press that closed the window, else those held at this moment (the
     // close box, a menu command).
-    const Qt::KeyboardModifiers held = mods.value_or(QGuiApplication::queryKeyboardModifiers());
-    if (FermFiche(held.testFlag(Qt::ShiftModifier))) {
-        e->ignore();
-        return;
-    }
-    SauverEtatFenetre();
-    e->accept();
-    Forget(); // deleted later: a record opened meanwhile gets a new window
-    if (Principale.fenetreOuverte)
-        Principale.fenetreOuverte(false);
+    const Qt::KeyboardModifiers held =
+        m_modsFermeture.value_or(QGuiApplication::queryKeyboardModifiers());
+    return FermFiche(held.testFlag(Qt::ShiftModifier));
+}
+
+void WinFiche::SauverFermeture(Fermeture f)
+{
+    if (f == Fermeture::Demandee)
+        SauverEtatFenetre();
+    else
+        FermFicheSansQuestion(); // nobody answers: what can be stored is stored
+}
+
+WinCoord *WinFiche::CoordFenetre(Fermeture f)
+{
+    return f == Fermeture::Demandee ? &theApp().WficheCoord : nullptr;
+}
+
+QRect WinFiche::GeometrieSauvee() const
+{
+    return {pos(), TailleContenuPour(size())};
 }
 
 void WinFiche::keyPressEvent(QKeyEvent *e)

@@ -12,8 +12,8 @@
 #include "recordwindow/separfenetres.h"
 #include "store/dates.h"
 #include "store/fichestore.h"
+#include "ui/fenetre.h"
 #include "ui/modifierbutton.h"
-#include "ui/windowframe.h"
 
 #include <QHash>
 #include <QLabel>
@@ -94,7 +94,7 @@ protected:
 
 } // namespace RecordWindow
 
-class WinFiche : public QMainWindow, public Ui::SingleWindow<WinFiche>
+class WinFiche : public Ui::Fenetre<WinFiche, QMainWindow>
 {
     Q_OBJECT
 public:
@@ -182,8 +182,8 @@ public:
     QString DefLargeColListEts() const { return m_defLargeColListEts; }
     QString DefLargeColListPers() const { return m_defLargeColListPers; }
 
-    // What the user's close keeps for the next opening: the lists' column widths, the window's
-    // geometry and the splitter tops, into the settings.
+    // What the user's close keeps for the next opening beside the window's geometry: the lists'
+    // column widths and the splitter tops, into the settings.
     void SauverEtatFenetre();
 
     // ---- the buttons, each with the keys held at its click
@@ -285,9 +285,6 @@ public:
     // The same without any question, for the end of the desktop session: a record that can be
     // stored under its name is stored and written; nothing else is asked or kept.
     void FermFicheSansQuestion();
-    // Closes the window once its record is let go: the user's close (the close box, Escape,
-    // Ctrl+W, the main window's button) asks FermFiche; without question, the session's end.
-    void FermerSansQuestion();
     // The lists' designed column widths back ("+" with Alt and Control).
     void RetablirLargeursColonnes();
     // The form as the controls show it, and the controls set from a form.
@@ -301,20 +298,27 @@ public:
     // What the record window asks of the main window, installed once at start-up (a hook not
     // installed is passed over): the program's menu bar shown in the window (as in the main
     // window, before anything else is built), the record's row of the record list made the only
-    // selected one (-1: none), the window's opening and closing, the main window's coming to the
-    // front. A stored record is told through the session (Session::ficheEnregistree).
+    // selected one (-1: none), the main window's coming to the front. A stored record is told
+    // through the session (Session::ficheEnregistree).
     struct LienPrincipale
     {
         std::function<void(QMainWindow &fenetre)> barreMenus;
         std::function<int(int noFiche)> selectionnerLigne;
-        std::function<void(bool ouverte)> fenetreOuverte;
         std::function<void()> avantPlan; // the main window to the front
     };
     static LienPrincipale Principale;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // The close lets the record go: the user's close (the close box, Escape, Ctrl+W, the main
+    // window's button) asks FermFiche, with the keys of the key press that closed the window;
+    // a close without question (the session's end) stores what can be stored and keeps nothing
+    // of the window.
+    bool QuestionFermeture() override;
+    void SauverFermeture(Fermeture f) override;
+    WinCoord *CoordFenetre(Fermeture f) override;
+    // The window's place and the size of its content.
+    QRect GeometrieSauvee() const override;
     // The content's resizing: the splitters follow a window made shorter.
     bool eventFilter(QObject *watched, QEvent *e) override;
 

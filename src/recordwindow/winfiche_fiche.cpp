@@ -341,13 +341,6 @@ void WinFiche::FermFicheSansQuestion()
     m_sansQuestion = false;
 }
 
-void WinFiche::FermerSansQuestion()
-{
-    FermFicheSansQuestion();
-    m_sansQuestion = true;
-    close();
-}
-
 void WinFiche::RetablirLargeursColonnes()
 {
     ColumnWidths::Apply(ListboxEts->horizontalHeader(), m_defLargeColListEts);

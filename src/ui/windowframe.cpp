@@ -1,6 +1,5 @@
 #include "ui/windowframe.h"
 
-#include "common/fncts.h"
 #include "common/app.h"
 
 #include <QGuiApplication>
@@ -39,14 +38,6 @@ bool CloseWaitsForQuit(bool appQuitting, const std::function<void()> &quitSequen
         return false;
     if (quitSequence)
         quitSequence();
-    return true;
-}
-
-bool CloseRefusedWhileBusy()
-{
-    if (Fncts::DrapMenu())
-        return false;
-    Fncts::Beep();
     return true;
 }
 

@@ -48,10 +48,6 @@ void BringToFront(QWidget &window);
 // the close is refused. True when the close is refused.
 bool CloseWaitsForQuit(bool appQuitting, const std::function<void()> &quitSequence);
 
-// A close request while commands are refused (a job runs, a dialog is up) beeps and is refused.
-// True when it was.
-bool CloseRefusedWhileBusy();
-
 // The one open window of a kind W (W derives from SingleWindow<W>): the window made registers
 // itself, and is forgotten when it closes for good (Forget, from its close) or is destroyed, so
 // that a new one can open while the old one is being deleted.

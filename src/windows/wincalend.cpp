@@ -4,6 +4,7 @@
 #include "common/localisation.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
+#include "ui/flecheshautbas.h"
 #include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
@@ -53,38 +54,6 @@ QStringList NomsMois()
 }
 
 } // namespace
-
-// ---- the arrows ----------------------------------------------------------------------------
-
-namespace PickerWidgets {
-
-FlechesHautBas::FlechesHautBas(QWidget *parent)
-    : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    BoutonHaut = new QToolButton(this);
-    BoutonBas = new QToolButton(this);
-    BoutonHaut->setArrowType(Qt::UpArrow);
-    BoutonBas->setArrowType(Qt::DownArrow);
-    BoutonHaut->setObjectName(QStringLiteral("UpDwnArrHrMnScHaut"));
-    BoutonBas->setObjectName(QStringLiteral("UpDwnArrHrMnScBas"));
-    BoutonHaut->setAccessibleName(QStringLiteral("Augmenter"));
-    BoutonBas->setAccessibleName(QStringLiteral("Diminuer"));
-    // Held down, an arrow steps again and again.
-    for (QToolButton *b : {BoutonHaut, BoutonBas})
-        b->setAutoRepeat(true);
-    connect(BoutonHaut, &QToolButton::clicked, this, &FlechesHautBas::Up);
-    connect(BoutonBas, &QToolButton::clicked, this, &FlechesHautBas::Down);
-}
-
-void FlechesHautBas::resizeEvent(QResizeEvent *)
-{
-    const int h = height() / 2;
-    BoutonHaut->setGeometry(0, 0, width(), h);
-    BoutonBas->setGeometry(0, h, width(), height() - h);
-}
-
-} // namespace PickerWidgets
 
 // ---- the window ----------------------------------------------------------------------------
 
@@ -209,8 +178,9 @@ void WinCalend::CreateControls()
     PushBtnDateCour = bouton("PushBtnDateCour", QStringLiteral("☼"),
                              QStringLiteral("Maintenant"), QRect(14, 205, 26, 16), gaucheHaut);
 
-    UpDwnArrHrMnSc = new PickerWidgets::FlechesHautBas(this);
-    UpDwnArrHrMnSc->setObjectName(QStringLiteral("UpDwnArrHrMnSc"));
+    // They never take the keyboard focus, so the time field last used stays the one they step.
+    UpDwnArrHrMnSc = new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHrMnSc"), QStringLiteral("Augmenter"),
+                                            QStringLiteral("Diminuer"), this);
     UpDwnArrHrMnSc->setAccessibleName(QStringLiteral("Flèches de l'heure"));
     m_disposition->addWidget(UpDwnArrHrMnSc, QRect(84, 234, 13, 23), gaucheBas);
 
@@ -251,7 +221,7 @@ void WinCalend::CreateControls()
         ordre.append(b);
     ordre << PushBtnDateCour << PushBtnMoisPrec << PushBtnDateDef << PushBtbMoisSuiv
           << TextFieldHrMnSc[0] << TextFieldHrMnSc[1] << TextFieldHrMnSc[2]
-          << UpDwnArrHrMnSc->BoutonHaut << UpDwnArrHrMnSc->BoutonBas << PushBtnAnnul
+          << UpDwnArrHrMnSc->Haut << UpDwnArrHrMnSc->Bas << PushBtnAnnul
           << PushBtnValid;
     Ui::ChainTabOrder(ordre);
 
@@ -262,9 +232,9 @@ void WinCalend::CreateControls()
     connect(PushBtnDateDef, &QPushButton::clicked, this, &WinCalend::PushBtnDateDef_Action);
     connect(PushBtnAnnul, &QPushButton::clicked, this, &WinCalend::PushBtnAnnul_Action);
     connect(PushBtnDateCour, &QPushButton::clicked, this, &WinCalend::PushBtnDateCour_Action);
-    connect(UpDwnArrHrMnSc, &PickerWidgets::FlechesHautBas::Up, this,
+    connect(UpDwnArrHrMnSc, &Ui::FlechesHautBas::Up, this,
             &WinCalend::UpDwnArrHrMnSc_Up);
-    connect(UpDwnArrHrMnSc, &PickerWidgets::FlechesHautBas::Down, this,
+    connect(UpDwnArrHrMnSc, &Ui::FlechesHautBas::Down, this,
             &WinCalend::UpDwnArrHrMnSc_Down);
     connect(&TimerHrMnSc, &QTimer::timeout, this, &WinCalend::TimerHrMnSc_Action);
     connect(PushBtnValid, &QPushButton::clicked, this, &WinCalend::PushBtnValid_Action);

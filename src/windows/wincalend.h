@@ -6,12 +6,12 @@
 // closed. Main thread.
 
 #include "store/dates.h"
+#include "ui/flecheshautbas.h"
 #include "windows/calendcore.h"
 
 #include <QDialog>
 #include <QPoint>
 #include <QTimer>
-#include <QToolButton>
 
 #include <array>
 #include <functional>
@@ -26,29 +26,6 @@ class ModifierButton;
 namespace Ui {
 class EdgeLockLayout;
 }
-
-namespace PickerWidgets {
-
-// The up and down arrows beside the time fields. They never take the keyboard focus, so the
-// time field last used stays the one they step.
-class FlechesHautBas : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit FlechesHautBas(QWidget *parent);
-
-    QToolButton *BoutonHaut = nullptr;
-    QToolButton *BoutonBas = nullptr;
-
-Q_SIGNALS:
-    void Up();
-    void Down();
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-};
-
-} // namespace PickerWidgets
 
 class WinCalend : public QDialog
 {
@@ -84,7 +61,7 @@ public:
     std::array<QLabel *, 7> StaticTextJ{};
     QPushButton *PushBtnAnnul = nullptr;
     QPushButton *PushBtnDateCour = nullptr;
-    PickerWidgets::FlechesHautBas *UpDwnArrHrMnSc = nullptr;
+    Ui::FlechesHautBas *UpDwnArrHrMnSc = nullptr;
     std::array<QLineEdit *, 3> TextFieldHrMnSc{};
     QTimer TimerHrMnSc;
     QPushButton *PushBtnValid = nullptr;

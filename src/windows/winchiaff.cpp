@@ -18,7 +18,6 @@
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -66,11 +65,6 @@ QString TexteProtege(const Fiche &f, const QString &nomFich)
     return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : son nom "
                           "ne peut pas nommer un fichier.")
         .arg(f.CP_NomFich());
-}
-
-int Sature16(int v)
-{
-    return std::clamp(v, -32768, 32767);
 }
 
 } // namespace
@@ -151,7 +145,7 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
 }
 
 WinChiAff::WinChiAff()
-    : QWidget(nullptr, Qt::Window)
+    : Fenetre(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("WinChiAff"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -286,8 +280,7 @@ void WinChiAff::Event_Open()
     m_disposition->setGeometry(rect());
 
     Ui::AffMasqHelpTag(this);
-    if (Lien().setBoutonChiAff)
-        Lien().setBoutonChiAff(true);
+    Ouverte();
     FaireListeChiAff(false, false);
 }
 
@@ -342,8 +335,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
     app.LargeColListChiAff = LargeursChargement(app.LargeColListChiAff, DefLargeColListChiAff,
                                                 m_modele->columnCount());
     AppliquerLargeurs(app.LargeColListChiAff);
-    if (Lien().enableMenuBoutons)
-        Lien().enableMenuBoutons();
+    EtatChange();
     if (show)
         this->show();
 }
@@ -420,44 +412,17 @@ void WinChiAff::FermChiAff()
 
 // ---- closing ------------------------------------------------------------------------------------
 
-bool WinChiAff::Event_CancelClose(bool appQuitting)
+void WinChiAff::SauverFermeture(Fermeture f)
 {
-    App &app = theApp();
-    // The main window's quit sequence closes this window again, saving.
-    if (Ui::CloseWaitsForQuit(appQuitting, Lien().timerQuit))
-        return true;
-    if (appQuitting) {
-        Fncts::WAcrashWinClose(this);
-        return false;
-    }
-    if (!m_sansQuestion && Ui::CloseRefusedWhileBusy())
-        return true;
+    if (f == Fermeture::FinProgramme)
+        return;
     FermChiAff();
-    app.LargeColListChiAff = DeuxLargeurs(LargeursActuelles());
-    app.WchiaffCoord = {Sature16(x()), Sature16(y()), Sature16(width()), Sature16(height())};
-    if (Lien().setBoutonChiAff)
-        Lien().setBoutonChiAff(false);
-    if (Lien().enableMenuBoutons)
-        Lien().enableMenuBoutons();
-    Fncts::WAcrashWinClose(this);
-    return false;
+    theApp().LargeColListChiAff = DeuxLargeurs(LargeursActuelles());
 }
 
-void WinChiAff::FermerSansQuestion()
+WinCoord *WinChiAff::CoordFenetre(Fermeture f)
 {
-    m_sansQuestion = true;
-    close();
-    m_sansQuestion = false;
-}
-
-void WinChiAff::closeEvent(QCloseEvent *e)
-{
-    // Once the quit sequence has run (DrapOkQuit), the program's last closes go through
-    // without saving again.
-    const bool refus = Event_CancelClose(theApp().DrapOkQuit);
-    e->setAccepted(!refus);
-    if (!refus)
-        Forget();
+    return f == Fermeture::FinProgramme ? nullptr : &theApp().WchiaffCoord;
 }
 
 // ---- keys and editing ---------------------------------------------------------------------------
@@ -558,8 +523,7 @@ void WinChiAff::BevButtAddChiAff_Action(Qt::KeyboardModifiers mods)
     LBchiaffLign = r;
     LBchiaffCol = 0;
     ListboxChiAff->EditerCellule(r, 0);
-    if (Lien().enableMenuBoutons)
-        Lien().enableMenuBoutons();
+    EtatChange();
 }
 
 void WinChiAff::BevButtAddCol_Action(Qt::KeyboardModifiers)
@@ -628,8 +592,7 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
         if (selection[r])
             sel.select(m_modele->index(r, 0), m_modele->index(r, m_modele->columnCount() - 1));
     ListboxChiAff->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
-    if (Lien().enableMenuBoutons)
-        Lien().enableMenuBoutons();
+    EtatChange();
 }
 
 // ---- the buttons that lead out of the window ----------------------------------------------------

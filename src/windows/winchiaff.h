@@ -11,13 +11,14 @@
 // value's pure operations, and the cells show it again.
 //
 // The window lies in the windows' library, below the main window: what it needs of the main
-// window (its "€" button, the enabling pass, the record list's turnover cells, the record
-// window, the quit timer) it reaches through WinChiAff::Liens, which the application installs
-// once at start-up. The record index it reaches through the session. Main thread only.
+// window (the record list's turnover cells, the record window) it reaches through
+// WinChiAff::Liens, which the application installs once at start-up; its opening, its closing
+// and its changes the enabling reads it tells through its kind's notifier (Ui::Fenetre). The
+// record index it reaches through the session. Main thread only.
 
 #include "store/chiaffcodec.h"
+#include "ui/fenetre.h"
 #include "ui/modifierbutton.h"
-#include "ui/windowframe.h"
 #include "windows/chiaffmodel.h"
 #include "windows/chiaffview.h"
 
@@ -26,7 +27,6 @@
 #include <array>
 #include <functional>
 
-class QCloseEvent;
 class QKeyEvent;
 class SafeWriter;
 struct Fiche;
@@ -58,7 +58,7 @@ QString LargeursChargement(const QString &saved, const QString &defLarge, int nb
 
 } // namespace TurnoverWindow
 
-class WinChiAff : public QWidget, public Ui::SingleWindow<WinChiAff>
+class WinChiAff : public Ui::Fenetre<WinChiAff, QWidget>
 {
     Q_OBJECT
 public:
@@ -66,12 +66,9 @@ public:
     // do not need it (an empty one is passed over).
     struct Liens
     {
-        std::function<void(bool)> setBoutonChiAff; // the "€" button's Value: the window is open
-        std::function<bool()> ficheOuverte;         // the "✍" button's Value: the record window is open
-        std::function<void()> enableMenuBoutons;    // the enabling pass (App.EnableMenuBoutons(False))
+        std::function<bool()> ficheOuverte; // the "✍" button's Value: the record window is open
         std::function<void()> montrerFiche; // the record window shown on Bd().NoFiche, in front
         std::function<void()> montrerMain;  // the main window in front
-        std::function<void()> timerQuit;    // the main window's quit timer started once
         // A window was just made, before it opens (the shell learns of it).
         std::function<void(WinChiAff &)> creee;
     };
@@ -127,13 +124,9 @@ public:
     // Ends a cell edit in progress (the focus goes to CanvFocus); the Edit menu's validate command.
     void ValiderEdition();
 
-    // The close request (appQuitting: the application quits); true refuses the close.
-    bool Event_CancelClose(bool appQuitting);
     // Return or Enter with no cell being edited: the edit starts on the first designation row's
     // newest amount. True when the key was handled.
     bool Event_KeyDown(int key);
-    // The session ends: the table is saved and the window closes without refusing.
-    void FermerSansQuestion();
 
     // The buttons, with the keys held at their click.
     void BevButtAddChiAff_Action(Qt::KeyboardModifiers mods);
@@ -151,8 +144,11 @@ public:
     static const SafeWriter *Ecrivain;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // The close: the table saved (not once the quit sequence has saved), its widths and the
+    // window's geometry kept.
+    void SauverFermeture(Fermeture f) override;
+    WinCoord *CoordFenetre(Fermeture f) override;
 
 private:
     WinChiAff();
@@ -170,7 +166,6 @@ private:
     QString LargeursActuelles() const;
     // The record whose table is shown, when it is one of the index; else null.
     Fiche *FicheMontree() const;
-    bool m_sansQuestion = false; // the session ends: the close is never refused
     // The text the table gave when it was shown or last stored: a table that still gives it is
     // not saved (Store::DecideSauvChiAff).
     QString m_texteMontre;

@@ -18,7 +18,6 @@
 #include "windows/evntdelegate.h"
 #include "windows/wincalend.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -139,7 +138,7 @@ WinEvnts &WinEvnts::Instance()
 }
 
 WinEvnts::WinEvnts()
-    : QWidget(nullptr, Qt::Window)
+    : Fenetre(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("WinEvnts"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -318,65 +317,45 @@ void WinEvnts::Event_Open()
     // is activated and make its first row current, or not, whether the rows came before that or
     // after (a worker's fill).
     CanvFocus->setFocus(Qt::OtherFocusReason);
-    appeler(Lien.boutonOuvert, true);
+    Ouverte();
     m_modele->sort(EvntListModel::ColDate, Qt::AscendingOrder);
     ListboxEvnt->horizontalHeader()->setSortIndicator(EvntListModel::ColDate, Qt::AscendingOrder);
     FaireListeEvnts(true);
 }
 
-bool WinEvnts::Event_CancelClose(bool appQuitting)
+void WinEvnts::AvantFermeture()
 {
     // An edit in progress goes into the event lists before anything else.
     FinEdition();
-    // The main window's quit sequence closes this window in its turn.
-    if (Ui::CloseWaitsForQuit(appQuitting, Lien.lancerQuit))
-        return true;
+}
+
+bool WinEvnts::FermetureTenue() const
+{
     // Commands held off only by this window's own fill do not hold its close: the fill is
     // dropped.
     const bool remplissageSeul = m_reconstruction.running() && m_travail.isOn()
                                  && Fncts::JobCount() == 1 && Fncts::StartupDone()
                                  && Fncts::ModalDepth() == 0;
-    if (!appQuitting && !remplissageSeul && Ui::CloseRefusedWhileBusy())
-        return true;
-    FermetureAcceptee();
-    return false;
+    return !remplissageSeul && Fenetre::FermetureTenue();
 }
 
-void WinEvnts::FermetureAcceptee()
+void WinEvnts::SauverFermeture(Fermeture)
 {
     // From here on the window is closed: the next use of Instance() opens a new one, even
     // before this one is deleted.
     Forget();
     // A fill still being prepared is dropped and gives the commands back before the enabling
-    // below; the events chosen meanwhile go into the event lists.
+    // that the closing brings; the events chosen meanwhile go into the event lists.
     if (m_reconstruction.running()) {
         m_reconstruction.cancel();
         FinReconstruction();
     }
     AjoutsEnAttente(false);
-    theApp().WevntCoord = {x(), y(), width(), height()};
-    appeler(Lien.boutonOuvert, false);
-    appeler(Lien.enableMenuBoutons);
-    Fncts::WAcrashWinClose(this);
 }
 
-void WinEvnts::FermerSansQuestion()
+WinCoord *WinEvnts::CoordFenetre(Fermeture)
 {
-    m_sansQuestion = true;
-    close();
-}
-
-void WinEvnts::closeEvent(QCloseEvent *e)
-{
-    if (m_sansQuestion) {
-        FinEdition();
-        FermetureAcceptee();
-        e->accept();
-        return;
-    }
-    // Once the quit sequence is under way (the commands are refused by then) the window closes
-    // as an application quit does.
-    e->setAccepted(!Event_CancelClose(theApp().DrapOkQuit));
+    return &theApp().WevntCoord;
 }
 
 // ---- the list ---------------------------------------------------------------------------------
@@ -419,7 +398,7 @@ void WinEvnts::FinirListeEvnts(bool scrollToToday, int garde, const Store::Trouv
     if (aujDhui)
         PasseActivationApresPeintures();
     else
-        appeler(Lien.enableMenuBoutons);
+        EtatChange();
     if (scrollToToday && aujDhui)
         AllerAujDhui(*aujDhui, true);
     else if (scrollToToday)
@@ -529,7 +508,7 @@ bool WinEvnts::event(QEvent *e)
             m_passeApresPeinture = true;
             return true;
         }
-        appeler(Lien.enableMenuBoutons);
+        EtatChange();
         return true;
     }
     if (e->type() == QEvent::Paint) {
@@ -827,7 +806,7 @@ void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
         ListboxEvnt->scrollTo(ix);
         ListboxEvnt->edit(ix);
     }
-    appeler(Lien.enableMenuBoutons);
+    EtatChange();
 }
 
 void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
@@ -888,5 +867,5 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
         SetSelection(sel);
     }
     if (res.NbSupprimes > 0)
-        appeler(Lien.enableMenuBoutons);
+        EtatChange();
 }

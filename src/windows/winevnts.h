@@ -9,10 +9,10 @@
 // row by row (mark, text, date, additions, deletions). It writes no file: the event list is
 // written by the session at quit and at a folder change.
 //
-// The window reaches the main window (its "⧲" button, the enabling pass, the record list's
-// selection, the record window, the quit timer) only through WinEvnts::Liens, which the
-// application fills once at start-up (InstallerWinEvnts); a link not installed is passed over
-// (tests install their own). Main thread.
+// The window reaches the main window (the record list's selection, the record window) only
+// through WinEvnts::Liens, which the application fills once at start-up (InstallerWinEvnts); a
+// link not installed is passed over (tests install their own). Its opening, its closing and its
+// changes the enabling reads it tells through its kind's notifier (Ui::Fenetre). Main thread.
 
 #include "common/fncts.h"
 #include "common/settings.h"
@@ -21,7 +21,7 @@
 #include "session/threadrequests.h"
 #include "store/evntsrows.h"
 #include "system/heaps.h"
-#include "ui/windowframe.h"
+#include "ui/fenetre.h"
 #include "windows/evntlistview.h"
 
 #include <QSize>
@@ -58,7 +58,7 @@ QString ExplicationSuppEvnt(const Store::LignEvnt &l);
 
 } // namespace EventsWindow
 
-class WinEvnts : public QWidget, public Ui::SingleWindow<WinEvnts>
+class WinEvnts : public Ui::Fenetre<WinEvnts, QWidget>
 {
     Q_OBJECT
 public:
@@ -66,18 +66,12 @@ public:
     // program, by the tests in theirs; one left empty is passed over.
     struct Liens
     {
-        // The main window's "⧲" button shows whether the window is open (WinMain.BevButtEvnt).
-        std::function<void(bool ouvert)> boutonOuvert;
-        // The enabling pass of menus and buttons (App.EnableMenuBoutons(False)).
-        std::function<void()> enableMenuBoutons;
         // The record of the record list's first selected row, -1 when none is selected.
         std::function<int()> ficheSelectionnee;
         // Shows record noFiche in the record window (WinMain.OuvrFiche with mode -1).
         std::function<void(int noFiche)> ouvrirFiche;
         // Brings the main window to the front.
         std::function<void()> afficherMain;
-        // Starts the main window's quit sequence (WinMain.TimerQuit).
-        std::function<void()> lancerQuit;
         // A new events window exists (the application registers it for the enabling pass and
         // the Window menu).
         std::function<void(WinEvnts *)> fenetreCreee;
@@ -156,15 +150,15 @@ public:
     // A press with Alt on a cell: re-dates the event of a date cell through the date picker.
     void ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal);
 
-    // ---- closing
-    // The close request; true keeps the window open. appQuitting: the application quits.
-    bool Event_CancelClose(bool appQuitting);
-    // Closes with no question and no refusal (the desktop session ends), keeping the geometry.
-    void FermerSansQuestion();
-
 protected:
-    void closeEvent(QCloseEvent *e) override;
     bool event(QEvent *e) override;
+    // The close: an edit in progress goes into the event lists first; the window's own fill
+    // does not hold it; the fill still being prepared is dropped, the events chosen meanwhile
+    // added, the geometry kept.
+    void AvantFermeture() override;
+    bool FermetureTenue() const override;
+    void SauverFermeture(Fermeture f) override;
+    WinCoord *CoordFenetre(Fermeture f) override;
 
 private:
     WinEvnts();
@@ -211,8 +205,6 @@ private:
     // session); the connections go with the window.
     void SuivreSession();
     void Event_Open();
-    // The close that goes through: the geometry kept, the "⧲" button released, the enabling.
-    void FermetureAcceptee();
     // The rows' selection flags, and the selection set back from them.
     QList<bool> Selection() const;
     void SetSelection(const QList<bool> &sel);
@@ -223,7 +215,6 @@ private:
 
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
-    bool m_sansQuestion = false;
     bool m_passeAttendue = false;
     // The window has been painted; a pass that greys the commands waits for its first paint.
     bool m_peinte = false;

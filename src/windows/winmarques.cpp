@@ -10,6 +10,7 @@
 #include "ui/columnwidths.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
+#include "ui/fenetre.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
@@ -569,8 +570,7 @@ void WinMarques::FermeFentr(int resultat)
     ListboxMarques->FinirEdition();
     App &app = Session::Instance().Settings();
     app.LargeColListMarq = ColumnWidths::Current(ListboxMarques->header());
-    const QRect g = geometry();
-    app.WmarqCoord = {g.x(), g.y(), g.width(), g.height()};
+    app.WmarqCoord = Ui::CoordSauvees(geometry());
     Fncts::WAcrashWinClose(this);
     done(resultat);
 }

@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
+#include "ui/flecheshautbas.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
 #include "ui/modifierbutton.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -80,33 +80,6 @@ void LabelAltClic::mouseReleaseEvent(QMouseEvent *e)
     if (p.x() >= 0 && p.x() <= width() && p.y() >= 0 && p.y() <= height()
         && (e->modifiers() & Qt::AltModifier))
         Q_EMIT AltClic();
-}
-
-// ---- FlechesHautBas ------------------------------------------------------------------------------
-
-FlechesHautBas::FlechesHautBas(QWidget *parent)
-    : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    Haut = new QToolButton(this);
-    Haut->setObjectName(QStringLiteral("UpDwnArrHtAcsHaut"));
-    Haut->setAccessibleName(QStringLiteral("Une ligne de plus"));
-    Haut->setArrowType(Qt::UpArrow);
-    Bas = new QToolButton(this);
-    Bas->setObjectName(QStringLiteral("UpDwnArrHtAcsBas"));
-    Bas->setAccessibleName(QStringLiteral("Une ligne de moins"));
-    Bas->setArrowType(Qt::DownArrow);
-    for (QToolButton *b : {Haut, Bas})
-        b->setAutoRepeat(true);
-    connect(Haut, &QToolButton::clicked, this, &FlechesHautBas::Up);
-    connect(Bas, &QToolButton::clicked, this, &FlechesHautBas::Down);
-}
-
-void FlechesHautBas::resizeEvent(QResizeEvent *)
-{
-    const int h = height() / 2;
-    Haut->setGeometry(0, 0, width(), h);
-    Bas->setGeometry(0, h, width(), height() - h);
 }
 
 // ---- WinPrefs: building ------------------------------------------------------------------------
@@ -266,11 +239,13 @@ void WinPrefs::CreateControls()
     TextFieldHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes conservées"));
     connect(TextFieldHtAcs, &QLineEdit::textChanged, this, &WinPrefs::TextFieldHtAcs_TextChange);
 
-    UpDwnArrHtAcs = new FlechesHautBas(this);
+    UpDwnArrHtAcs =
+        new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHtAcs"), QStringLiteral("Une ligne de plus"),
+                               QStringLiteral("Une ligne de moins"), this);
     placer(UpDwnArrHtAcs, "UpDwnArrHtAcs", {367, 234, 13, 23}, hd);
     UpDwnArrHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes plus ou moins"));
-    connect(UpDwnArrHtAcs, &FlechesHautBas::Up, this, &WinPrefs::UpDwnArrHtAcs_Up);
-    connect(UpDwnArrHtAcs, &FlechesHautBas::Down, this, &WinPrefs::UpDwnArrHtAcs_Down);
+    connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Up, this, &WinPrefs::UpDwnArrHtAcs_Up);
+    connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Down, this, &WinPrefs::UpDwnArrHtAcs_Down);
 
     LabBlockUI = Ui::InstallLabBlockUI(this);
 

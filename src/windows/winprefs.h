@@ -15,6 +15,7 @@
 
 #include "common/fncts.h"
 #include "common/prefsok.h"
+#include "ui/flecheshautbas.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -29,7 +30,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 class ModifierButton;
 
 namespace Ui {
@@ -51,22 +51,6 @@ protected:
 
 private:
     bool m_presse = false;
-};
-
-// Two small arrow buttons, up above down, that never take the keyboard focus.
-class FlechesHautBas : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit FlechesHautBas(QWidget *parent = nullptr);
-    QToolButton *Haut = nullptr;
-    QToolButton *Bas = nullptr;
-Q_SIGNALS:
-    void Up();
-    void Down();
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
 };
 
 class WinPrefs : public QDialog
@@ -126,7 +110,7 @@ public:
     LabelAltClic *LabelDiffTypes = nullptr;
     LabelAltClic *LabelPlignHtAcs = nullptr;
     QLineEdit *TextFieldHtAcs = nullptr;
-    FlechesHautBas *UpDwnArrHtAcs = nullptr;
+    Ui::FlechesHautBas *UpDwnArrHtAcs = nullptr;
     Ui::LabBlockUI *LabBlockUI = nullptr;
     QLabel *LabelPosTotChiAff = nullptr;
     QComboBox *PopupPosTotChiAff = nullptr;

@@ -63,8 +63,9 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
         {"WinMain::Autres::aPropos", [&] { win.Autres.aPropos = {}; }},
         {"Session::Suivis::siteWebFiche", [&] { session.Suivis.siteWebFiche = {}; }},
         {"WinFiche::Principale::avantPlan", [] { WinFiche::Principale.avantPlan = {}; }},
-        {"WinChiAff::Liens::timerQuit", [] { WinChiAff::Lien().timerQuit = {}; }},
-        {"WinEvnts::Lien::lancerQuit", [] { WinEvnts::Lien.lancerQuit = {}; }},
+        {"WinChiAff::Liens::montrerMain", [] { WinChiAff::Lien().montrerMain = {}; }},
+        {"WinEvnts::Lien::afficherMain", [] { WinEvnts::Lien.afficherMain = {}; }},
+        {"Ui::FenetreBase::LancerQuit", [] { Ui::FenetreBase::LancerQuit = {}; }},
         {"WinPrefs::Hooks()::lancerTaches", [] { WinPrefs::Hooks().lancerTaches = {}; }},
     };
     for (const Cas &c : cas) {

@@ -261,7 +261,7 @@ TEST_F(WinCalendTest, TypedTimeIsCheckedAndGoesIntoTheDate)
         EXPECT_EQ(s->text(), QStringLiteral("05"));
 
         // The arrows step the field last focused, even once the focus has gone to a button.
-        Clic(w->UpDwnArrHrMnSc->BoutonBas);
+        Clic(w->UpDwnArrHrMnSc->Bas);
         EXPECT_EQ(s->text(), QStringLiteral("04"));
         Clic(Jour(w, 20));
         EXPECT_EQ(w->EtatCalend().dateRet(), dh(2024, 3, 20, 2, 7, 4));
@@ -274,14 +274,14 @@ TEST_F(WinCalendTest, TypedTimeIsCheckedAndGoesIntoTheDate)
 TEST_F(WinCalendTest, ArrowsWrapWithoutCarrying)
 {
     const auto r = Choisir(dh(2024, 3, 15, 23, 59, 0), false, [](WinCalend *w) {
-        Clic(w->UpDwnArrHrMnSc->BoutonHaut); // the hour field has the focus at opening
+        Clic(w->UpDwnArrHrMnSc->Haut); // the hour field has the focus at opening
         EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("00"));
         w->TextFieldHrMnSc[1]->setFocus();
-        Clic(w->UpDwnArrHrMnSc->BoutonHaut);
+        Clic(w->UpDwnArrHrMnSc->Haut);
         EXPECT_EQ(w->TextFieldHrMnSc[1]->text(), QStringLiteral("00"));
         EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("00"));
         w->TextFieldHrMnSc[2]->setFocus();
-        Clic(w->UpDwnArrHrMnSc->BoutonBas);
+        Clic(w->UpDwnArrHrMnSc->Bas);
         EXPECT_EQ(w->TextFieldHrMnSc[2]->text(), QStringLiteral("59"));
         Clic(w->PushBtnValid);
     });

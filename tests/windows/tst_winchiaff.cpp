@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace TurnoverWindow;
 
@@ -83,9 +84,18 @@ protected:
 
         WinChiAff::Liens &l = WinChiAff::Lien();
         l = {};
-        l.setBoutonChiAff = [this](bool v) { bouton = v; };
         l.ficheOuverte = [this] { return ficheOuverte; };
-        l.enableMenuBoutons = [this] { ++passes; };
+        // The main window's "€" button follows the window; its closing and its changes each call
+        // for an enabling pass.
+        m_avis = std::make_unique<QObject>();
+        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
+                         [this](bool v) {
+                             bouton = v;
+                             if (!v)
+                                 ++passes;
+                         });
+        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
+                         [this] { ++passes; });
         l.montrerFiche = [this] { ++fichesMontrees; };
         WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };
         QObject::connect(&Session::Instance(), &Session::chiAffEnregistre, &m_suivi,
@@ -100,6 +110,7 @@ protected:
             delete WinChiAff::Existing();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_avis.reset();
         WinChiAff::Lien() = {};
         WinChiAff::ModifiersAtDialogClose = nullptr;
         WinChiAff::Ecrivain = nullptr;
@@ -135,6 +146,7 @@ protected:
 
 private:
     AppSettings m_saved;
+    std::unique_ptr<QObject> m_avis;
     QTemporaryDir m_dir;
     QTemporaryDir m_prefs;
     Session *m_session = nullptr;

@@ -71,10 +71,19 @@ protected:
         bd.TabDateNaiss = {DateHeure::FromParts(1980, m_aujourdhui.date.month(), m_aujourdhui.date.day())};
 
         WinEvnts::Lien = {};
-        WinEvnts::Lien.boutonOuvert = [this](bool o) { m_bouton = o; };
-        WinEvnts::Lien.enableMenuBoutons = [this] { ++m_enablings; };
+        // The main window's "⧲" button follows the window; its closing and its changes each call
+        // for an enabling pass.
+        m_avis = std::make_unique<QObject>();
+        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
+                         [this](bool o) {
+                             m_bouton = o;
+                             if (!o)
+                                 ++m_enablings;
+                         });
+        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
+                         [this] { ++m_enablings; });
         WinEvnts::Lien.ouvrirFiche = [this](int no) { m_fichesOuvertes.append(no); };
-        WinEvnts::Lien.lancerQuit = [this] { ++m_quits; };
+        Ui::FenetreBase::LancerQuit = [this] { ++m_quits; };
         WinEvnts::Lien.ficheSelectionnee = [this] { return m_ficheSelectionnee; };
         WinEvnts::Lien.modifiersFinQuestion = [this] { return m_modsFinQuestion; };
         WinCalend::Remplacant = [this](const DateHeure &propose) {
@@ -88,6 +97,8 @@ protected:
         if (WinEvnts *w = WinEvnts::Existing())
             w->FermerSansQuestion();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_avis.reset();
+        Ui::FenetreBase::LancerQuit = nullptr;
         WinCalend::Remplacant = nullptr;
         WinEvnts::Lien = {};
         theApp().DrapOkQuit = false;
@@ -166,6 +177,7 @@ protected:
     QTemporaryDir m_base;
     DateHeure m_aujourdhui;
     bool m_bouton = false;
+    std::unique_ptr<QObject> m_avis;
     int m_enablings = 0;
     int m_quits = 0;
     int m_ficheSelectionnee = -1;
@@ -1080,14 +1092,20 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
         int lignes;
         bool fenetrePeinte;
     };
-    // Shared with the link, which outlives this test.
+    // Shared with the connection, which the window's close at the test's end may still call.
     const auto liste = std::make_shared<QList<Passe>>();
     const auto peinte = std::make_shared<bool>(false);
     QList<Passe> &passes = *liste;
-    WinEvnts::Lien.enableMenuBoutons = [liste, peinte] {
+    const auto passe = [liste, peinte] {
         const WinEvnts *w = WinEvnts::Existing();
         liste->append({Fncts::DrapMenu(), w ? w->ListCount() : -1, *peinte});
     };
+    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(), passe);
+    QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
+                     [passe](bool ouverte) {
+                         if (!ouverte)
+                             passe();
+                     });
     WinEvnts &w = WinEvnts::Instance();
     ASSERT_TRUE(w.ReconstructionEnCours());
     // Told when the window paints (its list's paint comes from the window's).

@@ -1,0 +1,70 @@
+#include "ui/fenetre.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "ui/uihelpers.h"
+
+#include <algorithm>
+
+namespace Ui {
+
+int Clamp16(int v)
+{
+    return std::clamp(v, -32768, 32767);
+}
+
+WinCoord CoordSauvees(const QRect &g)
+{
+    return {Clamp16(g.x()), Clamp16(g.y()), Clamp16(g.width()), Clamp16(g.height())};
+}
+
+bool FenetreBase::FermetureTenue() const
+{
+    return !Fncts::DrapMenu();
+}
+
+QRect FenetreBase::GeometrieSauvee() const
+{
+    const QWidget &w = Widget();
+    return {w.pos(), w.size()};
+}
+
+bool FenetreBase::QuitFait()
+{
+    return theApp().DrapOkQuit;
+}
+
+bool FenetreBase::Event_CancelClose(bool appQuitting)
+{
+    AvantFermeture();
+    if (!m_sansQuestion) {
+        if (CloseWaitsForQuit(appQuitting, LancerQuit))
+            return true;
+        if (!appQuitting) {
+            if (FermetureTenue()) {
+                Fncts::Beep();
+                return true;
+            }
+            if (QuestionFermeture())
+                return true;
+        }
+    }
+    const Fermeture f = m_sansQuestion ? Fermeture::SansQuestion
+                        : appQuitting  ? Fermeture::FinProgramme
+                                       : Fermeture::Demandee;
+    SauverFermeture(f);
+    if (WinCoord *c = CoordFenetre(f))
+        *c = CoordSauvees(GeometrieSauvee());
+    Fncts::WAcrashWinClose(&Widget());
+    Fermee();
+    return false;
+}
+
+void FenetreBase::FermerSansQuestion()
+{
+    m_sansQuestion = true;
+    Widget().close();
+    m_sansQuestion = false;
+}
+
+} // namespace Ui

@@ -1,0 +1,135 @@
+#pragma once
+// The base of the program's windows: what every window does alike on closing, written once.
+//
+// A close request goes through the same steps in every window: the window's own last step
+// before anything (an edit in progress ends), then, unless the close asks no question (the
+// desktop session ends, FermerSansQuestion), the wait for the main window's quit sequence while
+// the program quits, the beep and the refusal while the window is held (by default: while the
+// commands are refused, a job running or a dialog up), and the window's own question, which may
+// keep it open; then the window's own save, its geometry kept in the settings, clamped to the
+// settings' 16-bit numbers, its pop-up menus emptied, the window forgotten as the open one of
+// its kind and the notification that it closed. Each window overrides only the steps it has.
+//
+// Windows of one kind share a notifier (Fenetre<W>::Avis()): the main window listens to it once
+// for its buttons and its enabling pass, so no window calls the main window to say so.
+
+#include "common/settings.h"
+#include "ui/windowframe.h"
+
+#include <QCloseEvent>
+#include <QObject>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+namespace Ui {
+
+// A window geometry's numbers are 16 bits wide in the preferences file: a value outside is held
+// at the nearest end, never wrapped (a window far to the right must not come back at a negative
+// place, a tall one with a negative height).
+int Clamp16(int v);
+
+// A window geometry as the settings keep it (left, top, width, height), each number clamped.
+WinCoord CoordSauvees(const QRect &g);
+
+// What the windows of one kind tell the rest of the program.
+class AvisFenetre : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    // A window of the kind opened (true) or closed for good (false).
+    void ouverte(bool ouverte);
+    // Something the enabling of the menus and buttons reads changed in a window of the kind.
+    void etatChange();
+};
+
+// The close protocol, apart from the Qt class the window derives from.
+class FenetreBase
+{
+public:
+    virtual ~FenetreBase() = default;
+
+    // The close request; true keeps the window open. appQuitting: the program quits (its quit
+    // sequence has run, or the close asks for it).
+    bool Event_CancelClose(bool appQuitting);
+    // The desktop session ends: the window closes with no question and no refusal.
+    void FermerSansQuestion();
+
+    // Starts the main window's quit sequence, which closes the windows again in its turn.
+    // Installed once for every window; empty in tests that do not need it.
+    static inline std::function<void()> LancerQuit;
+
+protected:
+    // How the close that goes through came.
+    enum class Fermeture {
+        Demandee,     // the user's close, every question asked
+        SansQuestion, // the desktop session ends: nobody answers
+        FinProgramme, // the program's last closes, after the quit sequence saved
+    };
+
+    // The close asks no question (FermerSansQuestion is under way).
+    bool SansQuestion() const { return m_sansQuestion; }
+
+    // ---- the steps a window may override, in the order of the close
+    // Before anything, whatever the close.
+    virtual void AvantFermeture() {}
+    // Whether the window is held: the close beeps and is refused.
+    virtual bool FermetureTenue() const;
+    // The window's own question; true keeps the window open.
+    virtual bool QuestionFermeture() { return false; }
+    // The window's own save.
+    virtual void SauverFermeture(Fermeture) {}
+    // Where the window's geometry is kept, null for nowhere.
+    virtual WinCoord *CoordFenetre(Fermeture) { return nullptr; }
+    // The place and size kept (the window's place with its frame, and its size, by default).
+    virtual QRect GeometrieSauvee() const;
+
+    // ---- given by Fenetre<W, QtBase>
+    virtual QWidget &Widget() = 0;
+    virtual const QWidget &Widget() const = 0;
+    // Forgotten as the open window of its kind, the closing told.
+    virtual void Fermee() = 0;
+
+    // The program's quit sequence has run: the last closes go through.
+    static bool QuitFait();
+
+private:
+    bool m_sansQuestion = false;
+};
+
+// The base of a window of kind W over the Qt class QtBase (QWidget, QMainWindow, QDialog): the
+// one open window of the kind, the close protocol and the kind's notifier.
+template<class W, class QtBase>
+class Fenetre : public QtBase, public FenetreBase, public SingleWindow<W>
+{
+public:
+    // The notifier of the windows of this kind.
+    static AvisFenetre &Avis()
+    {
+        static AvisFenetre avis;
+        return avis;
+    }
+
+protected:
+    using QtBase::QtBase;
+
+    // The window tells that it opened.
+    static void Ouverte() { Q_EMIT Avis().ouverte(true); }
+    // The window tells that the enabling should look at it again.
+    static void EtatChange() { Q_EMIT Avis().etatChange(); }
+
+    void closeEvent(QCloseEvent *e) override { e->setAccepted(!Event_CancelClose(QuitFait())); }
+    QWidget &Widget() override { return *this; }
+    const QWidget &Widget() const override { return *this; }
+    void Fermee() override
+    {
+        this->Forget(); // deleted later: a window asked for meanwhile is made afresh
+        Q_EMIT Avis().ouverte(false);
+    }
+};
+
+} // namespace Ui

@@ -1,0 +1,34 @@
+#include "ui/flecheshautbas.h"
+
+#include <QToolButton>
+
+namespace Ui {
+
+FlechesHautBas::FlechesHautBas(const QString &nom, const QString &nomHaut, const QString &nomBas,
+                               QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(nom);
+    setFocusPolicy(Qt::NoFocus);
+    Haut = new QToolButton(this);
+    Haut->setObjectName(nom + QLatin1String("Haut"));
+    Haut->setAccessibleName(nomHaut);
+    Haut->setArrowType(Qt::UpArrow);
+    Bas = new QToolButton(this);
+    Bas->setObjectName(nom + QLatin1String("Bas"));
+    Bas->setAccessibleName(nomBas);
+    Bas->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {Haut, Bas})
+        b->setAutoRepeat(true);
+    connect(Haut, &QToolButton::clicked, this, &FlechesHautBas::Up);
+    connect(Bas, &QToolButton::clicked, this, &FlechesHautBas::Down);
+}
+
+void FlechesHautBas::resizeEvent(QResizeEvent *)
+{
+    const int h = height() / 2;
+    Haut->setGeometry(0, 0, width(), h);
+    Bas->setGeometry(0, h, width(), height() - h);
+}
+
+} // namespace Ui

@@ -1,0 +1,131 @@
+#include "ui/fenetre.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "startedfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+TEST(Clamp16, HoldsEveryValueWithinSixteenBitsWithoutWrapping)
+{
+    const struct
+    {
+        int v, attendu;
+    } cas[] = {
+        {0, 0},           {-1, -1},          {1234, 1234},           {32766, 32766},
+        {32767, 32767},   {32768, 32767},    {65535, 32767},         {65536 + 5, 32767},
+        {2147483647, 32767}, {-32767, -32767}, {-32768, -32768},     {-32769, -32768},
+        {-65536, -32768}, {-2147483647 - 1, -32768},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(Ui::Clamp16(c.v), c.attendu);
+    }
+    EXPECT_EQ(Ui::CoordSauvees(QRect(40000, -40000, 70000, 100)), (WinCoord{32767, -32768, 32767, 100}));
+}
+
+// A window with every step of its own recorded: the question may keep it open.
+class FenetreEssai : public Ui::Fenetre<FenetreEssai, QWidget>
+{
+public:
+    FenetreEssai()
+        : Fenetre(nullptr, Qt::Window)
+    {
+    }
+    bool garderOuverte = false;
+    int questions = 0;
+    std::optional<int> sauvee; // the kind of close that saved (Fermeture), none while refused
+    WinCoord coord{};
+    QRect geometrie{40000, 20, 300, 70000};
+
+protected:
+    bool QuestionFermeture() override
+    {
+        ++questions;
+        return garderOuverte;
+    }
+    void SauverFermeture(Fermeture f) override { sauvee = int(f); }
+    WinCoord *CoordFenetre(Fermeture) override { return &coord; }
+    QRect GeometrieSauvee() const override { return geometrie; }
+};
+
+class FermetureFenetre : public StartedProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        Ui::FenetreBase::LancerQuit = nullptr;
+        theApp().DrapOkQuit = false;
+        StartedProgramTest::TearDown();
+    }
+};
+
+TEST_F(FermetureFenetre, TheCloseRunsItsStepsInOrderAndTellsItsClosingOnce)
+{
+    enum Comment { Close, SansQuestion, QuitDemande };
+    constexpr int kDemandee = 0, kSansQuestion = 1, kFinProgramme = 2;
+    const struct
+    {
+        const char *quoi;
+        bool occupe, quitFait, garderOuverte;
+        Comment comment;
+        bool refusee;
+        int bips, quits, questions;
+        std::optional<int> sauvee;
+    } cas[] = {
+        {"the user's close", false, false, false, Close, false, 0, 0, 1, kDemandee},
+        {"busy: refused with a beep", true, false, false, Close, true, 1, 0, 0, std::nullopt},
+        {"the question keeps it open", false, false, true, Close, true, 0, 0, 1, std::nullopt},
+        {"quitting: waits for the quit sequence", false, false, false, QuitDemande, true, 0, 1, 0, std::nullopt},
+        {"no question, even busy and kept", true, false, true, SansQuestion, false, 0, 0, 0, kSansQuestion},
+        {"after the quit sequence, even busy", true, true, true, Close, false, 0, 0, 0, kFinProgramme},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        int quits = 0;
+        Ui::FenetreBase::LancerQuit = [&quits] { ++quits; };
+        theApp().DrapOkQuit = c.quitFait;
+        auto w = std::make_unique<FenetreEssai>();
+        w->garderOuverte = c.garderOuverte;
+        w->show();
+        QList<bool> avis;
+        QObject contexte;
+        QObject::connect(&FenetreEssai::Avis(), &Ui::AvisFenetre::ouverte, &contexte,
+                         [&avis](bool o) { avis.append(o); });
+        const int bips = Fncts::BeepCount();
+        bool refusee = false;
+        {
+            std::optional<Fncts::ModalGuard> occupation;
+            if (c.occupe)
+                occupation.emplace();
+            switch (c.comment) {
+            case Close: refusee = !w->close(); break;
+            case SansQuestion: w->FermerSansQuestion(); refusee = w->isVisible(); break;
+            case QuitDemande: refusee = w->Event_CancelClose(true); break;
+            }
+        }
+        EXPECT_EQ(refusee, c.refusee);
+        EXPECT_EQ(Fncts::BeepCount() - bips, c.bips);
+        EXPECT_EQ(quits, c.quits);
+        EXPECT_EQ(w->questions, c.questions);
+        EXPECT_EQ(w->sauvee, c.sauvee);
+        if (c.refusee) {
+            EXPECT_EQ(FenetreEssai::Existing(), w.get());
+            EXPECT_EQ(w->coord, WinCoord{});
+            EXPECT_TRUE(avis.isEmpty());
+        } else {
+            EXPECT_EQ(FenetreEssai::Existing(), nullptr);
+            EXPECT_EQ(w->coord, (WinCoord{32767, 20, 300, 32767}));
+            EXPECT_EQ(avis, QList<bool>{false});
+        }
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "app/appshell.h"
 #include "app/fenetrefiche.h"
+#include "app/fenetresreelles.h"
 #include "app/menubar.h"
 #include "app/wininfos.h"
 
@@ -19,6 +20,7 @@
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 #include "windows/winmarques.h"
@@ -33,14 +35,14 @@
 
 void InstallerFenetres(WinMain &win, Session &session)
 {
-    // One line per window, in the order of the Window menu; each installer below holds its
-    // window's hooks, both ways.
+    // The windows' command interfaces first, then one line per window, in the order of the
+    // Window menu; each installer below holds its window's hooks.
+    InstallerCommandesFenetres(win, session);
     InstallerFenetreFiche(win, session);
     InstallerWinChiAff(win, session);
     InstallerWinEvnts(win, session);
     WinMarques::FairePopMarques = [&win](const QString &marque) { win.FairePopMarques(marque); };
     InstallerWinPrefs(win, session);
-    win.Autres.aPropos = [&win] { WinInfos::Montrer(&win); };
     // A second start on this copy's folder: the window the user works in comes forward, a modal
     // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
     session.Suivis.premierPlan = [&win] {
@@ -60,12 +62,7 @@ void InstallerFenetres(WinMain &win, Session &session)
 
 void InstallerFenetreFiche(WinMain &win, Session &session)
 {
-    // The program's one menu bar, shown in the record window as in the main window: the same
-    // items, shortcuts, enabling and Window-menu marks.
-    WinFiche::Principale.barreMenus = [](QMainWindow &f) {
-        if (AppShell *shell = AppShell::Existing())
-            shell->MenuBar().InstallOn(&f);
-    };
+    InstallerCommandesFenetres(win, session);
     // Once the start-up has ended (the list filled, commands allowed), the memory of the record
     // window's first opening is taken ahead; once in the process: later openings find the memory
     // an earlier window gave back.
@@ -76,9 +73,7 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
             WinFiche::PreparerOuverture();
         }
     });
-    WinFiche::Principale.selectionnerLigne = [&win](int noFiche) { return win.ChLignListBoxCP(noFiche, true); };
     WinFiche::Principale.ecrireLigne = [&win](int row, int n) { EcrireLigneFiche(win, row, n); };
-    WinFiche::Principale.avantPlan = [&win] { Ui::BringToFront(win); };
     WinFiche::Principale.fenetreOuverte = [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
         if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
@@ -103,24 +98,6 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
             c->TitreFiche();
     };
 
-    win.Autres.ouvrirFiche = [&win](int row, int mode, int noFiche) { OuvrirFiche(win, row, mode, noFiche); };
-    win.Autres.stockerFiche = [] {
-        WinFiche *f = WinFiche::Existing();
-        return f && f->FermFiche(false);
-    };
-    win.Autres.fermerFiche = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->close();
-    };
-    win.Autres.fermerFicheSansQuestion = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            f->FermerSansQuestion();
-    };
-    win.Autres.avantPlanFiche = [] {
-        if (WinFiche *f = WinFiche::Existing())
-            Ui::BringToFront(*f);
-    };
-
     Session::Suivi &s = session.Suivis;
     s.finEditionRapport = [] {
         if (WinFiche *f = WinFiche::Existing(); f && f->BevButtEditRapp->isChecked())
@@ -129,21 +106,6 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
     s.rafraichirFiche = [] {
         if (WinFiche *f = WinFiche::Existing())
             f->InitFiche(true, false);
-    };
-    s.ficheOuverte = [] { return WinFiche::Existing() != nullptr; };
-    s.nomSaisiFiche = []() -> QString {
-        const WinFiche *f = WinFiche::Existing();
-        if (!f || f->ListboxEts->rowCount() == 0 || !f->ListboxEts->item(0, 0))
-            return {};
-        return f->ListboxEts->item(0, 0)->text();
-    };
-    s.siteWebFiche = []() -> QString {
-        const WinFiche *f = WinFiche::Existing();
-        return f ? f->TextFieldSiteWeb->text() : QString();
-    };
-    s.remplirSiteWebFiche = [](const QString &t) {
-        if (WinFiche *f = WinFiche::Existing())
-            f->TextFieldSiteWeb->setText(t);
     };
 }
 
@@ -181,49 +143,12 @@ void MajLigneChiAff(WinMain &win, int noFiche)
 
 void InstallerWinChiAff(WinMain &win, Session &session)
 {
+    InstallerCommandesFenetres(win, session);
     WinChiAff::Liens &l = WinChiAff::Lien();
     l.setBoutonChiAff = [&win](bool v) { win.BevButtChiAff->SetValue(v); };
-    l.ficheOuverte = [&win] { return win.BevButtEditFichCP->Value(); };
     l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
     l.majLigneListe = [&win](int noFiche) { MajLigneChiAff(win, noFiche); };
-    l.montrerFiche = [&win] {
-        if (win.BevButtEditFichCP->Value() && win.Autres.avantPlanFiche)
-            win.Autres.avantPlanFiche();
-        else
-            win.OuvrFicheMontree();
-    };
-    l.montrerMain = [&win] { Ui::BringToFront(win); };
     l.timerQuit = [&win] { win.TimerQuit.start(); };
-    l.creee = [](WinChiAff &w) {
-        if (AppShell *shell = AppShell::Existing())
-            shell->EnregistrerFenetre(AppShell::Fenetre::ChiAff, &w, [&w](Enabling::States &s) {
-                s.chiAffCount = w.Modele().rowCount();
-            });
-    };
-
-    win.Autres.ouvrirChiAff = [&win](int row, bool reload) {
-        // With the record window open the turnover window shows that window's record, even one
-        // not stored yet or left out of the list.
-        if (!reload && win.BevButtEditFichCP->Value()) {
-            WinChiAff::Montrer();
-            return;
-        }
-        const int no = row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
-        WinChiAff::OuvrChiAff(row, no, reload);
-    };
-    win.Autres.fermerChiAff = [] {
-        if (WinChiAff *w = WinChiAff::Existing())
-            w->close();
-    };
-    win.Autres.fermerChiAffSansQuestion = [] {
-        if (WinChiAff *w = WinChiAff::Existing())
-            w->FermerSansQuestion();
-    };
-    win.Autres.avantPlanChiAff = [] { WinChiAff::Montrer(); };
-    win.Autres.stockerChiAff = [] {
-        if (WinChiAff *w = WinChiAff::Existing())
-            w->FermChiAff();
-    };
     session.Suivis.rafraichirChiAff = [] {
         if (WinChiAff *w = WinChiAff::Existing())
             w->FaireListeChiAff(true, false);
@@ -234,36 +159,11 @@ void InstallerWinChiAff(WinMain &win, Session &session)
 
 void InstallerWinEvnts(WinMain &win, Session &session)
 {
+    InstallerCommandesFenetres(win, session);
     WinEvnts::Liens &l = WinEvnts::Lien;
     l.boutonOuvert = [&win](bool ouvert) { win.BevButtEvnt->SetValue(ouvert); };
     l.enableMenuBoutons = [&win] { win.EnableMenuBoutons(false); };
-    l.ficheSelectionnee = [&win] {
-        const int row = win.ListboxFichCP->listIndex();
-        return row >= 0 ? win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
-    };
-    l.ouvrirFiche = [&win](int noFiche) { win.OuvrFiche(win.ChLignListBoxCP(noFiche, false), -1, noFiche); };
-    l.afficherMain = [&win] { Ui::BringToFront(win); };
     l.lancerQuit = [&win] { win.TimerQuit.start(); };
-    l.fenetreCreee = [](WinEvnts *w) {
-        if (AppShell *shell = AppShell::Existing())
-            shell->EnregistrerFenetre(AppShell::Fenetre::Evnts, w,
-                                      [w](Enabling::States &s) { s.evntCount = w->ListCount(); });
-    };
-    l.modifiersFinQuestion = [&win] {
-        return Ui::ModifiersAtQuestionClose(win.ModifiersAtDialogClose);
-    };
-
-    auto devant = [] { Ui::BringToFront(WinEvnts::Instance()); };
-    win.Autres.ouvrirEvnts = devant;
-    win.Autres.avantPlanEvnts = devant;
-    win.Autres.fermerEvnts = [] {
-        if (WinEvnts *w = WinEvnts::Existing())
-            w->close();
-    };
-    win.Autres.fermerEvntsSansQuestion = [] {
-        if (WinEvnts *w = WinEvnts::Existing())
-            w->FermerSansQuestion();
-    };
 
     session.Suivis.finEditionEvnts = [&win] {
         if (WinEvnts *w = WinEvnts::Existing(); w && win.EventsWindowOpen())
@@ -281,15 +181,12 @@ void InstallerWinEvnts(WinMain &win, Session &session)
 
 void InstallerWinPrefs(WinMain &win, Session &session)
 {
+    InstallerCommandesFenetres(win, session);
     WinPrefs::Liens &l = WinPrefs::Hooks();
-    l.placeFenetreMain = [&win] { return win.geometry(); };
     l.finEditionRapport = [&session] {
         if (session.Suivis.finEditionRapport)
             session.Suivis.finEditionRapport();
     };
-    l.ficheOuverte = [&win] { return win.RecordWindowOpen(); };
-    l.stockerFiche = [&win] { return win.Autres.stockerFiche ? win.Autres.stockerFiche() : false; };
-    l.tenirDossier = [&session](const QString &dossier) { return session.TenirDossierSuivant(dossier); };
     // A new date order: the record window shows its dates again (its edits stay).
     l.rafraichirFiche = [] {
         if (WinFiche *f = WinFiche::Existing())
@@ -313,21 +210,6 @@ void InstallerWinPrefs(WinMain &win, Session &session)
             if (w->isVisible() && Ui::IsAppWindow(w) && !qobject_cast<WinPrefs *>(w))
                 Ui::AffMasqHelpTag(w);
     };
-    l.lancerTaches = [&win, &session](const PrefsOk::Taches &t) {
-        // The record shown in the record window is left to it; -1 matches no record.
-        const int noFiche = win.RecordWindowOpen() ? win.Bd().NoFiche : -1;
-        if (!win.Executor().StartPrefsChange(t.ThrPt1, t.ThrPt2, noFiche)) {
-            session.DatabaseFolderKept(); // the new folder's hold, when one was taken
-            win.SetFilterButtonIdle();
-            win.EnableMenuBoutons(false);
-            return;
-        }
-        // Busy: the filter button reads "Arrêter" and stays usable to stop the change.
-        win.BlocRecherche->setStopCaption(true);
-        win.TextFieldCherch->setFocus();
-        win.EnableMenuBoutons(true);
-    };
-
     if (AppShell *shell = AppShell::Existing())
         shell->OuvrirPrefs = [&win] { WinPrefs::Montrer(&win); };
 }
@@ -339,83 +221,57 @@ namespace {
 // Every hook of these lists is one std::function: a hook added to one of them changes its size,
 // and this check then asks for it to be listed below.
 constexpr std::size_t kCrochet = sizeof(std::function<void()>);
-static_assert(sizeof(WinMain::Fenetres) == 15 * kCrochet, "a hook was added to WinMain::Fenetres: list it");
-static_assert(sizeof(Session::Suivi) == 10 * kCrochet, "a hook was added to Session::Suivi: list it");
-static_assert(sizeof(WinFiche::LienPrincipale) == 6 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
-static_assert(sizeof(WinChiAff::Liens) == 8 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
-static_assert(sizeof(WinEvnts::Liens) == 8 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
-static_assert(sizeof(WinPrefs::Liens) == 11 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
+static_assert(sizeof(Session::Suivi) == 6 * kCrochet, "a hook was added to Session::Suivi: list it");
+static_assert(sizeof(WinFiche::LienPrincipale) == 3 * kCrochet, "a hook was added to WinFiche::LienPrincipale: list it");
+static_assert(sizeof(WinChiAff::Liens) == 4 * kCrochet, "a hook was added to WinChiAff::Liens: list it");
+static_assert(sizeof(WinEvnts::Liens) == 3 * kCrochet, "a hook was added to WinEvnts::Liens: list it");
+static_assert(sizeof(WinPrefs::Liens) == 6 * kCrochet, "a hook was added to WinPrefs::Liens: list it");
+// Every interface of the other windows is listed below; one added to the session's registry
+// changes its size.
+static_assert(sizeof(AutresFenetres) == 5 * sizeof(void *), "an interface was added to AutresFenetres: list it");
 
 } // namespace
 
-QStringList LiensManquants(const WinMain &win, const Session &session)
+QStringList LiensManquants(const WinMain &, const Session &session)
 {
 #define QUELLORA_CROCHET(prefixe, objet, membre) HookCheck::Hook{prefixe #membre, bool((objet).membre)}
-    const WinMain::Fenetres &a = win.Autres;
     const Session::Suivi &s = session.Suivis;
     const WinFiche::LienPrincipale &f = WinFiche::Principale;
     const WinChiAff::Liens &c = WinChiAff::Lien();
     const WinEvnts::Liens &e = WinEvnts::Lien;
     const WinPrefs::Liens &p = WinPrefs::Hooks();
+    // An interface still at its default is one of a window never open that does nothing.
+    const AutresFenetres defaut;
+    const AutresFenetres &i = session.Fenetres;
     return HookCheck::Missing({
-        QUELLORA_CROCHET("WinMain::Autres::", a, ouvrirFiche),
-        QUELLORA_CROCHET("WinMain::Autres::", a, ouvrirChiAff),
-        QUELLORA_CROCHET("WinMain::Autres::", a, fermerFiche),
-        QUELLORA_CROCHET("WinMain::Autres::", a, fermerChiAff),
-        QUELLORA_CROCHET("WinMain::Autres::", a, fermerEvnts),
-        QUELLORA_CROCHET("WinMain::Autres::", a, stockerFiche),
-        QUELLORA_CROCHET("WinMain::Autres::", a, stockerChiAff),
-        QUELLORA_CROCHET("WinMain::Autres::", a, fermerFicheSansQuestion),
-        QUELLORA_CROCHET("WinMain::Autres::", a, fermerChiAffSansQuestion),
-        QUELLORA_CROCHET("WinMain::Autres::", a, fermerEvntsSansQuestion),
-        QUELLORA_CROCHET("WinMain::Autres::", a, avantPlanFiche),
-        QUELLORA_CROCHET("WinMain::Autres::", a, avantPlanChiAff),
-        QUELLORA_CROCHET("WinMain::Autres::", a, avantPlanEvnts),
-        QUELLORA_CROCHET("WinMain::Autres::", a, ouvrirEvnts),
-        QUELLORA_CROCHET("WinMain::Autres::", a, aPropos),
+        HookCheck::Hook{"Session::Fenetres.fiche", i.fiche != defaut.fiche},
+        HookCheck::Hook{"Session::Fenetres.saisieFiche", i.saisieFiche != defaut.saisieFiche},
+        HookCheck::Hook{"Session::Fenetres.chiAff", i.chiAff != defaut.chiAff},
+        HookCheck::Hook{"Session::Fenetres.evnts", i.evnts != defaut.evnts},
+        HookCheck::Hook{"Session::Fenetres.infos", i.infos != defaut.infos},
+        HookCheck::Hook{"CommandesPrincipale::Installee()", CommandesPrincipale::EstInstallee()},
         QUELLORA_CROCHET("Session::Suivis::", s, finEditionRapport),
         QUELLORA_CROCHET("Session::Suivis::", s, finEditionEvnts),
         QUELLORA_CROCHET("Session::Suivis::", s, refaireListeEvnts),
         QUELLORA_CROCHET("Session::Suivis::", s, rafraichirFiche),
         QUELLORA_CROCHET("Session::Suivis::", s, rafraichirChiAff),
-        QUELLORA_CROCHET("Session::Suivis::", s, ficheOuverte),
-        QUELLORA_CROCHET("Session::Suivis::", s, nomSaisiFiche),
-        QUELLORA_CROCHET("Session::Suivis::", s, siteWebFiche),
-        QUELLORA_CROCHET("Session::Suivis::", s, remplirSiteWebFiche),
         QUELLORA_CROCHET("Session::Suivis::", s, premierPlan),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, barreMenus),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, selectionnerLigne),
         QUELLORA_CROCHET("WinFiche::Principale::", f, ecrireLigne),
         QUELLORA_CROCHET("WinFiche::Principale::", f, fenetreOuverte),
         QUELLORA_CROCHET("WinFiche::Principale::", f, titreChiAff),
-        QUELLORA_CROCHET("WinFiche::Principale::", f, avantPlan),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, setBoutonChiAff),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, ficheOuverte),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, enableMenuBoutons),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, majLigneListe),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerFiche),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, montrerMain),
         QUELLORA_CROCHET("WinChiAff::Liens::", c, timerQuit),
-        QUELLORA_CROCHET("WinChiAff::Liens::", c, creee),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, boutonOuvert),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, enableMenuBoutons),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, ficheSelectionnee),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, ouvrirFiche),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, afficherMain),
         QUELLORA_CROCHET("WinEvnts::Lien::", e, lancerQuit),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, fenetreCreee),
-        QUELLORA_CROCHET("WinEvnts::Lien::", e, modifiersFinQuestion),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, placeFenetreMain),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, finEditionRapport),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, ficheOuverte),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, stockerFiche),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, tenirDossier),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, rafraichirFiche),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, refaireListeEvnts),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, faireSegCtrlChType),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, typesFiche),
         QUELLORA_CROCHET("WinPrefs::Hooks()::", p, helpTagsAutres),
-        QUELLORA_CROCHET("WinPrefs::Hooks()::", p, lancerTaches),
         HookCheck::Hook{"WinMarques::FairePopMarques", bool(WinMarques::FairePopMarques)},
     });
 #undef QUELLORA_CROCHET

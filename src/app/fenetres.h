@@ -1,12 +1,12 @@
 #pragma once
-// The windows wired together, once at start-up: every hook by which a window reaches another
-// is installed from InstallerFenetres, which reads as the list of the windows' connections:
-// how each window opens, closes and comes to the front from the main window (WinMain::Autres),
-// what it does to the shared data at the session's fixed points (Session::Suivis), and what it
-// asks of the main window (WinFiche::Principale, WinChiAff::Liens, WinEvnts::Liens,
-// WinPrefs::Liens, WinMarques::FairePopMarques). Every one of those hooks is then checked
-// (LiensManquants): one left empty is named on the standard error, and stops a debug build or a
-// test program (HookCheck).
+// The windows wired together, once at start-up, from InstallerFenetres, which reads as the list
+// of the windows' connections: each window's command interface (how it opens, stores, closes,
+// comes to the front, whether it is open: Session::Fenetres, CommandesPrincipale; made in
+// fenetresreelles.cpp), what a window does to the shared data at the session's fixed points
+// (Session::Suivis), and what it tells the main window (WinFiche::Principale, WinChiAff::Liens,
+// WinEvnts::Liens, WinPrefs::Liens, WinMarques::FairePopMarques). Every interface and hook is
+// then checked (LiensManquants): one left out is named on the standard error, and stops a debug
+// build or a test program (HookCheck).
 
 #include <QStringList>
 
@@ -15,7 +15,8 @@ class Session;
 
 void InstallerFenetres(WinMain &win, Session &session);
 
-// Each window's hooks, both ways, installed by InstallerFenetres; tests install one window alone.
+// Each window's hooks, installed by InstallerFenetres; tests install one window alone, each
+// installer putting the command interfaces in place first.
 // The record window: the main window's record opening, the storing before the record shown is
 // replaced, the user's close, the close without a question at the end of the desktop session,
 // the bringing to the front, the record list's row after a store.

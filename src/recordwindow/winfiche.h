@@ -298,20 +298,15 @@ public:
     // lists' (above).
     QString ListCorrigAuto;            // correction notes, shown when the record is stored
 
-    // What the record window asks of the main window, installed once at start-up (a hook not
-    // installed is passed over): the program's menu bar shown in the window (as in the main
-    // window, before anything else is built), the record's row of the record list made the only
-    // selected one (-1: none), the row rewritten after a store (row -1: appended, selected and
-    // counted), the window's opening and closing, the turnover window's title, the main window's
-    // coming to the front.
+    // What the record window tells the main window, installed once at start-up (a hook not
+    // installed is passed over): the row rewritten after a store (row -1: appended, selected and
+    // counted), the window's opening and closing, the turnover window's title. What it asks of
+    // the main window goes through CommandesPrincipale.
     struct LienPrincipale
     {
-        std::function<void(QMainWindow &fenetre)> barreMenus;
-        std::function<int(int noFiche)> selectionnerLigne;
         std::function<void(int row, int noFiche)> ecrireLigne;
         std::function<void(bool ouverte)> fenetreOuverte;
         std::function<void(const QString &nom)> titreChiAff;
-        std::function<void()> avantPlan; // the main window to the front
     };
     static LienPrincipale Principale;
 
@@ -334,8 +329,6 @@ private:
     void PlacerPanneaux(const RecordWindow::SepTops &tops);
     // With help tags shown, each splitter's tip: the height of the pane above it.
     void HelpTagsSep();
-    // A button whose behaviour comes with later work.
-    void PasEncore();
 
     // ---- editing (winfiche_listes.cpp, winfiche_rapports.cpp)
     // Hooks the lists' cells, keys and headings and the fields' leave cleaning; once, at creation.

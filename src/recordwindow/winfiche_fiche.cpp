@@ -13,6 +13,7 @@
 #include "session/session.h"
 #include "store/dates.h"
 #include "ui/columnwidths.h"
+#include "windows/commandesprincipale.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -308,7 +309,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
         return true;
     }
 
-    const int row = Principale.selectionnerLigne ? Principale.selectionnerLigne(bd.NoFiche) : -1;
+    const int row = CommandesPrincipale::Installee().SelectionnerLigne(bd.NoFiche);
 
     const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);

@@ -17,6 +17,7 @@
 // jobs run, and are tested, without a QApplication.
 
 #include "session/accessignales.h"
+#include "session/autresfenetres.h"
 #include "session/backgroundtask.h"
 #include "session/emailcopy.h"
 #include "session/folderhold.h"
@@ -76,18 +77,15 @@ public:
         // the turnover window its table (WinChiAff.FaireListeChiAff).
         std::function<void()> rafraichirFiche;
         std::function<void()> rafraichirChiAff;
-        // The web-site merge: whether the record window is open, its typed record name (row 0,
-        // column 0 of ListboxEts) and its web-sites field (TextFieldSiteWeb), read and filled.
-        // Without the field hooks an open window's field counts as filled, so nothing the user
-        // typed there is ever replaced.
-        std::function<bool()> ficheOuverte;
-        std::function<QString()> nomSaisiFiche, siteWebFiche;
-        std::function<void(const QString &)> remplirSiteWebFiche;
         // A second start on the database folder asked this copy to come forward: the window the
         // user works in is raised and activated.
         std::function<void()> premierPlan;
     };
     Suivi Suivis;
+
+    // The other windows as the main window and the session command them, installed once by the
+    // application (a test installs its fakes); never null.
+    AutresFenetres Fenetres;
 
     // ---- RequestTarget: the data half of the requests
     BaseDonnees &Base() override { return m_bd; }

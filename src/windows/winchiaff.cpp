@@ -17,6 +17,7 @@
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
+#include "windows/commandesprincipale.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -118,8 +119,6 @@ WinChiAff &WinChiAff::Instance()
 {
     if (!Existing()) {
         auto *w = new WinChiAff;
-        if (Lien().creee)
-            Lien().creee(*w);
         w->Event_Open();
         w->show();
     }
@@ -418,6 +417,8 @@ bool WinChiAff::Event_CancelClose(bool appQuitting)
     FermChiAff();
     app.LargeColListChiAff = DeuxLargeurs(LargeursActuelles());
     app.WchiaffCoord = {Sature16(x()), Sature16(y()), Sature16(width()), Sature16(height())};
+    // From here on the window is closed: the "€" button and the enabling pass below see it so.
+    Forget();
     if (Lien().setBoutonChiAff)
         Lien().setBoutonChiAff(false);
     if (Lien().enableMenuBoutons)
@@ -619,16 +620,19 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
 
 void WinChiAff::BevButtChFichCP_Action(Qt::KeyboardModifiers)
 {
-    const bool ficheOuverte = Lien().ficheOuverte && Lien().ficheOuverte();
+    Session &session = Session::Instance();
+    CommandesFiche &fiche = *session.Fenetres.fiche;
+    const bool ficheOuverte = fiche.Ouverte();
     // No stored record and no record window: there is no record to show.
     if (!FicheMontree() && !ficheOuverte) {
         Fncts::Beep();
         return;
     }
-    if (Lien().montrerFiche)
-        Lien().montrerFiche();
+    // The record window comes forward, or opens on the record this window shows.
+    if (ficheOuverte)
+        fiche.AvantPlan();
     else
-        Fncts::Beep();
+        fiche.Ouvrir(-1, 0, session.Bd().NoFiche);
 }
 
 void WinChiAff::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
@@ -654,8 +658,7 @@ void WinChiAff::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
 
 void WinChiAff::BevButtChAfWM_Action(Qt::KeyboardModifiers)
 {
-    if (Lien().montrerMain)
-        Lien().montrerMain();
+    CommandesPrincipale::Installee().AvantPlan();
 }
 
 void WinChiAff::PushButtDebug_Action()

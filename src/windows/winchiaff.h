@@ -62,22 +62,18 @@ class WinChiAff : public QWidget, public Ui::SingleWindow<WinChiAff>
 {
     Q_OBJECT
 public:
-    // What the window asks of the main window; installed once at start-up, empty in tests that
-    // do not need it (an empty one is passed over).
+    // What the window tells the main window; installed once at start-up, empty in tests that
+    // do not need it (an empty one is passed over). What it asks of the record window and the
+    // main window goes through their commands (Session::Fenetres, CommandesPrincipale).
     struct Liens
     {
         std::function<void(bool)> setBoutonChiAff; // the "€" button's Value: the window is open
-        std::function<bool()> ficheOuverte;         // the "✍" button's Value: the record window is open
         std::function<void()> enableMenuBoutons;    // the enabling pass (App.EnableMenuBoutons(False))
         // The record's row of the main list becomes its only selected row and shows the record's
         // two turnover cells from its new text (re-sorted when the list is sorted by one of
         // them); no row stays selected when the record has none.
         std::function<void(int noFiche)> majLigneListe;
-        std::function<void()> montrerFiche; // the record window shown on Bd().NoFiche, in front
-        std::function<void()> montrerMain;  // the main window in front
-        std::function<void()> timerQuit;    // the main window's quit timer started once
-        // A window was just made, before it opens (the shell learns of it).
-        std::function<void(WinChiAff &)> creee;
+        std::function<void()> timerQuit; // the main window's quit timer started once
     };
     static Liens &Lien();
 

@@ -62,30 +62,22 @@ class WinEvnts : public QWidget, public Ui::SingleWindow<WinEvnts>
 {
     Q_OBJECT
 public:
-    // What the window asks of the rest of the program. Filled by InstallerWinEvnts in the
-    // program, by the tests in theirs; one left empty is passed over.
+    // What the window tells the rest of the program. Filled by InstallerWinEvnts in the
+    // program, by the tests in theirs; one left empty is passed over. What it asks of the main
+    // window goes through CommandesPrincipale.
     struct Liens
     {
         // The main window's "⧲" button shows whether the window is open (WinMain.BevButtEvnt).
         std::function<void(bool ouvert)> boutonOuvert;
         // The enabling pass of menus and buttons (App.EnableMenuBoutons(False)).
         std::function<void()> enableMenuBoutons;
-        // The record of the record list's first selected row, -1 when none is selected.
-        std::function<int()> ficheSelectionnee;
-        // Shows record noFiche in the record window (WinMain.OuvrFiche with mode -1).
-        std::function<void(int noFiche)> ouvrirFiche;
-        // Brings the main window to the front.
-        std::function<void()> afficherMain;
         // Starts the main window's quit sequence (WinMain.TimerQuit).
         std::function<void()> lancerQuit;
-        // A new events window exists (the application registers it for the enabling pass and
-        // the Window menu).
-        std::function<void(WinEvnts *)> fenetreCreee;
-        // The keys held when a deletion question closed (the keys of the click or key press
-        // that closed it, unless a test says otherwise).
-        std::function<Qt::KeyboardModifiers()> modifiersFinQuestion;
     };
     static Liens Lien;
+    // Test seam: the keys held when a deletion question closed (QGuiApplication's, those of the
+    // click or key press that closed it, unless replaced).
+    static std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
     // The open events window, created (opened, filled, shown) when there is none.
     static WinEvnts &Instance();

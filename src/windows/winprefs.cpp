@@ -4,7 +4,9 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
+#include "session/session.h"
 #include "ui/dialogs.h"
+#include "windows/commandesprincipale.h"
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
@@ -142,8 +144,7 @@ PrefsOk::Taches WinPrefs::Montrer(QWidget *parent)
                                          "WinPrefs.CancelClose, ArretUrg should be False."));
             Fncts::ArretUrg = false;
         }
-        if (Hooks().lancerTaches)
-            Hooks().lancerTaches(taches);
+        CommandesPrincipale::Installee().LancerTaches(taches);
     }
     return taches;
 }
@@ -341,12 +342,11 @@ void WinPrefs::Event_Open()
 
     const QScreen *ecran = QGuiApplication::primaryScreen();
     const QRect zone = ecran ? ecran->availableGeometry() : QRect(QPoint(0, 0), kTaille);
-    QRect main;
-    if (Hooks().placeFenetreMain)
-        main = Hooks().placeFenetreMain();
-    else if (parentWidget())
+    // Without a main window (a null place) the dialog opens over its parent, else mid-screen.
+    QRect main = CommandesPrincipale::Installee().Place();
+    if (main.isNull() && parentWidget())
         main = parentWidget()->window()->geometry();
-    else
+    else if (main.isNull())
         main = QRect(zone.x(), zone.y() - 30 + (zone.height() - kTaille.height()) / 2, zone.width(), 0);
     setGeometry(QRect(Placement(main, kTaille, zone), kTaille));
 
@@ -507,7 +507,8 @@ void WinPrefs::PushButtOk_Action()
 {
     App &app = theApp();
     const Liens &liens = Hooks();
-    const auto ficheOuverte = [&liens] { return liens.ficheOuverte && liens.ficheOuverte(); };
+    CommandesFiche &fiche = *Session::Instance().Fenetres.fiche;
+    const auto ficheOuverte = [&fiche] { return fiche.Ouverte(); };
 
     // A report being edited goes into its record first, as every close of the record window
     // does: the date order or the folder may change under it.
@@ -530,10 +531,10 @@ void WinPrefs::PushButtOk_Action()
     }
     // The record shown is stored into the folder it came from before anything changes; a user
     // who stays on it keeps the old folder.
-    if (dossierPris && ficheOuverte() && liens.stockerFiche && liens.stockerFiche())
+    if (dossierPris && ficheOuverte() && fiche.Stocker())
         dossierPris = false;
     // Two copies of the program on one folder would each write over the other's files.
-    if (dossierPris && liens.tenirDossier && !liens.tenirDossier(choisi))
+    if (dossierPris && !CommandesPrincipale::Installee().TenirDossier(choisi))
         dossierPris = false;
 
     // 2. Date order: the settings take it at once; the job converts the stored records.

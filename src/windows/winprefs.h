@@ -76,19 +76,9 @@ public:
     // What the window does to the other windows, installed once by the application.
     struct Liens
     {
-        // The main window's place (client area), which the window opens over.
-        std::function<QRect()> placeFenetreMain;
         // A report being edited in the record window goes into its record (as at a close), so
         // a new date order never folds the reports into the edited one.
         std::function<void()> finEditionRapport;
-        // The record window is open.
-        std::function<bool()> ficheOuverte;
-        // Before a change of database folder: the record window stores its record into the old
-        // folder; true when the user chose to stay on it (the folder change is then dropped).
-        std::function<bool()> stockerFiche;
-        // The new database folder is held for this copy before the change starts; false, once
-        // the user was told, when another copy of the program holds it (the folder stays).
-        std::function<bool(const QString &)> tenirDossier;
         // The date order changed: the open record window shows its dates again in the new
         // order; the events window (when open) rebuilds its list keeping its scroll position.
         std::function<void()> rafraichirFiche;
@@ -99,16 +89,13 @@ public:
         std::function<void(const PrefsOk::PairesTypes &)> typesFiche;
         // The help-tag setting changed: every other open window shows or hides its help tags.
         std::function<void()> helpTagsAutres;
-        // The task strings once the window has closed, when there is something to do: the main
-        // window enters its busy state and starts the preference-change job.
-        std::function<void(const PrefsOk::Taches &)> lancerTaches;
     };
     static Liens &Hooks();
 
     // The open preferences window, or null.
     static WinPrefs *Existing();
     // Shows a fresh window modally over parent and returns once it has closed; then hands the
-    // task strings over (Liens::lancerTaches) when OK left something to do. Answers the task
+    // task strings over (CommandesPrincipale::LancerTaches) when OK left something to do. Answers the task
     // strings ("\t\t" twice after Cancel or when nothing is to do).
     static PrefsOk::Taches Montrer(QWidget *parent = nullptr);
 

@@ -1,10 +1,12 @@
-// The windows wired together at start-up: after InstallerFenetres no hook is left empty, and a
-// hook left empty is named and stops the program (here, a stand-in records what it was told).
+// The windows wired together at start-up: after InstallerFenetres every window's command
+// interface is the real one and no hook is left empty; one left out is named and stops the
+// program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
 #include "common/hookcheck.h"
 #include "winmain_fixture.h"
 #include "printers.h"
 #include "recordwindow/winfiche.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 #include "windows/winmarques.h"
@@ -50,20 +52,25 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     EXPECT_EQ(LiensManquants(win, session), QStringList());
     EXPECT_TRUE(m_signales.isEmpty());
 
-    // One hook of each list left empty, as an installer that forgot it would leave it.
+    // One interface of each kind and one hook of each list left out, as an installer that forgot
+    // it would leave it.
     struct Cas
     {
         const char *nom;
         std::function<void()> vider;
     };
     const Cas cas[] = {
-        {"WinMain::Autres::fermerEvnts", [&] { win.Autres.fermerEvnts = {}; }},
-        {"WinMain::Autres::aPropos", [&] { win.Autres.aPropos = {}; }},
+        {"Session::Fenetres.fiche", [&] { session.Fenetres.fiche = AutresFenetres().fiche; }},
+        {"Session::Fenetres.saisieFiche", [&] { session.Fenetres.saisieFiche = AutresFenetres().saisieFiche; }},
+        {"Session::Fenetres.chiAff", [&] { session.Fenetres.chiAff = AutresFenetres().chiAff; }},
+        {"Session::Fenetres.evnts", [&] { session.Fenetres.evnts = AutresFenetres().evnts; }},
+        {"Session::Fenetres.infos", [&] { session.Fenetres.infos = AutresFenetres().infos; }},
+        {"CommandesPrincipale::Installee()", [] { CommandesPrincipale::Installer(nullptr); }},
         {"Session::Suivis::rafraichirChiAff", [&] { session.Suivis.rafraichirChiAff = {}; }},
         {"WinFiche::Principale::titreChiAff", [] { WinFiche::Principale.titreChiAff = {}; }},
         {"WinChiAff::Liens::timerQuit", [] { WinChiAff::Lien().timerQuit = {}; }},
         {"WinEvnts::Lien::lancerQuit", [] { WinEvnts::Lien.lancerQuit = {}; }},
-        {"WinPrefs::Hooks()::lancerTaches", [] { WinPrefs::Hooks().lancerTaches = {}; }},
+        {"WinPrefs::Hooks()::helpTagsAutres", [] { WinPrefs::Hooks().helpTagsAutres = {}; }},
         {"WinMarques::FairePopMarques", [] { WinMarques::FairePopMarques = {}; }},
     };
     for (const Cas &c : cas) {
@@ -79,7 +86,7 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     // A release build only names it on the standard error and goes on.
     HookCheck::Strict() = false;
     m_signales.clear();
-    HookCheck::Report({QStringLiteral("WinMain::Autres::aPropos")});
+    HookCheck::Report({QStringLiteral("Session::Fenetres.infos")});
     EXPECT_TRUE(m_signales.isEmpty());
 }
 

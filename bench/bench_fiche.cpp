@@ -24,7 +24,7 @@
 namespace {
 
 // The main window as the record window asks it: the record's row of the list model.
-class LignesDuModele final : public CommandesPrincipale
+class LignesDuModele final : public PrincipaleAbsente
 {
 public:
     explicit LignesDuModele(const FicheListModel &m)
@@ -32,13 +32,6 @@ public:
     {
     }
     int SelectionnerLigne(int noFiche) override { return m_model.rowOfRecord(noFiche); }
-    int FicheSelectionnee() const override { return -1; }
-    void OuvrirFiche(int) override {}
-    void AvantPlan() override {}
-    QRect Place() const override { return {}; }
-    void BarreMenus(QMainWindow &) override {}
-    bool TenirDossier(const QString &) override { return true; }
-    void LancerTaches(const PrefsOk::Taches &) override {}
 
 private:
     const FicheListModel &m_model;

@@ -40,3 +40,18 @@ public:
     // Starts the preference-change job with these task strings (the busy state with it).
     virtual void LancerTaches(const PrefsOk::Taches &taches) = 0;
 };
+
+// No main window: nothing is listed or selected, nothing is done, a folder is always held. The
+// default until one is installed; a stand-in that answers one question derives from it.
+class PrincipaleAbsente : public CommandesPrincipale
+{
+public:
+    int SelectionnerLigne(int) override { return -1; }
+    int FicheSelectionnee() const override { return -1; }
+    void OuvrirFiche(int) override {}
+    void AvantPlan() override {}
+    QRect Place() const override { return {}; }
+    void BarreMenus(QMainWindow &) override {}
+    bool TenirDossier(const QString &) override { return true; }
+    void LancerTaches(const PrefsOk::Taches &) override {}
+};

@@ -116,7 +116,7 @@ void BM_DeletionEndStall(benchmark::State &state)
             break;
         }
         if (evnts) {
-            w.Autres.ouvrirEvnts();
+            w.Sess().Fenetres.evnts->Ouvrir();
             if (!WinEvnts::Existing() || !Attendre(w, d.stats.fiches)) {
                 state.SkipWithError("events window not opened");
                 break;
@@ -125,6 +125,7 @@ void BM_DeletionEndStall(benchmark::State &state)
         if (!enFond)
             w.SeuilFinSuppEnFond = INT_MAX;
         w.ModifiersAtDialogClose = [] { return Qt::NoModifier; };
+        WinEvnts::ModifiersAtDialogClose = [] { return Qt::NoModifier; };
         // kSupprimees rows spread over the whole list.
         FicheListModel *m = w.ListboxFichCP->ficheModel();
         const int pas = std::max(1, Lignes(w) / kSupprimees);

@@ -118,7 +118,7 @@ void BM_OuvrirEvnts(benchmark::State &state)
             return e && e->ListCount() > 0;
         });
         t.start();
-        w.Autres.ouvrirEvnts();
+        w.Sess().Fenetres.evnts->Ouvrir();
         appel.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!Attendre([&w] { return Rempli(w); })) {
             meter.stop();

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "store/load.h"
 #include "store/rows.h"
+#include "windows/commandesprincipale.h"
 
 #include "gen/benchmain.h"
 #include "gen/gendb.h"
@@ -22,8 +23,22 @@
 
 namespace {
 
+// The main window as the record window asks it: the record's row of the list model.
+class LignesDuModele final : public PrincipaleAbsente
+{
+public:
+    explicit LignesDuModele(const FicheListModel &m)
+        : m_model(m)
+    {
+    }
+    int SelectionnerLigne(int noFiche) override { return m_model.rowOfRecord(noFiche); }
+
+private:
+    const FicheListModel &m_model;
+};
+
 // One generated folder per size, loaded into a session, with a record list of every record
-// (the list the main window shows) and the record window's hooks on that list.
+// (the list the main window shows), which follows the records the record window stores.
 struct Banc
 {
     explicit Banc(int n)
@@ -44,7 +59,6 @@ struct Banc
         for (int i = 0; i < bd.Fiches.size(); ++i)
             rows.append(Store::LigneCP(bd.Fiches.at(i), i, 2024, true));
         model.setRows(rows);
-        WinFiche::Principale.selectionnerLigne = [this](int no) { return model.rowOfRecord(no); };
         QObject::connect(session.get(), &Session::ficheEnregistree, session.get(), [this](int no) {
             const int row = model.rowOfRecord(no);
             const Store::LigneModifiee m = Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
@@ -57,9 +71,12 @@ struct Banc
         });
     }
 
+    ~Banc() { CommandesPrincipale::Installer(nullptr); }
+
     GenDb::DossierTemp dossier;
     std::unique_ptr<Session> session;
     FicheListModel model;
+    LignesDuModele principale{model};
 };
 
 Banc &banc(int n)
@@ -71,6 +88,7 @@ Banc &banc(int n)
             delete w; // a window of another folder's session
         b = std::make_unique<Banc>(n);
     }
+    CommandesPrincipale::Installer(&b->principale);
     return *b;
 }
 

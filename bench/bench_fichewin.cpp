@@ -128,7 +128,7 @@ void BM_OuvrirFiche(benchmark::State &state)
 {
     OuvrirFenetre(
         state, [](WinMain &w) { w.BevButtEditFichCP_Action(Qt::NoModifier); },
-        [] { return WinFiche::Existing() != nullptr; }, [](WinMain &w) { w.Autres.fermerFiche(); });
+        [] { return WinFiche::Existing() != nullptr; }, [](WinMain &w) { w.Sess().Fenetres.fiche->Fermer(); });
 }
 
 // The durable write of a record's bytes, as its close writes them, into a scratch file.
@@ -195,7 +195,7 @@ void BM_OuvrirChiAff(benchmark::State &state)
 {
     OuvrirFenetre(
         state, [](WinMain &w) { w.BevButtChiAff_Action(Qt::NoModifier); },
-        [] { return WinChiAff::Existing() != nullptr; }, [](WinMain &w) { w.Autres.fermerChiAff(); });
+        [] { return WinChiAff::Existing() != nullptr; }, [](WinMain &w) { w.Sess().Fenetres.chiAff->Fermer(); });
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
 #include "store/load.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winprefs.h"
 
 #include "gen/benchmain.h"
@@ -156,7 +157,7 @@ void BM_DateOrderRewrite(benchmark::State &state)
         });
         StallProbe::instance().phase("job");
         t.start();
-        WinPrefs::Hooks().lancerTaches(taches);
+        CommandesPrincipale::Installee().LancerTaches(taches);
         if (!Attendre(w, d.fiches)) {
             meter.stop();
             state.SkipWithError("job not over in time");

@@ -41,6 +41,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/prefsok.h"
+#include "windows/commandesprincipale.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/winmain.h"
@@ -221,7 +222,7 @@ void BM_OuvrirApresToutSelectionner(benchmark::State &state)
             state.SkipWithError("record window not opened");
             break;
         }
-        w.Autres.fermerFiche();
+        w.Sess().Fenetres.fiche->Fermer();
         Finir(w);
     }
     Liste(w).selectOnly(0);
@@ -433,7 +434,7 @@ void BM_RenommerType(benchmark::State &state)
                 const PrefsOk::PairesTypes paires = PrefsOk::FaireRR_Types(anciens, nouveaux);
                 w.Sess().AnnoncerTypesFiche(paires);
                 const int format = theApp().NoFormDate;
-                WinPrefs::Hooks().lancerTaches(PrefsOk::FaireTaches(false, QString(), format, format, paires));
+                CommandesPrincipale::Installee().LancerTaches(PrefsOk::FaireTaches(false, QString(), format, format, paires));
             }) || benchfen::Lignes(w) != lignes) {
             state.SkipWithError("job not over in time");
             break;
@@ -450,7 +451,7 @@ void BM_ToutRelancer(benchmark::State &state)
         [&lignes](benchfen::Banc &b) {
             lignes = benchfen::Lignes(*b.programme.win);
             const int format = theApp().NoFormDate;
-            WinPrefs::Hooks().lancerTaches(PrefsOk::FaireTaches(true, theApp().DossBdD, format, format, {}));
+            CommandesPrincipale::Installee().LancerTaches(PrefsOk::FaireTaches(true, theApp().DossBdD, format, format, {}));
         },
         [&lignes](benchfen::Banc &b) { return benchfen::Attendre(*b.programme.win, lignes, kTimeoutMs); });
 }
@@ -490,7 +491,7 @@ void BM_TaperLettre(benchmark::State &state)
 WinEvnts *EvntsOuverts(WinMain &w)
 {
     if (!WinEvnts::Existing())
-        w.Autres.ouvrirEvnts();
+        w.Sess().Fenetres.evnts->Ouvrir();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < kTimeoutMs) {

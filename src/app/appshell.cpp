@@ -182,23 +182,35 @@ bool AppShell::RunHandler(const QString &itemName)
 void AppShell::EnregistrerFenetre(Fenetre kind, QWidget *window,
                                   std::function<void(Enabling::States &)> lireEtats)
 {
-    Enregistree *r = kind == Fenetre::Fiche    ? &m_fiche
-                     : kind == Fenetre::ChiAff ? &m_chiAff
-                     : kind == Fenetre::Evnts  ? &m_evnts
-                                               : nullptr;
+    Enregistree *r = Entree(kind);
     if (!r)
         return; // the main window is always known
     r->window = window;
     r->lireEtats = std::move(lireEtats);
 }
 
+void AppShell::SuivreFenetre(Fenetre kind, std::function<QWidget *()> trouver,
+                             std::function<void(Enabling::States &)> lireEtats)
+{
+    if (Enregistree *r = Entree(kind))
+        *r = {nullptr, std::move(trouver), std::move(lireEtats)};
+}
+
+AppShell::Enregistree *AppShell::Entree(Fenetre kind)
+{
+    return kind == Fenetre::Fiche    ? &m_fiche
+           : kind == Fenetre::ChiAff ? &m_chiAff
+           : kind == Fenetre::Evnts  ? &m_evnts
+                                     : nullptr;
+}
+
 QWidget *AppShell::Registered(Fenetre kind) const
 {
     switch (kind) {
     case Fenetre::Main: return m_main.Window();
-    case Fenetre::Fiche: return m_fiche.window.data();
-    case Fenetre::ChiAff: return m_chiAff.window.data();
-    case Fenetre::Evnts: return m_evnts.window.data();
+    case Fenetre::Fiche: return m_fiche.Courante();
+    case Fenetre::ChiAff: return m_chiAff.Courante();
+    case Fenetre::Evnts: return m_evnts.Courante();
     }
     return nullptr;
 }
@@ -227,11 +239,11 @@ Enabling::States AppShell::LireEtats(bool arretPossible) const
     s.listCount = m_main.ListCount();
     s.editRapp = s.ficheOpen && m_main.RapportEnEdition();
     // Only an open window is looked at.
-    if (s.ficheOpen && m_fiche.window && m_fiche.lireEtats)
+    if (s.ficheOpen && m_fiche.Courante() && m_fiche.lireEtats)
         m_fiche.lireEtats(s);
-    if (s.chiAffOpen && m_chiAff.window && m_chiAff.lireEtats)
+    if (s.chiAffOpen && m_chiAff.Courante() && m_chiAff.lireEtats)
         m_chiAff.lireEtats(s);
-    if (s.evntsOpen && m_evnts.window && m_evnts.lireEtats)
+    if (s.evntsOpen && m_evnts.Courante() && m_evnts.lireEtats)
         m_evnts.lireEtats(s);
     return s;
 }
@@ -241,11 +253,11 @@ void AppShell::EnableMenuBoutons(bool arretPossible)
     const Enabling::Controls c = Enabling::EnableMenuBoutons(LireEtats(arretPossible));
     Enabling::Appliquer(m_main.Window(), c.main);
     if (c.fiche)
-        Enabling::Appliquer(m_fiche.window.data(), *c.fiche);
+        Enabling::Appliquer(m_fiche.Courante(), *c.fiche);
     if (c.chiAff)
-        Enabling::Appliquer(m_chiAff.window.data(), *c.chiAff);
+        Enabling::Appliquer(m_chiAff.Courante(), *c.chiAff);
     if (c.evnts)
-        Enabling::Appliquer(m_evnts.window.data(), *c.evnts);
+        Enabling::Appliquer(m_evnts.Courante(), *c.evnts);
 
     // The main window is activated while it opens, before start-up has finished: the first
     // pass after start-up gives the Window menu its first mark.
@@ -343,15 +355,15 @@ void AppShell::CheckWinMenu()
         return;
     QWidget *front = m_fenetrFront.data();
     QString tamp;
-    if (m_main.FicheOuverte() && front && front == m_fiche.window)
+    if (m_main.FicheOuverte() && front && front == m_fiche.Courante())
         tamp = QStringLiteral("WinFiche");
-    if (m_main.ChiAffOuvert() && front && front == m_chiAff.window) {
+    if (m_main.ChiAffOuvert() && front && front == m_chiAff.Courante()) {
         if (!tamp.isEmpty())
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is not '' !\nTampText : '")
                           + tamp + QLatin1Char('\''));
         tamp = QStringLiteral("WinChiAff");
     }
-    if (m_main.EvntsOuvert() && front && front == m_evnts.window) {
+    if (m_main.EvntsOuvert() && front && front == m_evnts.Courante()) {
         if (!tamp.isEmpty())
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is not '' !\nTampText : '")
                           + tamp + QLatin1Char('\''));

@@ -55,6 +55,10 @@ public:
     // enabling pass reads of it (row counts, report edit). Its controls are then enabled by name.
     void EnregistrerFenetre(Fenetre kind, QWidget *window,
                             std::function<void(Enabling::States &)> lireEtats = {});
+    // Or the shell finds the window itself each time it needs it: trouver answers the open
+    // one, or null.
+    void SuivreFenetre(Fenetre kind, std::function<QWidget *()> trouver,
+                       std::function<void(Enabling::States &)> lireEtats);
     // The preferences window's opener, once it exists.
     std::function<void()> OuvrirPrefs;
 
@@ -115,12 +119,17 @@ private:
     struct Enregistree
     {
         QPointer<QWidget> window;
+        std::function<QWidget *()> trouver;
         std::function<void(Enabling::States &)> lireEtats;
+        // The window made known, else the one found.
+        QWidget *Courante() const { return window ? window.data() : trouver ? trouver() : nullptr; }
     };
 
     void AddMenuHandlers();
     bool ItemEnabled(const char *name);
     QWidget *Registered(Fenetre kind) const;
+    // The record of a window other than the main one; null for the main window.
+    Enregistree *Entree(Fenetre kind);
     bool EstUneDesQuatre(const QWidget *w) const;
     Enabling::States LireEtats(bool arretPossible) const;
     void AppliquerCoches();

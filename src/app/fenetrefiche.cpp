@@ -81,13 +81,13 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 
     const bool chiAff = win.TurnoverWindowOpen();
     if (mode == 0) {
-        if (chiAff && win.Autres.stockerChiAff)
-            win.Autres.stockerChiAff();
+        if (chiAff)
+            win.Sess().Fenetres.chiAff->Stocker();
         bd.NoFiche = nouveau;
         WinFiche::Instance(); // its opening fills it from NoFiche
     } else if (!fiche->FermFiche(false)) {
-        if (chiAff && win.Autres.stockerChiAff)
-            win.Autres.stockerChiAff();
+        if (chiAff)
+            win.Sess().Fenetres.chiAff->Stocker();
         bd.NoFiche = nouveau;
         fiche->InitFiche(true, mode == 1);
     }

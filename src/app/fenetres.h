@@ -1,13 +1,12 @@
 #pragma once
-// The windows wired together, once at start-up: every hook by which a window reaches another
-// is installed from InstallerFenetres, which reads as the list of the windows' connections:
-// how each window opens, closes and comes to the front from the main window (WinMain::Autres),
-// what the session reads of the record window (Session::Suivis), and what each window asks of
-// the main window (WinFiche::Principale, WinChiAff::Liens, WinEvnts::Liens, WinPrefs::Liens).
-// Every one of those hooks is then checked (LiensManquants): one left empty is named on the
-// standard error, and stops a debug build or a test program (HookCheck). What changed in the
-// shared data reaches the main window through the session's signals, connected here too; the
-// other windows connect to them as they are made.
+// The windows wired together, once at start-up, from InstallerFenetres, which reads as the list
+// of the windows' connections: each window's command interface (how it opens, stores, closes,
+// comes to the front, whether it is open: Session::Fenetres, CommandesPrincipale; made in
+// fenetresreelles.cpp), and the main window's following of the session's signals (what changed
+// in the shared data) and of each window kind's opening and closing (Ui::AvisFenetre). The other
+// windows connect to the session's signals as they are made. The hooks that remain (the windows'
+// Liens, Ui::FenetreBase::LancerQuit) and every interface are then checked (LiensManquants): one
+// left out is named on the standard error, and stops a debug build or a test program (HookCheck).
 
 #include <QStringList>
 
@@ -16,7 +15,8 @@ class Session;
 
 void InstallerFenetres(WinMain &win, Session &session);
 
-// Each window's hooks, both ways, installed by InstallerFenetres; tests install one window alone.
+// Each window's hooks, installed by InstallerFenetres; tests install one window alone, each
+// installer putting the command interfaces in place first.
 // The record window: the main window's record opening, the storing before the record shown is
 // replaced, the user's close, the close without a question at the end of the desktop session,
 // the bringing to the front, the record list's row after a store.

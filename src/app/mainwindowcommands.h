@@ -4,8 +4,8 @@
 // implements it over WinMain (winmaincommands.h); the shell's tests over a small fake window.
 //
 // The record, turnover and events windows are reached only through here: their open state is
-// the main window's toggles ("✍", "€", "⧲"), and an operation on a window that is not built
-// yet sounds the beep.
+// their command interfaces' answer (session/autresfenetres.h), which the main window's toggles
+// ("✍", "€", "⧲") show.
 
 #include <QString>
 
@@ -28,9 +28,9 @@ public:
     virtual bool ProcessEnCours() const = 0;   // a background job runs
     virtual int ListCount() const = 0;         // rows of the record list
     virtual int ListIndex() const = 0;         // first selected row, -1 when none
-    virtual bool FicheOuverte() const = 0;     // "✍" down: the record window is open
-    virtual bool ChiAffOuvert() const = 0;     // "€" down: the turnover window is open
-    virtual bool EvntsOuvert() const = 0;      // "⧲" down: the events window is open
+    virtual bool FicheOuverte() const = 0;     // the record window is open ("✍" down)
+    virtual bool ChiAffOuvert() const = 0;     // the turnover window is open ("€" down)
+    virtual bool EvntsOuvert() const = 0;      // the events window is open ("⧲" down)
     virtual bool RapportEnEdition() const = 0; // the record window is editing a visit report
 
     // ---- commands -------------------------------------------------------------------------

@@ -28,9 +28,9 @@ QAction *WinMainCommands::ActionQuitter() const { return m_win.ActionQuitter(); 
 bool WinMainCommands::ProcessEnCours() const { return m_win.ProcessEnCours(); }
 int WinMainCommands::ListCount() const { return m_win.ListboxFichCP->ficheModel()->rowCount(); }
 int WinMainCommands::ListIndex() const { return m_win.ListboxFichCP->listIndex(); }
-bool WinMainCommands::FicheOuverte() const { return m_win.BevButtEditFichCP->Value(); }
-bool WinMainCommands::ChiAffOuvert() const { return m_win.BevButtChiAff->Value(); }
-bool WinMainCommands::EvntsOuvert() const { return m_win.BevButtEvnt->Value(); }
+bool WinMainCommands::FicheOuverte() const { return m_win.RecordWindowOpen(); }
+bool WinMainCommands::ChiAffOuvert() const { return m_win.TurnoverWindowOpen(); }
+bool WinMainCommands::EvntsOuvert() const { return m_win.EventsWindowOpen(); }
 bool WinMainCommands::RapportEnEdition() const
 {
     const WinFiche *f = WinFiche::Existing();
@@ -58,7 +58,7 @@ void WinMainCommands::DemanderQuitter() { m_win.DemanderQuitter(); }
 void WinMainCommands::AvantPlanFiche()
 {
     if (FicheOuverte())
-        OuBip(m_win.Autres.avantPlanFiche);
+        m_win.Sess().Fenetres.fiche->AvantPlan();
     else // only the turnover window is open: the record window opens on its record
         m_win.OuvrFicheMontree();
 }
@@ -66,14 +66,18 @@ void WinMainCommands::AvantPlanFiche()
 void WinMainCommands::AvantPlanChiAff()
 {
     if (ChiAffOuvert())
-        OuBip(m_win.Autres.avantPlanChiAff);
+        m_win.Sess().Fenetres.chiAff->AvantPlan();
     else // only the record window is open: the turnover window opens on the record shown
         m_win.OuvrChiAffMontree();
 }
 
 void WinMainCommands::AvantPlanEvnts()
 {
-    OuBip(EvntsOuvert() ? m_win.Autres.avantPlanEvnts : m_win.Autres.ouvrirEvnts);
+    CommandesEvnts &evnts = *m_win.Sess().Fenetres.evnts;
+    if (EvntsOuvert())
+        evnts.AvantPlan();
+    else
+        evnts.Ouvrir();
 }
 
 void WinMainCommands::FinEditionRapport() { m_win.Sess().FinirEditionRapport(); }

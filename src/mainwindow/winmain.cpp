@@ -95,22 +95,13 @@ void appeler(const std::function<void()> &f)
         f();
 }
 
-// The same for a user's command: with nothing installed the command is refused with a beep.
-void appelerOuBip(const std::function<void()> &f)
-{
-    if (f)
-        f();
-    else
-        Fncts::Beep();
-}
-
 // A window's button: with its window open, ⌥ brings the window to the front and a plain click
 // closes it; with it closed, the click opens it.
 void basculerFenetre(bool ouverte, Qt::KeyboardModifiers mods, const std::function<void()> &avantPlan,
                      const std::function<void()> &fermer, const std::function<void()> &ouvrir)
 {
     if (ouverte)
-        appelerOuBip((mods & Qt::AltModifier) ? avantPlan : fermer);
+        ((mods & Qt::AltModifier) ? avantPlan : fermer)();
     else
         ouvrir();
 }
@@ -299,9 +290,9 @@ void WinMain::ConnectControls()
     connect(ListboxFichCP, &FicheListView::recordActivated, this, [this](int row) { OuvrFiche(row, -1, -1); });
     // The open record or turnover window follows the list's selection.
     connect(ListboxFichCP, &FicheListView::followRequested, this, [this](int row) {
-        if (BevButtEditFichCP->Value())
+        if (RecordWindowOpen())
             OuvrFiche(row, 2, -1);
-        else if (BevButtChiAff->Value())
+        else if (TurnoverWindowOpen())
             OuvrChiAff(row, true);
     });
     connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
@@ -462,7 +453,7 @@ void WinMain::FairePopMarques(const QString &marqueChoisie)
 
 bool WinMain::EventsWindowOpen() const
 {
-    return BevButtEvnt->Value();
+    return m_session->Fenetres.evnts->Ouverte();
 }
 
 void WinMain::FaireListeEvnts()
@@ -472,10 +463,7 @@ void WinMain::FaireListeEvnts()
 
 void WinMain::ShowEventsWindow()
 {
-    if (Autres.ouvrirEvnts)
-        Autres.ouvrirEvnts();
-    else
-        EnableMenuBoutons(false); // what the events window's opening would have done
+    m_session->Fenetres.evnts->Ouvrir();
 }
 
 void WinMain::EndEventsCellEdit()
@@ -485,22 +473,22 @@ void WinMain::EndEventsCellEdit()
 
 bool WinMain::RecordWindowOpen() const
 {
-    return BevButtEditFichCP->Value();
+    return m_session->Fenetres.fiche->Ouverte();
 }
 
 void WinMain::CloseRecordWindow()
 {
-    appeler(Autres.fermerFiche);
+    m_session->Fenetres.fiche->Fermer();
 }
 
 bool WinMain::TurnoverWindowOpen() const
 {
-    return BevButtChiAff->Value();
+    return m_session->Fenetres.chiAff->Ouverte();
 }
 
 void WinMain::CloseTurnoverWindow()
 {
-    appeler(Autres.fermerChiAff);
+    m_session->Fenetres.chiAff->Fermer();
 }
 
 void WinMain::ViderListe()
@@ -562,8 +550,9 @@ void WinMain::BevButtEditFichCP_Action(Qt::KeyboardModifiers mods)
     const int row = ListboxFichCP->listIndex();
     // Closed, the record window opens on the record the turnover window shows, else on the
     // list's selected row.
-    basculerFenetre(BevButtEditFichCP->Value(), mods, Autres.avantPlanFiche, Autres.fermerFiche, [this, row] {
-        if (BevButtChiAff->Value())
+    CommandesFiche &fiche = *m_session->Fenetres.fiche;
+    basculerFenetre(fiche.Ouverte(), mods, [&fiche] { fiche.AvantPlan(); }, [&fiche] { fiche.Fermer(); }, [this, row] {
+        if (TurnoverWindowOpen())
             OuvrFicheMontree();
         else
             OuvrFiche(row, 0, -1);
@@ -575,8 +564,9 @@ void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
     const int row = ListboxFichCP->listIndex();
     // Closed, the turnover window opens on the record the record window shows, else on the
     // list's selected row.
-    basculerFenetre(BevButtChiAff->Value(), mods, Autres.avantPlanChiAff, Autres.fermerChiAff, [this, row] {
-        if (BevButtEditFichCP->Value())
+    CommandesChiAff &chiAff = *m_session->Fenetres.chiAff;
+    basculerFenetre(chiAff.Ouverte(), mods, [&chiAff] { chiAff.AvantPlan(); }, [&chiAff] { chiAff.Fermer(); }, [this, row] {
+        if (RecordWindowOpen())
             OuvrChiAffMontree();
         else
             OuvrChiAff(row, false);
@@ -585,24 +575,19 @@ void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
 
 void WinMain::BevButtEvnt_Action(Qt::KeyboardModifiers mods)
 {
-    basculerFenetre(BevButtEvnt->Value(), mods, Autres.avantPlanEvnts, Autres.fermerEvnts,
-                    [this] { appelerOuBip(Autres.ouvrirEvnts); });
+    CommandesEvnts &evnts = *m_session->Fenetres.evnts;
+    basculerFenetre(evnts.Ouverte(), mods, [&evnts] { evnts.AvantPlan(); }, [&evnts] { evnts.Fermer(); },
+                    [&evnts] { evnts.Ouvrir(); });
 }
 
 void WinMain::OuvrFiche(int row, int mode, int noFiche)
 {
-    if (Autres.ouvrirFiche)
-        Autres.ouvrirFiche(row, mode, noFiche);
-    else
-        Fncts::Beep();
+    m_session->Fenetres.fiche->Ouvrir(row, mode, noFiche);
 }
 
 void WinMain::OuvrChiAff(int row, bool reload)
 {
-    if (Autres.ouvrirChiAff)
-        Autres.ouvrirChiAff(row, reload);
-    else
-        Fncts::Beep();
+    m_session->Fenetres.chiAff->Ouvrir(row, reload);
 }
 
 void WinMain::OuvrFicheMontree()

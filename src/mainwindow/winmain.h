@@ -232,28 +232,10 @@ public:
     void AffNbFiches(int nbListees);
 
     // ---- the other windows ----------------------------------------------------------------------
-    // Each window, once it exists, installs here how it opens, closes and comes to the front;
-    // until then its button beeps. What a window does to the shared data (an edit ended into
-    // it, a view of it refreshed) it installs in the session (Session::Suivis).
-    struct Fenetres
-    {
-        std::function<void(int row, int mode, int noFiche)> ouvrirFiche;  // OuvrFiche
-        std::function<void(int row, bool reload)> ouvrirChiAff;           // OuvrChiAff
-        std::function<void()> fermerFiche, fermerChiAff, fermerEvnts;     // close as the user does
-        // Before the record shown is replaced (another record, a deletion, a change of database
-        // folder): the record window stores its record (answering true when the user chose to
-        // stay on it: the caller then stops), the turnover window its table.
-        std::function<bool()> stockerFiche;
-        std::function<void()> stockerChiAff;
-        // The desktop session ends: the window keeps what it shows (the record written, the
-        // turnover table written) and closes, with no question and no refusal, since nobody
-        // is left to answer.
-        std::function<void()> fermerFicheSansQuestion, fermerChiAffSansQuestion, fermerEvntsSansQuestion;
-        std::function<void()> avantPlanFiche, avantPlanChiAff, avantPlanEvnts;
-        std::function<void()> ouvrirEvnts;
-        std::function<void()> aPropos;            // WinInfos, modal
-    };
-    Fenetres Autres;
+    // The record, turnover, events and about windows are commanded through the session's
+    // interfaces (Session::Fenetres); whether one is open is their answer, which the buttons
+    // "✍", "€" and "⧲" show. What a window does to the shared data (an edit ended into it, a
+    // view of it refreshed) it installs in the session (Session::Suivis).
 
     // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;

@@ -61,8 +61,8 @@ bool WinMain::Event_CancelClose(bool appQuitting)
     app.DrapOkQuit = true;
     if (m_initProg) {
         const bool evntsOuvert = EventsWindowOpen();
-        if (evntsOuvert && Autres.fermerEvnts)
-            Autres.fermerEvnts();
+        if (evntsOuvert)
+            m_session->Fenetres.evnts->Fermer();
         if (!SauverPourQuitter(evntsOuvert, true)) {
             // The user stays to keep what could not be written: the program goes on as before,
             // the events window open again if it was.
@@ -130,14 +130,13 @@ void WinMain::FinDeSession()
     // after its open state was noted for the preferences.
     if (RecordWindowOpen()) {
         m_session->FinirEditionRapport();
-        if (Autres.fermerFicheSansQuestion)
-            Autres.fermerFicheSansQuestion();
+        m_session->Fenetres.fiche->FermerSansQuestion();
     }
-    if (TurnoverWindowOpen() && Autres.fermerChiAffSansQuestion)
-        Autres.fermerChiAffSansQuestion();
+    if (TurnoverWindowOpen())
+        m_session->Fenetres.chiAff->FermerSansQuestion();
     const bool evntsOuvert = EventsWindowOpen();
-    if (evntsOuvert && Autres.fermerEvntsSansQuestion)
-        Autres.fermerEvntsSansQuestion();
+    if (evntsOuvert)
+        m_session->Fenetres.evnts->FermerSansQuestion();
 
     // While a job may be replacing the index, the session writes only the preferences.
     PrefsWinMain pw;

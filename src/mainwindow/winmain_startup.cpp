@@ -146,8 +146,8 @@ void WinMain::Event_Open(Debut debut)
     {
         // The first-run windows are modal; nothing may change the index behind them.
         RequestExecutor::WalkGuard walk(Executor());
-        if (prefsManquantes && Autres.aPropos)
-            Autres.aPropos();
+        if (prefsManquantes)
+            m_session->Fenetres.infos->Montrer();
         if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
             m_session->ChoisirDossierBdD([](const QString &initial, const QString &titre) {
                 return Fncts::MyDialogFolder(initial, titre);

@@ -77,10 +77,10 @@ bool WinMain::StockerFenetresAvantSupp()
     // blank one is dropped without a question. The turnover window, open alone or beside the
     // record window, is refilled as well and stores its table likewise (it writes nothing for
     // a record not yet saved).
-    if (fiche && Autres.stockerFiche && Autres.stockerFiche())
+    if (fiche && m_session->Fenetres.fiche->Stocker())
         return false; // the user went back to the record: nothing is deleted
-    if (chiAff && Autres.stockerChiAff)
-        Autres.stockerChiAff();
+    if (chiAff)
+        m_session->Fenetres.chiAff->Stocker();
     ListboxFichCP->selectAgain(lignes, nos);
     return true;
 }

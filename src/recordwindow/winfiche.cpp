@@ -13,6 +13,7 @@
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winmarques.h"
 
 #include <QAbstractItemView>
@@ -319,8 +320,7 @@ WinFiche::WinFiche()
     setObjectName(QStringLiteral("WinFiche"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The program's menu bar first, as in the main window: the sizes below are the content's.
-    if (Principale.barreMenus)
-        Principale.barreMenus(*this);
+    CommandesPrincipale::Installee().BarreMenus(*this);
     m_contenu = new QWidget(this);
     m_contenu->setObjectName(QStringLiteral("Contenu"));
     setCentralWidget(m_contenu);
@@ -528,11 +528,6 @@ void WinFiche::ConnectControls()
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
     connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
     ConnecterEdition();
-}
-
-void WinFiche::PasEncore()
-{
-    Fncts::Beep();
 }
 
 void WinFiche::Event_Open()

@@ -295,19 +295,6 @@ public:
     // lists' (above).
     QString ListCorrigAuto;            // correction notes, shown when the record is stored
 
-    // What the record window asks of the main window, installed once at start-up (a hook not
-    // installed is passed over): the program's menu bar shown in the window (as in the main
-    // window, before anything else is built), the record's row of the record list made the only
-    // selected one (-1: none), the main window's coming to the front. A stored record is told
-    // through the session (Session::ficheEnregistree).
-    struct LienPrincipale
-    {
-        std::function<void(QMainWindow &fenetre)> barreMenus;
-        std::function<int(int noFiche)> selectionnerLigne;
-        std::function<void()> avantPlan; // the main window to the front
-    };
-    static LienPrincipale Principale;
-
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     // The close lets the record go: the user's close (the close box, Escape, Ctrl+W, the main
@@ -338,8 +325,6 @@ private:
     void PlacerPanneaux(const RecordWindow::SepTops &tops);
     // With help tags shown, each splitter's tip: the height of the pane above it.
     void HelpTagsSep();
-    // A button whose behaviour comes with later work.
-    void PasEncore();
 
     // ---- editing (winfiche_listes.cpp, winfiche_rapports.cpp)
     // Hooks the lists' cells, keys and headings and the fields' leave cleaning; once, at creation.

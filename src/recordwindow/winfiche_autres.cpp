@@ -5,6 +5,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "session/session.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 
@@ -24,8 +25,5 @@ void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
 void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { WinChiAff::Montrer(); }
 void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers)
 {
-    if (Principale.avantPlan)
-        Principale.avantPlan();
-    else
-        PasEncore();
+    CommandesPrincipale::Installee().AvantPlan();
 }

@@ -13,6 +13,7 @@
 #include "session/session.h"
 #include "store/dates.h"
 #include "ui/columnwidths.h"
+#include "windows/commandesprincipale.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -27,8 +28,6 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
-
-WinFiche::LienPrincipale WinFiche::Principale;
 
 namespace {
 
@@ -309,8 +308,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     }
 
     // The record's row is selected in the list before the store's messages.
-    if (Principale.selectionnerLigne)
-        Principale.selectionnerLigne(bd.NoFiche);
+    CommandesPrincipale::Installee().SelectionnerLigne(bd.NoFiche);
 
     const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);

@@ -176,17 +176,16 @@ void Session::ImpSitesWeb(int start, const QString &text)
     // Nothing in the program starts the import (its menu commands stay disabled); the merge is
     // whole all the same.
     SitesWeb::FenetreFiche fen;
-    fen.ouverte = Suivis.ficheOuverte && Suivis.ficheOuverte();
+    fen.ouverte = Fenetres.fiche->Ouverte();
     fen.noFiche = m_bd.NoFiche;
-    const bool champs = Suivis.nomSaisiFiche && Suivis.siteWebFiche && Suivis.remplirSiteWebFiche;
     if (fen.ouverte) {
-        fen.nomSaisi = champs ? Suivis.nomSaisiFiche() : QString();
-        fen.siteWeb = champs ? Suivis.siteWebFiche() : QStringLiteral(" ");
+        fen.nomSaisi = Fenetres.saisieFiche->NomSaisi();
+        fen.siteWeb = Fenetres.saisieFiche->SiteWeb();
     }
     const QString avant = fen.siteWeb;
     SitesWeb::ImpSitesWeb(m_bd, start, text, fen, m_app);
-    if (champs && fen.ouverte && fen.siteWeb != avant)
-        Suivis.remplirSiteWebFiche(fen.siteWeb);
+    if (fen.ouverte && fen.siteWeb != avant)
+        Fenetres.saisieFiche->RemplirSiteWeb(fen.siteWeb);
 }
 
 void Session::ReInitTout()

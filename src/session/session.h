@@ -18,6 +18,7 @@
 
 #include "common/prefsok.h"
 #include "session/accessignales.h"
+#include "session/autresfenetres.h"
 #include "session/backgroundtask.h"
 #include "session/emailcopy.h"
 #include "session/folderhold.h"
@@ -63,19 +64,9 @@ public:
     // The window that shows what the requests change; nullptr detaches it.
     void AttachView(RequestView *view) { m_exec->SetView(view); }
 
-    // ---- what the other windows do to the shared data, installed by each window as it comes.
-    // The session's work calls them at fixed points; one not installed is passed over.
-    struct Suivi
-    {
-        // The web-site merge: whether the record window is open, its typed record name (row 0,
-        // column 0 of ListboxEts) and its web-sites field (TextFieldSiteWeb), read and filled.
-        // Without the field hooks an open window's field counts as filled, so nothing the user
-        // typed there is ever replaced.
-        std::function<bool()> ficheOuverte;
-        std::function<QString()> nomSaisiFiche, siteWebFiche;
-        std::function<void(const QString &)> remplirSiteWebFiche;
-    };
-    Suivi Suivis;
+    // The other windows as the main window and the session command them, installed once by the
+    // application (a test installs its fakes); never null.
+    AutresFenetres Fenetres;
 
     // ---- what changed, told to every window that shows it (the signals below). The window
     // that stored into the shared data calls the matching method; the session's own work

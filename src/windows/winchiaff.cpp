@@ -17,6 +17,7 @@
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
+#include "windows/commandesprincipale.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -102,18 +103,10 @@ QString LargeursChargement(const QString &saved, const QString &defLarge, int nb
 std::function<Qt::KeyboardModifiers()> WinChiAff::ModifiersAtDialogClose;
 const SafeWriter *WinChiAff::Ecrivain = nullptr;
 
-WinChiAff::Liens &WinChiAff::Lien()
-{
-    static Liens liens;
-    return liens;
-}
-
 WinChiAff &WinChiAff::Instance()
 {
     if (!Existing()) {
         auto *w = new WinChiAff;
-        if (Lien().creee)
-            Lien().creee(*w);
         w->Event_Open();
         w->show();
     }
@@ -599,16 +592,19 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
 
 void WinChiAff::BevButtChFichCP_Action(Qt::KeyboardModifiers)
 {
-    const bool ficheOuverte = Lien().ficheOuverte && Lien().ficheOuverte();
+    Session &session = Session::Instance();
+    CommandesFiche &fiche = *session.Fenetres.fiche;
+    const bool ficheOuverte = fiche.Ouverte();
     // No stored record and no record window: there is no record to show.
     if (!FicheMontree() && !ficheOuverte) {
         Fncts::Beep();
         return;
     }
-    if (Lien().montrerFiche)
-        Lien().montrerFiche();
+    // The record window comes forward, or opens on the record this window shows.
+    if (ficheOuverte)
+        fiche.AvantPlan();
     else
-        Fncts::Beep();
+        fiche.Ouvrir(-1, 0, session.Bd().NoFiche);
 }
 
 void WinChiAff::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
@@ -634,8 +630,7 @@ void WinChiAff::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
 
 void WinChiAff::BevButtChAfWM_Action(Qt::KeyboardModifiers)
 {
-    if (Lien().montrerMain)
-        Lien().montrerMain();
+    CommandesPrincipale::Installee().AvantPlan();
 }
 
 void WinChiAff::PushButtDebug_Action()

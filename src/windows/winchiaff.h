@@ -10,10 +10,11 @@
 // shows through ChiAffModel, filled in one step at every loading; every edit goes through the
 // value's pure operations, and the cells show it again.
 //
-// The window lies in the windows' library, below the main window: what it needs of the main
-// window (the record list's turnover cells, the record window) it reaches through
-// WinChiAff::Liens, which the application installs once at start-up; its opening, its closing
-// and its changes the enabling reads it tells through its kind's notifier (Ui::Fenetre). The
+// The window lies in the windows' library, below the main window: the record window and the
+// main window it reaches through their command interfaces (Session::Fenetres,
+// CommandesPrincipale), installed once at start-up; a stored table it tells through the session
+// (Session::chiAffEnregistre), which the record list's turnover cells follow; its opening, its
+// closing and its changes the enabling reads through its kind's notifier (Ui::Fenetre). The
 // record index it reaches through the session. Main thread only.
 
 #include "store/chiaffcodec.h"
@@ -62,18 +63,6 @@ class WinChiAff : public Ui::Fenetre<WinChiAff, QWidget>
 {
     Q_OBJECT
 public:
-    // What the window asks of the main window; installed once at start-up, empty in tests that
-    // do not need it (an empty one is passed over).
-    struct Liens
-    {
-        std::function<bool()> ficheOuverte; // the "✍" button's Value: the record window is open
-        std::function<void()> montrerFiche; // the record window shown on Bd().NoFiche, in front
-        std::function<void()> montrerMain;  // the main window in front
-        // A window was just made, before it opens (the shell learns of it).
-        std::function<void(WinChiAff &)> creee;
-    };
-    static Liens &Lien();
-
     // The open turnover window, created, placed, filled and shown when there is none.
     static WinChiAff &Instance();
     // The open turnover window, or null: Existing() (Ui::SingleWindow).

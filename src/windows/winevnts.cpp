@@ -15,6 +15,7 @@
 #include "ui/rowstripes.h"
 #include "ui/scrollbarbands.h"
 #include "ui/uihelpers.h"
+#include "windows/commandesprincipale.h"
 #include "windows/evntdelegate.h"
 #include "windows/wincalend.h"
 
@@ -88,16 +89,9 @@ QString ExplicationSuppEvnt(const Store::LignEvnt &l)
 
 using namespace EventsWindow;
 
-WinEvnts::Liens WinEvnts::Lien;
+std::function<Qt::KeyboardModifiers()> WinEvnts::ModifiersAtDialogClose;
 
 namespace {
-
-template<class F, class... A>
-void appeler(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
 
 BaseDonnees &Bd()
 {
@@ -151,7 +145,6 @@ WinEvnts::WinEvnts()
     Ui::InstallLabBlockUI(this);
     ConnectControls();
     SuivreSession();
-    appeler(Lien.fenetreCreee, this);
 }
 
 void WinEvnts::SuivreSession()
@@ -703,18 +696,18 @@ void WinEvnts::PushButtTrier_Action()
 
 void WinEvnts::BevButtEvAfWM_Action(Qt::KeyboardModifiers)
 {
-    appeler(Lien.afficherMain);
+    CommandesPrincipale::Installee().AvantPlan();
 }
 
 void WinEvnts::BevButtEvFichCP_Action(Qt::KeyboardModifiers)
 {
     const int row = LigneSelectionnee();
     const int noFiche = row >= 0 ? m_modele->ligne(row).NoFiche : -1;
-    if (noFiche < 0 || noFiche >= Bd().Fiches.size() || !Lien.ouvrirFiche) {
+    if (noFiche < 0 || noFiche >= Bd().Fiches.size()) {
         Fncts::Beep();
         return;
     }
-    Lien.ouvrirFiche(noFiche);
+    CommandesPrincipale::Installee().OuvrirFiche(noFiche);
 }
 
 void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
@@ -724,8 +717,8 @@ void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
     RequestExecutor::WalkGuard walk(Session::Instance().Executor());
     const BaseDonnees &bd = Bd();
     int noFiche = bd.NoFiche;
-    if (noFiche < 0 && Lien.ficheSelectionnee)
-        noFiche = Lien.ficheSelectionnee();
+    if (noFiche < 0)
+        noFiche = CommandesPrincipale::Installee().FicheSelectionnee();
     // -2 during a deletion, or a number the index no longer holds: no record to link.
     if (noFiche < 0 || noFiche >= bd.Fiches.size())
         noFiche = -1;
@@ -826,7 +819,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
         rep.Bouton = Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
                                         Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
         if (rep.Bouton == 2) {
-            const Qt::KeyboardModifiers m = Ui::ModifiersAtQuestionClose(Lien.modifiersFinQuestion);
+            const Qt::KeyboardModifiers m = Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose);
             rep.Shift = m & Qt::ShiftModifier;
         }
         if ((rep.Bouton == 1 || rep.Bouton == 3) && sfx)

@@ -10,9 +10,10 @@
 // written by the session at quit and at a folder change.
 //
 // The window reaches the main window (the record list's selection, the record window) only
-// through WinEvnts::Liens, which the application fills once at start-up (InstallerWinEvnts); a
-// link not installed is passed over (tests install their own). Its opening, its closing and its
-// changes the enabling reads it tells through its kind's notifier (Ui::Fenetre). Main thread.
+// through their command interfaces (CommandesPrincipale, Session::Fenetres), installed once at
+// start-up (tests install fakes). What changed in the shared data it learns from the session's
+// signals; its opening, its closing and its changes the enabling reads it tells through its
+// kind's notifier (Ui::Fenetre). Main thread.
 
 #include "common/fncts.h"
 #include "common/settings.h"
@@ -62,24 +63,9 @@ class WinEvnts : public Ui::Fenetre<WinEvnts, QWidget>
 {
     Q_OBJECT
 public:
-    // What the window asks of the rest of the program. Filled by InstallerWinEvnts in the
-    // program, by the tests in theirs; one left empty is passed over.
-    struct Liens
-    {
-        // The record of the record list's first selected row, -1 when none is selected.
-        std::function<int()> ficheSelectionnee;
-        // Shows record noFiche in the record window (WinMain.OuvrFiche with mode -1).
-        std::function<void(int noFiche)> ouvrirFiche;
-        // Brings the main window to the front.
-        std::function<void()> afficherMain;
-        // A new events window exists (the application registers it for the enabling pass and
-        // the Window menu).
-        std::function<void(WinEvnts *)> fenetreCreee;
-        // The keys held when a deletion question closed (the keys of the click or key press
-        // that closed it, unless a test says otherwise).
-        std::function<Qt::KeyboardModifiers()> modifiersFinQuestion;
-    };
-    static Liens Lien;
+    // Test seam: the keys held when a deletion question closed (QGuiApplication's, those of the
+    // click or key press that closed it, unless replaced).
+    static std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
     // The open events window, created (opened, filled, shown) when there is none.
     static WinEvnts &Instance();

@@ -6,6 +6,7 @@
 #include "common/textclean.h"
 #include "session/session.h"
 #include "ui/dialogs.h"
+#include "windows/commandesprincipale.h"
 #include "ui/edgelocklayout.h"
 #include "ui/flecheshautbas.h"
 #include "ui/helptags.h"
@@ -84,12 +85,6 @@ void LabelAltClic::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- WinPrefs: building ------------------------------------------------------------------------
 
-WinPrefs::Liens &WinPrefs::Hooks()
-{
-    static Liens liens;
-    return liens;
-}
-
 WinPrefs *WinPrefs::Existing()
 {
     return g_ouverte.data();
@@ -116,8 +111,7 @@ PrefsOk::Taches WinPrefs::Montrer(QWidget *parent)
                                          "WinPrefs.CancelClose, ArretUrg should be False."));
             Fncts::ArretUrg = false;
         }
-        if (Hooks().lancerTaches)
-            Hooks().lancerTaches(taches);
+        CommandesPrincipale::Installee().LancerTaches(taches);
     }
     return taches;
 }
@@ -317,12 +311,11 @@ void WinPrefs::Event_Open()
 
     const QScreen *ecran = QGuiApplication::primaryScreen();
     const QRect zone = ecran ? ecran->availableGeometry() : QRect(QPoint(0, 0), kTaille);
-    QRect main;
-    if (Hooks().placeFenetreMain)
-        main = Hooks().placeFenetreMain();
-    else if (parentWidget())
+    // Without a main window (a null place) the dialog opens over its parent, else mid-screen.
+    QRect main = CommandesPrincipale::Installee().Place();
+    if (main.isNull() && parentWidget())
         main = parentWidget()->window()->geometry();
-    else
+    else if (main.isNull())
         main = QRect(zone.x(), zone.y() - 30 + (zone.height() - kTaille.height()) / 2, zone.width(), 0);
     setGeometry(QRect(Placement(main, kTaille, zone), kTaille));
 
@@ -482,16 +475,15 @@ void WinPrefs::UpDwnArrHtAcs_Up()
 void WinPrefs::PushButtOk_Action()
 {
     App &app = theApp();
-    const Liens &liens = Hooks();
-    const auto ficheOuverte = [&liens] { return liens.ficheOuverte && liens.ficheOuverte(); };
-    // The windows that show what changes follow the session's signals (none in a test without a
-    // session).
-    Session *session = Session::Existing();
+    // The windows that show what changes follow the session's signals; the record window is
+    // reached through its interface.
+    Session &session = Session::Instance();
+    CommandesFiche &fiche = *session.Fenetres.fiche;
+    const auto ficheOuverte = [&fiche] { return fiche.Ouverte(); };
 
     // A report being edited goes into its record first, as every close of the record window
     // does: the date order or the folder may change under it.
-    if (session)
-        session->FinirEditionRapport();
+    session.FinirEditionRapport();
 
     // 1. Database folder.
     const QString choisi = TexteDossier(TampDossBdD);
@@ -509,10 +501,10 @@ void WinPrefs::PushButtOk_Action()
     }
     // The record shown is stored into the folder it came from before anything changes; a user
     // who stays on it keeps the old folder.
-    if (dossierPris && ficheOuverte() && liens.stockerFiche && liens.stockerFiche())
+    if (dossierPris && ficheOuverte() && fiche.Stocker())
         dossierPris = false;
     // Two copies of the program on one folder would each write over the other's files.
-    if (dossierPris && liens.tenirDossier && !liens.tenirDossier(choisi))
+    if (dossierPris && !CommandesPrincipale::Installee().TenirDossier(choisi))
         dossierPris = false;
 
     // 2. Date order: the settings take it at once; the job converts the stored records.
@@ -520,8 +512,7 @@ void WinPrefs::PushButtOk_Action()
     const int nouveauFormat = PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
     if (nouveauFormat != ancienFormat) {
         app.NoFormDate = nouveauFormat;
-        if (session)
-            session->AnnoncerOrdreDates();
+        session.AnnoncerOrdreDates();
     }
 
     // 3.
@@ -548,8 +539,7 @@ void WinPrefs::PushButtOk_Action()
                 Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
             app.DiffTypes = nettoyes;
             paires = PrefsOk::FaireRR_Types(anciens, nettoyes);
-            if (session)
-                session->AnnoncerTypesFiche(paires);
+            session.AnnoncerTypesFiche(paires);
         }
         break;
     }
@@ -566,8 +556,7 @@ void WinPrefs::PushButtOk_Action()
     // 6. Help tags: the other windows follow only a real change.
     if (CheckBoxAffHlpTg->isChecked() != app.AffHelpTag) {
         app.AffHelpTag = CheckBoxAffHlpTg->isChecked();
-        if (session)
-            session->AnnoncerHelpTags();
+        session.AnnoncerHelpTags();
     }
 
     // 7.

@@ -57,31 +57,10 @@ class WinPrefs : public QDialog
 {
     Q_OBJECT
 public:
-    // What the window does to the other windows, installed once by the application.
-    struct Liens
-    {
-        // The main window's place (client area), which the window opens over.
-        std::function<QRect()> placeFenetreMain;
-        // The record window is open.
-        std::function<bool()> ficheOuverte;
-        // Before a change of database folder: the record window stores its record into the old
-        // folder; true when the user chose to stay on it (the folder change is then dropped).
-        std::function<bool()> stockerFiche;
-        // The new database folder is held for this copy before the change starts; false, once
-        // the user was told, when another copy of the program holds it (the folder stays).
-        std::function<bool(const QString &)> tenirDossier;
-        // The changes of date order, record types and help-tag setting are told through the
-        // session (Session::ordreDatesChange, typesFicheChanges, helpTagsChange).
-        // The task strings once the window has closed, when there is something to do: the main
-        // window enters its busy state and starts the preference-change job.
-        std::function<void(const PrefsOk::Taches &)> lancerTaches;
-    };
-    static Liens &Hooks();
-
     // The open preferences window, or null.
     static WinPrefs *Existing();
     // Shows a fresh window modally over parent and returns once it has closed; then hands the
-    // task strings over (Liens::lancerTaches) when OK left something to do. Answers the task
+    // task strings over (CommandesPrincipale::LancerTaches) when OK left something to do. Answers the task
     // strings ("\t\t" twice after Cancel or when nothing is to do).
     static PrefsOk::Taches Montrer(QWidget *parent = nullptr);
 

@@ -38,7 +38,6 @@ protected:
     {
         if (WinFiche *f = WinFiche::Existing())
             delete f;
-        WinFiche::Principale = {};
         WinMainTest::TearDown();
     }
 
@@ -129,7 +128,7 @@ TEST_F(FenetreFicheTest, TheEndOfTheDesktopSessionWritesTheRecordWithoutAQuestio
     WinMain &w = *m_win;
     w.OuvrFiche(Ligne("Alpha"), -1, -1);
     WinFiche::Existing()->TextFieldCodeClient->setText(QStringLiteral("CL9"));
-    w.Autres.fermerFicheSansQuestion();
+    w.Sess().Fenetres.fiche->FermerSansQuestion();
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_EQ(WinFiche::Existing(), nullptr);
     EXPECT_EQ(w.Bd().Fiches.at(No("Alpha")).CP_CodeClient().toString(), QStringLiteral("CL9"));

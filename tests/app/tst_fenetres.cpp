@@ -1,5 +1,6 @@
-// The windows wired together at start-up: after InstallerFenetres no hook is left empty, and a
-// hook left empty is named and stops the program (here, a stand-in records what it was told).
+// The windows wired together at start-up: after InstallerFenetres every window's command
+// interface is the real one and the quit's start is installed; one left out is named and stops
+// the program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
 #include "mainwindow/listview.h"
 #include "session/listmodel.h"
@@ -8,6 +9,8 @@
 #include "winmain_fixture.h"
 #include "printers.h"
 #include "recordwindow/winfiche.h"
+#include "ui/fenetre.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 #include "windows/winmarques.h"
@@ -33,18 +36,15 @@ protected:
         WinMainTest::TearDown();
         HookCheck::Failure() = m_echec;
         HookCheck::Strict() = true;
-        // The windows' own hooks outlive the main window they name.
-        WinChiAff::Lien() = {};
-        WinEvnts::Lien = {};
-        WinFiche::Principale = {};
-        WinPrefs::Hooks() = {};
+        // The quit's start outlives the main window it names.
+        Ui::FenetreBase::LancerQuit = {};
     }
 
     std::function<void(const QStringList &)> m_echec;
     QList<QStringList> m_signales;
 };
 
-TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
+TEST_F(FenetresBranchees, EveryInterfaceIsInstalledAndOneLeftOutIsCaught)
 {
     WinMain &win = Fenetre();
     Session &session = win.Sess();
@@ -52,21 +52,21 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     EXPECT_EQ(LiensManquants(win, session), QStringList());
     EXPECT_TRUE(m_signales.isEmpty());
 
-    // One hook of each list left empty, as an installer that forgot it would leave it.
+    // Each interface, and the quit's start, left out as an installer that forgot it would leave
+    // it.
     struct Cas
     {
         const char *nom;
         std::function<void()> vider;
     };
     const Cas cas[] = {
-        {"WinMain::Autres::fermerEvnts", [&] { win.Autres.fermerEvnts = {}; }},
-        {"WinMain::Autres::aPropos", [&] { win.Autres.aPropos = {}; }},
-        {"Session::Suivis::siteWebFiche", [&] { session.Suivis.siteWebFiche = {}; }},
-        {"WinFiche::Principale::avantPlan", [] { WinFiche::Principale.avantPlan = {}; }},
-        {"WinChiAff::Liens::montrerMain", [] { WinChiAff::Lien().montrerMain = {}; }},
-        {"WinEvnts::Lien::afficherMain", [] { WinEvnts::Lien.afficherMain = {}; }},
+        {"Session::Fenetres.fiche", [&] { session.Fenetres.fiche = AutresFenetres().fiche; }},
+        {"Session::Fenetres.saisieFiche", [&] { session.Fenetres.saisieFiche = AutresFenetres().saisieFiche; }},
+        {"Session::Fenetres.chiAff", [&] { session.Fenetres.chiAff = AutresFenetres().chiAff; }},
+        {"Session::Fenetres.evnts", [&] { session.Fenetres.evnts = AutresFenetres().evnts; }},
+        {"Session::Fenetres.infos", [&] { session.Fenetres.infos = AutresFenetres().infos; }},
+        {"CommandesPrincipale::Installee()", [] { CommandesPrincipale::Installer(nullptr); }},
         {"Ui::FenetreBase::LancerQuit", [] { Ui::FenetreBase::LancerQuit = {}; }},
-        {"WinPrefs::Hooks()::lancerTaches", [] { WinPrefs::Hooks().lancerTaches = {}; }},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -81,7 +81,7 @@ TEST_F(FenetresBranchees, EveryHookIsInstalledAndOneLeftEmptyIsCaught)
     // A release build only names it on the standard error and goes on.
     HookCheck::Strict() = false;
     m_signales.clear();
-    HookCheck::Report({QStringLiteral("WinMain::Autres::aPropos")});
+    HookCheck::Report({QStringLiteral("Session::Fenetres.infos")});
     EXPECT_TRUE(m_signales.isEmpty());
 }
 

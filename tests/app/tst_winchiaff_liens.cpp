@@ -24,7 +24,6 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         WinMainTest::TearDown();
-        WinChiAff::Lien() = {};
     }
 
     int LigneDe(const QString &nom)

@@ -18,12 +18,6 @@ namespace {
 class WinEvntsLiensTest : public WinMainTest
 {
 protected:
-    void SetUp() override
-    {
-        WinMainTest::SetUp();
-        WinEvnts::Lien = {};
-    }
-
     void TearDown() override
     {
         if (WinEvnts *w = WinEvnts::Existing())
@@ -31,7 +25,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WinCalend::Remplacant = nullptr;
         WinMainTest::TearDown();
-        WinEvnts::Lien = {};
     }
 
     WinMain &Branchee()

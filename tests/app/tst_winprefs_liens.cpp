@@ -24,12 +24,6 @@ namespace {
 
 class WinPrefsLiens : public WinMainTest
 {
-protected:
-    void TearDown() override
-    {
-        WinPrefs::Hooks() = {};
-        WinMainTest::TearDown();
-    }
 };
 
 } // namespace
@@ -51,17 +45,12 @@ TEST_F(WinPrefsLiens, DateOrderChangeRunsInTheBackgroundAndRewritesTheRecords)
         p->PopupFDate->setCurrentIndex(2);
         p->PushButtOk->click();
     });
-    // The hand-over shows the busy state at once: the filter button stops the job.
-    bool occupe = false;
-    const auto lancer = WinPrefs::Hooks().lancerTaches;
-    WinPrefs::Hooks().lancerTaches = [&](const PrefsOk::Taches &t) {
-        lancer(t);
-        occupe = !Fncts::DrapMenu() && w.PushButtFiltr->text() == Localisation::Btn_Arreter()
-                 && w.PushButtFiltr->isEnabled();
-    };
+    // The hand-over shows the busy state at once (the job's end needs the event loop): the
+    // filter button stops the job.
     const PrefsOk::Taches t = WinPrefs::Montrer(&w);
     EXPECT_EQ(t.ThrPt1, QStringLiteral("\t1\t"));
-    EXPECT_TRUE(occupe);
+    EXPECT_TRUE(!Fncts::DrapMenu() && w.PushButtFiltr->text() == Localisation::Btn_Arreter()
+                && w.PushButtFiltr->isEnabled());
     EXPECT_EQ(place.top(), w.geometry().top() + 30);
     Attendre();
 

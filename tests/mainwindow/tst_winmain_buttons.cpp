@@ -69,10 +69,11 @@ TEST_F(WinMainButtonsTest, FolderChangeLeavesTheControlsOffForTheJobThatGoesOn)
         WinMain &w = *m_win;
         Fncts::SetJobRunning(true);
         w.EnableMenuBoutons(true);
-        w.BevButtEditFichCP->SetValue(true);
-        w.Autres.fermerFiche = [&w, refuse] {
-            if (!refuse)
-                w.BevButtEditFichCP->SetValue(false);
+        testsupport::FenetresFactices &f = Factices();
+        f.fiche.ouverte = true;
+        f.fiche.fermetureAcceptee = !refuse;
+        f.apres = [this, &w](const QString &) {
+            BoutonsSuivent();
             w.EnableMenuBoutons(false);
         };
         ThrRequest r;
@@ -91,7 +92,8 @@ TEST_F(WinMainButtonsTest, FolderChangeLeavesTheControlsOffForTheJobThatGoesOn)
         // The job goes on: everything is off but the filter button, which can still stop it.
         EXPECT_EQ(Etats(), (QList<bool>{false, false, false, false, false, false, false, false, true})) << refuse;
         Fncts::SetJobRunning(false);
-        w.BevButtEditFichCP->SetValue(false);
+        f.fiche.ouverte = false;
+        BoutonsSuivent();
         w.EnableMenuBoutons(false);
     }
 }
@@ -135,8 +137,7 @@ TEST_F(WinMainButtonsTest, PlusWithOptionAndCommandRestoresTheDesignedWidths)
 {
     WinMain &w = *m_win;
     w.ListboxFichCP->setColumnWidthsText(QStringLiteral("50,50,50,50,50,50,50,50,50,0,0"));
-    QStringList appels;
-    w.Autres.ouvrirFiche = [&](int row, int mode, int no) { appels << QStringLiteral("%1,%2,%3").arg(row).arg(mode).arg(no); };
+    const QStringList &appels = Factices().appels;
     QTest::mouseClick(w.BevButtAddFichCP, Qt::LeftButton, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_TRUE(appels.isEmpty());
     EXPECT_NE(w.ListboxFichCP->horizontalHeader()->sectionSize(0), 50);
@@ -144,7 +145,7 @@ TEST_F(WinMainButtonsTest, PlusWithOptionAndCommandRestoresTheDesignedWidths)
     // Either key alone opens a new record.
     QTest::mouseClick(w.BevButtAddFichCP, Qt::LeftButton, Qt::AltModifier);
     QTest::mouseClick(w.BevButtAddFichCP, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(appels, (QStringList{QStringLiteral("-2,-1,-1"), QStringLiteral("-2,-1,-1")}));
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("fiche.Ouvrir -2,-1,-1"), QStringLiteral("fiche.Ouvrir -2,-1,-1")}));
 }
 
 struct CasFenetre
@@ -166,22 +167,15 @@ TEST_P(WindowButtonTest, OpensClosesOrBringsToFront)
 {
     const CasFenetre &c = GetParam();
     WinMain &w = *m_win;
-    w.BevButtEditFichCP->SetValue(c.ficheOuverte);
-    w.BevButtChiAff->SetValue(c.chiAffOuvert);
-    w.BevButtEvnt->SetValue(c.evntsOuvert);
+    testsupport::FenetresFactices &f = Factices();
+    f.fiche.ouverte = c.ficheOuverte;
+    f.chiAff.ouverte = c.chiAffOuvert;
+    f.evnts.ouverte = c.evntsOuvert;
+    BoutonsSuivent();
+    f.apres = nullptr; // the buttons stay as the windows left them
     w.Bd().NoFiche = 7;
     w.ListboxFichCP->selectOnly(1);
-    QStringList appels;
-    WinMain::Fenetres &a = w.Autres;
-    a.ouvrirFiche = [&](int row, int mode, int no) { appels << QStringLiteral("fiche %1,%2,%3").arg(row).arg(mode).arg(no); };
-    a.ouvrirChiAff = [&](int row, bool reload) { appels << QStringLiteral("chiaff %1,%2").arg(row).arg(reload); };
-    a.fermerFiche = [&] { appels << QStringLiteral("fermer fiche"); };
-    a.fermerChiAff = [&] { appels << QStringLiteral("fermer chiaff"); };
-    a.fermerEvnts = [&] { appels << QStringLiteral("fermer evnts"); };
-    a.avantPlanFiche = [&] { appels << QStringLiteral("avant fiche"); };
-    a.avantPlanChiAff = [&] { appels << QStringLiteral("avant chiaff"); };
-    a.avantPlanEvnts = [&] { appels << QStringLiteral("avant evnts"); };
-    a.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir evnts"); };
+    const QStringList &appels = f.appels;
 
     BevelButton *b[] = {w.BevButtEditFichCP, w.BevButtChiAff, w.BevButtEvnt};
     QTest::mouseClick(b[c.bouton], Qt::LeftButton, c.alt ? Qt::AltModifier : Qt::NoModifier);
@@ -193,17 +187,17 @@ TEST_P(WindowButtonTest, OpensClosesOrBringsToFront)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, WindowButtonTest,
-    ::testing::Values(CasFenetre{"EditClosedOpensTheRow", false, false, false, 0, false, "fiche 1,0,-1"},
-                      CasFenetre{"EditClosedWithAltOpensToo", false, false, false, 0, true, "fiche 1,0,-1"},
-                      CasFenetre{"EditClosedFollowsTheTurnover", false, true, false, 0, false, "fiche -1,0,7"},
-                      CasFenetre{"EditOpenCloses", true, false, false, 0, false, "fermer fiche"},
-                      CasFenetre{"EditOpenAltBringsToFront", true, false, false, 0, true, "avant fiche"},
-                      CasFenetre{"TurnoverClosedOpensTheRow", false, false, false, 1, false, "chiaff 1,0"},
-                      CasFenetre{"TurnoverOpenCloses", false, true, false, 1, false, "fermer chiaff"},
-                      CasFenetre{"TurnoverOpenAltBringsToFront", false, true, false, 1, true, "avant chiaff"},
-                      CasFenetre{"EventsClosedOpens", false, false, false, 2, true, "ouvrir evnts"},
-                      CasFenetre{"EventsOpenCloses", false, false, true, 2, false, "fermer evnts"},
-                      CasFenetre{"EventsOpenAltBringsToFront", false, false, true, 2, true, "avant evnts"}),
+    ::testing::Values(CasFenetre{"EditClosedOpensTheRow", false, false, false, 0, false, "fiche.Ouvrir 1,0,-1"},
+                      CasFenetre{"EditClosedWithAltOpensToo", false, false, false, 0, true, "fiche.Ouvrir 1,0,-1"},
+                      CasFenetre{"EditClosedFollowsTheTurnover", false, true, false, 0, false, "fiche.Ouvrir -1,0,7"},
+                      CasFenetre{"EditOpenCloses", true, false, false, 0, false, "fiche.Fermer"},
+                      CasFenetre{"EditOpenAltBringsToFront", true, false, false, 0, true, "fiche.AvantPlan"},
+                      CasFenetre{"TurnoverClosedOpensTheRow", false, false, false, 1, false, "chiAff.Ouvrir 1,0"},
+                      CasFenetre{"TurnoverOpenCloses", false, true, false, 1, false, "chiAff.Fermer"},
+                      CasFenetre{"TurnoverOpenAltBringsToFront", false, true, false, 1, true, "chiAff.AvantPlan"},
+                      CasFenetre{"EventsClosedOpens", false, false, false, 2, true, "evnts.Ouvrir"},
+                      CasFenetre{"EventsOpenCloses", false, false, true, 2, false, "evnts.Fermer"},
+                      CasFenetre{"EventsOpenAltBringsToFront", false, false, true, 2, true, "evnts.AvantPlan"}),
     [](const ::testing::TestParamInfo<CasFenetre> &i) { return std::string(i.param.nom); });
 
 TEST_F(WinMainButtonsTest, FilterButtonRebuildsTheListFromTheSearchControls)
@@ -231,12 +225,11 @@ TEST_F(WinMainButtonsTest, FilterButtonRebuildsTheListFromTheSearchControls)
 TEST_F(WinMainButtonsTest, ListDoubleClickAndDeleteKeyReachTheWindow)
 {
     WinMain &w = *m_win;
-    QList<int> ouverts;
-    w.Autres.ouvrirFiche = [&](int row, int mode, int) { ouverts << row << mode; };
+    const QStringList &appels = Factices().appels;
     w.ListboxFichCP->selectOnly(2);
     const QRect r = w.ListboxFichCP->visualRect(w.ListboxFichCP->model()->index(2, 2));
     QTest::mouseDClick(w.ListboxFichCP->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    EXPECT_EQ(ouverts, (QList<int>{2, -1}));
+    EXPECT_EQ(appels, QStringList{QStringLiteral("fiche.Ouvrir 2,-1,-1")});
 
     testsupport::fakeUi().answers = {2};
     w.ListboxFichCP->setFocus();

@@ -134,33 +134,31 @@ TEST_F(WinMainQuitTest, QuitIsRefusedWhileWorkRuns)
 TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
 {
     WinMain &w = Pret();
-    w.BevButtEditFichCP->SetValue(true);
-    QStringList appels;
-    QObject suivi; // the connection ends before appels
+    testsupport::FenetresFactices &f = Factices();
+    QStringList &appels = f.appels;
+    f.fiche.ouverte = f.chiAff.ouverte = true;
+    f.fiche.fermetureAcceptee = f.chiAff.fermetureAcceptee = false; // the user goes back to the record
+    QObject suivi; // the connection ends before the test
     QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
-    w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); }; // the user goes back to the record
-    w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); };
-    w.BevButtChiAff->SetValue(true);
     w.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return appels.size() >= 2; }, 5000)) << appels.join(u' ').toStdString();
-    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche")}));
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.Fermer")}));
     EXPECT_FALSE(theApp().DrapOkQuit);
     EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
 
     // Record window closes, then the turnover window, then everything is saved.
-    w.Autres.fermerFiche = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
-    w.Autres.fermerChiAff = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
+    f.fiche.fermetureAcceptee = f.chiAff.fermetureAcceptee = true;
     appels.clear();
     w.close();
     ASSERT_TRUE(AttendreFin());
-    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche"), QStringLiteral("chiaff")}));
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.Fermer"), QStringLiteral("chiAff.Fermer")}));
 }
 
 TEST_F(WinMainQuitTest, OpenEventsWindowIsClosedFirstAndRememberedAsOpen)
 {
     WinMain &w = Pret();
-    w.BevButtEvnt->SetValue(true);
-    w.Autres.fermerEvnts = [&] { w.BevButtEvnt->SetValue(false); };
+    Factices().evnts.ouverte = true;
+    BoutonsSuivent();
     w.DemanderQuitter();
     ASSERT_TRUE(AttendreFin());
     EXPECT_FALSE(w.BevButtEvnt->Value());
@@ -173,10 +171,9 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         m_win.reset();
         m_quits = 0;
         WinMain &w = Pret();
-        QStringList appels;
-        w.BevButtEvnt->SetValue(true);
-        w.Autres.fermerEvnts = [&] { appels << QStringLiteral("fermer"); w.BevButtEvnt->SetValue(false); };
-        w.Autres.ouvrirEvnts = [&] { appels << QStringLiteral("ouvrir"); w.BevButtEvnt->SetValue(true); };
+        QStringList &appels = Factices().appels;
+        Factices().evnts.ouverte = true;
+        BoutonsSuivent();
         ASSERT_TRUE(QDir().mkpath(PrefsPath())); // a folder in the file's place: the preferences fail
         // The failed write is told first (Ok), then the question.
         testsupport::fakeUi().answers = {1, reponse};
@@ -184,11 +181,11 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2) << reponse;
         if (reponse == 2) {
-            EXPECT_EQ(appels, (QStringList{QStringLiteral("fermer"), QStringLiteral("ouvrir")}));
+            EXPECT_EQ(appels, (QStringList{QStringLiteral("evnts.Fermer"), QStringLiteral("evnts.Ouvrir")}));
             EXPECT_TRUE(w.BevButtEvnt->Value());
             EXPECT_EQ(m_quits, 0);
         } else {
-            EXPECT_EQ(appels, QStringList{QStringLiteral("fermer")});
+            EXPECT_EQ(appels, QStringList{QStringLiteral("evnts.Fermer")});
             EXPECT_EQ(m_quits, 1);
         }
         ASSERT_TRUE(QDir(PrefsPath()).removeRecursively());
@@ -353,32 +350,30 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         bool fiche, chiAff, evnts, travail;
         QStringList appels;
     } cas[] = {
-        {"all three open", true, true, true, false, {"rapport", "fiche", "chiaff", "evnts"}},
-        {"all three open, a job runs", true, true, true, true, {"rapport", "fiche", "chiaff", "evnts"}},
-        {"turnover and events", false, true, true, false, {"chiaff", "evnts"}},
+        {"all three open", true, true, true, false,
+         {"rapport", "fiche.FermerSansQuestion", "chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
+        {"all three open, a job runs", true, true, true, true,
+         {"rapport", "fiche.FermerSansQuestion", "chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
+        {"turnover and events", false, true, true, false, {"chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
         {"none open", false, false, false, false, {}},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
         m_win.reset();
         WinMain &w = Pret();
-        w.BevButtEditFichCP->SetValue(c.fiche);
-        w.BevButtChiAff->SetValue(c.chiAff);
-        w.BevButtEvnt->SetValue(c.evnts);
-        QStringList appels;
-        WinMain::Fenetres &a = w.Autres;
-        QObject suivi; // the connection ends before appels
-    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
-        a.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
-        a.fermerChiAffSansQuestion = [&] { appels << QStringLiteral("chiaff"); w.BevButtChiAff->SetValue(false); };
-        a.fermerEvntsSansQuestion = [&] {
+        testsupport::FenetresFactices &f = Factices();
+        f.fiche.ouverte = c.fiche;
+        f.chiAff.ouverte = c.chiAff;
+        f.evnts.ouverte = c.evnts;
+        QStringList &appels = f.appels;
+        QObject suivi; // the connection ends before the test
+        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
+        f.apres = [&](const QString &appel) {
             // Closing ends a cell edit: the edited event is among those written next.
-            appels << QStringLiteral("evnts");
-            w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
-            w.BevButtEvnt->SetValue(false);
+            if (appel == QStringLiteral("evnts.FermerSansQuestion"))
+                w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
         };
-        // The closes that may ask are never used.
-        a.fermerFiche = a.fermerChiAff = a.fermerEvnts = [&] { appels << QStringLiteral("question"); };
+        // The closes that may ask are never used: the journal would name them.
         Fncts::SetJobRunning(c.travail);
 
         w.FinDeSession();
@@ -423,16 +418,15 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         m_win.reset();
         m_quits = 0;
         WinMain &w = Pret();
-        w.BevButtEditFichCP->SetValue(true);
-        QStringList appels;
-        QObject suivi; // the connection ends before appels
-    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
-        w.Autres.fermerFicheSansQuestion = [&] { appels << QStringLiteral("fiche"); w.BevButtEditFichCP->SetValue(false); };
-        w.Autres.fermerFiche = [&] { appels << QStringLiteral("question"); };
+        testsupport::FenetresFactices &f = Factices();
+        f.fiche.ouverte = true;
+        QStringList &appels = f.appels;
+        QObject suivi; // the connection ends before the test
+        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
         if (etat == Etat::FinDeSessionAnnulee) {
             // The desktop's logout saved, was cancelled, and the work went on.
             w.FinDeSession();
-            w.BevButtEditFichCP->SetValue(true);
+            f.fiche.ouverte = true;
             appels.clear();
         }
         w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
@@ -456,7 +450,7 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         }
         ASSERT_TRUE(AttendreFin());
 
-        EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche")}));
+        EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.FermerSansQuestion")}));
         EXPECT_TRUE(theApp().DrapOkQuit);
         EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
         EXPECT_TRUE(QFileInfo::exists(PrefsPath()));

@@ -97,13 +97,10 @@ TEST_F(WinMainStartupTest, SavedEventsWindowChoiceOpensItAfterTheFirstList)
     ASSERT_TRUE(EcrireFichier(PrefsPath(), prefs));
 
     WinMain &w = Fenetre();
-    int ouvertures = 0;
-    w.Autres.ouvrirEvnts = [&] {
-        ++ouvertures;
-        w.EnableMenuBoutons(false);
-    };
+    // The window's opening makes an enabling pass, as the real one does.
+    Factices().apres = [&w](const QString &) { w.EnableMenuBoutons(false); };
     Demarrer();
-    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(Factices().appels, QStringList{QStringLiteral("evnts.Ouvrir")});
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
 }
 
@@ -135,11 +132,10 @@ TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
         Ui::FileDialogSeam::setNextDirName(QString());
 
     WinMain &w = Fenetre();
-    int aPropos = 0;
-    w.Autres.aPropos = [&] { ++aPropos; };
+    Factices();
     Demarrer();
 
-    EXPECT_EQ(aPropos, 1); // no preferences file yet
+    EXPECT_EQ(Factices().appels.count(QStringLiteral("infos.Montrer")), 1); // no preferences file yet
     const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
     ASSERT_EQ(d.size(), c.nbDialogues);
     EXPECT_EQ(d.at(0).message, Localisation::Txt_DabSelDossBdD());
@@ -230,9 +226,9 @@ TEST_F(WinMainStartupTest, WithoutConfigFolderItIsMadeAndTheProgramStarts)
 
     WinMain &w = Fenetre();
     w.TrouverDossierPrefs = [config, local] { return PrefsDossierChercher(config, local); };
-    int aPropos = 0;
-    w.Autres.aPropos = [&] { ++aPropos; };
+    Factices();
     Demarrer();
+    const qsizetype aPropos = Factices().appels.count(QStringLiteral("infos.Montrer"));
 
     EXPECT_TRUE(w.InitProg());
     EXPECT_TRUE(w.isVisible());
@@ -382,10 +378,13 @@ protected:
         WinMain &w = Fenetre();
         if (c.trouver)
             w.TrouverDossierPrefs = c.trouver;
-        w.Autres.aPropos = [&r] { ++r.aPropos; };
-        w.Autres.ouvrirEvnts = [&r, &w] {
-            ++r.evnts;
-            w.EnableMenuBoutons(false);
+        Factices().apres = [&r, &w](const QString &appel) {
+            if (appel == QStringLiteral("infos.Montrer"))
+                ++r.aPropos;
+            if (appel == QStringLiteral("evnts.Ouvrir")) {
+                ++r.evnts;
+                w.EnableMenuBoutons(false);
+            }
         };
         if (avant)
             w.Event_Open(std::move(debut));

@@ -84,20 +84,24 @@ protected:
     }
 
     // The record window shows `nom`; its store selects the record's row alone, as the real
-    // store does, and answers `resterSur`. Every call of a window's hook is noted in m_appels.
+    // store does, and answers `resterSur`. Every call of a window's command or hook is noted in
+    // m_appels.
     void OuvrirFenetres(const QString &nom, bool chiAff, bool resterSur = false)
     {
         WinMain &w = W();
         w.Bd().NoFiche = Modele()->recordNumber(Ligne(nom));
-        w.BevButtEditFichCP->SetValue(true);
-        w.BevButtChiAff->SetValue(chiAff);
-        w.Autres.stockerFiche = [this, resterSur] {
-            m_appels << QStringLiteral("stockerFiche");
-            m_questionsAvantStockage = int(testsupport::fakeUi().dialogs.size());
-            W().ChLignListBoxCP(W().Bd().NoFiche, true);
-            return resterSur;
+        testsupport::FenetresFactices &f = Factices();
+        f.fiche.ouverte = true;
+        f.chiAff.ouverte = chiAff;
+        f.fiche.resterSur = resterSur;
+        BoutonsSuivent();
+        f.apres = [this](const QString &appel) {
+            m_appels << appel;
+            if (appel == QStringLiteral("fiche.Stocker")) {
+                m_questionsAvantStockage = int(testsupport::fakeUi().dialogs.size());
+                W().ChLignListBoxCP(W().Bd().NoFiche, true); // a new record (-1): no row is selected
+            }
         };
-        w.Autres.stockerChiAff = [this] { m_appels << QStringLiteral("stockerChiAff"); };
         // The windows that are open show the index again (each follows the session's signal).
         QObject::connect(&w.Sess(), &Session::fichesRetirees, &m_suivi,
                          [this] { m_appels << QStringLiteral("fichesRetirees:") + NomMontre(); });
@@ -126,7 +130,8 @@ TEST_P(SuppStockerTest, TheShownRecordIsStoredBeforeTheFirstQuestion)
 {
     const CasSupp &c = GetParam();
     OuvrirFenetres(QStringLiteral("Alpha"), c.chiAff);
-    W().BevButtEditFichCP->SetValue(c.fiche);
+    Factices().fiche.ouverte = c.fiche;
+    BoutonsSuivent();
     Selectionner({QStringLiteral("Bravo"), QStringLiteral("Delta")});
     testsupport::fakeUi().answers = {1, 1};
 
@@ -148,10 +153,10 @@ TEST_P(SuppStockerTest, TheShownRecordIsStoredBeforeTheFirstQuestion)
 INSTANTIATE_TEST_SUITE_P(
     Fenetres, SuppStockerTest,
     ::testing::Values(
-        CasSupp{"RecordWindowOnly", true, false, {"stockerFiche", "fichesRetirees:Alpha"}},
-        CasSupp{"BothWindows", true, true, {"stockerFiche", "stockerChiAff", "fichesRetirees:Alpha"}},
+        CasSupp{"RecordWindowOnly", true, false, {"fiche.Stocker", "fichesRetirees:Alpha"}},
+        CasSupp{"BothWindows", true, true, {"fiche.Stocker", "chiAff.Stocker", "fichesRetirees:Alpha"}},
         // The turnover window open alone is refilled too: its table is stored first as well.
-        CasSupp{"TurnoverWindowOnly", false, true, {"stockerChiAff", "fichesRetirees:Alpha"}},
+        CasSupp{"TurnoverWindowOnly", false, true, {"chiAff.Stocker", "fichesRetirees:Alpha"}},
         CasSupp{"NoWindow", false, false, {"fichesRetirees:Alpha"}}),
     [](const ::testing::TestParamInfo<CasSupp> &i) { return std::string(i.param.nom); });
 
@@ -164,7 +169,7 @@ TEST_F(StockerTest, StayingOnTheShownRecordAbandonsTheDeletion)
     W().SuppLignCP();
 
     // No question, no file moved, no window refilled: the user is back on the record.
-    EXPECT_EQ(m_appels, QStringList{QStringLiteral("stockerFiche")});
+    EXPECT_EQ(m_appels, QStringList{QStringLiteral("fiche.Stocker")});
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
                                    QStringLiteral("Delta")}));
@@ -185,7 +190,7 @@ TEST_F(StockerTest, ADeletedShownRecordIsStoredThenReplacedByTheSelectedRow)
 
     W().SuppLignCP();
 
-    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("stockerFiche"), QStringLiteral("fichesRetirees:Delta")}));
+    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("fiche.Stocker"), QStringLiteral("fichesRetirees:Delta")}));
     EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Delta")}));
 }
 
@@ -194,12 +199,7 @@ TEST_F(StockerTest, ANewRecordIsStoredBeforeTheDeletionToo)
     // A new record being typed (-1): the refill after the walk would empty it, so it is stored
     // first like any other; its store appends its row and selects it alone.
     OuvrirFenetres(QStringLiteral("Alpha"), false);
-    W().Bd().NoFiche = -1;
-    W().Autres.stockerFiche = [this] {
-        m_appels << QStringLiteral("stockerFiche");
-        W().ChLignListBoxCP(-1, true); // a new record has no row yet: the selection goes
-        return false;
-    };
+    W().Bd().NoFiche = -1; // a new record has no row yet: its store leaves no row selected
     Selectionner({QStringLiteral("Bravo")});
     testsupport::fakeUi().answers = {1};
 
@@ -207,7 +207,7 @@ TEST_F(StockerTest, ANewRecordIsStoredBeforeTheDeletionToo)
 
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(QStringLiteral("“Bravo”")));
-    EXPECT_EQ(m_appels.value(0), QStringLiteral("stockerFiche"));
+    EXPECT_EQ(m_appels.value(0), QStringLiteral("fiche.Stocker"));
     EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Delta")}));
 }
 
@@ -238,12 +238,14 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
 
     WinMain &w = W();
     w.Bd().NoFiche = Modele()->recordNumber(Ligne(QStringLiteral("Bravo")));
-    w.BevButtEditFichCP->SetValue(true);
+    testsupport::FenetresFactices &f = Factices();
+    f.fiche.ouverte = true;
+    f.fiche.fermetureAcceptee = !reste;
     QString dossierALaFermeture;
-    w.Autres.fermerFiche = [&] {
-        dossierALaFermeture = theApp().DossBdD;
-        if (!reste)
-            W().BevButtEditFichCP->SetValue(false);
+    f.apres = [&](const QString &appel) {
+        if (appel == QStringLiteral("fiche.Fermer"))
+            dossierALaFermeture = theApp().DossBdD;
+        BoutonsSuivent();
     };
     testsupport::fakeUi().answers = {1};
 
@@ -433,30 +435,28 @@ TEST_F(QuitStockerTest, ARecordWindowOpenAtTheLastFiringIsClosedAsTheUserDoes)
     for (const bool reste : {true, false}) {
         SCOPED_TRACE(reste ? "stays" : "closes");
         WinMain &w = W();
-        int fermetures = 0;
-        w.Autres.fermerFiche = [&] {
-            ++fermetures;
-            if (!reste)
-                W().BevButtEditFichCP->SetValue(false);
-        };
-        w.Autres.fermerFicheSansQuestion = [&] { ADD_FAILURE() << "closed without a question"; };
-        w.BevButtEditFichCP->SetValue(false);
+        testsupport::FenetresFactices &f = Factices();
+        f.appels.clear();
+        f.fiche.fermetureAcceptee = !reste;
+        const auto fermetures = [&f] { return int(f.appels.count(QStringLiteral("fiche.Fermer"))); };
+        f.fiche.ouverte = false;
         w.close(); // the sequence saves and arms the last firing
         ASSERT_TRUE(theApp().DrapOkQuit);
-        w.BevButtEditFichCP->SetValue(true);
+        f.fiche.ouverte = true;
 
         if (reste) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return fermetures >= 1; }, 5000));
-            EXPECT_EQ(fermetures, 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fermetures() >= 1; }, 5000));
+            EXPECT_EQ(fermetures(), 1);
             EXPECT_EQ(m_quits, 0);
             EXPECT_FALSE(theApp().DrapOkQuit);
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(Fncts::DrapMenu()); // the program goes on as before
         } else {
             ASSERT_TRUE(AttendreFin());
-            EXPECT_EQ(fermetures, 1);
+            EXPECT_EQ(fermetures(), 1);
             EXPECT_TRUE(theApp().DrapOkQuit);
         }
+        EXPECT_FALSE(f.appels.contains(QStringLiteral("fiche.FermerSansQuestion")));
     }
 }
 
@@ -464,27 +464,20 @@ TEST_F(QuitStockerTest, TheQuitClosesTheRecordWindowAsTheUserDoesAndStopsWhenItS
 {
     WinMain &w = W();
     OuvrirFenetres(QStringLiteral("Alpha"), false);
-    QStringList appels;
-    bool reste = true;
-    w.Autres.fermerFiche = [&] {
-        appels << QStringLiteral("fermerFiche");
-        if (!reste)
-            W().BevButtEditFichCP->SetValue(false);
-    };
-    w.Autres.fermerFicheSansQuestion = [&] { appels << QStringLiteral("sansQuestion"); };
+    Factices().fiche.fermetureAcceptee = false;
 
     w.DemanderQuitter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !appels.isEmpty(); }, 5000));
-    EXPECT_EQ(appels, QStringList{QStringLiteral("fermerFiche")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_appels.isEmpty(); }, 5000));
+    EXPECT_EQ(m_appels, QStringList{QStringLiteral("fiche.Fermer")});
     EXPECT_EQ(m_quits, 0);
     EXPECT_FALSE(theApp().DrapOkQuit);
 
-    reste = false;
+    Factices().fiche.fermetureAcceptee = true;
     w.DemanderQuitter();
     ASSERT_TRUE(AttendreFin());
-    EXPECT_EQ(appels, (QStringList{QStringLiteral("fermerFiche"), QStringLiteral("fermerFiche")}));
-    // What stores the record before it is replaced is never the quit's road.
-    EXPECT_FALSE(m_appels.contains(QStringLiteral("stockerFiche")));
+    // Closed as the user does, never without a question; what stores the record before it is
+    // replaced is never the quit's road.
+    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("fiche.Fermer"), QStringLiteral("fiche.Fermer")}));
 }
 
 } // namespace

@@ -28,7 +28,6 @@ protected:
         f.setCP_NomFich(QStringLiteral("Acme"));
         f.setCPEtsNom(QStringLiteral("\tAcme"));
         bd.Fiches = {f};
-        WinEvnts::Lien = {};
         WinCalend::Remplacant = [](const DateHeure &) { return std::optional(testsupport::dh(2031, 5, 17)); };
     }
 

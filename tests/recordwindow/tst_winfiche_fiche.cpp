@@ -11,6 +11,7 @@
 #include "store/fichestore.h"
 #include "store/load.h"
 
+#include "principalefactice.h"
 #include "testfiles.h"
 #include "testsupport.h"
 #include "winfiche_fixture.h"
@@ -82,8 +83,7 @@ protected:
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
         m_session = std::make_unique<Session>(app);
         Store::LireTsFichs(m_session->Bd(), Base());
-        WinFiche::Principale = {};
-        WinFiche::Principale.selectionnerLigne = [this](int no) {
+        principale.ligneDe = [this](int no) {
             selections << no;
             return no >= 0 ? no : -1; // the list shows every record, row = number
         };
@@ -120,6 +120,7 @@ protected:
     }
 
     QTemporaryDir m_base;
+    testsupport::PrincipaleFactice principale;
     QList<int> selections;
     QList<int> lignes;
 };

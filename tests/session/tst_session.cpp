@@ -6,6 +6,7 @@
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "faketarget.h"
+#include "fenetresfactices.h"
 #include "session/listmodel.h"
 #include "session/session.h"
 #include "session/suppthread.h"
@@ -281,22 +282,21 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
     }
 }
 
-// The web-site merge of an import's command word reaches the record window only through the
-// session's hooks: a window without its field hooks never has its field replaced.
-TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
+// The web-site merge of an import's command word reaches the record window only through its
+// interface: whether it is open, its typed name and its web-sites field.
+TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsInterface)
 {
     const struct
     {
         const char *what;
-        bool ouverte, champs;
+        bool ouverte;
         QString champAvant;      // the window's field before the merge
         QString rempli;          // what the window's field was filled with ("" none)
         QString siteAcme;        // Acme's field in the index after the merge
     } cases[] = {
-        {"no record window", false, true, {}, {}, QStringLiteral("www.acme.fr")},
-        {"Acme shown, field empty", true, true, {}, QStringLiteral("www.acme.fr"), {}},
-        {"Acme shown, field filled", true, true, QStringLiteral("www.x.fr"), {}, {}},
-        {"Acme shown, no field hooks", true, false, {}, {}, {}},
+        {"no record window", false, {}, {}, QStringLiteral("www.acme.fr")},
+        {"Acme shown, field empty", true, {}, QStringLiteral("www.acme.fr"), {}},
+        {"Acme shown, field filled", true, QStringLiteral("www.x.fr"), {}, {}},
     };
     for (const auto &c : cases) {
         Session s(app);
@@ -304,15 +304,13 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsHooks)
         for (Fiche &f : s.Bd().Fiches) // records read from their files
             f.setNomFichDisque(f.CP_NomFich().toString() + QStringLiteral(".txt"));
         s.Bd().NoFiche = 0;
-        QString rempli;
-        s.Suivis.ficheOuverte = [&] { return c.ouverte; };
-        if (c.champs) {
-            s.Suivis.nomSaisiFiche = [] { return QStringLiteral("Acme"); };
-            s.Suivis.siteWebFiche = [&] { return c.champAvant; };
-            s.Suivis.remplirSiteWebFiche = [&](const QString &v) { rempli = v; };
-        }
+        testsupport::FenetresFactices fen(s);
+        fen.fiche.ouverte = c.ouverte;
+        fen.fiche.nomSaisi = QStringLiteral("Acme");
+        fen.fiche.siteWeb = c.champAvant;
         s.ImpSitesWeb(-1, QStringLiteral("Acme\tBravo\t\rwww.acme.fr\twww.bravo.fr\t"));
-        EXPECT_EQ(rempli, c.rempli) << c.what;
+        const QStringList rempli = c.rempli.isEmpty() ? QStringList() : QStringList{"fiche.RemplirSiteWeb " + c.rempli};
+        EXPECT_EQ(fen.appels, rempli) << c.what;
         EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb().toString(), c.siteAcme) << c.what;
         EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb().toString(), QStringLiteral("www.bravo.fr")) << c.what;
         EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt"))) << c.what;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fenetresfactices.h"
 #include "testsupport.h"
 
 #include "common/app.h"
@@ -12,6 +13,7 @@
 #include "common/prefs.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/winmain.h"
+#include "mainwindow/winmain_controls.h"
 #include "store/fichefile.h"
 #include "ui/dialogs.h"
 
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace wmtest {
 
@@ -105,6 +108,7 @@ protected:
 
     void TearDown() override
     {
+        m_fenetres.reset();
         m_win.reset();
         Fncts::SetJobRunning(false);
     }
@@ -156,6 +160,26 @@ protected:
         return w;
     }
 
+    // The other windows replaced by fakes in the window's session (made at the first call for
+    // that window). The buttons "✍", "€" and "⧲" follow the fakes' open states after each
+    // command, as the real windows make them.
+    testsupport::FenetresFactices &Factices()
+    {
+        if (!m_fenetres || m_fenetres->Sess() != &m_win->Sess()) {
+            m_fenetres.reset();
+            m_fenetres.emplace(m_win->Sess());
+            m_fenetres->apres = [this](const QString &) { BoutonsSuivent(); };
+        }
+        return *m_fenetres;
+    }
+    // The buttons set from the fakes' open states (a test that opened one by its flag).
+    void BoutonsSuivent()
+    {
+        m_win->BevButtEditFichCP->SetValue(m_fenetres->fiche.ouverte);
+        m_win->BevButtChiAff->SetValue(m_fenetres->chiAff.ouverte);
+        m_win->BevButtEvnt->SetValue(m_fenetres->evnts.ouverte);
+    }
+
     int Lignes() const { return m_win->ListboxFichCP->ficheModel()->rowCount(); }
 
     // The number of the record of that name in the index (-1: none), and its row in the list.
@@ -172,6 +196,7 @@ protected:
     QTemporaryDir m_config;
     QTemporaryDir m_base;
     std::unique_ptr<WinMain> m_win;
+    std::optional<testsupport::FenetresFactices> m_fenetres;
     int m_quits = 0;
 };
 

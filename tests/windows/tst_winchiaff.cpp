@@ -5,6 +5,7 @@
 
 #include "common/app.h"
 #include "failingwriter.h"
+#include "fenetresfactices.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -16,6 +17,8 @@
 #include "ui/columnwidths.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <QDate>
 #include <QDir>
@@ -81,10 +84,8 @@ protected:
         app.DrapOkQuit = false;
         m_session = Session::Existing() ? nullptr : new Session(app);
         Bd().ReInitTout();
+        fenetres.emplace(Session::Instance());
 
-        WinChiAff::Liens &l = WinChiAff::Lien();
-        l = {};
-        l.ficheOuverte = [this] { return ficheOuverte; };
         // The main window's "€" button follows the window; its closing and its changes each call
         // for an enabling pass.
         m_avis = std::make_unique<QObject>();
@@ -96,7 +97,6 @@ protected:
                          });
         QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
                          [this] { ++passes; });
-        l.montrerFiche = [this] { ++fichesMontrees; };
         WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };
         QObject::connect(&Session::Instance(), &Session::chiAffEnregistre, &m_suivi,
                          [this](int no) { lignesMajees.append(no); });
@@ -111,10 +111,10 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_avis.reset();
-        WinChiAff::Lien() = {};
         WinChiAff::ModifiersAtDialogClose = nullptr;
         WinChiAff::Ecrivain = nullptr;
         Bd().ReInitTout();
+        fenetres.reset();
         delete m_session;
         static_cast<AppSettings &>(theApp()) = m_saved;
         testsupport::resetFakeUi();
@@ -138,9 +138,8 @@ protected:
     static QString Cell(const WinChiAff &w, int row, int col) { return w.Table().Lignes.value(row).value(col); }
 
     bool bouton = false;
-    bool ficheOuverte = false;
+    std::optional<testsupport::FenetresFactices> fenetres;
     int passes = 0;
-    int fichesMontrees = 0;
     QList<int> lignesMajees;
     Qt::KeyboardModifiers modsQuestion = Qt::NoModifier;
 
@@ -258,7 +257,7 @@ TEST_F(WinChiAffTest, ANewRecordGetsAnEmptyTableTheWarningAndNothingWritten)
     const int avant = Fncts::BeepCount();
     w.BevButtChFichCP_Action(Qt::NoModifier);
     EXPECT_EQ(Fncts::BeepCount(), avant + 1);
-    EXPECT_EQ(fichesMontrees, 0);
+    EXPECT_TRUE(fenetres->appels.isEmpty());
 
     const int avantFermeture = Fncts::BeepCount();
     w.close();
@@ -471,9 +470,10 @@ TEST_F(WinChiAffTest, TheButtonsThatLeadOutOfTheWindow)
     ASSERT_EQ(urls.size(), 1);
     EXPECT_EQ(urls[0], QUrl::fromLocalFile(FichierCA("Acme")).toString());
 
-    // A stored record: "✍" shows the record window.
+    // A stored record: "✍" opens the record window on it, or brings the open one forward.
     w.BevButtChFichCP_Action(Qt::NoModifier);
-    EXPECT_EQ(fichesMontrees, 1);
+    w.BevButtChFichCP_Action(Qt::NoModifier);
+    EXPECT_EQ(fenetres->appels, (QStringList{"fiche.Ouvrir -1,0,0", "fiche.AvantPlan"}));
     Fncts::SetShowUrlHook(nullptr);
 }
 

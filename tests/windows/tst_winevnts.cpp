@@ -2,6 +2,7 @@
 // Escape), marking, re-dating with Alt, adding an event (from the "+" button and from a record),
 // deleting and purging with the questions answered, and what reaches the events file.
 #include "fichetest.h"
+#include "principalefactice.h"
 #include "startedfixture.h"
 #include "testsupport.h"
 
@@ -70,7 +71,6 @@ protected:
         b.setCPPersDateId(QStringLiteral("\t0"));
         bd.TabDateNaiss = {DateHeure::FromParts(1980, m_aujourdhui.date.month(), m_aujourdhui.date.day())};
 
-        WinEvnts::Lien = {};
         // The main window's "⧲" button follows the window; its closing and its changes each call
         // for an enabling pass.
         m_avis = std::make_unique<QObject>();
@@ -82,10 +82,8 @@ protected:
                          });
         QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
                          [this] { ++m_enablings; });
-        WinEvnts::Lien.ouvrirFiche = [this](int no) { m_fichesOuvertes.append(no); };
         Ui::FenetreBase::LancerQuit = [this] { ++m_quits; };
-        WinEvnts::Lien.ficheSelectionnee = [this] { return m_ficheSelectionnee; };
-        WinEvnts::Lien.modifiersFinQuestion = [this] { return m_modsFinQuestion; };
+        WinEvnts::ModifiersAtDialogClose = [this] { return m_modsFinQuestion; };
         WinCalend::Remplacant = [this](const DateHeure &propose) {
             m_proposes.append(propose);
             return m_choix;
@@ -100,7 +98,7 @@ protected:
         m_avis.reset();
         Ui::FenetreBase::LancerQuit = nullptr;
         WinCalend::Remplacant = nullptr;
-        WinEvnts::Lien = {};
+        WinEvnts::ModifiersAtDialogClose = nullptr;
         theApp().DrapOkQuit = false;
         StartedProgramTest::TearDown();
     }
@@ -180,9 +178,8 @@ protected:
     std::unique_ptr<QObject> m_avis;
     int m_enablings = 0;
     int m_quits = 0;
-    int m_ficheSelectionnee = -1;
+    testsupport::PrincipaleFactice m_principale;
     Qt::KeyboardModifiers m_modsFinQuestion = Qt::NoModifier;
-    QList<int> m_fichesOuvertes;
     QList<DateHeure> m_proposes;
     std::optional<DateHeure> m_choix;
 };
@@ -528,7 +525,7 @@ TEST_F(WinEvntsTest, PlusButtonAsksWhichRecordToLink)
         SCOPED_TRACE(testing::Message() << c.noFiche << " " << c.selectionnee << " " << c.reponse);
         testsupport::resetFakeUi();
         Bd().NoFiche = c.noFiche;
-        m_ficheSelectionnee = c.selectionnee;
+        m_principale.ficheSelectionnee = c.selectionnee;
         testsupport::fakeUi().answers = {c.reponse};
         const qsizetype avant = Bd().TbEvntNoF.size();
         const int bips = Fncts::BeepCount();
@@ -732,14 +729,14 @@ TEST_F(WinEvntsTest, OpeningTheLinkedRecord)
     // The birthday line opens its person's record.
     Selectionner(w, {LigneTexte(w, QStringLiteral("Zoé Martin (Bricoles)"))});
     w.BevButtEvFichCP->click();
-    EXPECT_EQ(m_fichesOuvertes, (QList<int>{1, 1}));
+    EXPECT_EQ(m_principale.fichesOuvertes, (QList<int>{1, 1}));
     const int bips = Fncts::BeepCount();
     Selectionner(w, {LigneEvnt(w, 1)});
     w.BevButtEvFichCP->click();
     Selectionner(w, {});
     w.BevButtEvFichCP->click();
     EXPECT_EQ(Fncts::BeepCount(), bips + 2);
-    EXPECT_EQ(m_fichesOuvertes.size(), 2);
+    EXPECT_EQ(m_principale.fichesOuvertes.size(), 2);
 }
 
 // A rebuild of a long list is prepared on a worker: the commands (and with them the list) stay
@@ -875,7 +872,7 @@ TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
         for (const bool enFond : {true, false}) {
             Bd() = depart;
             Bd().NoFiche = -1;
-            m_ficheSelectionnee = -1;
+            m_principale.ficheSelectionnee = -1;
             testsupport::resetFakeUi();
             WinEvnts::SeuilEnFond = enFond ? 0 : std::numeric_limits<int>::max();
             WinEvnts &w = WinEvnts::Instance();

@@ -4,6 +4,8 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/localisation.h"
+#include "fenetresfactices.h"
+#include "principalefactice.h"
 #include "printers.h"
 #include "session/session.h"
 #include "testsupport.h"
@@ -26,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using namespace Localisation;
 
 namespace {
@@ -38,7 +43,11 @@ protected:
         testsupport::resetFakeUi();
         Ui::FileDialogSeam::clear();
         calls.clear();
-        ficheOuverte = ficheReste = false;
+        if (!Session::Existing())
+            m_session = std::make_unique<Session>(theApp());
+        fenetres.emplace(Session::Instance());
+        principale.appels.clear();
+        principale.apres = nullptr;
         saved = theApp();
         AppSettings &a = theApp();
         a.DossBdD = Fncts::AbsPath_f(base.path(), true);
@@ -54,30 +63,23 @@ protected:
         a.Sfx = false;
         a.AffHelpTag = true;
         a.AutoCheckUpdt = false;
-        WinPrefs::Hooks() = {};
-        WinPrefs::Liens &l = WinPrefs::Hooks();
-        l.ficheOuverte = [this] { return ficheOuverte; };
-        l.stockerFiche = [this] { calls << "stockerFiche"; return ficheReste; };
         // What OK tells the other windows, through the session.
-        session.reset();
-        session = std::make_unique<Session>(theApp());
-        Session *s = session.get();
-        QObject::connect(s, &Session::finEditionRapport, s, [this] { calls << "finEditionRapport"; });
-        QObject::connect(s, &Session::ordreDatesChange, s, [this] { calls << "ordreDatesChange"; });
-        QObject::connect(s, &Session::typesFicheChanges, s, [this](const PrefsOk::PairesTypes &p) {
+        m_suivi = std::make_unique<QObject>();
+        Session *s = &Session::Instance();
+        QObject *c = m_suivi.get();
+        QObject::connect(s, &Session::finEditionRapport, c, [this] { calls << "finEditionRapport"; });
+        QObject::connect(s, &Session::ordreDatesChange, c, [this] { calls << "ordreDatesChange"; });
+        QObject::connect(s, &Session::typesFicheChanges, c, [this](const PrefsOk::PairesTypes &p) {
             calls << "typesFiche:" + p.anciens.join(u',') + u'>' + p.nouveaux.join(u',');
         });
-        QObject::connect(s, &Session::helpTagsChange, s, [this] { calls << "helpTagsChange"; });
-        l.lancerTaches = [this](const PrefsOk::Taches &t) {
-            calls << "lancerTaches";
-            lancees = t;
-        };
+        QObject::connect(s, &Session::helpTagsChange, c, [this] { calls << "helpTagsChange"; });
         beeps0 = Fncts::BeepCount();
     }
     void TearDown() override
     {
-        WinPrefs::Hooks() = {};
-        session.reset();
+        m_suivi.reset();
+        fenetres.reset();
+        m_session.reset();
         static_cast<AppSettings &>(theApp()) = saved;
     }
     int Beeps() const { return Fncts::BeepCount() - beeps0; }
@@ -93,11 +95,11 @@ protected:
 
     QTemporaryDir base;
     AppSettings saved;
-    std::unique_ptr<Session> session;
     QStringList calls;
-    bool ficheOuverte = false;
-    bool ficheReste = false;
-    PrefsOk::Taches lancees{QStringLiteral("-"), QStringLiteral("-")};
+    std::unique_ptr<QObject> m_suivi; // the context of the connections to the session's signals
+    std::unique_ptr<Session> m_session;
+    std::optional<testsupport::FenetresFactices> fenetres;
+    testsupport::PrincipaleFactice principale;
     int beeps0 = 0;
 };
 
@@ -419,7 +421,7 @@ TEST_F(WinPrefsTest, TypeChangesAndTheirTaskStrings)
     };
     for (const auto &c : cases) {
         SetUp();
-        ficheOuverte = c.record;
+        fenetres->fiche.ouverte = c.record;
         auto w = Ouvrir();
         for (int k = 0; k < 5; ++k)
             w->TextFieldDiffTypes[size_t(k)]->setText(c.fields.at(k));
@@ -441,7 +443,7 @@ TEST_F(WinPrefsTest, DateOrderChangeRefreshesTheOpenWindows)
 {
     for (bool record : {false, true}) {
         SetUp();
-        ficheOuverte = record;
+        fenetres->fiche.ouverte = record;
         auto w = Ouvrir();
         w->PopupFDate->setCurrentIndex(0);
         w->PushButtOk_Action();
@@ -477,8 +479,8 @@ TEST_F(WinPrefsTest, FolderChangeAskedStoredFirstAndAbandonedIfTheRecordStays)
         SetUp();
         if (c.dossBdD.isEmpty())
             theApp().DossBdD.clear();
-        ficheOuverte = c.record;
-        ficheReste = c.stays;
+        fenetres->fiche.ouverte = c.record;
+        fenetres->fiche.resterSur = c.stays;
         auto w = Ouvrir();
         Ui::FileDialogSeam::setNextDirName(autre.path());
         w->PushButt_ChoiDossBdD_Action(Qt::NoModifier);
@@ -491,7 +493,7 @@ TEST_F(WinPrefsTest, FolderChangeAskedStoredFirstAndAbandonedIfTheRecordStays)
         if (c.dialogs) {
             EXPECT_EQ(testsupport::fakeUi().dialogs.first().message, Txt_AppReInit()) << c.what;
         }
-        EXPECT_EQ(calls.contains("stockerFiche"), c.stored) << c.what;
+        EXPECT_EQ(fenetres->appels.contains("fiche.Stocker"), c.stored) << c.what;
         // The folder itself changes only once the job has had it agreed.
         EXPECT_EQ(theApp().DossBdD, avant) << c.what;
     }
@@ -558,21 +560,21 @@ TEST_F(WinPrefsTest, OnlyOkAndCancelCloseItAndCommandsComeBack)
     EXPECT_TRUE(t.rienAFaire());
     EXPECT_EQ(theApp().NoFormDate, 1);
     EXPECT_TRUE(Fncts::DrapMenu());
-    EXPECT_FALSE(calls.contains("lancerTaches"));
+    EXPECT_FALSE(principale.appels.contains("LancerTaches"));
     EXPECT_EQ(WinPrefs::Existing(), nullptr);
 
     // Return is OK; a change is handed over once the window has gone and commands are back.
     bool libre = false;
-    WinPrefs::Hooks().lancerTaches = [&](const PrefsOk::Taches &tt) {
-        libre = Fncts::ModalDepth() == 0 && WinPrefs::Existing() == nullptr;
-        lancees = tt;
+    principale.apres = [&](const QString &appel) {
+        if (appel == QStringLiteral("LancerTaches"))
+            libre = Fncts::ModalDepth() == 0 && WinPrefs::Existing() == nullptr;
     };
     uitest::whenShown<WinPrefs>([](WinPrefs *w) {
         w->PopupFDate->setCurrentIndex(0);
         QTest::keyClick(w->TextFieldHtAcs, Qt::Key_Return);
     });
     WinPrefs::Montrer();
-    EXPECT_EQ(lancees.ThrPt1, QStringLiteral("\t1\t"));
+    EXPECT_EQ(principale.taches.ThrPt1, QStringLiteral("\t1\t"));
     EXPECT_TRUE(libre);
     EXPECT_EQ(theApp().NoFormDate, 0);
     Fncts::SetStartupDone(false);

@@ -1,0 +1,116 @@
+// Whether the record window is open has one answer, its interface's: the main window's requests
+// and buttons, the menus' enabling, the preferences' store before a change of folder and the
+// web-site merge all follow it, whatever the main window's "✍" button shows. And the turnover
+// window, once its close is accepted, is closed for the enabling pass that this close makes.
+
+#include "winmain_fixture.h"
+
+#include "app/fenetres.h"
+#include "app/winmaincommands.h"
+#include "fenetresfactices.h"
+#include "session/session.h"
+#include "ui/dialogs.h"
+#include "windows/winchiaff.h"
+#include "windows/winprefs.h"
+
+#include <QTemporaryDir>
+
+using namespace wmtest;
+
+namespace {
+
+class FenetreOuverte : public WinMainTest
+{
+protected:
+    void TearDown() override
+    {
+        if (WinChiAff *c = WinChiAff::Existing())
+            delete c;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinMainTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
+{
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Bravo")));
+    WinMain &w = Demarrer();
+    ASSERT_EQ(Lignes(), 2);
+
+    for (const bool ouverte : {false, true}) {
+        SCOPED_TRACE(ouverte ? "open" : "closed");
+        testsupport::FenetresFactices &f = Factices();
+        f.apres = nullptr;
+        f.fiche.ouverte = ouverte;
+        f.fiche.fermetureAcceptee = false;
+        f.appels.clear();
+        // The button says the contrary: it only shows the answer, it never gives it.
+        w.BevButtEditFichCP->SetValue(!ouverte);
+
+        // The main window's requests and the shell's enabling.
+        EXPECT_EQ(w.RecordWindowOpen(), ouverte);
+        EXPECT_EQ(WinMainCommands(w).FicheOuverte(), ouverte);
+
+        // The "✍" button closes the open window, opens the closed one.
+        w.ListboxFichCP->selectOnly(Ligne(QStringLiteral("Bravo")));
+        QTest::mouseClick(w.BevButtEditFichCP, Qt::LeftButton);
+        EXPECT_EQ(f.appels.value(0), ouverte ? QStringLiteral("fiche.Fermer")
+                                             : QStringLiteral("fiche.Ouvrir %1,0,-1").arg(Ligne(QStringLiteral("Bravo"))));
+
+        // The preferences' change of folder stores the open window's record first.
+        f.fiche.ouverte = ouverte; // as it was before the click opened it
+        f.appels.clear();
+        QTemporaryDir autre;
+        ASSERT_TRUE(autre.isValid());
+        {
+            WinPrefs p(&w);
+            Ui::FileDialogSeam::setNextDirName(autre.path());
+            p.PushButt_ChoiDossBdD_Action(Qt::NoModifier);
+            testsupport::fakeUi().answers = {1};
+            p.PushButtOk_Action();
+        }
+        EXPECT_EQ(f.appels.contains(QStringLiteral("fiche.Stocker")), ouverte);
+        theApp().DossBdD = Base();
+
+        // The web-site merge fills the open window's empty field, the index's otherwise.
+        f.appels.clear();
+        w.Bd().NoFiche = No(QStringLiteral("Acme"));
+        f.fiche.nomSaisi = QStringLiteral("Acme");
+        f.fiche.siteWeb.clear();
+        w.Sess().ImpSitesWeb(-1, QStringLiteral("Acme\t\rwww.acme.fr\t"));
+        EXPECT_EQ(f.appels, ouverte ? QStringList{QStringLiteral("fiche.RemplirSiteWeb www.acme.fr")} : QStringList());
+        EXPECT_EQ(w.Bd().Fiches.at(No(QStringLiteral("Acme"))).CP_SiteWeb().toString(),
+                  ouverte ? QString() : QStringLiteral("www.acme.fr"));
+        w.Bd().Fiches[No(QStringLiteral("Acme"))].setCP_SiteWeb(QString());
+        testsupport::resetFakeUi();
+    }
+}
+
+TEST_F(FenetreOuverte, TheTurnoverWindowIsClosedForTheEnablingPassOfItsClose)
+{
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    WinMain &w = Fenetre();
+    InstallerWinChiAff(w, w.Sess());
+    Demarrer();
+    ASSERT_EQ(Lignes(), 1);
+    QList<bool> vues; // the turnover window's state at each enabling pass
+    QObject::connect(&w, &WinMain::commandsEnablingChanged, &w, [&] { vues << w.TurnoverWindowOpen(); });
+
+    w.OuvrChiAff(0, false);
+    ASSERT_NE(WinChiAff::Existing(), nullptr);
+    EXPECT_TRUE(w.TurnoverWindowOpen());
+    EXPECT_TRUE(w.BevButtChiAff->Value());
+
+    vues.clear();
+    WinChiAff::Existing()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WinChiAff::Existing() == nullptr; }, 5000));
+    ASSERT_FALSE(vues.isEmpty());
+    EXPECT_FALSE(vues.last());
+    EXPECT_FALSE(w.TurnoverWindowOpen());
+    EXPECT_FALSE(w.BevButtChiAff->Value());
+}

@@ -104,7 +104,6 @@ void BM_DeletionEndStall(benchmark::State &state)
                 if (WinEvnts *e = WinEvnts::Existing())
                     e->FermerSansQuestion();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                WinEvnts::Lien = {};
             };
         } else {
             p.construire();

@@ -104,7 +104,6 @@ void BM_DateOrderRewrite(benchmark::State &state)
 {
     const benchfen::Lieu d = benchfen::LieuPartage(int(state.range(0)));
     Programme p;
-    p.retirer = [] { WinPrefs::Hooks() = {}; };
     if (!benchfen::Demarrer(p, d.config, d.fiches, kTimeoutMs, [](WinMain &w) { InstallerWinPrefs(w, w.Sess()); })) {
         state.SkipWithError("list not filled in time");
         return;

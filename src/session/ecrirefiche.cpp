@@ -158,6 +158,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         f.setNomFichDisque(nomFich);
         f.setCP_NomFich(nom);
         ecrite();
+        Q_EMIT ficheRenommee(no);
         return Ecriture::EcriteRenommee;
     }
 
@@ -165,24 +166,30 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
     // with its turnover file.
     const QString ancien = f.NomFichDisque().toString();
     QString nouveau;
+    bool rattrape = false; // the index takes the name its file already bears
     if (f.CP_NomFich() != nom) {
         nouveau = nom + QStringLiteral(".txt");
         if (nouveau == ancien) {
             // The file already bears the name: only the index was behind.
             nouveau.clear();
             f.setCP_NomFich(nom);
+            rattrape = true;
         }
     }
     if (m_app.SauvTxt(w, texte, m_app.DossBdD, ancien, QString(), showMessages, true) == SauvResult::NotWritten)
         return echec();
     ecrite();
-    if (nouveau.isEmpty())
+    if (nouveau.isEmpty()) {
+        if (rattrape)
+            Q_EMIT ficheRenommee(no); // the record's name changed all the same
         return Ecriture::Ecrite;
+    }
     // A turnover file that belongs to another record stays where it is.
     const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich().toString());
     if (!m_app.RenomFiche(w, m_app.DossBdD, ancien, nouveau, ca, DbNames::NomFichChiAff(nom), showMessages))
         return Ecriture::Ecrite;
     f.setNomFichDisque(nouveau);
     f.setCP_NomFich(nom);
+    Q_EMIT ficheRenommee(no);
     return Ecriture::EcriteRenommee;
 }

@@ -96,6 +96,9 @@ public:
 
 Q_SIGNALS:
     void ficheEnregistree(int no);
+    // Record no took a new name with its file (and turnover file): a new record's first write,
+    // a rename (EcrireFiche). Emitted by the session once the file bears the name.
+    void ficheRenommee(int no);
     void chiAffEnregistre(int no);
     void fichesRetirees();
     void evntsChanges();

@@ -161,8 +161,8 @@ void WinChiAff::SuivreSession()
     if (!session)
         return;
     const auto ouverte = [this] { return Existing() == this; };
-    // The title follows the record's file name once the record is stored.
-    connect(session, &Session::ficheEnregistree, this, [this, ouverte] {
+    // The title follows the record's name once its file bears it.
+    connect(session, &Session::ficheRenommee, this, [this, ouverte] {
         if (ouverte())
             TitreFiche();
     });

@@ -52,10 +52,7 @@ protected:
         WinMainTest::TearDown();
         m_shell.reset();
         m_commandes.reset();
-        WinFiche::Principale = {};
-        WinEvnts::Lien = {};
-        WinChiAff::Lien() = {};
-        WinPrefs::Hooks() = {};
+        Ui::FenetreBase::LancerQuit = {}; // it names the main window just gone
     }
 
     // main(): the main window, its commands, the shell and its bar, the other windows; then the

@@ -86,7 +86,10 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
     const QStringList avant = entries(Base());
     const int n = ajouterNouvelle(Bd(), QStringLiteral("Société Nouvelle"));
     EXPECT_EQ(session->FichierNomPris(n, QStringLiteral("Société Nouvelle")), QString());
+    QList<int> renommees;
+    QObject::connect(session.get(), &Session::ficheRenommee, session.get(), [&](int no) { renommees << no; });
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")), Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(renommees, QList<int>{n}); // the windows that show its name follow
 
     const Fiche &f = Bd().Fiches.at(n);
     EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Société Nouvelle"));
@@ -147,9 +150,12 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
         {"letter case only", "Minimal.txt", "MINIMAL", "MINIMAL.txt", "Minimal_$.txt", "MINIMAL_$.txt"},
         {"an upper-case extension, no turnover file", "Acme.TXT", "Acme et Fils", "Acme et Fils.txt", "", ""},
     };
+    QList<int> renommees;
+    QObject::connect(session.get(), &Session::ficheRenommee, session.get(), [&](int no) { renommees << no; });
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
         testsupport::resetFakeUi();
+        renommees.clear();
         const int n = noDuFichier(Bd(), c.fichier);
         ASSERT_GE(n, 0);
         const QByteArray chiAff = c.chiAffAvant.isEmpty()
@@ -157,6 +163,7 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
                                       : readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant);
         Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL99"));
         EXPECT_EQ(session->EcrireFiche(n, c.nom), Session::Ecriture::EcriteRenommee);
+        EXPECT_EQ(renommees, QList<int>{n});
         const Fiche &f = Bd().Fiches.at(n);
         EXPECT_EQ(f.CP_NomFich().toString(), c.nom);
         EXPECT_EQ(f.NomFichDisque().toString(), c.fichierApres);
@@ -178,7 +185,10 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     // A folder holds the new name: the rename is refused, the new contents stay under the old.
     ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Minimum.txt")));
     Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL1"));
+    QList<int> renommees;
+    QObject::connect(session.get(), &Session::ficheRenommee, session.get(), [&](int no) { renommees << no; });
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
+    EXPECT_TRUE(renommees.isEmpty()) << "the record kept its name";
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimal"));
     EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque().toString(), QStringLiteral("Minimal.txt"));
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Minimal.txt")),
@@ -187,6 +197,7 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
 
     ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(renommees, QList<int>{n});
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimum"));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Minimum.txt")));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimum_$.txt")));

@@ -33,7 +33,6 @@ protected:
     void TearDown() override
     {
         delete WinFiche::Existing();
-        WinFiche::Principale = {};
         m_session.reset();
         static_cast<AppSettings &>(theApp()) = m_saved;
         StartedProgramTest::TearDown();

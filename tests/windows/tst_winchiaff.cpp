@@ -5,6 +5,7 @@
 
 #include "common/app.h"
 #include "failingwriter.h"
+#include "fichetest.h"
 #include "fenetresfactices.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
@@ -580,6 +581,21 @@ TEST_F(WinChiAffTest, ACloseIsRefusedWhileCommandsAreNotAllowed)
         EXPECT_TRUE(bouton);
     }
     EXPECT_TRUE(w.close());
+}
+
+// The title names the record as its file does: a record's first write under a name, then a
+// rename of its file, each give the title the new name.
+TEST_F(WinChiAffTest, TheTitleFollowsTheRecordsNameOnceItsFileBearsIt)
+{
+    Bd().Fiches = {fiche("Atelier Roux")};
+    testsupport::unEtablissement(Bd().Fiches[0], QStringLiteral("Atelier Roux"));
+    WinChiAff &w = Ouvrir(0);
+    EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + "Atelier Roux");
+    for (const QString nom : {QStringLiteral("Atelier Roux et Fils"), QStringLiteral("Roux SA")}) {
+        SCOPED_TRACE(nom.toStdString());
+        ASSERT_EQ(Session::Instance().EcrireFiche(0, nom), Session::Ecriture::EcriteRenommee);
+        EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + nom);
+    }
 }
 
 TEST_F(WinChiAffTest, MovingToAnotherRowSavesTheTableForItsOwnRecord)

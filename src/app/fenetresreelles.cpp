@@ -25,30 +25,35 @@ namespace {
 
 // Each window is open from its making until its close is accepted (Ui::SingleWindow): the one
 // answer that the main window's buttons, its menus and the other windows follow.
+template<class W, class Commandes>
+class Reelle : public Commandes
+{
+public:
+    bool Ouverte() const override { return W::Existing() != nullptr; }
+    void Fermer() override
+    {
+        if (W *w = W::Existing())
+            w->close();
+    }
+    void FermerSansQuestion() override
+    {
+        if (W *w = W::Existing())
+            w->FermerSansQuestion();
+    }
+};
 
-class FicheReelle final : public CommandesFiche, public SaisieFiche
+class FicheReelle final : public Reelle<WinFiche, CommandesFiche>, public SaisieFiche
 {
 public:
     explicit FicheReelle(WinMain &win)
         : m_win(win)
     {
     }
-    bool Ouverte() const override { return WinFiche::Existing() != nullptr; }
     void Ouvrir(int row, int mode, int noFiche) override { OuvrirFiche(m_win, row, mode, noFiche); }
     bool Stocker() override
     {
         WinFiche *f = WinFiche::Existing();
         return f && f->FermFiche(false);
-    }
-    void Fermer() override
-    {
-        if (WinFiche *f = WinFiche::Existing())
-            f->close();
-    }
-    void FermerSansQuestion() override
-    {
-        if (WinFiche *f = WinFiche::Existing())
-            f->FermerSansQuestion();
     }
     void AvantPlan() override
     {
@@ -78,14 +83,13 @@ private:
     WinMain &m_win;
 };
 
-class ChiAffReelle final : public CommandesChiAff
+class ChiAffReelle final : public Reelle<WinChiAff, CommandesChiAff>
 {
 public:
     explicit ChiAffReelle(WinMain &win)
         : m_win(win)
     {
     }
-    bool Ouverte() const override { return WinChiAff::Existing() != nullptr; }
     void Ouvrir(int row, bool reload) override
     {
         // With the record window open the turnover window shows that window's record, even one
@@ -102,38 +106,17 @@ public:
         if (WinChiAff *w = WinChiAff::Existing())
             w->FermChiAff();
     }
-    void Fermer() override
-    {
-        if (WinChiAff *w = WinChiAff::Existing())
-            w->close();
-    }
-    void FermerSansQuestion() override
-    {
-        if (WinChiAff *w = WinChiAff::Existing())
-            w->FermerSansQuestion();
-    }
     void AvantPlan() override { WinChiAff::Montrer(); }
 
 private:
     WinMain &m_win;
 };
 
-class EvntsReelle final : public CommandesEvnts
+class EvntsReelle final : public Reelle<WinEvnts, CommandesEvnts>
 {
 public:
-    bool Ouverte() const override { return WinEvnts::Existing() != nullptr; }
     void Ouvrir() override { Ui::BringToFront(WinEvnts::Instance()); }
     void AvantPlan() override { Ui::BringToFront(WinEvnts::Instance()); }
-    void Fermer() override
-    {
-        if (WinEvnts *w = WinEvnts::Existing())
-            w->close();
-    }
-    void FermerSansQuestion() override
-    {
-        if (WinEvnts *w = WinEvnts::Existing())
-            w->FermerSansQuestion();
-    }
 };
 
 class InfosReelle final : public CommandesInfos

@@ -343,28 +343,20 @@ void WinFiche::SuivreSession()
     Session *session = Session::Existing();
     if (!session)
         return;
-    // A closed window that is not yet deleted follows nothing more.
-    const auto ouverte = [this] { return Existing() == this; };
-    connect(session, &Session::finEditionRapport, this, [this, ouverte] {
-        if (ouverte() && BevButtEditRapp->isChecked())
-            EditRapp(false);
-    });
+    connect(session, &Session::finEditionRapport, this, SiOuverte([this] {
+                if (BevButtEditRapp->isChecked())
+                    EditRapp(false);
+            }));
     // Records left the index: the record is shown again from it, what was typed is dropped.
-    connect(session, &Session::fichesRetirees, this, [this, ouverte] {
-        if (ouverte())
-            InitFiche(true, false);
-    });
+    connect(session, &Session::fichesRetirees, this, SiOuverte([this] { InitFiche(true, false); }));
     // A new date order only redraws the dates: the edits stay.
-    connect(session, &Session::ordreDatesChange, this, [this, ouverte] {
-        if (ouverte())
-            ReafficherDates();
-    });
+    connect(session, &Session::ordreDatesChange, this, SiOuverte([this] { ReafficherDates(); }));
     // The record shown keeps its type under its new name; the record index is left to this
     // window, which stores the pop-up's type when it saves.
-    connect(session, &Session::typesFicheChanges, this, [this, ouverte](const PrefsOk::PairesTypes &paires) {
-        if (ouverte() && PopMenuType)
-            FairePopType(PrefsOk::TypeApresRenommage(PopMenuType->currentText(), paires));
-    });
+    connect(session, &Session::typesFicheChanges, this, SiOuverte([this](const PrefsOk::PairesTypes &paires) {
+                if (PopMenuType)
+                    FairePopType(PrefsOk::TypeApresRenommage(PopMenuType->currentText(), paires));
+            }));
 }
 
 QSize WinFiche::TailleFenetrePour(QSize contenu) const

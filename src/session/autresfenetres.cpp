@@ -5,40 +5,37 @@
 namespace {
 
 // A window that is not there: the user's commands to it are refused with a beep.
-
-class FicheAbsente final : public CommandesFiche, public SaisieFiche
+template<class Commandes>
+class Absente : public Commandes
 {
 public:
     bool Ouverte() const override { return false; }
-    void Ouvrir(int, int, int) override { Fncts::Beep(); }
-    bool Stocker() override { return false; }
     void Fermer() override { Fncts::Beep(); }
     void FermerSansQuestion() override {}
     void AvantPlan() override { Fncts::Beep(); }
+};
+
+class FicheAbsente final : public Absente<CommandesFiche>, public SaisieFiche
+{
+public:
+    void Ouvrir(int, int, int) override { Fncts::Beep(); }
+    bool Stocker() override { return false; }
     QString NomSaisi() const override { return {}; }
     QString SiteWeb() const override { return {}; }
     void RemplirSiteWeb(const QString &) override {}
 };
 
-class ChiAffAbsente final : public CommandesChiAff
+class ChiAffAbsente final : public Absente<CommandesChiAff>
 {
 public:
-    bool Ouverte() const override { return false; }
     void Ouvrir(int, bool) override { Fncts::Beep(); }
     void Stocker() override {}
-    void Fermer() override { Fncts::Beep(); }
-    void FermerSansQuestion() override {}
-    void AvantPlan() override { Fncts::Beep(); }
 };
 
-class EvntsAbsente final : public CommandesEvnts
+class EvntsAbsente final : public Absente<CommandesEvnts>
 {
 public:
-    bool Ouverte() const override { return false; }
     void Ouvrir() override { Fncts::Beep(); }
-    void AvantPlan() override { Fncts::Beep(); }
-    void Fermer() override { Fncts::Beep(); }
-    void FermerSansQuestion() override {}
 };
 
 class InfosAbsente final : public CommandesInfos

@@ -9,24 +9,31 @@
 
 #include <QString>
 
-// The record window.
-class CommandesFiche
+// What every window another one commands offers: whether it is open, its two closes, its coming
+// to the front.
+class CommandesFenetre
 {
 public:
-    virtual ~CommandesFiche() = default;
+    virtual ~CommandesFenetre() = default;
     // The window is open.
     virtual bool Ouverte() const = 0;
+    // Closes as the user does: a question may be asked, and the user may stay.
+    virtual void Fermer() = 0;
+    // The desktop session ends: the window keeps what it shows and closes, nothing is asked.
+    virtual void FermerSansQuestion() = 0;
+    // Brings the window to the front (the turnover and events windows open when closed).
+    virtual void AvantPlan() = 0;
+};
+
+// The record window.
+class CommandesFiche : public CommandesFenetre
+{
+public:
     // Shows a record: row of the main list (-2 a new record), mode -1 storing the record shown
     // first (0 plainly, 2 following the list's selection), noFiche the record when no row shows it.
     virtual void Ouvrir(int row, int mode, int noFiche) = 0;
     // Stores the record shown before it is replaced; true when the user chose to stay on it.
     virtual bool Stocker() = 0;
-    // Closes as the user does: a question may be asked, and the user may stay.
-    virtual void Fermer() = 0;
-    // The desktop session ends: the record is written and the window closes, nothing is asked.
-    virtual void FermerSansQuestion() = 0;
-    // Brings the open window to the front.
-    virtual void AvantPlan() = 0;
 };
 
 // What the web-site merge reads and fills in the open record window.
@@ -42,37 +49,22 @@ public:
 };
 
 // The turnover window.
-class CommandesChiAff
+class CommandesChiAff : public CommandesFenetre
 {
 public:
-    virtual ~CommandesChiAff() = default;
-    // The window is open.
-    virtual bool Ouverte() const = 0;
     // Shows the record of a main-list row; with reload the table shown is stored and the window
     // moves to that record.
     virtual void Ouvrir(int row, bool reload) = 0;
     // Stores the table shown before the record is replaced.
     virtual void Stocker() = 0;
-    // Closes as the user does; the desktop session's end closes it without a question.
-    virtual void Fermer() = 0;
-    virtual void FermerSansQuestion() = 0;
-    // Brings the window to the front, opening it on the record shown when it is closed.
-    virtual void AvantPlan() = 0;
 };
 
 // The events window.
-class CommandesEvnts
+class CommandesEvnts : public CommandesFenetre
 {
 public:
-    virtual ~CommandesEvnts() = default;
-    // The window is open.
-    virtual bool Ouverte() const = 0;
-    // Opens the window (filled) and brings it to the front; AvantPlan does the same.
+    // Opens the window (filled) and brings it to the front, as AvantPlan does.
     virtual void Ouvrir() = 0;
-    virtual void AvantPlan() = 0;
-    // Closes as the user does; the desktop session's end closes it without a question.
-    virtual void Fermer() = 0;
-    virtual void FermerSansQuestion() = 0;
 };
 
 // The about window.

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace Ui {
 
@@ -121,6 +122,17 @@ protected:
     static void Ouverte() { Q_EMIT Avis().ouverte(true); }
     // The window tells that the enabling should look at it again.
     static void EtatChange() { Q_EMIT Avis().etatChange(); }
+
+    // f, run only while this window is the open one of its kind: a closed window that is not yet
+    // deleted follows nothing more (the connections to the session's signals).
+    template<class F>
+    auto SiOuverte(F f)
+    {
+        return [this, f = std::move(f)](const auto &...args) {
+            if (SingleWindow<W>::Existing() == static_cast<W *>(this))
+                f(args...);
+        };
+    }
 
     void closeEvent(QCloseEvent *e) override { e->setAccepted(!Event_CancelClose(QuitFait())); }
     QWidget &Widget() override { return *this; }

@@ -160,16 +160,9 @@ void WinChiAff::SuivreSession()
     Session *session = Session::Existing();
     if (!session)
         return;
-    const auto ouverte = [this] { return Existing() == this; };
     // The title follows the record's name once its file bears it.
-    connect(session, &Session::ficheRenommee, this, [this, ouverte] {
-        if (ouverte())
-            TitreFiche();
-    });
-    connect(session, &Session::fichesRetirees, this, [this, ouverte] {
-        if (ouverte())
-            FaireListeChiAff(true, false);
-    });
+    connect(session, &Session::ficheRenommee, this, SiOuverte([this](int) { TitreFiche(); }));
+    connect(session, &Session::fichesRetirees, this, SiOuverte([this] { FaireListeChiAff(true, false); }));
 }
 
 void WinChiAff::CreateControls()

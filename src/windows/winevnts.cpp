@@ -152,19 +152,12 @@ void WinEvnts::SuivreSession()
     Session *session = Session::Existing();
     if (!session)
         return;
-    const auto ouverte = [this] { return Existing() == this; };
     // After a list build the list scrolls to today; within a deletion walk (records left the
     // index) it keeps the rows shown. A new date order rebuilds it the same way.
-    const auto refaire = [this, ouverte, session] {
-        if (ouverte())
-            FaireListeEvnts(!session->Executor().InWalk());
-    };
+    const auto refaire = SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
     connect(session, &Session::evntsChanges, this, refaire);
     connect(session, &Session::ordreDatesChange, this, refaire);
-    connect(session, &Session::finEditionEvnts, this, [this, ouverte] {
-        if (ouverte())
-            FinEdition();
-    });
+    connect(session, &Session::finEditionEvnts, this, SiOuverte([this] { FinEdition(); }));
 }
 
 WinEvnts::~WinEvnts()

@@ -35,10 +35,7 @@ protected:
 
 TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
 {
-    EcrirePrefs(Base());
-    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
-    EcrireFiche(Base(), FicheDe(QStringLiteral("Bravo")));
-    WinMain &w = Demarrer();
+    WinMain &w = DemarrerAvec({QStringLiteral("Acme"), QStringLiteral("Bravo")});
     ASSERT_EQ(Lignes(), 2);
 
     for (const bool ouverte : {false, true}) {

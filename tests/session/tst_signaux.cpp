@@ -15,28 +15,33 @@
 
 namespace {
 
+// A signal as written down: its name, and what it carries.
+QString Texte(const char *nom)
+{
+    return QString::fromLatin1(nom);
+}
+QString Texte(const char *nom, int no)
+{
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(nom)).arg(no);
+}
+QString Texte(const char *nom, const PrefsOk::PairesTypes &p)
+{
+    return QStringLiteral("%1(%2>%3)").arg(QString::fromLatin1(nom), p.anciens.join(u','), p.nouveaux.join(u','));
+}
+
 // Every signal of the session, written down as it comes.
 void Noter(Session &s, QStringList &log)
 {
-    const auto nom = [&log](const char *n) { return [&log, n] { log << QString::fromLatin1(n); }; };
-    const auto avecNo = [&log](const char *n) {
-        return [&log, n](int no) { log << QStringLiteral("%1(%2)").arg(QString::fromLatin1(n)).arg(no); };
+    const auto suivre = [&s, &log](auto signal, const char *nom) {
+        QObject::connect(&s, signal, &s, [&log, nom](const auto &...args) { log << Texte(nom, args...); });
     };
-    QObject::connect(&s, &Session::ficheEnregistree, &s, avecNo("ficheEnregistree"));
-    QObject::connect(&s, &Session::chiAffEnregistre, &s, avecNo("chiAffEnregistre"));
-    QObject::connect(&s, &Session::fichesRetirees, &s, nom("fichesRetirees"));
-    QObject::connect(&s, &Session::evntsChanges, &s, nom("evntsChanges"));
-    QObject::connect(&s, &Session::marquesChangees, &s, nom("marquesChangees"));
-    QObject::connect(&s, &Session::ordreDatesChange, &s, nom("ordreDatesChange"));
-    QObject::connect(&s, &Session::typesFicheChanges, &s, [&log](const PrefsOk::PairesTypes &p) {
-        log << QStringLiteral("typesFicheChanges(%1>%2)").arg(p.anciens.join(u','), p.nouveaux.join(u','));
-    });
-    QObject::connect(&s, &Session::helpTagsChange, &s, nom("helpTagsChange"));
-    QObject::connect(&s, &Session::finEditionRapport, &s, nom("finEditionRapport"));
-    QObject::connect(&s, &Session::finEditionEvnts, &s, nom("finEditionEvnts"));
-    QObject::connect(&s, &Session::premierPlanDemande, &s, nom("premierPlanDemande"));
-    QObject::connect(&s, &Session::jobDemarre, &s, nom("jobDemarre"));
-    QObject::connect(&s, &Session::jobTermine, &s, nom("jobTermine"));
+#define QUELLORA_SUIVRE(signal) suivre(&Session::signal, #signal)
+    QUELLORA_SUIVRE(ficheEnregistree), QUELLORA_SUIVRE(ficheRenommee), QUELLORA_SUIVRE(chiAffEnregistre);
+    QUELLORA_SUIVRE(fichesRetirees), QUELLORA_SUIVRE(evntsChanges), QUELLORA_SUIVRE(marquesChangees);
+    QUELLORA_SUIVRE(ordreDatesChange), QUELLORA_SUIVRE(typesFicheChanges), QUELLORA_SUIVRE(helpTagsChange);
+    QUELLORA_SUIVRE(finEditionRapport), QUELLORA_SUIVRE(finEditionEvnts), QUELLORA_SUIVRE(premierPlanDemande);
+    QUELLORA_SUIVRE(jobDemarre), QUELLORA_SUIVRE(jobTermine);
+#undef QUELLORA_SUIVRE
 }
 
 TEST(SessionSignaux, EachChangeEmitsItsSignalOnce)

@@ -28,115 +28,94 @@ struct JournalFenetres
     }
 };
 
-class FicheFactice final : public CommandesFiche, public SaisieFiche
+// What every fake window does alike: its open state, its closes and its coming forward noted
+// under its name ("fiche", "chiAff", "evnts").
+template<class Commandes>
+class Factice : public Commandes
 {
 public:
-    explicit FicheFactice(JournalFenetres &j)
+    Factice(JournalFenetres &j, const char *nom)
         : m_j(j)
+        , m_nom(QString::fromLatin1(nom))
     {
     }
     bool ouverte = false;
     bool fermetureAcceptee = true;
-    bool resterSur = false; // Stocker's answer
-    QString nomSaisi, siteWeb;
 
     bool Ouverte() const override { return ouverte; }
-    void Ouvrir(int row, int mode, int noFiche) override
-    {
-        ouverte = true;
-        m_j.Noter(QStringLiteral("fiche.Ouvrir %1,%2,%3").arg(row).arg(mode).arg(noFiche));
-    }
-    bool Stocker() override
-    {
-        m_j.Noter(QStringLiteral("fiche.Stocker"));
-        return resterSur;
-    }
     void Fermer() override
     {
         ouverte = ouverte && !fermetureAcceptee;
-        m_j.Noter(QStringLiteral("fiche.Fermer"));
+        Noter(QStringLiteral("Fermer"));
     }
     void FermerSansQuestion() override
     {
         ouverte = false;
-        m_j.Noter(QStringLiteral("fiche.FermerSansQuestion"));
+        Noter(QStringLiteral("FermerSansQuestion"));
     }
-    void AvantPlan() override { m_j.Noter(QStringLiteral("fiche.AvantPlan")); }
+    void AvantPlan() override { Noter(QStringLiteral("AvantPlan")); }
+
+protected:
+    void Noter(const QString &appel) { m_j.Noter(m_nom + u'.' + appel); }
+    // An opening makes the window open.
+    void Ouverture(const QString &appel)
+    {
+        ouverte = true;
+        Noter(appel);
+    }
+
+private:
+    JournalFenetres &m_j;
+    QString m_nom;
+};
+
+class FicheFactice final : public Factice<CommandesFiche>, public SaisieFiche
+{
+public:
+    explicit FicheFactice(JournalFenetres &j)
+        : Factice(j, "fiche")
+    {
+    }
+    bool resterSur = false; // Stocker's answer
+    QString nomSaisi, siteWeb;
+
+    void Ouvrir(int row, int mode, int noFiche) override
+    {
+        Ouverture(QStringLiteral("Ouvrir %1,%2,%3").arg(row).arg(mode).arg(noFiche));
+    }
+    bool Stocker() override
+    {
+        Noter(QStringLiteral("Stocker"));
+        return resterSur;
+    }
     QString NomSaisi() const override { return nomSaisi; }
     QString SiteWeb() const override { return siteWeb; }
     void RemplirSiteWeb(const QString &texte) override
     {
         siteWeb = texte;
-        m_j.Noter(QStringLiteral("fiche.RemplirSiteWeb ") + texte);
+        Noter(QStringLiteral("RemplirSiteWeb ") + texte);
     }
-
-private:
-    JournalFenetres &m_j;
 };
 
-class ChiAffFactice final : public CommandesChiAff
+class ChiAffFactice final : public Factice<CommandesChiAff>
 {
 public:
     explicit ChiAffFactice(JournalFenetres &j)
-        : m_j(j)
+        : Factice(j, "chiAff")
     {
     }
-    bool ouverte = false;
-    bool fermetureAcceptee = true;
-
-    bool Ouverte() const override { return ouverte; }
-    void Ouvrir(int row, bool reload) override
-    {
-        ouverte = true;
-        m_j.Noter(QStringLiteral("chiAff.Ouvrir %1,%2").arg(row).arg(reload));
-    }
-    void Stocker() override { m_j.Noter(QStringLiteral("chiAff.Stocker")); }
-    void Fermer() override
-    {
-        ouverte = ouverte && !fermetureAcceptee;
-        m_j.Noter(QStringLiteral("chiAff.Fermer"));
-    }
-    void FermerSansQuestion() override
-    {
-        ouverte = false;
-        m_j.Noter(QStringLiteral("chiAff.FermerSansQuestion"));
-    }
-    void AvantPlan() override { m_j.Noter(QStringLiteral("chiAff.AvantPlan")); }
-
-private:
-    JournalFenetres &m_j;
+    void Ouvrir(int row, bool reload) override { Ouverture(QStringLiteral("Ouvrir %1,%2").arg(row).arg(reload)); }
+    void Stocker() override { Noter(QStringLiteral("Stocker")); }
 };
 
-class EvntsFactice final : public CommandesEvnts
+class EvntsFactice final : public Factice<CommandesEvnts>
 {
 public:
     explicit EvntsFactice(JournalFenetres &j)
-        : m_j(j)
+        : Factice(j, "evnts")
     {
     }
-    bool ouverte = false;
-    bool fermetureAcceptee = true;
-
-    bool Ouverte() const override { return ouverte; }
-    void Ouvrir() override
-    {
-        ouverte = true;
-        m_j.Noter(QStringLiteral("evnts.Ouvrir"));
-    }
-    void AvantPlan() override { m_j.Noter(QStringLiteral("evnts.AvantPlan")); }
-    void Fermer() override
-    {
-        ouverte = ouverte && !fermetureAcceptee;
-        m_j.Noter(QStringLiteral("evnts.Fermer"));
-    }
-    void FermerSansQuestion() override
-    {
-        ouverte = false;
-        m_j.Noter(QStringLiteral("evnts.FermerSansQuestion"));
-    }
-
-private:
-    JournalFenetres &m_j;
+    void Ouvrir() override { Ouverture(QStringLiteral("Ouvrir")); }
 };
 
 class InfosFactice final : public CommandesInfos

@@ -151,6 +151,16 @@ protected:
         return Attendre();
     }
 
+    // A database folder of one record per name, its preferences written, then the window started
+    // until its first list build has ended.
+    WinMain &DemarrerAvec(const QStringList &noms)
+    {
+        EcrirePrefs(Base());
+        for (const QString &nom : noms)
+            EcrireFiche(Base(), FicheDe(nom));
+        return Demarrer();
+    }
+
     // Waits until the work started has ended and commands are allowed again.
     WinMain &Attendre()
     {

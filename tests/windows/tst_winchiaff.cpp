@@ -7,6 +7,7 @@
 #include "failingwriter.h"
 #include "fichetest.h"
 #include "fenetresfactices.h"
+#include "suiviavis.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -89,15 +90,7 @@ protected:
 
         // The main window's "€" button follows the window; its closing and its changes each call
         // for an enabling pass.
-        m_avis = std::make_unique<QObject>();
-        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
-                         [this](bool v) {
-                             bouton = v;
-                             if (!v)
-                                 ++passes;
-                         });
-        QObject::connect(&WinChiAff::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
-                         [this] { ++passes; });
+        m_avis = std::make_unique<testsupport::SuiviAvis>(WinChiAff::Avis(), bouton, passes);
         WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };
         QObject::connect(&Session::Instance(), &Session::chiAffEnregistre, &m_suivi,
                          [this](int no) { lignesMajees.append(no); });
@@ -146,7 +139,7 @@ protected:
 
 private:
     AppSettings m_saved;
-    std::unique_ptr<QObject> m_avis;
+    std::unique_ptr<testsupport::SuiviAvis> m_avis;
     QTemporaryDir m_dir;
     QTemporaryDir m_prefs;
     Session *m_session = nullptr;

@@ -4,6 +4,7 @@
 #include "fichetest.h"
 #include "principalefactice.h"
 #include "startedfixture.h"
+#include "suiviavis.h"
 #include "testsupport.h"
 
 #include "common/app.h"
@@ -73,15 +74,7 @@ protected:
 
         // The main window's "⧲" button follows the window; its closing and its changes each call
         // for an enabling pass.
-        m_avis = std::make_unique<QObject>();
-        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::ouverte, m_avis.get(),
-                         [this](bool o) {
-                             m_bouton = o;
-                             if (!o)
-                                 ++m_enablings;
-                         });
-        QObject::connect(&WinEvnts::Avis(), &Ui::AvisFenetre::etatChange, m_avis.get(),
-                         [this] { ++m_enablings; });
+        m_avis = std::make_unique<testsupport::SuiviAvis>(WinEvnts::Avis(), m_bouton, m_enablings);
         Ui::FenetreBase::LancerQuit = [this] { ++m_quits; };
         WinEvnts::ModifiersAtDialogClose = [this] { return m_modsFinQuestion; };
         WinCalend::Remplacant = [this](const DateHeure &propose) {
@@ -175,7 +168,7 @@ protected:
     QTemporaryDir m_base;
     DateHeure m_aujourdhui;
     bool m_bouton = false;
-    std::unique_ptr<QObject> m_avis;
+    std::unique_ptr<testsupport::SuiviAvis> m_avis;
     int m_enablings = 0;
     int m_quits = 0;
     testsupport::PrincipaleFactice m_principale;

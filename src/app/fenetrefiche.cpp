@@ -1,6 +1,6 @@
-// The main window's side of the record window: how a record is opened in it (WinMain.OuvrFiche)
-// and how the record list follows a stored record. Installed with the other hooks by
-// InstallerFenetres (fenetres.cpp).
+// The main window's side of the record window: how a record is opened in it (WinMain.OuvrFiche,
+// through CommandesFiche::Ouvrir) and how the record list follows a stored record (the session's
+// ficheEnregistree, connected in InstallerFenetres, fenetres.cpp).
 #include "app/fenetrefiche.h"
 
 #include "app/appshell.h"

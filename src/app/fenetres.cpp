@@ -3,7 +3,6 @@
 #include "app/appshell.h"
 #include "app/fenetrefiche.h"
 #include "app/fenetresreelles.h"
-#include "app/fenetresreelles.h"
 #include "app/menubar.h"
 #include "app/wininfos.h"
 
@@ -22,7 +21,6 @@
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
-#include "windows/commandesprincipale.h"
 #include "windows/commandesprincipale.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
@@ -116,8 +114,7 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
     QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
         if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
-            // What the enabling pass reads of the record window, and its changes of rows or of
-            // report editing that call for a pass.
+            // What the enabling pass reads of the record window.
             f->setProperty("quellora_enregistree", true);
             if (AppShell *shell = AppShell::Existing())
                 shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, f, [f](Enabling::States &s) {
@@ -126,11 +123,12 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
                     s.nbRapports = int(f->RappVisDate.size());
                     s.editRapp = f->RapportEnEdition();
                 });
-            QObject::connect(f, &WinFiche::EtatEditionChange, &win, [&win] { win.EnableMenuBoutons(false); });
         }
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);
     });
+    // Its changes of rows or of report editing call for a pass.
+    QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, avis, [&win] { win.EnableMenuBoutons(false); });
 }
 
 // ---- the turnover window ----------------------------------------------------------------------

@@ -116,6 +116,7 @@ class EvntsReelle final : public Reelle<WinEvnts, CommandesEvnts>
 {
 public:
     void Ouvrir() override { Ui::BringToFront(WinEvnts::Instance()); }
+    void AjouterEvnt(int noFiche) override { WinEvnts::Instance().AjoutEvnt(noFiche, true); }
     void AvantPlan() override { Ui::BringToFront(WinEvnts::Instance()); }
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-// The check that every hook a window needs was installed. The windows reach one another through
-// hooks (std::function members) the application installs once at start-up (InstallerFenetres);
-// a window passes over a hook left empty, so a forgotten one would only show as a button that
-// does nothing. The start-up lists every hook it must have installed and reports those left
-// empty: on the standard error always, and in debug builds and the test programs (Strict) the
-// program stops, naming them.
+// The check that everything the start-up must install was installed: the other windows' command
+// interfaces and the few functions the lower layers call up through (InstallerFenetres). A
+// window left with the interface of one that is never there would only show as a button that
+// beeps. The start-up lists what it must have installed and reports what is missing: on the
+// standard error always, and in debug builds and the test programs (Strict) the program stops,
+// naming it.
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@
 
 namespace HookCheck {
 
-// One hook: its name ("WinChiAff::Liens::montrerMain") and whether it holds a function.
+// One thing to install: its name ("Session::Fenetres.chiAff") and whether it was installed.
 struct Hook
 {
     const char *name;

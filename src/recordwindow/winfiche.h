@@ -249,11 +249,6 @@ public:
     // ends the series); the keyboard's state as Qt last saw it, replaced by tests.
     std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
-Q_SIGNALS:
-    // The lists' row counts or the report-editing state changed, or another record is shown:
-    // the commands' enabling (App.EnableMenuBoutons) must follow.
-    void EtatEditionChange();
-
 public:
     // The record's outside world: mail, web sites, its file, the clipboard (winfiche_actions.cpp).
     void BevButtEnvEmail_Action(Qt::KeyboardModifiers mods);

@@ -6,8 +6,6 @@
 #include "common/localisation.h"
 #include "session/session.h"
 #include "windows/commandesprincipale.h"
-#include "windows/winchiaff.h"
-#include "windows/winevnts.h"
 
 void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
 {
@@ -19,10 +17,13 @@ void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
         if (Fncts::MyDialogBox(Txt_EvntNonLieA(), QString(), Btn_Cont(), Btn_Annuler()) != 1)
             return;
     }
-    WinEvnts::Instance().AjoutEvnt(noFiche, true);
+    Session::Instance().Fenetres.evnts->AjouterEvnt(noFiche);
 }
 // The turnover window of the record shown, opened when it is closed.
-void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers) { WinChiAff::Montrer(); }
+void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers)
+{
+    Session::Instance().Fenetres.chiAff->AvantPlan();
+}
 void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers)
 {
     CommandesPrincipale::Installee().AvantPlan();

@@ -137,7 +137,7 @@ void WinFiche::InitFiche(bool clear, bool show)
     TextAreaRappVis->setTextCursor(curseur);
     // Every way of showing a record ends here: what may be clicked follows the record now shown
     // (its persons and reports), not the one before.
-    Q_EMIT EtatEditionChange();
+    EtatChange();
 
     if (show) {
         this->show();

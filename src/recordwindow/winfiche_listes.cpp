@@ -471,7 +471,7 @@ void WinFiche::AjouterLignes(bool pers, Qt::KeyboardModifiers mods)
     (pers ? LBpersLign : LBetsLign) = r;
     (pers ? LBpersCol : LBetsCol) = 0;
     (pers ? m_delegPers : m_delegEts)->Editer(r, 0);
-    Q_EMIT EtatEditionChange();
+    EtatChange();
 }
 
 void WinFiche::BevButtAddEts_Action(Qt::KeyboardModifiers mods) { AjouterLignes(false, mods); }
@@ -528,7 +528,7 @@ void WinFiche::SupprimerLignes(bool pers)
         l->selectionModel()->select(l->model()->index(res.aSelectionner, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (!res.supprimees.isEmpty())
-        Q_EMIT EtatEditionChange();
+        EtatChange();
 }
 
 void WinFiche::BevButtDelEts_Action(Qt::KeyboardModifiers) { SupprimerLignes(false); }

@@ -94,7 +94,7 @@ void WinFiche::EditRapp(bool ouvrir)
         caretAuDebut(TextAreaRappVis);
         TextAreaRappVis->setFocus(Qt::OtherFocusReason);
     }
-    Q_EMIT EtatEditionChange();
+    EtatChange();
 }
 
 void WinFiche::TermineEditionRapp()
@@ -111,7 +111,7 @@ void WinFiche::TermineEditionRapp()
     Store::TriRapDate(RappVisDate, RappVisText, dernier);
     AfficherTexteRapports(
         Store::CreerTxtRapp(RappVisDate, RappVisText, -1, dernier, theApp().NoFormDate, &NoRapp));
-    Q_EMIT EtatEditionChange();
+    EtatChange();
 }
 
 void WinFiche::BevButtEditRapp_Action(Qt::KeyboardModifiers)
@@ -237,5 +237,5 @@ void WinFiche::BevButtDelRapp_Action(Qt::KeyboardModifiers)
                                                           app.NoFormDate, &NoRapp));
     if (reste < 0)
         NoRapp = -1;
-    Q_EMIT EtatEditionChange();
+    EtatChange();
 }

@@ -36,6 +36,7 @@ class EvntsAbsente final : public Absente<CommandesEvnts>
 {
 public:
     void Ouvrir() override { Fncts::Beep(); }
+    void AjouterEvnt(int) override { Fncts::Beep(); }
 };
 
 class InfosAbsente final : public CommandesInfos

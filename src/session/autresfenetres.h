@@ -65,6 +65,8 @@ class CommandesEvnts : public CommandesFenetre
 public:
     // Opens the window (filled) and brings it to the front, as AvantPlan does.
     virtual void Ouvrir() = 0;
+    // Opens it with a new event of record noFiche (-1: linked to none) for the user to type.
+    virtual void AjouterEvnt(int noFiche) = 0;
 };
 
 // The about window.

@@ -6,6 +6,7 @@
 #include "winmain_fixture.h"
 
 #include "mainwindow/winmain_controls.h"
+#include "recordwindow/winfiche.h"
 #include "windows/wincalend.h"
 #include "windows/winevnts.h"
 
@@ -57,6 +58,28 @@ TEST_F(WinEvntsLiensTest, TheMainWindowsButtonOpensAndClosesIt)
     w.BevButtEvnt_Action(Qt::NoModifier);
     EXPECT_EQ(WinEvnts::Existing(), nullptr);
     EXPECT_FALSE(w.BevButtEvnt->Value());
+}
+
+// The record window's "⧲" reaches the events window through the wiring: an event linked to the
+// record shown, its text to type.
+TEST_F(WinEvntsLiensTest, TheRecordWindowsButtonAddsAnEventLinkedToItsRecord)
+{
+    WinMain &w = Branchee();
+    InstallerFenetreFiche(w, w.Sess());
+    DemarrerAvec({QStringLiteral("Acme")});
+    w.OuvrFiche(0, -1, -1);
+    WinFiche *f = WinFiche::Existing();
+    ASSERT_NE(f, nullptr);
+    WinCalend::Remplacant = [](const DateHeure &) { return std::optional(DateHeure::FromParts(2031, 5, 17)); };
+    const qsizetype avant = w.Bd().TbEvntNoF.size();
+    f->BevButtAddEvnt->click();
+    ASSERT_NE(WinEvnts::Existing(), nullptr);
+    EXPECT_TRUE(w.EventsWindowOpen());
+    ASSERT_EQ(w.Bd().TbEvntNoF.size(), avant + 1);
+    EXPECT_EQ(w.Bd().TbEvntNoF.last(), w.Bd().NoFiche);
+    EXPECT_TRUE(WinEvnts::Existing()->ListboxEvnt->EnEdition());
+    WinEvnts::Existing()->FinEdition();
+    f->FermerSansQuestion();
 }
 
 TEST_F(WinEvntsLiensTest, QuitClosesItRemembersItAndStartUpReopensIt)

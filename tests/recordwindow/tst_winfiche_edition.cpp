@@ -342,10 +342,12 @@ TEST_F(EditionTest, DeletingSelectedEstablishments)
         fakeUi().answers = c.answers;
         m_modsDialogue = c.shift ? Qt::ShiftModifier : Qt::NoModifier;
         int changes = 0;
-        const auto cx = QObject::connect(w, &WinFiche::EtatEditionChange, [&] { ++changes; });
         const int bips = Fncts::BeepCount();
-        w->BevButtDelEts_Action(Qt::NoModifier);
-        QObject::disconnect(cx);
+        {
+            QObject suivi; // the connection ends here
+            QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, &suivi, [&] { ++changes; });
+            w->BevButtDelEts_Action(Qt::NoModifier);
+        }
         EXPECT_EQ(colonne(w->ListboxEts, 0), c.restent);
         EXPECT_EQ(selectionnees(w->ListboxEts), c.selectionApres);
         EXPECT_EQ(fakeUi().dialogs.size(), c.questions);
@@ -754,7 +756,8 @@ TEST_F(EditionTest, AddingAReportZeroesItsSecondsAndEditsIt)
     montrerRapports({dh(2024, 5, 1, 9, 0)}, {"Premier"});
     m_choix = dh(2024, 3, 5, 14, 27, 45);
     int changes = 0;
-    QObject::connect(w, &WinFiche::EtatEditionChange, [&] { ++changes; });
+    QObject suivi; // the connection ends with the test
+    QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, &suivi, [&] { ++changes; });
     w->BevButtAddRapp->click();
     ASSERT_EQ(m_proposes.size(), 1);
     EXPECT_EQ(m_proposes.at(0).time.second(), 0);

@@ -116,6 +116,7 @@ public:
     {
     }
     void Ouvrir() override { Ouverture(QStringLiteral("Ouvrir")); }
+    void AjouterEvnt(int noFiche) override { Ouverture(QStringLiteral("AjouterEvnt %1").arg(noFiche)); }
 };
 
 class InfosFactice final : public CommandesInfos

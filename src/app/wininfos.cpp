@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -27,8 +26,6 @@
 using namespace Localisation;
 
 namespace {
-
-QPointer<WinInfos> g_ouverte;
 
 // The English notice that closes the about text.
 const char kLicence[] =
@@ -181,11 +178,6 @@ QString WinInfos::TexteInfos()
     return Infos_Texte() + QStringLiteral("\n \n") + QString::fromLatin1(kLicence);
 }
 
-WinInfos *WinInfos::Existing()
-{
-    return g_ouverte.data();
-}
-
 void WinInfos::Montrer(QWidget *parent)
 {
     if (WinInfos *w = Existing()) { // already up (it is modal: only reachable from itself)
@@ -198,7 +190,7 @@ void WinInfos::Montrer(QWidget *parent)
 }
 
 WinInfos::WinInfos(QWidget *parent)
-    : QDialog(parent)
+    : Fenetre(parent)
 {
     setObjectName(QStringLiteral("WinInfos"));
     setWindowTitle(Menu_AppleApropos());
@@ -206,7 +198,6 @@ WinInfos::WinInfos(QWidget *parent)
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setModal(true);
     CreateControls();
-    g_ouverte = this;
 }
 
 WinInfos::~WinInfos() = default;

@@ -8,6 +8,7 @@
 // way out gives them back: the OK button (the default button), Escape and the close box.
 
 #include "common/fncts.h"
+#include "ui/fenetre.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -52,7 +53,7 @@ private:
     bool m_presse = false;
 };
 
-class WinInfos : public QDialog
+class WinInfos : public Ui::Fenetre<WinInfos, QDialog>
 {
     Q_OBJECT
 public:
@@ -69,8 +70,6 @@ public:
     static QString TexteCopRight();
     static QString TexteInfos();
 
-    // The open about window, or null.
-    static WinInfos *Existing();
     // Shows a fresh about window modally over parent and returns once it has closed.
     static void Montrer(QWidget *parent = nullptr);
 
@@ -92,6 +91,8 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    // Never held: OK, Escape and the close box always close it.
+    bool FermetureTenue() const override { return false; }
 
 private:
     void Event_Open();

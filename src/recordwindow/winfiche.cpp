@@ -459,8 +459,7 @@ void WinFiche::CreateControls()
     BevButtCopiIdCode = bouton("BevButtCopiIdCode", QStringLiteral("✎"), 0, Btn_Copier_HT());
     BevButtFiAfWM = bouton("BevButtFiAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
 
-    Ui::NameControls(m_contenu, kNomsAccessibles);
-    Ui::PlaceControls(*m_disposition, m_contenu, kPlacements);
+    PoserControles(m_contenu, kPlacements, kNomsAccessibles);
 
     // Keyboard focus in reading order, row by row, from the resting place of the focus: Tab
     // from there goes to the first field, Shift+Tab to the last.

@@ -49,15 +49,33 @@ bool FenetreBase::Event_CancelClose(bool appQuitting)
                 return true;
         }
     }
-    const Fermeture f = m_sansQuestion ? Fermeture::SansQuestion
-                        : appQuitting  ? Fermeture::FinProgramme
-                                       : Fermeture::Demandee;
+    Fermer(m_sansQuestion ? Fermeture::SansQuestion
+           : appQuitting  ? Fermeture::FinProgramme
+                          : Fermeture::Demandee);
+    return false;
+}
+
+void FenetreBase::FermetureDecidee()
+{
+    AvantFermeture();
+    Fermer(Fermeture::Demandee);
+}
+
+void FenetreBase::Fermer(Fermeture f)
+{
     SauverFermeture(f);
     if (WinCoord *c = CoordFenetre(f))
         *c = CoordSauvees(GeometrieSauvee());
     Fncts::WAcrashWinClose(&Widget());
     Fermee();
-    return false;
+}
+
+void FenetreBase::PoserControles(QWidget *contenu, std::span<const ControlPlace> places,
+                                 std::span<const ControlName> noms)
+{
+    NameControls(contenu, noms);
+    if (auto *disposition = qobject_cast<EdgeLockLayout *>(contenu->layout()))
+        PlaceControls(*disposition, contenu, places);
 }
 
 void FenetreBase::FermerSansQuestion()

@@ -9,6 +9,10 @@
 // keep it open; then the window's own save, its geometry kept in the settings, clamped to the
 // settings' 16-bit numbers, its pop-up menus emptied, the window forgotten as the open one of
 // its kind and the notification that it closed. Each window overrides only the steps it has.
+// A dialog that closes by its own decision (OK, Cancel: Qt's done() keeps its close event from
+// the window) runs the same last steps through FermetureDecidee, with no hold and no question.
+//
+// The controls of a window are placed and named from its tables by one step (PoserControles).
 //
 // Windows of one kind share a notifier (Fenetre<W>::Avis()): the main window listens to it once
 // for its buttons and its enabling pass, so no window calls the main window to say so.
@@ -22,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <utility>
 
 namespace Ui {
@@ -75,6 +80,16 @@ protected:
     // The close asks no question (FermerSansQuestion is under way).
     bool SansQuestion() const { return m_sansQuestion; }
 
+    // The window closes by its own decision (a dialog's buttons, before done()): its last step
+    // before anything, then the steps that follow the question.
+    void FermetureDecidee();
+
+    // The window's controls from its tables: each control of `places` found among content's
+    // direct children at its designed place in the content's edge-lock layout, each of `noms`
+    // with its accessible name.
+    static void PoserControles(QWidget *contenu, std::span<const ControlPlace> places,
+                               std::span<const ControlName> noms = {});
+
     // ---- the steps a window may override, in the order of the close
     // Before anything, whatever the close.
     virtual void AvantFermeture() {}
@@ -99,6 +114,9 @@ protected:
     static bool QuitFait();
 
 private:
+    // The steps after the question: the save, the geometry kept, the menus emptied, forgotten.
+    void Fermer(Fermeture f);
+
     bool m_sansQuestion = false;
 };
 

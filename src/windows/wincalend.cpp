@@ -12,7 +12,6 @@
 #include "ui/uihelpers.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -27,8 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-QPointer<WinCalend> g_ouverte;
 
 // The plain style of a day button, and the style of the selected day.
 constexpr int kTailleJour = 10;
@@ -59,11 +56,6 @@ QStringList NomsMois()
 
 std::function<std::optional<DateHeure>(const DateHeure &)> WinCalend::Remplacant;
 
-WinCalend *WinCalend::Existing()
-{
-    return g_ouverte.data();
-}
-
 std::optional<DateHeure> WinCalend::GetDate(const DateHeure &propose, bool fermerAuClic,
                                             QPoint position, QWidget *parent)
 {
@@ -85,7 +77,7 @@ std::optional<DateHeure> WinCalend::GetDate(const DateHeure &propose, bool ferme
 }
 
 WinCalend::WinCalend(const DateHeure &propose, bool fermerAuClic, QWidget *parent)
-    : QDialog(parent), m_etat(propose, fermerAuClic)
+    : Fenetre(parent), m_etat(propose, fermerAuClic)
 {
     setObjectName(QStringLiteral("WinCalend"));
     setWindowTitle(Localisation::Txt_ChoisirDate());
@@ -95,7 +87,6 @@ WinCalend::WinCalend(const DateHeure &propose, bool fermerAuClic, QWidget *paren
     setFixedSize(kLargeur, kHauteur);
     CreateControls();
     Event_Open();
-    g_ouverte = this;
 }
 
 WinCalend::~WinCalend()
@@ -328,22 +319,9 @@ void WinCalend::FermeFentr()
     {
         // Emptying the selectors is not a choice of the user.
         m_dessCalEnCours = true;
-        Fncts::WAcrashWinClose(this);
+        FermetureDecidee();
         m_dessCalEnCours = false;
     }
-    close();
-}
-
-void WinCalend::closeEvent(QCloseEvent *e)
-{
-    if (m_drapMovableModal) {
-        // Only the picker's own buttons close it.
-        Fncts::Beep();
-        e->ignore();
-        return;
-    }
-    e->accept();
-    // QDialog::closeEvent would reject(), which is Cancel here: the choice is already made.
     done(QDialog::Accepted);
 }
 

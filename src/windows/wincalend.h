@@ -6,6 +6,7 @@
 // closed. Main thread.
 
 #include "store/dates.h"
+#include "ui/fenetre.h"
 #include "ui/flecheshautbas.h"
 #include "windows/calendcore.h"
 
@@ -27,7 +28,7 @@ namespace Ui {
 class EdgeLockLayout;
 }
 
-class WinCalend : public QDialog
+class WinCalend : public Ui::Fenetre<WinCalend, QDialog>
 {
     Q_OBJECT
 public:
@@ -40,9 +41,6 @@ public:
 
     // Tests answer in the picker's place: while set, GetDate calls it instead of showing a window.
     static std::function<std::optional<DateHeure>(const DateHeure &propose)> Remplacant;
-
-    // The picker being shown, or null.
-    static WinCalend *Existing();
 
     ~WinCalend() override;
 
@@ -72,9 +70,10 @@ public:
     const std::optional<DateHeure> &DateRet() const { return m_dateRet; }
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
     // Escape presses "X".
     void reject() override;
+    // Only the picker's own buttons close it: any other close request beeps while it is up.
+    bool FermetureTenue() const override { return m_drapMovableModal; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -214,7 +214,7 @@ void WinChiAff::CreateControls()
     BevButtChAfWM = bouton("BevButtChAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
     m_disposition->addWidget(BevButtChAfWM, {242, 69, 20, 19}, droiteBas);
 
-    Ui::NameControls(this, kNomsAccessibles);
+    PoserControles(this, {}, kNomsAccessibles);
 
     // Keyboard focus in reading order, row by row, from the resting place of the focus.
     Ui::KeyboardButtons(this);

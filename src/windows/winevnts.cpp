@@ -245,8 +245,7 @@ void WinEvnts::CreateControls()
 
     BevButtEvAfWM = bouton("BevButtEvAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
 
-    Ui::NameControls(this, kNomsAccessibles);
-    Ui::PlaceControls(*m_disposition, this, kPlacements);
+    PoserControles(this, kPlacements, kNomsAccessibles);
 
     // Keyboard focus in reading order, row by row, from the resting place of the focus.
     Ui::KeyboardButtons(this);

@@ -19,7 +19,6 @@
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -59,8 +58,6 @@ int LigneApresSuppression(int p, int count)
 using namespace Brands;
 
 namespace {
-
-QPointer<WinMarques> g_ouverte;
 
 // The record window's brands area: a press released inside it opens the dialog, and so do Space,
 // Return and Enter while it has the focus.
@@ -115,11 +112,6 @@ QString MessageSelect(const QString &suite)
 
 } // namespace
 
-WinMarques *WinMarques::Existing()
-{
-    return g_ouverte.data();
-}
-
 void WinMarques::BrancherZone(QPlainTextEdit *zone)
 {
     if (!zone)
@@ -144,9 +136,8 @@ QString WinMarques::SelectMarques(const QString &texte, QWidget *parent)
 }
 
 WinMarques::WinMarques(QWidget *parent)
-    : QDialog(parent)
+    : Fenetre(parent)
 {
-    g_ouverte = this;
     setObjectName(QStringLiteral("WinMarques"));
     setWindowTitle(WinMarques_Title());
     setModal(true);
@@ -567,27 +558,28 @@ void WinMarques::FermeFentr(int resultat)
     if (m_ferme)
         return;
     m_ferme = true;
+    FermetureDecidee();
+    done(resultat);
+}
+
+void WinMarques::AvantFermeture()
+{
     ListboxMarques->FinirEdition();
+}
+
+void WinMarques::SauverFermeture(Fermeture)
+{
     App &app = Session::Instance().Settings();
     app.LargeColListMarq = ColumnWidths::Current(ListboxMarques->header());
-    app.WmarqCoord = Ui::CoordSauvees(geometry());
-    Fncts::WAcrashWinClose(this);
-    done(resultat);
+}
+
+WinCoord *WinMarques::CoordFenetre(Fermeture)
+{
+    return &Session::Instance().Settings().WmarqCoord;
 }
 
 void WinMarques::reject()
 {
     // Escape: Cancel.
     PushButtAnnuler_Action();
-}
-
-void WinMarques::closeEvent(QCloseEvent *e)
-{
-    if (!m_ferme) {
-        // The close box is Cancel.
-        e->ignore();
-        PushButtAnnuler_Action();
-        return;
-    }
-    QDialog::closeEvent(e);
 }

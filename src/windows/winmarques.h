@@ -9,10 +9,10 @@
 // are core functions of src/store/marques.h; the window only moves rows and cells.
 
 #include "common/settings.h"
+#include "ui/fenetre.h"
 #include "windows/listemarques.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -59,7 +59,7 @@ int LigneApresSuppression(int p, int count);
 
 } // namespace Brands
 
-class WinMarques : public QDialog
+class WinMarques : public Ui::Fenetre<WinMarques, QDialog>
 {
     Q_OBJECT
 public:
@@ -67,8 +67,6 @@ public:
     // checked brands (the base marker among them whenever any is checked), after any other way
     // out the text given, unchanged. The shared lists are those of the session.
     static QString SelectMarques(const QString &texte, QWidget *parent = nullptr);
-    // The dialog while it is up, or null.
-    static WinMarques *Existing();
 
     // Connects a record window's brands area: a press released inside it, or Space, Return or
     // Enter while it has the focus, opens the dialog with the area's text and puts the answer
@@ -117,8 +115,17 @@ public:
     int SlotLigne(int row) const;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    // Escape is Cancel; the close box closes as Cancel does, through the window's close steps.
     void reject() override;
+    // The name being typed ends its edit.
+    void AvantFermeture() override;
+    // Never held: the dialog's own buttons and the close box always close it.
+    bool FermetureTenue() const override { return false; }
+    // The list's column widths.
+    void SauverFermeture(Fermeture) override;
+    WinCoord *CoordFenetre(Fermeture) override;
+    // The inner geometry, as the window opens at it.
+    QRect GeometrieSauvee() const override { return geometry(); }
 
 private:
     explicit WinMarques(QWidget *parent);

@@ -17,12 +17,10 @@
 #include "ui/uihelpers.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -34,8 +32,6 @@
 using namespace Localisation;
 
 namespace {
-
-QPointer<WinPrefs> g_ouverte;
 
 constexpr QSize kTaille(400, 544);
 
@@ -85,11 +81,6 @@ void LabelAltClic::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- WinPrefs: building ------------------------------------------------------------------------
 
-WinPrefs *WinPrefs::Existing()
-{
-    return g_ouverte.data();
-}
-
 PrefsOk::Taches WinPrefs::Montrer(QWidget *parent)
 {
     if (WinPrefs *w = Existing()) { // already up (it is modal: only reachable from itself)
@@ -133,7 +124,7 @@ QPoint WinPrefs::Placement(const QRect &fenetreMain, const QSize &taille, const 
 }
 
 WinPrefs::WinPrefs(QWidget *parent)
-    : QDialog(parent)
+    : Fenetre(parent)
 {
     setObjectName(QStringLiteral("WinPrefs"));
     setWindowTitle(WinPref_Title());
@@ -142,7 +133,6 @@ WinPrefs::WinPrefs(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     CreateControls();
-    g_ouverte = this;
 }
 
 WinPrefs::~WinPrefs() = default;
@@ -360,17 +350,6 @@ void WinPrefs::hideEvent(QHideEvent *e)
     m_modal.reset();
 }
 
-void WinPrefs::closeEvent(QCloseEvent *e)
-{
-    if (DrapMovableModal) {
-        // Only OK and Cancel close this window.
-        Fncts::Beep();
-        e->ignore();
-        return;
-    }
-    e->accept();
-}
-
 void WinPrefs::reject()
 {
     PushButtAnnuler_Action();
@@ -379,7 +358,7 @@ void WinPrefs::reject()
 void WinPrefs::Fermer()
 {
     DrapMovableModal = false;
-    Fncts::WAcrashWinClose(this);
+    FermetureDecidee();
     done(QDialog::Accepted);
 }
 

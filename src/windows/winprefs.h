@@ -15,6 +15,7 @@
 
 #include "common/fncts.h"
 #include "common/prefsok.h"
+#include "ui/fenetre.h"
 #include "ui/flecheshautbas.h"
 
 #include <QDialog>
@@ -53,12 +54,10 @@ private:
     bool m_presse = false;
 };
 
-class WinPrefs : public QDialog
+class WinPrefs : public Ui::Fenetre<WinPrefs, QDialog>
 {
     Q_OBJECT
 public:
-    // The open preferences window, or null.
-    static WinPrefs *Existing();
     // Shows a fresh window modally over parent and returns once it has closed; then hands the
     // task strings over (CommandesPrincipale::LancerTaches) when OK left something to do. Answers the task
     // strings ("\t\t" twice after Cancel or when nothing is to do).
@@ -123,9 +122,10 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
     // Escape presses Cancel.
     void reject() override;
+    // Only OK and Cancel close this window: any other close request beeps while it is up.
+    bool FermetureTenue() const override { return DrapMovableModal; }
 
 private:
     void CreateControls();

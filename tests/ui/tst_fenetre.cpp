@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QObject>
 
 #include <memory>
@@ -123,6 +124,76 @@ TEST_F(FermetureFenetre, TheCloseRunsItsStepsInOrderAndTellsItsClosingOnce)
         } else {
             EXPECT_EQ(FenetreEssai::Existing(), nullptr);
             EXPECT_EQ(w->coord, (WinCoord{32767, 20, 300, 32767}));
+            EXPECT_EQ(avis, QList<bool>{false});
+        }
+    }
+}
+
+// A dialog held until its own buttons close it: they close it through done().
+class DialogueEssai : public Ui::Fenetre<DialogueEssai, QDialog>
+{
+public:
+    bool tenue = true;
+    int avant = 0;
+    std::optional<int> sauvee;
+    WinCoord coord{};
+
+    void Ok()
+    {
+        tenue = false;
+        done(QDialog::Accepted);
+    }
+
+protected:
+    void done(int r) override
+    {
+        FermetureDecidee();
+        Fenetre::done(r);
+    }
+    void AvantFermeture() override { ++avant; }
+    bool FermetureTenue() const override { return tenue; }
+    void SauverFermeture(Fermeture f) override { sauvee = int(f); }
+    WinCoord *CoordFenetre(Fermeture) override { return &coord; }
+    QRect GeometrieSauvee() const override { return {-40000, 5, 200, 100}; }
+};
+
+TEST_F(FermetureFenetre, ADialogsOwnCloseRunsTheLastStepsOnceAndItsCloseBoxIsHeld)
+{
+    const struct
+    {
+        const char *quoi;
+        bool parOk;
+        bool refusee;
+        int bips, avant;
+    } cas[] = {
+        {"the close box while held: refused with a beep", false, true, 1, 1},
+        {"its own button: the steps once, no hold", true, false, 0, 1},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        auto w = std::make_unique<DialogueEssai>();
+        w->show();
+        QList<bool> avis;
+        QObject contexte;
+        QObject::connect(&DialogueEssai::Avis(), &Ui::AvisFenetre::ouverte, &contexte,
+                         [&avis](bool o) { avis.append(o); });
+        const int bips = Fncts::BeepCount();
+        if (c.parOk)
+            w->Ok();
+        else
+            w->close();
+        EXPECT_EQ(w->isVisible(), c.refusee);
+        EXPECT_EQ(Fncts::BeepCount() - bips, c.bips);
+        EXPECT_EQ(w->avant, c.avant);
+        if (c.refusee) {
+            EXPECT_EQ(DialogueEssai::Existing(), w.get());
+            EXPECT_EQ(w->sauvee, std::nullopt);
+            EXPECT_TRUE(avis.isEmpty());
+        } else {
+            EXPECT_EQ(w->result(), QDialog::Accepted);
+            EXPECT_EQ(DialogueEssai::Existing(), nullptr);
+            EXPECT_EQ(w->sauvee, 0); // Demandee
+            EXPECT_EQ(w->coord, (WinCoord{-32768, 5, 200, 100}));
             EXPECT_EQ(avis, QList<bool>{false});
         }
     }

@@ -278,6 +278,11 @@ Q_SIGNALS:
     void activated();
 
 protected:
+    // The main window's close is the program's quit, and so is not the other windows' close
+    // (Ui::Fenetre): it never closes in one step (it refuses, starts TimerQuit and lets the quit
+    // sequence close the other windows, save, then close it), it must close after that sequence
+    // even while the quit holds the commands, and it is the program's one window from its making
+    // to its end (s_instance, the first one made, forgotten before its controls go).
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;

@@ -9,9 +9,9 @@
 // Commands are refused from the moment it shows until it hides (a Fncts::ModalGuard), so every
 // way out gives them back.
 //
-// The window reaches the main and record windows only through the hooks of WinPrefs::Liens,
-// which the application installs at start-up (src/app/fenetres.cpp); a hook not installed is
-// passed over. Main thread only.
+// The window reaches the main and record windows only through their command interfaces
+// (CommandesPrincipale, Session::Fenetres), installed at start-up (src/app/fenetres.cpp), and
+// tells what its OK changed through the session's signals. Main thread only.
 
 #include "common/fncts.h"
 #include "common/prefsok.h"

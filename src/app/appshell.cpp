@@ -12,6 +12,7 @@
 #include "common/typecompil.h"
 #include "mainwindow/enabling_apply.h"
 #include "ui/uihelpers.h"
+#include "windows/winprefs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -406,10 +407,7 @@ bool AppShell::ApplePrefs_Action()
 {
     if (!ItemEnabled("ApplePrefs"))
         return true;
-    if (OuvrirPrefs)
-        OuvrirPrefs();
-    else
-        Fncts::Beep();
+    WinPrefs::Montrer(m_main.Window());
     return true;
 }
 

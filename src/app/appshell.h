@@ -59,8 +59,6 @@ public:
     // one, or null.
     void SuivreFenetre(Fenetre kind, std::function<QWidget *()> trouver,
                        std::function<void(Enabling::States &)> lireEtats);
-    // The preferences window's opener, once it exists.
-    std::function<void()> OuvrirPrefs;
 
     // ---- enabling -----------------------------------------------------------------------------
     // Enables the controls of the main window and of the open record, turnover and events

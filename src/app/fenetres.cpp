@@ -196,8 +196,6 @@ void InstallerWinPrefs(WinMain &win, Session &session)
             if (w->isVisible() && Ui::IsAppWindow(w) && !qobject_cast<WinPrefs *>(w))
                 Ui::AffMasqHelpTag(w);
     });
-    if (AppShell *shell = AppShell::Existing())
-        shell->OuvrirPrefs = [&win] { WinPrefs::Montrer(&win); };
 }
 
 // ---- the check ---------------------------------------------------------------------------------

@@ -26,8 +26,7 @@ void InstallerFenetreFiche(WinMain &win, Session &session);
 void InstallerWinChiAff(WinMain &win, Session &session);
 // The events window: the "⧲" button and the enabling pass follow it.
 void InstallerWinEvnts(WinMain &win, Session &session);
-// The preferences window: the type filter and every window's help tags follow its OK; the
-// Preferences command opens it.
+// The preferences window: the type filter and every window's help tags follow its OK.
 void InstallerWinPrefs(WinMain &win, Session &session);
 
 // What InstallerFenetres installs that is missing, by name ("Session::Fenetres.chiAff").

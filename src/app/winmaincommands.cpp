@@ -9,19 +9,6 @@
 #include "recordwindow/winfiche.h"
 #include "windows/winchiaff.h"
 
-namespace {
-
-// Runs a window's operation, or beeps while that window does not exist yet.
-void OuBip(const std::function<void()> &f)
-{
-    if (f)
-        f();
-    else
-        Fncts::Beep();
-}
-
-} // namespace
-
 QMainWindow *WinMainCommands::Window() const { return &m_win; }
 QAction *WinMainCommands::ActionQuitter() const { return m_win.ActionQuitter(); }
 

@@ -57,6 +57,17 @@ protected:
     QRect GeometrieSauvee() const override { return geometrie; }
 };
 
+// The openings and closings a kind's notifier tells, noted while the object lives.
+class AvisNotes : public QObject
+{
+public:
+    explicit AvisNotes(Ui::AvisFenetre &a)
+    {
+        connect(&a, &Ui::AvisFenetre::ouverte, this, [this](bool ouverte) { avis.append(ouverte); });
+    }
+    QList<bool> avis;
+};
+
 class FermetureFenetre : public StartedProgramTest
 {
 protected:
@@ -96,10 +107,8 @@ TEST_F(FermetureFenetre, TheCloseRunsItsStepsInOrderAndTellsItsClosingOnce)
         auto w = std::make_unique<FenetreEssai>();
         w->garderOuverte = c.garderOuverte;
         w->show();
-        QList<bool> avis;
-        QObject contexte;
-        QObject::connect(&FenetreEssai::Avis(), &Ui::AvisFenetre::ouverte, &contexte,
-                         [&avis](bool o) { avis.append(o); });
+        const AvisNotes notes(FenetreEssai::Avis());
+        const QList<bool> &avis = notes.avis;
         const int bips = Fncts::BeepCount();
         bool refusee = false;
         {
@@ -157,15 +166,18 @@ protected:
     QRect GeometrieSauvee() const override { return {-40000, 5, 200, 100}; }
 };
 
+// How a dialog is closed, and what follows.
+struct CasDialogue
+{
+    const char *quoi;
+    bool parOk; // its own button, else its close box
+    bool refusee;
+    int bips, avant;
+};
+
 TEST_F(FermetureFenetre, ADialogsOwnCloseRunsTheLastStepsOnceAndItsCloseBoxIsHeld)
 {
-    const struct
-    {
-        const char *quoi;
-        bool parOk;
-        bool refusee;
-        int bips, avant;
-    } cas[] = {
+    const CasDialogue cas[] = {
         {"the close box while held: refused with a beep", false, true, 1, 1},
         {"its own button: the steps once, no hold", true, false, 0, 1},
     };
@@ -173,10 +185,8 @@ TEST_F(FermetureFenetre, ADialogsOwnCloseRunsTheLastStepsOnceAndItsCloseBoxIsHel
         SCOPED_TRACE(c.quoi);
         auto w = std::make_unique<DialogueEssai>();
         w->show();
-        QList<bool> avis;
-        QObject contexte;
-        QObject::connect(&DialogueEssai::Avis(), &Ui::AvisFenetre::ouverte, &contexte,
-                         [&avis](bool o) { avis.append(o); });
+        const AvisNotes notes(DialogueEssai::Avis());
+        const QList<bool> &avis = notes.avis;
         const int bips = Fncts::BeepCount();
         if (c.parOk)
             w->Ok();

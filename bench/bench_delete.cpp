@@ -87,7 +87,12 @@ void BM_RetirerFiches(benchmark::State &state)
     }
     state.counters["deleted"] = double(deleted.size());
 }
-BENCHMARK(BM_RetirerFiches)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetirerFiches)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ListRowsAfterDeletion(benchmark::State &state)
 {
@@ -95,9 +100,10 @@ void BM_ListRowsAfterDeletion(benchmark::State &state)
     QList<QStringList> rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i)
-        rows.append({QStringLiteral("Cl"), QStringLiteral("3★"), QStringLiteral("Client %1").arg((i * 7919) % n),
-                     QStringLiteral("75001"), QStringLiteral("Paris"), QStringLiteral("France"), QString(),
-                     QString(), QStringLiteral("2024-03-05 10:11:12"), QString::number(i)});
+        rows.append({QStringLiteral("Cl"), QStringLiteral("3★"),
+                     QStringLiteral("Client %1").arg((i * 7919) % n), QStringLiteral("75001"),
+                     QStringLiteral("Paris"), QStringLiteral("France"), QString(), QString(),
+                     QStringLiteral("2024-03-05 10:11:12"), QString::number(i)});
     const QList<int> deleted = EveryTenth(n);
     FicheListView view;
     view.resize(620, 400);
@@ -119,20 +125,28 @@ void BM_ListRowsAfterDeletion(benchmark::State &state)
     }
     state.counters["deleted"] = double(deleted.size());
 }
-BENCHMARK(BM_ListRowsAfterDeletion)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRowsAfterDeletion)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef QUELLORA_HAVE_GENDB
 // Where a file of the trash came from: "<name> <stamp>[ (k)].<ext>" back to "<name>.<ext>", in the
 // database folder, or in its turnover folder for "<name>_$ ...".
 QString Origine(const QString &db, const QString &nomCorbeille)
 {
-    static const QRegularExpression motif(
-        QStringLiteral("^(.*) \\d{4}-\\d\\d-\\d\\d \\d\\d'\\d\\d'\\d\\d(?: \\(\\d+\\))?(\\.[^.]*)$"));
+    static const QRegularExpression motif(QStringLiteral(
+        "^(.*) \\d{4}-\\d\\d-\\d\\d \\d\\d'\\d\\d'\\d\\d(?: \\(\\d+\\))?(\\.[^.]*)$"));
     const QRegularExpressionMatch m = motif.match(nomCorbeille);
     if (!m.hasMatch())
         return {};
     const QString nom = m.captured(1) + m.captured(2);
-    return db + (m.captured(1).endsWith(QStringLiteral("_$")) ? QStringLiteral("@@_ChiAff/") : QString()) + nom;
+    return db
+           + (m.captured(1).endsWith(QStringLiteral("_$")) ? QStringLiteral("@@_ChiAff/")
+                                                           : QString())
+           + nom;
 }
 
 // The folder is generated once per size. Its moves and their floor are measured alternately,
@@ -171,12 +185,15 @@ void BM_SuppFichesOnDisk(benchmark::State &state)
         return bd;
     };
     using Horloge = std::chrono::steady_clock;
-    const auto ms = [](Horloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const auto ms = [](Horloge::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
     const QString corbeille = db + QStringLiteral("@@_FichsSupp/");
     // Each timed step starts with nothing left to write back (the generated files, the previous
     // step's renames), so that neither pays for the other's writes.
     const auto ecrireTout = [&db] {
-        const int fd = ::open(QFile::encodeName(db).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            ::open(QFile::encodeName(db).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             ::syncfs(fd);
             ::close(fd);
@@ -211,7 +228,8 @@ void BM_SuppFichesOnDisk(benchmark::State &state)
             const auto p0 = Horloge::now();
             int echecs = 0;
             for (qsizetype i = 0; i < de.size(); ++i)
-                echecs += vers.at(i).isEmpty() || std::rename(de.at(i).constData(), vers.at(i).constData()) != 0;
+                echecs += vers.at(i).isEmpty()
+                          || std::rename(de.at(i).constData(), vers.at(i).constData()) != 0;
             const auto p1 = Horloge::now();
             plancherMs = std::min(plancherMs, ms(p1 - p0));
             if (echecs > 0 || supprimes != demandes.size()) {

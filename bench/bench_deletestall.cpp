@@ -11,8 +11,8 @@
 // of 1 has the events window open throughout: its list is rebuilt at the end of the deletion, on
 // a worker as the program does (2: on the main thread, the way it was done before).
 // Dialogs go to a silent stand-in answering "Supprimer tous".
-#include "app/fenetres.h"
 #include "app/appshell.h"
+#include "app/fenetres.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
 #include "common/fncts.h"
@@ -51,13 +51,19 @@ constexpr qint64 kTimeoutMs = 300000;
 
 int g_dialogues = 0;
 
-void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 3); }
+void InstallSilentUi()
+{
+    benchmain::InstallSilentUi(&g_dialogues, 3);
+}
 
 using benchfen::Dossier;
 using benchfen::Lignes;
 using benchfen::Programme;
 using benchfen::Reinitialiser;
-bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
+bool Attendre(WinMain &w, int rows)
+{
+    return benchfen::Attendre(w, rows, kTimeoutMs);
+}
 
 // A generated folder and a configuration folder whose preferences file names it. Each
 // iteration deletes records of it, so it is made afresh for every iteration.

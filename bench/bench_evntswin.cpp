@@ -76,7 +76,8 @@ void Prolonger(qint64 ms)
 bool Rempli(WinMain &w)
 {
     WinEvnts *e = WinEvnts::Existing();
-    return e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu() && w.Executor().Idle();
+    return e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu()
+           && w.Executor().Idle();
 }
 
 // Closes the events window and runs the event loop until it is gone and what it let go of is
@@ -152,7 +153,8 @@ void BM_OuvrirEvnts(benchmark::State &state)
     Compter(state, "idle_stall_ms", idle);
     if (!stall.empty()) {
         state.counters["x_idle"] = mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));
-        state.counters["x_idle_close"] = mesures::Mediane(fermeture) / std::max(0.1, mesures::Mediane(idle));
+        state.counters["x_idle_close"] =
+            mesures::Mediane(fermeture) / std::max(0.1, mesures::Mediane(idle));
     }
     state.counters["rows"] = lignes;
     state.counters["dialogs"] = g_dialogues;
@@ -207,8 +209,17 @@ void BM_AjoutDepuisFiche(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OuvrirEvnts)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AjoutDepuisFiche)->Arg(200000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvrirEvnts)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AjoutDepuisFiche)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -29,8 +29,7 @@ class LignesDuModele final : public PrincipaleAbsente
 public:
     explicit LignesDuModele(const FicheListModel &m)
         : m_model(m)
-    {
-    }
+    {}
     int SelectionnerLigne(int noFiche) override { return m_model.rowOfRecord(noFiche); }
 
 private:
@@ -49,8 +48,8 @@ struct Banc
         app.DossBdD = dossier.path;
         app.NoFormDate = 1;
         // The generator's record types.
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"), QStringLiteral("Fr"),
-                         QStringLiteral("Au")};
+        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
+                         QStringLiteral("Fr"), QStringLiteral("Au")};
         session = std::make_unique<Session>(app);
         Store::LireTsFichs(session->Bd(), dossier.path);
         QList<QStringList> rows;
@@ -61,9 +60,10 @@ struct Banc
         model.setRows(rows);
         QObject::connect(session.get(), &Session::ficheEnregistree, session.get(), [this](int no) {
             const int row = model.rowOfRecord(no);
-            const Store::LigneModifiee m = Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
-                                                             row < 0 ? QString() : model.cell(row, Store::ColNoFiche),
-                                                             session->Bd().Fiches.at(no), 2024, true);
+            const Store::LigneModifiee m =
+                Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
+                                   row < 0 ? QString() : model.cell(row, Store::ColNoFiche),
+                                   session->Bd().Fiches.at(no), 2024, true);
             if (m.ajout)
                 model.appendRow(m.ligne);
             else
@@ -132,7 +132,11 @@ void BM_FermerFicheAvecChangement(benchmark::State &state)
 }
 
 BENCHMARK(BM_OuvrirFiche)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FermerFicheAvecChangement)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FermerFicheAvecChangement)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,7 +36,9 @@ void InstallSilentUi()
     h.playSound = [](const QString &, bool) {};
     Fncts::SetUiHooks(std::move(h));
     Fncts::SetStartupDone(true);
-    WinCalend::Remplacant = [](const DateHeure &propose) { return std::optional<DateHeure>(propose); };
+    WinCalend::Remplacant = [](const DateHeure &propose) {
+        return std::optional<DateHeure>(propose);
+    };
 }
 
 WinFiche &fenetre()
@@ -48,11 +50,19 @@ WinFiche &fenetre()
         w.TpTabDateNaiss.clear();
         l->setRowCount(kPersonnes);
         for (int r = 0; r < kPersonnes; ++r) {
-            const DateHeure d = r % 3 ? DateHeure(QDate(1950 + r % 50, 1 + r % 12, 1 + r % 28), QTime(12, 0)) : DateHeure();
-            const QStringList cells = {QStringLiteral("Fonction"), QStringLiteral("Prénom %1").arg(r),
-                                       QStringLiteral("Nom %1").arg(kPersonnes - r), QStringLiteral("01 23 45 67 89"),
-                                       QStringLiteral("06 12 34 56 78"), QStringLiteral("p%1@exemple.fr").arg(r),
-                                       Store::DateHeureToTxt(d, 1, 0), QString::number(r), QString::number(r), QString()};
+            const DateHeure d =
+                r % 3 ? DateHeure(QDate(1950 + r % 50, 1 + r % 12, 1 + r % 28), QTime(12, 0))
+                      : DateHeure();
+            const QStringList cells = {QStringLiteral("Fonction"),
+                                       QStringLiteral("Prénom %1").arg(r),
+                                       QStringLiteral("Nom %1").arg(kPersonnes - r),
+                                       QStringLiteral("01 23 45 67 89"),
+                                       QStringLiteral("06 12 34 56 78"),
+                                       QStringLiteral("p%1@exemple.fr").arg(r),
+                                       Store::DateHeureToTxt(d, 1, 0),
+                                       QString::number(r),
+                                       QString::number(r),
+                                       QString()};
             for (int c = 0; c < cells.size(); ++c)
                 l->setItem(r, c, new QTableWidgetItem(cells.at(c)));
             w.TpTabDateNaiss.append(d);
@@ -63,12 +73,14 @@ WinFiche &fenetre()
         w.RappVisText.clear();
         for (int i = 0; i < kRapports; ++i) {
             w.RappVisDate.append(DateHeure(QDate(2024, 1, 1).addDays(-i), QTime(10, i % 60)));
-            w.RappVisText.append(QStringLiteral("Visite %1 : le client souhaite un devis pour la saison "
-                                                "prochaine.\rRappeler en fin de mois, voir le stock et les "
-                                                "tarifs ; envoyer la documentation demandée par courrier.")
-                                     .arg(i));
+            w.RappVisText.append(
+                QStringLiteral("Visite %1 : le client souhaite un devis pour la saison "
+                               "prochaine.\rRappeler en fin de mois, voir le stock et les "
+                               "tarifs ; envoyer la documentation demandée par courrier.")
+                    .arg(i));
         }
-        w.AfficherTexteRapports(Store::CreerTxtRapp(w.RappVisDate, w.RappVisText, -2, kRapports - 1, 1, &w.NoRapp));
+        w.AfficherTexteRapports(
+            Store::CreerTxtRapp(w.RappVisDate, w.RappVisText, -2, kRapports - 1, 1, &w.NoRapp));
     }
     return w;
 }

@@ -44,7 +44,6 @@
 #include <QFile>
 #include <QLineEdit>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -58,7 +57,10 @@ constexpr qint64 kTimeoutMs = 300000;
 
 int g_dialogues = 0;
 
-void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 1); }
+void InstallSilentUi()
+{
+    benchmain::InstallSilentUi(&g_dialogues, 1);
+}
 
 // The program of the benchmark's size, or none (the benchmark skipped) when its list was not filled.
 benchfen::Banc *BancPret(benchmark::State &state)
@@ -66,15 +68,16 @@ benchfen::Banc *BancPret(benchmark::State &state)
     return benchfen::BancPret(state, kTimeoutMs);
 }
 
-bool Finir(WinMain &w) { return benchfen::Finir(w, kTimeoutMs); }
+bool Finir(WinMain &w)
+{
+    return benchfen::Finir(w, kTimeoutMs);
+}
 
 // The row of iteration i: spread over the whole list.
 int Ligne(WinMain &w, qint64 i)
 {
     return int((i * 7919) % std::max(1, benchfen::Lignes(w)));
 }
-
-
 
 using benchfen::CpuMs;
 using benchfen::Figures;
@@ -99,7 +102,8 @@ bool Mesurer(WinMain &w, StallMeter &meter, Figures &f, const std::function<void
 // A window opened by its main-window button on a row spread over the list, then closed (not
 // timed): the step is the button's click until the work it started has ended.
 void OuvrirFenetre(benchmark::State &state, const std::function<void(WinMain &)> &bouton,
-                   const std::function<bool()> &ouverte, const std::function<void(WinMain &)> &fermer)
+                   const std::function<bool()> &ouverte,
+                   const std::function<void(WinMain &)> &fermer)
 {
     benchfen::Banc *b = BancPret(state);
     if (!b)
@@ -128,7 +132,8 @@ void BM_OuvrirFiche(benchmark::State &state)
 {
     OuvrirFenetre(
         state, [](WinMain &w) { w.BevButtEditFichCP_Action(Qt::NoModifier); },
-        [] { return WinFiche::Existing() != nullptr; }, [](WinMain &w) { w.Sess().Fenetres.fiche->Fermer(); });
+        [] { return WinFiche::Existing() != nullptr; },
+        [](WinMain &w) { w.Sess().Fenetres.fiche->Fermer(); });
 }
 
 // The durable write of a record's bytes, as its close writes them, into a scratch file.
@@ -175,7 +180,8 @@ void BM_FermerFicheModifiee(benchmark::State &state)
         if (i % 2)
             f.plancher.push_back(PlancherEcriture(w.Bd(), no, b->dossier.path));
         const DateHeure ecriteAvant = w.Bd().Fiches.at(no).CP_DateModif;
-        if (!Mesurer(w, meter, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); }) || WinFiche::Existing()) {
+        if (!Mesurer(w, meter, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); })
+            || WinFiche::Existing()) {
             state.SkipWithError("record window not closed");
             break;
         }
@@ -195,18 +201,43 @@ void BM_OuvrirChiAff(benchmark::State &state)
 {
     OuvrirFenetre(
         state, [](WinMain &w) { w.BevButtChiAff_Action(Qt::NoModifier); },
-        [] { return WinChiAff::Existing() != nullptr; }, [](WinMain &w) { w.Sess().Fenetres.chiAff->Fermer(); });
+        [] { return WinChiAff::Existing() != nullptr; },
+        [](WinMain &w) { w.Sess().Fenetres.chiAff->Fermer(); });
 }
 
 } // namespace
 
 // One size after the other: the program is started once per size.
-BENCHMARK(BM_OuvrirFiche)->Arg(50000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FermerFicheModifiee)->Arg(50000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OuvrirChiAff)->Arg(50000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OuvrirFiche)->Arg(200000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FermerFicheModifiee)->Arg(200000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OuvrirChiAff)->Arg(200000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvrirFiche)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FermerFicheModifiee)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvrirChiAff)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvrirFiche)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FermerFicheModifiee)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvrirChiAff)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -77,7 +77,6 @@ qint64 MonoNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-
 // ---- the fresh process ------------------------------------------------------------------------
 
 int g_dialogues = 0;
@@ -117,10 +116,12 @@ int Demarrer(int argc, char **argv)
     while (Disposal::Pending() > 0 && attente.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
     const double stall = meter.stop();
-    std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d cpu_us %lld\n",
+    std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d "
+                "stall_us %lld ok %d cpu_us %lld\n",
                 static_cast<long long>(fin), static_cast<long long>(avantKb),
-                static_cast<long long>(mesures::StatusKb("VmRSS:")), static_cast<long long>(mesures::StatusKb("VmHWM:")),
-                benchfen::Lignes(*win), g_dialogues, static_cast<long long>(stall * 1000), ok ? 1 : 0,
+                static_cast<long long>(mesures::StatusKb("VmRSS:")),
+                static_cast<long long>(mesures::StatusKb("VmHWM:")), benchfen::Lignes(*win),
+                g_dialogues, static_cast<long long>(stall * 1000), ok ? 1 : 0,
                 static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
     std::fflush(stdout);
     ::_exit(ok ? 0 : 1); // nothing freed: a program's end is not its start-up
@@ -151,7 +152,8 @@ Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
     posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*e, "QUELLORA_BENCH_LIGNES=", 22) != 0)
+        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0
+            && std::strncmp(*e, "QUELLORA_BENCH_LIGNES=", 22) != 0)
             env.emplace_back(*e);
     env.push_back("XDG_CONFIG_HOME=" + d.config.toStdString());
     env.push_back("QUELLORA_BENCH_LIGNES=" + std::to_string(d.fiches));
@@ -186,8 +188,11 @@ Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
     long long readyNs = 0, avantKb = 0, rssKb = 0, hwmKb = 0, stallUs = 0, cpuUs = -1;
     int lignes = 0, dialogues = 0, ok = 0;
     if (std::sscanf(sortie.c_str(),
-                    "ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d stall_us %lld ok %d cpu_us %lld",
-                    &readyNs, &avantKb, &rssKb, &hwmKb, &lignes, &dialogues, &stallUs, &ok, &cpuUs) >= 8 && ok) {
+                    "ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d "
+                    "stall_us %lld ok %d cpu_us %lld",
+                    &readyNs, &avantKb, &rssKb, &hwmKb, &lignes, &dialogues, &stallUs, &ok, &cpuUs)
+            >= 8
+        && ok) {
         m.stallMs = double(stallUs) / 1000;
         if (cpuUs >= 0)
             m.cpuMs = double(cpuUs) / 1000;
@@ -199,7 +204,6 @@ Mesure Lancer(const std::string &programme, const benchfen::Lieu &d)
     }
     return m;
 }
-
 
 void Compter(benchmark::State &state, const std::string &prefixe, const std::vector<double> &v)
 {
@@ -220,7 +224,8 @@ void BM_FreshStart(benchmark::State &state)
     std::vector<double> plancher, pret[2], rapport[2], parFiche[2], pic[2], stall[2], cpu[2];
     int lignes = 0, dialogues = 0;
     qint64 tour = 0;
-    plancher::UneFoisMs(d.path, chemins); // the files in the page cache, as the runs below find them
+    plancher::UneFoisMs(d.path,
+                        chemins); // the files in the page cache, as the runs below find them
     for (auto _ : state) {
         // This build and the other one in turn, each right after its own floor; which goes
         // first alternates from one iteration to the next.
@@ -262,7 +267,12 @@ void BM_FreshStart(benchmark::State &state)
     state.counters["dialogs"] = dialogues;
 }
 
-BENCHMARK(BM_FreshStart)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshStart)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,7 +27,8 @@
 
 namespace {
 
-const QByteArray kEntete = "AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile /srv/.htpasswd\r\n";
+const QByteArray kEntete =
+    "AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile /srv/.htpasswd\r\n";
 
 struct Jeu
 {
@@ -69,7 +70,8 @@ struct Jeu
             QFile out(f);
             // Flushed as well: a real access file was written long before the quit, and a
             // replaced file that still waits for the disk would charge its flush to the rename.
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(kEntete) == kEntete.size())
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && out.write(kEntete) == kEntete.size())
                 ::fdatasync(out.handle());
         }
     }

@@ -30,8 +30,11 @@ QList<Contact> Contacts(int n)
         c.FirstName = QStringLiteral("Prénom%1").arg(i % 97);
         c.LastName = QStringLiteral("Nom%1").arg(i % 89);
         c.JobTitle = QStringLiteral("Gérant");
-        c.Addresses = {ContactAddress{QStringLiteral("%1 rue Haute\nBâtiment B").arg(i), {},
-                                      QStringLiteral("69001"), QStringLiteral("Lyon"), QStringLiteral("France")}};
+        c.Addresses = {ContactAddress{QStringLiteral("%1 rue Haute\nBâtiment B").arg(i),
+                                      {},
+                                      QStringLiteral("69001"),
+                                      QStringLiteral("Lyon"),
+                                      QStringLiteral("France")}};
         c.PhoneNumbers = {{QStringLiteral("Work"), QStringLiteral("04 72 00 00 00")},
                           {QStringLiteral("Mobile"), QStringLiteral("06 11 22 33 44")}};
         c.EmailAddresses = {QStringLiteral("contact%1@exemple.fr").arg(i)};
@@ -61,7 +64,8 @@ void BM_Import(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        ThrRequest r = ImpFiches::Importer(in, [](ThrRequest) { return 1; }, jamais);
+        ThrRequest r = ImpFiches::Importer(
+            in, [](ThrRequest) { return 1; }, jamais);
         g_import = double(t.nsecsElapsed()) / n;
         benchmark::DoNotOptimize(r);
         state.PauseTiming();
@@ -94,8 +98,9 @@ void BM_EcrireFichiers(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         for (const Fiche &f : std::as_const(fiches))
-            app.SauvTxt(Store::CreerTxtFiche(f, dates), dossier, f.CP_NomFich().toString() + QStringLiteral(".txt"),
-                        QString(), false, false);
+            app.SauvTxt(Store::CreerTxtFiche(f, dates), dossier,
+                        f.CP_NomFich().toString() + QStringLiteral(".txt"), QString(), false,
+                        false);
         g_ecriture = double(t.nsecsElapsed()) / n;
         state.PauseTiming();
         dir.remove();

@@ -6,8 +6,8 @@
 // program's own loader.
 #include "gen/gendb.h"
 #include "session/listthread.h"
-#include "store/rows.h"
 #include "store/load.h"
+#include "store/rows.h"
 
 #include "gen/benchmain.h"
 
@@ -49,7 +49,8 @@ ListBuildOptions Options()
 void Run(benchmark::State &state, const Recherche::Params &params, bool sortByName = false)
 {
     const QList<Fiche> &fiches = Records(int(state.range(0)));
-    const ListSortSpec byName{Store::ColNomEts, Qt::AscendingOrder, QLocale(QLocale::French, QLocale::France)};
+    const ListSortSpec byName{Store::ColNomEts, Qt::AscendingOrder,
+                              QLocale(QLocale::French, QLocale::France)};
     qsizetype rows = 0;
     for (auto _ : state) {
         ListBuildResult r = ListeFiches::Construire(fiches, params, Options());
@@ -121,13 +122,32 @@ void BM_ListBuildSorted_TextAllFieldsBroad(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ListBuild_TextAllFields)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBuild_TextAllFieldsNoMatch)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBuild_TextAllFieldsBroad)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBuild_TypeRankBrand)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuild_TextAllFields)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuild_TextAllFieldsNoMatch)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuild_TextAllFieldsBroad)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuild_TypeRankBrand)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuild_NoFilter)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuildSorted_NoFilter)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBuildSorted_TextAllFieldsBroad)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuildSorted_TextAllFieldsBroad)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

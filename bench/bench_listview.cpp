@@ -3,9 +3,9 @@
 // record included). The end of a list build is measured in its two parts: what its worker does
 // (sorting the rows it built as cells) and what is left to the main thread
 // (installing the finished rows, BM_InstallFinishedList: the figure to keep well under 50 ms).
+#include "mainwindow/listview.h"
 #include "session/listmodel.h"
 #include "session/listthread.h"
-#include "mainwindow/listview.h"
 
 #include "gen/benchmain.h"
 
@@ -20,8 +20,9 @@ namespace {
 // zeros (empty cells), a date, the record number.
 QList<QStringList> MakeRows(int n)
 {
-    static const char *const kNames[] = {"Dupont", "durand", "Éclat", "Martin", "bernard", "Petit",
-                                         "Robert", "richard", "Zoé", "Àlpha", "Lefèvre", "moreau"};
+    static const char *const kNames[] = {"Dupont",  "durand", "Éclat",   "Martin",
+                                         "bernard", "Petit",  "Robert",  "richard",
+                                         "Zoé",     "Àlpha",  "Lefèvre", "moreau"};
     static const char *const kTowns[] = {"Paris", "Lyon", "Marseille", "Lille", "Nantes", "Brest"};
     QRandomGenerator rng(20240305);
     QList<QStringList> rows;
@@ -35,9 +36,9 @@ QList<QStringList> MakeRows(int n)
         const QString name = QString::fromUtf8(kNames[rng.bounded(12)]) + QLatin1Char(' ')
                              + QString::number(rng.bounded(100000));
         rows.append({QStringLiteral("Cl"), QStringLiteral("%1★").arg(rng.bounded(1, 6)), name,
-                     QString::number(rng.bounded(10000, 99999)), QString::fromUtf8(kTowns[rng.bounded(6)]),
-                     QStringLiteral("France"), amount(), amount(), QStringLiteral("2024-03-05 10:11:12"),
-                     QString::number(i)});
+                     QString::number(rng.bounded(10000, 99999)),
+                     QString::fromUtf8(kTowns[rng.bounded(6)]), QStringLiteral("France"), amount(),
+                     amount(), QStringLiteral("2024-03-05 10:11:12"), QString::number(i)});
     }
     return rows;
 }
@@ -65,8 +66,14 @@ void SortBy(benchmark::State &state, int column, Qt::SortOrder order)
     }
 }
 
-void BM_SortByName(benchmark::State &state) { SortBy(state, Store::ColNomEts, Qt::AscendingOrder); }
-void BM_SortByTurnover(benchmark::State &state) { SortBy(state, Store::ColCAN, Qt::DescendingOrder); }
+void BM_SortByName(benchmark::State &state)
+{
+    SortBy(state, Store::ColNomEts, Qt::AscendingOrder);
+}
+void BM_SortByTurnover(benchmark::State &state)
+{
+    SortBy(state, Store::ColCAN, Qt::DescendingOrder);
+}
 
 // The worker's part of the end of a list build: its rows (cells, in record-number order) sorted
 // by name with a collator of its own.

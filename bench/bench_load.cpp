@@ -29,23 +29,23 @@
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
-#include <thread>
-#include <vector>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 struct Dossier : GenDb::DossierTemp
 {
     using DossierTemp::DossierTemp;
-    QStringList fichiers; // every file the load reads: record files and turnover files
+    QStringList fichiers;      // every file the load reads: record files and turnover files
     QList<QByteArray> chemins; // the same, encoded for the system calls
-    qint64 apparent = 0;  // sum of the files' sizes
-    qint64 surDisque = 0; // blocks taken, as du counts them
+    qint64 apparent = 0;       // sum of the files' sizes
+    qint64 surDisque = 0;      // blocks taken, as du counts them
 };
 
 Dossier &dossier(int n)
@@ -67,7 +67,8 @@ Dossier &dossier(int n)
         // The whole folder, parameters included, for the size on disk.
         QDirIterator all(d->path, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (all.hasNext()) {
-            struct stat st{};
+            struct stat st
+            {};
             if (::stat(QFile::encodeName(all.next()).constData(), &st) == 0) {
                 d->apparent += st.st_size;
                 d->surDisque += qint64(st.st_blocks) * 512;
@@ -157,7 +158,8 @@ void BM_Load(benchmark::State &state)
     state.counters["folder_disk_MB"] = double(d.surDisque) / kMo;
     state.counters["peak_MB"] = double(picKb) * 1024 / kMo;
     state.counters["held_MB"] = double(gardeKb) * 1024 / kMo;
-    state.counters["held_B_per_record"] = double(gardeKb) * 1024 / double(std::max(d.stats.fiches, 1));
+    state.counters["held_B_per_record"] =
+        double(gardeKb) * 1024 / double(std::max(d.stats.fiches, 1));
     state.counters["peak_per_disk"] = double(picKb) * 1024 / double(d.surDisque);
     state.counters["peak_per_bytes"] = double(picKb) * 1024 / double(d.apparent);
 }
@@ -190,8 +192,18 @@ void BM_RawReadPosix(benchmark::State &state)
         benchmark::DoNotOptimize(plancher::LirePlage(d.chemins, 0, d.chemins.size()));
 }
 
-BENCHMARK(BM_RawReadPosix)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawReadQFile)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadPosix)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadQFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace

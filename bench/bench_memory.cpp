@@ -21,8 +21,8 @@
 #include "store/load.h"
 #include "store/marques.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -37,7 +37,6 @@
 #include <vector>
 
 namespace {
-
 
 // The malloc chunk of an allocation: its usable size and the chunk's own header.
 qint64 Chunk(const void *p)
@@ -75,7 +74,8 @@ void Compter(Compte &c, const QString &s)
 
 void Ligne(const char *nom, double octets, double n, const char *note = "")
 {
-    std::printf("%-34s %10.1f B/record %9.1f MB  %s\n", nom, octets / n, octets / (1024.0 * 1024.0), note);
+    std::printf("%-34s %10.1f B/record %9.1f MB  %s\n", nom, octets / n, octets / (1024.0 * 1024.0),
+                note);
 }
 
 // ---- Prototype: a record as one block of texts -----------------------------------------------
@@ -91,7 +91,7 @@ enum class Stockage { Utf16, Utf16Communs, Latin1OuUtf16, Latin1OuUtf16Communs }
 
 struct FicheBloc
 {
-    void *bloc = nullptr;          // the texts
+    void *bloc = nullptr; // the texts
     DateHeure CP_DateModif;
     int CP_NoFormDate = 0;
     bool LectureEchouee = false, ChiAffLectureEchouee = false, ChiAffAutreFiche = false,
@@ -106,14 +106,15 @@ struct Prototype
     int differences = 0; // texts read back otherwise (should be 0)
 };
 
-template <typename Champ, std::size_t N>
+template<typename Champ, std::size_t N>
 Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stockage mode)
 {
     // The fields kept once in the third way: those the load shares.
     const auto commun = [mode](const char *nom) {
         if (mode != Stockage::Latin1OuUtf16Communs && mode != Stockage::Utf16Communs)
             return false;
-        for (const char *c : {"CP_Type", "CP_Rang", "CP_Marque", "CPEtsRuZip", "CPEtsVille", "CPEtsPays", "CPPersFnct"})
+        for (const char *c : {"CP_Type", "CP_Rang", "CP_Marque", "CPEtsRuZip", "CPEtsVille",
+                              "CPEtsPays", "CPPersFnct"})
             if (std::strcmp(nom, c) == 0)
                 return true;
         return false;
@@ -175,7 +176,8 @@ Prototype Construire(const QList<Fiche> &fiches, const Champ (&champs)[N], Stock
             if (commun(c.nom))
                 continue;
             for (QChar ch : t) {
-                const char16_t v = latin1 ? char16_t(uchar(b[entete + lu])) : reinterpret_cast<const char16_t *>(b + entete)[lu];
+                const char16_t v = latin1 ? char16_t(uchar(b[entete + lu]))
+                                          : reinterpret_cast<const char16_t *>(b + entete)[lu];
                 p.differences += v != ch.unicode();
                 ++lu;
             }
@@ -225,7 +227,8 @@ int main(int argc, char **argv)
     std::printf("records: %lld, persons: %d, rows: %lld, sizeof(Fiche) %zu, sizeof(ListRow) %zu\n",
                 static_cast<long long>(bd.Fiches.size()), dossier.stats.personnes,
                 static_cast<long long>(lignes.size()), sizeof(Fiche), sizeof(ListRow));
-    std::printf("resident: load +%.1f MB (%.0f B/record), list +%.1f MB (%.0f B/record), both %.0f B/record\n",
+    std::printf("resident: load +%.1f MB (%.0f B/record), list +%.1f MB (%.0f B/record), both %.0f "
+                "B/record\n",
                 double(chargeKb - avantKb) / 1024, double(chargeKb - avantKb) * 1024 / nf,
                 double(listeKb - chargeKb) / 1024, double(listeKb - chargeKb) * 1024 / nf,
                 double(listeKb - avantKb) * 1024 / nf);
@@ -237,14 +240,30 @@ int main(int argc, char **argv)
         Fiche::Texte m;
     };
     const Champ champs[] = {
-        {"CP_NomFich", Fiche::Texte::CP_NomFich}, {"CP_CodeClient", Fiche::Texte::CP_CodeClient}, {"CP_Type", Fiche::Texte::CP_Type},
-        {"CP_Rang", Fiche::Texte::CP_Rang}, {"CP_SiteWeb", Fiche::Texte::CP_SiteWeb}, {"CP_IdCodeAcces", Fiche::Texte::CP_IdCodeAcces},
-        {"CP_Marque", Fiche::Texte::CP_Marque}, {"CPEtsNom", Fiche::Texte::CPEtsNom}, {"CPEtsRue", Fiche::Texte::CPEtsRue},
-        {"CPEtsRuZip", Fiche::Texte::CPEtsRuZip}, {"CPEtsCodePost", Fiche::Texte::CPEtsCodePost}, {"CPEtsVille", Fiche::Texte::CPEtsVille},
-        {"CPEtsPays", Fiche::Texte::CPEtsPays}, {"CPPersFnct", Fiche::Texte::CPPersFnct}, {"CPPersPrenom", Fiche::Texte::CPPersPrenom},
-        {"CPPersNom", Fiche::Texte::CPPersNom}, {"CPPersTel", Fiche::Texte::CPPersTel}, {"CPPersPort", Fiche::Texte::CPPersPort},
-        {"CPPersEmail", Fiche::Texte::CPPersEmail}, {"CPPersDateId", Fiche::Texte::CPPersDateId}, {"CP_Note", Fiche::Texte::CP_Note},
-        {"CP_Rapport", Fiche::Texte::CP_Rapport}, {"CP_ChiAff", Fiche::Texte::CP_ChiAff}, {"NomFichDisque", Fiche::Texte::NomFichDisque},
+        {"CP_NomFich", Fiche::Texte::CP_NomFich},
+        {"CP_CodeClient", Fiche::Texte::CP_CodeClient},
+        {"CP_Type", Fiche::Texte::CP_Type},
+        {"CP_Rang", Fiche::Texte::CP_Rang},
+        {"CP_SiteWeb", Fiche::Texte::CP_SiteWeb},
+        {"CP_IdCodeAcces", Fiche::Texte::CP_IdCodeAcces},
+        {"CP_Marque", Fiche::Texte::CP_Marque},
+        {"CPEtsNom", Fiche::Texte::CPEtsNom},
+        {"CPEtsRue", Fiche::Texte::CPEtsRue},
+        {"CPEtsRuZip", Fiche::Texte::CPEtsRuZip},
+        {"CPEtsCodePost", Fiche::Texte::CPEtsCodePost},
+        {"CPEtsVille", Fiche::Texte::CPEtsVille},
+        {"CPEtsPays", Fiche::Texte::CPEtsPays},
+        {"CPPersFnct", Fiche::Texte::CPPersFnct},
+        {"CPPersPrenom", Fiche::Texte::CPPersPrenom},
+        {"CPPersNom", Fiche::Texte::CPPersNom},
+        {"CPPersTel", Fiche::Texte::CPPersTel},
+        {"CPPersPort", Fiche::Texte::CPPersPort},
+        {"CPPersEmail", Fiche::Texte::CPPersEmail},
+        {"CPPersDateId", Fiche::Texte::CPPersDateId},
+        {"CP_Note", Fiche::Texte::CP_Note},
+        {"CP_Rapport", Fiche::Texte::CP_Rapport},
+        {"CP_ChiAff", Fiche::Texte::CP_ChiAff},
+        {"NomFichDisque", Fiche::Texte::NomFichDisque},
     };
     // Each field: how many records hold a text there and its UTF-16 bytes; then the records'
     // blocks of texts (one per record, shared by the copies of a record), counted once each.
@@ -272,10 +291,12 @@ int main(int argc, char **argv)
         for (int k = 0; k < Fiche::kNbTextes; ++k)
             total.texte += f.texte(Fiche::Texte(k)).size() * 2;
     }
-    std::printf("%-16s %8.1f %8.1f %9.1f %9.1f %9.1f   (blocks held, blocks, chunks, text, header and malloc's"
+    std::printf("%-16s %8.1f %8.1f %9.1f %9.1f %9.1f   (blocks held, blocks, chunks, text, header "
+                "and malloc's"
                 " per record)\n",
-                "all fields", double(total.tenus) / nf, double(total.blocs) / nf, double(total.chunks) / nf,
-                double(total.texte) / nf, double(total.chunks - total.texte) / nf);
+                "all fields", double(total.tenus) / nf, double(total.blocs) / nf,
+                double(total.chunks) / nf, double(total.texte) / nf,
+                double(total.chunks - total.texte) / nf);
 
     // The rows' own texts (a row reads its first columns in its record's block).
     Compte textesLignes;
@@ -290,25 +311,30 @@ int main(int argc, char **argv)
     Compte evnts;
     for (const QString &t : std::as_const(bd.TbEvntTxt))
         Compter(evnts, t);
-    const double evntsListes = double(bd.TbEvntChM.capacity()) * 1 + double(bd.TbEvntDate.capacity()) * 16
-                               + double(bd.TbEvntTxt.capacity()) * 24 + double(bd.TbEvntNoF.capacity()) * 4
-                               + double(evnts.chunks);
+    const double evntsListes = double(bd.TbEvntChM.capacity()) * 1
+                               + double(bd.TbEvntDate.capacity()) * 16
+                               + double(bd.TbEvntTxt.capacity()) * 24
+                               + double(bd.TbEvntNoF.capacity()) * 4 + double(evnts.chunks);
     const double lignesTableau = double(lignes.capacity()) * double(sizeof(ListRow));
     Ligne("records' array", tableau, nf, "sizeof(Fiche) x capacity");
-    Ligne("records' blocks of texts", double(total.chunks), nf, "malloc chunks, shared blocks once");
+    Ligne("records' blocks of texts", double(total.chunks), nf,
+          "malloc chunks, shared blocks once");
     Ligne("  their texts as read", double(total.texte), nf, "UTF-16, shared values in full");
     Ligne("shared values' table", double(communs.octets), nf,
-          qPrintable(QStringLiteral("%1 values, their texts, numbering and lookup").arg(communs.valeurs)));
+          qPrintable(
+              QStringLiteral("%1 values, their texts, numbering and lookup").arg(communs.valeurs)));
     Ligne("birth-date store", dates, nf);
     Ligne("events", evntsListes, nf);
     Ligne("rows' array", lignesTableau, nf, "sizeof(ListRow) x capacity");
     Ligne("rows' own texts", double(textesLignes.chunks), nf, "malloc chunks");
-    const double compte = tableau + double(total.chunks) + double(communs.octets) + dates + evntsListes + lignesTableau
-                          + double(textesLignes.chunks);
+    const double compte = tableau + double(total.chunks) + double(communs.octets) + dates
+                          + evntsListes + lignesTableau + double(textesLignes.chunks);
     Ligne("counted", compte, nf);
     Ligne("resident, load and list", double(listeKb - avantKb) * 1024, nf);
-    Ligne("not counted", double(listeKb - avantKb) * 1024 - compte, nf, "allocator's free memory, fragmentation, other");
-    Ligne("heaps' free memory kept", double(mi.fordblks), nf, "mallinfo2 fordblks (touched or not)");
+    Ligne("not counted", double(listeKb - avantKb) * 1024 - compte, nf,
+          "allocator's free memory, fragmentation, other");
+    Ligne("heaps' free memory kept", double(mi.fordblks), nf,
+          "mallinfo2 fordblks (touched or not)");
     Ligne("heaps' bytes in use", double(mi.uordblks), nf, "mallinfo2 uordblks");
     Ligne("mmapped blocks", double(mi.hblkhd), nf, "mallinfo2 hblkhd");
     Ligne("resident after malloc_trim(0)", double(trimKb - avantKb) * 1024, nf);
@@ -317,20 +343,24 @@ int main(int argc, char **argv)
 
     // A prototype of the record kept as one block holding all its texts (see Prototype): the
     // record's own part and the blocks' malloc chunks, for each way of storing the texts.
-    std::printf("\nprototype, one block per record (texts as the fields hold them, rows unchanged):\n");
+    std::printf(
+        "\nprototype, one block per record (texts as the fields hold them, rows unchanged):\n");
     const Stockage modes[] = {Stockage::Utf16, Stockage::Utf16Communs, Stockage::Latin1OuUtf16,
                               Stockage::Latin1OuUtf16Communs};
     const char *noms[] = {"UTF-16, offsets 32-bit", "UTF-16, values that come back kept once",
-                          "Latin-1 when it can, offsets 16-bit", "  and values that come back kept once"};
+                          "Latin-1 when it can, offsets 16-bit",
+                          "  and values that come back kept once"};
     for (int m = 0; m < 4; ++m) {
         const Prototype p = Construire(bd.Fiches, champs, modes[m]);
         const double enregistrement = double(bd.Fiches.size()) * double(sizeof(FicheBloc));
         const double parFiche = (enregistrement + double(p.chunks) + double(p.communs)) / nf;
-        const double reste = dates / nf + evntsListes / nf + lignesTableau / nf + double(textesLignes.chunks) / nf;
-        std::printf("%-40s record %zu B + block %.1f B (text %.1f B) + kept once %.1f B = %.1f B/record;"
-                    " with the rest (birth dates, events, rows) %.1f B/record; %d texts differ\n",
-                    noms[m], sizeof(FicheBloc), double(p.chunks) / nf, double(p.texte) / nf,
-                    double(p.communs) / nf, parFiche, parFiche + reste, p.differences);
+        const double reste =
+            dates / nf + evntsListes / nf + lignesTableau / nf + double(textesLignes.chunks) / nf;
+        std::printf(
+            "%-40s record %zu B + block %.1f B (text %.1f B) + kept once %.1f B = %.1f B/record;"
+            " with the rest (birth dates, events, rows) %.1f B/record; %d texts differ\n",
+            noms[m], sizeof(FicheBloc), double(p.chunks) / nf, double(p.texte) / nf,
+            double(p.communs) / nf, parFiche, parFiche + reste, p.differences);
     }
     std::fflush(stdout);
     ::_exit(0);

@@ -30,8 +30,8 @@
 // QUELLORA_BENCH_DOSSIER keeps the folders between runs (benchfen::LieuPartage): each run moves
 // the records of the order most of them have, so a kept folder serves again.
 #include "app/appshell.h"
-#include "app/winmaincommands.h"
 #include "app/fenetres.h"
+#include "app/winmaincommands.h"
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
@@ -48,16 +48,16 @@
 
 #include "gen/benchmain.h"
 #include "gen/programme.h"
-#include "gen/stallmeter.h"
 #include "gen/silentui.h"
+#include "gen/stallmeter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QMap>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,17 +69,25 @@ namespace {
 
 constexpr qint64 kTimeoutMs = 600000;
 
-double Ms(qint64 ns) { return double(ns) / 1e6; }
+double Ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
 
 int g_dialogues = 0;
 
-void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
+void InstallSilentUi()
+{
+    benchmain::InstallSilentUi(&g_dialogues, 2);
+}
 
 using benchfen::Dossier;
 using benchfen::Lignes;
 using benchfen::Programme;
-bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
-
+bool Attendre(WinMain &w, int rows)
+{
+    return benchfen::Attendre(w, rows, kTimeoutMs);
+}
 
 // Reads and writes back, unchanged, the files of the records in date order `format`: the
 // yardstick of the job's own reading and writing. Answers the time in ns.
@@ -104,14 +112,15 @@ void BM_DateOrderRewrite(benchmark::State &state)
 {
     const benchfen::Lieu d = benchfen::LieuPartage(int(state.range(0)));
     Programme p;
-    if (!benchfen::Demarrer(p, d.config, d.fiches, kTimeoutMs, [](WinMain &w) { InstallerWinPrefs(w, w.Sess()); })) {
+    if (!benchfen::Demarrer(p, d.config, d.fiches, kTimeoutMs,
+                            [](WinMain &w) { InstallerWinPrefs(w, w.Sess()); })) {
         state.SkipWithError("list not filled in time");
         return;
     }
     WinMain &w = *p.win;
     StallMeter meter;
-    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0, idleLong = 0, busyMax = 0,
-           rwIdleMax = 0;
+    double jobSum = 0, rwSum = 0, stallMax = 0, jobStallMax = 0, endStallMax = 0, idleMax = 0,
+           idleLong = 0, busyMax = 0, rwIdleMax = 0;
     qint64 convertis = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -139,9 +148,9 @@ void BM_DateOrderRewrite(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         StallProbe::instance().phase("reading and writing");
         meter.start();
-        auto lecture = std::async(std::launch::async, [fiches = w.Bd().Fiches, doss = theApp().DossBdD, ancien] {
-            return LireEcrire(fiches, doss, ancien);
-        });
+        auto lecture =
+            std::async(std::launch::async, [fiches = w.Bd().Fiches, doss = theApp().DossBdD,
+                                            ancien] { return LireEcrire(fiches, doss, ancien); });
         while (lecture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         rwIdleMax = std::max(rwIdleMax, meter.stop());
@@ -194,7 +203,13 @@ void BM_DateOrderRewrite(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DateOrderRewrite)->Arg(10000)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateOrderRewrite)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -56,7 +56,8 @@ Dossier &dossier(int n)
         // The access files the generated brand list names exist, each with a three-line header
         // (the brand list only keeps paths of files that exist).
         const QString params = d->path + QStringLiteral("@@_Parametres/");
-        for (const QString &sous : QDir(params).entryList({QStringLiteral("acces*")}, QDir::NoFilter))
+        for (const QString &sous :
+             QDir(params).entryList({QStringLiteral("acces*")}, QDir::NoFilter))
             QDir().rmpath(params + sous);
         QFile liste(params + QStringLiteral("ListeMarques.txt"));
         if (liste.open(QIODevice::ReadOnly)) {
@@ -68,7 +69,8 @@ Dossier &dossier(int n)
                 QDir().mkpath(QFileInfo(f).absolutePath());
                 QFile out(f);
                 if (out.open(QIODevice::WriteOnly))
-                    out.write("AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile /srv/.htpasswd\r\n");
+                    out.write("AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile "
+                              "/srv/.htpasswd\r\n");
             }
         }
         Store::LireTsFichs(d->bd, d->path);
@@ -179,7 +181,8 @@ double PlancherAcces(const BaseDonnees &bd, const QStringList &aEcrire)
     for (const QString &f : aEcrire) {
         QFile lu(f);
         if (lu.open(QIODevice::ReadOnly))
-            SafeWriter().WriteWhole(QFileInfo(f).absolutePath() + QStringLiteral("/.ht.plancher"), lu.readAll());
+            SafeWriter().WriteWhole(QFileInfo(f).absolutePath() + QStringLiteral("/.ht.plancher"),
+                                    lu.readAll());
     }
     benchmark::DoNotOptimize(lus);
     return double(t.nsecsElapsed()) / 1e6;
@@ -191,7 +194,8 @@ QStringList FichiersAcces(const BaseDonnees &bd, int no)
     QStringList fichiers;
     for (const QString &m : HtAccess::MarquesFiche(bd.Fiches.at(no).CP_Marque()))
         for (qsizetype k = 0; k < bd.TabMarques.size(); ++k)
-            if (!bd.TabMarqFich.at(k).isEmpty() && bd.TabMarques.at(k).compare(m, Qt::CaseInsensitive) == 0
+            if (!bd.TabMarqFich.at(k).isEmpty()
+                && bd.TabMarques.at(k).compare(m, Qt::CaseInsensitive) == 0
                 && !fichiers.contains(bd.TabMarqFich.at(k)))
                 fichiers.append(bd.TabMarqFich.at(k));
     return fichiers;
@@ -289,15 +293,39 @@ void BM_SafeWrite(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SafeWrite)->ArgsProduct({{2000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SauvEvnts)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SauvEvnts)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SauvEvntsInchange)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreerHtAccess)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreerHtAccessUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerHtAccess)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerHtAccessUnchanged)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 // A quit with nothing changed takes a fraction of a microsecond: a fixed count of quits keeps the
 // floor, measured beside each, from taking the run's time.
-BENCHMARK(BM_QuitAcces)->ArgsProduct({{1000, 50000, 200000}, {0, 1}})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitAcces)
+    ->ArgsProduct({{1000, 50000, 200000}, {0, 1}})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefsSauver)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuitWrites)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitWrites)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

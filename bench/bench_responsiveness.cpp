@@ -21,11 +21,11 @@
 #include "common/fncts.h"
 #include "common/prefs.h"
 #include "gen/gendb.h"
-#include "session/listmodel.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
-#include "session/threadrequests.h"
 #include "mainwindow/winmain.h"
+#include "session/listmodel.h"
+#include "session/threadrequests.h"
 
 #include "gen/benchmain.h"
 #include "gen/programme.h"
@@ -51,23 +51,35 @@ namespace {
 
 constexpr qint64 kTimeoutMs = 120000;
 
-double Ms(qint64 ns) { return double(ns) / 1e6; }
+double Ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
 
 // What the silent stand-ins for dialogs were asked; printed once, so a surprise is seen.
 int g_dialogues = 0;
 
-void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 2); }
+void InstallSilentUi()
+{
+    benchmain::InstallSilentUi(&g_dialogues, 2);
+}
 
 using benchfen::Dossier;
 using benchfen::Lignes;
 using benchfen::Programme;
 using benchfen::Reinitialiser;
-bool Attendre(WinMain &w, int rows) { return benchfen::Attendre(w, rows, kTimeoutMs); }
+bool Attendre(WinMain &w, int rows)
+{
+    return benchfen::Attendre(w, rows, kTimeoutMs);
+}
 
 // A generated database folder and a configuration folder whose preferences file names it,
 // made once per size and process.
 
-Dossier &dossier(int n) { return benchfen::DossierPartage(n); }
+Dossier &dossier(int n)
+{
+    return benchfen::DossierPartage(n);
+}
 
 // The main window with the application shell, as main() builds them.
 
@@ -121,7 +133,8 @@ void BM_Startup(benchmark::State &state)
 void BM_FilterEveryField(benchmark::State &state)
 {
     Dossier &d = dossier(int(state.range(0)));
-    const QString textes[] = {QStringLiteral("paris"), QStringLiteral("zzzqqq"), QStringLiteral("*exemple.fr")};
+    const QString textes[] = {QStringLiteral("paris"), QStringLiteral("zzzqqq"),
+                              QStringLiteral("*exemple.fr")};
     const QString texte = textes[state.range(1)];
     Programme p;
     if (!benchfen::Demarrer(p, d, kTimeoutMs)) {
@@ -245,7 +258,13 @@ void BM_HeadingClick(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Startup)->Arg(10000)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterEveryField)
     ->Args({10000, 0})
     ->Args({10000, 1})
@@ -259,8 +278,18 @@ BENCHMARK(BM_FilterEveryField)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ReInitTout)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadingClick)->Arg(50000)->Arg(200000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReInitTout)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadingClick)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

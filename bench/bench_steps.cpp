@@ -41,7 +41,6 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/prefsok.h"
-#include "windows/commandesprincipale.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/winmain.h"
@@ -53,6 +52,7 @@
 #include "store/fiche.h"
 #include "store/load.h"
 #include "store/marques.h"
+#include "windows/commandesprincipale.h"
 #include "windows/winevnts.h"
 #include "windows/winprefs.h"
 
@@ -70,14 +70,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QItemSelectionModel>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
 
 #include <algorithm>
 #include <cstdio>
@@ -90,12 +89,20 @@ constexpr qint64 kTimeoutMs = 600000;
 
 int g_dialogues = 0;
 
-void InstallSilentUi() { benchmain::InstallSilentUi(&g_dialogues, 1); }
+void InstallSilentUi()
+{
+    benchmain::InstallSilentUi(&g_dialogues, 1);
+}
 
-benchfen::Banc *BancPret(benchmark::State &state) { return benchfen::BancPret(state, kTimeoutMs); }
+benchfen::Banc *BancPret(benchmark::State &state)
+{
+    return benchfen::BancPret(state, kTimeoutMs);
+}
 
-bool Finir(WinMain &w) { return benchfen::Finir(w, kTimeoutMs); }
-
+bool Finir(WinMain &w)
+{
+    return benchfen::Finir(w, kTimeoutMs);
+}
 
 using benchfen::CpuMs;
 using benchfen::Figures;
@@ -140,7 +147,10 @@ void Repeter(benchmark::State &state, const std::function<void(benchfen::Banc &)
     f.Compter(state, g_dialogues);
 }
 
-FicheListView &Liste(WinMain &w) { return *w.ListboxFichCP; }
+FicheListView &Liste(WinMain &w)
+{
+    return *w.ListboxFichCP;
+}
 
 // Every row selected as Ctrl+A selects them, with the list in front.
 void ToutSelectionner(benchfen::Banc &b)
@@ -193,11 +203,13 @@ void BM_CopierEmails(benchmark::State &state)
     g_dialogues = 0;
     for (auto _ : state) {
         QApplication::clipboard()->clear();
-        if (!Mesurer(state, w, f, [&w, mods] {
-                w.BevButtCopiEmail_Action(mods);
-                while (w.Sess().CollecteEmailsEnCours())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            }) || QApplication::clipboard()->text().isEmpty()) {
+        if (!Mesurer(state, w, f,
+                     [&w, mods] {
+                         w.BevButtCopiEmail_Action(mods);
+                         while (w.Sess().CollecteEmailsEnCours())
+                             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                     })
+            || QApplication::clipboard()->text().isEmpty()) {
             state.SkipWithError("work not over in time");
             break;
         }
@@ -218,7 +230,8 @@ void BM_OuvrirApresToutSelectionner(benchmark::State &state)
     for (auto _ : state) {
         ToutSelectionner(*b);
         Finir(w);
-        if (!Mesurer(state, w, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); }) || !WinFiche::Existing()) {
+        if (!Mesurer(state, w, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); })
+            || !WinFiche::Existing()) {
             state.SkipWithError("record window not opened");
             break;
         }
@@ -243,15 +256,17 @@ void BM_TaperRecherche(benchmark::State &state)
         champ->clear();
         champ->setFocus();
         Finir(w);
-        if (!Mesurer(state, w, f, [&] {
-                for (const QChar c : mot) {
-                    QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                    QCoreApplication::sendEvent(champ, &appui);
-                    QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-                    QCoreApplication::sendEvent(champ, &relache);
-                    QCoreApplication::processEvents();
-                }
-            }) || champ->text() != mot) {
+        if (!Mesurer(state, w, f,
+                     [&] {
+                         for (const QChar c : mot) {
+                             QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                             QCoreApplication::sendEvent(champ, &appui);
+                             QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                             QCoreApplication::sendEvent(champ, &relache);
+                             QCoreApplication::processEvents();
+                         }
+                     })
+            || champ->text() != mot) {
             state.SkipWithError("word not typed");
             break;
         }
@@ -274,9 +289,10 @@ void BM_TriColonne(benchmark::State &state)
     g_dialogues = 0;
     int i = 0;
     for (auto _ : state) {
-        const Qt::SortOrder ordre = h->sortIndicatorSection() == colonne && h->sortIndicatorOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
+        const Qt::SortOrder ordre =
+            h->sortIndicatorSection() == colonne && h->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
         ++i;
         if (!Mesurer(state, w, f, [&] {
                 h->setSortIndicator(colonne, ordre);
@@ -367,9 +383,11 @@ int PreparerAcces(BaseDonnees &bd)
 {
     // A path whose folder was missing at the load was not taken: the folders are made, and the
     // brand list read again.
-    if (std::all_of(bd.TabMarqFich.cbegin(), bd.TabMarqFich.cend(), [](const QString &c) { return c.isEmpty(); })) {
+    if (std::all_of(bd.TabMarqFich.cbegin(), bd.TabMarqFich.cend(),
+                    [](const QString &c) { return c.isEmpty(); })) {
         const QString dossier = Fncts::ChildPath(theApp().DossBdD, DbNames::DossParametres);
-        const Store::ListeMarques l = Store::LireTexteMarques(Store::LireTxt(Fncts::ChildPath(dossier, DbNames::FichMarques)).texte);
+        const Store::ListeMarques l = Store::LireTexteMarques(
+            Store::LireTxt(Fncts::ChildPath(dossier, DbNames::FichMarques)).texte);
         for (const QString &c : l.chemins)
             if (!c.isEmpty())
                 QDir().mkpath(QFileInfo(c).path());
@@ -384,7 +402,9 @@ int PreparerAcces(BaseDonnees &bd)
         QDir().mkpath(QFileInfo(chemin).path());
         QFile out(chemin);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && out.write("AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile /srv/.htpasswd\r\n") > 0)
+            && out.write("AuthType Basic\r\nAuthName \"Espace marque\"\r\nAuthUserFile "
+                         "/srv/.htpasswd\r\n")
+                   > 0)
             ++n;
     }
     return n;
@@ -404,7 +424,8 @@ void BM_CreerHtAccess(benchmark::State &state)
     int fichiers = 0;
     for (auto _ : state) {
         fichiers = PreparerAcces(w.Bd());
-        if (!Mesurer(state, w, f, [&] { shell.RunHandler(QStringLiteral("FichierCreerHtAccess")); })) {
+        if (!Mesurer(state, w, f,
+                     [&] { shell.RunHandler(QStringLiteral("FichierCreerHtAccess")); })) {
             state.SkipWithError("work not over in time");
             break;
         }
@@ -428,14 +449,19 @@ void BM_RenommerType(benchmark::State &state)
     for (auto _ : state) {
         const QStringList anciens = theApp().DiffTypes;
         QStringList nouveaux = anciens;
-        nouveaux[0] = anciens.at(0) == QStringLiteral("Cl") ? QStringLiteral("Cx") : QStringLiteral("Cl");
-        if (!Mesurer(state, w, f, [&] {
-                theApp().DiffTypes = nouveaux;
-                const PrefsOk::PairesTypes paires = PrefsOk::FaireRR_Types(anciens, nouveaux);
-                w.Sess().AnnoncerTypesFiche(paires);
-                const int format = theApp().NoFormDate;
-                CommandesPrincipale::Installee().LancerTaches(PrefsOk::FaireTaches(false, QString(), format, format, paires));
-            }) || benchfen::Lignes(w) != lignes) {
+        nouveaux[0] =
+            anciens.at(0) == QStringLiteral("Cl") ? QStringLiteral("Cx") : QStringLiteral("Cl");
+        if (!Mesurer(state, w, f,
+                     [&] {
+                         theApp().DiffTypes = nouveaux;
+                         const PrefsOk::PairesTypes paires =
+                             PrefsOk::FaireRR_Types(anciens, nouveaux);
+                         w.Sess().AnnoncerTypesFiche(paires);
+                         const int format = theApp().NoFormDate;
+                         CommandesPrincipale::Installee().LancerTaches(
+                             PrefsOk::FaireTaches(false, QString(), format, format, paires));
+                     })
+            || benchfen::Lignes(w) != lignes) {
             state.SkipWithError("job not over in time");
             break;
         }
@@ -451,9 +477,12 @@ void BM_ToutRelancer(benchmark::State &state)
         [&lignes](benchfen::Banc &b) {
             lignes = benchfen::Lignes(*b.programme.win);
             const int format = theApp().NoFormDate;
-            CommandesPrincipale::Installee().LancerTaches(PrefsOk::FaireTaches(true, theApp().DossBdD, format, format, {}));
+            CommandesPrincipale::Installee().LancerTaches(
+                PrefsOk::FaireTaches(true, theApp().DossBdD, format, format, {}));
         },
-        [&lignes](benchfen::Banc &b) { return benchfen::Attendre(*b.programme.win, lignes, kTimeoutMs); });
+        [&lignes](benchfen::Banc &b) {
+            return benchfen::Attendre(*b.programme.win, lignes, kTimeoutMs);
+        });
 }
 
 void BM_TaperLettre(benchmark::State &state)
@@ -496,7 +525,8 @@ WinEvnts *EvntsOuverts(WinMain &w)
     t.start();
     while (t.elapsed() < kTimeoutMs) {
         WinEvnts *e = WinEvnts::Existing();
-        if (e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu() && w.Executor().Idle())
+        if (e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu()
+            && w.Executor().Idle())
             return Finir(w) ? e : nullptr;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
@@ -546,72 +576,105 @@ void EtapeEvnts(benchmark::State &state, const std::function<bool(WinEvnts &)> &
 void BM_TrierEvnts(benchmark::State &state)
 {
     const bool redater = state.range(1) == 1;
-    EtapeEvnts(state, [redater](WinEvnts &e) {
-        if (!redater)
-            return true;
-        EvntListModel &m = *e.Modele();
-        // The event row nearest to the middle of the list.
-        const int n = e.ListCount();
-        for (int d = 0; d < n; ++d) {
-            const int r = n / 2 + (d % 2 ? -(d + 1) / 2 : d / 2);
-            if (r < 0 || r >= n)
-                continue;
-            Store::LignEvnt l = m.ligne(r);
-            if (l.NoEvnt < 0)
-                continue;
-            const QDate jour = l.Jour.addDays(-400);
-            const DateHeure dh = DateHeure::FromParts(jour.year(), jour.month(), jour.day(), 12, 0, 0);
-            Session::Instance().Bd().TbEvntDate[l.NoEvnt] = dh;
-            l.DateTxt = Store::DateHeureToTxt(dh, theApp().NoFormDate, 0);
-            l.Jour = jour;
-            m.setLigne(r, l);
-            return true;
-        }
-        return false;
-    }, [](WinEvnts &e) { e.PushButtTrier_Action(); });
+    EtapeEvnts(
+        state,
+        [redater](WinEvnts &e) {
+            if (!redater)
+                return true;
+            EvntListModel &m = *e.Modele();
+            // The event row nearest to the middle of the list.
+            const int n = e.ListCount();
+            for (int d = 0; d < n; ++d) {
+                const int r = n / 2 + (d % 2 ? -(d + 1) / 2 : d / 2);
+                if (r < 0 || r >= n)
+                    continue;
+                Store::LignEvnt l = m.ligne(r);
+                if (l.NoEvnt < 0)
+                    continue;
+                const QDate jour = l.Jour.addDays(-400);
+                const DateHeure dh =
+                    DateHeure::FromParts(jour.year(), jour.month(), jour.day(), 12, 0, 0);
+                Session::Instance().Bd().TbEvntDate[l.NoEvnt] = dh;
+                l.DateTxt = Store::DateHeureToTxt(dh, theApp().NoFormDate, 0);
+                l.Jour = jour;
+                m.setLigne(r, l);
+                return true;
+            }
+            return false;
+        },
+        [](WinEvnts &e) { e.PushButtTrier_Action(); });
 }
 
 void BM_AujDhuiEvnts(benchmark::State &state)
 {
-    EtapeEvnts(state, [](WinEvnts &e) {
-        e.ListboxEvnt->scrollToTop();
-        return true;
-    }, [](WinEvnts &e) { e.BevButtAujDhui_Action(Qt::NoModifier); });
+    EtapeEvnts(
+        state,
+        [](WinEvnts &e) {
+            e.ListboxEvnt->scrollToTop();
+            return true;
+        },
+        [](WinEvnts &e) { e.BevButtAujDhui_Action(Qt::NoModifier); });
 }
 
 // One event's row selected: the last event row of the list (events and birthdays follow each
 // other by date, so it lies in the middle of the rows' walk).
 void BM_SuppEvnt(benchmark::State &state)
 {
-    EtapeEvnts(state, [](WinEvnts &e) {
-        const EvntListModel &m = *e.Modele();
-        for (int r = e.ListCount() - 1; r >= 0; --r) {
-            const int n = m.ligne(r).NoEvnt;
-            if (n >= 0) {
-                e.ListboxEvnt->selectionModel()->select(m.index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                return true;
+    EtapeEvnts(
+        state,
+        [](WinEvnts &e) {
+            const EvntListModel &m = *e.Modele();
+            for (int r = e.ListCount() - 1; r >= 0; --r) {
+                const int n = m.ligne(r).NoEvnt;
+                if (n >= 0) {
+                    e.ListboxEvnt->selectionModel()->select(m.index(r, 0),
+                                                            QItemSelectionModel::ClearAndSelect
+                                                                | QItemSelectionModel::Rows);
+                    return true;
+                }
             }
-        }
-        return false;
-    }, [](WinEvnts &e) { e.BevButtDelEvnt_Action(Qt::NoModifier); });
+            return false;
+        },
+        [](WinEvnts &e) { e.BevButtDelEvnt_Action(Qt::NoModifier); });
 }
 
 } // namespace
 
-#define ETAPE(nom, n) BENCHMARK(nom)->Arg(200000)->UseManualTime()->Iterations(n)->Unit(benchmark::kMillisecond)
+#define ETAPE(nom, n)                                                                              \
+    BENCHMARK(nom)->Arg(200000)->UseManualTime()->Iterations(n)->Unit(benchmark::kMillisecond)
 ETAPE(BM_ToutSelectionner, 5);
-BENCHMARK(BM_CopierEmails)->Args({200000, 0})->Args({200000, 1})->Args({200000, 2})->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopierEmails)
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Args({200000, 2})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 ETAPE(BM_OuvrirApresToutSelectionner, 5);
 ETAPE(BM_TaperRecherche, 5);
-BENCHMARK(BM_TriColonne)->ArgsProduct({{200000}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriColonne)
+    ->ArgsProduct({{200000}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 ETAPE(BM_Colonnes, 5);
 ETAPE(BM_MenuFenetre, 5);
 ETAPE(BM_OuvrirPrefs, 5);
 ETAPE(BM_CreerHtAccess, 5);
 ETAPE(BM_RenommerType, 2);
 ETAPE(BM_ToutRelancer, 2);
-BENCHMARK(BM_TaperLettre)->Args({200000, 'Z'})->Args({200000, 'M'})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrierEvnts)->Args({200000, 0})->Args({200000, 1})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaperLettre)
+    ->Args({200000, 'Z'})
+    ->Args({200000, 'M'})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrierEvnts)
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 ETAPE(BM_SuppEvnt, 5);
 ETAPE(BM_AujDhuiEvnts, 5);
 

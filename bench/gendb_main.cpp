@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     }
     const QString folder = QDir(args.at(1)).absolutePath();
     // Never mix generated records into a folder that already holds something.
-    if (QDir(folder).exists() && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (QDir(folder).exists()
+        && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         std::fprintf(stderr, "quellora_gendb: %s is not empty\n", qPrintable(folder));
         return 1;
     }

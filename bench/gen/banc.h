@@ -18,7 +18,8 @@ namespace benchfen {
 
 struct Banc
 {
-    Banc(int n, qint64 timeoutMs) : dossier(LieuPartage(n))
+    Banc(int n, qint64 timeoutMs)
+        : dossier(LieuPartage(n))
     {
         ok = Demarrer(programme, dossier.config, dossier.fiches, timeoutMs,
                       [](WinMain &w) { InstallerFenetres(w, w.Sess()); });

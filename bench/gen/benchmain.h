@@ -18,7 +18,8 @@ inline int Run(int argc, char **argv, Kind kind, const std::function<void()> &re
 {
     if (kind == Kind::Gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication *app = kind == Kind::Gui ? new QApplication(argc, argv) : new QCoreApplication(argc, argv);
+    QCoreApplication *app =
+        kind == Kind::Gui ? new QApplication(argc, argv) : new QCoreApplication(argc, argv);
     if (ready)
         ready();
     benchmark::Initialize(&argc, argv);

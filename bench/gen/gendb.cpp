@@ -16,39 +16,54 @@
 namespace GenDb {
 namespace {
 
-const std::array kSocietes = {"Atelier", "Garage", "Boulangerie", "Pharmacie", "Cabinet", "Hôtel",
-                              "Librairie", "Menuiserie", "Transports", "Fromagerie", "Quincaillerie",
-                              "Imprimerie", "Brasserie", "Bijouterie", "Pépinière", "Serrurerie"};
-const std::array kNoms = {"Dumont", "Martin", "Bernard", "Petit", "Durand", "Leroy", "Moreau",
-                          "Lefèvre", "Garnier", "Faure", "Rousseau", "Blanc", "Guérin", "Muller",
-                          "Henry", "Roussel", "Nicolas", "Perrin", "Morin", "Mathieu", "Clément",
-                          "Gauthier", "Dumas", "Châtelain", "Bœuf", "Noël"};
-const std::array kPrenoms = {"Paul", "Marie", "Éloïse", "Jean", "Anaïs", "Zoé", "Luc", "Chloé",
-                             "Hugo", "Léa", "Théo", "Inès", "Louis", "Camille", "Gaëlle", "Noé"};
-const std::array kVilles = {"Paris", "Lyon", "Marseille", "Toulouse", "Nantes", "Lille", "Rennes",
-                            "Dijon", "Besançon", "Orléans", "Saint-Étienne", "Nîmes", "Grenoble"};
-const std::array kRues = {"rue des Lilas", "quai Sud", "avenue Jean-Jaurès", "place du Marché",
-                          "boulevard Victor-Hugo", "impasse des Tilleuls", "chemin de la Forêt"};
-const std::array kFonctions = {"Gérant", "Directrice", "Comptable", "Acheteur", "Assistante",
-                               "Responsable technique", "Commercial", ""};
+const std::array kSocietes = {"Atelier",    "Garage",     "Boulangerie",   "Pharmacie",
+                              "Cabinet",    "Hôtel",      "Librairie",     "Menuiserie",
+                              "Transports", "Fromagerie", "Quincaillerie", "Imprimerie",
+                              "Brasserie",  "Bijouterie", "Pépinière",     "Serrurerie"};
+const std::array kNoms = {"Dumont", "Martin",  "Bernard", "Petit",    "Durand",   "Leroy",
+                          "Moreau", "Lefèvre", "Garnier", "Faure",    "Rousseau", "Blanc",
+                          "Guérin", "Muller",  "Henry",   "Roussel",  "Nicolas",  "Perrin",
+                          "Morin",  "Mathieu", "Clément", "Gauthier", "Dumas",    "Châtelain",
+                          "Bœuf",   "Noël"};
+const std::array kPrenoms = {"Paul",  "Marie",   "Éloïse", "Jean", "Anaïs", "Zoé",
+                             "Luc",   "Chloé",   "Hugo",   "Léa",  "Théo",  "Inès",
+                             "Louis", "Camille", "Gaëlle", "Noé"};
+const std::array kVilles = {"Paris",         "Lyon",   "Marseille", "Toulouse", "Nantes",
+                            "Lille",         "Rennes", "Dijon",     "Besançon", "Orléans",
+                            "Saint-Étienne", "Nîmes",  "Grenoble"};
+const std::array kRues = {"rue des Lilas",         "quai Sud",
+                          "avenue Jean-Jaurès",    "place du Marché",
+                          "boulevard Victor-Hugo", "impasse des Tilleuls",
+                          "chemin de la Forêt"};
+const std::array kFonctions = {"Gérant",     "Directrice",
+                               "Comptable",  "Acheteur",
+                               "Assistante", "Responsable technique",
+                               "Commercial", ""};
 const std::array kTypes = {"Cl", "Pr", "Dp", "Fr", "Au"};
 const std::array kRangs = {"5★", "4★", "3★", "2★", "1★", "--", "--"};
-const std::array kMarques = {"Alpha", "Beta", "Gamma", "Delta", "Épsilon", "Zêta", "Omega",
-                             "Kappa"};
-const std::array kPhrases = {
-    "Livraison le mardi.", "Parking derrière le bâtiment.", "Préfère être appelé le matin.",
-    "Remise de 5 % sur les commandes groupées.", "Nouveau contact depuis le salon de Lyon.",
-    "Rappeler avant la fin du trimestre.", "Devis envoyé, en attente de réponse.",
-    "Très satisfait du dernier chantier.", "Demande un catalogue papier.",
-    "Paiement à 30 jours fin de mois."};
+const std::array kMarques = {"Alpha",   "Beta", "Gamma", "Delta",
+                             "Épsilon", "Zêta", "Omega", "Kappa"};
+const std::array kPhrases = {"Livraison le mardi.",
+                             "Parking derrière le bâtiment.",
+                             "Préfère être appelé le matin.",
+                             "Remise de 5 % sur les commandes groupées.",
+                             "Nouveau contact depuis le salon de Lyon.",
+                             "Rappeler avant la fin du trimestre.",
+                             "Devis envoyé, en attente de réponse.",
+                             "Très satisfait du dernier chantier.",
+                             "Demande un catalogue papier.",
+                             "Paiement à 30 jours fin de mois."};
 
 class Gen
 {
 public:
-    explicit Gen(std::uint32_t seed) : m_rng(seed) {}
+    explicit Gen(std::uint32_t seed)
+        : m_rng(seed)
+    {}
     int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_rng); }
     bool chance(int pourcent) { return entre(1, 100) <= pourcent; }
-    template <typename A> QString un(const A &arr)
+    template<typename A>
+    QString un(const A &arr)
     {
         return QString::fromUtf8(arr[std::size_t(entre(0, int(arr.size()) - 1))]);
     }
@@ -122,13 +137,15 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
         Fiche f;
         const QString nom = g.un(kSocietes) + u' ' + g.un(kNoms) + u' ' + QString::number(i + 1);
         f.setCP_NomFich(nom);
-        f.setCP_CodeClient(g.chance(70) ? QStringLiteral("C%1").arg(i + 1, 5, 10, QChar(u'0')) : QString());
+        f.setCP_CodeClient(g.chance(70) ? QStringLiteral("C%1").arg(i + 1, 5, 10, QChar(u'0'))
+                                        : QString());
         f.setCP_Type(g.un(kTypes));
         f.setCP_Rang(g.un(kRangs));
         if (g.chance(40))
-            f.setCP_SiteWeb(QStringLiteral("www.") + g.un(kNoms).toLower() + QString::number(i) + ".fr");
+            f.setCP_SiteWeb(QStringLiteral("www.") + g.un(kNoms).toLower() + QString::number(i)
+                            + ".fr");
         f.setCP_IdCodeAcces(g.chance(20) ? QStringLiteral("client%1:%2").arg(i).arg(g.chiffres(6))
-                                        : QStringLiteral(":"));
+                                         : QStringLiteral(":"));
         // Every record in the date order the program writes with its default settings, as in a
         // folder the program wrote: one in another order is a record the program must convert
         // when it is next stored (the record window then tells "Format date" among the fields
@@ -149,8 +166,11 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
         for (int k = 0; k < nbEts; ++k) {
             const QString ville = g.un(kVilles);
             ajouter(f, Fiche::Texte::CPEtsNom, k == 0 ? nom : nom + u' ' + ville);
-            ajouter(f, Fiche::Texte::CPEtsRue, QString::number(g.entre(1, 120)) + u' ' + g.un(kRues));
-            ajouter(f, Fiche::Texte::CPEtsRuZip, g.chance(25) ? QStringLiteral("Bâtiment ") + QChar(u'A' + g.entre(0, 5)) : QString());
+            ajouter(f, Fiche::Texte::CPEtsRue,
+                    QString::number(g.entre(1, 120)) + u' ' + g.un(kRues));
+            ajouter(f, Fiche::Texte::CPEtsRuZip,
+                    g.chance(25) ? QStringLiteral("Bâtiment ") + QChar(u'A' + g.entre(0, 5))
+                                 : QString());
             ajouter(f, Fiche::Texte::CPEtsCodePost, g.chiffres(5));
             ajouter(f, Fiche::Texte::CPEtsVille, ville);
             ajouter(f, Fiche::Texte::CPEtsPays, QStringLiteral("France"));
@@ -165,11 +185,13 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
             ajouter(f, Fiche::Texte::CPPersNom, nomP);
             ajouter(f, Fiche::Texte::CPPersTel, g.chance(80) ? g.telephone("01") : QString());
             ajouter(f, Fiche::Texte::CPPersPort, g.chance(70) ? g.telephone("06") : QString());
-            ajouter(f, Fiche::Texte::CPPersEmail, g.chance(85) ? prenom.toLower() + u'.' + nomP.toLower() + "@exemple.fr"
-                                              : QString());
-            naiss.append(g.chance(60) ? DateHeure(QDate(g.entre(1940, 2000), g.entre(1, 12), g.entre(1, 28)),
-                                                  QTime(12, 0))
-                                      : DateHeure());
+            ajouter(f, Fiche::Texte::CPPersEmail,
+                    g.chance(85) ? prenom.toLower() + u'.' + nomP.toLower() + "@exemple.fr"
+                                 : QString());
+            naiss.append(g.chance(60)
+                             ? DateHeure(QDate(g.entre(1940, 2000), g.entre(1, 12), g.entre(1, 28)),
+                                         QTime(12, 0))
+                             : DateHeure());
             ajouter(f, Fiche::Texte::CPPersDateId, QString::number(naiss.size() - 1));
         }
         st.personnes += nbPers;
@@ -186,8 +208,10 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
                 f.setCP_Rapport(f.CP_Rapport().toString() + QString(50, u'-') + u'\r');
             const DateHeure d(QDate(2018 + k, g.entre(1, 12), g.entre(1, 28)),
                               QTime(g.entre(8, 18), g.entre(0, 59)));
-            f.setCP_Rapport(f.CP_Rapport().toString() + (u'\t' + Store::DateHeureToTxt(d, f.CP_NoFormDate, 2) + u'\r'));
-            f.setCP_Rapport(f.CP_Rapport().toString() + g.un(kPhrases) + u' ' + g.un(kPhrases) + u'\r');
+            f.setCP_Rapport(f.CP_Rapport().toString()
+                            + (u'\t' + Store::DateHeureToTxt(d, f.CP_NoFormDate, 2) + u'\r'));
+            f.setCP_Rapport(f.CP_Rapport().toString() + g.un(kPhrases) + u' ' + g.un(kPhrases)
+                            + u'\r');
         }
 
         if (!ecrire(dos + nom + QStringLiteral(".txt"), Store::CreerTxtFiche(f, naiss), st))
@@ -236,10 +260,11 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
     const int nbEv = nomsFiches.isEmpty() ? 0 : qMax(1, nbFiches / 10);
     for (int k = 0; k < nbEv; ++k) {
         const DateHeure d(QDate(2024, g.entre(1, 12), g.entre(1, 28)), QTime(12, 0));
-        evnts += (g.chance(30) ? QStringLiteral("✓") : QString()) + kSep + d.SqlDateTime()
-                 + kSep + g.un(kPhrases).left(60) + kSep
-                 + (g.chance(80) ? nomsFiches.at(g.entre(0, int(nomsFiches.size()) - 1)) : QString())
-                 + u'\r';
+        evnts +=
+            (g.chance(30) ? QStringLiteral("✓") : QString()) + kSep + d.SqlDateTime() + kSep
+            + g.un(kPhrases).left(60) + kSep
+            + (g.chance(80) ? nomsFiches.at(g.entre(0, int(nomsFiches.size()) - 1)) : QString())
+            + u'\r';
     }
     st.evenements = nbEv;
     ecrire(dos + QStringLiteral("@@_Parametres/ListeEvenmts.txt"), evnts, st);
@@ -248,7 +273,8 @@ Stats Generer(const QString &dossier, int nbFiches, std::uint32_t graine)
 
 DossierTemp::DossierTemp(int nbFiches)
     : path(tmp.path() + u'/'),
-      stats(tmp.isValid() ? Generer(path, nbFiches) : Stats{0, 0, 0, 0, 0, false, tmp.errorString()})
+      stats(tmp.isValid() ? Generer(path, nbFiches)
+                          : Stats{0, 0, 0, 0, 0, false, tmp.errorString()})
 {
     if (!stats.ok)
         std::fprintf(stderr, "generation failed: %s\n", qPrintable(stats.erreur));
@@ -274,7 +300,8 @@ BaseDonnees IndexEvnts(int nbFiches, int nbEvnts, const QDate &jour)
     }
     for (int k = 0; k < nbEvnts; ++k) {
         bd.TbEvntChM.append(k % 7 == 0);
-        bd.TbEvntDate.append(DateHeure(jour.addDays(k % 2 ? k % 300 + 1 : -(k % 300) - 1), QTime(12, 0)));
+        bd.TbEvntDate.append(
+            DateHeure(jour.addDays(k % 2 ? k % 300 + 1 : -(k % 300) - 1), QTime(12, 0)));
         bd.TbEvntTxt.append(QStringLiteral("Événement %1").arg(k));
         bd.TbEvntNoF.append(k % 3 == 0 ? -1 : k);
     }

@@ -15,13 +15,13 @@ namespace GenDb {
 
 struct Stats
 {
-    int fiches = 0;       // record files written
-    int personnes = 0;    // persons over all records
-    int chiAff = 0;       // turnover files written
-    int evenements = 0;   // events in the event list
-    qint64 octets = 0;    // bytes written over all files
-    bool ok = true;       // false when a file could not be written
-    QString erreur;       // the first failure
+    int fiches = 0;     // record files written
+    int personnes = 0;  // persons over all records
+    int chiAff = 0;     // turnover files written
+    int evenements = 0; // events in the event list
+    qint64 octets = 0;  // bytes written over all files
+    bool ok = true;     // false when a file could not be written
+    QString erreur;     // the first failure
 };
 
 // Fills the folder (created when missing) with nbFiches records. The same seed gives the same

@@ -60,7 +60,8 @@ struct Figures
             state.counters["stall_first_ms"] = stall.front(); // the process's first time
         compter("idle_stall_ms", idle);
         if (!stall.empty() && !idle.empty())
-            state.counters["x_idle"] = mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));
+            state.counters["x_idle"] =
+                mesures::Mediane(stall) / std::max(0.1, mesures::Mediane(idle));
         compter("floor_ms", plancher);
         compter("x_floor", rapport);
         state.counters["dialogs"] = dialogues;

@@ -53,7 +53,12 @@ inline void EcrirePrefs(const QString &config, const QString &dossBdD)
 // A generated folder of n records and a preferences folder whose file names it.
 struct Dossier : GenDb::DossierTemp
 {
-    explicit Dossier(int n) : DossierTemp(n), fiches(stats.fiches) { EcrirePrefs(config.path(), path); }
+    explicit Dossier(int n)
+        : DossierTemp(n),
+          fiches(stats.fiches)
+    {
+        EcrirePrefs(config.path(), path);
+    }
     QTemporaryDir config;
     int fiches = 0;
 };
@@ -106,9 +111,15 @@ inline void Reinitialiser(const QString &config)
     Fncts::AlertVerAjour = false;
 }
 
-inline void Reinitialiser(const Dossier &d) { Reinitialiser(d.config.path()); }
+inline void Reinitialiser(const Dossier &d)
+{
+    Reinitialiser(d.config.path());
+}
 
-inline int Lignes(WinMain &w) { return w.ListboxFichCP->ficheModel()->rowCount(); }
+inline int Lignes(WinMain &w)
+{
+    return w.ListboxFichCP->ficheModel()->rowCount();
+}
 
 // Runs the event loop until the work started has ended and commands are allowed again (and,
 // with rows >= 0, the list has that many rows). False after timeoutMs.

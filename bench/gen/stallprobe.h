@@ -157,7 +157,8 @@ private:
             const long long t = now();
             // This thread woken late too: what held it no state read here can show.
             if (t - avant > m_seuilNs / 2)
-                std::fprintf(stderr, "PROBE itself woken %.1f ms late\n", double(t - avant) / 1e6 - 0.5);
+                std::fprintf(stderr, "PROBE itself woken %.1f ms late\n",
+                             double(t - avant) / 1e6 - 0.5);
             if (!dedans && t - last > m_seuilNs / 2) {
                 dedans = true;
                 debut = last;
@@ -170,8 +171,10 @@ private:
                 schedstat(run1, wait1);
                 const double ms = double(last - debut) / 1e6;
                 if (last - debut > m_seuilNs) {
-                    std::fprintf(stderr, "STALL %.1f ms: ran %.2f ms, runnable waiting %.2f ms, rest asleep; states",
-                                 ms, double(run1 - run0) / 1e6, double(wait1 - wait0) / 1e6);
+                    std::fprintf(
+                        stderr,
+                        "STALL %.1f ms: ran %.2f ms, runnable waiting %.2f ms, rest asleep; states",
+                        ms, double(run1 - run0) / 1e6, double(wait1 - wait0) / 1e6);
                     for (const auto &[c, n] : etats)
                         std::fprintf(stderr, " %c:%d", c, n);
                     std::fprintf(stderr, "\n");

@@ -20,9 +20,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QMainWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -115,11 +115,13 @@ QString AppShell::AdrFAQ()
 #else
     const QString version = QStringLiteral("https://www.quellora.fr/version/Quellora_V.txt");
 #endif
-    return version.left(version.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("Quellora_FAQ.html");
+    return version.left(version.lastIndexOf(QLatin1Char('/')) + 1)
+           + QStringLiteral("Quellora_FAQ.html");
 }
 
 AppShell::AppShell(MainWindowCommands &main, QObject *parent)
-    : QObject(parent), m_main(main)
+    : QObject(parent),
+      m_main(main)
 {
     Ticks = [] { return Ui::Ticks(); };
     m_bar = std::make_unique<MenuBar1>(m_main.ActionQuitter());
@@ -162,7 +164,8 @@ QAction *AppShell::Item(const QString &name) const
 
 void AppShell::AddMenuHandlers()
 {
-    connect(m_bar.get(), &MenuBar1::itemChosen, this, [this](const QString &name) { RunHandler(name); });
+    connect(m_bar.get(), &MenuBar1::itemChosen, this,
+            [this](const QString &name) { RunHandler(name); });
     connect(m_bar.get(), &MenuBar1::quitRequested, this, [this] { m_main.DemanderQuitter(); });
     connect(m_bar.get(), &MenuBar1::menuAboutToShow, this, &AppShell::Event_EnableMenuItems);
 }
@@ -208,10 +211,14 @@ AppShell::Enregistree *AppShell::Entree(Fenetre kind)
 QWidget *AppShell::Registered(Fenetre kind) const
 {
     switch (kind) {
-    case Fenetre::Main: return m_main.Window();
-    case Fenetre::Fiche: return m_fiche.Courante();
-    case Fenetre::ChiAff: return m_chiAff.Courante();
-    case Fenetre::Evnts: return m_evnts.Courante();
+    case Fenetre::Main:
+        return m_main.Window();
+    case Fenetre::Fiche:
+        return m_fiche.Courante();
+    case Fenetre::ChiAff:
+        return m_chiAff.Courante();
+    case Fenetre::Evnts:
+        return m_evnts.Courante();
     }
     return nullptr;
 }
@@ -340,9 +347,10 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
                 // A closed window is never the front window: Close and the check mark go to the
                 // window now in front (the main window when none of the others is).
                 QWidget *actif = QApplication::activeWindow();
-                m_fenetrFront = (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
-                                    ? actif
-                                    : m_main.Window();
+                m_fenetrFront =
+                    (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
+                        ? actif
+                        : m_main.Window();
                 CheckWinMenu();
             }
         }
@@ -360,13 +368,15 @@ void AppShell::CheckWinMenu()
         tamp = QStringLiteral("WinFiche");
     if (m_main.ChiAffOuvert() && front && front == m_chiAff.Courante()) {
         if (!tamp.isEmpty())
-            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is not '' !\nTampText : '")
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, "
+                                         "TampText is not '' !\nTampText : '")
                           + tamp + QLatin1Char('\''));
         tamp = QStringLiteral("WinChiAff");
     }
     if (m_main.EvntsOuvert() && front && front == m_evnts.Courante()) {
         if (!tamp.isEmpty())
-            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is not '' !\nTampText : '")
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, "
+                                         "TampText is not '' !\nTampText : '")
                           + tamp + QLatin1Char('\''));
         tamp = QStringLiteral("WinEvnts");
     }
@@ -374,7 +384,8 @@ void AppShell::CheckWinMenu()
         // An activated window whose toggle does not show it open: reported at most once in a
         // series of such activations less than 5 seconds apart.
         if (front != m_main.Window() && Ticks() > m_echeanceMsg)
-            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, TampText is '' and FenetrFront is not WinMain !"));
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, "
+                                         "TampText is '' and FenetrFront is not WinMain !"));
         tamp = QStringLiteral("WinMain");
         m_echeanceMsg = Ticks() + 300;
     }
@@ -423,9 +434,9 @@ bool AppShell::AideAide_Action()
     if (!ItemEnabled("AideAide"))
         return true;
     const QString t = Txt_AideNonDispo();
-    const QString message = Fncts::FracTexte(t, 1) + QStringLiteral("Quellora") + Fncts::FracTexte(t, 2)
-                            + Menu_AppleApropos() + Fncts::FracTexte(t, 3) + Fncts::TypeCompil()
-                            + Fncts::FracTexte(t, 4);
+    const QString message = Fncts::FracTexte(t, 1) + QStringLiteral("Quellora")
+                            + Fncts::FracTexte(t, 2) + Menu_AppleApropos() + Fncts::FracTexte(t, 3)
+                            + Fncts::TypeCompil() + Fncts::FracTexte(t, 4);
     switch (Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(), Btn_FAQ(), 0)) {
     case 1:
         WinInfos::Montrer(m_main.Window());
@@ -472,13 +483,15 @@ bool AppShell::FichierSuppFiche_Action()
 bool AppShell::FichierImpFiches_Action()
 {
     // Never enabled on this system: reaching it is a fault of the enabling.
-    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, the menu FichierImpFiches should be disabled if not MacOS !"));
+    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, the menu FichierImpFiches "
+                                 "should be disabled if not MacOS !"));
     return true;
 }
 
 bool AppShell::FichierImpSitesWeb_Action()
 {
-    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, the menu FichierImpSitesWeb should be disabled if not MacOS !"));
+    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, the menu FichierImpSitesWeb "
+                                 "should be disabled if not MacOS !"));
     return true;
 }
 
@@ -527,7 +540,8 @@ bool AppShell::EditValidChps_Action()
         m_main.FinEditionEvnts();
     }
     if (!ouverte)
-        Fncts::ErrorReport(QStringLiteral("EditEditRapp, This menu should be disabled as WinFiche is close !"));
+        Fncts::ErrorReport(
+            QStringLiteral("EditEditRapp, This menu should be disabled as WinFiche is close !"));
     return true;
 }
 

@@ -15,8 +15,8 @@
 
 #include "session/enabling.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 

@@ -29,21 +29,23 @@ void EcrireLigneFiche(WinMain &win, int row, int n)
     const Fiche &f = bd.Fiches.at(n);
     const bool masq = theApp().MasqValNul;
     if (row >= 0 && row < model->rowCount()) {
-        const Store::LigneModifiee m = Store::ModifLignCP(false, row, n, model->cell(row, Store::ColNoFiche), f,
-                                                         win.AnneeCAlist(), masq);
+        const Store::LigneModifiee m = Store::ModifLignCP(
+            false, row, n, model->cell(row, Store::ColNoFiche), f, win.AnneeCAlist(), masq);
         if (!m.rapport.isEmpty())
             Fncts::MsgBox(m.rapport);
         model->setRowFields(row, m.ligne);
         return;
     }
     const int nb = model->rowCount();
-    const Store::LigneModifiee m = Store::ModifLignCP(true, nb, n, QStringView(), f, win.AnneeCAlist(), masq);
+    const Store::LigneModifiee m =
+        Store::ModifLignCP(true, nb, n, QStringView(), f, win.AnneeCAlist(), masq);
     const int ajoutee = model->appendRow(m.ligne);
     if (model->rowCount() != nb + 1) {
-        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, FermFiche\nThey should be equal :\n"
-                                     "NoLignListCP + 1 = %1\nListboxFichCP.ListCount = %2")
-                          .arg(nb + 1)
-                          .arg(model->rowCount()));
+        Fncts::MsgBox(
+            QStringLiteral("Error ! Please contact the authors, FermFiche\nThey should be equal :\n"
+                           "NoLignListCP + 1 = %1\nListboxFichCP.ListCount = %2")
+                .arg(nb + 1)
+                .arg(model->rowCount()));
     }
     win.ListboxFichCP->selectOnly(ajoutee);
     win.AffNbFiches(model->rowCount());
@@ -73,7 +75,9 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
     if (mode == -1) {
         mode = fiche ? 1 : 0;
     } else if (mode != 0 && mode != 2) {
-        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, OuvrFiche.\nTampNbre = %1").arg(mode));
+        Fncts::MsgBox(
+            QStringLiteral("Error ! Please contact the authors, OuvrFiche.\nTampNbre = %1")
+                .arg(mode));
     }
     // A caller that believed the window closed while it is open lets its record go as well.
     if (mode == 0 && fiche)

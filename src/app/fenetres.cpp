@@ -73,7 +73,8 @@ void InstallerFenetres(WinMain &win, Session &session)
     InstallerWinEvnts(win, session);
     QObject *suivi = Contexte(win, QStringLiteral("SuiviSession"));
     // The brand lists changed: the brand filter pop-up is rebuilt, "Toutes marques" selected.
-    QObject::connect(&session, &Session::marquesChangees, suivi, [&win] { win.FairePopMarques(QString()); });
+    QObject::connect(&session, &Session::marquesChangees, suivi,
+                     [&win] { win.FairePopMarques(QString()); });
     InstallerWinPrefs(win, session);
     // A window closed while the program quits, before the quit sequence has run, starts it.
     Ui::FenetreBase::LancerQuit = [&win] { win.TimerQuit.start(); };
@@ -108,8 +109,11 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         }
     });
     // A stored record's row shows it again; a record the list did not show is appended.
-    QObject::connect(&session, &Session::ficheEnregistree, Contexte(win, QStringLiteral("SuiviFiche")),
-                     [&win](int no) { EcrireLigneFiche(win, win.ListboxFichCP->ficheModel()->rowOfRecord(no), no); });
+    QObject::connect(&session, &Session::ficheEnregistree,
+                     Contexte(win, QStringLiteral("SuiviFiche")), [&win](int no) {
+                         EcrireLigneFiche(win, win.ListboxFichCP->ficheModel()->rowOfRecord(no),
+                                          no);
+                     });
     QObject *avis = Contexte(win, QStringLiteral("AvisFiche"));
     QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
         WinFiche *f = WinFiche::Existing();
@@ -128,7 +132,8 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
         win.EnableMenuBoutons(false);
     });
     // Its changes of rows or of report editing call for a pass.
-    QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, avis, [&win] { win.EnableMenuBoutons(false); });
+    QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, avis,
+                     [&win] { win.EnableMenuBoutons(false); });
 }
 
 // ---- the turnover window ----------------------------------------------------------------------
@@ -149,8 +154,9 @@ void MajLigneChiAff(WinMain &win, int noFiche)
     QStringList champs;
     for (int c = 0; c < FicheListModel::NbChampsLigne; ++c)
         champs.append(model->cell(row, c));
-    const QStringList ca =
-        Store::RetCAdeuxAns(s.Bd().Fiches.at(noFiche).CP_ChiAff(), win.AnneeCAlist(), theApp().MasqValNul).split(u'\t');
+    const QStringList ca = Store::RetCAdeuxAns(s.Bd().Fiches.at(noFiche).CP_ChiAff(),
+                                               win.AnneeCAlist(), theApp().MasqValNul)
+                               .split(u'\t');
     champs[6] = ca.value(0);
     champs[7] = ca.value(1);
     model->setRowFields(row, champs);
@@ -168,7 +174,8 @@ void InstallerWinChiAff(WinMain &win, Session &session)
     InstallerCommandesFenetres(win, session);
     BrancherBouton(win, WinChiAff::Avis(), QStringLiteral("AvisChiAff"), win.BevButtChiAff); // "€"
     // A stored turnover table: the record's row shows its new totals.
-    QObject::connect(&session, &Session::chiAffEnregistre, Contexte(win, QStringLiteral("SuiviChiAff")),
+    QObject::connect(&session, &Session::chiAffEnregistre,
+                     Contexte(win, QStringLiteral("SuiviChiAff")),
                      [&win](int noFiche) { MajLigneChiAff(win, noFiche); });
 }
 
@@ -204,7 +211,8 @@ namespace {
 
 // Every interface of the other windows is listed below; one added to the session's registry
 // changes its size.
-static_assert(sizeof(AutresFenetres) == 5 * sizeof(void *), "an interface was added to AutresFenetres: list it");
+static_assert(sizeof(AutresFenetres) == 5 * sizeof(void *),
+              "an interface was added to AutresFenetres: list it");
 
 } // namespace
 

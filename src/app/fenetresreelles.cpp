@@ -47,8 +47,7 @@ class FicheReelle final : public Reelle<WinFiche, CommandesFiche>, public Saisie
 public:
     explicit FicheReelle(WinMain &win)
         : m_win(win)
-    {
-    }
+    {}
     void Ouvrir(int row, int mode, int noFiche) override { OuvrirFiche(m_win, row, mode, noFiche); }
     bool Stocker() override
     {
@@ -88,8 +87,7 @@ class ChiAffReelle final : public Reelle<WinChiAff, CommandesChiAff>
 public:
     explicit ChiAffReelle(WinMain &win)
         : m_win(win)
-    {
-    }
+    {}
     void Ouvrir(int row, bool reload) override
     {
         // With the record window open the turnover window shows that window's record, even one
@@ -125,8 +123,7 @@ class InfosReelle final : public CommandesInfos
 public:
     explicit InfosReelle(WinMain &win)
         : m_win(win)
-    {
-    }
+    {}
     void Montrer() override { WinInfos::Montrer(&m_win); }
 
 private:
@@ -137,17 +134,19 @@ class PrincipaleReelle final : public CommandesPrincipale
 {
 public:
     PrincipaleReelle(WinMain &win, Session &session)
-        : m_win(win)
-        , m_session(session)
-    {
-    }
+        : m_win(win),
+          m_session(session)
+    {}
     int SelectionnerLigne(int noFiche) override { return m_win.ChLignListBoxCP(noFiche, true); }
     int FicheSelectionnee() const override
     {
         const int row = m_win.ListboxFichCP->listIndex();
         return row >= 0 ? m_win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
     }
-    void OuvrirFiche(int noFiche) override { m_win.OuvrFiche(m_win.ChLignListBoxCP(noFiche, false), -1, noFiche); }
+    void OuvrirFiche(int noFiche) override
+    {
+        m_win.OuvrFiche(m_win.ChLignListBoxCP(noFiche, false), -1, noFiche);
+    }
     void AvantPlan() override { Ui::BringToFront(m_win); }
     QRect Place() const override { return m_win.geometry(); }
     // The program's one menu bar, shown in the record window as in the main window: the same
@@ -157,7 +156,10 @@ public:
         if (AppShell *shell = AppShell::Existing())
             shell->MenuBar().InstallOn(&fenetre);
     }
-    bool TenirDossier(const QString &dossier) override { return m_session.TenirDossierSuivant(dossier); }
+    bool TenirDossier(const QString &dossier) override
+    {
+        return m_session.TenirDossierSuivant(dossier);
+    }
     void LancerTaches(const PrefsOk::Taches &t) override
     {
         // The record shown in the record window is left to it; -1 matches no record.
@@ -185,12 +187,12 @@ class CommandesFenetres final : public QObject
 {
 public:
     CommandesFenetres(WinMain &win, Session &session)
-        : QObject(&win)
-        , fiche(win)
-        , chiAff(win)
-        , infos(win)
-        , principale(win, session)
-        , m_session(&session)
+        : QObject(&win),
+          fiche(win),
+          chiAff(win),
+          infos(win),
+          principale(win, session),
+          m_session(&session)
     {
         setObjectName(QStringLiteral("CommandesFenetres"));
     }

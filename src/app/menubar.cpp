@@ -28,8 +28,9 @@ struct EditCommand
     bool changesText;
 };
 const EditCommand kEditCommands[] = {
-    {"EditUndo", "undo", true},    {"EditCut", "cut", true},     {"EditCopy", "copy", false},
-    {"EditPaste", "paste", true},  {"EditClear", nullptr, true}, {"EditSelectAll", "selectAll", false},
+    {"EditUndo", "undo", true},   {"EditCut", "cut", true},
+    {"EditCopy", "copy", false},  {"EditPaste", "paste", true},
+    {"EditClear", nullptr, true}, {"EditSelectAll", "selectAll", false},
 };
 
 bool ReadOnlyText(const QWidget *w)
@@ -62,8 +63,9 @@ bool IsTextControl(const QWidget *w)
 
 bool HasSlot(const QObject *o, const char *slot)
 {
-    return o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
-                   QByteArray(slot).append("()").constData()).constData())
+    return o->metaObject()->indexOfMethod(
+               QMetaObject::normalizedSignature(QByteArray(slot).append("()").constData())
+                   .constData())
            >= 0;
 }
 
@@ -73,15 +75,20 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
 {
     static const QList<ItemDef> tree = {
         {"FichMenu", nullptr, K::Menu, &Menu_Fichier, nullptr, "", true, false},
-        {"FichierNouvFiche", "FichMenu", K::Ordinary, &Menu_NouvFiche, nullptr, "Ctrl+N", false, true},
-        {"FichierOuvrFiche", "FichMenu", K::Ordinary, &Menu_OuvrFiche, nullptr, "Ctrl+O", false, true},
-        {"FichierSuppFiche", "FichMenu", K::Ordinary, &Menu_SuppFiche, nullptr, "Ctrl+Backspace", false, true},
+        {"FichierNouvFiche", "FichMenu", K::Ordinary, &Menu_NouvFiche, nullptr, "Ctrl+N", false,
+         true},
+        {"FichierOuvrFiche", "FichMenu", K::Ordinary, &Menu_OuvrFiche, nullptr, "Ctrl+O", false,
+         true},
+        {"FichierSuppFiche", "FichMenu", K::Ordinary, &Menu_SuppFiche, nullptr, "Ctrl+Backspace",
+         false, true},
         // The two import commands (records, web sites) read the system address book of another
         // desktop; with none here they are not offered.
         {"UntitledSeparator2", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
-        {"FichierCreerHtAccess", "FichMenu", K::Ordinary, &Menu_CreerHtAccess, nullptr, "", false, true},
+        {"FichierCreerHtAccess", "FichMenu", K::Ordinary, &Menu_CreerHtAccess, nullptr, "", false,
+         true},
         {"UntitledSeparator5", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
-        {"FichierFermer", "FichMenu", K::Ordinary, &Menu_FichierCloseWin, nullptr, "Ctrl+W", false, true},
+        {"FichierFermer", "FichMenu", K::Ordinary, &Menu_FichierCloseWin, nullptr, "Ctrl+W", false,
+         true},
         {"UntitledSeparator1", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"FichierQuitter", "FichMenu", K::Quit, nullptr, "&Quitter", "Ctrl+Q", true, false},
 
@@ -92,9 +99,11 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
         {"EditCopy", "EditMenu", K::Ordinary, &Menu_EditCopy, nullptr, "Ctrl+C", true, false},
         {"EditPaste", "EditMenu", K::Ordinary, &Menu_EditPaste, nullptr, "Ctrl+V", true, false},
         {"EditClear", "EditMenu", K::Ordinary, &Menu_EditClear, nullptr, "", true, false},
-        {"EditSelectAll", "EditMenu", K::Ordinary, &Menu_EditSelectAll, nullptr, "Ctrl+A", true, false},
+        {"EditSelectAll", "EditMenu", K::Ordinary, &Menu_EditSelectAll, nullptr, "Ctrl+A", true,
+         false},
         {"UntitledSeparator3", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
-        {"EditValidChps", "EditMenu", K::Ordinary, &Menu_EditValidChps, nullptr, "Ctrl+Return", false, true},
+        {"EditValidChps", "EditMenu", K::Ordinary, &Menu_EditValidChps, nullptr, "Ctrl+Return",
+         false, true},
         {"UntitledSeparator", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"AppleApropos", "EditMenu", K::AppleMenu, &Menu_AppleApropos, nullptr, "", false, true},
         {"AppleVMaJ", "EditMenu", K::AppleMenu, &Menu_AppleVMaJ, nullptr, "", false, true},
@@ -116,7 +125,8 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
 }
 
 MenuBar1::MenuBar1(QAction *quit, QObject *parent)
-    : QObject(parent), m_quit(quit)
+    : QObject(parent),
+      m_quit(quit)
 {
     for (const ItemDef &def : Tree()) {
         const QString name = QString::fromLatin1(def.name);
@@ -156,7 +166,8 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
                 m_quit = action;
                 connect(action, &QAction::triggered, this, &MenuBar1::quitRequested);
             } else if (def.hasHandler) {
-                connect(action, &QAction::triggered, this, [this, name] { Q_EMIT itemChosen(name); });
+                connect(action, &QAction::triggered, this,
+                        [this, name] { Q_EMIT itemChosen(name); });
             } else if (def.kind == K::Ordinary) {
                 connect(action, &QAction::triggered, this, [this, name] { RunEditCommand(name); });
             }
@@ -166,7 +177,8 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
     }
 
     if (Menu(QStringLiteral("EditMenu")))
-        connect(Menu(QStringLiteral("EditMenu")), &QMenu::aboutToShow, this, &MenuBar1::EnableEditItems);
+        connect(Menu(QStringLiteral("EditMenu")), &QMenu::aboutToShow, this,
+                &MenuBar1::EnableEditItems);
     connect(qApp, &QApplication::focusChanged, this, &MenuBar1::EnableEditItems);
     EnableEditItems();
 }

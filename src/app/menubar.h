@@ -33,12 +33,12 @@ public:
     struct ItemDef
     {
         const char *name;
-        const char *menu;                      // the menu it belongs to; null for a menu title
+        const char *menu; // the menu it belongs to; null for a menu title
         Kind kind;
-        QString (*caption)(const QString &);   // localized caption, or null
-        const char *fixedCaption;              // caption when not localized; null for separators
-        const char *shortcut;                  // "Ctrl+N", or empty
-        bool autoEnable;                       // the program does not set Enabled itself
+        QString (*caption)(const QString &); // localized caption, or null
+        const char *fixedCaption;            // caption when not localized; null for separators
+        const char *shortcut;                // "Ctrl+N", or empty
+        bool autoEnable;                     // the program does not set Enabled itself
         bool hasHandler;
     };
     static const QList<ItemDef> &Tree();

@@ -42,8 +42,8 @@ void quitForSignal()
 } // namespace
 
 QuitSignals::QuitSignals(std::function<void()> onSignal, QObject *parent)
-    : QObject(parent)
-    , m_onSignal(onSignal ? std::move(onSignal) : std::function<void()>(quitForSignal))
+    : QObject(parent),
+      m_onSignal(onSignal ? std::move(onSignal) : std::function<void()>(quitForSignal))
 {
     Q_ASSERT(s_pipe[0] < 0); // one instance at a time
     if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {

@@ -52,8 +52,7 @@ class LienAccessible : public QAccessibleWidget
 public:
     explicit LienAccessible(LienInfos *l)
         : QAccessibleWidget(l, QAccessible::Link)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -154,11 +153,26 @@ void LienInfos::leaveEvent(QEvent *)
 
 // ---- WinInfos -------------------------------------------------------------------------------
 
-QString WinInfos::AdrSiteWeb() { return QStringLiteral("https://www.quellora.fr/"); }
-QString WinInfos::AdrSiteWeb2() { return QStringLiteral("https://www.quellora.fr/auteurs/"); }
-QString WinInfos::AdrEmail() { return QStringLiteral("contact@quellora.fr"); }
-QString WinInfos::AdrEmail2() { return QStringLiteral("traduction@quellora.fr"); }
-QString WinInfos::AdrDevSite() { return QStringLiteral("https://www.qt.io/"); }
+QString WinInfos::AdrSiteWeb()
+{
+    return QStringLiteral("https://www.quellora.fr/");
+}
+QString WinInfos::AdrSiteWeb2()
+{
+    return QStringLiteral("https://www.quellora.fr/auteurs/");
+}
+QString WinInfos::AdrEmail()
+{
+    return QStringLiteral("contact@quellora.fr");
+}
+QString WinInfos::AdrEmail2()
+{
+    return QStringLiteral("traduction@quellora.fr");
+}
+QString WinInfos::AdrDevSite()
+{
+    return QStringLiteral("https://www.qt.io/");
+}
 
 QString WinInfos::Mailto(const QString &adresse)
 {
@@ -316,7 +330,8 @@ QPixmap WinInfos::DevLogo()
     f.setBold(true);
     g.setFont(f);
     g.setPen(Qt::white);
-    g.drawText(QRectF(0, 0, 60, 22), Qt::AlignCenter, QStringLiteral("Qt %1.%2").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR));
+    g.drawText(QRectF(0, 0, 60, 22), Qt::AlignCenter,
+               QStringLiteral("Qt %1.%2").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR));
     return pm;
 }
 

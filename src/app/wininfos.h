@@ -58,11 +58,11 @@ class WinInfos : public Ui::Fenetre<WinInfos, QDialog>
     Q_OBJECT
 public:
     // The addresses the window offers. The e-mail subject names the version and the build.
-    static QString AdrSiteWeb();       // the maker's web page (Web2)
-    static QString AdrSiteWeb2();      // a second author's page (Web1, hidden)
-    static QString AdrEmail();         // the author (Email2)
-    static QString AdrEmail2();        // a second author (Email1, hidden)
-    static QString AdrDevSite();       // the toolkit's web site (the logo)
+    static QString AdrSiteWeb();  // the maker's web page (Web2)
+    static QString AdrSiteWeb2(); // a second author's page (Web1, hidden)
+    static QString AdrEmail();    // the author (Email2)
+    static QString AdrEmail2();   // a second author (Email1, hidden)
+    static QString AdrDevSite();  // the toolkit's web site (the logo)
     // "mailto:" + the address and "?Subject=" + "A propos de Quellora <version> <build>", the
     // address and the subject each percent-encoded as a URL component.
     static QString Mailto(const QString &adresse);

@@ -9,25 +9,58 @@
 #include "recordwindow/winfiche.h"
 #include "windows/winchiaff.h"
 
-QMainWindow *WinMainCommands::Window() const { return &m_win; }
-QAction *WinMainCommands::ActionQuitter() const { return m_win.ActionQuitter(); }
+QMainWindow *WinMainCommands::Window() const
+{
+    return &m_win;
+}
+QAction *WinMainCommands::ActionQuitter() const
+{
+    return m_win.ActionQuitter();
+}
 
-bool WinMainCommands::ProcessEnCours() const { return m_win.ProcessEnCours(); }
-int WinMainCommands::ListCount() const { return m_win.ListboxFichCP->ficheModel()->rowCount(); }
-int WinMainCommands::ListIndex() const { return m_win.ListboxFichCP->listIndex(); }
-bool WinMainCommands::FicheOuverte() const { return m_win.RecordWindowOpen(); }
-bool WinMainCommands::ChiAffOuvert() const { return m_win.TurnoverWindowOpen(); }
-bool WinMainCommands::EvntsOuvert() const { return m_win.EventsWindowOpen(); }
+bool WinMainCommands::ProcessEnCours() const
+{
+    return m_win.ProcessEnCours();
+}
+int WinMainCommands::ListCount() const
+{
+    return m_win.ListboxFichCP->ficheModel()->rowCount();
+}
+int WinMainCommands::ListIndex() const
+{
+    return m_win.ListboxFichCP->listIndex();
+}
+bool WinMainCommands::FicheOuverte() const
+{
+    return m_win.RecordWindowOpen();
+}
+bool WinMainCommands::ChiAffOuvert() const
+{
+    return m_win.TurnoverWindowOpen();
+}
+bool WinMainCommands::EvntsOuvert() const
+{
+    return m_win.EventsWindowOpen();
+}
 bool WinMainCommands::RapportEnEdition() const
 {
     const WinFiche *f = WinFiche::Existing();
     return f && f->RapportEnEdition();
 }
 
-void WinMainCommands::OuvrFiche(int row, int mode, int noFiche) { m_win.OuvrFiche(row, mode, noFiche); }
-void WinMainCommands::OuvrChiAff(int row, bool reload) { m_win.OuvrChiAff(row, reload); }
+void WinMainCommands::OuvrFiche(int row, int mode, int noFiche)
+{
+    m_win.OuvrFiche(row, mode, noFiche);
+}
+void WinMainCommands::OuvrChiAff(int row, bool reload)
+{
+    m_win.OuvrChiAff(row, reload);
+}
 
-void WinMainCommands::SuppLignCP() { m_win.SuppLignCP(); }
+void WinMainCommands::SuppLignCP()
+{
+    m_win.SuppLignCP();
+}
 
 void WinMainCommands::CreerHtAccess(std::function<void(bool ecrit)> fini)
 {
@@ -39,8 +72,14 @@ void WinMainCommands::CreerHtAccess(std::function<void(bool ecrit)> fini)
     });
 }
 
-void WinMainCommands::LancerVerMaJ() { m_win.LancerVerMaJ(); }
-void WinMainCommands::DemanderQuitter() { m_win.DemanderQuitter(); }
+void WinMainCommands::LancerVerMaJ()
+{
+    m_win.LancerVerMaJ();
+}
+void WinMainCommands::DemanderQuitter()
+{
+    m_win.DemanderQuitter();
+}
 
 void WinMainCommands::AvantPlanFiche()
 {
@@ -67,7 +106,10 @@ void WinMainCommands::AvantPlanEvnts()
         evnts.Ouvrir();
 }
 
-void WinMainCommands::FinEditionRapport() { m_win.Sess().FinirEditionRapport(); }
+void WinMainCommands::FinEditionRapport()
+{
+    m_win.Sess().FinirEditionRapport();
+}
 void WinMainCommands::FinEditionFiche()
 {
     if (WinFiche *f = WinFiche::Existing())
@@ -78,7 +120,10 @@ void WinMainCommands::FinEditionChiAff()
     if (WinChiAff *w = WinChiAff::Existing())
         w->ValiderEdition();
 }
-void WinMainCommands::FinEditionEvnts() { m_win.EndEventsCellEdit(); }
+void WinMainCommands::FinEditionEvnts()
+{
+    m_win.EndEventsCellEdit();
+}
 
 void BrancherShell(WinMain &win, AppShell &shell)
 {

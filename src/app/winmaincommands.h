@@ -11,7 +11,9 @@ class WinMain;
 class WinMainCommands : public MainWindowCommands
 {
 public:
-    explicit WinMainCommands(WinMain &win) : m_win(win) {}
+    explicit WinMainCommands(WinMain &win)
+        : m_win(win)
+    {}
 
     QMainWindow *Window() const override;
     QAction *ActionQuitter() const override;

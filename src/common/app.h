@@ -93,7 +93,8 @@ public:
     // shown inside (TexteFichNonEcrit: the file and the reason), a missing preferences folder
     // is silent.
     bool PrefsCharger(PrefsWinMain &win);
-    PrefsSauvResult PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const SafeWriter *writer = nullptr);
+    PrefsSauvResult PrefsSauver(bool affFEvnts, const PrefsWinMain &win,
+                                const SafeWriter *writer = nullptr);
 
     // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
     // the text gives none, more than five, or two equal codes (letter case ignored).
@@ -102,9 +103,9 @@ public:
 private:
     // What SauvTxt and SauvTxtNouveau share: a replacing write (nouveau false, renamed to newName
     // when given) or a new file under a free name.
-    SauvResult EcrireTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
-                       const QString &newName, bool nouveau, bool showMessages, bool playSound,
-                       QString *reason) const;
+    SauvResult EcrireTxt(const SafeWriter &writer, const QString &text, const QString &folder,
+                         const QString &name, const QString &newName, bool nouveau,
+                         bool showMessages, bool playSound, QString *reason) const;
 };
 
 App &theApp();

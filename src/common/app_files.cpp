@@ -37,8 +37,8 @@ bool isWritableName(const QString &name)
 void reportRefusedName(const QString &path, const QString &why)
 {
     Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, SauvTxt") + kCrLf
-                  + QStringLiteral("Problem while writing file or deleting old file!") + kCrLf + path
-                  + kCrLf + why);
+                  + QStringLiteral("Problem while writing file or deleting old file!") + kCrLf
+                  + path + kCrLf + why);
 }
 
 } // namespace
@@ -46,8 +46,9 @@ void reportRefusedName(const QString &path, const QString &why)
 QString TexteChiAffPris(const QString &path)
 {
     return QStringLiteral("Le fichier de chiffre d'affaires “") + path
-           + QStringLiteral("” existe déjà sans appartenir à une fiche de la liste : il ne sera pas remplacé. "
-                            "Donnez un autre nom d'établissement principal (1ère ligne) à cette fiche.");
+           + QStringLiteral(
+               "” existe déjà sans appartenir à une fiche de la liste : il ne sera pas remplacé. "
+               "Donnez un autre nom d'établissement principal (1ère ligne) à cette fiche.");
 }
 
 QString TexteFichNonEcrit(const QString &path, const QString &reason)
@@ -75,7 +76,8 @@ QString DossBdDInutilisable(const QString &folder, bool showMessages)
 }
 
 SauvResult App::SauvTxt(const QString &text, const QString &folder, const QString &name,
-                        const QString &newName, bool showMessages, bool playSound, QString *reason) const
+                        const QString &newName, bool showMessages, bool playSound,
+                        QString *reason) const
 {
     return SauvTxt(SafeWriter(), text, folder, name, newName, showMessages, playSound, reason);
 }
@@ -88,14 +90,15 @@ SauvResult App::SauvTxt(const SafeWriter &writer, const QString &text, const QSt
 }
 
 SauvResult App::SauvTxtNouveau(const SafeWriter &writer, const QString &text, const QString &folder,
-                               const QString &name, bool showMessages, bool playSound, QString *reason) const
+                               const QString &name, bool showMessages, bool playSound,
+                               QString *reason) const
 {
     return EcrireTxt(writer, text, folder, name, QString(), true, showMessages, playSound, reason);
 }
 
-SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const QString &folder, const QString &name,
-                        const QString &newName, bool nouveau, bool showMessages, bool playSound,
-                        QString *reason) const
+SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const QString &folder,
+                          const QString &name, const QString &newName, bool nouveau,
+                          bool showMessages, bool playSound, QString *reason) const
 {
     auto notWritten = [reason](const QString &why) {
         if (reason)
@@ -109,8 +112,10 @@ SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const Q
     const QString path = Fncts::ChildPath(folder, name);
     if (!isWritableName(name) || (!newName.isEmpty() && !isWritableName(newName))) {
         // A caller's fault: no name may lead out of the folder or lose the record's name.
-        const QString why = newName.isEmpty() ? QStringLiteral("Nom de fichier refusé : “%1”").arg(name)
-                                              : QStringLiteral("Nom de fichier refusé : “%1” / “%2”").arg(name, newName);
+        const QString why =
+            newName.isEmpty()
+                ? QStringLiteral("Nom de fichier refusé : “%1”").arg(name)
+                : QStringLiteral("Nom de fichier refusé : “%1” / “%2”").arg(name, newName);
         Fncts::BeepNbT(3);
         if (showMessages)
             reportRefusedName(path, why);
@@ -142,8 +147,8 @@ SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const Q
         // with the system's reason, not a fault of the program.
         Fncts::BeepNbT(3);
         if (showMessages)
-            Fncts::MyDialogBox(TexteFichNonEcrit(path, why), QString(), Localisation::Btn_Ok(), QString(),
-                               QString(), 1);
+            Fncts::MyDialogBox(TexteFichNonEcrit(path, why), QString(), Localisation::Btn_Ok(),
+                               QString(), QString(), 1);
         return notWritten(why);
     }
 
@@ -153,8 +158,9 @@ SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const Q
     if (newName.isEmpty() || newName == name)
         return SauvResult::Written;
 
-    return RenomFiche(writer, folder, name, newName, QString(), QString(), showMessages) ? SauvResult::WrittenRenamed
-                                                                                         : SauvResult::Written;
+    return RenomFiche(writer, folder, name, newName, QString(), QString(), showMessages)
+               ? SauvResult::WrittenRenamed
+               : SauvResult::Written;
 }
 
 QString App::VrifCreerSsDoss(const QString &name, bool noCheck) const
@@ -193,9 +199,9 @@ struct DossierOuvert
 {
     int fd = -1;
     explicit DossierOuvert(const QString &chemin)
-        : fd(::open(QFile::encodeName(Fncts::WithoutFolderSlash(chemin)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
+        : fd(::open(QFile::encodeName(Fncts::WithoutFolderSlash(chemin)).constData(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {}
     ~DossierOuvert()
     {
         if (fd >= 0)
@@ -228,8 +234,9 @@ bool listeLeNom(int dirFd, const QByteArray &nom)
 
 } // namespace
 
-bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QString &name, const QString &newName,
-                     const QString &caName, const QString &caNewName, bool showMessages) const
+bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QString &name,
+                     const QString &newName, const QString &caName, const QString &caNewName,
+                     bool showMessages) const
 {
     if (newName.isEmpty() || newName == name)
         return false;
@@ -241,7 +248,8 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
     };
     const auto renommageRefuse = [&](const QString &de, const QString &vers) {
         const QString t = Localisation::Txt_PbRenomFich();
-        return refuse(Fncts::FracTexte(t, 1) + de + Fncts::FracTexte(t, 2) + vers + Fncts::FracTexte(t, 3));
+        return refuse(Fncts::FracTexte(t, 1) + de + Fncts::FracTexte(t, 2) + vers
+                      + Fncts::FracTexte(t, 3));
     };
     if (!isWritableName(name) || !isWritableName(newName))
         return renommageRefuse(name, newName);
@@ -251,24 +259,30 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
     std::optional<DossierOuvert> ca;
     const QByteArray ancienCA = QFile::encodeName(caName), nouveauCA = QFile::encodeName(caNewName);
     enum class Etape { Aucune, Lie, DejaLie, MemeEntree } etape = Etape::Aucune;
-    if (!caName.isEmpty() && caName != caNewName && isWritableName(caName) && isWritableName(caNewName)) {
+    if (!caName.isEmpty() && caName != caNewName && isWritableName(caName)
+        && isWritableName(caNewName)) {
         ca.emplace(dossCA);
-        struct stat st {};
+        struct stat st
+        {};
         if (ca->fd >= 0 && ::fstatat(ca->fd, ancienCA.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             const int err = writer.SecondName(ca->fd, ancienCA, ca->fd, nouveauCA);
             if (err == EEXIST) {
-                struct stat sn {};
-                const bool memeInode = ::fstatat(ca->fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
-                                       && sn.st_dev == st.st_dev && sn.st_ino == st.st_ino;
+                struct stat sn
+                {};
+                const bool memeInode =
+                    ::fstatat(ca->fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
+                    && sn.st_dev == st.st_dev && sn.st_ino == st.st_ino;
                 // The same entry under another letter case, on a file system that ignores it
                 // and gives each spelling an inode of its own (exFAT through FUSE).
-                const bool memeEntree = !memeInode && Fncts::SameEntryByCase(dossCA, caName, caNewName);
+                const bool memeEntree =
+                    !memeInode && Fncts::SameEntryByCase(dossCA, caName, caNewName);
                 if (!memeInode && !memeEntree)
                     return refuse(TexteChiAffPris(Fncts::ChildPath(dossCA, caNewName)));
                 // The same file: a second name made before (a stop came before the end), or the
                 // same entry on a file system that ignores letter case ("acme" and "Acme").
-                etape = memeInode && st.st_nlink > 1 && listeLeNom(ca->fd, nouveauCA) ? Etape::DejaLie
-                                                                                      : Etape::MemeEntree;
+                etape = memeInode && st.st_nlink > 1 && listeLeNom(ca->fd, nouveauCA)
+                            ? Etape::DejaLie
+                            : Etape::MemeEntree;
             } else if (err != 0) {
                 return renommageRefuse(Fncts::ChildPath(dossCA, caName), caNewName);
             } else {
@@ -286,13 +300,14 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
     // ignores letter case, and both work. QFile::rename tells that same file by its inode: where
     // each spelling has an inode of its own (exFAT through FUSE) it refuses, and the one entry the
     // folder lists is renamed in place, which replaces nothing.
-    const QString chemin = Fncts::ChildPath(folder, name), cible = Fncts::ChildPath(folder, newName);
+    const QString chemin = Fncts::ChildPath(folder, name),
+                  cible = Fncts::ChildPath(folder, newName);
     QFile file(chemin);
-    const bool renomme = file.rename(cible)
-                         || (Fncts::SameEntryByCase(folder, name, newName)
-                             && ::rename(QFile::encodeName(chemin).constData(),
-                                         QFile::encodeName(cible).constData())
-                                    == 0);
+    const bool renomme =
+        file.rename(cible)
+        || (Fncts::SameEntryByCase(folder, name, newName)
+            && ::rename(QFile::encodeName(chemin).constData(), QFile::encodeName(cible).constData())
+                   == 0);
     if (!renomme) {
         // The record keeps its name: so does its turnover file.
         if (etape == Etape::Lie) {

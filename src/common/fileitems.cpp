@@ -22,7 +22,8 @@ QString absClean(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path
+                                                      : QDir::current().absoluteFilePath(path));
 }
 
 ShowUrlHook g_showUrl;

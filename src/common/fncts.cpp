@@ -35,12 +35,30 @@ bool DrapMenu()
     return g_startupDone.load() && !JobRunning() && g_modalDepth.load() == 0;
 }
 
-void SetStartupDone(bool done) { g_startupDone = done; }
-bool StartupDone() { return g_startupDone.load(); }
-void SetJobRunning(bool running) { g_executorJobs.set(running); }
-bool JobRunning() { return g_jobs.load() > 0 && g_lifts.load() == 0; }
-int JobCount() { return g_jobs.load(); }
-int ModalDepth() { return g_modalDepth.load(); }
+void SetStartupDone(bool done)
+{
+    g_startupDone = done;
+}
+bool StartupDone()
+{
+    return g_startupDone.load();
+}
+void SetJobRunning(bool running)
+{
+    g_executorJobs.set(running);
+}
+bool JobRunning()
+{
+    return g_jobs.load() > 0 && g_lifts.load() == 0;
+}
+int JobCount()
+{
+    return g_jobs.load();
+}
+int ModalDepth()
+{
+    return g_modalDepth.load();
+}
 
 void JobHolder::set(bool on)
 {
@@ -48,10 +66,19 @@ void JobHolder::set(bool on)
         g_jobs += on ? 1 : -1;
 }
 
-JobsLifted::JobsLifted() { ++g_lifts; }
-JobsLifted::~JobsLifted() { --g_lifts; }
+JobsLifted::JobsLifted()
+{
+    ++g_lifts;
+}
+JobsLifted::~JobsLifted()
+{
+    --g_lifts;
+}
 
-ModalGuard::ModalGuard() { ++g_modalDepth; }
+ModalGuard::ModalGuard()
+{
+    ++g_modalDepth;
+}
 
 ModalGuard::~ModalGuard()
 {
@@ -59,10 +86,19 @@ ModalGuard::~ModalGuard()
         g_commandsBack();
 }
 
-void SetCommandsBackHook(std::function<void()> hook) { g_commandsBack = std::move(hook); }
+void SetCommandsBackHook(std::function<void()> hook)
+{
+    g_commandsBack = std::move(hook);
+}
 
-void SetUiHooks(UiHooks hooks) { g_hooks = std::move(hooks); }
-const UiHooks &CurrentUiHooks() { return g_hooks; }
+void SetUiHooks(UiHooks hooks)
+{
+    g_hooks = std::move(hooks);
+}
+const UiHooks &CurrentUiHooks()
+{
+    return g_hooks;
+}
 
 bool IsMainThread()
 {
@@ -74,13 +110,20 @@ bool IsAnswered(const MainThreadAsk &ask)
 {
     if (const auto *sound = std::get_if<SoundAsk>(&ask))
         return sound->wait;
-    return std::holds_alternative<DialogRequest>(ask) || std::holds_alternative<PlainMessageAsk>(ask);
+    return std::holds_alternative<DialogRequest>(ask)
+           || std::holds_alternative<PlainMessageAsk>(ask);
 }
 
-void SetWorkerRoad(WorkerRoad road) { g_road.store(road); }
+void SetWorkerRoad(WorkerRoad road)
+{
+    g_road.store(road);
+}
 
 namespace {
-void toStderr(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+void toStderr(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
 } // namespace
 
 int AskMainThread(MainThreadAsk ask)
@@ -188,7 +231,10 @@ void BeepNbT(int n)
         Beep();
 }
 
-int BeepCount() { return g_beeps.load(); }
+int BeepCount()
+{
+    return g_beeps.load();
+}
 
 void PlayT(const QString &name, bool wait)
 {

@@ -133,8 +133,7 @@ struct PlainMessageAsk
     QString text;
 };
 struct BeepAsk
-{
-};
+{};
 struct SoundAsk
 {
     QString name;

@@ -26,7 +26,8 @@ bool &Strict()
 std::function<void(const QStringList &)> &Failure()
 {
     static std::function<void(const QStringList &)> echec = [](const QStringList &missing) {
-        qFatal("Hooks not installed at start-up: %s", qPrintable(missing.join(QStringLiteral(", "))));
+        qFatal("Hooks not installed at start-up: %s",
+               qPrintable(missing.join(QStringLiteral(", "))));
     };
     return echec;
 }
@@ -35,7 +36,8 @@ void Report(const QStringList &missing)
 {
     if (missing.isEmpty())
         return;
-    qCritical("Hooks not installed at start-up: %s", qPrintable(missing.join(QStringLiteral(", "))));
+    qCritical("Hooks not installed at start-up: %s",
+              qPrintable(missing.join(QStringLiteral(", "))));
     if (Strict() && Failure())
         Failure()(missing);
 }

@@ -375,12 +375,15 @@
         "etc.\n" \
         "(Alt clic pour remettre les valeurs par défaut)") \
     X(StTextPlignHtAcs_HT, \
-        "Nombre de lignes à conserver au début de chaque fichier “.htaccess”") \
+        "Nombre de lignes à conserver au début de chaque fichier “.htaccess”")
 
 // clang-format on
 // A qualified definition needs its declaration: an entry missing from the header does not build.
-#define QUELLORA_DEFINE_ACCESSOR(name, text) \
-    QString Localisation::name(const QString &) { return QStringLiteral(text); }
+#define QUELLORA_DEFINE_ACCESSOR(name, text)                                                       \
+    QString Localisation::name(const QString &)                                                    \
+    {                                                                                              \
+        return QStringLiteral(text);                                                               \
+    }
 QUELLORA_CATALOGUE(QUELLORA_DEFINE_ACCESSOR)
 #undef QUELLORA_DEFINE_ACCESSOR
 
@@ -410,7 +413,7 @@ QString Fncts::FracTexte(const QString &text, int n)
             return end < 0 ? text.mid(start) : text.mid(start, end - start);
         }
     }
-    ErrorReport(QStringLiteral("FracTexte. Partie = ") + QString::number(n) + QStringLiteral("\n \n")
-                + text);
+    ErrorReport(QStringLiteral("FracTexte. Partie = ") + QString::number(n)
+                + QStringLiteral("\n \n") + text);
     return {};
 }

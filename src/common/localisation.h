@@ -18,7 +18,9 @@
 namespace Localisation {
 
 // Messages, questions, titles and data.
-QString Txt_AideNonDispo(const QString &lang = {}); // 4 fragments: program name, Menu_AppleApropos, build description; CR line ends
+QString Txt_AideNonDispo(
+    const QString &lang =
+        {}); // 4 fragments: program name, Menu_AppleApropos, build description; CR line ends
 QString Txt_AppPbReInit(const QString &lang = {});
 QString Txt_AppReInit(const QString &lang = {});
 QString Txt_AttDiffTypes(const QString &lang = {});
@@ -30,34 +32,41 @@ QString Txt_ChiAffRecents(const QString &lang = {});
 QString Txt_ChpsRechPasUtil(const QString &lang = {});
 QString Txt_DabSelDossBdD(const QString &lang = {});
 QString Txt_DossBdDerr(const QString &lang = {});
-QString Txt_DossBdDNonChoisi(const QString &lang = {}); // 4 fragments: the menu, its item, the button
+QString Txt_DossBdDNonChoisi(
+    const QString &lang = {});                        // 4 fragments: the menu, its item, the button
 QString Txt_EmailPasValide(const QString &lang = {}); // 2 fragments: the e-mail address
 QString Txt_ErrCreDoss(const QString &lang = {});
 QString Txt_ErrDiffTypes(const QString &lang = {});
-QString Txt_ErrDossPrefs(const QString &lang = {}); // 3 fragments: the configuration folder, the folder beside the program
+QString Txt_ErrDossPrefs(
+    const QString &lang =
+        {}); // 3 fragments: the configuration folder, the folder beside the program
 QString Txt_EvntLieAfich(const QString &lang = {}); // 2 fragments: the record name
 QString Txt_EvntNonLieA(const QString &lang = {});
 QString Txt_EvntNonLieB(const QString &lang = {});
 QString Txt_FermSsEnreg(const QString &lang = {});
 QString Txt_ImpContactCoupe(const QString &lang = {}); // 3 fragments: the contact's name, its file
-QString Txt_ImpDateNaiss(const QString &lang = {}); // 3 fragments: the birthday as written, the contact's name
-QString Txt_ImpEtAutres(const QString &lang = {}); // 2 fragments: how many more
-QString Txt_ImpFichCoupe(const QString &lang = {}); // 2 fragments: the file's path
-QString Txt_ImpFichIllisible(const QString &lang = {}); // 2 fragments: the file's path
+QString Txt_ImpDateNaiss(
+    const QString &lang = {}); // 3 fragments: the birthday as written, the contact's name
+QString Txt_ImpEtAutres(const QString &lang = {});        // 2 fragments: how many more
+QString Txt_ImpFichCoupe(const QString &lang = {});       // 2 fragments: the file's path
+QString Txt_ImpFichIllisible(const QString &lang = {});   // 2 fragments: the file's path
 QString Txt_ImpFichSansContact(const QString &lang = {}); // 2 fragments: the file's path
-QString Txt_ImpFichTropGros(const QString &lang = {}); // 2 fragments: the file's path
+QString Txt_ImpFichTropGros(const QString &lang = {});    // 2 fragments: the file's path
 QString Txt_ImpGrpExistPas(const QString &lang = {});
 QString Txt_ImpIllisibles(const QString &lang = {});
 QString Txt_ImportIndexant(const QString &lang = {});
 QString Txt_NomEtsExiste(const QString &lang = {}); // 2 fragments: the record name
-QString Txt_NomEtsImpVide(const QString &lang = {}); // 3 fragments: the contact's name, the proposed record name
+QString Txt_NomEtsImpVide(
+    const QString &lang = {}); // 3 fragments: the contact's name, the proposed record name
 QString Txt_NomEtsVide(const QString &lang = {});
 QString Txt_PasSuppLignTot(const QString &lang = {});
 QString Txt_PbDeplFich(const QString &lang = {}); // 3 fragments: the file name, the folder name
-QString Txt_PbEcrFich(const QString &lang = {}); // 2 fragments: the file's path (the system's reason follows on its own line)
-QString Txt_PbEffFich(const QString &lang = {}); // 2 fragments: the file name
+QString Txt_PbEcrFich(
+    const QString &lang =
+        {}); // 2 fragments: the file's path (the system's reason follows on its own line)
+QString Txt_PbEffFich(const QString &lang = {});   // 2 fragments: the file name
 QString Txt_PbRenomFich(const QString &lang = {}); // 3 fragments: the present name, the new name
-QString Txt_ShiftAnnul(const QString &lang = {}); // 2 fragments: Btn_NePasSupp
+QString Txt_ShiftAnnul(const QString &lang = {});  // 2 fragments: Btn_NePasSupp
 QString Txt_SuppDateNaiss(const QString &lang = {});
 QString Txt_SurEffChiAff(const QString &lang = {});
 QString Txt_SurEffEts(const QString &lang = {});
@@ -191,9 +200,10 @@ QString ListPers_TitreCol(const QString &lang = {});
 
 // Value lists: the position of an entry is the value stored or used.
 QString ListeMois(const QString &lang = {}); // 12 entries separated by CR
-QString PopFDate(const QString &lang = {}); // 6 entries separated by CR, in date format number order
+QString PopFDate(
+    const QString &lang = {}); // 6 entries separated by CR, in date format number order
 QString PopPosTotChiAff(const QString &lang = {}); // 3 entries separated by LF
-QString PremCarJours(const QString &lang = {}); // 7 entries separated by TAB, Monday first
+QString PremCarJours(const QString &lang = {});    // 7 entries separated by TAB, Monday first
 
 // The about window.
 QString Infos_StTextCopRight(const QString &lang = {});

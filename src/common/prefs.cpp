@@ -113,7 +113,10 @@ int cleIndex(const QString &key)
 
 // ---- value forms, writing -------------------------------------------------------------------
 
-QString txtBool(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString txtBool(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 QString txtCoord(const WinCoord &c)
 {
@@ -126,7 +129,7 @@ QString txtDate(const QDateTime &d)
     if (!d.isValid())
         return {};
     return d.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + d.time().toString(QStringLiteral("HH:mm:ss"));
+           + d.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString sansFinsDeLigne(QString s)
@@ -138,7 +141,10 @@ QString sansFinsDeLigne(QString s)
 
 // ---- value forms, reading -------------------------------------------------------------------
 
-bool valBool(const QString &v) { return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
+bool valBool(const QString &v)
+{
+    return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
 
 // The number the text begins with (blanks before it allowed), 0 when it begins with none:
 // "12abc" is 12, "2.9" is 2.9, "-4" is -4, "x1" is 0.
@@ -151,7 +157,9 @@ double valNombre(const QString &v)
     const qsizetype debut = i;
     if (i < n && (v.at(i) == QLatin1Char('-') || v.at(i) == QLatin1Char('+')))
         ++i;
-    auto chiffre = [&](qsizetype k) { return k < n && v.at(k) >= QLatin1Char('0') && v.at(k) <= QLatin1Char('9'); };
+    auto chiffre = [&](qsizetype k) {
+        return k < n && v.at(k) >= QLatin1Char('0') && v.at(k) <= QLatin1Char('9');
+    };
     qsizetype nbChiffres = 0;
     while (chiffre(i)) {
         ++i;
@@ -198,7 +206,10 @@ int versInt(double d)
     return int(std::trunc(d));
 }
 
-int valInt(const QString &v) { return versInt(valNombre(v)); }
+int valInt(const QString &v)
+{
+    return versInt(valNombre(v));
+}
 
 // The number limited to lo..hi first, its fraction dropped afterwards (2.9 within 0..5 is 2).
 int valBorne(const QString &v, int lo, int hi)
@@ -209,7 +220,10 @@ int valBorne(const QString &v, int lo, int hi)
     return versInt(d);
 }
 
-QString champ(const QStringList &champs, int k) { return k < champs.size() ? champs.at(k) : QString(); }
+QString champ(const QStringList &champs, int k)
+{
+    return k < champs.size() ? champs.at(k) : QString();
+}
 
 WinCoord valCoord(const QString &v)
 {
@@ -245,7 +259,10 @@ QStringList lignes(const QString &texte)
     return t.split(QLatin1Char('\n'));
 }
 
-int nbLignes(const QString &texte) { return int(lignes(texte).size()); }
+int nbLignes(const QString &texte)
+{
+    return int(lignes(texte).size());
+}
 
 // Reports windows that opened before the help-tag setting was known: each one took its help
 // tags with the value it found.
@@ -257,14 +274,18 @@ void CtrlOuvFenetres(const QStringList &titres)
     QString liste;
     for (const QString &t : titres)
         liste += QStringLiteral("\n \u2022 '") + t + QLatin1Char('\'');
-    Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, PrefsCharger, Windows launched "
-                                 "before read AffHelpTag !\n \n")
-                  + QString::number(n) + QStringLiteral(" windows :") + liste);
+    Fncts::MsgBox(
+        QStringLiteral("Error ! Please contact the authors, PrefsCharger, Windows launched "
+                       "before read AffHelpTag !\n \n")
+        + QString::number(n) + QStringLiteral(" windows :") + liste);
 }
 
 } // namespace
 
-QString PrefsFichNom() { return QStringLiteral("Quellora Prefs.txt"); }
+QString PrefsFichNom()
+{
+    return QStringLiteral("Quellora Prefs.txt");
+}
 
 namespace {
 
@@ -276,7 +297,8 @@ bool DossierPret(const QString &folder, bool privee)
     const QFileInfo fi(folder);
     if (!fi.exists() && !fi.isSymLink()) {
         if (privee)
-            QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QDir().mkdir(folder,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         else
             QDir().mkdir(folder);
     }
@@ -306,8 +328,9 @@ PrefsDossier PrefsDossierChercher(const QString &config, const QString &local)
 
 PrefsDossier PrefsDossierTrouver()
 {
-    return PrefsDossierChercher(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QuelloraPrefs")));
+    return PrefsDossierChercher(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QuelloraPrefs")));
 }
 
 // ---- record types ---------------------------------------------------------------------------
@@ -318,7 +341,8 @@ QStringList App::CtrlDiffTypes(const QString &text) const
     if (text.isEmpty())
         return codes;
     for (const QString &item : text.split(QLatin1Char('\t'))) {
-        const QString code = Fncts::PurgeTexte(item, 3, QStringLiteral(" "), QString(), false, true);
+        const QString code =
+            Fncts::PurgeTexte(item, 3, QStringLiteral(" "), QString(), false, true);
         if (!code.isEmpty())
             codes.append(code);
     }
@@ -415,8 +439,8 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
     if (!(writer ? writer : &standard)->WriteWhole(path, texte.toUtf8(), &raison)) {
         // A full disk or a read-only folder: told with the file and the system's reason.
         Fncts::BeepNbT(3);
-        Fncts::MyDialogBox(TexteFichNonEcrit(path, raison), QString(), Localisation::Btn_Ok(), QString(),
-                           QString(), 1);
+        Fncts::MyDialogBox(TexteFichNonEcrit(path, raison), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 1);
         return PrefsSauvResult::Failed;
     }
     return PrefsSauvResult::Written;
@@ -444,7 +468,9 @@ bool App::PrefsCharger(PrefsWinMain &win)
     StTxtSepB = 268;
     StTxtSepC = 330;
     DossBdD.clear();
-    NoFormDate = Localisation::Menu_Fichier().compare(QLatin1String("File"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    NoFormDate =
+        Localisation::Menu_Fichier().compare(QLatin1String("File"), Qt::CaseInsensitive) == 0 ? 0
+                                                                                              : 1;
     FermCalClic = false;
     FiltrChJocker = true;
     NbLignHtAcs = 3;
@@ -500,17 +526,31 @@ bool App::PrefsCharger(PrefsWinMain &win)
             if (const QDateTime d = valDate(val); d.isValid())
                 DateDerLaunch = d;
             break;
-        case KAutoCheckUpdate: AutoCheckUpdt = valBool(val); break;
+        case KAutoCheckUpdate:
+            AutoCheckUpdt = valBool(val);
+            break;
         case KAfficherHelpTag:
             AffHelpTag = valBool(val);
             CtrlOuvFenetres(win.OpenWindowTitles);
             break;
-        case KEffetsSonores: Sfx = valBool(val); break;
-        case KFenetreWinMain: geo = valCoord(val); break;
-        case KFenetreWinFiche: WficheCoord = valCoord(val); break;
-        case KFenetreWinChiffrAff: WchiaffCoord = valCoord(val); break;
-        case KFenetreWinMarques: WmarqCoord = valCoord(val); break;
-        case KFenetreWinEvnts: WevntCoord = valCoord(val); break;
+        case KEffetsSonores:
+            Sfx = valBool(val);
+            break;
+        case KFenetreWinMain:
+            geo = valCoord(val);
+            break;
+        case KFenetreWinFiche:
+            WficheCoord = valCoord(val);
+            break;
+        case KFenetreWinChiffrAff:
+            WchiaffCoord = valCoord(val);
+            break;
+        case KFenetreWinMarques:
+            WmarqCoord = valCoord(val);
+            break;
+        case KFenetreWinEvnts:
+            WevntCoord = valCoord(val);
+            break;
         case KAffFEvenements:
             if (valBool(val))
                 win.ThrPn1 = -4;
@@ -519,26 +559,42 @@ bool App::PrefsCharger(PrefsWinMain &win)
             if (val.count(QLatin1Char(',')) + 1 == win.ColumnCount)
                 win.ColumnWidths = val;
             break;
-        case KLargeurColListChiAff: LargeColListChiAff = val; break;
-        case KLargeurColListEts: LargeColListEts = val; break;
-        case KLargeurColListPersons: LargeColListPers = val; break;
-        case KLargeurColListMarques: LargeColListMarq = val; break;
+        case KLargeurColListChiAff:
+            LargeColListChiAff = val;
+            break;
+        case KLargeurColListEts:
+            LargeColListEts = val;
+            break;
+        case KLargeurColListPersons:
+            LargeColListPers = val;
+            break;
+        case KLargeurColListMarques:
+            LargeColListMarq = val;
+            break;
         case KTriListeFichCP: {
             const QStringList c = val.split(QLatin1Char('\t'));
             triCol = valInt(champ(c, 0));
             triAsc = valBool(champ(c, 1));
             break;
         }
-        case KRechTexte: win.SearchText = val; break;
+        case KRechTexte:
+            win.SearchText = val;
+            break;
         case KRechCheckBoxs: {
             const QStringList c = val.split(QLatin1Char('\t'));
             for (int k = 0; k < 10; ++k)
                 win.SearchBoxes[k] = valBool(champ(c, k));
             break;
         }
-        case KRechTypes: RechTypMarq[0] = val; break;
-        case KRechRang: win.RankIndex = valBorne(val, 0, win.RankCount - 1); break;
-        case KRechMarques: RechTypMarq[1] = val; break;
+        case KRechTypes:
+            RechTypMarq[0] = val;
+            break;
+        case KRechRang:
+            win.RankIndex = valBorne(val, 0, win.RankCount - 1);
+            break;
+        case KRechMarques:
+            RechTypMarq[1] = val;
+            break;
         case KSeparatorsABC: {
             const QStringList c = val.split(QLatin1Char('\t'));
             StTxtSepA = valInt(champ(c, 0));
@@ -546,17 +602,38 @@ bool App::PrefsCharger(PrefsWinMain &win)
             StTxtSepC = valInt(champ(c, 2));
             break;
         }
-        case KCheminDossBdD: DossBdD = Fncts::GetFitemAbsPath(val, false); break;
-        case KFormatDate: NoFormDate = valBorne(val, 0, nbFormDate - 1); break;
-        case KFermeCalendClic: FermCalClic = valBool(val); break;
-        case KDiffTypes: DiffTypes = CtrlDiffTypes(val); break;
-        case KFiltreChJocker: FiltrChJocker = valBool(val); break;
-        case KNbLignHtAccess: NbLignHtAcs = valBorne(val, 0, 99); break;
-        case KPosTotalChiAff: PosTotChiAff = valBorne(val, 0, nbPosTot - 1); break;
-        case KMasqueValNul: MasqValNul = valBool(val); break;
-        case KNTelSansEspace: PasEspTel = valBool(val); break;
-        case KCopieSeulmnt1erEmail: CopPremEmail = valBool(val); break;
-        default: break; // a key this program does not know
+        case KCheminDossBdD:
+            DossBdD = Fncts::GetFitemAbsPath(val, false);
+            break;
+        case KFormatDate:
+            NoFormDate = valBorne(val, 0, nbFormDate - 1);
+            break;
+        case KFermeCalendClic:
+            FermCalClic = valBool(val);
+            break;
+        case KDiffTypes:
+            DiffTypes = CtrlDiffTypes(val);
+            break;
+        case KFiltreChJocker:
+            FiltrChJocker = valBool(val);
+            break;
+        case KNbLignHtAccess:
+            NbLignHtAcs = valBorne(val, 0, 99);
+            break;
+        case KPosTotalChiAff:
+            PosTotChiAff = valBorne(val, 0, nbPosTot - 1);
+            break;
+        case KMasqueValNul:
+            MasqValNul = valBool(val);
+            break;
+        case KNTelSansEspace:
+            PasEspTel = valBool(val);
+            break;
+        case KCopieSeulmnt1erEmail:
+            CopPremEmail = valBool(val);
+            break;
+        default:
+            break; // a key this program does not know
         }
     }
 
@@ -564,7 +641,7 @@ bool App::PrefsCharger(PrefsWinMain &win)
     // that no hand-edited number can wrap around.
     const qint64 l = geo[0], t = geo[1], w = geo[2], h = geo[3];
     const bool geoOk = l >= 0 && t >= 38 && w >= win.MinWidth && h >= win.MinHeight
-        && l + w <= win.ScreenWidth && t + h <= win.ScreenHeight;
+                       && l + w <= win.ScreenWidth && t + h <= win.ScreenHeight;
     win.Bounds = geoOk ? geo : WinCoord{20, 60, 860, 640};
 
     if (triCol < 0 || triCol > win.ColumnCount - 1)

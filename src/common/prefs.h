@@ -26,34 +26,34 @@
 struct PrefsWinMain
 {
     // ---- facts the loader needs (filled by the window, never changed) --------------------------
-    int MinWidth = 660;             // design minimum size of the main window's content
+    int MinWidth = 660; // design minimum size of the main window's content
     int MinHeight = 300;
-    int ScreenWidth = 0;            // size of the primary screen
+    int ScreenWidth = 0; // size of the primary screen
     int ScreenHeight = 0;
-    int ColumnCount = 11;           // columns of the record list ListboxFichCP
-    int RankCount = 14;             // rows of the rank filter PopMenuChRang
-    QStringList OpenWindowTitles;   // titles of the open windows, frontmost first; the main window
-                                    // counts among them even before it is first shown
+    int ColumnCount = 11;         // columns of the record list ListboxFichCP
+    int RankCount = 14;           // rows of the rank filter PopMenuChRang
+    QStringList OpenWindowTitles; // titles of the open windows, frontmost first; the main window
+                                  // counts among them even before it is first shown
 
     // ---- state read by the saver, and set by the loader -----------------------------------------
-    WinCoord Bounds{};              // Left, Top of the main window, Width, Height of its content
-    QString ColumnWidths;           // record list, one comma-separated entry per column
-    int HeadingIndex = -1;          // record list sort column, -1 when none
-    bool SortAscending = true;      // sort direction of column HeadingIndex
-    QString SearchText;             // TextFieldCherch
+    WinCoord Bounds{};         // Left, Top of the main window, Width, Height of its content
+    QString ColumnWidths;      // record list, one comma-separated entry per column
+    int HeadingIndex = -1;     // record list sort column, -1 when none
+    bool SortAscending = true; // sort direction of column HeadingIndex
+    QString SearchText;        // TextFieldCherch
     std::array<bool, 10> SearchBoxes{}; // ChBoxRech(0) to ChBoxRech(9)
-    int RankIndex = 0;              // PopMenuChRang's selected row
-    int ThrPn1 = -1;                // loader: -4 opens the events window after the first list, -5 not
+    int RankIndex = 0;                  // PopMenuChRang's selected row
+    int ThrPn1 = -1; // loader: -4 opens the events window after the first list, -5 not
 
     // ---- state read by the saver only ------------------------------------------------------------
     struct TypeSegment
     {
-        QString Title;              // a record-type code
+        QString Title; // a record-type code
         bool Selected = false;
     };
     QList<TypeSegment> TypeSegments; // SegCtrlChType, in segment order
-    int BrandIndex = 0;             // PopMenuMarques's selected row, 0 for all brands
-    QString BrandText;              // the text of that row
+    int BrandIndex = 0;              // PopMenuMarques's selected row, 0 for all brands
+    QString BrandText;               // the text of that row
 };
 
 // The file's name, inside App::DossierPref.

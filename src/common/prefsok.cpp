@@ -38,7 +38,8 @@ QString TypeApresRenommage(const QString &type, const PairesTypes &paires)
     return b < 0 ? type : paires.nouveaux.at(b);
 }
 
-ChoixDossier DecisionDossier(const QString &dossierChoisi, bool choisiExiste, const QString &dossBdD)
+ChoixDossier DecisionDossier(const QString &dossierChoisi, bool choisiExiste,
+                             const QString &dossBdD)
 {
     if (dossierChoisi.isEmpty() || !choisiExiste)
         return ChoixDossier::Aucun;
@@ -50,7 +51,8 @@ ChoixDossier DecisionDossier(const QString &dossierChoisi, bool choisiExiste, co
             s.chop(1);
         return s;
     };
-    return sansSlash(dossierChoisi) == sansSlash(dossBdD) ? ChoixDossier::Aucun : ChoixDossier::Question;
+    return sansSlash(dossierChoisi) == sansSlash(dossBdD) ? ChoixDossier::Aucun
+                                                          : ChoixDossier::Question;
 }
 
 ChgtTypes DecisionTypes(const QStringList &nettoyes, const QStringList &diffTypes)
@@ -62,8 +64,8 @@ ChgtTypes DecisionTypes(const QStringList &nettoyes, const QStringList &diffType
     return ChgtTypes::AConfirmer;
 }
 
-Taches FaireTaches(bool dossierPris, const QString &cheminDossier, int ancienFormat, int nouveauFormat,
-                   const PairesTypes &paires)
+Taches FaireTaches(bool dossierPris, const QString &cheminDossier, int ancienFormat,
+                   int nouveauFormat, const PairesTypes &paires)
 {
     Taches t;
     if (dossierPris) {
@@ -73,7 +75,8 @@ Taches FaireTaches(bool dossierPris, const QString &cheminDossier, int ancienFor
         t.ThrPt1 = QStringLiteral("\t");
         t.ThrPt2 = QStringLiteral("\t");
     }
-    const QString partDate = ancienFormat == nouveauFormat ? QString() : QString::number(ancienFormat);
+    const QString partDate =
+        ancienFormat == nouveauFormat ? QString() : QString::number(ancienFormat);
     t.ThrPt1 = QStringLiteral("\t") + partDate + t.ThrPt1;
     t.ThrPt2 = QStringLiteral("\t") + t.ThrPt2;
     t.ThrPt1 = paires.anciens.join(u'\t') + t.ThrPt1;

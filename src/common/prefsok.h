@@ -54,7 +54,8 @@ enum class ChoixDossier {
 };
 // dossierChoisi / dossBdD: path texts as written by Fncts::AbsPath_f ("" for none);
 // choisiExiste: whether the chosen folder still exists.
-ChoixDossier DecisionDossier(const QString &dossierChoisi, bool choisiExiste, const QString &dossBdD);
+ChoixDossier DecisionDossier(const QString &dossierChoisi, bool choisiExiste,
+                             const QString &dossBdD);
 
 // What the five type fields ask for, once cleaned by App::CtrlDiffTypes (empty: invalid).
 enum class ChgtTypes {
@@ -67,8 +68,8 @@ ChgtTypes DecisionTypes(const QStringList &nettoyes, const QStringList &diffType
 // The task strings built by OK: the folder first (it sets both strings whole, so nothing left by
 // an earlier request survives), then the date format, then the rename pairs in front.
 // dossierPris: the folder change was taken (cheminDossier is its path text, with its final "/").
-Taches FaireTaches(bool dossierPris, const QString &cheminDossier, int ancienFormat, int nouveauFormat,
-                   const PairesTypes &paires);
+Taches FaireTaches(bool dossierPris, const QString &cheminDossier, int ancienFormat,
+                   int nouveauFormat, const PairesTypes &paires);
 
 // The number a line-count text starts with, cut toward zero; 0 when it starts with none.
 // Blanks before it are skipped; a sign and a decimal part are read ("-3" gives -3, "2.9" 2).

@@ -141,8 +141,10 @@ bool RemoveIfAbandoned(int dirFd, const char *name)
     qint64 pid = 0;
     if (!IsName(QByteArrayView(name), &pid))
         return false;
-    struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || !Abandoned(pid, st))
+    struct stat st
+    {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+        || !Abandoned(pid, st))
         return false;
     return ::unlinkat(dirFd, name, 0) == 0;
 }
@@ -173,7 +175,8 @@ int RemoveAbandoned(int dirFd)
 
 int RemoveAbandoned(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     const int n = RemoveAbandoned(fd);
@@ -357,7 +360,8 @@ bool SafeWriter::prepareIn(Pending &p, bool named) const
     if (fd < 0) {
         for (int k = 0; k < 100 && fd < 0; ++k) {
             p.m_temp = TempFiles::Name(p.m_name);
-            fd = ::openat(p.m_dir, p.m_temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            fd = ::openat(p.m_dir, p.m_temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
+                          mode);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -369,7 +373,8 @@ bool SafeWriter::prepareIn(Pending &p, bool named) const
     p.m_fd = fd;
     if (p.m_hasModel) {
         const struct stat &m = p.m_model;
-        if ((m.st_uid != ::geteuid() || m.st_gid != ::getegid()) && ::fchown(fd, m.st_uid, m.st_gid) != 0) {
+        if ((m.st_uid != ::geteuid() || m.st_gid != ::getegid())
+            && ::fchown(fd, m.st_uid, m.st_gid) != 0) {
             // Only root may give a file away; the group at least is kept where allowed.
             (void)::fchown(fd, uid_t(-1), m.st_gid);
         }
@@ -392,7 +397,8 @@ bool SafeWriter::prepareIn(Pending &p, bool named) const
     return true;
 }
 
-bool SafeWriter::Prepare(Pending &p, const QString &path, const QByteArray &data, bool writableOnly) const
+bool SafeWriter::Prepare(Pending &p, const QString &path, const QByteArray &data,
+                         bool writableOnly) const
 {
     p = Pending();
     p.m_path = path;
@@ -523,7 +529,8 @@ SafeWriter::Creation SafeWriter::publishNew(Pending &p) const
         err = errno;
         if (err == EINVAL || err == ENOSYS) {
             // Nor that: a plain rename once the name is seen free.
-            struct stat st {};
+            struct stat st
+            {};
             if (::fstatat(p.m_dir, p.m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 err = EEXIST;
             } else if (::renameat(p.m_dir, temp, p.m_dir, p.m_name.constData()) == 0) {
@@ -551,7 +558,9 @@ QString SafeWriter::Reason(const Pending &p) const
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < taille)
         return qt_error_string(ENOSPC);
     return p.m_written != taille
-               ? QStringLiteral("%1 / %2 octets écrits").arg(qMax<qint64>(p.m_written, 0)).arg(taille)
+               ? QStringLiteral("%1 / %2 octets écrits")
+                     .arg(qMax<qint64>(p.m_written, 0))
+                     .arg(taille)
                : QStringLiteral("%1 octets écrits, mais pas vidés sur le disque").arg(taille);
 }
 
@@ -582,9 +591,11 @@ bool SafeWriter::WriteWhole(const QString &path, const QByteArray &data, QString
     return true;
 }
 
-SafeWriter::Creation SafeWriter::CreateNew(const QString &path, const QByteArray &data, QString *reason) const
+SafeWriter::Creation SafeWriter::CreateNew(const QString &path, const QByteArray &data,
+                                           QString *reason) const
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
         return Creation::Taken; // a link too: its name is taken
     Pending p;
@@ -603,7 +614,8 @@ SafeWriter::Creation SafeWriter::CreateNew(const QString &path, const QByteArray
     return c;
 }
 
-int SafeWriter::SecondName(int fromDir, const QByteArray &from, int toDir, const QByteArray &to) const
+int SafeWriter::SecondName(int fromDir, const QByteArray &from, int toDir,
+                           const QByteArray &to) const
 {
     if (LinkAt(fromDir, from.constData(), toDir, to.constData(), 0) == 0)
         return 0;
@@ -612,10 +624,12 @@ int SafeWriter::SecondName(int fromDir, const QByteArray &from, int toDir, const
         return err;
     // No hard links here: a copy, with the bytes, permissions and times of the file.
     Pending p;
-    const int src = ::openat(fromDir, from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int src =
+        ::openat(fromDir, from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (src < 0)
         return errno;
-    const bool lu = ::fstat(src, &p.m_model) == 0 && S_ISREG(p.m_model.st_mode) && lireTout(src, p.m_data);
+    const bool lu =
+        ::fstat(src, &p.m_model) == 0 && S_ISREG(p.m_model.st_mode) && lireTout(src, p.m_data);
     const int errLecture = lu ? 0 : (errno != 0 ? errno : EIO);
     ::close(src);
     if (!lu)
@@ -640,7 +654,8 @@ int SafeWriter::SecondName(int fromDir, const QByteArray &from, int toDir, const
 
 bool SameOrCopy(const struct stat &sa, int dirA, const char *a, int dirB, const char *b)
 {
-    struct stat sb {};
+    struct stat sb
+    {};
     if (::fstatat(dirB, b, &sb, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)

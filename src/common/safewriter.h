@@ -67,7 +67,8 @@ public:
     // Makes the file at path hold data only when no file bears that name: the name is taken in
     // one step that the system refuses, atomically, when it exists (Taken). Failed: reason tells
     // why. The folder is synced after.
-    Creation CreateNew(const QString &path, const QByteArray &data, QString *reason = nullptr) const;
+    Creation CreateNew(const QString &path, const QByteArray &data,
+                       QString *reason = nullptr) const;
 
     // Gives the file `from` of the open folder fromDir the second name `to` in the open folder
     // toDir, never replacing a file: a hard link, or, where the file system has none, a copy
@@ -105,14 +106,15 @@ public:
     private:
         friend class SafeWriter;
         void release();
-        int m_dir = -1;         // the target's folder, open
-        int m_fd = -1;          // the new contents, open for writing
-        QByteArray m_name;      // the target's name in m_dir
-        QByteArray m_temp;      // the new contents' temporary name, when they have one
+        int m_dir = -1;    // the target's folder, open
+        int m_fd = -1;     // the new contents, open for writing
+        QByteArray m_name; // the target's name in m_dir
+        QByteArray m_temp; // the new contents' temporary name, when they have one
         QString m_folder;
-        QString m_path;         // the target's path, for the messages
-        QByteArray m_data;      // the new contents
-        struct stat m_model {}; // the file whose permissions (and times) the new one takes
+        QString m_path;    // the target's path, for the messages
+        QByteArray m_data; // the new contents
+        struct stat m_model
+        {}; // the file whose permissions (and times) the new one takes
         bool m_hasModel = false;
         bool m_keepTimes = false;
         bool m_existed = false; // the target existed when the new contents were made
@@ -124,7 +126,8 @@ public:
     // Error) when that failed; nothing is then left. With writableOnly, an existing file we may
     // not write is refused (EACCES), as WriteWhole does; without, it is replaced all the same,
     // keeping its permissions (an access file set read-only on a web host).
-    bool Prepare(Pending &p, const QString &path, const QByteArray &data, bool writableOnly = true) const;
+    bool Prepare(Pending &p, const QString &path, const QByteArray &data,
+                 bool writableOnly = true) const;
     // Puts the new contents in the target's place (a temporary name, then rename(2)). False
     // when that failed: the target is as it was. The folder is not synced here.
     bool Replace(Pending &p) const;

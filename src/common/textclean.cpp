@@ -17,7 +17,8 @@ qsizetype unitsOfChars(QStringView text, qsizetype n)
     qsizetype i = 0;
     const qsizetype size = text.size();
     for (; n > 0 && i < size; --n)
-        i += (text.at(i).isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        i += (text.at(i).isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) ? 2
+                                                                                               : 1;
     return i;
 }
 

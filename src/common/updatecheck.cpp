@@ -59,9 +59,9 @@ QString AdrNotesVersion(const QString &versionTextAddress)
            + QStringLiteral("_AffV.html");
 }
 
-bool VrfVerMaJ(const QString &currentVersion, const QString &msgUpToDate, const QString &msgNewVersion,
-               const QString &msgCannotCheck, const QString &btnOk, const QString &btnHistory,
-               const QString &btnWebSite, const QString &btnClose)
+bool VrfVerMaJ(const QString &currentVersion, const QString &msgUpToDate,
+               const QString &msgNewVersion, const QString &msgCannotCheck, const QString &btnOk,
+               const QString &btnHistory, const QString &btnWebSite, const QString &btnClose)
 {
     if (!DrapMenu())
         return true;
@@ -74,8 +74,8 @@ bool VrfVerMaJ(const QString &currentVersion, const QString &msgUpToDate, const 
         // Only an error code: the page could not be fetched.
         if (AlertVerAjour) {
             Beep();
-            MyDialogBox(msgCannotCheck, QStringLiteral("Server Error ") + TexteVerMaJ, btnOk, QString(),
-                        QString(), 1);
+            MyDialogBox(msgCannotCheck, QStringLiteral("Server Error ") + TexteVerMaJ, btnOk,
+                        QString(), QString(), 1);
         }
     } else {
         const QString address = TexteVerMaJ.left(firstCr);

@@ -14,9 +14,9 @@ namespace Fncts {
 // asks again later. Otherwise evaluates and returns false, leaving TexteVerMaJ empty and
 // AlertVerAjour true. While AlertVerAjour is false (the automatic check at start-up) only a
 // different version is shown, with a beep.
-bool VrfVerMaJ(const QString &currentVersion, const QString &msgUpToDate, const QString &msgNewVersion,
-               const QString &msgCannotCheck, const QString &btnOk, const QString &btnHistory,
-               const QString &btnWebSite, const QString &btnClose);
+bool VrfVerMaJ(const QString &currentVersion, const QString &msgUpToDate,
+               const QString &msgNewVersion, const QString &msgCannotCheck, const QString &btnOk,
+               const QString &btnHistory, const QString &btnWebSite, const QString &btnClose);
 
 // The release-notes page of a version text's address: its "_V.txt" ending (the last six
 // characters) replaced by "_AffV.html".

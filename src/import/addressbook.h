@@ -26,7 +26,7 @@ struct ContactAddress
 
 struct ContactPhone
 {
-    QString Label;         // "Work", "Mobile", "Home" or another label as the source names it
+    QString Label; // "Work", "Mobile", "Home" or another label as the source names it
     QString Value;
 };
 
@@ -71,7 +71,9 @@ class MemoryAddressBook : public AddressBook
 {
 public:
     MemoryAddressBook() = default;
-    explicit MemoryAddressBook(QList<ContactGroup> groups) : groups_(std::move(groups)) {}
+    explicit MemoryAddressBook(QList<ContactGroup> groups)
+        : groups_(std::move(groups))
+    {}
     QList<ContactGroup> Groups() const override { return groups_; }
 
 private:

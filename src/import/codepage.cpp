@@ -8,8 +8,8 @@ namespace {
 
 // The code pages of the old Windows exports that write no charset, in the order a tie is
 // settled: Western first.
-constexpr const char *kCodePages[] = {"windows-1252", "windows-1250", "windows-1251", "windows-1253",
-                                      "windows-1255"};
+constexpr const char *kCodePages[] = {"windows-1252", "windows-1250", "windows-1251",
+                                      "windows-1253", "windows-1255"};
 
 enum class Ecriture { Aucune, Latine, Cyrillique, Grecque, Hebraique, Autre };
 
@@ -69,7 +69,8 @@ QString CharsetOctet(const QString &nom)
 {
     const QString n = nom.trimmed();
     if (n.isEmpty() || n.startsWith(u"utf", Qt::CaseInsensitive)
-        || n.startsWith(u"ucs", Qt::CaseInsensitive) || n.startsWith(u"unicode", Qt::CaseInsensitive))
+        || n.startsWith(u"ucs", Qt::CaseInsensitive)
+        || n.startsWith(u"unicode", Qt::CaseInsensitive))
         return {};
     return QStringDecoder(n.toLatin1().constData()).isValid() ? n : QString();
 }
@@ -128,8 +129,8 @@ int Vraisemblance(const QString &t)
                     ++casse;
             }
             // ך ם ן ף ץ: written only at the end of a word.
-            const bool finale = x == u'\u05DA' || x == u'\u05DD' || x == u'\u05DF'
-                                || x == u'\u05E3' || x == u'\u05E5';
+            const bool finale = x == u'\u05DA' || x == u'\u05DD' || x == u'\u05DF' || x == u'\u05E3'
+                                || x == u'\u05E5';
             if (finale && k + 1 < fin)
                 ++finales;
         }
@@ -143,8 +144,8 @@ int Vraisemblance(const QString &t)
             score -= 2 * (casse + finales + (debutMarque ? 1 : 0));
             // A Cyrillic or Greek word without any capital: lower-case Hebrew read in the wrong
             // code page looks like one (names begin with a capital).
-            if ((ecriture == Ecriture::Cyrillique || ecriture == Ecriture::Grecque) && majuscules == 0
-                && minuscules > 0)
+            if ((ecriture == Ecriture::Cyrillique || ecriture == Ecriture::Grecque)
+                && majuscules == 0 && minuscules > 0)
                 score -= 1;
         }
         i = fin;

@@ -209,7 +209,9 @@ Fiche FicheDeContact(const Contact &c, const QString &nomFiche, const ParamsImpo
     }
     f.setCPPersTel(u'\t' + fixe);
     f.setCPPersPort(u'\t' + port);
-    f.setCPPersEmail(u'\t' + (c.EmailAddresses.isEmpty() ? QString() : ValeurUneLigne(c.EmailAddresses.first())));
+    f.setCPPersEmail(
+        u'\t'
+        + (c.EmailAddresses.isEmpty() ? QString() : ValeurUneLigne(c.EmailAddresses.first())));
     f.setCPPersDateId(u'\t' + QString::number(slotDateNaiss));
 
     // The notes keep their lines (CR-separated in memory); no line of them may open a section

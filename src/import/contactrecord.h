@@ -28,10 +28,10 @@ QString ValeurUneLigne(const QString &v);
 // What the import gives every record it makes.
 struct ParamsImport
 {
-    QString type;            // record type code, copied unchecked
-    QString rang;            // rank, copied unchecked
-    int noFormDate = 1;      // date format number in force
-    bool pasEspTel = false;  // phone numbers stored without blanks
+    QString type;           // record type code, copied unchecked
+    QString rang;           // rank, copied unchecked
+    int noFormDate = 1;     // date format number in force
+    bool pasEspTel = false; // phone numbers stored without blanks
 };
 
 // The record entry of one contact, under the record name nomFiche (already checked free).

@@ -32,8 +32,8 @@ public:
             return;
         // Whatever the folder holds under "<name>.txt" (a record file the index lost, a folder,
         // a link) would make the name's file fail or be written over.
-        const QStringList entrees = QDir(dossier).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden
+                                                            | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &e : entrees)
             if (e.size() > 4 && e.endsWith(u".txt", Qt::CaseInsensitive))
                 noms_.insert(e.first(e.size() - 4).toCaseFolded());
@@ -64,11 +64,12 @@ QString TexteConflit(const QString &societe, const Contact &c)
 ThrRequest RunImportJob(const ImportJobInput &in, RequestChannel &ch)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return ImpFiches::Importer(in, [&ch](ThrRequest r) { return ch.PostAndWait(std::move(r)); },
-                               ch.AbandonFlag());
+    return ImpFiches::Importer(
+        in, [&ch](ThrRequest r) { return ch.PostAndWait(std::move(r)); }, ch.AbandonFlag());
 }
 
-ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int(ThrRequest)> &poser,
+ThrRequest ImpFiches::Importer(const ImportJobInput &in,
+                               const std::function<int(ThrRequest)> &poser,
                                const std::atomic<bool> &abandon)
 {
     if (in.mode == ImpFiches::kModeQueSitesWeb)
@@ -104,7 +105,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
 
     if (!groupe) {
         poser(MakeRequest(ThrCode::Question, 1, Localisation::Txt_ImpGrpExistPas(),
-                               Localisation::Btn_Ok() + QStringLiteral("\t\t")));
+                          Localisation::Btn_Ok() + QStringLiteral("\t\t")));
     } else {
         NomsPris noms(in.fiches, in.settings.DossBdD);
         int memo = 0; // last answer to a name question; negative: given with Alt, stands
@@ -118,10 +119,10 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
             } else {
                 const QString base = societe.isEmpty() ? ImpFiches::kNomSansSociete : societe;
                 if (memo >= 0) {
-                    const int r = poser(MakeRequest(
-                        ThrCode::Question, 1, TexteConflit(societe, c),
-                        Localisation::Btn_Importer() + u'\t' + Localisation::Btn_Arreter() + u'\t'
-                            + Localisation::Btn_NePasImporter()));
+                    const int r = poser(MakeRequest(ThrCode::Question, 1, TexteConflit(societe, c),
+                                                    Localisation::Btn_Importer() + u'\t'
+                                                        + Localisation::Btn_Arreter() + u'\t'
+                                                        + Localisation::Btn_NePasImporter()));
                     if (r == 2) {
                         Fncts::ArretUrg = Fncts::JobRunning();
                         if (in.settings.Sfx)
@@ -201,8 +202,10 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in, const std::function<int
         Store::CtrlNbFiches(apres, QStringLiteral("ThreadImpFiches"), true);
     }
 
-    ThrRequest last = avecSites ? MakeRequest(ThrCode::CommandWord, premier, ThrMot::FaireImpSitesWeb)
-                                : MakeRequest(ThrCode::CommandWord, ThrSuite::RefaireEvnts, ThrMot::InitFiltrRefaireListe);
+    ThrRequest last = avecSites
+                          ? MakeRequest(ThrCode::CommandWord, premier, ThrMot::FaireImpSitesWeb)
+                          : MakeRequest(ThrCode::CommandWord, ThrSuite::RefaireEvnts,
+                                        ThrMot::InitFiltrRefaireListe);
     last.payload = std::move(ajouts);
     return last;
 }
@@ -216,5 +219,6 @@ bool RequestExecutor::StartImport(ImportJobInput in)
     in.tabDateNaiss = bd.TabDateNaiss;
     in.nbDateNaissSupp = bd.NbDateNaissSupp;
     in.settings = app_;
-    return Start(JobKind::Import, [in = std::move(in)](RequestChannel &ch) { return RunImportJob(in, ch); });
+    return Start(JobKind::Import,
+                 [in = std::move(in)](RequestChannel &ch) { return RunImportJob(in, ch); });
 }

@@ -51,13 +51,13 @@ inline constexpr int kNumeroMax = 1000;
 
 struct ImportJobInput
 {
-    QString mode;          // "ImportSitesWeb", "ImportQueSitesWeb", anything else: contacts only
-    QString typeRang;      // type code, TAB, rank
-    int thrPn1 = 0;        // the merge's first record number, in the web-sites-only mode
-    QList<Fiche> fiches;   // snapshot of the index
+    QString mode;        // "ImportSitesWeb", "ImportQueSitesWeb", anything else: contacts only
+    QString typeRang;    // type code, TAB, rank
+    int thrPn1 = 0;      // the merge's first record number, in the web-sites-only mode
+    QList<Fiche> fiches; // snapshot of the index
     QList<DateHeure> tabDateNaiss; // snapshot of the birth-date store
     int nbDateNaissSupp = 0;
-    AppSettings settings;  // DossBdD, NoFormDate, PasEspTel, Sfx
+    AppSettings settings; // DossBdD, NoFormDate, PasEspTel, Sfx
     std::shared_ptr<const AddressBook> carnet;
     std::shared_ptr<const SafeWriter> writer; // tests make it fail; null: the real writer
     // Whether Alt is held as the answer to a name question is given (the window that showed

@@ -18,9 +18,9 @@ constexpr qint64 kTailleMax = 64 * 1024 * 1024;
 
 struct Ligne
 {
-    QByteArray nom;                                // upper case, without its group prefix
+    QByteArray nom;                                   // upper case, without its group prefix
     QList<std::pair<QByteArray, QStringList>> params; // key upper case, values as given
-    QByteArray valeur;                             // raw bytes, still encoded
+    QByteArray valeur;                                // raw bytes, still encoded
 
     QStringList Param(QByteArrayView key) const
     {
@@ -164,7 +164,8 @@ bool LireLigne(const QByteArray &l, Ligne &out)
     for (const QByteArray &m : std::as_const(morceaux)) {
         const qsizetype eg = m.indexOf('=');
         if (eg < 0) // 2.1: a bare type ("WORK", "QUOTED-PRINTABLE")
-            out.params.append({m.trimmed().toUpper() == "QUOTED-PRINTABLE" ? QByteArray("ENCODING") : QByteArray("TYPE"),
+            out.params.append({m.trimmed().toUpper() == "QUOTED-PRINTABLE" ? QByteArray("ENCODING")
+                                                                           : QByteArray("TYPE"),
                                ValeursParam(m.trimmed())});
         else
             out.params.append({m.first(eg).trimmed().toUpper(), ValeursParam(m.sliced(eg + 1))});
@@ -202,8 +203,8 @@ QByteArray DecoderQP(QByteArrayView v)
 // What a file's values are decoded with.
 struct Decodage
 {
-    bool texte = false;   // the file was UTF-16 or UTF-32: its values are UTF-8 already
-    QString codePage;     // for the values that name no charset and are not UTF-8
+    bool texte = false; // the file was UTF-16 or UTF-32: its values are UTF-8 already
+    QString codePage;   // for the values that name no charset and are not UTF-8
 };
 
 QString DecoderOctets(const QByteArray &b, const QString &charset, const Decodage &dec)
@@ -254,7 +255,8 @@ QString TexteValeur(const Ligne &l, const Decodage &dec)
 bool EstBinaire(const Ligne &l)
 {
     for (const QString &e : l.Param("ENCODING"))
-        if (e.compare(u"B", Qt::CaseInsensitive) == 0 || e.compare(u"BASE64", Qt::CaseInsensitive) == 0)
+        if (e.compare(u"B", Qt::CaseInsensitive) == 0
+            || e.compare(u"BASE64", Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -322,16 +324,17 @@ QString LabelTel(const Ligne &l)
     if (l.AType(u"home"))
         return QStringLiteral("Home");
     for (const QString &t : l.Types())
-        if (t.compare(u"voice", Qt::CaseInsensitive) != 0 && t.compare(u"pref", Qt::CaseInsensitive) != 0
-            && !t.isEmpty())
+        if (t.compare(u"voice", Qt::CaseInsensitive) != 0
+            && t.compare(u"pref", Qt::CaseInsensitive) != 0 && !t.isEmpty())
             return t.left(1).toUpper() + t.mid(1).toLower();
     return {};
 }
 
-template <typename T>
+template<typename T>
 void TrierParPreference(QList<std::pair<int, T>> &l)
 {
-    std::stable_sort(l.begin(), l.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(l.begin(), l.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
 }
 
 } // namespace
@@ -361,7 +364,8 @@ QList<Card> Parse(const QByteArray &data)
         const QStringList cs = l.Param("CHARSET");
         if (indice.isEmpty() && !cs.isEmpty())
             indice = CodePage::CharsetOctet(cs.first());
-        if (!dec.texte && !EstBinaire(l) && (cs.isEmpty() || CodePage::CharsetOctet(cs.first()).isEmpty())) {
+        if (!dec.texte && !EstBinaire(l)
+            && (cs.isEmpty() || CodePage::CharsetOctet(cs.first()).isEmpty())) {
             const QByteArray v = OctetsValeur(l);
             if (!CodePage::EstUtf8(v)) {
                 echantillon += v;
@@ -514,8 +518,8 @@ QList<VCard::Card> LireDossier(const QDir &d, QStringList &illisibles)
         }
         QFile f(chemin);
         QByteArray data;
-        if (!f.open(QIODevice::ReadOnly)
-            || (data = f.readAll()).size() != f.size() || f.error() != QFileDevice::NoError) {
+        if (!f.open(QIODevice::ReadOnly) || (data = f.readAll()).size() != f.size()
+            || f.error() != QFileDevice::NoError) {
             illisibles << Probleme(Localisation::Txt_ImpFichIllisible(), chemin);
             continue;
         }
@@ -525,9 +529,10 @@ QList<VCard::Card> LireDossier(const QDir &d, QStringList &illisibles)
             VCard::Card &c = cards[i];
             c.contact.Origin = chemin;
             const Contact &k = c.contact;
-            if (k.Incomplete && k.CompanyName.isEmpty() && k.FirstName.isEmpty() && k.LastName.isEmpty()
-                && k.Note.isEmpty() && k.Addresses.isEmpty() && k.PhoneNumbers.isEmpty()
-                && k.EmailAddresses.isEmpty() && k.JobTitle.isEmpty() && k.BirthdayText.isEmpty()) {
+            if (k.Incomplete && k.CompanyName.isEmpty() && k.FirstName.isEmpty()
+                && k.LastName.isEmpty() && k.Note.isEmpty() && k.Addresses.isEmpty()
+                && k.PhoneNumbers.isEmpty() && k.EmailAddresses.isEmpty() && k.JobTitle.isEmpty()
+                && k.BirthdayText.isEmpty()) {
                 // Cut before anything of it could be read: no contact.
                 cards.removeAt(i);
                 coupe = true;
@@ -560,7 +565,8 @@ QList<ContactGroup> VCardFolderAddressBook::Groups() const
     const QDir racine(folder_);
     if (folder_.isEmpty() || !racine.exists())
         return groupes;
-    const QStringList sousDossiers = racine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList sousDossiers =
+        racine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &s : sousDossiers)
         groupe(s);
     const auto ranger = [&](const QList<VCard::Card> &cards, const QString &dossier) {

@@ -46,7 +46,9 @@ bool SansTexte(const QByteArray &data);
 class VCardFolderAddressBook : public AddressBook
 {
 public:
-    explicit VCardFolderAddressBook(QString folder) : folder_(std::move(folder)) {}
+    explicit VCardFolderAddressBook(QString folder)
+        : folder_(std::move(folder))
+    {}
     // Every contact's Origin is the path of its file.
     QList<ContactGroup> Groups() const override;
     // The files that could not be read, that hold no contact although they hold text, that are

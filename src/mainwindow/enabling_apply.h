@@ -21,7 +21,8 @@ template<typename Group>
 void Appliquer(QWidget *window, const Group &g)
 {
     QHash<QString, bool> etats;
-    ForEach(g, [&etats](const char *name, bool on) { etats.insert(QString::fromLatin1(name), on); });
+    ForEach(g,
+            [&etats](const char *name, bool on) { etats.insert(QString::fromLatin1(name), on); });
     AppliquerParNom(window, etats);
 }
 

@@ -32,13 +32,19 @@ enum class KeyKind { Up, Down, Left, Right, Erase, Character, Other };
 KeyKind classify(const QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_Up: return KeyKind::Up;
-    case Qt::Key_Down: return KeyKind::Down;
-    case Qt::Key_Left: return KeyKind::Left;
-    case Qt::Key_Right: return KeyKind::Right;
+    case Qt::Key_Up:
+        return KeyKind::Up;
+    case Qt::Key_Down:
+        return KeyKind::Down;
+    case Qt::Key_Left:
+        return KeyKind::Left;
+    case Qt::Key_Right:
+        return KeyKind::Right;
     case Qt::Key_Backspace:
-    case Qt::Key_Delete: return KeyKind::Erase;
-    default: break;
+    case Qt::Key_Delete:
+        return KeyKind::Erase;
+    default:
+        break;
     }
     const QString t = e->text();
     if (t.size() == 1 && t.at(0).isPrint())
@@ -49,7 +55,8 @@ KeyKind classify(const QKeyEvent *e)
 } // namespace
 
 FicheListView::FicheListView(QWidget *parent)
-    : QTableView(parent), m_model(new FicheListModel(this))
+    : QTableView(parent),
+      m_model(new FicheListModel(this))
 {
     setObjectName(QStringLiteral("ListboxFichCP"));
     setAccessibleName(QStringLiteral("Liste des fiches"));
@@ -183,7 +190,8 @@ int FicheListView::selectAfterRemoval(int row)
     row = std::min(row, m_model->rowCount() - 1);
     if (row < 0)
         return -1;
-    selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->select(m_model->index(row, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     return m_model->recordNumber(row);
 }
 
@@ -199,7 +207,9 @@ void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos)
     QList<int> retrouvees;
     retrouvees.reserve(rows.size());
     for (qsizetype k = 0; k < rows.size() && k < nos.size(); ++k) {
-        const int row = m_model->recordNumber(rows.at(k)) == nos.at(k) ? rows.at(k) : m_model->rowOfRecord(nos.at(k));
+        const int row = m_model->recordNumber(rows.at(k)) == nos.at(k)
+                            ? rows.at(k)
+                            : m_model->rowOfRecord(nos.at(k));
         if (row >= 0)
             retrouvees.append(row);
     }
@@ -211,13 +221,14 @@ void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos)
         qsizetype fin = k;
         while (fin + 1 < retrouvees.size() && retrouvees.at(fin + 1) <= retrouvees.at(fin) + 1)
             ++fin;
-        selection.select(m_model->index(retrouvees.at(k), 0), m_model->index(retrouvees.at(fin), derniereCol));
+        selection.select(m_model->index(retrouvees.at(k), 0),
+                         m_model->index(retrouvees.at(fin), derniereCol));
         k = fin + 1;
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-template <typename Removal>
+template<typename Removal>
 QList<int> FicheListView::keepStateAcross(Removal &&removal)
 {
     const QList<int> selection = selectedRowNumbers();
@@ -233,7 +244,8 @@ QList<int> FicheListView::keepStateAcross(Removal &&removal)
     int fin = -1;
     const auto fermer = [&] {
         if (debut >= 0)
-            sel.select(m_model->index(debut, 0), m_model->index(fin, FicheListModel::NbColonnes - 1));
+            sel.select(m_model->index(debut, 0),
+                       m_model->index(fin, FicheListModel::NbColonnes - 1));
     };
     for (int ligne : selection) {
         const int n = ligne >= 0 && ligne < nouvelle.size() ? nouvelle.at(ligne) : -1;
@@ -247,7 +259,8 @@ QList<int> FicheListView::keepStateAcross(Removal &&removal)
     }
     fermer();
     if (courante >= 0 && courante < nouvelle.size() && nouvelle.at(courante) >= 0)
-        selectionModel()->setCurrentIndex(m_model->index(nouvelle.at(courante), 0), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(m_model->index(nouvelle.at(courante), 0),
+                                          QItemSelectionModel::NoUpdate);
     if (!sel.isEmpty())
         selectionModel()->select(sel, QItemSelectionModel::Select);
 
@@ -339,7 +352,9 @@ int FicheListView::typeToFindRow(QChar key, int column) const
         enum : quint8 { Inconnu, Avant, Apres };
         std::vector<quint8> unites(0x10000, Inconnu);
         QHash<char32_t, bool> paires;
-        const auto compare = [&](QStringView premier) { return coll.compare(premier.toString().toUpper(), k) >= 0; };
+        const auto compare = [&](QStringView premier) {
+            return coll.compare(premier.toString().toUpper(), k) >= 0;
+        };
         const qsizetype debut = Parts::Begin(n, nbParts, p), fin = Parts::Begin(n, nbParts, p + 1);
         for (qsizetype i = debut; i < std::min(debut + kTypeToFindAvance, fin); ++i)
             rows.at(i).prefetchFiche();
@@ -367,7 +382,9 @@ int FicheListView::typeToFindRow(QChar key, int column) const
             if (apres) {
                 trouvees[std::size_t(p)] = i;
                 int avant = premierePartTrouvee.load(std::memory_order_relaxed);
-                while (p < avant && !premierePartTrouvee.compare_exchange_weak(avant, p, std::memory_order_relaxed)) {
+                while (p < avant
+                       && !premierePartTrouvee.compare_exchange_weak(avant, p,
+                                                                     std::memory_order_relaxed)) {
                 }
                 return;
             }

@@ -36,7 +36,8 @@ public:
     // The rows follow the end of a deletion (Session::FinirSuppression): those a worker prepared
     // from lues are put in when lues are the rows as they stand, else the rows follow ren here.
     // Returns the row that now stands where the top removed row stood (-1 when none was removed).
-    int followRemoval(const Store::Renumerotation &ren, QList<ListRow> &lues, FicheListModel::RowsAfterRemoval &prep);
+    int followRemoval(const Store::Renumerotation &ren, QList<ListRow> &lues,
+                      FicheListModel::RowsAfterRemoval &prep);
     // That row, or the new last row when it lies beyond, joins the selection. Returns its record
     // number, -1 when there is no such row.
     int selectAfterRemoval(int row);
@@ -91,7 +92,7 @@ private:
     void onClicked(const QModelIndex &index);
     // Runs retirer (which answers, for every row before, its row after) keeping the selection,
     // the current row and the top row on the rows that stay.
-    template <typename Removal>
+    template<typename Removal>
     QList<int> keepStateAcross(Removal &&removal);
     void hideLinkColumns();
 

@@ -21,22 +21,23 @@ bool isBaseBrand(const QString &name)
 
 QString mismatch(const char *place, qsizetype a, qsizetype b)
 {
-    return QStringLiteral("Error ! Please contact the authors, ") + QLatin1String(place) + QLatin1Char('\n')
-           + QString::number(a) + QStringLiteral(" ≠ ") + QString::number(b);
+    return QStringLiteral("Error ! Please contact the authors, ") + QLatin1String(place)
+           + QLatin1Char('\n') + QString::number(a) + QStringLiteral(" ≠ ") + QString::number(b);
 }
 
 } // namespace
 
-SearchControls::SearchControls(const AppSettings &settings, const SearchBlockWidgets &controls, QObject *parent)
-    : QObject(parent)
-    , TextFieldCherch(controls.TextFieldCherch)
-    , BevButtInitFiltr(controls.BevButtInitFiltr)
-    , ChBoxRech(controls.ChBoxRech)
-    , PopMenuChRang(controls.PopMenuChRang)
-    , SegCtrlChType(controls.SegCtrlChType)
-    , PopMenuMarques(controls.PopMenuMarques)
-    , PushButtFiltr(controls.PushButtFiltr)
-    , m_settings(settings)
+SearchControls::SearchControls(const AppSettings &settings, const SearchBlockWidgets &controls,
+                               QObject *parent)
+    : QObject(parent),
+      TextFieldCherch(controls.TextFieldCherch),
+      BevButtInitFiltr(controls.BevButtInitFiltr),
+      ChBoxRech(controls.ChBoxRech),
+      PopMenuChRang(controls.PopMenuChRang),
+      SegCtrlChType(controls.SegCtrlChType),
+      PopMenuMarques(controls.PopMenuMarques),
+      PushButtFiltr(controls.PushButtFiltr),
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("SearchControls"));
     connect(PushButtFiltr, &QPushButton::clicked, this, &SearchControls::ActButtFiltr);
@@ -70,10 +71,11 @@ void SearchControls::FairePopMarques(const QStringList &tabMarques, const QStrin
                                      const QString &selected)
 {
     if (tabMarques.size() != tabMarqFich.size())
-        Fncts::MsgBox(QStringLiteral("Please contact the authors.\nFairePopMarques\n"
-                                     "They should have same count of items :\nUBound(TabMarques) = ")
-                      + QString::number(tabMarques.size() - 1) + QStringLiteral("\n UBound(TabMarqFich) = ")
-                      + QString::number(tabMarqFich.size() - 1));
+        Fncts::MsgBox(
+            QStringLiteral("Please contact the authors.\nFairePopMarques\n"
+                           "They should have same count of items :\nUBound(TabMarques) = ")
+            + QString::number(tabMarques.size() - 1) + QStringLiteral("\n UBound(TabMarqFich) = ")
+            + QString::number(tabMarqFich.size() - 1));
     PopMenuMarques->clear();
     PopMenuMarques->addItem(Localisation::Txt_TtesMarques());
     int chosen = 0;
@@ -190,23 +192,34 @@ QString boxCaption(int k)
 {
     using namespace Localisation;
     switch (k) {
-    case Recherche::ChEtabliss: return ChBoxRchEtabliss();
-    case Recherche::ChCodePost: return ChBoxRchCodePost();
-    case Recherche::ChVille: return ChBoxRchVille();
-    case Recherche::ChPays: return ChBoxRchPays();
-    case Recherche::ChNomPers: return ChBoxRchNomPers();
-    case Recherche::ChPrenomPers: return ChBoxRchPrenomPers();
-    case Recherche::ChNotes: return ChBoxRchNotes();
-    case Recherche::ChRapports: return ChBoxRchRapports();
-    case Recherche::ChCodeClient: return ChBoxRchCodeClient();
-    default: return ChBoxRchAutres();
+    case Recherche::ChEtabliss:
+        return ChBoxRchEtabliss();
+    case Recherche::ChCodePost:
+        return ChBoxRchCodePost();
+    case Recherche::ChVille:
+        return ChBoxRchVille();
+    case Recherche::ChPays:
+        return ChBoxRchPays();
+    case Recherche::ChNomPers:
+        return ChBoxRchNomPers();
+    case Recherche::ChPrenomPers:
+        return ChBoxRchPrenomPers();
+    case Recherche::ChNotes:
+        return ChBoxRchNotes();
+    case Recherche::ChRapports:
+        return ChBoxRchRapports();
+    case Recherche::ChCodeClient:
+        return ChBoxRchCodeClient();
+    default:
+        return ChBoxRchAutres();
     }
 }
 
 } // namespace
 
 CheckBoxRech::CheckBoxRech(int index, QWidget *parent)
-    : QCheckBox(boxCaption(index), parent), m_index(index)
+    : QCheckBox(boxCaption(index), parent),
+      m_index(index)
 {
     setObjectName(QStringLiteral("ChBoxRech%1").arg(index));
     setProperty("index", index);
@@ -260,8 +273,8 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     for (int k = 0; k < Recherche::NbChamps; ++k)
         b.ChBoxRech[k] = new CheckBoxRech(k, parent);
 
-    QList<QWidget *> made = {b.TextFieldCherch, b.BevButtInitFiltr, b.PushButtFiltr, b.PopMenuChRang,
-                             b.SegCtrlChType, b.PopMenuMarques};
+    QList<QWidget *> made = {b.TextFieldCherch, b.BevButtInitFiltr, b.PushButtFiltr,
+                             b.PopMenuChRang,   b.SegCtrlChType,    b.PopMenuMarques};
     for (CheckBoxRech *box : b.ChBoxRech)
         made.append(box);
     for (const WinMainLayout::Placement &p : WinMainLayout::Placements())

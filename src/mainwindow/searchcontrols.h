@@ -66,10 +66,12 @@ class SearchControls : public QObject
 public:
     // The settings read: DiffTypes, FiltrChJocker, Sfx. They and the controls (every one of
     // them made) must outlive the block.
-    SearchControls(const AppSettings &settings, const SearchBlockWidgets &controls, QObject *parent = nullptr);
+    SearchControls(const AppSettings &settings, const SearchBlockWidgets &controls,
+                   QObject *parent = nullptr);
 
     QLineEdit *const TextFieldCherch;
-    ModifierButton *const BevButtInitFiltr; // with ⇧ or ⌘ also unticks the boxes, with ⌥ resets the filters
+    ModifierButton
+        *const BevButtInitFiltr; // with ⇧ or ⌘ also unticks the boxes, with ⌥ resets the filters
     const std::array<CheckBoxRech *, Recherche::NbChamps> ChBoxRech;
     QComboBox *const PopMenuChRang;
     SegCtrl *const SegCtrlChType;

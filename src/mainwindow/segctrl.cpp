@@ -6,7 +6,8 @@
 #include <QToolButton>
 
 SegCtrl::SegCtrl(QWidget *parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this))
+    : QWidget(parent),
+      m_layout(new QHBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(Spacing);
@@ -28,9 +29,8 @@ void SegCtrl::appendSegment(const QString &title, int width)
     Ui::KeyboardButton(b);
     if (index > 0)
         setTabOrder(m_segs.last(), b);
-    connect(b, &QToolButton::clicked, this, [this, index](bool checked) {
-        Q_EMIT selectionChanged(index, checked);
-    });
+    connect(b, &QToolButton::clicked, this,
+            [this, index](bool checked) { Q_EMIT selectionChanged(index, checked); });
     // Before the trailing stretch, so segments stay packed on the left.
     m_layout->insertWidget(index, b);
     m_segs.append(b);

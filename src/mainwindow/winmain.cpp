@@ -5,11 +5,11 @@
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "mainwindow/enabling_apply.h"
-#include "session/listthread.h"
 #include "mainwindow/listview.h"
 #include "mainwindow/searchcontrols.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/listthread.h"
 #include "session/winmain_textes.h"
 #include "store/rows.h"
 #include "ui/dialogs.h"
@@ -51,30 +51,18 @@ const QList<Placement> &Placements()
     constexpr Locks rb{false, false, true, true};
     constexpr Locks lrb{true, false, true, true};
     static const QList<Placement> p = {
-        {"ListboxFichCP", {20, 14, 620, 263}, lrtb},
-        {"LabelEtatListe", {94, 283, 410, 20}, lb},
-        {"BevButtEvnt", {516, 283, 20, 19}, rb},
-        {"BevButtCopiEmail", {20, 283, 20, 19}, lb},
-        {"ProgWheelListe", {73, 285, 16, 16}, lb},
-        {"BevButtChiAff", {542, 283, 20, 19}, rb},
-        {"BevButtEditFichCP", {568, 283, 20, 19}, rb},
-        {"BevButtDelFichCP", {594, 283, 20, 19}, rb},
-        {"BevButtAddFichCP", {620, 283, 20, 19}, rb},
-        {"TextFieldCherch", {20, 312, 136, 22}, lrb},
-        {"BevButtInitFiltr", {159, 316, 13, 15}, rb},
-        {"PushButtFiltr", {92, 336, 80, 20}, rb},
-        {"PopMenuChRang", {20, 336, 60, 20}, rb},
-        {"SegCtrlChType", {184, 358, 206, 24}, rb},
-        {"PopMenuMarques", {20, 359, 152, 20}, rb},
-        {"ChBoxRech0", {184, 313, 100, 20}, rb},
-        {"ChBoxRech1", {296, 313, 100, 20}, rb},
-        {"ChBoxRech2", {408, 313, 100, 20}, rb},
-        {"ChBoxRech3", {520, 313, 100, 20}, rb},
-        {"ChBoxRech4", {184, 336, 100, 20}, rb},
-        {"ChBoxRech5", {296, 336, 100, 20}, rb},
-        {"ChBoxRech6", {408, 336, 100, 20}, rb},
-        {"ChBoxRech7", {520, 336, 100, 20}, rb},
-        {"ChBoxRech8", {520, 359, 120, 20}, rb},
+        {"ListboxFichCP", {20, 14, 620, 263}, lrtb},   {"LabelEtatListe", {94, 283, 410, 20}, lb},
+        {"BevButtEvnt", {516, 283, 20, 19}, rb},       {"BevButtCopiEmail", {20, 283, 20, 19}, lb},
+        {"ProgWheelListe", {73, 285, 16, 16}, lb},     {"BevButtChiAff", {542, 283, 20, 19}, rb},
+        {"BevButtEditFichCP", {568, 283, 20, 19}, rb}, {"BevButtDelFichCP", {594, 283, 20, 19}, rb},
+        {"BevButtAddFichCP", {620, 283, 20, 19}, rb},  {"TextFieldCherch", {20, 312, 136, 22}, lrb},
+        {"BevButtInitFiltr", {159, 316, 13, 15}, rb},  {"PushButtFiltr", {92, 336, 80, 20}, rb},
+        {"PopMenuChRang", {20, 336, 60, 20}, rb},      {"SegCtrlChType", {184, 358, 206, 24}, rb},
+        {"PopMenuMarques", {20, 359, 152, 20}, rb},    {"ChBoxRech0", {184, 313, 100, 20}, rb},
+        {"ChBoxRech1", {296, 313, 100, 20}, rb},       {"ChBoxRech2", {408, 313, 100, 20}, rb},
+        {"ChBoxRech3", {520, 313, 100, 20}, rb},       {"ChBoxRech4", {184, 336, 100, 20}, rb},
+        {"ChBoxRech5", {296, 336, 100, 20}, rb},       {"ChBoxRech6", {408, 336, 100, 20}, rb},
+        {"ChBoxRech7", {520, 336, 100, 20}, rb},       {"ChBoxRech8", {520, 359, 120, 20}, rb},
         {"ChBoxRech9", {408, 359, 100, 20}, rb},
     };
     return p;
@@ -97,8 +85,9 @@ void appeler(const std::function<void()> &f)
 
 // A window's button: with its window open, ⌥ brings the window to the front and a plain click
 // closes it; with it closed, the click opens it.
-void basculerFenetre(bool ouverte, Qt::KeyboardModifiers mods, const std::function<void()> &avantPlan,
-                     const std::function<void()> &fermer, const std::function<void()> &ouvrir)
+void basculerFenetre(bool ouverte, Qt::KeyboardModifiers mods,
+                     const std::function<void()> &avantPlan, const std::function<void()> &fermer,
+                     const std::function<void()> &ouvrir)
 {
     if (ouverte)
         ((mods & Qt::AltModifier) ? avantPlan : fermer)();
@@ -193,7 +182,8 @@ void WinMain::CreateControls()
 {
     using namespace Localisation;
     QWidget *c = m_contenu;
-    auto *disposition = new Ui::EdgeLockLayout(WinMainLayout::DesignSize, WinMainLayout::MinimumSize, c);
+    auto *disposition =
+        new Ui::EdgeLockLayout(WinMainLayout::DesignSize, WinMainLayout::MinimumSize, c);
 
     ListboxFichCP = new FicheListView(c);
     ListboxFichCP->setAccessibleName(WinMainTextes::Acc_ListboxFichCP());
@@ -223,8 +213,8 @@ void WinMain::CreateControls()
                           WinMainTextes::Acc_BevButtChiAff(), c);
     BevButtEditFichCP = bevel("BevButtEditFichCP", Genre::Etat, QStringLiteral("✍"), 14,
                               Btn_EditFich_HT(), WinMainTextes::Acc_BevButtEditFichCP(), c);
-    BevButtDelFichCP = bevel("BevButtDelFichCP", Genre::Commande, QStringLiteral("-"), 10, Btn_Del_HT(),
-                             WinMainTextes::Acc_BevButtDelFichCP(), c);
+    BevButtDelFichCP = bevel("BevButtDelFichCP", Genre::Commande, QStringLiteral("-"), 10,
+                             Btn_Del_HT(), WinMainTextes::Acc_BevButtDelFichCP(), c);
     BevButtAddFichCP = bevel("BevButtAddFichCP", Genre::Commande, QStringLiteral("+"), 10,
                              Btn_Add_LcolDef_HT(), WinMainTextes::Acc_BevButtAddFichCP(), c);
 
@@ -287,7 +277,8 @@ void WinMain::ConnectControls()
     connect(BlocRecherche, &SearchControls::buildRequested, this, &WinMain::FiltrerDemande);
     connect(BlocRecherche, &SearchControls::stopRequested, this, &WinMain::ArretDemande);
 
-    connect(ListboxFichCP, &FicheListView::recordActivated, this, [this](int row) { OuvrFiche(row, -1, -1); });
+    connect(ListboxFichCP, &FicheListView::recordActivated, this,
+            [this](int row) { OuvrFiche(row, -1, -1); });
     // The open record or turnover window follows the list's selection.
     connect(ListboxFichCP, &FicheListView::followRequested, this, [this](int row) {
         if (RecordWindowOpen())
@@ -308,7 +299,8 @@ void WinMain::ConnectControls()
     });
     connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
 
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &) { FinDeSession(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &WinMain::FinDeSession);
 }
 
@@ -551,12 +543,14 @@ void WinMain::BevButtEditFichCP_Action(Qt::KeyboardModifiers mods)
     // Closed, the record window opens on the record the turnover window shows, else on the
     // list's selected row.
     CommandesFiche &fiche = *m_session->Fenetres.fiche;
-    basculerFenetre(fiche.Ouverte(), mods, [&fiche] { fiche.AvantPlan(); }, [&fiche] { fiche.Fermer(); }, [this, row] {
-        if (TurnoverWindowOpen())
-            OuvrFicheMontree();
-        else
-            OuvrFiche(row, 0, -1);
-    });
+    basculerFenetre(
+        fiche.Ouverte(), mods, [&fiche] { fiche.AvantPlan(); }, [&fiche] { fiche.Fermer(); },
+        [this, row] {
+            if (TurnoverWindowOpen())
+                OuvrFicheMontree();
+            else
+                OuvrFiche(row, 0, -1);
+        });
 }
 
 void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
@@ -565,19 +559,22 @@ void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
     // Closed, the turnover window opens on the record the record window shows, else on the
     // list's selected row.
     CommandesChiAff &chiAff = *m_session->Fenetres.chiAff;
-    basculerFenetre(chiAff.Ouverte(), mods, [&chiAff] { chiAff.AvantPlan(); }, [&chiAff] { chiAff.Fermer(); }, [this, row] {
-        if (RecordWindowOpen())
-            OuvrChiAffMontree();
-        else
-            OuvrChiAff(row, false);
-    });
+    basculerFenetre(
+        chiAff.Ouverte(), mods, [&chiAff] { chiAff.AvantPlan(); }, [&chiAff] { chiAff.Fermer(); },
+        [this, row] {
+            if (RecordWindowOpen())
+                OuvrChiAffMontree();
+            else
+                OuvrChiAff(row, false);
+        });
 }
 
 void WinMain::BevButtEvnt_Action(Qt::KeyboardModifiers mods)
 {
     CommandesEvnts &evnts = *m_session->Fenetres.evnts;
-    basculerFenetre(evnts.Ouverte(), mods, [&evnts] { evnts.AvantPlan(); }, [&evnts] { evnts.Fermer(); },
-                    [&evnts] { evnts.Ouvrir(); });
+    basculerFenetre(
+        evnts.Ouverte(), mods, [&evnts] { evnts.AvantPlan(); }, [&evnts] { evnts.Fermer(); },
+        [&evnts] { evnts.Ouvrir(); });
 }
 
 void WinMain::OuvrFiche(int row, int mode, int noFiche)
@@ -662,7 +659,8 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
     p.ThrPn1 = m_thrPn1;
     p.TypeSegments.clear();
     for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
-        p.TypeSegments.append({SegCtrlChType->segmentTitle(i), SegCtrlChType->isSegmentSelected(i)});
+        p.TypeSegments.append(
+            {SegCtrlChType->segmentTitle(i), SegCtrlChType->isSegmentSelected(i)});
     p.BrandIndex = PopMenuMarques->currentIndex();
     p.BrandText = PopMenuMarques->currentText();
 }
@@ -679,7 +677,8 @@ void WinMain::AppliquerPrefsWinMain(const PrefsWinMain &p)
     // that differs replaces the design.
     if (!p.ColumnWidths.isEmpty() && p.ColumnWidths != ListboxFichCP->columnWidthsText())
         ListboxFichCP->setColumnWidthsText(p.ColumnWidths);
-    ListboxFichCP->setHeadingIndex(p.HeadingIndex, p.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    ListboxFichCP->setHeadingIndex(p.HeadingIndex,
+                                   p.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     TextFieldCherch->setText(p.SearchText);
     for (int k = 0; k < m_boxes.size() && k < int(p.SearchBoxes.size()); ++k)
         m_boxes.at(k)->setChecked(p.SearchBoxes[k]);

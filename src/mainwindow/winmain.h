@@ -150,8 +150,9 @@ public:
         Session::TenueDossier tenue = Session::TenueDossier::Libre;
         std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
     };
-    static Debut CommencerDemarrage(Session &session,
-                                    const std::function<PrefsDossier()> &trouverDossierPrefs = PrefsDossierTrouver);
+    static Debut CommencerDemarrage(
+        Session &session,
+        const std::function<PrefsDossier()> &trouverDossierPrefs = PrefsDossierTrouver);
     // The window's open event: the start-up sequence, from debut when CommencerDemarrage took its
     // first steps, else all of it (with TrouverDossierPrefs). Shows the window.
     void Event_Open(Debut debut);
@@ -290,8 +291,8 @@ protected:
 private:
     void CreateControls();
     void ConnectControls();
-    void FiltrerDemande();   // the filter button, idle: start a list build
-    void ArretDemande();     // the filter button, busy: the stop was requested
+    void FiltrerDemande(); // the filter button, idle: start a list build
+    void ArretDemande();   // the filter button, busy: the stop was requested
     void PreferencesFolderFailed(const PrefsDossier &essai);
     // Another copy of the program holds the database folder: the start-up ends without the
     // window (once the user was told, when that copy could not be brought forward). False when
@@ -322,7 +323,7 @@ private:
     QAction *m_actQuitter = nullptr;
     QString m_defLargeCol;
     int m_anneeCAlist = 0;
-    int m_thrPn1 = -1;        // the events window's follow-up read from the preferences
+    int m_thrPn1 = -1; // the events window's follow-up read from the preferences
     bool m_initProg = false;
     bool m_appQuitting = false;
     bool m_quitSaved = false; // the quit saves were made (by the sequence or the session's end)

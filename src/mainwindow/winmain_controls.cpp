@@ -1,6 +1,5 @@
 #include "mainwindow/winmain_controls.h"
 
-
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -86,8 +86,10 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
     if (echecs.isEmpty() || !mayAsk)
         return true;
     Fncts::Beep();
-    return Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs), WinMainTextes::QuitterMalgreExplication(),
-                              WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(), QString(), 1)
+    return Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
+                              WinMainTextes::QuitterMalgreExplication(),
+                              WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
+                              QString(), 1)
            == 1;
 }
 

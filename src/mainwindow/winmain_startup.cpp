@@ -65,7 +65,8 @@ PrefsWinMain WinMain::PrefsAvantFenetre()
     return p;
 }
 
-WinMain::Debut WinMain::CommencerDemarrage(Session &session, const std::function<PrefsDossier()> &trouverDossierPrefs)
+WinMain::Debut WinMain::CommencerDemarrage(Session &session,
+                                           const std::function<PrefsDossier()> &trouverDossierPrefs)
 {
     App &app = session.Settings();
     Debut d;

@@ -44,16 +44,16 @@ void WinMain::SuppLignCP()
                                     + model->cell(ligne, Store::ColCodePost) + QLatin1Char(' ')
                                     + model->cell(ligne, Store::ColVille);
         Session::ReponseSupp r;
-        r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich().toString()), explication, Btn_Supp(),
-                                      Btn_NePasSupp(), Btn_SuppTous(), 0);
+        r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich().toString()),
+                                      explication, Btn_Supp(), Btn_NePasSupp(), Btn_SuppTous(), 0);
         r.touches = ModifiersAtDialogClose ? ModifiersAtDialogClose() : Qt::NoModifier;
         return r;
     };
     QList<int> partis; // record numbers whose record file left the folder
     // Many files: a job moves them while the window stays responsive, with the commands off;
     // the records leave the index and the list when it is done (SuppFichiersFaits).
-    if (m_session->ParcourirSuppression(lignes, ListboxFichCP->recordsOfRows(lignes), demander, SeuilSuppEnFond,
-                                        partis)) {
+    if (m_session->ParcourirSuppression(lignes, ListboxFichCP->recordsOfRows(lignes), demander,
+                                        SeuilSuppEnFond, partis)) {
         LabelEtatListe->setText(WinMainTextes::SuppEnCours(0, m_session->DeplacementTotal()));
         m_suppProgres.start();
         EnableMenuBoutons(false);
@@ -100,8 +100,11 @@ void WinMain::FinirSuppression(const QList<int> &partis)
     // commands off meanwhile); the list follows, then the window shows the end.
     const bool retirees = !partis.isEmpty();
     const bool enFond = m_session->FinirSuppression(
-        partis, *ListboxFichCP->ficheModel(), SeuilFinSuppEnFond, [this, retirees](Session::FinSuppression &f) {
-            ApresRetrait(retirees ? ListboxFichCP->followRemoval(f.ren, f.lignesLues, f.lignes) : -1, retirees, f.ctrl);
+        partis, *ListboxFichCP->ficheModel(), SeuilFinSuppEnFond,
+        [this, retirees](Session::FinSuppression &f) {
+            ApresRetrait(retirees ? ListboxFichCP->followRemoval(f.ren, f.lignesLues, f.lignes)
+                                  : -1,
+                         retirees, f.ctrl);
         });
     if (enFond)
         EnableMenuBoutons(false);

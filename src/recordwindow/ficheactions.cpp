@@ -116,9 +116,8 @@ QString LigneTabulee(const QStringList &cells, bool pers)
 QString BlocAdresse(const QStringList &cells, bool pers)
 {
     const QStringList c = Cellules(cells, pers);
-    const QStringList lignes =
-        pers ? QStringList{c[0], c[1] + u' ' + c[2], c[3], c[4], c[5], c[6]}
-             : QStringList{c[0], c[1], c[2], c[3] + u' ' + c[4], c[5]};
+    const QStringList lignes = pers ? QStringList{c[0], c[1] + u' ' + c[2], c[3], c[4], c[5], c[6]}
+                                    : QStringList{c[0], c[1], c[2], c[3] + u' ' + c[4], c[5]};
     // Only the block's two ends are trimmed: empty lines inside it keep the address's shape.
     const QString bloc = lignes.join(u'\n').trimmed();
     return bloc.isEmpty() ? QString() : bloc + QStringLiteral("\n\n");

@@ -25,9 +25,9 @@ struct PersonneEmail
 
 struct ResultatMailto
 {
-    QByteArray url;       // the encoded "mailto:" link; empty: nothing to open
+    QByteArray url;          // the encoded "mailto:" link; empty: nothing to open
     int derniereReponse = 0; // the last answer of the invalid-address question, 0 when none
-    bool bip = false;     // nothing to send and no question asked
+    bool bip = false;        // nothing to send and no question asked
 };
 
 // The link to the selected persons, in the order shown, with the main establishment's name.
@@ -69,8 +69,8 @@ QString BlocAdresse(const QStringList &cells, bool pers);
 
 struct ResultatCopie
 {
-    QString texte; // to put on the clipboard; empty: the clipboard is left as it is
-    int bipsEts = 0;  // 1 when the establishments were copied and gave no text
+    QString texte;   // to put on the clipboard; empty: the clipboard is left as it is
+    int bipsEts = 0; // 1 when the establishments were copied and gave no text
     int bipsPers = 0;
     bool sonEts = false; // the establishments gave text (the copy sound)
     bool sonPers = false;

@@ -137,8 +137,8 @@ ResultatSuppr SerieSuppression(const QList<bool> &selection, bool garderUne,
             continue;
         if (cible == -2)
             cible = -1;
-        const bool enCours = reponse == RepSupprimer || reponse == RepGarder
-                             || reponse == RepSupprimerTous;
+        const bool enCours =
+            reponse == RepSupprimer || reponse == RepGarder || reponse == RepSupprimerTous;
         if (garderUne && restantes == 1 && enCours) {
             r.derniereGardee = true;
             continue;
@@ -171,8 +171,9 @@ ResultatSuppr SerieSuppression(const QList<bool> &selection, bool garderUne,
 QString QuestionSuppr(bool pers)
 {
     using namespace Localisation;
-    return (pers ? Txt_SurEffPers() : Txt_SurEffEts()) + u'\n' + Fncts::FracTexte(Txt_ShiftAnnul(), 1)
-           + Btn_NePasSupp() + Fncts::FracTexte(Txt_ShiftAnnul(), 2);
+    return (pers ? Txt_SurEffPers() : Txt_SurEffEts()) + u'\n'
+           + Fncts::FracTexte(Txt_ShiftAnnul(), 1) + Btn_NePasSupp()
+           + Fncts::FracTexte(Txt_ShiftAnnul(), 2);
 }
 
 QString ExplicationSuppr(const QStringList &cells, bool pers)

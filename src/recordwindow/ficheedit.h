@@ -99,7 +99,7 @@ QList<int> OrdreApresDeplacement(int nbLignes, const QList<int> &deplacees, int 
 
 // The answers of the deletion question.
 enum Reponse {
-    RepAutre = 0,    // the question ended another way: the series stops
+    RepAutre = 0, // the question ended another way: the series stops
     RepSupprimer = 1,
     RepGarder = 2,
     RepSupprimerTous = 3,
@@ -108,12 +108,12 @@ enum Reponse {
 
 struct ResultatSuppr
 {
-    QList<int> supprimees;   // the rows removed, as numbered before the series, last first
-    int nbQuestions = 0;     // each question is preceded by the system beep
-    int nbSons = 0;          // deletion sounds (the first of "Supprimer tous" only)
+    QList<int> supprimees;        // the rows removed, as numbered before the series, last first
+    int nbQuestions = 0;          // each question is preceded by the system beep
+    int nbSons = 0;               // deletion sounds (the first of "Supprimer tous" only)
     bool aucuneSelection = false; // nothing selected: one beep, nothing else
     bool derniereGardee = false;  // the list's last row was kept (one beep)
-    int aSelectionner = -1;  // the row to select once the rows are removed; -1: leave the selection
+    int aSelectionner = -1; // the row to select once the rows are removed; -1: leave the selection
 };
 
 // The series over the selected rows, from the last row up to the first. ask(row) asks about one

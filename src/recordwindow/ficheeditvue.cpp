@@ -11,11 +11,10 @@
 namespace RecordWindow {
 
 CelluleDelegate::CelluleDelegate(bool pers, QTableWidget *liste)
-    : RowStripes::Delegate(liste)
-    , m_pers(pers)
-    , m_liste(liste)
-{
-}
+    : RowStripes::Delegate(liste),
+      m_pers(pers),
+      m_liste(liste)
+{}
 
 bool CelluleDelegate::aDroite(int col) const
 {

@@ -63,10 +63,9 @@ class FiltreEvenements : public QObject
 {
 public:
     FiltreEvenements(std::function<bool(QObject *, QEvent *)> f, QObject *parent)
-        : QObject(parent)
-        , m_f(std::move(f))
-    {
-    }
+        : QObject(parent),
+          m_f(std::move(f))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override { return m_f(watched, event); }

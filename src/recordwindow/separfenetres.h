@@ -34,7 +34,7 @@ inline constexpr int kSepCBas = 73;
 
 struct SepMove
 {
-    SepTops tops;   // the tops after the move
+    SepTops tops; // the tops after the move
     int dA = 0;
     int dB = 0;
     int dC = 0;

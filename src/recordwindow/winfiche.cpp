@@ -45,7 +45,8 @@ bool CoordFicheValide(const WinCoord &c, QSize ecran)
 std::optional<QString> LargeColAcceptees(const QString &saved, const QString &design)
 {
     const QStringList champs = saved.split(u',');
-    const QList<ColumnWidths::Entry> dessin = ColumnWidths::Parse(design, int(design.count(u',')) + 1);
+    const QList<ColumnWidths::Entry> dessin =
+        ColumnWidths::Parse(design, int(design.count(u',')) + 1);
     if (saved.isEmpty() || champs.size() != dessin.size())
         return std::nullopt;
     QStringList applique;
@@ -293,8 +294,8 @@ void WinFiche::PreparerOuverture()
         return;
     const QScreen *ecran = QGuiApplication::primaryScreen();
     const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2], kCoordDefaut[3]);
-    ReserveOuverture().prendre(
-        OctetsPremiereOuverture(theApp().WficheCoord, taille, ecran ? ecran->devicePixelRatio() : 1.0));
+    ReserveOuverture().prendre(OctetsPremiereOuverture(theApp().WficheCoord, taille,
+                                                       ecran ? ecran->devicePixelRatio() : 1.0));
 }
 
 bool WinFiche::OuvertureReservee()
@@ -353,7 +354,8 @@ void WinFiche::SuivreSession()
     connect(session, &Session::ordreDatesChange, this, SiOuverte([this] { ReafficherDates(); }));
     // The record shown keeps its type under its new name; the record index is left to this
     // window, which stores the pop-up's type when it saves.
-    connect(session, &Session::typesFicheChanges, this, SiOuverte([this](const PrefsOk::PairesTypes &paires) {
+    connect(session, &Session::typesFicheChanges, this,
+            SiOuverte([this](const PrefsOk::PairesTypes &paires) {
                 if (PopMenuType)
                     FairePopType(PrefsOk::TypeApresRenommage(PopMenuType->currentText(), paires));
             }));
@@ -377,7 +379,8 @@ void WinFiche::CreateControls()
     m_disposition = new Ui::EdgeLockLayout(QSize(kLargeurDessin, kHauteurDessin),
                                            QSize(kLargeurMin, kHauteurMin), m_contenu);
 
-    auto bouton = [parent = m_contenu](const char *name, const QString &symbol, int points, const QString &tip) {
+    auto bouton = [parent = m_contenu](const char *name, const QString &symbol, int points,
+                                       const QString &tip) {
         return SymbolButton::Make(parent, name, symbol, points, tip);
     };
     auto sep = [parent = m_contenu](const char *name) {
@@ -594,8 +597,9 @@ void WinFiche::PlacerPanneaux(const SepTops &t)
     boite(ListboxEts, ListboxEts->y(), t.A + 6 - ListboxEts->y());
     haut(StaticTextSepA, t.A);
     haut(LabelContacts, t.A + 11);
-    for (QWidget *b : {static_cast<QWidget *>(BevButtEnvEmail), static_cast<QWidget *>(BevButtCopiPers),
-                       static_cast<QWidget *>(BevButtDelPers), static_cast<QWidget *>(BevButtAddPers)})
+    for (QWidget *b :
+         {static_cast<QWidget *>(BevButtEnvEmail), static_cast<QWidget *>(BevButtCopiPers),
+          static_cast<QWidget *>(BevButtDelPers), static_cast<QWidget *>(BevButtAddPers)})
         haut(b, t.A + 12);
     boite(ListboxPers, t.A + 32, t.B - t.A - 26);
     haut(StaticTextSepB, t.B);
@@ -603,8 +607,9 @@ void WinFiche::PlacerPanneaux(const SepTops &t)
     boite(TextAreaNotes, t.B + 32, t.C - t.B - 26);
     haut(StaticTextSepC, t.C);
     haut(LabelRapports, t.C + 11);
-    for (QWidget *b : {static_cast<QWidget *>(BevButtDateRapp), static_cast<QWidget *>(BevButtEditRapp),
-                       static_cast<QWidget *>(BevButtDelRapp), static_cast<QWidget *>(BevButtAddRapp)})
+    for (QWidget *b :
+         {static_cast<QWidget *>(BevButtDateRapp), static_cast<QWidget *>(BevButtEditRapp),
+          static_cast<QWidget *>(BevButtDelRapp), static_cast<QWidget *>(BevButtAddRapp)})
         haut(b, t.C + 12);
     boite(TextAreaRappVis, t.C + 32, H - t.C - 53);
 }
@@ -686,7 +691,8 @@ void WinFiche::PushButtDebug_Action()
 {
     const QTextCursor c = TextAreaRappVis->textCursor();
     Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(NoFiche) + u'\n'
-                  + QStringLiteral("TextAreaRappVis.SelStart = ") + QString::number(c.selectionStart())
-                  + u'\n' + QStringLiteral("TextAreaRappVis.SelLength = ")
+                  + QStringLiteral("TextAreaRappVis.SelStart = ")
+                  + QString::number(c.selectionStart()) + u'\n'
+                  + QStringLiteral("TextAreaRappVis.SelLength = ")
                   + QString::number(c.selectionEnd() - c.selectionStart()));
 }

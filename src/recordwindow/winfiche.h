@@ -288,7 +288,7 @@ public:
 
     // Working state of the record shown, as filled by InitFiche, beside the reports' and the
     // lists' (above).
-    QString ListCorrigAuto;            // correction notes, shown when the record is stored
+    QString ListCorrigAuto; // correction notes, shown when the record is stored
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -61,8 +61,7 @@ void WinFiche::BevButtEnvEmail_Action(Qt::KeyboardModifiers)
     const auto demander = [](const QString &cellule) {
         Fncts::Beep();
         const QString t = Localisation::Txt_EmailPasValide();
-        return Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + cellule
-                                      + Fncts::FracTexte(t, 2),
+        return Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + cellule + Fncts::FracTexte(t, 2),
                                   QString(), Localisation::Btn_Ok(), Localisation::Btn_Annuler());
     };
     const FicheActions::ResultatMailto r = FicheActions::ListeMailto(nomEts, selection, demander);

@@ -112,8 +112,8 @@ void WinFiche::InitFiche(bool clear, bool show)
     typeRows.reserve(PopMenuType->count());
     for (int i = 0; i < PopMenuType->count(); ++i)
         typeRows.append(PopMenuType->itemText(i));
-    const Store::ChargeFiche c = Store::InitFiche(bd, bd.NoFiche, typeRows, app.NoFormDate,
-                                                  DateHeure::Maintenant());
+    const Store::ChargeFiche c =
+        Store::InitFiche(bd, bd.NoFiche, typeRows, app.NoFormDate, DateHeure::Maintenant());
     NoFiche = c.nouvelle ? -1 : bd.NoFiche;
 
     setWindowTitle(c.titre);
@@ -263,7 +263,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
     BaseDonnees &bd = session->Bd();
     const App &app = theApp();
     const Store::FormFiche form = FormDepuisControles();
-    const Store::DecisionFermeture d = Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !m_sansQuestion);
+    const Store::DecisionFermeture d =
+        Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !m_sansQuestion);
 
     const auto revenirAuNom = [this] {
         LBetsLign = 0;
@@ -283,8 +284,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::Beep();
         // "Ne pas enregistrer" is the only way to leave without storing: Escape and the close
         // box of the question go back to the record, as "Revenir" does.
-        const int reponse = Fncts::MyDialogBox(d.message, QString(), Localisation::Btn_Revenir(), QString(),
-                                               Localisation::Btn_NePasEnreg(), d.icon);
+        const int reponse = Fncts::MyDialogBox(d.message, QString(), Localisation::Btn_Revenir(),
+                                               QString(), Localisation::Btn_NePasEnreg(), d.icon);
         if (reponse == 3)
             return false;
         if (d.editerNom)
@@ -301,8 +302,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
         if (m_sansQuestion)
             return false;
         Fncts::Beep();
-        Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(), Localisation::Btn_Ok(), QString(),
-                           QString(), 1);
+        Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 1);
         revenirAuNom();
         return true;
     }
@@ -310,7 +311,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
     // The record's row is selected in the list before the store's messages.
     CommandesPrincipale::Installee().SelectionnerLigne(bd.NoFiche);
 
-    const Store::ResultatFinFiche r = Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
+    const Store::ResultatFinFiche r =
+        Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);
     if (!r.form.ListCorrigAuto.isEmpty() && !m_sansQuestion) {
         Fncts::Beep();

@@ -89,7 +89,8 @@ void WinFiche::ConnecterEdition()
         // A click in a cell of the selected row, a double click, or F2 edits the cell; Return
         // in the list edits its first cell.
         constexpr QAbstractItemView::EditTriggers declencheurs =
-            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed;
+            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+            | QAbstractItemView::EditKeyPressed;
         l->setEditTriggers(declencheurs);
 
         connect(l, &QTableWidget::cellClicked, this, [this, pers](int row, int col) {
@@ -122,8 +123,9 @@ void WinFiche::ConnecterEdition()
                     // selected row out of it): it never opens the cell it lands on.
                     const bool selection = static_cast<QMouseEvent *>(e)->modifiers()
                                            & (Qt::ControlModifier | Qt::ShiftModifier);
-                    l->setEditTriggers(selection ? declencheurs & ~QAbstractItemView::SelectedClicked
-                                                 : declencheurs);
+                    l->setEditTriggers(selection
+                                           ? declencheurs & ~QAbstractItemView::SelectedClicked
+                                           : declencheurs);
                 }
                 if (pers
                     && (e->type() == QEvent::MouseButtonPress
@@ -154,9 +156,10 @@ void WinFiche::ConnecterEdition()
             return false;
         },
         this);
-    for (QWidget *w : {static_cast<QWidget *>(TextFieldCodeClient), static_cast<QWidget *>(TextFieldSiteWeb),
-                       static_cast<QWidget *>(TextFieldIdAcces), static_cast<QWidget *>(TextFieldCodeAcces),
-                       static_cast<QWidget *>(TextAreaNotes)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(TextFieldCodeClient), static_cast<QWidget *>(TextFieldSiteWeb),
+          static_cast<QWidget *>(TextFieldIdAcces), static_cast<QWidget *>(TextFieldCodeAcces),
+          static_cast<QWidget *>(TextAreaNotes)})
         w->installEventFilter(quitte);
 
     connect(BevButtEditRapp, &SymbolButton::Action, this, [this] {
@@ -181,8 +184,7 @@ void WinFiche::CelluleToucheTabRetour(bool pers, bool tab)
     QTableWidget *l = pers ? ListboxPers : ListboxEts;
     int &lign = pers ? LBpersLign : LBetsLign;
     int &col = pers ? LBpersCol : LBetsCol;
-    const FicheEdit::Cellule suivante =
-        FicheEdit::CelluleSuivante({lign, col}, l->rowCount(), tab);
+    const FicheEdit::Cellule suivante = FicheEdit::CelluleSuivante({lign, col}, l->rowCount(), tab);
     lign = suivante.ligne;
     col = suivante.col;
     (pers ? m_delegPers : m_delegEts)->Editer(lign, col);
@@ -263,15 +265,17 @@ void WinFiche::ListboxPers_CellClick(int row, int col, Qt::KeyboardModifiers mod
     const int i = FicheEdit::SlotDeCellule(cellule(ListboxPers, row, kColNoTpDate),
                                            int(TpTabDateNaiss.size()));
     if (i < 0) {
-        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, ListboxPers.CellClick Col6\n"
-                                     "TampNbre (Col 8) is OutOfBound !"));
+        Fncts::MsgBox(
+            QStringLiteral("Error ! Please contact the authors, ListboxPers.CellClick Col6\n"
+                           "TampNbre (Col 8) is OutOfBound !"));
         return;
     }
     App &app = theApp();
     if ((mods & Qt::ShiftModifier) && !TpTabDateNaiss.at(i).isNull()) {
         Fncts::Beep();
-        if (Fncts::MyDialogBox(Localisation::Txt_SuppDateNaiss(), QString(), Localisation::Btn_Supp(),
-                               Localisation::Btn_NePasSupp(), QString(), 0)
+        if (Fncts::MyDialogBox(Localisation::Txt_SuppDateNaiss(), QString(),
+                               Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(), QString(),
+                               0)
             == 1) {
             TpTabDateNaiss[i] = DateHeure();
             ecrire(ListboxPers, row, 6, FicheEdit::TexteDateNaiss(DateHeure(), app.NoFormDate));
@@ -301,13 +305,16 @@ void WinFiche::ReafficherDates()
 {
     const int format = theApp().NoFormDate;
     for (int row = 0; row < ListboxPers->rowCount(); ++row) {
-        const int i = FicheEdit::SlotDeCellule(cellule(ListboxPers, row, kColNoTpDate), int(TpTabDateNaiss.size()));
-        ecrire(ListboxPers, row, 6, FicheEdit::TexteDateNaiss(i >= 0 ? TpTabDateNaiss.at(i) : DateHeure(), format));
+        const int i = FicheEdit::SlotDeCellule(cellule(ListboxPers, row, kColNoTpDate),
+                                               int(TpTabDateNaiss.size()));
+        ecrire(ListboxPers, row, 6,
+               FicheEdit::TexteDateNaiss(i >= 0 ? TpTabDateNaiss.at(i) : DateHeure(), format));
     }
     // All the reports, in their present order; a record without reports keeps its empty area.
     if (!RappVisDate.isEmpty() && !RapportEnEdition()) {
         const int dernier = int(RappVisDate.size()) - 1;
-        AfficherTexteRapports(Store::CreerTxtRapp(RappVisDate, RappVisText, -1, dernier, format, &NoRapp));
+        AfficherTexteRapports(
+            Store::CreerTxtRapp(RappVisDate, RappVisText, -1, dernier, format, &NoRapp));
     }
 }
 
@@ -337,7 +344,8 @@ void WinFiche::TrierListe(QTableWidget *l, int col)
     QStringList cles(n);
     for (int r = 0; r < n; ++r) {
         if (pers && col == 6) {
-            const int s = FicheEdit::SlotDeCellule(cellule(l, r, kColNoTpDate), int(TpTabDateNaiss.size()));
+            const int s =
+                FicheEdit::SlotDeCellule(cellule(l, r, kColNoTpDate), int(TpTabDateNaiss.size()));
             cles[r] = FicheEdit::CleTriDateNaiss(s >= 0 ? TpTabDateNaiss.at(s) : DateHeure());
         } else {
             cles[r] = cellule(l, r, col);
@@ -474,8 +482,14 @@ void WinFiche::AjouterLignes(bool pers, Qt::KeyboardModifiers mods)
     EtatChange();
 }
 
-void WinFiche::BevButtAddEts_Action(Qt::KeyboardModifiers mods) { AjouterLignes(false, mods); }
-void WinFiche::BevButtAddPers_Action(Qt::KeyboardModifiers mods) { AjouterLignes(true, mods); }
+void WinFiche::BevButtAddEts_Action(Qt::KeyboardModifiers mods)
+{
+    AjouterLignes(false, mods);
+}
+void WinFiche::BevButtAddPers_Action(Qt::KeyboardModifiers mods)
+{
+    AjouterLignes(true, mods);
+}
 
 // ---- deleting rows -------------------------------------------------------------------------------
 
@@ -500,23 +514,22 @@ void WinFiche::SupprimerLignes(bool pers)
         retiree[r] = true;
     };
     // Rows go from the last up, so removing one never renumbers a row still to be asked for.
-    const FicheEdit::ResultatSuppr res =
-        FicheEdit::SerieSuppression(selection, !pers, [&](int r) {
-            Fncts::Beep();
-            int rep = Fncts::MyDialogBox(FicheEdit::QuestionSuppr(pers),
-                                         FicheEdit::ExplicationSuppr(cellulesLigne(l, r), pers),
-                                         Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
-                                         Localisation::Btn_SuppTous(), 0);
-            if (rep == FicheEdit::RepGarder && (ModifiersAtDialogClose() & Qt::ShiftModifier))
-                rep = FicheEdit::RepArret;
-            if (rep == FicheEdit::RepSupprimer || rep == FicheEdit::RepSupprimerTous) {
-                retirer(r);
-                // Every asked deletion sounds; those "Supprimer tous" makes without asking do not.
-                if (theApp().Sfx)
-                    Fncts::PlayT(QStringLiteral("Whit"), false);
-            }
-            return rep;
-        });
+    const FicheEdit::ResultatSuppr res = FicheEdit::SerieSuppression(selection, !pers, [&](int r) {
+        Fncts::Beep();
+        int rep = Fncts::MyDialogBox(FicheEdit::QuestionSuppr(pers),
+                                     FicheEdit::ExplicationSuppr(cellulesLigne(l, r), pers),
+                                     Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
+                                     Localisation::Btn_SuppTous(), 0);
+        if (rep == FicheEdit::RepGarder && (ModifiersAtDialogClose() & Qt::ShiftModifier))
+            rep = FicheEdit::RepArret;
+        if (rep == FicheEdit::RepSupprimer || rep == FicheEdit::RepSupprimerTous) {
+            retirer(r);
+            // Every asked deletion sounds; those "Supprimer tous" makes without asking do not.
+            if (theApp().Sfx)
+                Fncts::PlayT(QStringLiteral("Whit"), false);
+        }
+        return rep;
+    });
     // What "Supprimer tous" deleted without asking, last first as the series gives them.
     for (const int r : res.supprimees)
         if (!retiree.at(r))
@@ -531,5 +544,11 @@ void WinFiche::SupprimerLignes(bool pers)
         EtatChange();
 }
 
-void WinFiche::BevButtDelEts_Action(Qt::KeyboardModifiers) { SupprimerLignes(false); }
-void WinFiche::BevButtDelPers_Action(Qt::KeyboardModifiers) { SupprimerLignes(true); }
+void WinFiche::BevButtDelEts_Action(Qt::KeyboardModifiers)
+{
+    SupprimerLignes(false);
+}
+void WinFiche::BevButtDelPers_Action(Qt::KeyboardModifiers)
+{
+    SupprimerLignes(true);
+}

@@ -87,7 +87,8 @@ void WinFiche::EditRapp(bool ouvrir)
         FinirEdition();
         m_editRapp = true;
         BevButtEditRapp->setChecked(true);
-        BevButtDateRapp->setText(Store::DateHeureToTxt(RappVisDate.at(NoRapp), theApp().NoFormDate, 2));
+        BevButtDateRapp->setText(
+            Store::DateHeureToTxt(RappVisDate.at(NoRapp), theApp().NoFormDate, 2));
         BevButtDateRapp->show();
         TextAreaRappVis->setPlainText(RappVisText.at(NoRapp));
         TextAreaRappVis->setReadOnly(false);
@@ -136,8 +137,8 @@ void WinFiche::BevButtAddRapp_Action(Qt::KeyboardModifiers)
     const DateHeure propose = Store::DateRapport(DateHeure::Maintenant());
     const QPoint coin = m_contenu->mapToGlobal(QPoint(0, 0));
     const std::optional<DateHeure> choisie = WinCalend::GetDate(
-        propose, app.FermCalClic, QPoint(coin.x() + width() - 220, coin.y() + BevButtAddRapp->y() - 270),
-        this);
+        propose, app.FermCalClic,
+        QPoint(coin.x() + width() - 220, coin.y() + BevButtAddRapp->y() - 270), this);
     if (!choisie || choisie->isNull() || m_editRapp)
         return;
     RappVisDate.append(Store::DateRapport(*choisie));
@@ -213,10 +214,11 @@ void WinFiche::BevButtDelRapp_Action(Qt::KeyboardModifiers)
     const FicheEdit::ResultatSuppr res = FicheEdit::SerieSuppression(couverts, false, [&](int i) {
         Fncts::Beep();
         using namespace Localisation;
-        int rep = Fncts::MyDialogBox(Txt_SurEffRapp() + u'\n' + Fncts::FracTexte(Txt_ShiftAnnul(), 1)
-                                         + Btn_NePasSupp() + Fncts::FracTexte(Txt_ShiftAnnul(), 2),
-                                     Store::DateHeureToTxt(RappVisDate.at(i), app.NoFormDate, 2),
-                                     Btn_Supp(), Btn_NePasSupp(), Btn_SuppTous(), 0);
+        int rep =
+            Fncts::MyDialogBox(Txt_SurEffRapp() + u'\n' + Fncts::FracTexte(Txt_ShiftAnnul(), 1)
+                                   + Btn_NePasSupp() + Fncts::FracTexte(Txt_ShiftAnnul(), 2),
+                               Store::DateHeureToTxt(RappVisDate.at(i), app.NoFormDate, 2),
+                               Btn_Supp(), Btn_NePasSupp(), Btn_SuppTous(), 0);
         if (rep == FicheEdit::RepGarder && (ModifiersAtDialogClose() & Qt::ShiftModifier))
             rep = FicheEdit::RepArret;
         if (rep == FicheEdit::RepSupprimer || rep == FicheEdit::RepSupprimerTous) {

@@ -15,7 +15,8 @@ QString Etat(const QString &chemin)
     if (!fi.exists())
         return QStringLiteral("absent");
     return QStringList{fi.isDir() ? QStringLiteral("dossier") : QStringLiteral("fichier"),
-                       fi.isSymLink() ? fi.symLinkTarget() : QString(), QString::number(fi.size()),
+                       fi.isSymLink() ? fi.symLinkTarget() : QString(),
+                       QString::number(fi.size()),
                        QString::number(int(fi.permissions())),
                        QString::number(fi.lastModified().toMSecsSinceEpoch()),
                        QString::number(fi.metadataChangeTime().toMSecsSinceEpoch())}

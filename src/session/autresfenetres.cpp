@@ -54,10 +54,9 @@ InfosAbsente s_infos;
 } // namespace
 
 AutresFenetres::AutresFenetres()
-    : fiche(&s_fiche)
-    , saisieFiche(&s_fiche)
-    , chiAff(&s_chiAff)
-    , evnts(&s_evnts)
-    , infos(&s_infos)
-{
-}
+    : fiche(&s_fiche),
+      saisieFiche(&s_fiche),
+      chiAff(&s_chiAff),
+      evnts(&s_evnts),
+      infos(&s_infos)
+{}

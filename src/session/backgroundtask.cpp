@@ -19,7 +19,8 @@ BackgroundTaskBase::BackgroundTaskBase(QObject *parent)
     : QObject(parent)
 {
     // Made here, on the task's thread: the worker's emission only posts an event naming it.
-    connect(this, &BackgroundTaskBase::runDone, this, &BackgroundTaskBase::wakeUp, Qt::QueuedConnection);
+    connect(this, &BackgroundTaskBase::runDone, this, &BackgroundTaskBase::wakeUp,
+            Qt::QueuedConnection);
 }
 
 BackgroundTaskBase::~BackgroundTaskBase()

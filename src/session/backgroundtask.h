@@ -70,7 +70,7 @@ protected:
 
         std::mutex m;
         BackgroundTaskBase *wake = nullptr; // under m: woken once done; null once not wanted
-        bool done = false;       // under m
+        bool done = false;                  // under m
     };
     // Starts run on a thread of its own (no run is in flight: cancel() came first).
     void launch(std::shared_ptr<Run> run);
@@ -94,7 +94,7 @@ private:
     std::jthread m_thread;
 };
 
-template <typename Inputs, typename Result>
+template<typename Inputs, typename Result>
 class BackgroundTask : public BackgroundTaskBase
 {
 public:
@@ -113,7 +113,9 @@ public:
         std::function<void(Inputs &&)> stale;
     };
 
-    explicit BackgroundTask(QObject *parent = nullptr) : BackgroundTaskBase(parent) {}
+    explicit BackgroundTask(QObject *parent = nullptr)
+        : BackgroundTaskBase(parent)
+    {}
     // The owner goes away: the run in flight is told to stop and wakes nobody; nothing waits.
     ~BackgroundTask() override { cancel(); }
 

@@ -21,8 +21,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool memeFichier(const QString &a, const QString &b)
 {
-    struct stat sa {};
-    struct stat sb {};
+    struct stat sa
+    {};
+    struct stat sb
+    {};
     return ::lstat(QFile::encodeName(a).constData(), &sa) == 0
            && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
            && sa.st_ino == sb.st_ino;
@@ -39,7 +41,8 @@ bool memeEntree(const QString &dossier, const QString &a, const QString &b)
 
 bool existe(const QString &chemin)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0;
 }
 
@@ -51,16 +54,18 @@ QString Session::TexteFichierNomPris(const QString &chemin)
     if (chemin.contains(u'/' + DbNames::DossChiAff + u'/'))
         return TexteChiAffPris(chemin);
     return QStringLiteral("Le fichier “") + chemin
-           + QStringLiteral("” existe déjà dans le dossier de la base de données sans être une fiche "
-                            "de la liste : il ne sera pas remplacé. Donnez un autre nom "
-                            "d'établissement principal (1ère ligne) à cette fiche.");
+           + QStringLiteral(
+               "” existe déjà dans le dossier de la base de données sans être une fiche "
+               "de la liste : il ne sera pas remplacé. Donnez un autre nom "
+               "d'établissement principal (1ère ligne) à cette fiche.");
 }
 
 QString Session::TexteFichierIllisible(const QString &chemin)
 {
     return QStringLiteral("Le fichier “") + chemin
-           + QStringLiteral("” n'a pas pu être lu entièrement au chargement : il n'est pas remplacé, et "
-                            "les modifications de cette fiche ne sont pas enregistrées.");
+           + QStringLiteral(
+               "” n'a pas pu être lu entièrement au chargement : il n'est pas remplacé, et "
+               "les modifications de cette fiche ne sont pas enregistrées.");
 }
 
 QString Session::FichierNomPris(int no, const QString &nom) const
@@ -109,7 +114,9 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
 {
     if (no < 0 || no >= m_bd.Fiches.size() || Store::NomFicheRefuse(nom)) {
         Fncts::ErrorReport(QStringLiteral("EcrireFiche\nNoFiche = %1\nFinFiches = %2\nNom = “%3”")
-                               .arg(no).arg(m_bd.FinFiches()).arg(nom));
+                               .arg(no)
+                               .arg(m_bd.FinFiches())
+                               .arg(nom));
         return Ecriture::NonEcrite;
     }
     Fiche &f = m_bd.Fiches[no];
@@ -117,8 +124,9 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         // Its file holds what could not be read: replacing it would lose that.
         Fncts::Beep();
         if (showMessages)
-            Fncts::MyDialogBox(TexteFichierIllisible(Fncts::ChildPath(m_app.DossBdD, f.NomFichEcriture())),
-                               QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
+            Fncts::MyDialogBox(
+                TexteFichierIllisible(Fncts::ChildPath(m_app.DossBdD, f.NomFichEcriture())),
+                QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
         return Ecriture::Refusee;
     }
 
@@ -148,8 +156,9 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         if (c != SafeWriter::Creation::Created) {
             Fncts::BeepNbT(3);
             if (showMessages)
-                Fncts::MyDialogBox(c == SafeWriter::Creation::Taken ? TexteFichierNomPris(chemin)
-                                                                    : TexteFichNonEcrit(chemin, why),
+                Fncts::MyDialogBox(c == SafeWriter::Creation::Taken
+                                       ? TexteFichierNomPris(chemin)
+                                       : TexteFichNonEcrit(chemin, why),
                                    QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
             return echec();
         }
@@ -176,7 +185,8 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
             rattrape = true;
         }
     }
-    if (m_app.SauvTxt(w, texte, m_app.DossBdD, ancien, QString(), showMessages, true) == SauvResult::NotWritten)
+    if (m_app.SauvTxt(w, texte, m_app.DossBdD, ancien, QString(), showMessages, true)
+        == SauvResult::NotWritten)
         return echec();
     ecrite();
     if (nouveau.isEmpty()) {
@@ -185,8 +195,10 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         return Ecriture::Ecrite;
     }
     // A turnover file that belongs to another record stays where it is.
-    const QString ca = f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich().toString());
-    if (!m_app.RenomFiche(w, m_app.DossBdD, ancien, nouveau, ca, DbNames::NomFichChiAff(nom), showMessages))
+    const QString ca =
+        f.ChiAffAutreFiche ? QString() : DbNames::NomFichChiAff(f.CP_NomFich().toString());
+    if (!m_app.RenomFiche(w, m_app.DossBdD, ancien, nouveau, ca, DbNames::NomFichChiAff(nom),
+                          showMessages))
         return Ecriture::Ecrite;
     f.setNomFichDisque(nouveau);
     f.setCP_NomFich(nom);

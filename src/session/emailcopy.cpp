@@ -23,7 +23,9 @@ QString MessageMalforme(const QString &nomFich, const QString &liste)
 
 QString RapportHorsIndex(int no, qsizetype nbFiches)
 {
-    return QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2").arg(no).arg(nbFiches - 1);
+    return QStringLiteral("BevButtCopiEmail\nNoFiche = %1\nFinFiches = %2")
+        .arg(no)
+        .arg(nbFiches - 1);
 }
 
 Arret Avancer(const QList<Fiche> &fiches, const QList<int> &records, bool firstOnly, Marche &m,

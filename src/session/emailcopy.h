@@ -49,16 +49,16 @@ struct Marche
     int item = 1;       // the next e-mail text of that record (from 1)
     QString collecte;   // ", " and each valid text so far
     int lastAnswer = 0;
-    bool fini = false;  // the end reached, or the copy abandoned
-    QString texte;      // at the end: the clipboard text ("" when abandoned)
+    bool fini = false; // the end reached, or the copy abandoned
+    QString texte;     // at the end: the clipboard text ("" when abandoned)
 };
 
 struct Arret
 {
     enum Kind { Fin, Invalide, Malforme, HorsIndex };
     Kind kind = Fin;
-    int no = -1;   // the record, as given in records
-    QString item;  // Invalide: the e-mail text
+    int no = -1;  // the record, as given in records
+    QString item; // Invalide: the e-mail text
 };
 
 // Walks on from m. Reads only fiches and records; stop (when raised) ends the walk early with

@@ -17,21 +17,21 @@ namespace Enabling {
 
 struct States
 {
-    bool drapMenu = false;        // commands allowed
-    bool processEnCours = false;  // a background job runs
-    bool arretPossible = false;   // the running job may be stopped with the filter button
+    bool drapMenu = false;       // commands allowed
+    bool processEnCours = false; // a background job runs
+    bool arretPossible = false;  // the running job may be stopped with the filter button
 
-    bool ficheOpen = false;       // record window ("✍" down)
-    bool chiAffOpen = false;      // turnover window ("€" down)
-    bool evntsOpen = false;       // events window ("⧲" down)
+    bool ficheOpen = false;  // record window ("✍" down)
+    bool chiAffOpen = false; // turnover window ("€" down)
+    bool evntsOpen = false;  // events window ("⧲" down)
 
-    int listCount = 0;            // rows of the record list
-    int etsCount = 0;             // establishment rows of the open record (row 0: the main one)
-    int persCount = 0;            // person rows of the open record
-    bool editRapp = false;        // a visit report is being edited
-    int nbRapports = 0;           // visit reports of the open record
-    int chiAffCount = 0;          // rows of the turnover table, the total row included
-    int evntCount = 0;            // lines of the events list, the today line included
+    int listCount = 0;     // rows of the record list
+    int etsCount = 0;      // establishment rows of the open record (row 0: the main one)
+    int persCount = 0;     // person rows of the open record
+    bool editRapp = false; // a visit report is being edited
+    int nbRapports = 0;    // visit reports of the open record
+    int chiAffCount = 0;   // rows of the turnover table, the total row included
+    int evntCount = 0;     // lines of the events list, the today line included
 };
 
 struct MainControls
@@ -49,7 +49,7 @@ struct MainControls
     bool PopMenuChRang = false;
     bool PopMenuMarques = false;
     bool SegCtrlChType = false;
-    bool ChBoxRech = false;       // the ten search boxes alike
+    bool ChBoxRech = false; // the ten search boxes alike
 };
 
 struct FicheControls
@@ -139,8 +139,8 @@ struct MenuItems
     bool FichierNouvFiche = false;
     bool FichierOuvrFiche = false;
     bool FichierSuppFiche = false;
-    bool FichierImpFiches = false;     // always off: the import has no source on this system
-    bool FichierImpSitesWeb = false;   // always off, likewise
+    bool FichierImpFiches = false;   // always off: the import has no source on this system
+    bool FichierImpSitesWeb = false; // always off, likewise
     bool FichierCreerHtAccess = false;
     bool FichierFermer = false;
     bool EditValidChps = false;
@@ -165,53 +165,99 @@ MenuItems EnableMenuItems(const MenuStates &s);
 template<typename F>
 void ForEach(const MainControls &g, F &&f)
 {
-    QUELLORA_CHAMP(ListboxFichCP); QUELLORA_CHAMP(BevButtEvnt); QUELLORA_CHAMP(BevButtCopiEmail);
-    QUELLORA_CHAMP(BevButtChiAff); QUELLORA_CHAMP(BevButtEditFichCP); QUELLORA_CHAMP(BevButtDelFichCP);
-    QUELLORA_CHAMP(BevButtAddFichCP); QUELLORA_CHAMP(TextFieldCherch); QUELLORA_CHAMP(BevButtInitFiltr);
-    QUELLORA_CHAMP(PushButtFiltr); QUELLORA_CHAMP(PopMenuChRang); QUELLORA_CHAMP(PopMenuMarques);
-    QUELLORA_CHAMP(SegCtrlChType); QUELLORA_CHAMP(ChBoxRech);
+    QUELLORA_CHAMP(ListboxFichCP);
+    QUELLORA_CHAMP(BevButtEvnt);
+    QUELLORA_CHAMP(BevButtCopiEmail);
+    QUELLORA_CHAMP(BevButtChiAff);
+    QUELLORA_CHAMP(BevButtEditFichCP);
+    QUELLORA_CHAMP(BevButtDelFichCP);
+    QUELLORA_CHAMP(BevButtAddFichCP);
+    QUELLORA_CHAMP(TextFieldCherch);
+    QUELLORA_CHAMP(BevButtInitFiltr);
+    QUELLORA_CHAMP(PushButtFiltr);
+    QUELLORA_CHAMP(PopMenuChRang);
+    QUELLORA_CHAMP(PopMenuMarques);
+    QUELLORA_CHAMP(SegCtrlChType);
+    QUELLORA_CHAMP(ChBoxRech);
 }
 
 template<typename F>
 void ForEach(const FicheControls &g, F &&f)
 {
-    QUELLORA_CHAMP(TextFieldCodeClient); QUELLORA_CHAMP(PopMenuType); QUELLORA_CHAMP(PopMenuRang);
-    QUELLORA_CHAMP(BevButtRevelFich); QUELLORA_CHAMP(BevButtFiAfWM); QUELLORA_CHAMP(BevButtFiChiAff);
-    QUELLORA_CHAMP(BevButtAddEvnt); QUELLORA_CHAMP(TextFieldSiteWeb); QUELLORA_CHAMP(BevButtSiteWeb);
-    QUELLORA_CHAMP(TextFieldIdAcces); QUELLORA_CHAMP(TextFieldCodeAcces); QUELLORA_CHAMP(BevButtCopiIdCode);
-    QUELLORA_CHAMP(TextAreaMarques); QUELLORA_CHAMP(BevButtDelEts); QUELLORA_CHAMP(BevButtAddEts);
-    QUELLORA_CHAMP(BevButtCopiEts); QUELLORA_CHAMP(ListboxEts); QUELLORA_CHAMP(BevButtDelPers);
-    QUELLORA_CHAMP(BevButtAddPers); QUELLORA_CHAMP(BevButtCopiPers); QUELLORA_CHAMP(BevButtEnvEmail);
-    QUELLORA_CHAMP(ListboxPers); QUELLORA_CHAMP(TextAreaNotes); QUELLORA_CHAMP(BevButtDateRapp);
-    QUELLORA_CHAMP(BevButtEditRapp); QUELLORA_CHAMP(BevButtDelRapp); QUELLORA_CHAMP(BevButtAddRapp);
+    QUELLORA_CHAMP(TextFieldCodeClient);
+    QUELLORA_CHAMP(PopMenuType);
+    QUELLORA_CHAMP(PopMenuRang);
+    QUELLORA_CHAMP(BevButtRevelFich);
+    QUELLORA_CHAMP(BevButtFiAfWM);
+    QUELLORA_CHAMP(BevButtFiChiAff);
+    QUELLORA_CHAMP(BevButtAddEvnt);
+    QUELLORA_CHAMP(TextFieldSiteWeb);
+    QUELLORA_CHAMP(BevButtSiteWeb);
+    QUELLORA_CHAMP(TextFieldIdAcces);
+    QUELLORA_CHAMP(TextFieldCodeAcces);
+    QUELLORA_CHAMP(BevButtCopiIdCode);
+    QUELLORA_CHAMP(TextAreaMarques);
+    QUELLORA_CHAMP(BevButtDelEts);
+    QUELLORA_CHAMP(BevButtAddEts);
+    QUELLORA_CHAMP(BevButtCopiEts);
+    QUELLORA_CHAMP(ListboxEts);
+    QUELLORA_CHAMP(BevButtDelPers);
+    QUELLORA_CHAMP(BevButtAddPers);
+    QUELLORA_CHAMP(BevButtCopiPers);
+    QUELLORA_CHAMP(BevButtEnvEmail);
+    QUELLORA_CHAMP(ListboxPers);
+    QUELLORA_CHAMP(TextAreaNotes);
+    QUELLORA_CHAMP(BevButtDateRapp);
+    QUELLORA_CHAMP(BevButtEditRapp);
+    QUELLORA_CHAMP(BevButtDelRapp);
+    QUELLORA_CHAMP(BevButtAddRapp);
     QUELLORA_CHAMP(TextAreaRappVis);
 }
 
 template<typename F>
 void ForEach(const ChiAffControls &g, F &&f)
 {
-    QUELLORA_CHAMP(ListboxChiAff); QUELLORA_CHAMP(BevButtRevelFich); QUELLORA_CHAMP(BevButtAddCol);
-    QUELLORA_CHAMP(BevButtChAfWM); QUELLORA_CHAMP(BevButtChFichCP); QUELLORA_CHAMP(BevButtDelChiAff);
+    QUELLORA_CHAMP(ListboxChiAff);
+    QUELLORA_CHAMP(BevButtRevelFich);
+    QUELLORA_CHAMP(BevButtAddCol);
+    QUELLORA_CHAMP(BevButtChAfWM);
+    QUELLORA_CHAMP(BevButtChFichCP);
+    QUELLORA_CHAMP(BevButtDelChiAff);
     QUELLORA_CHAMP(BevButtAddChiAff);
 }
 
 template<typename F>
 void ForEach(const EvntsControls &g, F &&f)
 {
-    QUELLORA_CHAMP(ListboxEvnt); QUELLORA_CHAMP(BevButtAujDhui); QUELLORA_CHAMP(PushButtTrier);
-    QUELLORA_CHAMP(BevButtEvAfWM); QUELLORA_CHAMP(BevButtEvFichCP); QUELLORA_CHAMP(BevButtDelEvnt);
+    QUELLORA_CHAMP(ListboxEvnt);
+    QUELLORA_CHAMP(BevButtAujDhui);
+    QUELLORA_CHAMP(PushButtTrier);
+    QUELLORA_CHAMP(BevButtEvAfWM);
+    QUELLORA_CHAMP(BevButtEvFichCP);
+    QUELLORA_CHAMP(BevButtDelEvnt);
     QUELLORA_CHAMP(BevButtAddEvnt);
 }
 
 template<typename F>
 void ForEach(const MenuItems &g, F &&f)
 {
-    QUELLORA_CHAMP(FichierNouvFiche); QUELLORA_CHAMP(FichierOuvrFiche); QUELLORA_CHAMP(FichierSuppFiche);
-    QUELLORA_CHAMP(FichierImpFiches); QUELLORA_CHAMP(FichierImpSitesWeb); QUELLORA_CHAMP(FichierCreerHtAccess);
-    QUELLORA_CHAMP(FichierFermer); QUELLORA_CHAMP(EditValidChps); QUELLORA_CHAMP(AppleApropos);
-    QUELLORA_CHAMP(AppleVMaJ); QUELLORA_CHAMP(ApplePrefs); QUELLORA_CHAMP(WinTteFenPplan);
-    QUELLORA_CHAMP(WinProgMenu); QUELLORA_CHAMP(WinFicheMenu); QUELLORA_CHAMP(WinChiAffsMenu);
-    QUELLORA_CHAMP(WinEvntMenu); QUELLORA_CHAMP(AideAide);
+    QUELLORA_CHAMP(FichierNouvFiche);
+    QUELLORA_CHAMP(FichierOuvrFiche);
+    QUELLORA_CHAMP(FichierSuppFiche);
+    QUELLORA_CHAMP(FichierImpFiches);
+    QUELLORA_CHAMP(FichierImpSitesWeb);
+    QUELLORA_CHAMP(FichierCreerHtAccess);
+    QUELLORA_CHAMP(FichierFermer);
+    QUELLORA_CHAMP(EditValidChps);
+    QUELLORA_CHAMP(AppleApropos);
+    QUELLORA_CHAMP(AppleVMaJ);
+    QUELLORA_CHAMP(ApplePrefs);
+    QUELLORA_CHAMP(WinTteFenPplan);
+    QUELLORA_CHAMP(WinProgMenu);
+    QUELLORA_CHAMP(WinFicheMenu);
+    QUELLORA_CHAMP(WinChiAffsMenu);
+    QUELLORA_CHAMP(WinEvntMenu);
+    QUELLORA_CHAMP(AideAide);
 }
 
 #undef QUELLORA_CHAMP

@@ -5,7 +5,9 @@
 
 #include <vector>
 
-EvntListModel::EvntListModel(QObject *parent) : QAbstractTableModel(parent) {}
+EvntListModel::EvntListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
 
 EvntListModel::~EvntListModel()
 {
@@ -29,13 +31,20 @@ QVariant EvntListModel::data(const QModelIndex &index, int role) const
     const Store::LignEvnt &l = m_lignes[index.row()];
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         switch (index.column()) {
-        case ColMarque: return l.Marque;
-        case ColDate: return l.DateTxt;
-        case ColTexte: return l.Texte;
-        case ColNoEvnt: return QString::number(l.NoEvnt);
-        case ColNoFiche: return QString::number(l.NoFiche);
-        case ColCle: return l.CleDate();
-        default: return {};
+        case ColMarque:
+            return l.Marque;
+        case ColDate:
+            return l.DateTxt;
+        case ColTexte:
+            return l.Texte;
+        case ColNoEvnt:
+            return QString::number(l.NoEvnt);
+        case ColNoFiche:
+            return QString::number(l.NoFiche);
+        case ColCle:
+            return l.CleDate();
+        default:
+            return {};
         }
     }
     if (role == Qt::TextAlignmentRole) {
@@ -49,7 +58,8 @@ QVariant EvntListModel::data(const QModelIndex &index, int role) const
 
 QVariant EvntListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > ColTexte)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section > ColTexte)
         return {};
     return Localisation::ListEvnt_TitreCol().split(u'\t').value(section);
 }

@@ -23,7 +23,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -40,7 +41,7 @@ public:
     QList<Store::LignEvnt> echangerLignes(QList<Store::LignEvnt> lignes);
     // Changes the rows in place between the two halves of one model reset: change gets the
     // model's own list (not copied when nothing else shares it).
-    template <typename Change>
+    template<typename Change>
     void modifierLignes(Change &&change)
     {
         beginResetModel();

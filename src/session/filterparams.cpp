@@ -10,7 +10,10 @@ const QChar kBlank = QLatin1Char(' ');
 const QChar kQuote = QLatin1Char('"');
 const QString kStar = QStringLiteral("★");
 
-bool isWildcard(QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('%'); }
+bool isWildcard(QChar c)
+{
+    return c == QLatin1Char('*') || c == QLatin1Char('%');
+}
 
 // The ranks from..to, each a digit and a star, one blank between them.
 QString rankRange(int from, int to)
@@ -61,9 +64,10 @@ QString withoutLineEnds(const QString &t)
 const QStringList &RangRowTexts()
 {
     static const QStringList rows = {
-        QStringLiteral("≤4★"), QStringLiteral("≤3★"), QStringLiteral("≤2★"), QStringLiteral("5★"),
-        QStringLiteral("4★"),  QStringLiteral("3★"),  QStringLiteral("2★"),  QStringLiteral("1★"),
-        QStringLiteral("≥4★"), QStringLiteral("≥3★"), QStringLiteral("≥2★"), QStringLiteral("≥1★"),
+        QStringLiteral("≤4★"), QStringLiteral("≤3★"),   QStringLiteral("≤2★"),
+        QStringLiteral("5★"),  QStringLiteral("4★"),    QStringLiteral("3★"),
+        QStringLiteral("2★"),  QStringLiteral("1★"),    QStringLiteral("≥4★"),
+        QStringLiteral("≥3★"), QStringLiteral("≥2★"),   QStringLiteral("≥1★"),
         QStringLiteral("--"),  QStringLiteral(". . ."),
     };
     return rows;
@@ -119,8 +123,9 @@ Result InitRecherche(const Controls &in)
     const qsizetype n = in.diffTypes.size() - 1;
     const qsizetype m = in.segTitles.size() - 1;
     if (n != m)
-        r.internalErrors.append(QStringLiteral("Error ! Please contact the authors, InitRecherche\n")
-                                + QString::number(n) + QStringLiteral(" ≠ ") + QString::number(m));
+        r.internalErrors.append(
+            QStringLiteral("Error ! Please contact the authors, InitRecherche\n")
+            + QString::number(n) + QStringLiteral(" ≠ ") + QString::number(m));
     for (qsizetype j = 0; j <= n; ++j) {
         if (j < in.segTitles.size() && j < in.segSelected.size() && in.segSelected.at(j))
             p.ThrPtT[0] += in.segTitles.at(j);

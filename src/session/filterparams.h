@@ -43,15 +43,15 @@ QString RangFilterText(const QString &rowText);
 // The values of the search controls and of the settings that the preparation reads.
 struct Controls
 {
-    QString searchText;                 // TextFieldCherch
+    QString searchText;                  // TextFieldCherch
     std::array<bool, NbChamps> champs{}; // ChBoxRech(k) ticked
-    QStringList segTitles;              // titles of SegCtrlChType's segments, left to right
-    QList<bool> segSelected;            // selection of each segment (same length as segTitles)
-    QString rangRowText;                // text of PopMenuChRang's selected row; empty = no filter
-    int marqueRow = 0;                  // selected row of PopMenuMarques; 0 = all brands
-    QString marqueRowText;              // its text
-    bool filtrChJocker = true;          // App.FiltrChJocker: wildcards (true) or double quotes
-    QStringList diffTypes;              // App.DiffTypes, the record-type codes
+    QStringList segTitles;               // titles of SegCtrlChType's segments, left to right
+    QList<bool> segSelected;             // selection of each segment (same length as segTitles)
+    QString rangRowText;                 // text of PopMenuChRang's selected row; empty = no filter
+    int marqueRow = 0;                   // selected row of PopMenuMarques; 0 = all brands
+    QString marqueRowText;               // its text
+    bool filtrChJocker = true;           // App.FiltrChJocker: wildcards (true) or double quotes
+    QStringList diffTypes;               // App.DiffTypes, the record-type codes
 };
 
 // The filter parameters read by the list build; they keep their values until the next
@@ -85,11 +85,11 @@ enum class Notice {
 struct Result
 {
     Params params;
-    bool active = false;            // at least one filter applies (the filter button becomes "Arrêter")
-    QString cleanedSearchText;      // the search text without its line ends
+    bool active = false;       // at least one filter applies (the filter button becomes "Arrêter")
+    QString cleanedSearchText; // the search text without its line ends
     bool searchTextChanged = false; // the search field must be given cleanedSearchText
     Notice notice = Notice::None;
-    QStringList internalErrors;     // complete texts for the plain message box, in order
+    QStringList internalErrors; // complete texts for the plain message box, in order
 };
 
 // Prepares the filter parameters from the controls. Pure: shows nothing, changes nothing.

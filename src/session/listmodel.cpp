@@ -15,8 +15,7 @@ FicheListModel::FicheListModel(QObject *parent)
     : QAbstractTableModel(parent),
       m_headings(Localisation::ListFiche_TitreCol().split(QLatin1Char('\t'))),
       m_collator(ListOrder::MakeCollator())
-{
-}
+{}
 
 int FicheListModel::rowCount(const QModelIndex &parent) const
 {
@@ -43,7 +42,8 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
             return m_rows.at(index.row()).cell(col).toString();
         return {};
     case Qt::TextAlignmentRole:
-        if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN || col == Store::ColCAN1)
+        if (col == Store::ColRang || col == Store::ColCodePost || col == Store::ColCAN
+            || col == Store::ColCAN1)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -53,7 +53,8 @@ QVariant FicheListModel::data(const QModelIndex &index, int role) const
 
 QVariant FicheListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= NbColonnes)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= NbColonnes)
         return {};
     return section < m_headings.size() ? m_headings.at(section) : QString::number(section);
 }
@@ -97,7 +98,8 @@ void FicheListModel::sort(int column, Qt::SortOrder order)
     if (m_sortColumn < 0 || m_sortColumn >= NbChampsLigne || m_rows.size() < 2)
         return;
 
-    const std::vector<int> perm = ListOrder::Permutation(m_rows, m_sortColumn, m_sortOrder, m_collator);
+    const std::vector<int> perm =
+        ListOrder::Permutation(m_rows, m_sortColumn, m_sortOrder, m_collator);
     const qsizetype n = m_rows.size();
     std::vector<int> newPos(std::size_t(n), 0);
     for (qsizetype p = 0; p < n; ++p)
@@ -147,7 +149,8 @@ void FicheListModel::startBackgroundSort()
             [](const SortInputs &in, std::stop_token) {
                 // A collator of its own: a collator is not to be shared between threads.
                 const QCollator collator = ListOrder::MakeCollator(in.locale);
-                const std::vector<int> perm = ListOrder::Permutation(in.rows, in.column, in.order, collator);
+                const std::vector<int> perm =
+                    ListOrder::Permutation(in.rows, in.column, in.order, collator);
                 SortedOrder out;
                 out.rows.reserve(in.rows.size());
                 out.newPos.resize(perm.size());
@@ -157,7 +160,10 @@ void FicheListModel::startBackgroundSort()
                 }
                 return out;
             },
-        .unchanged = [this](const SortInputs &in) { return in.generation == m_generation && in.rows.size() == m_rows.size(); },
+        .unchanged =
+            [this](const SortInputs &in) {
+                return in.generation == m_generation && in.rows.size() == m_rows.size();
+            },
         // The copy of the rows is let go of first (the list still holds them), so that the rows
         // going out are the disposal thread's alone and freed a few thousand at a time.
         .deliver =
@@ -302,7 +308,7 @@ QList<int> FicheListModel::removeRecords(const Store::Renumerotation &ren)
 }
 
 FicheListModel::RowsAfterRemoval FicheListModel::prepareRemoval(const QList<ListRow> &rows,
-                                                               const Store::Renumerotation &ren)
+                                                                const Store::Renumerotation &ren)
 {
     RowsAfterRemoval res;
     res.newRows.resize(rows.size(), -1);

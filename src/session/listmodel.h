@@ -40,7 +40,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
@@ -96,7 +97,8 @@ public:
         QList<ListRow> rows;
         QList<int> newRows; // for every row before, its row after (-1 for a dropped row)
     };
-    static RowsAfterRemoval prepareRemoval(const QList<ListRow> &rows, const Store::Renumerotation &ren);
+    static RowsAfterRemoval prepareRemoval(const QList<ListRow> &rows,
+                                           const Store::Renumerotation &ren);
     QList<ListRow> rowsSnapshot() const { return m_rows; }
     // The record numbers of rowNumbers in rows (a snapshot), as recordNumber answers them; reads
     // only its arguments, so a worker may run it.
@@ -154,7 +156,8 @@ private:
     void replaceRows(QList<Row> rows);
 
     QList<Row> m_rows;
-    QList<Row> m_emptied; // the rows of the last emptying, until a build takes them or a fill frees them
+    QList<Row>
+        m_emptied; // the rows of the last emptying, until a build takes them or a fill frees them
     QStringList m_headings;
     QCollator m_collator;
     int m_sortColumn = -1;

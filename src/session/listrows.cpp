@@ -10,7 +10,7 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 int cmp3(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -64,7 +64,8 @@ QStringView ListRow::cell(int k) const
     if (k < premier())
         return Store::CelluleLigneCP(m_fiche, k);
     if (k > dernier())
-        return QStringView(reinterpret_cast<const char16_t *>(m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)),
+        return QStringView(reinterpret_cast<const char16_t *>(
+                               m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)),
                            m_tailleNo);
     const qsizetype d = debut(k);
     const qsizetype fin = k < dernier() ? debut(k + 1) - 1 : tailleTexte();
@@ -138,7 +139,9 @@ ListRow ListRow::FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValN
     r.m_noEnLigne = no.size() <= kNoEnLigne;
     if (r.m_noEnLigne) {
         r.m_tailleNo = quint8(no.size());
-        std::copy(no.begin(), no.end(), reinterpret_cast<QChar *>(r.m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
+        std::copy(no.begin(), no.end(),
+                  reinterpret_cast<QChar *>(r.m_debut.data()
+                                            + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
     }
     // The own text at its exact size.
     qsizetype taille = r.dernier() - r.premier();
@@ -161,12 +164,14 @@ ListRow ListRow::FromFiche(const Fiche &f, int n, int anneeCAlist, bool masqValN
 
 void ListRow::updateKeys()
 {
-    const ListNumKey cles[3] = {ListOrder::NumKey(cell(Store::ColCAN)), ListOrder::NumKey(cell(Store::ColCAN1)),
+    const ListNumKey cles[3] = {ListOrder::NumKey(cell(Store::ColCAN)),
+                                ListOrder::NumKey(cell(Store::ColCAN1)),
                                 ListOrder::NumKey(cell(Store::ColNoFiche))};
     m_ca[0] = cles[0].value;
     m_ca[1] = cles[1].value;
     m_no = cles[2].value;
-    m_pasNombre = quint8(int(cles[0].notNumber) | int(cles[1].notNumber) << 1 | int(cles[2].notNumber) << 2);
+    m_pasNombre =
+        quint8(int(cles[0].notNumber) | int(cles[1].notNumber) << 1 | int(cles[2].notNumber) << 2);
 }
 
 void ListRow::SetRecordNumberText(QStringView t)
@@ -189,7 +194,9 @@ void ListRow::SetRecordNumberText(QStringView t)
             m_noEnLigne = true;
         }
         m_tailleNo = quint8(t.size());
-        std::copy(t.begin(), t.end(), reinterpret_cast<QChar *>(m_debut.data() + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
+        std::copy(t.begin(), t.end(),
+                  reinterpret_cast<QChar *>(m_debut.data()
+                                            + (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)));
         cles();
         return;
     }
@@ -209,7 +216,8 @@ void ListRow::SetRecordNumberText(QStringView t)
             m_texte = std::move(texte);
         }
         m_noEnLigne = false;
-        m_debut[std::size_t(m_deFiche ? Store::ColNoFiche - Store::NbColFicheLigneCP : Store::ColNoFiche)] = quint16(avant + 1);
+        m_debut[std::size_t(m_deFiche ? Store::ColNoFiche - Store::NbColFicheLigneCP
+                                      : Store::ColNoFiche)] = quint16(avant + 1);
         cles();
         return;
     }
@@ -320,8 +328,9 @@ constexpr qsizetype kLignesParPartMin = 4000;
 
 // Where the output of the stable merge of a[0..na) and b[0..nb) has its first p elements: the
 // number of them taken from a (the rest from b). Of two that compare equal, a's goes first.
-template <typename Less>
-qsizetype CoRank(const int *a, qsizetype na, const int *b, qsizetype nb, qsizetype p, const Less &less)
+template<typename Less>
+qsizetype CoRank(const int *a, qsizetype na, const int *b, qsizetype nb, qsizetype p,
+                 const Less &less)
 {
     qsizetype lo = std::max<qsizetype>(0, p - nb), hi = std::min(p, na);
     while (lo < hi) {
@@ -340,8 +349,9 @@ qsizetype CoRank(const int *a, qsizetype na, const int *b, qsizetype nb, qsizety
 // stretch finds where it starts in its two runs by a binary search). A merge takes the left
 // run's element first when two compare equal and the runs are in order, so the result is that of
 // one stable sort of the whole when each run was sorted stably.
-template <typename Less>
-void MergeRunsInParts(std::vector<int> &perm, std::vector<qsizetype> bounds, int nbParts, const Less &less)
+template<typename Less>
+void MergeRunsInParts(std::vector<int> &perm, std::vector<qsizetype> bounds, int nbParts,
+                      const Less &less)
 {
     const qsizetype n = qsizetype(perm.size());
     std::vector<int> out;
@@ -349,7 +359,8 @@ void MergeRunsInParts(std::vector<int> &perm, std::vector<qsizetype> bounds, int
         out.resize(perm.size());
         const std::size_t runs = bounds.size() - 1;
         Parts::Run(nbParts, [&](int k) {
-            const qsizetype from = Parts::Begin(n, nbParts, k), to = Parts::Begin(n, nbParts, k + 1);
+            const qsizetype from = Parts::Begin(n, nbParts, k),
+                            to = Parts::Begin(n, nbParts, k + 1);
             for (std::size_t r = 0; r < runs; r += 2) {
                 const qsizetype start = bounds[r], mid = bounds[r + 1];
                 const qsizetype end = r + 2 <= runs ? bounds[r + 2] : mid;
@@ -360,7 +371,8 @@ void MergeRunsInParts(std::vector<int> &perm, std::vector<qsizetype> bounds, int
                 const qsizetype na = mid - start, nb = end - mid;
                 const qsizetype ia = CoRank(a, na, b, nb, lo - start, less);
                 const qsizetype ja = CoRank(a, na, b, nb, hi - start, less);
-                std::merge(a + ia, a + ja, b + (lo - start - ia), b + (hi - start - ja), out.begin() + lo, less);
+                std::merge(a + ia, a + ja, b + (lo - start - ia), b + (hi - start - ja),
+                           out.begin() + lo, less);
             }
         });
         perm.swap(out);
@@ -383,7 +395,8 @@ std::vector<int> Permutation(const QList<ListRow> &rows, int column, Qt::SortOrd
         std::iota(perm.begin(), perm.end(), 0);
         return perm;
     }
-    PartsSort tri({column, order, collator.locale()}, rows, Parts::Count(rows.size(), kLignesParPartMin), &collator);
+    PartsSort tri({column, order, collator.locale()}, rows,
+                  Parts::Count(rows.size(), kLignesParPartMin), &collator);
     Parts::Run(tri.Parts(), [&](int k) { tri.SortPart(k); });
     return tri.Merge();
 }
@@ -412,7 +425,8 @@ void Reorder(QList<ListRow> &rows, const std::vector<int> &perm)
         for (;;) {
             if (devant != start) {
                 __builtin_prefetch(r + devant);
-                __builtin_prefetch(reinterpret_cast<const char *>(r + devant) + sizeof(ListRow) - 1);
+                __builtin_prefetch(reinterpret_cast<const char *>(r + devant) + sizeof(ListRow)
+                                   - 1);
                 devant = perm[std::size_t(devant)];
             }
             placed[std::size_t(p)] = true;
@@ -427,7 +441,6 @@ void Reorder(QList<ListRow> &rows, const std::vector<int> &perm)
     }
 }
 
-
 void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator &collator)
 {
     if (!Sorts(column) || rows.size() < 2)
@@ -435,14 +448,15 @@ void Sort(QList<ListRow> &rows, int column, Qt::SortOrder order, const QCollator
     Reorder(rows, Permutation(rows, column, order, collator));
 }
 
-PartsSort::PartsSort(const ListSortSpec &sort, const QList<ListRow> &rows, int nbParts, const QCollator *collator)
-    : m_rows(rows)
-    , m_column(sort.column)
-    , m_desc(sort.order == Qt::DescendingOrder)
-    , m_locale(sort.locale)
-    , m_collator(collator)
-    , m_nbParts(std::max(nbParts, 1))
-    , m_perm(std::size_t(rows.size()))
+PartsSort::PartsSort(const ListSortSpec &sort, const QList<ListRow> &rows, int nbParts,
+                     const QCollator *collator)
+    : m_rows(rows),
+      m_column(sort.column),
+      m_desc(sort.order == Qt::DescendingOrder),
+      m_locale(sort.locale),
+      m_collator(collator),
+      m_nbParts(std::max(nbParts, 1)),
+      m_perm(std::size_t(rows.size()))
 {
     Q_ASSERT(Sorts(m_column));
     if (!EstCA(m_column))
@@ -485,12 +499,14 @@ std::vector<int> PartsSort::Merge()
     std::vector<qsizetype> bounds;
     for (int k = 0; k <= m_nbParts; ++k)
         bounds.push_back(Parts::Begin(n, m_nbParts, k));
-    MergeRunsInParts(m_perm, std::move(bounds), m_nbParts, [this](int x, int y) { return Less(x, y); });
+    MergeRunsInParts(m_perm, std::move(bounds), m_nbParts,
+                     [this](int x, int y) { return Less(x, y); });
     if (!m_keys.empty()) {
         // Each key is two blocks: freed side by side too, here rather than later (on the
         // disposal thread, the peak memory of a start rose by some 3 MB at 200,000 rows).
         Parts::Run(m_nbParts, [&](int k) {
-            for (qsizetype i = Parts::Begin(n, m_nbParts, k); i < Parts::Begin(n, m_nbParts, k + 1); ++i)
+            for (qsizetype i = Parts::Begin(n, m_nbParts, k); i < Parts::Begin(n, m_nbParts, k + 1);
+                 ++i)
                 m_keys[std::size_t(i)].reset();
         });
         m_keys = {};
@@ -502,7 +518,8 @@ void SortByRecordNumber(QList<ListRow> &rows)
 {
     std::vector<int> perm(rows.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) { return rows.at(x).noKey() < rows.at(y).noKey(); });
+    std::stable_sort(perm.begin(), perm.end(),
+                     [&](int x, int y) { return rows.at(x).noKey() < rows.at(y).noKey(); });
     Reorder(rows, perm);
 }
 

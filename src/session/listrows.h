@@ -103,7 +103,8 @@ private:
     bool m_deFiche : 1 = false;
     bool m_noEnLigne : 1 = false;
     bool m_longue : 1 = false;
-    static_assert(Store::NbColLigneCP - (Store::ColNoFiche - Store::NbColFicheLigneCP + 1) >= kNoEnLigne);
+    static_assert(Store::NbColLigneCP - (Store::ColNoFiche - Store::NbColFicheLigneCP + 1)
+                  >= kNoEnLigne);
 };
 
 // A row only holds pointers and plain values: the list may move it with memcpy.

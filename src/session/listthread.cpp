@@ -46,7 +46,7 @@ inline char16_t Fold(char16_t c)
 }
 
 // One character of MapCopy; sets `lf` on a LF and ors the character into `all`.
-template <unsigned Mapping, bool DoFold>
+template<unsigned Mapping, bool DoFold>
 inline char16_t MapChar(char16_t c, bool &lf, char16_t &all)
 {
     all |= c;
@@ -67,7 +67,7 @@ inline char16_t MapChar(char16_t c, bool &lf, char16_t &all)
 // characters beyond ASCII in a second pass. This is the whole cost of a text search over the
 // records, so eight characters are handled at a time where the processor allows. Returns false
 // when the text holds a LF, which this copy does not handle (the caller takes the slow path).
-template <unsigned Mapping, bool DoFold>
+template<unsigned Mapping, bool DoFold>
 bool MapCopy(const char16_t *src, char16_t *dst, qsizetype n)
 {
     bool lf = false;
@@ -101,7 +101,8 @@ bool MapCopy(const char16_t *src, char16_t *dst, qsizetype n)
             v = toBlank(v, comma);
         if constexpr (DoFold) {
             // Signed comparisons: a character from 0x8000 up is negative, so never a capital.
-            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+            const __m128i upper =
+                _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
             v = _mm_add_epi16(v, _mm_and_si128(upper, caseBit));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), v);
@@ -126,13 +127,14 @@ bool MapCopy(const char16_t *src, char16_t *dst, qsizetype n)
     return true;
 }
 
-template <unsigned Mapping, bool DoFold>
+template<unsigned Mapping, bool DoFold>
 void Append(QString &buf, QStringView value)
 {
     const qsizetype start = buf.size();
     buf.resize(start + value.size() + 1);
     char16_t *dst = reinterpret_cast<char16_t *>(buf.data()) + start;
-    if (MapCopy<Mapping, DoFold>(reinterpret_cast<const char16_t *>(value.data()), dst, value.size())) {
+    if (MapCopy<Mapping, DoFold>(reinterpret_cast<const char16_t *>(value.data()), dst,
+                                 value.size())) {
         dst[value.size()] = u' ';
         return;
     }
@@ -150,8 +152,9 @@ void Append(QString &buf, QStringView value)
     buf.truncate(start + out + 1);
 }
 
-template <bool DoFold>
-void BuildSearchTextT(QString &buf, const Fiche &f, const std::array<bool, Recherche::NbChamps> &champs)
+template<bool DoFold>
+void BuildSearchTextT(QString &buf, const Fiche &f,
+                      const std::array<bool, Recherche::NbChamps> &champs)
 {
     using namespace Recherche;
     constexpr unsigned T = TabsToBlank;
@@ -199,15 +202,14 @@ constexpr qsizetype kFichesParPartMin = 2000;
 struct Filtre
 {
     explicit Filtre(const Recherche::Params &p)
-        : params(p)
-        , textOn(p.textActive())
-        , typeOn(p.typeActive())
-        , rankOn(p.rankActive())
-        , brandOn(p.brandActive())
-        , anyOn(textOn || typeOn || rankOn || brandOn)
-        , needle(textOn ? FoldAll(p.ThrPt2) : QString())
-    {
-    }
+        : params(p),
+          textOn(p.textActive()),
+          typeOn(p.typeActive()),
+          rankOn(p.rankActive()),
+          brandOn(p.brandActive()),
+          anyOn(textOn || typeOn || rankOn || brandOn),
+          needle(textOn ? FoldAll(p.ThrPt2) : QString())
+    {}
 
     // Whether record f passes, the cheap tests first; buf is the caller's own searched text.
     bool Garde(const Fiche &f, QString &buf) const
@@ -259,7 +261,8 @@ struct PartListe
 
 // Walks the part's records: the filters, the row of each record kept (a record without a date
 // gets its row later), and the stop and abandon requests after every record.
-void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuildOptions &opts, PartListe &p)
+void Parcourir(const QList<Fiche> &fiches, const Filtre &filtre, const ListBuildOptions &opts,
+               PartListe &p)
 {
     Q_ASSERT(!p.cible || !filtre.anyOn);
     QString buf;
@@ -319,8 +322,8 @@ QString LigneListe(const Fiche &f, int no, int anneeCA, bool masqValNul)
 
 QString MessageDateManquante(const Fiche &f)
 {
-    return QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'") + f.CP_NomFich().toString()
-           + QStringLiteral("' has a CP_DateModif which is Nil !");
+    return QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'")
+           + f.CP_NomFich().toString() + QStringLiteral("' has a CP_DateModif which is Nil !");
 }
 
 ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &params,
@@ -375,7 +378,9 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
         if (tri && p.complete())
             tri->SortPart(k);
     });
-    if (tri && std::all_of(parts.cbegin(), parts.cend(), [](const PartListe &p) { return p.complete(); })) {
+    if (tri && std::all_of(parts.cbegin(), parts.cend(), [](const PartListe &p) {
+            return p.complete();
+        })) {
         ListOrder::Reorder(res.sortedRows, tri->Merge());
         res.sorted = true;
         res.sortColumn = opts.tri->column;
@@ -397,7 +402,8 @@ ListBuildResult Construire(const QList<Fiche> &fiches, const Recherche::Params &
     for (PartListe &p : parts) {
         for (const SansDate &sd : std::as_const(p.sansDate)) {
             const Fiche &f = fiches.at(sd.no);
-            const DateHeure date = opts.dateManquante ? opts.dateManquante(int(sd.no), f) : DateHeure::Maintenant();
+            const DateHeure date =
+                opts.dateManquante ? opts.dateManquante(int(sd.no), f) : DateHeure::Maintenant();
             res.datesReparees.append({int(sd.no), date});
             if (sd.garde) {
                 Fiche repaired = f;
@@ -451,7 +457,8 @@ ThrRequest RunListJob(ListJobInput in, RequestChannel &ch)
         return DateHeure::Maintenant();
     };
 
-    auto res = std::make_shared<ListBuildResult>(ListeFiches::Construire(in.fiches, in.params, opts));
+    auto res =
+        std::make_shared<ListBuildResult>(ListeFiches::Construire(in.fiches, in.params, opts));
     QList<QString> anciensTextes = std::exchange(res->anciensTextes, {});
     if (res->stopped && in.sfx)
         Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
@@ -478,7 +485,8 @@ void TrierLignes(ListBuildResult &res, const ListSortSpec &sort)
         res.rows = QStringList();
     }
     if (ListOrder::Sorts(sort.column))
-        ListOrder::Sort(res.sortedRows, sort.column, sort.order, ListOrder::MakeCollator(sort.locale));
+        ListOrder::Sort(res.sortedRows, sort.column, sort.order,
+                        ListOrder::MakeCollator(sort.locale));
     res.split = true;
     res.sortColumn = sort.column;
     res.sortOrder = sort.order;

@@ -32,18 +32,18 @@ struct ThrRequest;
 
 struct ListBuildResult
 {
-    QStringList rows;        // in record-number order (empty when the rows are in sortedRows)
+    QStringList rows; // in record-number order (empty when the rows are in sortedRows)
     // The rows split into their cells and sorted by sortColumn and sortOrder on the job's thread,
     // when split is set (the list then only puts them in).
     QList<ListRow> sortedRows;
     bool split = false;
     int sortColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
-    int anneeCAlist = 0;     // year N of the two turnover columns
+    int anneeCAlist = 0; // year N of the two turnover columns
     // Records that had no modification date: they were given the time of the build, and the
     // main thread writes these dates into its own index.
     QList<std::pair<int, DateHeure>> datesReparees;
-    bool stopped = false;    // the user's stop request ended the walk early
+    bool stopped = false; // the user's stop request ended the walk early
     // The rows were sorted by sortColumn and sortOrder as they were made (ListBuildOptions::tri).
     bool sorted = false;
     // The texts of the rows whose list was used again (ListBuildOptions::place), to be freed.
@@ -52,8 +52,8 @@ struct ListBuildResult
 
 struct ListBuildOptions
 {
-    int anneeCA = 0;          // App::AnneeCour
-    bool masqValNul = true;   // App::MasqValNul
+    int anneeCA = 0;        // App::AnneeCour
+    bool masqValNul = true; // App::MasqValNul
     // The user's stop request: honoured only while a filter is active, so that an unfiltered
     // list always shows every record.
     const std::atomic<bool> *stop = nullptr;
@@ -96,13 +96,13 @@ QString MessageDateManquante(const Fiche &f);
 
 struct ListJobInput
 {
-    QList<Fiche> fiches;        // snapshot taken when the job starts
+    QList<Fiche> fiches; // snapshot taken when the job starts
     Recherche::Params params;
     int anneeCour = 0;
     bool masqValNul = true;
     bool sfx = true;
     int followUp = -5;
-    ListSortSpec sort;          // the list's sort when the job starts
+    ListSortSpec sort; // the list's sort when the job starts
     // The rows the list let go of when it was emptied for this build: their list receives the
     // job's rows (ListBuildOptions::place), and their texts are freed once the job is done.
     QList<ListRow> anciennes;

@@ -13,8 +13,8 @@
 
 struct NouvellesFiches
 {
-    QList<Fiche> fiches;          // in the order they were made
-    QList<DateHeure> datesNaiss;  // the only person's birth date of each record (null for none)
+    QList<Fiche> fiches;         // in the order they were made
+    QList<DateHeure> datesNaiss; // the only person's birth date of each record (null for none)
 };
 
 // Main thread: appends the records at the end of the index and one birth-date slot each (their

@@ -36,12 +36,14 @@ TachesPrefs LireTaches(const QString &taskOld, const QString &taskNew)
     QStringList a = taskOld.split(u'\t');
     QStringList b = taskNew.split(u'\t');
     if (a.size() < 3 || a.size() != b.size()) {
-        t.rapport = QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\nUBound(TampTabA) = ")
+        t.rapport = QStringLiteral(
+                        "Error ! Please contact the authors, ThreadChgtPrefs\nUBound(TampTabA) = ")
                     + QString::number(a.size() - 1) + QStringLiteral("\nUBound(TampTabB) = ")
                     + QString::number(b.size() - 1);
         a = b = QStringList{QString(), QString(), QString()};
     }
-    t.dossierChange = a.takeLast().compare(QStringLiteral("Tout-Relancer"), Qt::CaseInsensitive) == 0;
+    t.dossierChange =
+        a.takeLast().compare(QStringLiteral("Tout-Relancer"), Qt::CaseInsensitive) == 0;
     t.nouveauDossier = b.takeLast();
     const QString format = a.takeLast();
     b.removeLast();
@@ -103,7 +105,8 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
     bool changed = false;
     if (t.dateChange && f.CP_NoFormDate == t.ancienFormat) {
         f.CP_NoFormDate = nouveauFormat;
-        f.setCP_Rapport(ReecrireDatesRapports(f.CP_Rapport().toString(), t.ancienFormat, nouveauFormat));
+        f.setCP_Rapport(
+            ReecrireDatesRapports(f.CP_Rapport().toString(), t.ancienFormat, nouveauFormat));
         changed = true; // the file names its date order, so it changes even without a report
     }
     for (qsizetype k = 0; k < t.anciensTypes.size() && k < t.nouveauxTypes.size(); ++k) {
@@ -119,9 +122,11 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
 
 QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons)
 {
-    const QString fin = QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
-                                       "à leur prochaine fermeture et en quittant.");
-    return Store::TexteListeFichiers(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"), noms,
+    const QString fin =
+        QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
+                       "à leur prochaine fermeture et en quittant.");
+    return Store::TexteListeFichiers(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"),
+                                     noms,
                                      raisons.isEmpty() ? fin : raisons.join(u'\n') + u'\n' + fin);
 }
 
@@ -146,18 +151,22 @@ QString TexteArret(int restantes, const TachesPrefs &t)
     // order as soon as it is opened.
     const bool types = !t.anciensTypes.isEmpty();
     QString ancien = QStringLiteral("leur ancien type");
-    QString signale = QStringLiteral("à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé");
+    QString signale =
+        QStringLiteral("à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé");
     if (t.dateChange && types) {
         ancien = QStringLiteral("leur ancien type ou leur ancien format de date");
-        signale = QStringLiteral("à la fermeture d'une de ces fiches, un type qui n'existe plus ou l'ancien "
-                                 "format de date est signalé");
+        signale = QStringLiteral(
+            "à la fermeture d'une de ces fiches, un type qui n'existe plus ou l'ancien "
+            "format de date est signalé");
     } else if (t.dateChange) {
         ancien = QStringLiteral("leur ancien format de date");
-        signale = QStringLiteral("à l'ouverture d'une de ces fiches, ses dates sont montrées dans le nouveau "
-                                 "format ; à sa fermeture, l'ancien format de date est signalé");
+        signale = QStringLiteral(
+            "à l'ouverture d'une de ces fiches, ses dates sont montrées dans le nouveau "
+            "format ; à sa fermeture, l'ancien format de date est signalé");
     }
-    return QStringLiteral("Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
-                          "Elles restent lisibles avec %2 ; %3 dans les corrections.")
+    return QStringLiteral(
+               "Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
+               "Elles restent lisibles avec %2 ; %3 dans les corrections.")
         .arg(restantes)
         .arg(ancien, signale);
 }
@@ -180,9 +189,10 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
 {
     const TachesPrefs taches = ChgtPrefs::LireTaches(in.taskOld, in.taskNew);
     if (Fncts::DrapMenu())
-        ch.PostAndWait(MakeRequest(ThrCode::Message, 0,
-                                   QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\n"
-                                                  "DrapMenu should be False !")));
+        ch.PostAndWait(
+            MakeRequest(ThrCode::Message, 0,
+                        QStringLiteral("Error ! Please contact the authors, ThreadChgtPrefs\n"
+                                       "DrapMenu should be False !")));
     if (!taches.rapport.isEmpty())
         ch.PostAndWait(MakeRequest(ThrCode::Message, 0, taches.rapport));
 
@@ -217,9 +227,9 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
                 // which write it with the new values.
                 if (!f.NomFichDisque().isEmpty()) {
                     QString raison;
-                    const SauvResult r = app.SauvTxt(writer, Store::CreerTxtFiche(f, in.tabDateNaiss),
-                                                     in.settings.DossBdD, f.NomFichDisque().toString(), QString(), false,
-                                                     false, &raison);
+                    const SauvResult r = app.SauvTxt(
+                        writer, Store::CreerTxtFiche(f, in.tabDateNaiss), in.settings.DossBdD,
+                        f.NomFichDisque().toString(), QString(), false, false, &raison);
                     maj.ecrite = r != SauvResult::NotWritten;
                     if (maj.ecrite) {
                         maj.dateModif = DateHeure::Maintenant();
@@ -235,7 +245,8 @@ ThrRequest RunPrefsJob(PrefsJobInput in, RequestChannel &ch)
         if (Fncts::ArretUrg.load()) {
             if (in.settings.Sfx)
                 Fncts::PlayT(QStringLiteral("Coup_de_freins"), true);
-            restantes = ChgtPrefs::FichesRestantes(in.fiches, i + 1, in.noFiche, taches, nouveauFormat);
+            restantes =
+                ChgtPrefs::FichesRestantes(in.fiches, i + 1, in.noFiche, taches, nouveauFormat);
             break;
         }
     }
@@ -297,7 +308,8 @@ void ApplyPrefsResult(BaseDonnees &bd, const PrefsResult &res,
     nos.reserve(res.majs.size());
     for (const PrefsResult::FicheMaj &m : res.majs) {
         if (m.no < 0 || m.no >= bd.Fiches.size() || bd.Fiches.at(m.no).CP_NomFich() != m.nomFich) {
-            Fncts::ErrorReport(QStringLiteral("ApplyPrefsResult\nNoFiche = %1, '%2'").arg(m.no).arg(m.nomFich));
+            Fncts::ErrorReport(
+                QStringLiteral("ApplyPrefsResult\nNoFiche = %1, '%2'").arg(m.no).arg(m.nomFich));
             continue;
         }
         AppliquerMaj(bd.Fiches[m.no], m);
@@ -340,9 +352,8 @@ void InstallerPrefsResult(BaseDonnees &bd, std::shared_ptr<PrefsResult> res,
 void RequestExecutor::ExecPrefsResult(ThrRequest &req)
 {
     if (auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
-        InstallerPrefsResult(target_.Base(), std::exchange(*prefs, {}), [this](const QList<int> &nos) {
-            target_.RecordsChanged(nos);
-        });
+        InstallerPrefsResult(target_.Base(), std::exchange(*prefs, {}),
+                             [this](const QList<int> &nos) { target_.RecordsChanged(nos); });
 }
 
 bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &taskNew, int noFiche,

@@ -46,9 +46,9 @@ struct TachesPrefs
     QStringList anciensTypes;  // old codes that change; empty when none
     QStringList nouveauxTypes; // their new codes, same order
     bool dateChange = false;
-    int ancienFormat = 0;      // old date format number, when dateChange
+    int ancienFormat = 0; // old date format number, when dateChange
     bool dossierChange = false;
-    QString nouveauDossier;    // path text of the new database folder, when dossierChange
+    QString nouveauDossier; // path text of the new database folder, when dossierChange
     // The internal-check text when the task strings were malformed (then nothing is changed);
     // "" when they were fine.
     QString rapport;
@@ -71,15 +71,15 @@ struct PrefsResult
     struct FicheMaj
     {
         int no = -1;
-        QString nomFich;          // the record's name, checked before the update is applied
+        QString nomFich; // the record's name, checked before the update is applied
         int noFormDate = 0;
         QString type;
         QString rapport;
-        bool ecrite = false;      // the record's file was written
-        DateHeure dateModif;      // the time of the write, when ecrite
+        bool ecrite = false; // the record's file was written
+        DateHeure dateModif; // the time of the write, when ecrite
     };
-    QList<FicheMaj> majs;         // in record-number order
-    FichsNonEcrits nonEcrits;     // the files that could not be written, and why
+    QList<FicheMaj> majs;     // in record-number order
+    FichsNonEcrits nonEcrits; // the files that could not be written, and why
     // When a record changed: the snapshot the job read (shared with the index while nothing
     // changes it) and the same records with the updates applied.
     QList<Fiche> lues;
@@ -119,10 +119,10 @@ struct PrefsJobInput
 {
     QString taskOld;
     QString taskNew;
-    int noFiche = -1;               // record shown in the record window: left alone
-    QList<Fiche> fiches;            // snapshot of the index
-    QList<DateHeure> tabDateNaiss;  // snapshot of the birth-date store (for the record text)
-    AppSettings settings;           // NoFormDate (new), DossBdD, Sfx
+    int noFiche = -1;              // record shown in the record window: left alone
+    QList<Fiche> fiches;           // snapshot of the index
+    QList<DateHeure> tabDateNaiss; // snapshot of the birth-date store (for the record text)
+    AppSettings settings;          // NoFormDate (new), DossBdD, Sfx
     std::shared_ptr<const SafeWriter> writer; // tests make it fail; null: the real writer
 };
 

@@ -33,9 +33,9 @@
 Session *Session::s_instance = nullptr;
 
 Session::Session(App &app, QObject *parent)
-    : QObject(parent)
-    , m_app(app)
-    , m_exec(std::make_unique<RequestExecutor>(*this, app))
+    : QObject(parent),
+      m_app(app),
+      m_exec(std::make_unique<RequestExecutor>(*this, app))
 {
     setObjectName(QStringLiteral("Session"));
     UrlVerMaJ = VerMaJClient::UrlParDefaut();
@@ -141,7 +141,8 @@ void Session::EcrireAccesMenu(std::function<void(bool ecrit)> fini, int seuilEnF
         seuilEnFond, false);
 }
 
-void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond, bool siChange)
+void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilEnFond,
+                                bool siChange)
 {
     if (m_bd.Fiches.size() < seuilEnFond || (siChange && AccesAJour())) {
         const bool ecrit = EcrireAcces(nullptr, siChange);
@@ -160,9 +161,10 @@ void Session::EcrireAccesEnFond(std::function<void(bool ecrit)> fini, int seuilE
                 // The index may have changed meanwhile: then it no longer shares e's lists.
                 NoterAcces(std::move(e), c.Complet());
                 m_accesSignales.Debut();
-                const bool ecrit = HtAccess::Signaler(std::move(c), nullptr, [this](const QString &chemin) {
-                    return m_accesSignales.ASignaler(chemin);
-                });
+                const bool ecrit =
+                    HtAccess::Signaler(std::move(c), nullptr, [this](const QString &chemin) {
+                        return m_accesSignales.ASignaler(chemin);
+                    });
                 m_accesSignales.Fin();
                 if (fini)
                     fini(ecrit);
@@ -216,7 +218,8 @@ QStringList Session::SauverDonnees()
         const QString nom = neuve && f.CP_NomFich().isEmpty()
                                 ? Store::NettoyerNomFiche(Store::Item(f.CPEtsNom(), 1).toString())
                                 : f.CP_NomFich().toString();
-        const bool libre = !neuve || (!Store::NomFicheRefuse(nom) && FichierNomPris(no, nom).isEmpty());
+        const bool libre =
+            !neuve || (!Store::NomFicheRefuse(nom) && FichierNomPris(no, nom).isEmpty());
         const Ecriture r = libre ? EcrireFiche(no, nom, true) : Ecriture::NonEcrite;
         if (r == Ecriture::NonEcrite)
             echecs.append(WinMainTextes::NonSauveFiche(nom));
@@ -394,8 +397,8 @@ void Session::VerMaJAuDemarrage()
 
 // ---- e-mail copy -------------------------------------------------------------------------------
 
-void Session::CollecterEmails(qsizetype nb, NosFiches faireNos, bool premierSeul, std::function<void(const QString &)> copier,
-                              int seuilEnFond)
+void Session::CollecterEmails(qsizetype nb, NosFiches faireNos, bool premierSeul,
+                              std::function<void(const QString &)> copier, int seuilEnFond)
 {
     if (nb >= seuilEnFond) {
         m_emailsCopier = std::move(copier);
@@ -422,7 +425,8 @@ void Session::CollecterEmails(qsizetype nb, NosFiches faireNos, bool premierSeul
         copier(FinEmails(res));
 }
 
-bool Session::TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Arret &a, EmailCopy::Marche &m)
+bool Session::TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Arret &a,
+                                 EmailCopy::Marche &m)
 {
     using EmailCopy::Arret;
     RequestExecutor::WalkGuard walk(*m_exec);
@@ -434,13 +438,16 @@ bool Session::TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Ar
         break;
     case Arret::Malforme: {
         const Fiche &f = fiches.at(a.no);
-        Fncts::MsgBox(EmailCopy::MessageMalforme(f.CP_NomFich().toString(), f.CPPersEmail().toString()));
+        Fncts::MsgBox(
+            EmailCopy::MessageMalforme(f.CP_NomFich().toString(), f.CPPersEmail().toString()));
         break;
     }
     case Arret::Invalide:
         Fncts::Beep();
-        EmailCopy::Repondre(m, Fncts::MyDialogBox(EmailCopy::QuestionInvalide(a.item, fiches.at(a.no).CP_NomFich().toString()),
-                                                  QString(), Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0));
+        EmailCopy::Repondre(
+            m, Fncts::MyDialogBox(
+                   EmailCopy::QuestionInvalide(a.item, fiches.at(a.no).CP_NomFich().toString()),
+                   QString(), Localisation::Btn_Ok(), Localisation::Btn_Annuler(), QString(), 0));
         break;
     }
     return !(a.kind == Arret::Invalide && m.lastAnswer == 2);
@@ -455,8 +462,8 @@ void Session::PoursuivreEmails(EmailsLus lus)
                 EmailsPrets p{std::nullopt, l.marche, {}};
                 if (l.faireNos)
                     p.nos = l.faireNos();
-                p.arret = EmailCopy::Avancer(l.fiches, p.nos ? *p.nos : l.nos, l.premierSeul, p.marche,
-                                             [&stop] { return stop.stop_requested(); });
+                p.arret = EmailCopy::Avancer(l.fiches, p.nos ? *p.nos : l.nos, l.premierSeul,
+                                             p.marche, [&stop] { return stop.stop_requested(); });
                 return p;
             },
         // The copy is of the records as they were at the click.
@@ -526,9 +533,9 @@ void Session::SocketVerMaJ_Error(int code)
 void Session::TimerVerMaJ_Action()
 {
     using namespace Localisation;
-    const bool enAttente = Fncts::VrfVerMaJ(QStringLiteral(QUELLORA_VERSION), Txt_Ver_a_jour(), Txt_Ver_Nouv(),
-                                            Txt_Ver_MaJ_impo(), Btn_Ok(), Btn_Historic(), Btn_SiteWeb(),
-                                            Btn_Fermer());
+    const bool enAttente =
+        Fncts::VrfVerMaJ(QStringLiteral(QUELLORA_VERSION), Txt_Ver_a_jour(), Txt_Ver_Nouv(),
+                         Txt_Ver_MaJ_impo(), Btn_Ok(), Btn_Historic(), Btn_SiteWeb(), Btn_Fermer());
     if (enAttente) {
         // Commands are held (a job, a dialog): try again every second.
         TimerVerMaJ.setInterval(1000);

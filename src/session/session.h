@@ -22,10 +22,10 @@
 #include "session/backgroundtask.h"
 #include "session/emailcopy.h"
 #include "session/folderhold.h"
-#include "store/htaccess.h"
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
+#include "store/htaccess.h"
 #include "store/suppfiche.h"
 
 #include <QDateTime>
@@ -86,7 +86,10 @@ public:
     // The preferences changed, each once App holds its new value: the date order, the record
     // types (with the pairs of old and new names), the help-tag setting.
     void AnnoncerOrdreDates() { Q_EMIT ordreDatesChange(); }
-    void AnnoncerTypesFiche(const PrefsOk::PairesTypes &paires) { Q_EMIT typesFicheChanges(paires); }
+    void AnnoncerTypesFiche(const PrefsOk::PairesTypes &paires)
+    {
+        Q_EMIT typesFicheChanges(paires);
+    }
     void AnnoncerHelpTags() { Q_EMIT helpTagsChange(); }
     // Before what reads the data (the quit's and the session end's writes, a change of
     // preferences or of database folder, the menu's command): an edit still open in a window
@@ -212,8 +215,8 @@ public:
         Qt::KeyboardModifiers touches;
     };
     using DemandeSupp = std::function<ReponseSupp(int row, const Fiche &f)>;
-    bool ParcourirSuppression(const QList<int> &rows, const QList<int> &nos, const DemandeSupp &demander,
-                              int seuilEnFond, QList<int> &partis);
+    bool ParcourirSuppression(const QList<int> &rows, const QList<int> &nos,
+                              const DemandeSupp &demander, int seuilEnFond, QList<int> &partis);
     // The files of record no leave the database folder (moved into "@@_FichsSupp", or deleted
     // for good); the record stays in the index until RetirerFiches.
     Store::SortieFichier SortirFichiers(int no, bool pourDeBon);
@@ -304,7 +307,8 @@ public:
     // copies (it may run on the worker).
     static constexpr int SeuilEmailsEnFond = 2000;
     using NosFiches = std::function<QList<int>()>;
-    void CollecterEmails(qsizetype nb, NosFiches nos, bool premierSeul, std::function<void(const QString &)> copier,
+    void CollecterEmails(qsizetype nb, NosFiches nos, bool premierSeul,
+                         std::function<void(const QString &)> copier,
                          int seuilEnFond = SeuilEmailsEnFond);
     // A copy handed to a worker has not ended yet.
     bool CollecteEmailsEnCours() const { return m_emailsCopier != nullptr; }
@@ -392,7 +396,8 @@ private:
     void PoursuivreEmails(EmailsLus lus);
     // Tells or asks what a walk stopped at (a question holds the requests that would change the
     // index); answers false when the copy was cancelled.
-    bool TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Arret &a, EmailCopy::Marche &m);
+    bool TraiterArretEmails(const QList<Fiche> &fiches, const EmailCopy::Arret &a,
+                            EmailCopy::Marche &m);
     // The copy's end: the sound or the beep; the text to copy.
     QString FinEmails(const EmailCopy::Result &res);
     std::unique_ptr<RequestExecutor::WalkGuard> m_finSuppWalk;

@@ -21,8 +21,8 @@ const QString kCtrlSupp = QStringLiteral("BevButtDelFichCP");
 
 } // namespace
 
-bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos, const DemandeSupp &demander,
-                                   int seuilEnFond, QList<int> &partis)
+bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos,
+                                   const DemandeSupp &demander, int seuilEnFond, QList<int> &partis)
 {
     int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
     bool pourDeBon = false; // ⌥ held when the last question was answered
@@ -31,7 +31,9 @@ bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos
         const int no = nos.at(k);
         if (no < 0 || no >= m_bd.Fiches.size()) {
             Fncts::ErrorReport(QStringLiteral("SuppLignCP\nRow = %1\nNoFiche = %2\nFinFiches = %3")
-                                   .arg(rows.at(k)).arg(no).arg(m_bd.FinFiches()));
+                                   .arg(rows.at(k))
+                                   .arg(no)
+                                   .arg(m_bd.FinFiches()));
             continue;
         }
         if (reponse == 1 || reponse == 2) {
@@ -63,8 +65,8 @@ bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos
 
 Store::SortieFichier Session::SortirFichiers(int no, bool pourDeBon)
 {
-    const Store::SortieFichier sortie = Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon,
-                                                                 DateHeure::Maintenant());
+    const Store::SortieFichier sortie =
+        Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon, DateHeure::Maintenant());
     if (sortie == Store::SortieFichier::Partie && m_app.Sfx)
         Fncts::PlayT(QStringLiteral("Whit"), false);
     return sortie;
@@ -117,8 +119,8 @@ Store::Renumerotation Session::RetirerFiches(const QList<int> &partis)
 
 // ---- the end of a deletion -------------------------------------------------------------------
 
-bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &rows, int seuilEnFond,
-                               std::function<void(FinSuppression &)> fin)
+bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &rows,
+                               int seuilEnFond, std::function<void(FinSuppression &)> fin)
 {
     const qsizetype taille = std::max<qsizetype>(m_bd.Fiches.size(), rows.rowCount());
     if (partis.isEmpty() || taille < seuilEnFond) {
@@ -141,8 +143,8 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
         fin(f);
     };
     m_finSupp.start({
-        .inputs = {partis, Store::ListesIndex::De(m_bd), rows.rowsSnapshot(), m_bd.TabDateNaiss.size(),
-                   m_bd.NbDateNaissSupp},
+        .inputs = {partis, Store::ListesIndex::De(m_bd), rows.rowsSnapshot(),
+                   m_bd.TabDateNaiss.size(), m_bd.NbDateNaissSupp},
         .work =
             [](const FinSuppLue &l, std::stop_token stop) {
                 FinSuppPrete p;
@@ -152,8 +154,9 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
                     return p;
                 p.lignes = FicheListModel::prepareRemoval(l.lignes, p.ren);
                 if (p.index.pret && !stop.stop_requested())
-                    p.ctrl = Store::MessagesCtrlNbFiches(p.index.listes.Fiches, l.nbSlots,
-                                                         l.nbDateNaissSupp + p.index.personnesRetirees, kCtrlSupp);
+                    p.ctrl = Store::MessagesCtrlNbFiches(
+                        p.index.listes.Fiches, l.nbSlots,
+                        l.nbDateNaissSupp + p.index.personnesRetirees, kCtrlSupp);
                 return p;
             },
         .unchanged = [this](const FinSuppLue &l) { return l.index.PartageAvec(m_bd); },
@@ -162,9 +165,11 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
                 Fncts::SetJobRunning(false);
                 // The worker's check holds for the index put in place when the birth-date store is
                 // still as the worker saw it.
-                const bool ctrlValable = m_bd.TabDateNaiss.size() == l.nbSlots && m_bd.NbDateNaissSupp == l.nbDateNaissSupp;
+                const bool ctrlValable = m_bd.TabDateNaiss.size() == l.nbSlots
+                                         && m_bd.NbDateNaissSupp == l.nbDateNaissSupp;
                 if (Store::InstallerRetrait(m_bd, l.index, std::move(p.index), p.ren)) {
-                    FinSuppression f{std::move(p.ren), std::exchange(l.lignes, {}), std::move(p.lignes), std::nullopt};
+                    FinSuppression f{std::move(p.ren), std::exchange(l.lignes, {}),
+                                     std::move(p.lignes), std::nullopt};
                     if (ctrlValable)
                         f.ctrl = std::move(p.ctrl);
                     fin(f);

@@ -37,8 +37,8 @@ inline const QString TexteArret = QStringLiteral("\\\t\r\t");
 struct TexteSites
 {
     QStringList noms;
-    QStringList sites;     // as long as noms (missing items are empty)
-    QString resteNoms;     // what follows the names line's last TAB ("" when well formed)
+    QStringList sites; // as long as noms (missing items are empty)
+    QString resteNoms; // what follows the names line's last TAB ("" when well formed)
     QString resteSites;
 };
 
@@ -52,14 +52,14 @@ QString RapportTerminateurs(const TexteSites &t);
 struct FenetreFiche
 {
     bool ouverte = false;
-    int noFiche = -1;       // -1: a new record not stored yet
-    QString nomSaisi;       // row 0, column 0 of its establishments list
-    QString siteWeb;        // its web-sites field; changed by the merge
+    int noFiche = -1; // -1: a new record not stored yet
+    QString nomSaisi; // row 0, column 0 of its establishments list
+    QString siteWeb;  // its web-sites field; changed by the merge
 };
 
 struct Fusion
 {
-    QList<int> aEcrire;     // record numbers to write, increasing
+    QList<int> aEcrire; // record numbers to write, increasing
     bool fenetreChangee = false;
 };
 

@@ -23,12 +23,14 @@ void CompleterNomsFichiers(SuppJobInput &in)
     in.fichiers.reserve(in.nos.size());
     for (qsizetype k = in.fichiers.size(); k < in.nos.size(); ++k) {
         const int no = in.nos.at(k);
-        in.fichiers.append(no >= 0 && no < in.index.size() ? NomsFichiers(in.index.at(no)) : Fiche());
+        in.fichiers.append(no >= 0 && no < in.index.size() ? NomsFichiers(in.index.at(no))
+                                                           : Fiche());
     }
     in.index = {};
 }
 
-SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std::atomic<bool> *stop)
+SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in,
+                               const std::atomic<bool> *stop)
 {
     SuppJobResult res;
     const qsizetype n = std::min(in.nos.size(), in.fichiers.size());
@@ -39,8 +41,8 @@ SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std
             break;
         if (!dossiers)
             dossiers.emplace(app);
-        const Store::SortieFichier sortie =
-            Store::SuppFichiersFiche(*dossiers, in.fichiers.at(k), in.pourDeBon, dossiers->Maintenant());
+        const Store::SortieFichier sortie = Store::SuppFichiersFiche(
+            *dossiers, in.fichiers.at(k), in.pourDeBon, dossiers->Maintenant());
         in.faits->store(int(k + 1));
         if (sortie == Store::SortieFichier::DossierInaccessible)
             break; // told once; no further record can leave the folder
@@ -79,5 +81,6 @@ void RequestExecutor::ExecFilesRemoved(ThrRequest &req)
 
 bool RequestExecutor::StartFileRemoval(const SuppJobInput &in)
 {
-    return Start(JobKind::Supp, [in](RequestChannel &ch) mutable { return RunSuppJob(std::move(in), ch); });
+    return Start(JobKind::Supp,
+                 [in](RequestChannel &ch) mutable { return RunSuppJob(std::move(in), ch); });
 }

@@ -24,21 +24,21 @@ struct ThrRequest;
 
 struct SuppJobInput
 {
-    QList<int> nos;            // record numbers, in the order the walk confirmed them
-    QList<Fiche> fichiers;     // same order: only the names of each record's files
+    QList<int> nos;        // record numbers, in the order the walk confirmed them
+    QList<Fiche> fichiers; // same order: only the names of each record's files
     // The index as the walk saw it, shared (nothing copied): the names of the records that
     // fichiers does not hold yet are taken from it where the files are moved, so that the walk
     // does not build thousands of records' names on the main thread. Let go of once read.
     QList<Fiche> index;
-    bool pourDeBon = false;    // deleted for good instead of moved into "@@_FichsSupp"
-    AppSettings settings;      // the database folder (DossBdD) when the job starts
+    bool pourDeBon = false; // deleted for good instead of moved into "@@_FichsSupp"
+    AppSettings settings;   // the database folder (DossBdD) when the job starts
     // Records done so far, for the progress shown while the job runs.
     std::shared_ptr<std::atomic<int>> faits = std::make_shared<std::atomic<int>>(0);
 };
 
 struct SuppJobResult
 {
-    QList<int> partis;         // record numbers whose record file left the folder, in order
+    QList<int> partis; // record numbers whose record file left the folder, in order
 };
 
 // The records' file names and nothing else of them (what Store::SuppFichiersFiche reads).
@@ -51,7 +51,8 @@ void CompleterNomsFichiers(SuppJobInput &in);
 // Moves (or deletes) the files of every record of in, in order, as the walk does one by one:
 // a record whose file stays keeps its record; an unreachable database folder is told once and
 // ends the run. Stops early when `stop` is set. Any thread; reports go through Fncts.
-SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in, const std::atomic<bool> *stop = nullptr);
+SuppJobResult DeplacerFichiers(const App &app, const SuppJobInput &in,
+                               const std::atomic<bool> *stop = nullptr);
 
 // Body of the file-moving job: the names completed, DeplacerFichiers on a copy of the settings,
 // then its last request (code 9 with the result).

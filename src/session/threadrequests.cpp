@@ -62,7 +62,7 @@ bool PutsADialogUp(const ThrRequest &req)
     case ThrCode::CoreAsk:
         if (const auto *ask = std::get_if<Fncts::MainThreadAsk>(&req.payload))
             return std::holds_alternative<Fncts::DialogRequest>(*ask)
-                || std::holds_alternative<Fncts::PlainMessageAsk>(*ask);
+                   || std::holds_alternative<Fncts::PlainMessageAsk>(*ask);
         return false;
     default:
         return false;
@@ -208,10 +208,10 @@ public:
 } // namespace
 
 RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *parent)
-    : QObject(parent)
-    , target_(target)
-    , app_(app)
-    , channel_(new RequestChannel(this))
+    : QObject(parent),
+      target_(target),
+      app_(app),
+      channel_(new RequestChannel(this))
 {
     // Set before any job starts; a job's thread reads it when the core asks something.
     Fncts::SetWorkerRoad(&AskThroughChannel);
@@ -219,7 +219,8 @@ RequestExecutor::RequestExecutor(RequestTarget &target, App &app, QObject *paren
     g_programChannel = channel_;
 }
 
-RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &app, QObject *parent)
+RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &app,
+                                 QObject *parent)
     : RequestExecutor(target, app, parent)
 {
     view_ = &view;
@@ -287,7 +288,8 @@ void RequestExecutor::Drain()
     if (executing_)
         return;
     // A walk's own dialog (or local wait) is up when the modal depth is raised during a walk.
-    while (std::optional<ThrRequest> req = channel_->TakeNext(holdDepth_ > 0, InWalk(), InWalk() && Fncts::ModalDepth() > 0)) {
+    while (std::optional<ThrRequest> req =
+               channel_->TakeNext(holdDepth_ > 0, InWalk(), InWalk() && Fncts::ModalDepth() > 0)) {
         executing_ = true;
         Execute(*req);
         executing_ = false;
@@ -350,7 +352,8 @@ void RequestExecutor::ExecCoreAsk(ThrRequest &req)
         return;
     }
     if (completion) {
-        std::erase_if(pendingAsks_, [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
+        std::erase_if(pendingAsks_,
+                      [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
         pendingAsks_.push_back(completion);
     }
     // Answered once the ask is done: at once for a dialog or a message, when it has ended for a
@@ -381,8 +384,8 @@ void RequestExecutor::ExecQuestion(ThrRequest &req)
     }
     const QStringList captions = req.ThrPt2.split(u'\t');
     const auto caption = [&](int k) { return k < captions.size() ? captions.at(k) : QString(); };
-    req.ThrPn1 = Fncts::MyDialogBox(req.ThrPt1, QString(), caption(0), caption(1), caption(2),
-                                    req.ThrPn1);
+    req.ThrPn1 =
+        Fncts::MyDialogBox(req.ThrPt1, QString(), caption(0), caption(1), caption(2), req.ThrPn1);
 }
 
 void RequestExecutor::CheckBusyState()
@@ -485,7 +488,8 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         Fncts::Beep();
         if (Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
                                WinMainTextes::ChangerDossierMalgreExplication(),
-                               WinMainTextes::Btn_ChangerDossierMalgre(), Localisation::Btn_Annuler(), QString(), 1)
+                               WinMainTextes::Btn_ChangerDossierMalgre(),
+                               Localisation::Btn_Annuler(), QString(), 1)
             != 1) {
             req.ThrPn1 = 0;
             target_.DatabaseFolderKept();
@@ -498,34 +502,36 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
     // once the rest is done.
     std::shared_ptr<ThrCompletion> completion = std::move(req.completion);
     if (completion) {
-        std::erase_if(pendingAsks_, [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
+        std::erase_if(pendingAsks_,
+                      [](const std::weak_ptr<ThrCompletion> &p) { return p.expired(); });
         pendingAsks_.push_back(completion);
     }
     Fncts::SetJobRunning(true);
-    target_.CreerHtAccessPuis([this, busyAgain, completion, suite = req.ThrPn1, chemin = req.ThrPt2] {
-        if (app_.Sfx)
-            Fncts::PlayT(QStringLiteral("Msg"), true);
-        busyAgain();
+    target_.CreerHtAccessPuis(
+        [this, busyAgain, completion, suite = req.ThrPn1, chemin = req.ThrPt2] {
+            if (app_.Sfx)
+                Fncts::PlayT(QStringLiteral("Msg"), true);
+            busyAgain();
 
-        // The settings belong to the main thread: the new folder is taken here, once everything
-        // of the old folder has been saved.
-        int reponse = suite;
-        if (!chemin.isEmpty()) {
-            const QString folder = Fncts::GetFitemAbsPath(chemin, false);
-            if (folder.isEmpty()) {
-                reponse = 0;
-                target_.DatabaseFolderKept();
-                Fncts::ErrorReport(QStringLiteral("TimerThr, ThrNo = 8\n'") + chemin + u'\'');
+            // The settings belong to the main thread: the new folder is taken here, once everything
+            // of the old folder has been saved.
+            int reponse = suite;
+            if (!chemin.isEmpty()) {
+                const QString folder = Fncts::GetFitemAbsPath(chemin, false);
+                if (folder.isEmpty()) {
+                    reponse = 0;
+                    target_.DatabaseFolderKept();
+                    Fncts::ErrorReport(QStringLiteral("TimerThr, ThrNo = 8\n'") + chemin + u'\'');
+                } else {
+                    app_.DossBdD = Fncts::AbsPath_f(folder, true);
+                    target_.DatabaseFolderChanged(app_.DossBdD);
+                }
             } else {
-                app_.DossBdD = Fncts::AbsPath_f(folder, true);
-                target_.DatabaseFolderChanged(app_.DossBdD);
+                target_.DatabaseFolderKept();
             }
-        } else {
-            target_.DatabaseFolderKept();
-        }
-        if (completion)
-            completion->Complete(reponse);
-    });
+            if (completion)
+                completion->Complete(reponse);
+        });
 }
 
 // ---- jobs (each job's own file starts it and runs its last request) ----------------------------------------------------------------------------------
@@ -550,8 +556,9 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
         if (w.kind == kind) {
             // The busy state belongs to a job that runs: it is left as it was, and the job that
             // still runs ends it with its last request.
-            Fncts::ErrorReport(QStringLiteral("RequestExecutor::Start\nA job of kind %1 is still running")
-                                   .arg(int(kind)));
+            Fncts::ErrorReport(
+                QStringLiteral("RequestExecutor::Start\nA job of kind %1 is still running")
+                    .arg(int(kind)));
             return false;
         }
     }
@@ -573,4 +580,3 @@ bool RequestExecutor::Start(JobKind kind, std::function<ThrRequest(RequestChanne
     workers_.push_back(Worker{kind, std::move(t), std::move(done)});
     return true;
 }
-

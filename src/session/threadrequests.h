@@ -101,9 +101,9 @@ enum class ThrCode : int {
 
 // Follow-up values carried by a list build to its request code 3.
 namespace ThrSuite {
-inline constexpr int RefaireEvnts = -3;     // rebuild the events window's list if it is open
-inline constexpr int OuvrirEvnts = -4;      // rebuild it, or open the events window
-inline constexpr int LaisserEvnts = -5;     // leave the events window alone
+inline constexpr int RefaireEvnts = -3; // rebuild the events window's list if it is open
+inline constexpr int OuvrirEvnts = -4;  // rebuild it, or open the events window
+inline constexpr int LaisserEvnts = -5; // leave the events window alone
 } // namespace ThrSuite
 
 // Command words of request code 5.
@@ -147,12 +147,12 @@ struct ThrRequest
     ThrCode ThrNo = ThrCode(-1); // request code
     int ThrPn1 = 0;              // number in and out
     QString ThrPt1;              // message text, command word
-    QString ThrPt2;              // button captions (TAB-separated), import text, new database folder
+    QString ThrPt2; // button captions (TAB-separated), import text, new database folder
 
     ThrPayload payload;
 
     // The payload of type T, or null.
-    template <typename T>
+    template<typename T>
     T *Payload()
     {
         return std::get_if<T>(&payload);
@@ -163,7 +163,8 @@ struct ThrRequest
 };
 
 // A request with its code and fields, the rest left empty.
-inline ThrRequest MakeRequest(ThrCode no, int pn1 = 0, const QString &pt1 = {}, const QString &pt2 = {})
+inline ThrRequest MakeRequest(ThrCode no, int pn1 = 0, const QString &pt1 = {},
+                              const QString &pt2 = {})
 {
     ThrRequest r;
     r.ThrNo = no;
@@ -207,7 +208,9 @@ public:
 
 private:
     friend class RequestExecutor;
-    explicit RequestChannel(RequestExecutor *exec) : exec_(exec) {}
+    explicit RequestChannel(RequestExecutor *exec)
+        : exec_(exec)
+    {}
 
     // Main thread: the next request to run, none while they are held, skipping those that must
     // wait for the end of a walk (inWalk) or for its dialog to close (walkDialogUp). Clears the
@@ -241,7 +244,7 @@ public:
     virtual BaseDonnees &Base() = 0;
 
     // ---- files and whole-index operations
-    virtual void SauvEvnts() = 0;                      // SauvEvnts(TAB)
+    virtual void SauvEvnts() = 0; // SauvEvnts(TAB)
     // Before the index of another database folder replaces this one: what the folder's files
     // still lack is written (the event list, and the records, turnover tables and brand list
     // whose last write failed). Answers what could not be written, one text each
@@ -265,8 +268,8 @@ public:
     virtual void ReInitTout() = 0;
 
     // ---- notices (the executor has already changed the data)
-    virtual void LoadInstalled() {}                      // a load's records are now in Base()
-    virtual void RecordsChanged(const QList<int> &) {}   // records rewritten by a preference change
+    virtual void LoadInstalled() {}                    // a load's records are now in Base()
+    virtual void RecordsChanged(const QList<int> &) {} // records rewritten by a preference change
     virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
     virtual void DatabaseFolderKept() {}                   // a change of folder did not happen
 };
@@ -277,8 +280,8 @@ public:
     virtual ~RequestView() = default;
 
     // ---- busy state, as shown in the window
-    virtual void SetFilterButtonIdle() = 0;            // PushButtFiltr captioned Btn_Filtrer
-    virtual bool ProgressShown() const = 0;            // ProgWheelListe, shown while a job runs
+    virtual void SetFilterButtonIdle() = 0; // PushButtFiltr captioned Btn_Filtrer
+    virtual bool ProgressShown() const = 0; // ProgWheelListe, shown while a job runs
     virtual void EnableMenuBoutons(bool keepFilterButton) = 0;
 
     // ---- record list
@@ -289,8 +292,8 @@ public:
     virtual ListSortSpec ListSort() const { return {}; }
     // The rows the record list let go of when it was last emptied, for the list build.
     virtual QList<ListRow> TakeEmptiedRows() { return {}; }
-    virtual void SortList() = 0;                       // by the current sort column and direction
-    virtual void SelectRowOfRecord(int noFiche) = 0;   // ChLignListBoxCP(noFiche, true)
+    virtual void SortList() = 0;                     // by the current sort column and direction
+    virtual void SelectRowOfRecord(int noFiche) = 0; // ChLignListBoxCP(noFiche, true)
     // The list of ReInitTout: emptied, the status line waiting.
     virtual void ViderListe() {}
 
@@ -303,11 +306,11 @@ public:
 
     // ---- other windows (their open state is the Value of the main window's bevel buttons)
     virtual bool EventsWindowOpen() const = 0;
-    virtual void FaireListeEvnts() = 0;                // rebuild the events list, scrolled to today
+    virtual void FaireListeEvnts() = 0; // rebuild the events list, scrolled to today
     virtual void ShowEventsWindow() = 0;
-    virtual void EndEventsCellEdit() = 0;              // focus to WinEvnts.CanvFocus
+    virtual void EndEventsCellEdit() = 0; // focus to WinEvnts.CanvFocus
     virtual bool RecordWindowOpen() const = 0;
-    virtual void CloseRecordWindow() = 0;              // its close protocol may keep it open
+    virtual void CloseRecordWindow() = 0; // its close protocol may keep it open
     virtual bool TurnoverWindowOpen() const = 0;
     virtual void CloseTurnoverWindow() = 0;
 
@@ -339,7 +342,6 @@ Q_SIGNALS:
     void jobEnded();
 
 public:
-
     std::shared_ptr<RequestChannel> Channel() const { return channel_; }
 
     // The window that shows what the requests change (nullptr: none). Main thread; a view
@@ -380,7 +382,11 @@ public:
     class WalkGuard
     {
     public:
-        explicit WalkGuard(RequestExecutor &e) : e_(e) { e_.BeginWalk(); }
+        explicit WalkGuard(RequestExecutor &e)
+            : e_(e)
+        {
+            e_.BeginWalk();
+        }
         ~WalkGuard() { e_.EndWalk(); }
         WalkGuard(const WalkGuard &) = delete;
         WalkGuard &operator=(const WalkGuard &) = delete;
@@ -397,7 +403,11 @@ public:
     class HoldGuard
     {
     public:
-        explicit HoldGuard(RequestExecutor &e) : e_(e) { e_.BeginHold(); }
+        explicit HoldGuard(RequestExecutor &e)
+            : e_(e)
+        {
+            e_.BeginHold();
+        }
         ~HoldGuard() { e_.EndHold(); }
         HoldGuard(const HoldGuard &) = delete;
         HoldGuard &operator=(const HoldGuard &) = delete;

@@ -12,7 +12,8 @@
 #endif
 
 VerMaJClient::VerMaJClient(QObject *parent)
-    : QObject(parent), m_nam(new QNetworkAccessManager(this))
+    : QObject(parent),
+      m_nam(new QNetworkAccessManager(this))
 {
     setObjectName(QStringLiteral("SocketVerMaJ"));
 }
@@ -25,7 +26,8 @@ QString VerMaJClient::UrlParDefaut()
 void VerMaJClient::Get(const QString &url)
 {
     QNetworkRequest req{QUrl(url)};
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_nam->get(req);
     connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
         if (m_acceptes.isEmpty())

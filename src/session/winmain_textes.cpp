@@ -6,15 +6,30 @@
 
 namespace WinMainTextes {
 
-QString NonSauveEvnts() { return QStringLiteral("la liste des événements (") + DbNames::FichEvnts + u')'; }
-QString NonSauvePrefs() { return QStringLiteral("les préférences (Quellora Prefs.txt)"); }
-QString NonSauveFiche(const QString &nomFich) { return QStringLiteral("la fiche “%1”").arg(nomFich); }
+QString NonSauveEvnts()
+{
+    return QStringLiteral("la liste des événements (") + DbNames::FichEvnts + u')';
+}
+QString NonSauvePrefs()
+{
+    return QStringLiteral("les préférences (Quellora Prefs.txt)");
+}
+QString NonSauveFiche(const QString &nomFich)
+{
+    return QStringLiteral("la fiche “%1”").arg(nomFich);
+}
 QString NonSauveChiAff(const QString &nomFich)
 {
     return QStringLiteral("le chiffre d'affaires “%1/%2”").arg(DbNames::DossChiAff, nomFich);
 }
-QString NonSauveMarques() { return QStringLiteral("la liste des marques (") + DbNames::FichMarques + u')'; }
-QString NonSauveAcces(const QString &chemin) { return QStringLiteral("le fichier d'accès “%1”").arg(chemin); }
+QString NonSauveMarques()
+{
+    return QStringLiteral("la liste des marques (") + DbNames::FichMarques + u')';
+}
+QString NonSauveAcces(const QString &chemin)
+{
+    return QStringLiteral("le fichier d'accès “%1”").arg(chemin);
+}
 
 QString QuitterMalgreMessage(const QStringList &items)
 {
@@ -26,18 +41,26 @@ QString QuitterMalgreMessage(const QStringList &items)
 
 QString QuitterMalgreExplication()
 {
-    return QStringLiteral("Si vous quittez maintenant, leurs dernières modifications seront perdues.");
+    return QStringLiteral(
+        "Si vous quittez maintenant, leurs dernières modifications seront perdues.");
 }
 
-QString Btn_QuitterMalgre() { return QStringLiteral("Quitter quand même"); }
+QString Btn_QuitterMalgre()
+{
+    return QStringLiteral("Quitter quand même");
+}
 
 QString ChangerDossierMalgreExplication()
 {
-    return QStringLiteral("Si vous changez de dossier de Base de données maintenant, leurs dernières "
-                          "modifications seront perdues.");
+    return QStringLiteral(
+        "Si vous changez de dossier de Base de données maintenant, leurs dernières "
+        "modifications seront perdues.");
 }
 
-QString Btn_ChangerDossierMalgre() { return QStringLiteral("Changer quand même"); }
+QString Btn_ChangerDossierMalgre()
+{
+    return QStringLiteral("Changer quand même");
+}
 
 QString QuestionSupp(const QString &nomFich)
 {
@@ -45,8 +68,8 @@ QString QuestionSupp(const QString &nomFich)
     const QString t = Txt_SurEffFich();
     const QString s = Txt_ShiftAnnul();
     return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
-           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
-           + Fncts::FracTexte(s, 2);
+           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1)
+           + Btn_NePasSupp() + Fncts::FracTexte(s, 2);
 }
 
 QString SuppEnCours(int faits, int total)
@@ -54,14 +77,41 @@ QString SuppEnCours(int faits, int total)
     return QStringLiteral("Suppression des fiches… %1 / %2").arg(faits).arg(total);
 }
 
-QString Acc_ListboxFichCP() { return QStringLiteral("Liste des fiches"); }
-QString Acc_LabelEtatListe() { return QStringLiteral("État de la liste"); }
-QString Acc_ProgWheelListe() { return QStringLiteral("Travail en cours"); }
-QString Acc_BevButtEvnt() { return QStringLiteral("Fenêtre Événements"); }
-QString Acc_BevButtCopiEmail() { return QStringLiteral("Copier les emails"); }
-QString Acc_BevButtChiAff() { return QStringLiteral("Fenêtre Chiffre d'affaires"); }
-QString Acc_BevButtEditFichCP() { return QStringLiteral("Fenêtre Fiche"); }
-QString Acc_BevButtDelFichCP() { return QStringLiteral("Supprimer les fiches"); }
-QString Acc_BevButtAddFichCP() { return QStringLiteral("Nouvelle fiche"); }
+QString Acc_ListboxFichCP()
+{
+    return QStringLiteral("Liste des fiches");
+}
+QString Acc_LabelEtatListe()
+{
+    return QStringLiteral("État de la liste");
+}
+QString Acc_ProgWheelListe()
+{
+    return QStringLiteral("Travail en cours");
+}
+QString Acc_BevButtEvnt()
+{
+    return QStringLiteral("Fenêtre Événements");
+}
+QString Acc_BevButtCopiEmail()
+{
+    return QStringLiteral("Copier les emails");
+}
+QString Acc_BevButtChiAff()
+{
+    return QStringLiteral("Fenêtre Chiffre d'affaires");
+}
+QString Acc_BevButtEditFichCP()
+{
+    return QStringLiteral("Fenêtre Fiche");
+}
+QString Acc_BevButtDelFichCP()
+{
+    return QStringLiteral("Supprimer les fiches");
+}
+QString Acc_BevButtAddFichCP()
+{
+    return QStringLiteral("Nouvelle fiche");
+}
 
 } // namespace WinMainTextes

@@ -11,12 +11,12 @@ namespace WinMainTextes {
 
 // What could not be written at quit or before a change of database folder, one line per item,
 // for QuitterMalgre().
-QString NonSauveEvnts();                          // the event list
-QString NonSauvePrefs();                          // the preferences file
-QString NonSauveFiche(const QString &nomFich);    // a record file
-QString NonSauveAcces(const QString &chemin);     // a brand's access file, by its path
-QString NonSauveChiAff(const QString &nomFich);   // a turnover file, by its name in "@@_ChiAff"
-QString NonSauveMarques();                        // the brand list
+QString NonSauveEvnts();                        // the event list
+QString NonSauvePrefs();                        // the preferences file
+QString NonSauveFiche(const QString &nomFich);  // a record file
+QString NonSauveAcces(const QString &chemin);   // a brand's access file, by its path
+QString NonSauveChiAff(const QString &nomFich); // a turnover file, by its name in "@@_ChiAff"
+QString NonSauveMarques();                      // the brand list
 
 // The question: message, explanation and the two buttons (action: quit all the same; cancel:
 // stay, the default of Escape and of the close box).

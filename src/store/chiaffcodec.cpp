@@ -143,7 +143,7 @@ QString CeTextTotalDefaut()
 bool TableChiAff::EstTotal(int ligne) const
 {
     return ligne >= 0 && ligne < Lignes.size() && !Lignes[ligne].isEmpty()
-        && Lignes[ligne][0].compare(CeTextTotal, Qt::CaseInsensitive) == 0;
+           && Lignes[ligne][0].compare(CeTextTotal, Qt::CaseInsensitive) == 0;
 }
 
 ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot, bool masqValNul)
@@ -153,8 +153,9 @@ ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot,
     t.AnneeCAlist = anneeCour;
     t.NbColonnes = 2;
 
-    const QString txt = texte.isEmpty() ? QString::number(anneeCour)
-                                        : Fncts::NormLineEnds(texte.toString(), QStringLiteral("\r"));
+    const QString txt = texte.isEmpty()
+                            ? QString::number(anneeCour)
+                            : Fncts::NormLineEnds(texte.toString(), QStringLiteral("\r"));
     const QList<QStringView> lignes = QStringView(txt).split(u'\r');
 
     QStringView h = lignes[0];
@@ -211,9 +212,9 @@ ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot,
     // even when their last values are empty (zero values hidden), so a table read and saved
     // back unchanged gives the same text and is not rewritten.
     // The window's limit holds: at most NbColMaxChiAff columns, whatever year the file gives.
-    const qint64 colEntete = std::min<qint64>(
-        std::min<qsizetype>(lignes[0].count(u'\t') + 1, NbColMaxChiAff) + decalage,
-        NbColMaxChiAff - 1);
+    const qint64 colEntete =
+        std::min<qint64>(std::min<qsizetype>(lignes[0].count(u'\t') + 1, NbColMaxChiAff) + decalage,
+                         NbColMaxChiAff - 1);
     if (colEntete > c)
         c = int(colEntete);
     t.NbColonnes = c + 1;

@@ -36,9 +36,10 @@ EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, boo
         e.Resultat = EcritChiAff::NonEcrit;
         return e;
     }
-    const SauvResult r = writer
-                             ? app.SauvTxt(*writer, f.CP_ChiAff().toString(), dossier, e.NomFich, QString(), showMessages, playSound)
-                             : app.SauvTxt(f.CP_ChiAff().toString(), dossier, e.NomFich, QString(), showMessages, playSound);
+    const SauvResult r = writer ? app.SauvTxt(*writer, f.CP_ChiAff().toString(), dossier, e.NomFich,
+                                              QString(), showMessages, playSound)
+                                : app.SauvTxt(f.CP_ChiAff().toString(), dossier, e.NomFich,
+                                              QString(), showMessages, playSound);
     f.ChiAffEcritureEchouee = r == SauvResult::NotWritten;
     e.Resultat = f.ChiAffEcritureEchouee ? EcritChiAff::NonEcrit : EcritChiAff::Ecrit;
     return e;

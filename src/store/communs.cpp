@@ -173,7 +173,8 @@ std::optional<quint32> Partager(QStringView v)
 
 QStringView Texte(quint32 no)
 {
-    const Entree &e = g_segments[no >> kBitsSegment].load(std::memory_order_acquire)[no & (kParSegment - 1)];
+    const Entree &e =
+        g_segments[no >> kBitsSegment].load(std::memory_order_acquire)[no & (kParSegment - 1)];
     return QStringView(e.texte, e.taille);
 }
 
@@ -186,7 +187,9 @@ Etat Mesurer()
         Part &part = Parts()[k];
         const std::lock_guard<std::mutex> verrou(part.verrou);
         // A QHash entry: the key, the number and the span's byte for it.
-        e.octets += part.octets + qint64(part.nos.capacity()) * qint64(sizeof(QStringView) + sizeof(quint32) + 1);
+        e.octets +=
+            part.octets
+            + qint64(part.nos.capacity()) * qint64(sizeof(QStringView) + sizeof(quint32) + 1);
     }
     return e;
 }

@@ -22,8 +22,8 @@
 //
 // QtCore only.
 
-#include <QtGlobal>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <optional>
 

@@ -165,12 +165,18 @@ namespace Store {
 PosJMA DefPosJMA(int noFormDate, bool warn)
 {
     switch (noFormDate) {
-    case 0: return {2, 1, 3};
-    case 1: return {1, 2, 3};
-    case 2: return {3, 2, 1};
-    case 3: return {3, 1, 2};
-    case 4: return {1, 3, 2};
-    case 5: return {2, 3, 1};
+    case 0:
+        return {2, 1, 3};
+    case 1:
+        return {1, 2, 3};
+    case 2:
+        return {3, 2, 1};
+    case 3:
+        return {3, 1, 2};
+    case 4:
+        return {1, 3, 2};
+    case 5:
+        return {2, 3, 1};
     default:
         if (warn)
             Fncts::ErrorReport(QStringLiteral("DefPosJMA, Which PopupFDate ?"));

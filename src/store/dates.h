@@ -21,7 +21,10 @@ struct DateHeure
     QTime time; // always valid when date is valid
 
     DateHeure() = default;
-    DateHeure(QDate d, QTime t) : date(d), time(t.isValid() ? t : QTime(0, 0)) {}
+    DateHeure(QDate d, QTime t)
+        : date(d),
+          time(t.isValid() ? t : QTime(0, 0))
+    {}
 
     bool isNull() const { return !date.isValid(); }
 

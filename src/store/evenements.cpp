@@ -98,7 +98,7 @@ constexpr qsizetype kFichesParPartieLiens = 20000;
 // cle makes it, is that key; trouves[k] stays -1 for a key no record bears. The records are walked
 // in contiguous parts side by side, each keeping the first record of each key in its own run; a
 // key takes the first part's that has one, so the result is that of one walk in order.
-template <typename Cle>
+template<typename Cle>
 void PremieresFiches(const QList<Fiche> &fiches, const QHash<QString, qsizetype> &cles,
                      std::vector<int> &trouves, const Cle &cle)
 {
@@ -109,7 +109,8 @@ void PremieresFiches(const QList<Fiche> &fiches, const QHash<QString, qsizetype>
         std::vector<int> &premieres = parParts[std::size_t(k)];
         premieres.assign(trouves.size(), -1);
         qsizetype restent = cles.size();
-        for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1) && restent > 0; ++i) {
+        for (qsizetype i = Parts::Begin(n, nbParts, k);
+             i < Parts::Begin(n, nbParts, k + 1) && restent > 0; ++i) {
             const auto it = cles.constFind(cle(fiches.at(i)));
             if (it != cles.cend() && premieres[std::size_t(it.value())] < 0) {
                 premieres[std::size_t(it.value())] = int(i);
@@ -125,7 +126,8 @@ void PremieresFiches(const QList<Fiche> &fiches, const QHash<QString, qsizetype>
 
 } // namespace
 
-QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms, QList<QString> *liensTrouves)
+QList<int> NosFiches(const QList<Fiche> &fiches, const QList<QString> &noms,
+                     QList<QString> *liensTrouves)
 {
     QList<int> res(noms.size(), -1);
     // Each name asked for in its link form, then folded, with the first record that bears it.
@@ -169,8 +171,8 @@ namespace {
 
 // AjoutEvnts; liensTrouves, when given, receives for each event added the link form of its
 // record's name when NosFiches found it as it is (else a null text).
-void ajouterEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringList *datesIllisibles,
-                  QList<QString> *liensTrouves)
+void ajouterEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui,
+                  QStringList *datesIllisibles, QList<QString> *liensTrouves)
 {
     // The records the events name are looked up together once every line has been read.
     QList<QString> liens;
@@ -206,7 +208,7 @@ void ajouterNomLien(QString &t, QStringView nom)
 
 // Adds the line of event e to t, without a string of its own for any of its fields;
 // nomLien(t, e, noF) appends the link form of the name of record noF, linked to event e.
-template <typename NomLienFiche>
+template<typename NomLienFiche>
 void ajouterLigneEvnt(QString &t, const BaseDonnees &bd, qsizetype e, const NomLienFiche &nomLien)
 {
     if (bd.TbEvntChM.value(e))
@@ -224,7 +226,7 @@ void ajouterLigneEvnt(QString &t, const BaseDonnees &bd, qsizetype e, const NomL
 }
 
 // The text of CreerTxtEvnts, its lines as ajouterLigneEvnt makes them.
-template <typename NomLienFiche>
+template<typename NomLienFiche>
 QString texteEvnts(const BaseDonnees &bd, const NomLienFiche &nomLien)
 {
     QString t;
@@ -264,7 +266,8 @@ std::vector<QStringView> nomsDesFiches(const BaseDonnees &bd)
 // CreerTxtEvnts(bd); noms: nomsDesFiches(bd).
 QString texteEvntsDe(const BaseDonnees &bd, const std::vector<QStringView> &noms)
 {
-    return texteEvnts(bd, [&](QString &t, qsizetype e, int) { ajouterNomLien(t, noms[std::size_t(e)]); });
+    return texteEvnts(
+        bd, [&](QString &t, qsizetype e, int) { ajouterNomLien(t, noms[std::size_t(e)]); });
 }
 
 // Whether CreerTxtEvnts(bd) would give texte, found line by line without making the whole text:
@@ -278,7 +281,9 @@ bool texteEvntsEgal(const BaseDonnees &bd, const std::vector<QStringView> &noms,
     const qsizetype nb = bd.TbEvntNoF.size();
     for (qsizetype e = 0; e < nb; ++e) {
         ligne.truncate(0);
-        ajouterLigneEvnt(ligne, bd, e, [&](QString &t, qsizetype ev, int) { ajouterNomLien(t, noms[std::size_t(ev)]); });
+        ajouterLigneEvnt(ligne, bd, e, [&](QString &t, qsizetype ev, int) {
+            ajouterNomLien(t, noms[std::size_t(ev)]);
+        });
         if (texte.size() - pos < ligne.size() || texte.sliced(pos, ligne.size()) != ligne)
             return false;
         pos += ligne.size();

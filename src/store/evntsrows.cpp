@@ -25,14 +25,14 @@ DateHeure AvecAnnee(const DateHeure &d, int annee)
     // becomes 1 March. Year 0 does not exist in the calendar: step over it.
     if (annee == 0)
         annee = d.date.year() > 0 ? -1 : 1;
-    return DateHeure::FromParts(annee, d.date.month(), d.date.day(), d.time.hour(),
-                                d.time.minute(), d.time.second());
+    return DateHeure::FromParts(annee, d.date.month(), d.date.day(), d.time.hour(), d.time.minute(),
+                                d.time.second());
 }
 
 QString Msg(const char *where, const QString &detail)
 {
-    return QStringLiteral("Error ! Please contact the authors, ") + QLatin1String(where)
-        + u'\n' + detail;
+    return QStringLiteral("Error ! Please contact the authors, ") + QLatin1String(where) + u'\n'
+           + detail;
 }
 
 } // namespace
@@ -80,8 +80,8 @@ ListeLignEvnts FaireLignesEvnts(const BaseDonnees &bd, const DateHeure &jour, in
     const DateHeure midi = jour.AMidi();
 
     const qsizetype n0 = bd.TbEvntChM.size();
-    const qsizetype nbEvnts = std::min({n0, bd.TbEvntDate.size(), bd.TbEvntTxt.size(),
-                                        bd.TbEvntNoF.size()});
+    const qsizetype nbEvnts =
+        std::min({n0, bd.TbEvntDate.size(), bd.TbEvntTxt.size(), bd.TbEvntNoF.size()});
     if (bd.TbEvntDate.size() != n0 || bd.TbEvntTxt.size() != n0 || bd.TbEvntNoF.size() != n0)
         res.Erreurs.append(Msg("FaireListeEvnt.", QStringLiteral("The TbEvnt should be equal !")));
 
@@ -160,11 +160,19 @@ namespace {
 QStringView Cellule(const LignEvnt &l, int colonne, QString &tampon)
 {
     switch (colonne) {
-    case 0: return l.Marque;
-    case 2: return l.Texte;
-    case 3: tampon = QString::number(l.NoEvnt); return tampon;
-    case 4: tampon = QString::number(l.NoFiche); return tampon;
-    default: tampon = l.CleDate(); return tampon;
+    case 0:
+        return l.Marque;
+    case 2:
+        return l.Texte;
+    case 3:
+        tampon = QString::number(l.NoEvnt);
+        return tampon;
+    case 4:
+        tampon = QString::number(l.NoFiche);
+        return tampon;
+    default:
+        tampon = l.CleDate();
+        return tampon;
     }
 }
 
@@ -201,9 +209,8 @@ void AvecComparaison(int colonne, bool croissant, F &&f)
 
 void TrierLignesEvnts(QList<LignEvnt> &lignes, int colonne, bool croissant)
 {
-    AvecComparaison(colonne, croissant, [&lignes](auto inf) {
-        std::stable_sort(lignes.begin(), lignes.end(), inf);
-    });
+    AvecComparaison(colonne, croissant,
+                    [&lignes](auto inf) { std::stable_sort(lignes.begin(), lignes.end(), inf); });
 }
 
 QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool croissant)
@@ -236,7 +243,8 @@ QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool cro
     return ordre;
 }
 
-qsizetype PlaceLigneEvnt(const QList<LignEvnt> &lignes, const LignEvnt &l, int colonne, bool croissant)
+qsizetype PlaceLigneEvnt(const QList<LignEvnt> &lignes, const LignEvnt &l, int colonne,
+                         bool croissant)
 {
     if (colonne < 0 || colonne > 5)
         return -1;
@@ -285,13 +293,14 @@ LignEvnt AjoutEvnt(BaseDonnees &bd, const DateHeure &jour, int noFiche, int noFo
     if (noFiche < 0 || noFiche >= bd.Fiches.size())
         noFiche = -1;
     const DateHeure midi = jour.AMidi();
-    const QString texte =
-        noFiche >= 0 ? NettoieTexteEvnt(bd.Fiches[noFiche].CP_NomFich().toString() + u' ') : QString();
+    const QString texte = noFiche >= 0
+                              ? NettoieTexteEvnt(bd.Fiches[noFiche].CP_NomFich().toString() + u' ')
+                              : QString();
 
     // Lists of unequal length (never made here) are first brought to the shortest, so the new
     // event's number is the same in all four.
-    const qsizetype n = std::min({bd.TbEvntChM.size(), bd.TbEvntDate.size(),
-                                  bd.TbEvntTxt.size(), bd.TbEvntNoF.size()});
+    const qsizetype n = std::min(
+        {bd.TbEvntChM.size(), bd.TbEvntDate.size(), bd.TbEvntTxt.size(), bd.TbEvntNoF.size()});
     bd.TbEvntChM.resize(n);
     bd.TbEvntDate.resize(n);
     bd.TbEvntTxt.resize(n);
@@ -312,15 +321,16 @@ LignEvnt AjoutEvnt(BaseDonnees &bd, const DateHeure &jour, int noFiche, int noFo
     return l;
 }
 
-ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &lignes, QList<bool> &selection,
-                                bool alt, bool ctrl, const QuestionSupp &question)
+ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &lignes,
+                                QList<bool> &selection, bool alt, bool ctrl,
+                                const QuestionSupp &question)
 {
     ChoixSuppEvnts choix;
     ResultatSuppEvnts &res = choix.res;
     selection.resize(lignes.size());
 
-    const qsizetype nbEvnts = std::min({bd.TbEvntChM.size(), bd.TbEvntDate.size(),
-                                        bd.TbEvntTxt.size(), bd.TbEvntNoF.size()});
+    const qsizetype nbEvnts = std::min(
+        {bd.TbEvntChM.size(), bd.TbEvntDate.size(), bd.TbEvntTxt.size(), bd.TbEvntNoF.size()});
     QDate limite; // purge mode when valid
     if (alt) {
         const TrouveAujDhui auj = ChercheAujDhui(lignes);
@@ -344,7 +354,7 @@ ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &li
         bool pris;
         if (purge) {
             pris = l.NoEvnt != -1 && l.Jour < limite
-                && (inclImportants || l.Marque != MarqEvntImportant);
+                   && (inclImportants || l.Marque != MarqEvntImportant);
             selection[r] = false;
         } else {
             pris = selection[r];
@@ -372,8 +382,11 @@ ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &li
             }
             break;
         }
-        case Etat::Tous: supprimer = true; break;
-        case Etat::Arret: break;
+        case Etat::Tous:
+            supprimer = true;
+            break;
+        case Etat::Arret:
+            break;
         }
         if (!supprimer)
             continue;
@@ -395,8 +408,8 @@ ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &li
     return choix;
 }
 
-ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
-                                     const ChoixSuppEvnts &choix)
+ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes,
+                                     QList<bool> &selection, const ChoixSuppEvnts &choix)
 {
     ResultatSuppEvnts res = choix.res;
     if (res.NbSupprimes == 0)
@@ -457,7 +470,8 @@ ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, Q
 ResultatSuppEvnts SuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
                             bool alt, bool ctrl, const QuestionSupp &question)
 {
-    const ChoixSuppEvnts choix = ChoisirSuppEvnts(bd, std::as_const(lignes), selection, alt, ctrl, question);
+    const ChoixSuppEvnts choix =
+        ChoisirSuppEvnts(bd, std::as_const(lignes), selection, alt, ctrl, question);
     return AppliquerSuppEvnts(bd, lignes, selection, choix);
 }
 

@@ -33,12 +33,12 @@ enum class GenreLignEvnt { Evnt, AujDhui, Anniv };
 struct LignEvnt
 {
     GenreLignEvnt Genre = GenreLignEvnt::Evnt;
-    QString Marque;  // column 0: ✓ or ◦ for an event, ☀︎ for today, ☆ for a birthday
-    QString DateTxt; // column 1: the event's day, today, or the date of birth with its year
-    QString Texte;   // column 2
-    int NoEvnt = -1; // column 3: position in the event lists, -1 for today and birthdays
+    QString Marque;   // column 0: ✓ or ◦ for an event, ☀︎ for today, ☆ for a birthday
+    QString DateTxt;  // column 1: the event's day, today, or the date of birth with its year
+    QString Texte;    // column 2
+    int NoEvnt = -1;  // column 3: position in the event lists, -1 for today and birthdays
     int NoFiche = -1; // column 4: linked record, the person's record, -1 for none
-    QDate Jour;      // column 5 as a day: the event's day, today, or the next birthday
+    QDate Jour;       // column 5 as a day: the event's day, today, or the next birthday
 
     // The date key: the day in SQL form "YYYY-MM-DD".
     QString CleDate() const;
@@ -79,13 +79,14 @@ QList<int> OrdreLignesEvnts(const QList<LignEvnt> &lignes, int colonne, bool cro
 // appended gives it (after the rows it ties with), so that inserting it there leaves the rows as
 // that sort would. -1 when the rows are not in that order (a row re-dated in place, another
 // sort), or for a column outside 0 to 5.
-qsizetype PlaceLigneEvnt(const QList<LignEvnt> &lignes, const LignEvnt &l, int colonne, bool croissant);
+qsizetype PlaceLigneEvnt(const QList<LignEvnt> &lignes, const LignEvnt &l, int colonne,
+                         bool croissant);
 
 struct TrouveAujDhui
 {
-    QString Cle;         // the today row's date key, "" when the list has none
-    int Ligne = -1;      // its position (the last one found when there are several)
-    int NbTrouvees = 0;  // more than 1 is reported by the caller, once for each row after the first
+    QString Cle;        // the today row's date key, "" when the list has none
+    int Ligne = -1;     // its position (the last one found when there are several)
+    int NbTrouvees = 0; // more than 1 is reported by the caller, once for each row after the first
     // The top row that shows the today row as the third from the top (0 when none).
     int PositionDefil() const { return Ligne < 2 ? 0 : Ligne - 2; }
 };
@@ -124,10 +125,10 @@ using QuestionSupp = std::function<ReponseSupp(const LignEvnt &)>;
 
 struct ResultatSuppEvnts
 {
-    int NbBips = 0;       // beeps outside the questions: rows that are no events, rows whose
-                          // event is outside the event lists, nothing taken
+    int NbBips = 0; // beeps outside the questions: rows that are no events, rows whose
+                    // event is outside the event lists, nothing taken
     int NbQuestions = 0;
-    int NbWhit = 0;       // times the deletion sound is due (when sounds are on)
+    int NbWhit = 0; // times the deletion sound is due (when sounds are on)
     int NbSupprimes = 0;
     bool RienPris = false; // no row was taken
     int LigneAjoutee = -1; // the row added to the selection, -1 for none
@@ -155,9 +156,10 @@ struct ChoixSuppEvnts
     std::vector<char> evntSuppr;  // per event of the lists
     int focus = -2;
 };
-ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &lignes, QList<bool> &selection,
-                                bool alt, bool ctrl, const QuestionSupp &question);
-ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes, QList<bool> &selection,
-                                     const ChoixSuppEvnts &choix);
+ChoixSuppEvnts ChoisirSuppEvnts(const BaseDonnees &bd, const QList<LignEvnt> &lignes,
+                                QList<bool> &selection, bool alt, bool ctrl,
+                                const QuestionSupp &question);
+ResultatSuppEvnts AppliquerSuppEvnts(BaseDonnees &bd, QList<LignEvnt> &lignes,
+                                     QList<bool> &selection, const ChoixSuppEvnts &choix);
 
 } // namespace Store

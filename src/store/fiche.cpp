@@ -39,8 +39,8 @@ struct Fiche::Bloc
     // random, sharing them cost more than it saved (14 B a record).
     static constexpr quint32 kPartageables =
         1u << int(Texte::CP_Type) | 1u << int(Texte::CP_Rang) | 1u << int(Texte::CP_Marque)
-        | 1u << int(Texte::CPEtsRuZip) | 1u << int(Texte::CPEtsVille)
-        | 1u << int(Texte::CPEtsPays) | 1u << int(Texte::CPPersFnct);
+        | 1u << int(Texte::CPEtsRuZip) | 1u << int(Texte::CPEtsVille) | 1u << int(Texte::CPEtsPays)
+        | 1u << int(Texte::CPPersFnct);
     static_assert(kPartageables < 0x10000);
     static constexpr qsizetype UnitesNo(quint32 no) { return no < 0x10000 ? 1 : 2; }
     bool commun(int k) const { return (communs >> k & 1) != 0; }
@@ -48,11 +48,18 @@ struct Fiche::Bloc
     quint32 no(int k) const
     {
         const QStringView t = texteRange(k);
-        return t.size() == 1 ? quint32(t[0].unicode()) : quint32(t[0].unicode()) | quint32(t[1].unicode()) << 16;
+        return t.size() == 1 ? quint32(t[0].unicode())
+                             : quint32(t[0].unicode()) | quint32(t[1].unicode()) << 16;
     }
 
-    const quint16 *fins16() const { return reinterpret_cast<const quint16 *>(reinterpret_cast<const char *>(this) + kEntete); }
-    const quint32 *fins32() const { return reinterpret_cast<const quint32 *>(reinterpret_cast<const char *>(this) + kEntete); }
+    const quint16 *fins16() const
+    {
+        return reinterpret_cast<const quint16 *>(reinterpret_cast<const char *>(this) + kEntete);
+    }
+    const quint32 *fins32() const
+    {
+        return reinterpret_cast<const quint32 *>(reinterpret_cast<const char *>(this) + kEntete);
+    }
     const char16_t *textes() const
     {
         return reinterpret_cast<const char16_t *>(reinterpret_cast<const char *>(this) + kEntete
@@ -98,7 +105,8 @@ struct Fiche::Bloc
     static Bloc *Faire(const QStringView *textes, const Bloc *ancien)
     {
         const QStringView nom = textes[kNom], fichier = textes[kFichier];
-        const bool nomDansFichier = !nom.isEmpty() && fichier.size() == nom.size() + 4 && fichier.startsWith(nom);
+        const bool nomDansFichier =
+            !nom.isEmpty() && fichier.size() == nom.size() + 4 && fichier.startsWith(nom);
         std::array<quint32, kNbTextes> nos{};
         quint16 communs = 0;
         qsizetype total = 0;
@@ -127,7 +135,8 @@ struct Fiche::Bloc
         if (total == 0)
             return nullptr;
         const bool large = total >= 65536;
-        const std::size_t octets = kEntete + std::size_t(kNbTextes) * (large ? 4 : 2) + std::size_t(total) * 2;
+        const std::size_t octets =
+            kEntete + std::size_t(kNbTextes) * (large ? 4 : 2) + std::size_t(total) * 2;
         void *p = std::malloc(octets);
         if (!p)
             qBadAlloc();
@@ -177,7 +186,8 @@ Fiche::CleNom Fiche::CleNom::De(QStringView nom)
     return cle;
 }
 
-Fiche::Textes::Textes(const Textes &o) noexcept : d(o.d)
+Fiche::Textes::Textes(const Textes &o) noexcept
+    : d(o.d)
 {
     if (d)
         d->ref.fetch_add(1, std::memory_order_relaxed);
@@ -260,7 +270,8 @@ bool Fiche::remplacerSurPlace(Texte t, QStringView v)
 
 QString Fiche::NomFichEcriture() const
 {
-    return NomFichDisque().isEmpty() ? CP_NomFich().toString() + QStringLiteral(".txt") : NomFichDisque().toString();
+    return NomFichDisque().isEmpty() ? CP_NomFich().toString() + QStringLiteral(".txt")
+                                     : NomFichDisque().toString();
 }
 
 void BaseDonnees::ReInitTout()
@@ -315,7 +326,8 @@ void CtrlNbFiches(const BaseDonnees &bd, const QString &tag, bool checkPersons)
 {
     if (!checkPersons)
         return;
-    const QStringList messages = MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(), bd.NbDateNaissSupp, tag);
+    const QStringList messages =
+        MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(), bd.NbDateNaissSupp, tag);
     for (const QString &m : messages)
         Fncts::MsgBox(m);
 }
@@ -325,7 +337,7 @@ namespace {
 // Calls item(slot, text) for each person item of a record's CPPersDateId (v[pos] is a TAB: the
 // item runs to the next TAB or the end), with the slot it names (-1 for no number) and the item's
 // text; returns the persons as NbItems counts them.
-template <typename Item>
+template<typename Item>
 int ParcourirIds(QStringView v, const Item &item)
 {
     qsizetype pos = 0;
@@ -357,14 +369,16 @@ constexpr qsizetype kCtrlEnPartiesDes = 20000;
 bool CtrlSansFauteEnParties(const QList<Fiche> &fiches, qsizetype nbSlots, int nbDateNaissSupp)
 {
     const qsizetype n = fiches.size();
-    const std::unique_ptr<std::atomic<quint8>[]> pris(new std::atomic<quint8>[std::size_t(nbSlots)]());
+    const std::unique_ptr<std::atomic<quint8>[]> pris(
+        new std::atomic<quint8>[std::size_t(nbSlots)]());
     const int nbParts = Parts::Count(n, kCtrlEnPartiesDes / 4);
     std::vector<qsizetype> personnes(std::size_t(nbParts), 0);
     std::atomic<bool> faute{false};
     Parts::Run(nbParts, [&](int k) {
         qsizetype nb = 0;
         bool mauvais = false;
-        for (qsizetype i = Parts::Begin(n, nbParts, k); i < Parts::Begin(n, nbParts, k + 1) && !mauvais; ++i) {
+        for (qsizetype i = Parts::Begin(n, nbParts, k);
+             i < Parts::Begin(n, nbParts, k + 1) && !mauvais; ++i) {
             const QStringView ids = fiches.at(i).CPPersDateId();
             if (ids.isEmpty())
                 continue;
@@ -388,7 +402,8 @@ bool CtrlSansFauteEnParties(const QList<Fiche> &fiches, qsizetype nbSlots, int n
 QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, int nbDateNaissSupp,
                                  const QString &tag)
 {
-    if (fiches.size() >= kCtrlEnPartiesDes && CtrlSansFauteEnParties(fiches, nbSlots, nbDateNaissSupp))
+    if (fiches.size() >= kCtrlEnPartiesDes
+        && CtrlSansFauteEnParties(fiches, nbSlots, nbDateNaissSupp))
         return {};
     QStringList messages;
     const QString head = QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-") + tag;
@@ -407,7 +422,8 @@ QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, 
             if (slot < 0 || slot >= nbSlots || slotUsed.at(slot)) {
                 if (badSlots++ == 0)
                     firstBad = QStringLiteral("NoFiche = %1, CPPersDateId = \"%2\"")
-                                   .arg(n).arg(item.toString());
+                                   .arg(n)
+                                   .arg(item.toString());
             } else {
                 slotUsed[slot] = true;
             }
@@ -416,12 +432,14 @@ QStringList MessagesCtrlNbFiches(const QList<Fiche> &fiches, qsizetype nbSlots, 
     if (tpFinContacts + nbDateNaissSupp != nbSlots - 1) {
         messages.append(head + QStringLiteral("\nThey should be equal :\nTpFinContacts = ")
                         + QString::number(tpFinContacts)
-                        + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
+                        + QStringLiteral("\nUBound(TabDateNaiss) = ")
+                        + QString::number(nbSlots - 1));
     }
     if (badSlots > 0) {
-        messages.append(head + QStringLiteral("\nEach person should have a birth-date slot of its own :\n")
-                        + firstBad + QStringLiteral("\nBad items = ") + QString::number(badSlots)
-                        + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
+        messages.append(
+            head + QStringLiteral("\nEach person should have a birth-date slot of its own :\n")
+            + firstBad + QStringLiteral("\nBad items = ") + QString::number(badSlots)
+            + QStringLiteral("\nUBound(TabDateNaiss) = ") + QString::number(nbSlots - 1));
     }
     return messages;
 }

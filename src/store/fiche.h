@@ -51,10 +51,30 @@
 struct Fiche
 {
     enum class Texte : int {
-        CP_NomFich, CP_CodeClient, CP_Type, CP_Rang, CP_SiteWeb, CP_IdCodeAcces, CP_Marque,
-        CPEtsNom, CPEtsRue, CPEtsRuZip, CPEtsCodePost, CPEtsVille, CPEtsPays,
-        CPPersFnct, CPPersPrenom, CPPersNom, CPPersTel, CPPersPort, CPPersEmail, CPPersDateId,
-        CP_Note, CP_Rapport, CP_ChiAff, NomFichDisque,
+        CP_NomFich,
+        CP_CodeClient,
+        CP_Type,
+        CP_Rang,
+        CP_SiteWeb,
+        CP_IdCodeAcces,
+        CP_Marque,
+        CPEtsNom,
+        CPEtsRue,
+        CPEtsRuZip,
+        CPEtsCodePost,
+        CPEtsVille,
+        CPEtsPays,
+        CPPersFnct,
+        CPPersPrenom,
+        CPPersNom,
+        CPPersTel,
+        CPPersPort,
+        CPPersEmail,
+        CPPersDateId,
+        CP_Note,
+        CP_Rapport,
+        CP_ChiAff,
+        NomFichDisque,
     };
     static constexpr int kNbTextes = int(Texte::NomFichDisque) + 1;
 
@@ -73,9 +93,18 @@ struct Fiche
     const void *blocTextes() const { return m_textes.d; }
 
 #define QUELLORA_TEXTE_FICHE(X)                                                                    \
-    QStringView X() const { return texte(Texte::X); }                                              \
-    void set##X(QStringView v) { setTexte(Texte::X, v); }                                          \
-    void set##X(const QString &v) { setTexte(Texte::X, QStringView(v)); }
+    QStringView X() const                                                                          \
+    {                                                                                              \
+        return texte(Texte::X);                                                                    \
+    }                                                                                              \
+    void set##X(QStringView v)                                                                     \
+    {                                                                                              \
+        setTexte(Texte::X, v);                                                                     \
+    }                                                                                              \
+    void set##X(const QString &v)                                                                  \
+    {                                                                                              \
+        setTexte(Texte::X, QStringView(v));                                                        \
+    }
     QUELLORA_TEXTE_FICHE(CP_NomFich)
     QUELLORA_TEXTE_FICHE(CP_CodeClient)
     QUELLORA_TEXTE_FICHE(CP_Type)
@@ -102,8 +131,9 @@ struct Fiche
     QUELLORA_TEXTE_FICHE(NomFichDisque)
 #undef QUELLORA_TEXTE_FICHE
 
-    DateHeure CP_DateModif;    // last change: the file's modification time, or the time of the last save
-    int CP_NoFormDate = 0;     // date format number (0 to 5) in which the file writes its dates
+    DateHeure
+        CP_DateModif; // last change: the file's modification time, or the time of the last save
+    int CP_NoFormDate = 0; // date format number (0 to 5) in which the file writes its dates
 
     // ---- the record's file on disk -------------------------------------------------------
     // The record is never written back, so the file on disk is never replaced by it: the file
@@ -140,14 +170,19 @@ struct Fiche
         static CleNom De(QStringView nom);
         bool peutEgaler(const CleNom &o) const
         {
-            const auto unite = [](quint16 a, quint16 b) { return a == b || a == kToute || b == kToute; };
+            const auto unite = [](quint16 a, quint16 b) {
+                return a == b || a == kToute || b == kToute;
+            };
             return taille == o.taille && unite(premier, o.premier) && unite(dernier, o.dernier);
         }
         static constexpr quint16 kToute = 0xD800;
     };
     // False when the record name surely differs from the name of key cle, letter case ignored:
     // a walk over every record for a name reads the texts' block of the few that may match.
-    bool NomPeutEgaler(const CleNom &cle) const { return m_cleNom.peutEgaler(cle); }
+    bool NomPeutEgaler(const CleNom &cle) const
+    {
+        return m_cleNom.peutEgaler(cle);
+    }
 
     // The record's texts: one immutable block on the heap, shared by the copies of the record
     // (counted), never changed while shared (remplacerSurPlace writes only into a block no copy
@@ -167,16 +202,23 @@ struct Fiche
     {
         Bloc *d = nullptr;
         Textes() = default;
-        explicit Textes(Bloc *b) noexcept : d(b) {}
+        explicit Textes(Bloc *b) noexcept
+            : d(b)
+        {}
         Textes(const Textes &o) noexcept;
-        Textes(Textes &&o) noexcept : d(std::exchange(o.d, nullptr)) {}
+        Textes(Textes &&o) noexcept
+            : d(std::exchange(o.d, nullptr))
+        {}
         Textes &operator=(const Textes &o) noexcept;
         Textes &operator=(Textes &&o) noexcept;
         ~Textes();
         // Text t, valid while this handle (or another holding the same block) is alive.
         QStringView texte(Texte t) const;
     };
-    const Textes &textes() const { return m_textes; }
+    const Textes &textes() const
+    {
+        return m_textes;
+    }
 
 private:
     // Kept beside the block, in room the record had unused.
@@ -189,7 +231,7 @@ Q_DECLARE_TYPEINFO(Fiche, Q_RELOCATABLE_TYPE);
 
 struct BaseDonnees
 {
-    QList<Fiche> Fiches;   // record number = position
+    QList<Fiche> Fiches; // record number = position
 
     // Record number of the record shown in the record window (or last shown there); -1 for
     // none or a new record not yet stored; -2 only inside a deletion run.

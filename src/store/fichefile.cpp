@@ -33,7 +33,8 @@ qsizetype chercher(QStringView v, QStringView s, qsizetype from)
     if (s.isEmpty())
         return from <= v.size() ? from : -1;
     const char16_t *d = v.utf16(), *t = s.utf16();
-    for (qsizetype i = chercher(v, s.front(), from); i >= 0 && i + s.size() <= v.size(); i = chercher(v, s.front(), i + 1)) {
+    for (qsizetype i = chercher(v, s.front(), from); i >= 0 && i + s.size() <= v.size();
+         i = chercher(v, s.front(), i + 1)) {
         qsizetype k = 1;
         while (k < s.size() && d[i + k] == t[k])
             ++k;
@@ -61,7 +62,7 @@ QString ligneSection(const QString &label)
 const LignesSection &lignesSection()
 {
     static const LignesSection l{
-        ligneSection(Localisation::StTextMarques()), ligneSection(Localisation::StTextSte()),
+        ligneSection(Localisation::StTextMarques()),  ligneSection(Localisation::StTextSte()),
         ligneSection(Localisation::StTextContacts()), ligneSection(Localisation::StTextNotes()),
         ligneSection(Localisation::StTextRapports()), ligneSection(Localisation::StTextAutres())};
     return l;
@@ -71,7 +72,10 @@ const LignesSection &lignesSection()
 class Items
 {
 public:
-    explicit Items(QStringView multi) : m_v(multi), m_pos(chercher(multi, u'\t')) {}
+    explicit Items(QStringView multi)
+        : m_v(multi),
+          m_pos(chercher(multi, u'\t'))
+    {}
     QStringView next()
     {
         if (m_pos < 0)
@@ -96,8 +100,7 @@ struct SepLong
           premier(t.size() > 1 && t[0] != t[1] ? t[0] : QChar()),
           repete(t.back()),
           ligneEntiere(ligne)
-    {
-    }
+    {}
     QStringView texte;
     QChar premier; // null for none
     QChar repete;
@@ -154,13 +157,20 @@ const SepLong &sepBloc()
 class Decoupe
 {
 public:
-    Decoupe(QStringView text, QStringView sep) : m_v(text), m_sep(sep) {}
-    Decoupe(QStringView text, const SepLong &sep) : m_v(text), m_sep(sep.texte), m_long(&sep) {}
+    Decoupe(QStringView text, QStringView sep)
+        : m_v(text),
+          m_sep(sep)
+    {}
+    Decoupe(QStringView text, const SepLong &sep)
+        : m_v(text),
+          m_sep(sep.texte),
+          m_long(&sep)
+    {}
     QStringView next()
     {
         if (m_done)
             return {};
-        const qsizetype p = m_long ? m_long->indexIn(m_v, m_pos)
+        const qsizetype p = m_long              ? m_long->indexIn(m_v, m_pos)
                             : m_sep.size() == 1 ? chercher(m_v, m_sep.front(), m_pos)
                                                 : chercher(m_v, m_sep, m_pos);
         if (p < 0) {
@@ -230,7 +240,7 @@ QStringView apresPremiereLigne(QStringView piece, bool ouvreSection)
 QStringView regleIdCode(QStringView v)
 {
     const qsizetype p0 = chercher(v, u':', 1); // searched from the second character
-    const qsizetype p = p0 < 0 ? 0 : p0 + 1; // 1-based, 0 for none
+    const qsizetype p = p0 < 0 ? 0 : p0 + 1;   // 1-based, 0 for none
     if (p >= v.size())
         return u":";
     if (chercher(v, u':', p) >= 0) // after position p, or anywhere when p is 0
@@ -240,10 +250,11 @@ QStringView regleIdCode(QStringView v)
 
 // The values of the blocks of one section, field by field, before they become multi-value
 // fields: each field is then built in one allocation.
-template <int N> using Blocs = QVarLengthArray<std::array<QStringView, N>, 8>;
+template<int N>
+using Blocs = QVarLengthArray<std::array<QStringView, N>, 8>;
 
 // Each field is built in the record's buffer of texts: an item per block, each after a TAB.
-template <int N>
+template<int N>
 void remplir(const Blocs<N> &blocs, TextesFiche &tx, const std::array<Fiche::Texte, N> &champs)
 {
     if (blocs.isEmpty())
@@ -279,12 +290,13 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     const LignesSection &sec = lignesSection();
     QString out;
     out.reserve(600 + f.CP_CodeClient().size() + f.CP_SiteWeb().size() + f.CP_IdCodeAcces().size()
-                + f.CP_Marque().size() + f.CPEtsNom().size() + f.CPEtsRue().size() + f.CPEtsRuZip().size()
-                + f.CPEtsCodePost().size() + f.CPEtsVille().size() + f.CPEtsPays().size()
-                + f.CPPersFnct().size() + f.CPPersPrenom().size() + f.CPPersNom().size()
-                + f.CPPersTel().size() + f.CPPersPort().size() + f.CPPersEmail().size()
-                + 60 * qsizetype(NbItems(f.CPEtsNom()) + NbItems(f.CPPersFnct())) + f.CP_Note().size()
-                + f.CP_Rapport().size());
+                + f.CP_Marque().size() + f.CPEtsNom().size() + f.CPEtsRue().size()
+                + f.CPEtsRuZip().size() + f.CPEtsCodePost().size() + f.CPEtsVille().size()
+                + f.CPEtsPays().size() + f.CPPersFnct().size() + f.CPPersPrenom().size()
+                + f.CPPersNom().size() + f.CPPersTel().size() + f.CPPersPort().size()
+                + f.CPPersEmail().size()
+                + 60 * qsizetype(NbItems(f.CPEtsNom()) + NbItems(f.CPPersFnct()))
+                + f.CP_Note().size() + f.CP_Rapport().size());
 
     appendLigne(out, Localisation::StTextCodeClient(), f.CP_CodeClient());
     out += Localisation::StTextType();
@@ -323,8 +335,9 @@ QString CreerTxtFiche(const Fiche &f, const QList<DateHeure> &tabDateNaiss)
     appendLigne(out, sec.contacts);
     {
         const int n = NbItems(f.CPPersFnct());
-        Items fnct(f.CPPersFnct()), prenom(f.CPPersPrenom()), nom(f.CPPersNom()), tel(f.CPPersTel()),
-            port(f.CPPersPort()), email(f.CPPersEmail()), dateId(f.CPPersDateId());
+        Items fnct(f.CPPersFnct()), prenom(f.CPPersPrenom()), nom(f.CPPersNom()),
+            tel(f.CPPersTel()), port(f.CPPersPort()), email(f.CPPersEmail()),
+            dateId(f.CPPersDateId());
         QString slotsManquants;
         for (int k = 1; k <= n; ++k) {
             if (k > 1)
@@ -376,7 +389,8 @@ QString CreerTxtFiche(const BaseDonnees &bd, int noFiche)
 {
     if (noFiche < 0 || noFiche >= bd.Fiches.size()) {
         Fncts::ErrorReport(QStringLiteral("CreerTxtFiche, NoFiche = %1\nFinFiches = %2")
-                               .arg(noFiche).arg(bd.FinFiches()));
+                               .arg(noFiche)
+                               .arg(bd.FinFiches()));
         return {};
     }
     return CreerTxtFiche(bd.Fiches.at(noFiche), bd.TabDateNaiss);
@@ -486,8 +500,9 @@ void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &t
                               pays = l.next();
             ets.append({nom, rue, zip, champ(l4, 1), champ(l4, 2), pays});
         }
-        remplir<6>(ets, tx, {T::CPEtsNom, T::CPEtsRue, T::CPEtsRuZip, T::CPEtsCodePost, T::CPEtsVille,
-                             T::CPEtsPays});
+        remplir<6>(ets, tx,
+                   {T::CPEtsNom, T::CPEtsRue, T::CPEtsRuZip, T::CPEtsCodePost, T::CPEtsVille,
+                    T::CPEtsPays});
     }
 
     {
@@ -501,11 +516,13 @@ void LireFiche(TextesFiche &tx, Fiche &f, QStringView texte, QList<DateHeure> &t
             const QStringView fnct = l.next(), l2 = l.next(), tel = l.next(), port = l.next(),
                               email = l.next(), naiss = l.next();
             pers.append({fnct, champ(l2, 1), champ(l2, 2), tel, port, email});
-            tabDateNaiss.append(chercher(naiss, u'\t') >= 0 ? GetDateheure(sansTab(naiss), pos, true)
-                                                       : GetDateheure(naiss, pos, true));
+            tabDateNaiss.append(chercher(naiss, u'\t') >= 0
+                                    ? GetDateheure(sansTab(naiss), pos, true)
+                                    : GetDateheure(naiss, pos, true));
         }
-        remplir<6>(pers, tx, {T::CPPersFnct, T::CPPersPrenom, T::CPPersNom, T::CPPersTel, T::CPPersPort,
-                              T::CPPersEmail});
+        remplir<6>(pers, tx,
+                   {T::CPPersFnct, T::CPPersPrenom, T::CPPersNom, T::CPPersTel, T::CPPersPort,
+                    T::CPPersEmail});
         if (ecrireIds && !pers.isEmpty()) {
             QString &ids = tx.ouvrir(T::CPPersDateId);
             for (qsizetype k = tabDateNaiss.size() - pers.size(); k < tabDateNaiss.size(); ++k) {

@@ -145,7 +145,8 @@ ChargeFiche InitFiche(const BaseDonnees &bd, int noFiche, const QStringList &typ
     } else if (noFiche != -1) {
         // Shown as a blank form, never read outside the index.
         Fncts::ErrorReport(QStringLiteral("InitFiche\nNoFiche = %1\nFinFiches = %2")
-                               .arg(noFiche).arg(bd.FinFiches()));
+                               .arg(noFiche)
+                               .arg(bd.FinFiches()));
     }
     const QString typeRow0 = typeRows.isEmpty() ? QString() : typeRows.at(0);
 
@@ -358,7 +359,8 @@ ResultatFinFiche finFiche(const FormFiche &formIn, const QString &nom, const Bas
     ResultatFinFiche r;
     if (noFiche != -1 && (noFiche < 0 || noFiche >= bd.Fiches.size())) {
         Fncts::ErrorReport(QStringLiteral("FinFiche\nNoFiche = %1\nFinFiches = %2")
-                               .arg(noFiche).arg(bd.FinFiches()));
+                               .arg(noFiche)
+                               .arg(bd.FinFiches()));
         r.echec = true;
         r.form = formIn;
         return r;
@@ -414,11 +416,13 @@ ResultatFinFiche finFiche(const FormFiche &formIn, const QString &nom, const Bas
             idStocke = champ(stockee->CP_IdCodeAcces(), u':', 1).toString();
             codeStocke = champ(stockee->CP_IdCodeAcces(), u':', 2).toString();
         }
-        QString id =
-            valeurChamp(form.IdAcces, accesStocke ? std::optional<QStringView>(idStocke) : std::nullopt, 60, kTabColon, false);
+        QString id = valeurChamp(form.IdAcces,
+                                 accesStocke ? std::optional<QStringView>(idStocke) : std::nullopt,
+                                 60, kTabColon, false);
         reecrire(form.IdAcces, id);
-        QString code =
-            valeurChamp(form.CodeAcces, accesStocke ? std::optional<QStringView>(codeStocke) : std::nullopt, 60, kTabColon, false);
+        QString code = valeurChamp(
+            form.CodeAcces, accesStocke ? std::optional<QStringView>(codeStocke) : std::nullopt, 60,
+            kTabColon, false);
         reecrire(form.CodeAcces, code);
         if (id.isEmpty() != code.isEmpty()) {
             const QString note = noteCorrig(Localisation::StTextIdCodeAcces());
@@ -451,25 +455,30 @@ ResultatFinFiche finFiche(const FormFiche &formIn, const QString &nom, const Bas
                                          "Etablissements\nFin_Lign = -1"));
         }
         static constexpr Fiche::Texte champsEts[6] = {
-            Fiche::Texte::CPEtsNom, Fiche::Texte::CPEtsRue, Fiche::Texte::CPEtsRuZip,
+            Fiche::Texte::CPEtsNom,      Fiche::Texte::CPEtsRue,   Fiche::Texte::CPEtsRuZip,
             Fiche::Texte::CPEtsCodePost, Fiche::Texte::CPEtsVille, Fiche::Texte::CPEtsPays};
         for (qsizetype row = 0; row < form.Ets.size(); ++row) {
             LigneEts &l = form.Ets[row];
             // The cell of the same row and column as stored.
             const auto cellule = [&](int c) {
-                return stockee ? Item(stockee->texte(champsEts[c]), int(row) + 1).toString() : QString();
+                return stockee ? Item(stockee->texte(champsEts[c]), int(row) + 1).toString()
+                               : QString();
             };
             if (row == 0) {
                 reecrire(l.col[0], nom);
             } else {
                 const QString avant = cellule(0);
                 reecrire(l.col[0],
-                         valeurChamp(l.col[0], stockee ? std::optional<QStringView>(avant) : std::nullopt, 60, kTabBackslash, true));
+                         valeurChamp(l.col[0],
+                                     stockee ? std::optional<QStringView>(avant) : std::nullopt, 60,
+                                     kTabBackslash, true));
             }
             for (int c = 1; c < 6; ++c) {
                 const QString avant = cellule(c);
                 reecrire(l.col[c],
-                         valeurChamp(l.col[c], stockee ? std::optional<QStringView>(avant) : std::nullopt, 60, kTab, true));
+                         valeurChamp(l.col[c],
+                                     stockee ? std::optional<QStringView>(avant) : std::nullopt, 60,
+                                     kTab, true));
             }
             bool vide = true;
             for (const QString &c : l.col)
@@ -510,12 +519,13 @@ ResultatFinFiche finFiche(const FormFiche &formIn, const QString &nom, const Bas
         std::array<QString, 7> cols;
         static constexpr Fiche::Texte champsPers[6] = {
             Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-            Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail};
+            Fiche::Texte::CPPersTel,  Fiche::Texte::CPPersPort,   Fiche::Texte::CPPersEmail};
         for (qsizetype row = 0; row < form.Pers.size(); ++row) {
             LignePers &l = form.Pers[row];
             for (int c = 0; c < 6; ++c) {
                 const QString avant =
-                    stockee ? Item(stockee->texte(champsPers[c]), int(row) + 1).toString() : QString();
+                    stockee ? Item(stockee->texte(champsPers[c]), int(row) + 1).toString()
+                            : QString();
                 const bool tel = (c == 3 || c == 4) && pasEspTel;
                 if (stockee && intact(l.col[c], avant, kTab, true)) {
                     if (!tel)
@@ -526,7 +536,8 @@ ResultatFinFiche finFiche(const FormFiche &formIn, const QString &nom, const Bas
                         continue;
                     }
                 }
-                reecrire(l.col[c], tel ? nettoyerTelSansEsp(l.col[c]) : nettoyer(l.col[c], 60, kTab, true));
+                reecrire(l.col[c],
+                         tel ? nettoyerTelSansEsp(l.col[c]) : nettoyer(l.col[c], 60, kTab, true));
             }
             bool vide = true;
             for (const QString &c : l.col)
@@ -626,7 +637,8 @@ ResultatFinFiche FinFiche(const FormFiche &form, const QString &nom, const BaseD
     // with its phone numbers as the setting wants them: the store is then made again with every
     // phone cell cleaned, which may also leave a row blank.
     bool telsGardes = false;
-    ResultatFinFiche r = finFiche(form, nom, bd, noFiche, noFormDate, pasEspTel, false, &telsGardes);
+    ResultatFinFiche r =
+        finFiche(form, nom, bd, noFiche, noFormDate, pasEspTel, false, &telsGardes);
     if (r.mustWrite && telsGardes)
         r = finFiche(form, nom, bd, noFiche, noFormDate, pasEspTel, true, &telsGardes);
     return r;
@@ -640,8 +652,10 @@ int AppliquerFinFiche(BaseDonnees &bd, const ResultatFinFiche &r)
         || (r.noFiche != -1 && (r.noFiche < 0 || r.noFiche >= bd.Fiches.size()))) {
         Fncts::ErrorReport(QStringLiteral("AppliquerFinFiche\nNoFiche = %1\nFinFiches = %2\n"
                                           "UBound(TabDateNaiss) = %3, expected %4")
-                               .arg(r.noFiche).arg(bd.FinFiches())
-                               .arg(bd.TabDateNaiss.size() - 1).arg(r.baseSlots - 1));
+                               .arg(r.noFiche)
+                               .arg(bd.FinFiches())
+                               .arg(bd.TabDateNaiss.size() - 1)
+                               .arg(r.baseSlots - 1));
         return -1;
     }
     bd.TabDateNaiss.append(r.slotsAjoutes);

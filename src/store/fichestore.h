@@ -43,14 +43,14 @@ struct LignePers
 struct FormFiche
 {
     QString CodeClient;
-    QString Type;      // the type popup's text
-    QString Rang;      // the rank popup's text
+    QString Type; // the type popup's text
+    QString Rang; // the rank popup's text
     QString SiteWeb;
     QString IdAcces;
     QString CodeAcces;
-    QString Marques;   // read-only: set by the brand choice
-    QString Notes;     // any line ends; the store gives CR line ends back when it rewrites them
-    QString RappVis;   // the whole reports text, no report being edited
+    QString Marques;       // read-only: set by the brand choice
+    QString Notes;         // any line ends; the store gives CR line ends back when it rewrites them
+    QString RappVis;       // the whole reports text, no report being edited
     QList<LigneEts> Ets;   // row 0 is the main establishment, whose name is the record name
     QList<LignePers> Pers; // in the order shown
     // One working birth date per person row shown since the window was filled (null: none),
@@ -83,7 +83,7 @@ struct ChargeFiche
     QString phCodeClient, phSiteWeb, phIdAcces, phCodeAcces;
     QList<DateHeure> RappVisDate; // one per report, in the order of the text
     QStringList RappVisText;
-    int NoRapp = -1;              // 0 with reports, -1 without
+    int NoRapp = -1; // 0 with reports, -1 without
 };
 
 // What the record window shows for record noFiche of bd (-1: a new record). typeRows are the
@@ -124,8 +124,8 @@ enum class ActionFermeture { Abandonner, Question, Stocker };
 struct DecisionFermeture
 {
     ActionFermeture action = ActionFermeture::Stocker;
-    QString nom;            // the record name (NomFermeture; after the blank and Shift tests)
-    QString message;        // the close question's message
+    QString nom;     // the record name (NomFermeture; after the blank and Shift tests)
+    QString message; // the close question's message
     int icon = 0;
     bool editerNom = false;
 };
@@ -146,10 +146,10 @@ struct SlotDate
 
 struct ResultatFinFiche
 {
-    bool echec = false;     // noFiche named no record: nothing is to be applied
-    FormFiche form;         // the form as the store leaves it: what the window must show
-    Fiche fiche;            // the record entry as stored
-    int noFiche = -1;       // the entry stored; -1: a new entry to append
+    bool echec = false; // noFiche named no record: nothing is to be applied
+    FormFiche form;     // the form as the store leaves it: what the window must show
+    Fiche fiche;        // the record entry as stored
+    int noFiche = -1;   // the entry stored; -1: a new entry to append
     // The record file must be written: a new record, a stored value changed, the record name is
     // not the one the file bears (letter case counting), or the file's last write failed.
     bool mustWrite = false;

@@ -11,9 +11,9 @@
 #include "system/parts.h"
 
 #include <QFile>
-#include <utility>
 #include <QFileInfo>
 #include <QSet>
+#include <utility>
 
 #include <algorithm>
 #include <atomic>
@@ -63,7 +63,8 @@ void EnParallele(int n, const std::function<void(int)> &travail)
 // Those carry no process number: only ours, a minute old at least, are taken.
 void RetirerRestes(const QString &dossier)
 {
-    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     const int copie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -87,11 +88,14 @@ void RetirerRestes(const QString &dossier)
         if (!nom.startsWith(".ht") || ql < 3 || nom.size() != ql + 10)
             continue;
         const QByteArrayView six = nom.sliced(ql + 4);
-        if (!std::all_of(six.begin(), six.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        if (!std::all_of(six.begin(), six.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             continue;
-        struct stat st{};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-            && maintenant - st.st_ctim.tv_sec > 60 && ::unlinkat(fd, e->d_name, 0) == 0)
+        struct stat st
+        {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && maintenant - st.st_ctim.tv_sec > 60
+            && ::unlinkat(fd, e->d_name, 0) == 0)
             retire = true;
     }
     if (dir)
@@ -184,8 +188,8 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
     const int nbParts = Parts::Count(n, 5000);
     struct Part
     {
-        QStringList cles;                // the case-folded brand names met, by their number
-        std::vector<QList<int>> parCle;  // the records of each, in record order
+        QStringList cles;               // the case-folded brand names met, by their number
+        std::vector<QList<int>> parCle; // the records of each, in record order
     };
     std::vector<Part> parts(static_cast<std::size_t>(nbParts));
     Parts::Run(nbParts, [&](int k) {
@@ -196,7 +200,8 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches)
         // up where they lie (the records' blocks, the shared values' table), never copied: the
         // records are not changed while this runs.
         QHash<QStringView, QList<int>> parTexte;
-        for (qsizetype no = Parts::Begin(n, nbParts, k); no < Parts::Begin(n, nbParts, k + 1); ++no) {
+        for (qsizetype no = Parts::Begin(n, nbParts, k); no < Parts::Begin(n, nbParts, k + 1);
+             ++no) {
             const QStringView texte = fiches.at(no).CP_Marque();
             if (texte.isEmpty())
                 continue;
@@ -272,7 +277,8 @@ bool operator==(SansCasse a, SansCasse b) noexcept
 
 } // namespace
 
-std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes, int nbLignHtAcs)
+std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes,
+                                    int nbLignHtAcs)
 {
     QList<QStringView> vieux;
     for (QStringView l : ancien.split(u'\r'))
@@ -316,7 +322,8 @@ std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView>
     return texte;
 }
 
-std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs)
+std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes,
+                                    int nbLignHtAcs)
 {
     QList<QStringView> vues;
     vues.reserve(idsCodes.size());
@@ -340,14 +347,16 @@ bool AutreFichierChoisi(const QString &path)
 
 QString MessageNonAcces(const QStringList &chemins)
 {
-    return QStringLiteral("Ces fichiers choisis comme fichiers d'accès des marques ne sont pas des fichiers "
-                          "dont le nom commence par « .ht » ; ils n'ont pas été modifiés :\n")
-        + chemins.join(u'\n');
+    return QStringLiteral(
+               "Ces fichiers choisis comme fichiers d'accès des marques ne sont pas des fichiers "
+               "dont le nom commence par « .ht » ; ils n'ont pas été modifiés :\n")
+           + chemins.join(u'\n');
 }
 
 QString MessageIlisible(const QString &chemin)
 {
-    return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.").arg(chemin);
+    return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.")
+        .arg(chemin);
 }
 
 namespace {
@@ -381,7 +390,8 @@ Compte Reecrire(const Entree &e)
     Compte c;
     if (e.tabMarques.size() != e.tabMarqFich.size()) {
         c.erreur = QStringLiteral("CreerHtAccess\nTabMarques = %1, TabMarqFich = %2")
-                       .arg(e.tabMarques.size()).arg(e.tabMarqFich.size());
+                       .arg(e.tabMarques.size())
+                       .arg(e.tabMarqFich.size());
         return c;
     }
     // 1. Which brands have an access file to work on, grouped by the file's real path: two brands
@@ -389,10 +399,10 @@ Compte Reecrire(const Entree &e)
     // written, as if the files were written one after the other.
     struct Groupe
     {
-        QString chemin;         // as the first of its brands names it
-        QString reel;           // the file itself, every link followed
-        QList<qsizetype> rangs; // its brands, in the list's order
-        bool lu = true;         // false: its file could not be read, it is left as it is
+        QString chemin;               // as the first of its brands names it
+        QString reel;                 // the file itself, every link followed
+        QList<qsizetype> rangs;       // its brands, in the list's order
+        bool lu = true;               // false: its file could not be read, it is left as it is
         std::optional<QString> texte; // what it will hold (CR line ends), if that differs
     };
     QList<Groupe> groupes;
@@ -428,7 +438,8 @@ Compte Reecrire(const Entree &e)
         const qsizetype nbGroupes = groupes.size();
         const int nbParts = Parts::Count(nbGroupes, 8, Parts::Cores());
         Parts::Run(nbParts, [&](int k) {
-            for (qsizetype gi = Parts::Begin(nbGroupes, nbParts, k); gi < Parts::Begin(nbGroupes, nbParts, k + 1); ++gi) {
+            for (qsizetype gi = Parts::Begin(nbGroupes, nbParts, k);
+                 gi < Parts::Begin(nbGroupes, nbParts, k + 1); ++gi) {
                 Groupe &g = groupes[gi];
                 const Store::TexteLu lu = Store::LireTxt(g.chemin);
                 if (!lu.ok()) {
@@ -495,7 +506,8 @@ Compte Reecrire(const Entree &e)
     return c;
 }
 
-bool Signaler(Compte c, QStringList *nonEcrits, const std::function<bool(const QString &chemin)> &aSignaler)
+bool Signaler(Compte c, QStringList *nonEcrits,
+              const std::function<bool(const QString &chemin)> &aSignaler)
 {
     if (!c.erreur.isEmpty()) {
         Fncts::ErrorReport(c.erreur);
@@ -511,7 +523,8 @@ bool Signaler(Compte c, QStringList *nonEcrits, const std::function<bool(const Q
         Ecrire(c, std::exchange(c.aEcrire, {}));
     for (const auto &[chemin, raison] : std::as_const(c.echecs)) {
         Fncts::BeepNbT(3);
-        Fncts::MyDialogBox(TexteFichNonEcrit(chemin, raison), QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
+        Fncts::MyDialogBox(TexteFichNonEcrit(chemin, raison), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 1);
         if (nonEcrits)
             nonEcrits->append(chemin);
     }

@@ -41,8 +41,10 @@ QHash<QString, QList<int>> FichesParMarque(const QList<Fiche> &fiches);
 // already holds exactly these lines, in whatever order and with whatever empty lines.
 // ancien: the file's text as read (CR line ends); idsCodes: the "id:code" of each record
 // carrying the brand, in record order; nbLignHtAcs: header lines kept (0 or less keeps none).
-std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes, int nbLignHtAcs);
-std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes, int nbLignHtAcs);
+std::optional<QString> NouveauTexte(QStringView ancien, const QList<QStringView> &idsCodes,
+                                    int nbLignHtAcs);
+std::optional<QString> NouveauTexte(QStringView ancien, const QStringList &idsCodes,
+                                    int nbLignHtAcs);
 
 // Whether path may be rewritten as an access file: an existing regular file (a symbolic link
 // is followed only when its target is not itself a link) whose name begins with ".ht".
@@ -125,7 +127,10 @@ struct Compte
     QList<Ecriture> aEcrire;                   // held until the unreadable files are told
     // Whether every file now holds what its input makes of it (before Signaler): nothing
     // refused, unreadable, held back or failed.
-    bool Complet() const { return erreur.isEmpty() && illisibles.isEmpty() && echecs.isEmpty() && aEcrire.isEmpty(); }
+    bool Complet() const
+    {
+        return erreur.isEmpty() && illisibles.isEmpty() && echecs.isEmpty() && aEcrire.isEmpty();
+    }
 };
 Compte Reecrire(const Entree &e);
 bool Signaler(Compte c, QStringList *nonEcrits = nullptr,

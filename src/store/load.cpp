@@ -61,11 +61,13 @@ QString TexteCheminsMarquesGardes(const QStringList &chemins)
 {
     return TexteListeFichiers(
         QStringLiteral("Dans “") + DbNames::DossParametres + u'/' + DbNames::FichMarques
-            + QStringLiteral("”, ces fichiers d'accès sont des liens symboliques dont la cible a un "
-                             "chemin contenant un saut de ligne ou une tabulation entre deux espaces :"),
+            + QStringLiteral(
+                "”, ces fichiers d'accès sont des liens symboliques dont la cible a un "
+                "chemin contenant un saut de ligne ou une tabulation entre deux espaces :"),
         chemins,
-        QStringLiteral("Leurs marques gardent le chemin du lien tel qu'il est enregistré. Renommez le "
-                       "dossier ou le fichier de la cible, puis choisissez-le à nouveau."));
+        QStringLiteral(
+            "Leurs marques gardent le chemin du lien tel qu'il est enregistré. Renommez le "
+            "dossier ou le fichier de la cible, puis choisissez-le à nouveau."));
 }
 
 QString TexteFichsASignaler(const FichsASignaler &f)

@@ -21,7 +21,7 @@ enum class EtatLecture {
 
 struct TexteLu
 {
-    QString texte;       // "" when Illisible; the decoded text otherwise
+    QString texte; // "" when Illisible; the decoded text otherwise
     EtatLecture etat = EtatLecture::Ok;
     bool ok() const { return etat == EtatLecture::Ok; }
 };

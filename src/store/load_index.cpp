@@ -168,8 +168,8 @@ FichsASignaler LireTsFichs(BaseDonnees &bd, const QString &dossBdD)
     int chiffresSlot = 1;
     for (qsizetype m = bd.TabDateNaiss.size() + 4 * n; m >= 10; m /= 10)
         ++chiffresSlot;
-    const Contexte ctx{dos, dosChiAff, fichsChiAff, prisesChiAff.data(), bruts, doubles.constData(),
-                       chiffresSlot};
+    const Contexte ctx{dos,   dosChiAff,           fichsChiAff, prisesChiAff.data(),
+                       bruts, doubles.constData(), chiffresSlot};
     std::vector<Tranche> tranches(std::size_t((n + kFichsParTranche - 1) / kFichsParTranche));
     std::atomic<qsizetype> suivante{0};
     if (g_avantLecture)

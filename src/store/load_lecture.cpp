@@ -167,18 +167,19 @@ void lacherSiEnorme(QByteArray &octets, TexteLu &r)
 // The file is opened relative to the folder dirFd (AT_FDCWD for a path of its own), so the
 // kernel does not walk the whole path again for each of thousands of files. r.texte and octets
 // are buffers kept from one file to the next: a load allocates nothing per file to read it.
-Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif,
-                    HeureLocale *heure, bool noFollow, QByteArray &octets)
+Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif, HeureLocale *heure,
+                    bool noFollow, QByteArray &octets)
 {
     r.etat = EtatLecture::Ok;
     r.texte.truncate(0);
-    const int fd = ::openat(dirFd, chemin,
-                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
+    const int fd =
+        ::openat(dirFd, chemin, O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {
         r.etat = EtatLecture::Illisible;
         return errno == ENOENT ? Disparu::Oui : Disparu::Non;
     }
-    struct stat st{};
+    struct stat st
+    {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         if (modif && heure)
@@ -211,7 +212,8 @@ NomsSysteme fichiersReguliers(const DossOuvert &dossier)
     // The folder's size is about the room its names take on most file systems (each entry
     // holds the name and a few bytes more): the names' block taken that large is never copied
     // as it grows. A size that says nothing only leaves the block to grow.
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fd, &st) == 0)
         noms.reserver(std::min<qsizetype>(st.st_size, qsizetype(16) << 20));
     constexpr std::size_t kTampon = std::size_t(64) << 10;
@@ -227,7 +229,8 @@ NomsSysteme fichiersReguliers(const DossOuvert &dossier)
             o += e->d_reclen;
             unsigned char type = e->d_type;
             if (type == DT_UNKNOWN) { // some file systems do not say: ask without following links
-                struct stat st{};
+                struct stat st
+                {};
                 if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue;
                 type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
@@ -266,30 +269,32 @@ qsizetype fichesParLot()
     rlimit r{};
     qsizetype descripteurs = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &r) == 0)
-        descripteurs = r.rlim_cur == RLIM_INFINITY ? std::numeric_limits<qsizetype>::max() / 2
-                                                   : qsizetype(std::min<rlim_t>(r.rlim_cur, 1u << 30));
+        descripteurs = r.rlim_cur == RLIM_INFINITY
+                           ? std::numeric_limits<qsizetype>::max() / 2
+                           : qsizetype(std::min<rlim_t>(r.rlim_cur, 1u << 30));
     return std::clamp<qsizetype>(descripteurs / 4 / Parts::Cores() / 2, 1, kFichesParLot);
 }
 
 // One file of a batch: what opening, checking, reading and closing it gave.
 struct FichLot
 {
-    int ouverture = -1;     // its descriptor, or -errno of the open (-ENOENT: gone)
-    bool aFermer = false;   // the descriptor is open, ours to close
-    bool regulier = false;  // fstat gave a regular file: taille and modif are its
+    int ouverture = -1;      // its descriptor, or -errno of the open (-ENOENT: gone)
+    bool aFermer = false;    // the descriptor is open, ours to close
+    bool regulier = false;   // fstat gave a regular file: taille and modif are its
     bool avantVerif = false; // a turnover file read before it was checked by fstat
-    int conseil = 0;        // what the advice asked before that read gave (-ESPIPE: a FIFO)
+    int conseil = 0;         // what the advice asked before that read gave (-ESPIPE: a FIFO)
     qsizetype taille = 0;
-    qint64 modif = 0;       // seconds since the epoch, UTC
-    qsizetype debut = -1;   // where its bytes are in the batch's buffer; -1 until read there
-    qsizetype lu = -1;      // how many bytes, or below 0 for a read error
-    int ferme = 0;          // what its close gave
+    qint64 modif = 0;     // seconds since the epoch, UTC
+    qsizetype debut = -1; // where its bytes are in the batch's buffer; -1 until read there
+    qsizetype lu = -1;    // how many bytes, or below 0 for a read error
+    int ferme = 0;        // what its close gave
 };
 
 // Checks open file fl by fstat: whether it is a regular file, and then its size and time.
 bool verifier(FichLot &fl)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fl.ouverture, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     fl.regulier = true;
@@ -316,9 +321,10 @@ public:
             const long page = ::sysconf(_SC_PAGESIZE);
             const qsizetype pas = page > 0 ? qsizetype(page) : 4096;
             const qsizetype capacite = (std::max(n, 2 * m_capacite) + pas - 1) / pas * pas;
-            void *p = m_octets ? ::mremap(m_octets, size_t(m_capacite), size_t(capacite), MREMAP_MAYMOVE)
-                               : ::mmap(nullptr, size_t(capacite), PROT_READ | PROT_WRITE,
-                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void *p = m_octets
+                          ? ::mremap(m_octets, size_t(m_capacite), size_t(capacite), MREMAP_MAYMOVE)
+                          : ::mmap(nullptr, size_t(capacite), PROT_READ | PROT_WRITE,
+                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
                 qBadAlloc();
             m_octets = static_cast<char *>(p);
@@ -353,7 +359,7 @@ struct Lecteur
     HeureLocale heure;
     QByteArray tampon, nomChiAffSys;
     TextesFiche textes; // the record's texts, made here, then put into it as one block
-    quintptr tas = 0; // the heap last asked to be backed by huge pages
+    quintptr tas = 0;   // the heap last asked to be backed by huge pages
     // A batch's turnover file names (each ended by a NUL), where each starts and its place in the
     // turnover folder's list (-1 for none), its files (record k, then its turnover file at
     // kFichesParLot + k) and the buffer they are read into. The ring is declared last: it goes
@@ -363,7 +369,8 @@ struct Lecteur
     std::array<FichLot, kFichsParLot> fichs;
     TamponLot tamponLot;
     // A batch's opens, or its reads with a piece of advice before each turnover file's.
-    std::optional<Anneau> anneau{std::in_place, kFichsParLot + kFichesParLot}; // none once descriptors ran short
+    std::optional<Anneau> anneau{std::in_place,
+                                 kFichsParLot + kFichesParLot}; // none once descriptors ran short
 };
 
 // Appends to noms the name of the turnover file of the record file named nomSys, as the system
@@ -383,9 +390,9 @@ qsizetype chercherChiAff(const Contexte &ctx, QByteArrayView nomSys, QByteArray 
 // modif its file was changed (null when not known); lireCA() reads its turnover file's text into
 // l.luCA when it has one and returns the file's place in the turnover folder's list, else -1.
 // What the user is to be told goes to the run of files t.
-template <typename LireCA>
-void faireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, const DateHeure &modif,
-                Tranche &t, Lecteur &l, const LireCA &lireCA)
+template<typename LireCA>
+void faireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j,
+                const DateHeure &modif, Tranche &t, Lecteur &l, const LireCA &lireCA)
 {
     const qsizetype i = lot.debut + j;
     const QString &nom = lot.noms.at(j);
@@ -441,7 +448,8 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
 {
     const QByteArrayView nomSys = ctx.bruts.vue(lot.bruts.at(j));
     DateHeure modif;
-    if (lireFichier(ctx.dos.fd(), nomSys.data(), l.lu, &modif, &l.heure, true, l.tampon) == Disparu::Oui) {
+    if (lireFichier(ctx.dos.fd(), nomSys.data(), l.lu, &modif, &l.heure, true, l.tampon)
+        == Disparu::Oui) {
         t.disparus.append(lot.debut + j);
         return;
     }
@@ -449,8 +457,8 @@ void lireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j, Tr
         l.nomChiAffSys.truncate(0);
         const qsizetype pris = chercherChiAff(ctx, nomSys, l.nomChiAffSys);
         if (pris >= 0)
-            lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr, true,
-                        l.tampon);
+            lireFichier(ctx.dosChiAff.fd(), l.nomChiAffSys.constData(), l.luCA, nullptr, nullptr,
+                        true, l.tampon);
         return pris;
     });
 }
@@ -478,8 +486,8 @@ Disparu resultatLot(const FichLot &fl, TamponLot &tamponLot, TexteLu &r, DateHeu
 // read leaves unfinished (a huge file, one that changes meanwhile) read on to its end on its own,
 // then every file closed in one call; then the records are made in order. Returns false, having
 // made no record, when the ring failed (the caller then reads them one by one).
-bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator lot, qsizetype debut,
-             qsizetype fin, Tranche &t, Lecteur &l)
+bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator lot,
+             qsizetype debut, qsizetype fin, Tranche &t, Lecteur &l)
 {
     const qsizetype n = fin - debut;
     Anneau &anneau = *l.anneau;
@@ -512,8 +520,8 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
     });
     for (qsizetype k = 0; k < n; ++k) // the names are all made: they stay where they are now
         if (l.prisCA[std::size_t(k)] >= 0)
-            anneau.ouvrir(ctx.dosChiAff.fd(), l.nomsCA.constData() + l.debutNomCA[std::size_t(k)], kOuverture,
-                          quint64(kFichesParLot + k));
+            anneau.ouvrir(ctx.dosChiAff.fd(), l.nomsCA.constData() + l.debutNomCA[std::size_t(k)],
+                          kOuverture, quint64(kFichesParLot + k));
     bool trop = false; // the process has run out of descriptors
     bool bon = anneau.soumettre([&](quint64 f, int res) {
         l.fichs[std::size_t(f)].ouverture = res;
@@ -559,7 +567,8 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
                 anneau.lier();
                 anneau.lire(fl.ouverture, l.tamponLot.data() + fl.debut, unsigned(kPlaceChiAff), f);
             } else if (fl.regulier && fl.debut >= 0)
-                anneau.lire(fl.ouverture, l.tamponLot.data() + fl.debut, unsigned(fl.taille + 1), f);
+                anneau.lire(fl.ouverture, l.tamponLot.data() + fl.debut, unsigned(fl.taille + 1),
+                            f);
         });
         bon = anneau.soumettre([&](quint64 f, int res) {
             if (f & kConseil)
@@ -640,14 +649,16 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
     // The records, in order.
     pourChaque([&](qsizetype k, const Lot &x, qsizetype j) {
         DateHeure modif;
-        if (resultatLot(l.fichs[std::size_t(k)], l.tamponLot, l.lu, &modif, &l.heure) == Disparu::Oui) {
+        if (resultatLot(l.fichs[std::size_t(k)], l.tamponLot, l.lu, &modif, &l.heure)
+            == Disparu::Oui) {
             t.disparus.append(debut + k);
             return;
         }
         faireFiche(ctx, dest, x, j, modif, t, l, [&] {
             const qsizetype pris = l.prisCA[std::size_t(k)];
             if (pris >= 0)
-                resultatLot(l.fichs[std::size_t(kFichesParLot + k)], l.tamponLot, l.luCA, nullptr, nullptr);
+                resultatLot(l.fichs[std::size_t(kFichesParLot + k)], l.tamponLot, l.luCA, nullptr,
+                            nullptr);
             return pris;
         });
     });
@@ -680,7 +691,8 @@ void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots
         Tranche &tranche = tranches[std::size_t(t)];
         // The run of names holding record debut, then the following ones.
         auto lot = std::upper_bound(lots.begin(), lots.end(), debut,
-                                    [](qsizetype i, const Lot &x) { return i < x.debut; }) - 1;
+                                    [](qsizetype i, const Lot &x) { return i < x.debut; })
+                   - 1;
         for (qsizetype i = debut; i < fin;) {
             const qsizetype finLot = std::min(fin, i + parLot);
             while (i - lot->debut >= lot->noms.size())

@@ -117,7 +117,8 @@ void trierLot(const NomsSysteme &bruts, Lot &lot)
     // Their pages made present by one call each rather than faulted in one by one as they fill
     // (some 10 us a page on a virtual machine): 60 to 70 ms of processor time at 200,000 files.
     Heaps::AdviseWholePages(lot.noms.data(), n * qsizetype(sizeof(QString)), MADV_POPULATE_WRITE);
-    Heaps::AdviseWholePages(lot.bruts.data(), n * qsizetype(sizeof(qsizetype)), MADV_POPULATE_WRITE);
+    Heaps::AdviseWholePages(lot.bruts.data(), n * qsizetype(sizeof(qsizetype)),
+                            MADV_POPULATE_WRITE);
     Heaps::AdviseWholePages(lot.plies.data(), n * qsizetype(sizeof(NomPlie)), MADV_POPULATE_WRITE);
 #endif
     quintptr tas = 0;
@@ -169,7 +170,8 @@ void doublons(const std::vector<NomDeja> &deja, const std::vector<Lot> &lots, Do
         for (const Lot &lot : lots)
             for (qsizetype j = 0; j < lot.plies.size(); ++j)
                 if (int(lot.plies.at(j).hachage % size_t(nbParts)) == k)
-                    result[lot.debut + j] = prendre(QStringView(lot.noms.at(j)).chopped(4), lot.plies.at(j));
+                    result[lot.debut + j] =
+                        prendre(QStringView(lot.noms.at(j)).chopped(4), lot.plies.at(j));
     });
 }
 

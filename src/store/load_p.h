@@ -33,8 +33,7 @@ public:
     explicit DossOuvert(const QByteArray &chemin, bool noFollow)
         : m_fd(::open(chemin.constData(),
                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)))
-    {
-    }
+    {}
     ~DossOuvert()
     {
         if (m_fd >= 0)
@@ -78,7 +77,8 @@ public:
         m_octets.assurer(m_taille + longueur + 1);
         m_debuts.assurer(qsizetype(sizeof(qsizetype)) * (m_nb + 1));
         std::memcpy(m_octets.data() + m_taille, nom, std::size_t(longueur) + 1);
-        std::memcpy(m_debuts.data() + sizeof(qsizetype) * std::size_t(m_nb), &m_taille, sizeof(qsizetype));
+        std::memcpy(m_debuts.data() + sizeof(qsizetype) * std::size_t(m_nb), &m_taille,
+                    sizeof(qsizetype));
         m_taille += longueur + 1;
         ++m_nb;
     }
@@ -117,11 +117,11 @@ struct NomPlie
 struct Lot
 {
     qsizetype debutBrut = 0, finBrut = 0; // the run in the folder's list of files
-    QStringList noms;              // its record files' names, in the folder's order
-    QList<qsizetype> bruts;        // each one's position in the folder's list
-    QList<NomPlie> plies;          // each one's record name, folded (its name less ".txt")
-    qsizetype debut = 0;           // the position of its first record file among all of them
-    QStringList ilisibles;         // record files whose name is no text
+    QStringList noms;                     // its record files' names, in the folder's order
+    QList<qsizetype> bruts;               // each one's position in the folder's list
+    QList<NomPlie> plies;                 // each one's record name, folded (its name less ".txt")
+    qsizetype debut = 0;                  // the position of its first record file among all of them
+    QStringList ilisibles;                // record files whose name is no text
 };
 
 // The record files are read in small contiguous runs handed out in order to whichever thread is
@@ -132,10 +132,10 @@ constexpr qsizetype kFichsParTranche = 256;
 
 struct Tranche
 {
-    QList<DateHeure> naiss;        // the run's birth-date slots; CPPersDateId counts from 0 here
+    QList<DateHeure> naiss; // the run's birth-date slots; CPPersDateId counts from 0 here
     QStringList ilisibles;
     QStringList enDouble;
-    QList<qsizetype> disparus;     // positions of files deleted while the folder was being read
+    QList<qsizetype> disparus; // positions of files deleted while the folder was being read
 };
 
 // A record already in the index when the load begins: its name (a view into its block, which
@@ -155,7 +155,7 @@ struct Contexte
     const QHash<QByteArrayView, qsizetype> &fichsChiAff;
     quint8 *prisesChiAff; // one per turnover file: set when a record took it (each by one thread)
     const NomsSysteme &bruts;
-    const Doublon *doublons;                 // one per record file, in order
+    const Doublon *doublons; // one per record file, in order
     // The digits each person's slot number is given room for in the record's block while the
     // files are read (see numeroterSlots).
     int chiffresSlot;
@@ -167,8 +167,8 @@ constexpr QByteArrayView kSuffixeChiAff = "_$.txt";
 class HeureLocale;
 
 // load_lecture.cpp: the folder listed, a file read, the runs of record files read.
-Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif,
-                    HeureLocale *heure, bool noFollow, QByteArray &octets);
+Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif, HeureLocale *heure,
+                    bool noFollow, QByteArray &octets);
 NomsSysteme fichiersReguliers(const DossOuvert &dossier);
 void lireTranches(const Contexte &ctx, Fiche *dest, const std::vector<Lot> &lots,
                   std::vector<Tranche> &tranches, qsizetype n, std::atomic<qsizetype> &suivante);

@@ -42,7 +42,8 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
     TexteLu lu;
     QByteArray tampon;
     for (const QByteArray &o : orphelins) {
-        struct stat so{};
+        struct stat so
+        {};
         if (::fstatat(fdCA, o.constData(), &so, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(so.st_mode))
             continue;
         lireFichier(fdCA, o.constData(), lu, nullptr, nullptr, true, tampon);
@@ -60,7 +61,8 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
                 || f.NomFichDisque().isEmpty())
                 continue;
             const QByteArray n = nomChiAff(f);
-            autreNom = n != o && fichsChiAff.contains(n) && SameOrCopy(so, fdCA, o.constData(), fdCA, n.constData());
+            autreNom = n != o && fichsChiAff.contains(n)
+                       && SameOrCopy(so, fdCA, o.constData(), fdCA, n.constData());
         }
         // ... a temporary name beside it...
         for (qsizetype k = 0; k < tempsChiAff.size() && !autreNom; ++k)
@@ -68,14 +70,16 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
         // ... or its name in the trash, "<record name>_$ <date>[ (n)].txt".
         if (!autreNom) {
             if (!corbeille) {
-                corbeille = std::make_unique<DossOuvert>(QFile::encodeName(dossier + DbNames::DossFichsSupp), true);
+                corbeille = std::make_unique<DossOuvert>(
+                    QFile::encodeName(dossier + DbNames::DossFichsSupp), true);
                 nomsCorbeille = fichiersReguliers(*corbeille);
             }
             const QByteArray debut = o.chopped(4) + ' ';
             for (qsizetype k = 0; k < nomsCorbeille.size() && !autreNom; ++k) {
                 const QByteArrayView c = nomsCorbeille.vue(k);
-                autreNom = c.startsWith(debut) && c.endsWith(".txt")
-                           && SameOrCopy(so, fdCA, o.constData(), corbeille->fd(), nomsCorbeille.nul(k));
+                autreNom =
+                    c.startsWith(debut) && c.endsWith(".txt")
+                    && SameOrCopy(so, fdCA, o.constData(), corbeille->fd(), nomsCorbeille.nul(k));
             }
         }
         if (autreNom) {
@@ -90,11 +94,14 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
         for (qsizetype i = 0; i < bd.Fiches.size(); ++i) {
             Fiche &f = bd.Fiches[i];
             if (f.ChiAffAutreFiche || !f.CP_ChiAff().isEmpty() || f.NomFichDisque().isEmpty()
-                || f.CP_NomFich().size() != nomFiche.size() || f.CP_NomFich().compare(nomFiche, Qt::CaseInsensitive) != 0)
+                || f.CP_NomFich().size() != nomFiche.size()
+                || f.CP_NomFich().compare(nomFiche, Qt::CaseInsensitive) != 0)
                 continue;
             const QByteArray n = nomChiAff(f);
-            struct stat sf{};
-            if (!fichsChiAff.contains(n) && ::fstatat(fdCA, n.constData(), &sf, AT_SYMLINK_NOFOLLOW) == 0
+            struct stat sf
+            {};
+            if (!fichsChiAff.contains(n)
+                && ::fstatat(fdCA, n.constData(), &sf, AT_SYMLINK_NOFOLLOW) == 0
                 && sf.st_dev == so.st_dev && sf.st_ino == so.st_ino) {
                 f.setCP_ChiAff(texte.toString());
                 break;
@@ -124,7 +131,8 @@ void rangerRestes(BaseDonnees &bd, qsizetype base, const QString &dossier, const
         const QByteArrayView v = chiAff.vue(i);
         if (v.startsWith('.') && TempFiles::IsName(v))
             tempsChiAff.append(v.toByteArray());
-        else if (!prisesChiAff[std::size_t(i)] && v.size() > kSuffixeChiAff.size() && v.endsWith(kSuffixeChiAff))
+        else if (!prisesChiAff[std::size_t(i)] && v.size() > kSuffixeChiAff.size()
+                 && v.endsWith(kSuffixeChiAff))
             orphelins.append(v.toByteArray());
     }
     if (!orphelins.isEmpty())

@@ -63,9 +63,9 @@ namespace {
 QString RapportMarques(const BaseDonnees &bd, const char *quoi)
 {
     return QStringLiteral("Please contact the authors.\nLireMarques\n") + QLatin1String(quoi)
-        + QStringLiteral("\nUBound(TabMarques) = %1\n UBound(TabMarqFich) = %2")
-              .arg(bd.TabMarques.size() - 1)
-              .arg(bd.TabMarqFich.size() - 1);
+           + QStringLiteral("\nUBound(TabMarques) = %1\n UBound(TabMarqFich) = %2")
+                 .arg(bd.TabMarques.size() - 1)
+                 .arg(bd.TabMarqFich.size() - 1);
 }
 
 } // namespace
@@ -132,13 +132,15 @@ QString NettoieNomMarque(const QString &saisie, const App &app)
                         true, false);
 }
 
-QString LigneMarque(bool base, const QString &nom, const QString &chemin, const QString &libelleBase)
+QString LigneMarque(bool base, const QString &nom, const QString &chemin,
+                    const QString &libelleBase)
 {
     const QString affiche = base ? MarqueBase.toString() + u' ' + libelleBase : nom;
     return affiche + SepInLigne.toString() + chemin;
 }
 
-QString TexteListeMarques(const QStringList &noms, const QStringList &chemins, const QString &libelleBase)
+QString TexteListeMarques(const QStringList &noms, const QStringList &chemins,
+                          const QString &libelleBase)
 {
     QString t;
     for (qsizetype i = 0; i < noms.size(); ++i) {
@@ -150,7 +152,8 @@ QString TexteListeMarques(const QStringList &noms, const QStringList &chemins, c
     return t;
 }
 
-MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app, const QString &libelleBase)
+MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app,
+                               const QString &libelleBase)
 {
     MarquesValidees v;
     QSet<QString> vus; // case-folded names kept so far
@@ -202,17 +205,18 @@ OkMarques AppliquerMarques(BaseDonnees &bd, const QList<RangMarque> &rangs, cons
 
 QString MessageMarquesNonRemplacees(const QString &chemin)
 {
-    return QStringLiteral("Le fichier « %1 » n'a pas pu être lu au chargement de la base : il n'a pas été "
-                          "remplacé, pour ne pas perdre les marques qu'il contient. La liste modifiée sert "
-                          "jusqu'au prochain chargement.")
+    return QStringLiteral(
+               "Le fichier « %1 » n'a pas pu être lu au chargement de la base : il n'a pas été "
+               "remplacé, pour ne pas perdre les marques qu'il contient. La liste modifiée sert "
+               "jusqu'au prochain chargement.")
         .arg(chemin);
 }
 
 SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &app, bool playSound)
 {
     if (bd.MarquesIllisibles) {
-        const QString chemin = Fncts::ChildPath(Fncts::ChildPath(app.DossBdD, DbNames::DossParametres),
-                                                DbNames::FichMarques);
+        const QString chemin = Fncts::ChildPath(
+            Fncts::ChildPath(app.DossBdD, DbNames::DossParametres), DbNames::FichMarques);
         Fncts::Beep();
         Fncts::MsgBox(MessageMarquesNonRemplacees(chemin));
         return SauvMarques::KeptUnread;
@@ -223,7 +227,8 @@ SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &a
         bd.MarquesEcritureEchouee = true;
         return SauvMarques::NotWritten;
     }
-    const SauvResult r = app.SauvTxt(texte, dossier, DbNames::FichMarques, QString(), true, playSound);
+    const SauvResult r =
+        app.SauvTxt(texte, dossier, DbNames::FichMarques, QString(), true, playSound);
     bd.MarquesEcritureEchouee = r == SauvResult::NotWritten;
     return bd.MarquesEcritureEchouee ? SauvMarques::NotWritten : SauvMarques::Written;
 }
@@ -232,8 +237,9 @@ SauvMarques ResauverListeMarques(BaseDonnees &bd, const App &app)
 {
     if (!bd.MarquesEcritureEchouee)
         return SauvMarques::Written;
-    return SauvListeMarques(bd, TexteListeMarques(bd.TabMarques, bd.TabMarqFich, Localisation::Txt_MarqueBase()), app,
-                            false);
+    return SauvListeMarques(
+        bd, TexteListeMarques(bd.TabMarques, bd.TabMarqFich, Localisation::Txt_MarqueBase()), app,
+        false);
 }
 
 QString TexteMarquesFiche(const QStringList &tabMarqSel)

@@ -80,18 +80,20 @@ QString NettoieNomMarque(const QString &saisie, const App &app);
 
 // One line of the brand list file (without its line end): the base brand is written as
 // "⊂  ⊃ " and libelleBase, any other brand as its name; then the in-line separator and the path.
-QString LigneMarque(bool base, const QString &nom, const QString &chemin, const QString &libelleBase);
+QString LigneMarque(bool base, const QString &nom, const QString &chemin,
+                    const QString &libelleBase);
 
 // The brand list text of parallel names and access-file paths ("" for none), the base brand
 // known as MarqueBase: one line per brand, each ended by CR. LireTexteMarques reads it back to
 // the same lists. Compared before and after an edit to decide whether the file is written.
-QString TexteListeMarques(const QStringList &noms, const QStringList &chemins, const QString &libelleBase);
+QString TexteListeMarques(const QStringList &noms, const QStringList &chemins,
+                          const QString &libelleBase);
 
 // One row of the brands window's list, as OK finds it.
 struct RangMarque
 {
-    QString nom;       // the name cell as it stands (for the base row, whatever it shows)
-    QString chemin;    // the access file's path text, "" for none
+    QString nom;    // the name cell as it stands (for the base row, whatever it shows)
+    QString chemin; // the access file's path text, "" for none
     bool coche = false;
     bool base = false; // the base row: a role of the row, never read from its text
 };
@@ -99,12 +101,12 @@ struct RangMarque
 // What OK makes of the rows.
 struct MarquesValidees
 {
-    QStringList TabMarques;   // names in row order, the base brand as MarqueBase
-    QStringList TabMarqFich;  // parallel: the access file's path, "" for none
-    QStringList TabMarqSel;   // the checked names in row order; MarqueBase first when it was
-                              // not checked but other rows were; empty when none is checked
-    QString texte;            // TexteListeMarques of the two lists above
-    QList<int> nonNettoyes;   // rows whose name cell was not clean (the cleaned name is used)
+    QStringList TabMarques;  // names in row order, the base brand as MarqueBase
+    QStringList TabMarqFich; // parallel: the access file's path, "" for none
+    QStringList TabMarqSel;  // the checked names in row order; MarqueBase first when it was
+                             // not checked but other rows were; empty when none is checked
+    QString texte;           // TexteListeMarques of the two lists above
+    QList<int> nonNettoyes;  // rows whose name cell was not clean (the cleaned name is used)
 };
 
 // The brand arrays rebuilt from the rows at OK. A row whose cleaned name is empty, or equal
@@ -112,7 +114,8 @@ struct MarquesValidees
 // The base row always gives MarqueBase, whatever its cell shows; a second base row is dropped
 // as a duplicate; when there is no base row at all, the base brand is put first without an
 // access file, as the reader of the brand list file does, so the lists always hold it once.
-MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app, const QString &libelleBase);
+MarquesValidees ValiderMarques(const QList<RangMarque> &rangs, const App &app,
+                               const QString &libelleBase);
 
 // OK's effect on the shared brand lists: bd.TabMarques and bd.TabMarqFich replaced by what
 // ValiderMarques makes of the rows (paths compared and written as given). changed: the brand list

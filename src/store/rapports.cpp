@@ -56,7 +56,9 @@ QString CreerTxtRapp(const QList<DateHeure> &dates, const QStringList &texts, in
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CreerTxtRapp\n\n"
                                      "They should be equal :\nFin_iNbre = %1\n"
                                      "UBound(RappVisDate) = %2\nUBound(RappVisText) = %3")
-                          .arg(last).arg(lastDate).arg(lastTxt));
+                          .arg(last)
+                          .arg(lastDate)
+                          .arg(lastTxt));
         last = std::min({last, lastTxt, lastDate});
     }
     int choisi = -1;
@@ -111,8 +113,8 @@ void TriRapDate(QList<DateHeure> &dates, QStringList &texts, int last)
 
 QString TexteRapportValide(const QString &typed)
 {
-    const QString t = theApp().PurgeSep(Fncts::NormLineEnds(typed, QStringLiteral("\r")), true,
-                                        true);
+    const QString t =
+        theApp().PurgeSep(Fncts::NormLineEnds(typed, QStringLiteral("\r")), true, true);
     return Fncts::PurgDerCar(t, QStringLiteral("\r\t "));
 }
 

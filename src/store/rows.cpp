@@ -32,7 +32,7 @@ QStringView CelluleLigneCP(const Fiche::Textes &t, int k)
 namespace {
 
 // The texts joined by TAB into ligne, and where each begins.
-template <std::size_t N>
+template<std::size_t N>
 void Joindre(QString &ligne, std::array<int, N> &debuts, const std::array<QStringView, N> &textes)
 {
     qsizetype taille = qsizetype(N) - 1;
@@ -70,8 +70,9 @@ void TexteLigneCP(QString &ligne, DebutsLigneCP &debuts, const Fiche &f, int n, 
     const TextesFinLigneCP fin = FinLigneCP(f, n, anneeCAlist, masqValNul);
     std::array<QStringView, NbColLigneCP> textes;
     for (int k = 0; k < NbColLigneCP; ++k)
-        textes[std::size_t(k)] = k < NbColFicheLigneCP ? CelluleLigneCP(f.textes(), k)
-                                                       : QStringView(fin[std::size_t(k - NbColFicheLigneCP)]);
+        textes[std::size_t(k)] = k < NbColFicheLigneCP
+                                     ? CelluleLigneCP(f.textes(), k)
+                                     : QStringView(fin[std::size_t(k - NbColFicheLigneCP)]);
     Joindre(ligne, debuts, textes);
 }
 
@@ -102,8 +103,8 @@ int LireNoFiche(QStringView texte)
 QString TexteEtatListe(int nbListees, int nbFiches, int anneeCAlist)
 {
     return FormatGroupes(nbListees) + QStringLiteral(" / ") + FormatGroupes(nbFiches)
-        + QStringLiteral("     ") + Localisation::Txt_AnneeCA() + QString::number(anneeCAlist)
-        + QStringLiteral(" - ") + QString::number(anneeCAlist - 1);
+           + QStringLiteral("     ") + Localisation::Txt_AnneeCA() + QString::number(anneeCAlist)
+           + QStringLiteral(" - ") + QString::number(anneeCAlist - 1);
 }
 
 LigneModifiee ModifLignCP(bool nouvLigne, int row, int n, QStringView col9Actuelle, const Fiche &f,
@@ -114,7 +115,8 @@ LigneModifiee ModifLignCP(bool nouvLigne, int row, int n, QStringView col9Actuel
     m.ajout = nouvLigne;
     m.row = row;
     if (!nouvLigne && col9Actuelle != m.ligne.at(ColNoFiche)) {
-        m.rapport = QStringLiteral("Error ! Please contact the authors, ModifLignCP\nShould be equal :\n")
+        m.rapport =
+            QStringLiteral("Error ! Please contact the authors, ModifLignCP\nShould be equal :\n")
             + col9Actuelle.toString() + u'\n' + m.ligne.at(ColNoFiche);
     }
     return m;

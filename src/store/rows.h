@@ -64,7 +64,7 @@ QString TexteEtatListe(int nbListees, int nbFiches, int anneeCAlist);
 // What writing one record's row after a save does to the list.
 struct LigneModifiee
 {
-    QStringList ligne; // the ten texts to write
+    QStringList ligne;  // the ten texts to write
     bool ajout = false; // true: append `ligne` as the new last row; false: overwrite row `row`
     int row = -1;       // the row written (for an append, the index the new row receives)
     // An internal error to show before writing, or "": the row to overwrite carried another

@@ -68,7 +68,8 @@ void RetirerFiches(BaseDonnees &bd, const Renumerotation &r)
     if (r.NbFichesAvant() != bd.Fiches.size()) {
         // A renumbering made for another state of the index would unlink the wrong records.
         Fncts::ErrorReport(QStringLiteral("RetirerFiches\nNbFichesAvant = %1\nFiches = %2")
-                               .arg(r.NbFichesAvant()).arg(bd.Fiches.size()));
+                               .arg(r.NbFichesAvant())
+                               .arg(bd.Fiches.size()));
         return;
     }
 
@@ -88,11 +89,14 @@ void RetirerFiches(BaseDonnees &bd, const Renumerotation &r)
 
     // Events: drop those linked to a removed record, renumber the other links.
     const qsizetype nbEv = bd.TbEvntNoF.size();
-    if (bd.TbEvntChM.size() != nbEv || bd.TbEvntDate.size() != nbEv || bd.TbEvntTxt.size() != nbEv) {
+    if (bd.TbEvntChM.size() != nbEv || bd.TbEvntDate.size() != nbEv
+        || bd.TbEvntTxt.size() != nbEv) {
         Fncts::ErrorReport(QStringLiteral("RetirerFiches\nTbEvntChM = %1, TbEvntDate = %2, "
                                           "TbEvntTxt = %3, TbEvntNoF = %4")
-                               .arg(bd.TbEvntChM.size()).arg(bd.TbEvntDate.size())
-                               .arg(bd.TbEvntTxt.size()).arg(nbEv));
+                               .arg(bd.TbEvntChM.size())
+                               .arg(bd.TbEvntDate.size())
+                               .arg(bd.TbEvntTxt.size())
+                               .arg(nbEv));
     } else {
         w = 0;
         for (qsizetype e = 0; e < nbEv; ++e) {
@@ -135,8 +139,8 @@ IndexRetire PreparerRetrait(const ListesIndex &snapshot, const Renumerotation &r
     IndexRetire res;
     const ListesIndex &s = snapshot;
     const qsizetype nbEv = s.TbEvntNoF.size();
-    if (r.Supprimes().isEmpty() || r.NbFichesAvant() != s.Fiches.size() || s.TbEvntChM.size() != nbEv
-        || s.TbEvntDate.size() != nbEv || s.TbEvntTxt.size() != nbEv)
+    if (r.Supprimes().isEmpty() || r.NbFichesAvant() != s.Fiches.size()
+        || s.TbEvntChM.size() != nbEv || s.TbEvntDate.size() != nbEv || s.TbEvntTxt.size() != nbEv)
         return res;
 
     // New lists made by appending what stays: a kept record is copied by sharing its texts, and
@@ -169,7 +173,8 @@ IndexRetire PreparerRetrait(const ListesIndex &snapshot, const Renumerotation &r
     return res;
 }
 
-bool InstallerRetrait(BaseDonnees &bd, ListesIndex &snapshot, IndexRetire &&prep, const Renumerotation &r)
+bool InstallerRetrait(BaseDonnees &bd, ListesIndex &snapshot, IndexRetire &&prep,
+                      const Renumerotation &r)
 {
     if (!prep.pret || r.NbFichesAvant() != bd.Fiches.size() || !snapshot.PartageAvec(bd))
         return false;
@@ -224,8 +229,8 @@ const SafeWriter &ecrivainStandard()
 } // namespace
 
 DossiersSupp::DossiersSupp(const App &app, const SafeWriter *writer)
-    : m_writer(writer ? writer : &ecrivainStandard())
-    , m_bdd(app.DossBdD)
+    : m_writer(writer ? writer : &ecrivainStandard()),
+      m_bdd(app.DossBdD)
 {
     if (!Fncts::PasNil_Existe_Alias(m_bdd, true) || !Fncts::DossPasPack_f(m_bdd))
         return;
@@ -282,7 +287,8 @@ namespace {
 // Whether the folder fd holds an entry of that name (a link not followed).
 bool existeDans(int fd, const char *nom)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -291,7 +297,8 @@ bool existeDans(int fd, const char *nom)
 bool DossiersSupp::Existe(Ou ou, const QString &nom) const
 {
     const int fd = fdDe(ou);
-    return fd >= 0 && Fncts::IsPlainFileName(nom) && existeDans(fd, QFile::encodeName(nom).constData());
+    return fd >= 0 && Fncts::IsPlainFileName(nom)
+           && existeDans(fd, QFile::encodeName(nom).constData());
 }
 
 bool DossiersSupp::Traiter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const
@@ -299,7 +306,8 @@ bool DossiersSupp::Traiter(Ou ou, const QString &nom, const QString &nomDest, bo
     return Tenter(ou, nom, nomDest, pourDeBon) == Issue::Fait;
 }
 
-DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QString &nomDest, bool pourDeBon) const
+DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QString &nomDest,
+                                         bool pourDeBon) const
 {
     const int fd = fdDe(ou);
     if (fd < 0 || !Fncts::IsPlainFileName(nom))
@@ -320,7 +328,8 @@ DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QStrin
     if (m_fdCorbeille < 0 || !Fncts::IsPlainFileName(nomDest))
         return sinon(Issue::Echec);
     if (::renameat2(fd, source.constData(), m_fdCorbeille, QFile::encodeName(nomDest).constData(),
-                    RENAME_NOREPLACE) == 0)
+                    RENAME_NOREPLACE)
+        == 0)
         return fait();
     if (errno == EEXIST)
         return Issue::Pris; // a name in the trash is never replaced
@@ -330,23 +339,27 @@ DossiersSupp::Issue DossiersSupp::Tenter(Ou ou, const QString &nom, const QStrin
         return Issue::Absent;
     // A file system without this kind of rename, a trash on another disk...: the file class
     // knows the other ways (link and unlink, copy), still never replacing a file.
-    const bool deplace = QFile::rename(Fncts::ChildPath(cheminDe(ou), nom), Fncts::ChildPath(m_corbeille, nomDest));
+    const bool deplace =
+        QFile::rename(Fncts::ChildPath(cheminDe(ou), nom), Fncts::ChildPath(m_corbeille, nomDest));
     if (deplace) {
         // The file moved (a copy, maybe, left behind): both folders' names changed.
         noterChange(ou);
         noterChange(Ou::Corbeille);
     }
-    return deplace && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest) ? Issue::Fait : Issue::Echec;
+    return deplace && !Existe(ou, nom) && Existe(Ou::Corbeille, nomDest) ? Issue::Fait
+                                                                         : Issue::Echec;
 }
 
-DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers, const QString &nomDest) const
+DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers,
+                                       const QString &nomDest) const
 {
     const int fdDe_ = fdDe(de), fdVers = fdDe(vers);
     if (fdDe_ < 0 || !Fncts::IsPlainFileName(nom))
         return Issue::Absent;
     if (fdVers < 0 || !Fncts::IsPlainFileName(nomDest))
         return Issue::Echec;
-    switch (m_writer->SecondName(fdDe_, QFile::encodeName(nom), fdVers, QFile::encodeName(nomDest))) {
+    switch (
+        m_writer->SecondName(fdDe_, QFile::encodeName(nom), fdVers, QFile::encodeName(nomDest))) {
     case 0:
         noterChange(vers);
         return Issue::Fait;
@@ -362,7 +375,8 @@ DossiersSupp::Issue DossiersSupp::Lier(Ou de, const QString &nom, Ou vers, const
 bool DossiersSupp::Retirer(Ou ou, const QString &nom) const
 {
     const int fd = fdDe(ou);
-    if (fd < 0 || !Fncts::IsPlainFileName(nom) || ::unlinkat(fd, QFile::encodeName(nom).constData(), 0) != 0)
+    if (fd < 0 || !Fncts::IsPlainFileName(nom)
+        || ::unlinkat(fd, QFile::encodeName(nom).constData(), 0) != 0)
         return false;
     noterChange(ou);
     return true;
@@ -370,7 +384,8 @@ bool DossiersSupp::Retirer(Ou ou, const QString &nom) const
 
 DateHeure DossiersSupp::Maintenant() const
 {
-    struct timespec ts{};
+    struct timespec ts
+    {};
     if (::clock_gettime(CLOCK_REALTIME, &ts) != 0)
         return DateHeure::Maintenant();
     if (ts.tv_sec != m_seconde) {
@@ -412,7 +427,7 @@ void DireEchec(bool pourDeBon, const QString &nomFich, const QString &dossier = 
     } else {
         const QString t = Localisation::Txt_PbDeplFich();
         msg = Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
-            + Fncts::FracTexte(t, 3);
+              + Fncts::FracTexte(t, 3);
     }
     if (!dossier.isEmpty())
         msg += u'\n' + dossier;
@@ -433,7 +448,8 @@ QString SuffixeLibre(const DossiersSupp &d, const QStringList &noms)
         const QString suffixe = k == 1 ? QString() : QStringLiteral(" (%1)").arg(k);
         const bool libre = std::none_of(noms.begin(), noms.end(), [&](const QString &nom) {
             const int point = int(nom.size()) - 4; // every name ends in its 4-character extension
-            return d.Existe(DossiersSupp::Ou::Corbeille, nom.left(point) + suffixe + nom.mid(point));
+            return d.Existe(DossiersSupp::Ou::Corbeille,
+                            nom.left(point) + suffixe + nom.mid(point));
         });
         if (libre)
             return suffixe;
@@ -453,7 +469,8 @@ QString InsererSuffixe(const QString &nom, const QString &suffixe)
 // Looking both names up before every move would cost the trash two lookups per record; instead
 // each file takes the name without a suffix straight away, and the search runs only when that
 // name turns out to be taken, which ends in the same names.
-SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon, const DateHeure &maintenant)
+SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon,
+                                const DateHeure &maintenant)
 {
     using Ou = DossiersSupp::Ou;
     using Issue = DossiersSupp::Issue;
@@ -468,7 +485,8 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
     // A record file read under another extension than ".txt" keeps its whole name before the
     // stamp, and takes no suffix: a taken name is a failed move.
     const bool extTxt = nomFich.endsWith(u".txt", Qt::CaseInsensitive);
-    const QString destFich = extTxt ? InsererSuffixe(nomFich, u' ' + tampon) : nomFich + u' ' + tampon;
+    const QString destFich =
+        extTxt ? InsererSuffixe(nomFich, u' ' + tampon) : nomFich + u' ' + tampon;
     const QString destCA = InsererSuffixe(nomCA, u' ' + tampon);
 
     // Without a trash the record file cannot leave: nothing is touched.
@@ -490,7 +508,8 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
             if (ca == Issue::Pris) {
                 // A record file that is still there takes the same suffix.
                 const bool avecFich = extTxt && d.Existe(Ou::Bdd, nomFich);
-                suffixe = SuffixeLibre(d, avecFich ? QStringList{destFich, destCA} : QStringList{destCA});
+                suffixe =
+                    SuffixeLibre(d, avecFich ? QStringList{destFich, destCA} : QStringList{destCA});
                 ca = d.Lier(Ou::CA, nomCA, Ou::Corbeille, InsererSuffixe(destCA, suffixe));
             }
             secondNom = InsererSuffixe(destCA, suffixe);
@@ -514,7 +533,8 @@ SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pour
     if (fich == Issue::Pris && extTxt) {
         // Its stamped name is taken: both files under the first suffix free for both (the
         // turnover file's name in the trash, taken by itself, is passed over and then moved).
-        const QString autre = SuffixeLibre(d, ca == Issue::Fait ? QStringList{destFich, destCA} : QStringList{destFich});
+        const QString autre = SuffixeLibre(d, ca == Issue::Fait ? QStringList{destFich, destCA}
+                                                                : QStringList{destFich});
         if (ca == Issue::Fait) {
             const QString nomSuffixe = InsererSuffixe(destCA, autre);
             if (d.Tenter(Ou::Corbeille, secondNom, nomSuffixe, false) != Issue::Fait) {
@@ -580,7 +600,8 @@ Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSu
     for (const DemandeSupp &d : demandes) {
         if (d.noFiche < 0 || d.noFiche >= nb) {
             Fncts::ErrorReport(QStringLiteral("SuppFiches\nNoFiche = %1\nFinFiches = %2")
-                                   .arg(d.noFiche).arg(nb - 1));
+                                   .arg(d.noFiche)
+                                   .arg(nb - 1));
             continue;
         }
         if (vues.contains(d.noFiche))
@@ -589,7 +610,8 @@ Renumerotation SuppFiches(BaseDonnees &bd, const App &app, const QList<DemandeSu
         const Fiche &f = bd.Fiches.at(d.noFiche);
         if (!dossiers)
             dossiers.emplace(app);
-        const SortieFichier s = SuppFichiersFiche(*dossiers, f, d.pourDeBon, dossiers->Maintenant());
+        const SortieFichier s =
+            SuppFichiersFiche(*dossiers, f, d.pourDeBon, dossiers->Maintenant());
         if (s == SortieFichier::DossierInaccessible)
             break; // told once; the records not yet done stay
         if (s == SortieFichier::Partie)

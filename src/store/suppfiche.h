@@ -82,7 +82,8 @@ IndexRetire PreparerRetrait(const ListesIndex &snapshot, const Renumerotation &r
 // the preparation read: it is let go of here, and the old lists are freed on the disposal
 // thread. False (bd untouched) when the preparation is not for this state of the index; the
 // caller then removes the records with RetirerFiches.
-bool InstallerRetrait(BaseDonnees &bd, ListesIndex &snapshot, IndexRetire &&prep, const Renumerotation &r);
+bool InstallerRetrait(BaseDonnees &bd, ListesIndex &snapshot, IndexRetire &&prep,
+                      const Renumerotation &r);
 
 // The main list's rows after RetirerFiches: rows of removed records dropped, every other row's
 // record number (column 9) renumbered. One pass.
@@ -198,7 +199,8 @@ SortieFichier SuppFichiersFiche(const App &app, const Fiche &f, bool pourDeBon,
                                 const DateHeure &maintenant);
 // The same within a run of many records, the folders looked at once for all of them (the run's
 // DossiersSupp). A database folder gone since the run began is still told as unreachable.
-SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon, const DateHeure &maintenant);
+SortieFichier SuppFichiersFiche(const DossiersSupp &d, const Fiche &f, bool pourDeBon,
+                                const DateHeure &maintenant);
 
 // One record: its files, then, when its record file left, the index. True when the record was
 // removed from the index.

@@ -44,8 +44,8 @@ bool operationsConnues(int fd)
     auto *probe = reinterpret_cast<io_uring_probe *>(tampon.data());
     if (::syscall(__NR_io_uring_register, fd, IORING_REGISTER_PROBE, probe, kNbOps) != 0)
         return false;
-    for (const unsigned op : {unsigned(IORING_OP_OPENAT), unsigned(IORING_OP_READ), unsigned(IORING_OP_CLOSE),
-                              unsigned(IORING_OP_FADVISE)})
+    for (const unsigned op : {unsigned(IORING_OP_OPENAT), unsigned(IORING_OP_READ),
+                              unsigned(IORING_OP_CLOSE), unsigned(IORING_OP_FADVISE)})
         if (op > probe->last_op || !(probe->ops[op].flags & IO_URING_OP_SUPPORTED))
             return false;
     return true;
@@ -71,23 +71,24 @@ Anneau::Anneau(unsigned entrees)
     }
     if (fd < 0)
         return;
-    constexpr unsigned kBesoins = IORING_FEAT_SINGLE_MMAP | IORING_FEAT_NODROP | IORING_FEAT_RW_CUR_POS;
+    constexpr unsigned kBesoins =
+        IORING_FEAT_SINGLE_MMAP | IORING_FEAT_NODROP | IORING_FEAT_RW_CUR_POS;
     if ((p.features & kBesoins) != kBesoins || !operationsConnues(fd)) {
         ::close(fd);
         return;
     }
     m_tailleAnneaux = std::max<std::size_t>(p.sq_off.array + p.sq_entries * sizeof(unsigned),
                                             p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe));
-    m_anneaux = ::mmap(nullptr, m_tailleAnneaux, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd,
-                       IORING_OFF_SQ_RING);
+    m_anneaux = ::mmap(nullptr, m_tailleAnneaux, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                       fd, IORING_OFF_SQ_RING);
     if (m_anneaux == MAP_FAILED) {
         m_anneaux = nullptr;
         ::close(fd);
         return;
     }
     m_tailleSqes = p.sq_entries * sizeof(io_uring_sqe);
-    void *sqes = ::mmap(nullptr, m_tailleSqes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd,
-                        IORING_OFF_SQES);
+    void *sqes = ::mmap(nullptr, m_tailleSqes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                        fd, IORING_OFF_SQES);
     if (sqes == MAP_FAILED) {
         ::munmap(m_anneaux, m_tailleAnneaux);
         m_anneaux = nullptr;

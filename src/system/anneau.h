@@ -55,7 +55,7 @@ public:
     // kernel refused to go on: not seen on a working system once the ring was made). ok() is then
     // false; an operation without a result may or may not have been done, or still be under way
     // until the ring goes: the memory it reads into must outlive the ring.
-    template <typename Resultat>
+    template<typename Resultat>
     bool soumettre(const Resultat &resultat)
     {
         unsigned attendus = m_enAttente;
@@ -82,7 +82,8 @@ private:
     io_uring_sqe *prochaine();
     bool envoyer();
     bool attendre(unsigned attendus);
-    template <typename F> unsigned recolter(const F &f);
+    template<typename F>
+    unsigned recolter(const F &f);
     void lacher();
 
     int m_fd = -1;
@@ -94,14 +95,15 @@ private:
     std::size_t m_tailleAnneaux = 0;
     io_uring_sqe *m_sqes = nullptr;
     std::size_t m_tailleSqes = 0;
-    unsigned *m_sqTete = nullptr, *m_sqQueue = nullptr, *m_sqMasque = nullptr, *m_sqTableau = nullptr;
+    unsigned *m_sqTete = nullptr, *m_sqQueue = nullptr, *m_sqMasque = nullptr,
+             *m_sqTableau = nullptr;
     unsigned *m_cqTete = nullptr, *m_cqQueue = nullptr, *m_cqMasque = nullptr;
     io_uring_cqe *m_cqes = nullptr;
     unsigned m_queueLocale = 0; // the submission tail as written, published by envoyer
 };
 
 // Reads the results the kernel has given so far.
-template <typename F>
+template<typename F>
 unsigned Anneau::recolter(const F &f)
 {
     unsigned tete = *m_cqTete;

@@ -33,24 +33,24 @@ struct Item
 
 void Queue(std::unique_ptr<Item> item);
 
-template <typename T>
+template<typename T>
 struct IsList : std::false_type
-{
-};
-template <typename T>
+{};
+template<typename T>
 struct IsList<QList<T>> : std::true_type
-{
-};
+{};
 
 // Takes value over (moved in: Later(std::move(rows))) and frees it on the disposal thread. A
 // list is freed a few thousand elements at a time, so that the thread can step aside as soon as
 // work in parts starts.
-template <typename T>
+template<typename T>
 void Later(T value)
 {
     struct Holder : Item
     {
-        explicit Holder(T &&v) : held(std::move(v)) {}
+        explicit Holder(T &&v)
+            : held(std::move(v))
+        {}
         bool FreeSome() override
         {
             if constexpr (IsList<T>::value) {

@@ -3,8 +3,8 @@
 #include "system/disposal.h"
 #include "system/parts.h"
 
-#include <QtGlobal>
 #include <QtCore/qmath.h>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
@@ -35,7 +35,7 @@ void GrowByLargeSteps()
 #ifdef __GLIBC__
     static const bool fait = [] {
         return ::mallopt(M_TOP_PAD, 64 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
-            && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+               && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
     }();
     (void)fait;
 #endif
@@ -114,9 +114,9 @@ PagesAvance::PagesAvance(qsizetype octets)
 }
 
 PagesAvance::PagesAvance(PagesAvance &&autre) noexcept
-    : m_bloc(std::exchange(autre.m_bloc, nullptr)), m_octets(std::exchange(autre.m_octets, 0))
-{
-}
+    : m_bloc(std::exchange(autre.m_bloc, nullptr)),
+      m_octets(std::exchange(autre.m_octets, 0))
+{}
 
 PagesAvance &PagesAvance::operator=(PagesAvance &&autre) noexcept
 {

@@ -50,7 +50,7 @@ void LeaveRun();
 
 // Runs body(k) for every part k from 0 to count - 1, side by side, and returns when all have
 // ended.
-template <typename Body>
+template<typename Body>
 void Run(int count, const Body &body)
 {
     struct Counted

@@ -37,8 +37,7 @@ Zone::Zone(Zone &&autre) noexcept
       m_taille(std::exchange(autre.m_taille, 0)),
       m_presents(std::exchange(autre.m_presents, 0)),
       m_demandes(std::exchange(autre.m_demandes, 0))
-{
-}
+{}
 
 Zone &Zone::operator=(Zone &&autre) noexcept
 {

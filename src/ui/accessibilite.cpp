@@ -21,8 +21,7 @@ class FenetreAccessible : public QAccessibleWidget
 public:
     explicit FenetreAccessible(QWidget *w)
         : QAccessibleWidget(w, QAccessible::Client)
-    {
-    }
+    {}
 
     QAccessible::Role role() const override
     {
@@ -40,8 +39,7 @@ class CacheAccessible : public QAccessibleWidget
 public:
     explicit CacheAccessible(QWidget *w)
         : QAccessibleWidget(w, QAccessible::Client)
-    {
-    }
+    {}
 
     QAccessible::State state() const override
     {
@@ -61,8 +59,7 @@ class ListeAccessible : public QAccessibleWidget
 public:
     explicit ListeAccessible(QComboBox *c)
         : QAccessibleWidget(c, QAccessible::ComboBox)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -72,7 +69,7 @@ public:
             return QAccessibleWidget::text(t);
         case QAccessible::Value:
             return liste()->isEditable() && liste()->lineEdit() ? liste()->lineEdit()->text()
-                                                                 : liste()->currentText();
+                                                                : liste()->currentText();
         case QAccessible::Accelerator:
             return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
         default:

@@ -81,7 +81,10 @@ class Keeper : public QObject
 {
 public:
     explicit Keeper(QHeaderView *header)
-        : QObject(header), m_header(header), m_headerObject(header), m_viewportObject(header->viewport())
+        : QObject(header),
+          m_header(header),
+          m_headerObject(header),
+          m_viewportObject(header->viewport())
     {
         setObjectName(QStringLiteral("ColumnWidthsKeeper"));
         header->installEventFilter(this);
@@ -174,7 +177,7 @@ void Apply(QHeaderView *header, const QString &text)
 QString Current(const QHeaderView *header)
 {
     const auto *keeper = header ? header->findChild<Keeper *>(QStringLiteral("ColumnWidthsKeeper"),
-                                                             Qt::FindDirectChildrenOnly)
+                                                              Qt::FindDirectChildrenOnly)
                                 : nullptr;
     const std::optional<QString> applied = keeper ? keeper->applied() : std::nullopt;
     if (applied && !applied->isEmpty()) {

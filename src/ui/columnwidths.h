@@ -13,7 +13,7 @@ namespace ColumnWidths {
 // One parsed entry.
 struct Entry
 {
-    int value = 1;      // pixels, or shares when star is true
+    int value = 1; // pixels, or shares when star is true
     bool star = true;
     bool hidden() const { return !star && value == 0; }
 };

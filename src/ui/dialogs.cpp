@@ -31,19 +31,30 @@
 
 namespace Ui {
 
-DialogScope::DialogScope() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
-DialogScope::~DialogScope() { QGuiApplication::restoreOverrideCursor(); }
+DialogScope::DialogScope()
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+DialogScope::~DialogScope()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
 
 namespace {
 
 QMessageBox::Icon iconFor(int code)
 {
     switch (code) {
-    case -1: return QMessageBox::NoIcon;
-    case 1: return QMessageBox::Warning;
-    case 2: return QMessageBox::Critical;
-    case 3: return QMessageBox::Question;
-    default: return QMessageBox::Information;
+    case -1:
+        return QMessageBox::NoIcon;
+    case 1:
+        return QMessageBox::Warning;
+    case 2:
+        return QMessageBox::Critical;
+    case 3:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
     }
 }
 
@@ -65,8 +76,7 @@ class MessageBoxAccessible : public QAccessibleWidget
 public:
     explicit MessageBoxAccessible(QMessageBox *box)
         : QAccessibleWidget(box, QAccessible::AlertMessage)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -76,9 +86,12 @@ public:
             const QString title = QAccessibleWidget::text(t);
             return title.isEmpty() ? box->text() : title;
         }
-        case QAccessible::Value: return box->text();
-        case QAccessible::Help: return box->informativeText();
-        default: return QAccessibleWidget::text(t);
+        case QAccessible::Value:
+            return box->text();
+        case QAccessible::Help:
+            return box->informativeText();
+        default:
+            return QAccessibleWidget::text(t);
         }
     }
 
@@ -138,8 +151,7 @@ class DialogBox : public QMessageBox
 public:
     explicit DialogBox(bool hasCancel)
         : m_hasCancel(hasCancel)
-    {
-    }
+    {}
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
@@ -180,7 +192,8 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
     QAbstractButton *action = nullptr;
     if (r.actionCaption.isEmpty()) {
         // A caller's error; report it, then still ask the question with the default caption.
-        Fncts::MsgBox(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+        Fncts::MsgBox(
+            QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
         action = box.addButton(Localisation::Btn_Ok(), QMessageBox::AcceptRole);
     } else {
         action = box.addButton(r.actionCaption, QMessageBox::AcceptRole);
@@ -245,7 +258,8 @@ QString DialogStartFolder(const QString &initial)
             return QDir::cleanPath(item.absoluteFilePath());
         // A file (or an item that no longer exists): its folder, when that folder is there.
         const QFileInfo parent(item.absolutePath());
-        if (item.absoluteFilePath() != parent.absoluteFilePath() && Fncts::DossPasPack_f(parent.absoluteFilePath()))
+        if (item.absoluteFilePath() != parent.absoluteFilePath()
+            && Fncts::DossPasPack_f(parent.absoluteFilePath()))
             return QDir::cleanPath(parent.absoluteFilePath());
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -262,8 +276,8 @@ QQueue<QString> g_nextDirs;
 int g_callCount = 0;
 FileDialogCall g_lastCall;
 
-QString runFileDialog(bool folder, const QString &initial, const QString &title, const QString &filter,
-                      QWidget *parent)
+QString runFileDialog(bool folder, const QString &initial, const QString &title,
+                      const QString &filter, QWidget *parent)
 {
     DialogScope scope;
 
@@ -277,7 +291,8 @@ QString runFileDialog(bool folder, const QString &initial, const QString &title,
         return queued.dequeue();
 
     QFileDialog dialog(parent, title, call.startFolder);
-    dialog.setObjectName(folder ? QStringLiteral("MyDialogFolder") : QStringLiteral("MyDialogLoad"));
+    dialog.setObjectName(folder ? QStringLiteral("MyDialogFolder")
+                                : QStringLiteral("MyDialogLoad"));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A chosen link is returned as the link itself, never as its target.
@@ -303,8 +318,14 @@ QString runFileDialog(bool folder, const QString &initial, const QString &title,
 
 } // namespace
 
-void FileDialogSeam::setNextFileName(const QString &path) { g_nextFiles.enqueue(path); }
-void FileDialogSeam::setNextDirName(const QString &path) { g_nextDirs.enqueue(path); }
+void FileDialogSeam::setNextFileName(const QString &path)
+{
+    g_nextFiles.enqueue(path);
+}
+void FileDialogSeam::setNextDirName(const QString &path)
+{
+    g_nextDirs.enqueue(path);
+}
 
 void FileDialogSeam::clear()
 {
@@ -314,14 +335,21 @@ void FileDialogSeam::clear()
     g_lastCall = FileDialogCall{};
 }
 
-int FileDialogSeam::callCount() { return g_callCount; }
-FileDialogCall FileDialogSeam::lastCall() { return g_lastCall; }
+int FileDialogSeam::callCount()
+{
+    return g_callCount;
+}
+FileDialogCall FileDialogSeam::lastCall()
+{
+    return g_lastCall;
+}
 
 } // namespace Ui
 
 namespace Fncts {
 
-QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter, QWidget *parent)
+QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter,
+                     QWidget *parent)
 {
     return Ui::runFileDialog(false, initial, title, filter, parent);
 }
@@ -340,7 +368,8 @@ void Pause(int ticks, bool useDoEvents)
     const qint64 total = (qint64(ticks) * 1000 + 59) / 60; // whole milliseconds, never short
 
     if (useDoEvents)
-        MsgBox(QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer use App.DoEvents !"));
+        MsgBox(QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer "
+                              "use App.DoEvents !"));
 
     const qint64 left = total - clock.elapsed();
     if (left <= 0)
@@ -348,7 +377,8 @@ void Pause(int ticks, bool useDoEvents)
     if (QCoreApplication::instance() && IsMainThread()) {
         // The main thread must keep painting and serving the workers' requests while it waits.
         QEventLoop loop;
-        QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
         Ui::ExecWaitLoop(loop, useDoEvents);
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(left));

@@ -47,9 +47,9 @@ QString DialogStartFolder(const QString &initial);
 // refused, cursor, start folder) still happens, and the call is recorded.
 struct FileDialogCall
 {
-    bool folder = false;        // choose-folder dialog (else open-file dialog)
+    bool folder = false; // choose-folder dialog (else open-file dialog)
     QString title;
-    QString filter;             // open-file dialog only
+    QString filter; // open-file dialog only
     QString startFolder;
     bool commandsAllowed = true; // Fncts::DrapMenu() while the dialog was "up"
 };

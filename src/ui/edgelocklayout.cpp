@@ -7,10 +7,10 @@
 namespace Ui {
 
 EdgeLockLayout::EdgeLockLayout(QSize designSize, QSize minimum, QWidget *parent)
-    : QLayout(parent)
-    , m_designSize(designSize)
-    , m_minimum(minimum)
-    , m_content(QPoint(0, 0), designSize)
+    : QLayout(parent),
+      m_designSize(designSize),
+      m_minimum(minimum),
+      m_content(QPoint(0, 0), designSize)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
@@ -155,7 +155,8 @@ void EdgeLockLayout::setGeometry(const QRect &rect)
 
 void EdgeLockLayout::place(Item &it)
 {
-    const QRect r = Place(it.design, it.designedOn, it.locks, m_content.size()).translated(m_content.topLeft());
+    const QRect r =
+        Place(it.design, it.designedOn, it.locks, m_content.size()).translated(m_content.topLeft());
     // Controls are placed whether shown or not (a hidden one appears where it belongs), and at
     // exactly their rectangle: the style's layout margins, meant for flowing layouts, do not
     // apply to designed places.

@@ -73,10 +73,10 @@ private:
     struct Item
     {
         QLayoutItem *item = nullptr;
-        QRect design;      // where it lies on a content of the size designedOn
+        QRect design; // where it lies on a content of the size designedOn
         QSize designedOn;
         EdgeLocks locks;
-        QRect placed;      // where this layout last put it, once it has
+        QRect placed; // where this layout last put it, once it has
         bool hasPlaced = false;
     };
 

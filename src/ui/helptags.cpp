@@ -55,7 +55,8 @@ QList<QWidget *> WindowControls(QWidget *window)
     return out;
 }
 
-void HelpTagStore::AffMasqHelpTag(QWidget *window, const QString &ctrlName, const QString &tag, bool show)
+void HelpTagStore::AffMasqHelpTag(QWidget *window, const QString &ctrlName, const QString &tag,
+                                  bool show)
 {
     if (!window)
         return;
@@ -101,8 +102,8 @@ void HelpTagStore::AffMasqHelpTag(QWidget *window, const QString &ctrlName, cons
         }
     }
     if (!entree) {
-        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n") + ctrlName
-                      + QStringLiteral("\niNbre = -1"));
+        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n")
+                      + ctrlName + QStringLiteral("\niNbre = -1"));
         return;
     }
     entree->Tag = tag;
@@ -118,8 +119,9 @@ void HelpTagStore::AffMasqHelpTag(QWidget *window, const QString &ctrlName, cons
     if (show) {
         ctrl->setToolTip(tag);
     } else if (!ctrl->toolTip().isEmpty()) {
-        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n") + ctrlName
-                      + QStringLiteral("' helptag should be empty '' :\n'") + ctrl->toolTip() + QLatin1Char('\''));
+        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n")
+                      + ctrlName + QStringLiteral("' helptag should be empty '' :\n'")
+                      + ctrl->toolTip() + QLatin1Char('\''));
     }
 }
 

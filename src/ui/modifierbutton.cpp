@@ -60,8 +60,8 @@ SymbolButton::SymbolButton(const QString &symbol, QWidget *parent)
     setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-SymbolButton *SymbolButton::Make(QWidget *parent, const char *name, const QString &symbol, int points,
-                                 const QString &tip)
+SymbolButton *SymbolButton::Make(QWidget *parent, const char *name, const QString &symbol,
+                                 int points, const QString &tip)
 {
     auto *b = new SymbolButton(symbol, parent);
     b->setObjectName(QLatin1String(name));

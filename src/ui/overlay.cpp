@@ -44,8 +44,8 @@ QList<QWidget *> overlaysDe(QWidget *window)
 } // namespace
 
 LabBlockUI::LabBlockUI(int index, QWidget *parent)
-    : QLabel(parent)
-    , m_index(index)
+    : QLabel(parent),
+      m_index(index)
 {
     setObjectName(kNom);
     SetCtrlIndex(this, index);
@@ -160,8 +160,10 @@ bool CtrlDsFenetrDiag(QWidget *parent, bool block)
             bool trouve = false;
             for (QWidget *c : Ui::overlaysDe(w)) {
                 if (trouve) {
-                    Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, there is more than one 'LabBlockUI' in window '")
-                                      + w->windowTitle() + QLatin1Char('\''));
+                    Ui::erreurInterne(
+                        QStringLiteral(
+                            "CtrlDsFenetrDiag, there is more than one 'LabBlockUI' in window '")
+                        + w->windowTitle() + QLatin1Char('\''));
                     break;
                 }
                 trouve = true;
@@ -170,13 +172,15 @@ bool CtrlDsFenetrDiag(QWidget *parent, bool block)
                 c->raise();
                 if (auto *lab = qobject_cast<Ui::LabBlockUI *>(c)) {
                     if (!lab->LockLeft() || !lab->LockTop())
-                        Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, 'LabBlockUI' should be Lock Left and Lock Top"));
+                        Ui::erreurInterne(QStringLiteral(
+                            "CtrlDsFenetrDiag, 'LabBlockUI' should be Lock Left and Lock Top"));
                     lab->SetLocks(true, true, true, true);
                 }
             }
             if (!trouve)
-                Ui::erreurInterne(QStringLiteral("CtrlDsFenetrDiag, there is not 'LabBlockUI' in window '")
-                                  + w->windowTitle() + QLatin1Char('\''));
+                Ui::erreurInterne(
+                    QStringLiteral("CtrlDsFenetrDiag, there is not 'LabBlockUI' in window '")
+                    + w->windowTitle() + QLatin1Char('\''));
         }
         return true;
     }

@@ -16,7 +16,9 @@ const QEvent::Type kReprise = QEvent::Type(QEvent::registerEventType());
 class Reprise : public QObject
 {
 public:
-    explicit Reprise(QWidget *w) : QObject(w) {}
+    explicit Reprise(QWidget *w)
+        : QObject(w)
+    {}
 
     bool event(QEvent *e) override
     {

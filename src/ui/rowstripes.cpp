@@ -41,14 +41,15 @@ struct Cle
     int coupure = 0;
     bool operator==(const Cle &o) const
     {
-        return taille == o.taille && alignement == o.alignement && sens == o.sens && coupure == o.coupure
-               && texte == o.texte;
+        return taille == o.taille && alignement == o.alignement && sens == o.sens
+               && coupure == o.coupure && texte == o.texte;
     }
 };
 
 size_t qHash(const Cle &c, size_t seed = 0)
 {
-    return qHashMulti(seed, c.texte, c.taille.width(), c.taille.height(), c.alignement, c.sens, c.coupure);
+    return qHashMulti(seed, c.texte, c.taille.width(), c.taille.height(), c.alignement, c.sens,
+                      c.coupure);
 }
 
 // A text as the cell shows it (elided where it is too wide), laid out, and where it is drawn
@@ -103,8 +104,9 @@ std::unique_ptr<Mise> Disposer(const QStyleOptionViewItem &opt, QSize zone)
                                             mesure.boundingRect().size().toSize(), cadre);
     const bool coupe = mesure.lineAt(0).naturalTextWidth() > zone.width();
     auto m = std::make_unique<Mise>();
-    m->layout.setText(coupe ? QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, zone.width())
-                            : opt.text);
+    m->layout.setText(
+        coupe ? QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, zone.width())
+              : opt.text);
     m->layout.setFont(opt.font);
     m->layout.setTextOption(option);
     // Its glyphs kept past the layout: drawing it again shapes nothing.
@@ -120,8 +122,9 @@ bool Couvert(const QStyleOptionViewItem &opt)
 {
     if (opt.text.isEmpty() || !opt.showDecorationSelected)
         return false;
-    if (opt.features & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
-                        | QStyleOptionViewItem::HasDecoration))
+    if (opt.features
+        & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
+           | QStyleOptionViewItem::HasDecoration))
         return false;
     if (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
         return false;
@@ -144,7 +147,9 @@ struct Delegate::Layouts
     QCache<Cle, Mise> mises{2000};
 };
 
-Delegate::Delegate(QObject *parent) : QStyledItemDelegate(parent) {}
+Delegate::Delegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{}
 
 Delegate::~Delegate() = default;
 
@@ -163,7 +168,8 @@ void Delegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &
         option->backgroundBrush = *c;
 }
 
-void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) const
 {
     if (!m_layouts) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -182,7 +188,8 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
     QString texte = std::exchange(opt.text, QString());
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect zone = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(marge, 0, -marge, 0);
+    const QRect zone = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
+                           .adjusted(marge, 0, -marge, 0);
     opt.text = std::move(texte);
 
     Layouts &l = *m_layouts;
@@ -190,7 +197,8 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
         l.mises.clear();
         l.police = opt.font;
     }
-    Cle cle{opt.text, zone.size(), int(opt.displayAlignment), int(opt.direction), int(opt.textElideMode)};
+    Cle cle{opt.text, zone.size(), int(opt.displayAlignment), int(opt.direction),
+            int(opt.textElideMode)};
     const Mise *m = l.mises.object(cle);
     std::unique_ptr<Mise> nouvelle;
     if (!m) {
@@ -202,13 +210,14 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
 
     // The style's text colours: the disabled group for a greyed list, the inactive group for a
     // list in a window in the background.
-    QPalette::ColorGroup groupe = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    QPalette::ColorGroup groupe =
+        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (groupe == QPalette::Normal && !(opt.state & QStyle::State_Active))
         groupe = QPalette::Inactive;
     painter->save();
     painter->setClipRect(opt.rect);
-    painter->setPen(opt.palette.color(groupe, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                    : QPalette::Text));
+    painter->setPen(opt.palette.color(
+        groupe, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     m->layout.draw(painter, zone.topLeft() + m->decalage);
     painter->restore();
     if (nouvelle)

@@ -24,7 +24,10 @@ class StyleEnBandes : public QProxyStyle
 {
 public:
     // fusion: base is Fusion, whose scroll bars give the same pixels in bands.
-    StyleEnBandes(QStyle *base, bool fusion) : QProxyStyle(base), m_fusion(fusion) {}
+    StyleEnBandes(QStyle *base, bool fusion)
+        : QProxyStyle(base),
+          m_fusion(fusion)
+    {}
 
     bool EnBandes() const { return m_fusion; }
 
@@ -70,7 +73,8 @@ public:
         }
     }
 
-    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
+                     const QWidget *w) const override
     {
         const auto *section = qstyleoption_cast<const QStyleOptionHeader *>(opt);
         if (ce != CE_HeaderSection || !section || section->orientation != Qt::Horizontal
@@ -113,7 +117,8 @@ private:
         const QTransform t = p->deviceTransform();
         return m_fusion && t.type() <= QTransform::TxTranslate && t.dx() == qreal(int(t.dx()))
                && t.dy() == qreal(int(t.dy())) && p->device()->devicePixelRatio() == 1.0
-               && p->opacity() == 1.0 && p->compositionMode() == QPainter::CompositionMode_SourceOver;
+               && p->opacity() == 1.0
+               && p->compositionMode() == QPainter::CompositionMode_SourceOver;
     }
 
     const bool m_fusion;
@@ -127,7 +132,8 @@ QStyle *Style()
     if (!style) {
         const QString nom = QApplication::style()->name();
         QStyle *base = QStyleFactory::create(nom);
-        style = new StyleEnBandes(base, base && nom.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0);
+        style = new StyleEnBandes(
+            base, base && nom.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0);
         style->setParent(qApp);
     }
     return style;

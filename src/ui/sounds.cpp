@@ -69,7 +69,8 @@ QString assetPath(const QString &relative)
 
 QUrl assetUrl(const QString &path)
 {
-    return path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
+    return path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
+                                             : QUrl::fromLocalFile(path);
 }
 
 // Length of a PCM WAV file in milliseconds, or -1 when it is not one.
@@ -101,7 +102,10 @@ int lengthOf(const QSoundEffect *sound)
     return sound->property(kLengthProperty).toInt();
 }
 
-qint64 soundTicks() { return g_ticks ? g_ticks() : Ui::Ticks(); }
+qint64 soundTicks()
+{
+    return g_ticks ? g_ticks() : Ui::Ticks();
+}
 
 // A second voice of a sound that is still playing; it removes itself once it has played.
 QSoundEffect *cloneOf(QSoundEffect *sound)
@@ -132,8 +136,8 @@ void waitForEnd(QSoundEffect *voice)
     };
     QObject::connect(voice, &QSoundEffect::playingChanged, &loop, checkEnd);
     QObject::connect(voice, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(std::chrono::milliseconds(lengthOf(voice) + kSlackMs), Qt::PreciseTimer, &loop,
-                       &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::milliseconds(lengthOf(voice) + kSlackMs), Qt::PreciseTimer,
+                       &loop, &QEventLoop::quit);
     if (!v->isPlaying() && v->status() != QSoundEffect::Loading)
         return;
     Ui::ExecWaitLoop(loop);
@@ -170,8 +174,9 @@ namespace Ui {
 
 QSoundEffect *SoundNamed(const QString &name)
 {
-    static const QStringList known{QStringLiteral("Bip"), QStringLiteral("Whit"), QStringLiteral("Msg"),
-                                   QStringLiteral("Zoum"), QStringLiteral("Coup_de_freins")};
+    static const QStringList known{QStringLiteral("Bip"), QStringLiteral("Whit"),
+                                   QStringLiteral("Msg"), QStringLiteral("Zoum"),
+                                   QStringLiteral("Coup_de_freins")};
     if (!known.contains(name))
         return nullptr;
     // The slot is looked up again after a deletion: what that deletion ends may ask for another
@@ -250,7 +255,8 @@ void StartSoundNamed(const QString &name, std::function<void()> ended)
             finish();
     });
     QObject::connect(voice, &QObject::destroyed, watch, finish);
-    QTimer::singleShot(std::chrono::milliseconds(lengthOf(voice) + kSlackMs), Qt::PreciseTimer, watch, finish);
+    QTimer::singleShot(std::chrono::milliseconds(lengthOf(voice) + kSlackMs), Qt::PreciseTimer,
+                       watch, finish);
     if (!voice->isPlaying() && voice->status() != QSoundEffect::Loading)
         finish();
 }
@@ -276,19 +282,43 @@ void ResetAssetsForTests(const QString &folder)
     g_stamp = 0;
 }
 
-void SetSoundTicksForTests(std::function<qint64()> ticks) { g_ticks = std::move(ticks); }
-int SoundsStarted() { return g_started.load(); }
-void SetBeepOutputForTests(std::function<void()> output) { g_beepOutput = std::move(output); }
+void SetSoundTicksForTests(std::function<qint64()> ticks)
+{
+    g_ticks = std::move(ticks);
+}
+int SoundsStarted()
+{
+    return g_started.load();
+}
+void SetBeepOutputForTests(std::function<void()> output)
+{
+    g_beepOutput = std::move(output);
+}
 
 } // namespace Ui
 
 namespace Fncts {
 
-QSoundEffect *Bip() { return Ui::SoundNamed(QStringLiteral("Bip")); }
-QSoundEffect *Whit() { return Ui::SoundNamed(QStringLiteral("Whit")); }
-QSoundEffect *Msg() { return Ui::SoundNamed(QStringLiteral("Msg")); }
-QSoundEffect *Zoum() { return Ui::SoundNamed(QStringLiteral("Zoum")); }
-QSoundEffect *Coup_de_freins() { return Ui::SoundNamed(QStringLiteral("Coup_de_freins")); }
+QSoundEffect *Bip()
+{
+    return Ui::SoundNamed(QStringLiteral("Bip"));
+}
+QSoundEffect *Whit()
+{
+    return Ui::SoundNamed(QStringLiteral("Whit"));
+}
+QSoundEffect *Msg()
+{
+    return Ui::SoundNamed(QStringLiteral("Msg"));
+}
+QSoundEffect *Zoum()
+{
+    return Ui::SoundNamed(QStringLiteral("Zoum"));
+}
+QSoundEffect *Coup_de_freins()
+{
+    return Ui::SoundNamed(QStringLiteral("Coup_de_freins"));
+}
 
 QIcon IconApp_128()
 {

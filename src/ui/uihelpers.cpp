@@ -37,7 +37,10 @@ qint64 ElapsedMs()
     return clock.elapsed();
 }
 
-qint64 Ticks() { return ElapsedMs() * 60 / 1000; }
+qint64 Ticks()
+{
+    return ElapsedMs() * 60 / 1000;
+}
 
 int HauteurBarreMenus(const QMainWindow *window, int largeur)
 {
@@ -45,7 +48,8 @@ int HauteurBarreMenus(const QMainWindow *window, int largeur)
     // as it will be once the window shows; one hidden on purpose, or shown by the desktop
     // outside the window, takes no room.
     const QWidget *barre = window ? window->menuWidget() : nullptr;
-    if (!barre || barre->isWindow() || (barre->isHidden() && barre->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+    if (!barre || barre->isWindow()
+        || (barre->isHidden() && barre->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         return 0;
     if (const auto *mb = qobject_cast<const QMenuBar *>(barre); mb && mb->isNativeMenuBar())
         return 0;

@@ -21,7 +21,8 @@ void InstallUiHooks()
     h.startSound = &StartSoundNamed;
     Fncts::SetUiHooks(std::move(h));
     // Web sites, mailto: links and folders to reveal go to the desktop's own programs.
-    Fncts::SetShowUrlHook([](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); });
+    Fncts::SetShowUrlHook(
+        [](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); });
 }
 
 } // namespace Ui

@@ -38,7 +38,8 @@ void NameControls(QWidget *content, std::span<const ControlName> names);
 
 // The keys held when a question closed: the test's stand-in when one is set, else the keyboard's
 // state at this moment (the keys of the click or key press that closed it).
-Qt::KeyboardModifiers ModifiersAtQuestionClose(const std::function<Qt::KeyboardModifiers()> &standIn);
+Qt::KeyboardModifiers ModifiersAtQuestionClose(
+    const std::function<Qt::KeyboardModifiers()> &standIn);
 
 // Shows a window, puts it in front of the others and gives it the keyboard.
 void BringToFront(QWidget &window);

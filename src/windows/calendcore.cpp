@@ -200,9 +200,9 @@ bool Etat::moisPrecedent()
 bool Etat::clicJour(int jour, bool shift)
 {
     // FromParts carries a day past the month's end into the next month.
-    const DateHeure d = DateHeure::FromParts(m_affiche.annee, m_affiche.mois, jour,
-                                             m_champs.valeur(0), m_champs.valeur(1),
-                                             m_champs.valeur(2));
+    const DateHeure d =
+        DateHeure::FromParts(m_affiche.annee, m_affiche.mois, jour, m_champs.valeur(0),
+                             m_champs.valeur(1), m_champs.valeur(2));
     if (!d.isNull())
         m_ret = d;
     const bool ferme = shift != m_fermerSurClic;
@@ -225,8 +225,8 @@ void Etat::maintenant(const DateHeure &now)
 
 DateHeure Etat::valider()
 {
-    m_ret = DateHeure(m_ret.date,
-                      QTime(m_champs.valeur(0), m_champs.valeur(1), m_champs.valeur(2)));
+    m_ret =
+        DateHeure(m_ret.date, QTime(m_champs.valeur(0), m_champs.valeur(1), m_champs.valeur(2)));
     return m_ret;
 }
 

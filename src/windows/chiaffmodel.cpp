@@ -83,7 +83,8 @@ QVariant ChiAffModel::data(const QModelIndex &index, int role) const
         return m_table.EstTotal(r) && c == 0 ? cell.trimmed() : cell;
     }
     case Qt::TextAlignmentRole:
-        return c >= 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return c >= 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return m_table.EstTotal(r) ? QVariant(kCouleurTotal) : QVariant();
     case Qt::ForegroundRole:
@@ -103,7 +104,8 @@ bool ChiAffModel::setData(const QModelIndex &index, const QVariant &value, int r
         // The total row keeps its mark: an edit that changed its shown text only beeps.
         const QString t = value.toString();
         Q_EMIT totalRenomme(t != m_table.CeTextTotal
-                            && t.trimmed().compare(Localisation::Txt_Total(), Qt::CaseInsensitive) != 0);
+                            && t.trimmed().compare(Localisation::Txt_Total(), Qt::CaseInsensitive)
+                                   != 0);
         return true;
     }
     QStringList &l = m_table.Lignes[index.row()];

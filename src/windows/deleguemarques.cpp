@@ -6,9 +6,9 @@
 namespace Brands {
 
 DelegueMarques::DelegueMarques(ListeMarques *liste)
-    : RowStripes::Delegate(liste), m_liste(liste)
-{
-}
+    : RowStripes::Delegate(liste),
+      m_liste(liste)
+{}
 
 QWidget *DelegueMarques::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                       const QModelIndex &index) const

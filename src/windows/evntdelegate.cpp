@@ -23,7 +23,8 @@ void EvntDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     m_win->MemTxtCell = index.data(Qt::EditRole).toString();
 }
 
-void EvntDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+void EvntDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
+                                const QModelIndex &index) const
 {
     if (auto *le = qobject_cast<QLineEdit *>(editor))
         m_win->ListboxEvnt_CellAction(index.row(), index.column(), le->text());

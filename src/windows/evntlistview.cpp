@@ -7,7 +7,9 @@
 
 namespace EventsWindow {
 
-EvntListView::EvntListView(QWidget *parent) : QTableView(parent) {}
+EvntListView::EvntListView(QWidget *parent)
+    : QTableView(parent)
+{}
 
 void EvntListView::TerminerEdition()
 {
@@ -49,7 +51,10 @@ void EvntListView::mousePressEvent(QMouseEvent *e)
     const int yDansCellule = p.y() - visualRect(ix).top();
     const int yGlobal = e->globalPosition().toPoint().y();
     QMetaObject::invokeMethod(
-        this, [this, row, column, yDansCellule, yGlobal] { Q_EMIT altClic(row, column, yDansCellule, yGlobal); },
+        this,
+        [this, row, column, yDansCellule, yGlobal] {
+            Q_EMIT altClic(row, column, yDansCellule, yGlobal);
+        },
         Qt::QueuedConnection);
 }
 

@@ -77,7 +77,8 @@ std::optional<DateHeure> WinCalend::GetDate(const DateHeure &propose, bool ferme
 }
 
 WinCalend::WinCalend(const DateHeure &propose, bool fermerAuClic, QWidget *parent)
-    : Fenetre(parent), m_etat(propose, fermerAuClic)
+    : Fenetre(parent),
+      m_etat(propose, fermerAuClic)
 {
     setObjectName(QStringLiteral("WinCalend"));
     setWindowTitle(Localisation::Txt_ChoisirDate());
@@ -99,8 +100,8 @@ WinCalend::~WinCalend()
 
 void WinCalend::CreateControls()
 {
-    m_disposition = new Ui::EdgeLockLayout(QSize(kLargeur, kHauteur), QSize(kLargeur, kHauteur),
-                                           this);
+    m_disposition =
+        new Ui::EdgeLockLayout(QSize(kLargeur, kHauteur), QSize(kLargeur, kHauteur), this);
     const Ui::EdgeLocks gaucheHaut{true, true, false, false};
     const Ui::EdgeLocks droiteBas{false, false, true, true};
     const Ui::EdgeLocks gaucheBas{true, false, false, true};
@@ -147,8 +148,8 @@ void WinCalend::CreateControls()
                              QRect(127, 205, 26, 16), gaucheHaut);
     PushBtnMoisPrec = bouton("PushBtnMoisPrec", QStringLiteral("<"),
                              QStringLiteral("Mois précédent"), QRect(59, 205, 26, 16), gaucheHaut);
-    PushBtnDateDef = bouton("PushBtnDateDef", QStringLiteral("♢"),
-                            QStringLiteral("Date proposée"), QRect(93, 205, 26, 16), gaucheHaut);
+    PushBtnDateDef = bouton("PushBtnDateDef", QStringLiteral("♢"), QStringLiteral("Date proposée"),
+                            QRect(93, 205, 26, 16), gaucheHaut);
 
     const QStringList initiales = {QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
                                    QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S"),
@@ -166,12 +167,13 @@ void WinCalend::CreateControls()
 
     PushBtnAnnul = bouton("PushBtnAnnul", QStringLiteral("X"), QStringLiteral("Annuler"),
                           QRect(138, 235, 26, 16), droiteBas);
-    PushBtnDateCour = bouton("PushBtnDateCour", QStringLiteral("☼"),
-                             QStringLiteral("Maintenant"), QRect(14, 205, 26, 16), gaucheHaut);
+    PushBtnDateCour = bouton("PushBtnDateCour", QStringLiteral("☼"), QStringLiteral("Maintenant"),
+                             QRect(14, 205, 26, 16), gaucheHaut);
 
     // They never take the keyboard focus, so the time field last used stays the one they step.
-    UpDwnArrHrMnSc = new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHrMnSc"), QStringLiteral("Augmenter"),
-                                            QStringLiteral("Diminuer"), this);
+    UpDwnArrHrMnSc =
+        new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHrMnSc"), QStringLiteral("Augmenter"),
+                               QStringLiteral("Diminuer"), this);
     UpDwnArrHrMnSc->setAccessibleName(QStringLiteral("Flèches de l'heure"));
     m_disposition->addWidget(UpDwnArrHrMnSc, QRect(84, 234, 13, 23), gaucheBas);
 
@@ -183,7 +185,8 @@ void WinCalend::CreateControls()
         t->setProperty("index", i);
         t->setAccessibleName(nomsChamps[i]);
         // Digits only, at most three.
-        t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), t));
+        t->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), t));
         t->setAlignment(Qt::AlignRight);
         t->setTextMargins(0, 0, 0, 0);
         Ui::TaillePolice(t, 10);
@@ -211,9 +214,8 @@ void WinCalend::CreateControls()
     for (ModifierButton *b : BevButDateJ)
         ordre.append(b);
     ordre << PushBtnDateCour << PushBtnMoisPrec << PushBtnDateDef << PushBtbMoisSuiv
-          << TextFieldHrMnSc[0] << TextFieldHrMnSc[1] << TextFieldHrMnSc[2]
-          << UpDwnArrHrMnSc->Haut << UpDwnArrHrMnSc->Bas << PushBtnAnnul
-          << PushBtnValid;
+          << TextFieldHrMnSc[0] << TextFieldHrMnSc[1] << TextFieldHrMnSc[2] << UpDwnArrHrMnSc->Haut
+          << UpDwnArrHrMnSc->Bas << PushBtnAnnul << PushBtnValid;
     Ui::ChainTabOrder(ordre);
 
     connect(PopupMonth, &QComboBox::currentIndexChanged, this, &WinCalend::PopupMonth_Change);
@@ -223,10 +225,8 @@ void WinCalend::CreateControls()
     connect(PushBtnDateDef, &QPushButton::clicked, this, &WinCalend::PushBtnDateDef_Action);
     connect(PushBtnAnnul, &QPushButton::clicked, this, &WinCalend::PushBtnAnnul_Action);
     connect(PushBtnDateCour, &QPushButton::clicked, this, &WinCalend::PushBtnDateCour_Action);
-    connect(UpDwnArrHrMnSc, &Ui::FlechesHautBas::Up, this,
-            &WinCalend::UpDwnArrHrMnSc_Up);
-    connect(UpDwnArrHrMnSc, &Ui::FlechesHautBas::Down, this,
-            &WinCalend::UpDwnArrHrMnSc_Down);
+    connect(UpDwnArrHrMnSc, &Ui::FlechesHautBas::Up, this, &WinCalend::UpDwnArrHrMnSc_Up);
+    connect(UpDwnArrHrMnSc, &Ui::FlechesHautBas::Down, this, &WinCalend::UpDwnArrHrMnSc_Down);
     connect(&TimerHrMnSc, &QTimer::timeout, this, &WinCalend::TimerHrMnSc_Action);
     connect(PushBtnValid, &QPushButton::clicked, this, &WinCalend::PushBtnValid_Action);
 }
@@ -238,7 +238,7 @@ void WinCalend::Event_Open()
     const QStringList jours = Localisation::PremCarJours().split(QLatin1Char('\t'));
     for (int i = 0; i < 7; ++i) {
         StaticTextJ[i]->setText(jours.value(i));
-        static const char *const kNoms[7] = {"lundi", "mardi", "mercredi", "jeudi",
+        static const char *const kNoms[7] = {"lundi",    "mardi",  "mercredi", "jeudi",
                                              "vendredi", "samedi", "dimanche"};
         StaticTextJ[i]->setAccessibleName(QLatin1String(kNoms[i]));
     }

@@ -54,14 +54,16 @@ constexpr std::array<int, 4> kCoordDefaut{300, 200, 400, 140};
 QString TexteProtege(const Fiche &f, const QString &nomFich)
 {
     if (f.ChiAffAutreFiche)
-        return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
-                              "fichier “%2/%3” est celui d'une autre fiche du même nom, il n'est pas "
-                              "remplacé.")
+        return QStringLiteral(
+                   "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
+                   "fichier “%2/%3” est celui d'une autre fiche du même nom, il n'est pas "
+                   "remplacé.")
             .arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"), nomFich);
     if (f.ChiAffLectureEchouee)
-        return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
-                              "fichier “%2/%3” n'a pas pu être lu au chargement de la base, il n'est "
-                              "pas remplacé.")
+        return QStringLiteral(
+                   "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
+                   "fichier “%2/%3” n'a pas pu être lu au chargement de la base, il n'est "
+                   "pas remplacé.")
             .arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"), nomFich);
     return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : son nom "
                           "ne peut pas nommer un fichier.")
@@ -162,7 +164,8 @@ void WinChiAff::SuivreSession()
         return;
     // The title follows the record's name once its file bears it.
     connect(session, &Session::ficheRenommee, this, SiOuverte([this](int) { TitreFiche(); }));
-    connect(session, &Session::fichesRetirees, this, SiOuverte([this] { FaireListeChiAff(true, false); }));
+    connect(session, &Session::fichesRetirees, this,
+            SiOuverte([this] { FaireListeChiAff(true, false); }));
 }
 
 void WinChiAff::CreateControls()
@@ -239,7 +242,8 @@ void WinChiAff::ConnectControls()
             Fncts::Beep();
     });
     connect(ListboxChiAff, &ChiAffView::navigation, this, &WinChiAff::Navigation);
-    connect(ListboxChiAff, &ChiAffView::toucheRetour, this, [this] { Event_KeyDown(Qt::Key_Return); });
+    connect(ListboxChiAff, &ChiAffView::toucheRetour, this,
+            [this] { Event_KeyDown(Qt::Key_Return); });
     connect(ListboxChiAff, &ChiAffView::ligneDeplacee, this, &WinChiAff::LigneDeplacee);
     connect(ListboxChiAff, &ChiAffView::editionCommencee, this, [this](int ligne, int col) {
         LBchiaffLign = ligne;
@@ -257,7 +261,8 @@ void WinChiAff::Event_Open()
     // A geometry that does not lie wholly on the main screen (a second screen since removed, a
     // damaged preferences file) is replaced as a whole, in the settings too.
     const QScreen *ecran = QGuiApplication::primaryScreen();
-    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2] + 300, kCoordDefaut[3] + 200);
+    const QSize taille =
+        ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2] + 300, kCoordDefaut[3] + 200);
     if (!CoordChiAffValide(app.WchiaffCoord, taille))
         app.WchiaffCoord = kCoordDefaut;
     const WinCoord &c = app.WchiaffCoord;
@@ -293,7 +298,8 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
     const QString texte = f ? f->CP_ChiAff().toString() : QString();
     TitreFiche();
 
-    Store::ChargementChiAff ch = Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
+    Store::ChargementChiAff ch =
+        Store::ChargeTableChiAff(texte, app.AnneeCour, app.PosTotChiAff, app.MasqValNul);
     m_texteMontre = ch.Texte;
     m_modele->SetTable(std::move(ch.Table));
 
@@ -314,12 +320,12 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
         const QString t = Localisation::Txt_ChiAffAnciens();
         const QString plusAncienne = QString::number(app.AnneeCour - (Store::NbColMaxChiAff - 2));
         Fncts::Beep();
-        Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + plusAncienne + Fncts::FracTexte(t, 2), QString(),
-                           Localisation::Btn_Ok());
+        Fncts::MyDialogBox(Fncts::FracTexte(t, 1) + plusAncienne + Fncts::FracTexte(t, 2),
+                           QString(), Localisation::Btn_Ok());
     }
 
-    app.LargeColListChiAff = LargeursChargement(app.LargeColListChiAff, DefLargeColListChiAff,
-                                                m_modele->columnCount());
+    app.LargeColListChiAff =
+        LargeursChargement(app.LargeColListChiAff, DefLargeColListChiAff, m_modele->columnCount());
     AppliquerLargeurs(app.LargeColListChiAff);
     EtatChange();
     if (show)
@@ -331,7 +337,8 @@ void WinChiAff::TitreFiche()
     if (const Fiche *f = FicheMontree())
         setWindowTitle(Localisation::Txt_ChiAffTitr() + f->CP_NomFich().toString());
     else
-        setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
+        setWindowTitle(Localisation::Txt_ChiAffTitr() + u'\\' + Localisation::Txt_NouvFiche()
+                       + u'\\');
 }
 
 void WinChiAff::AppliquerLargeurs(const QString &largeurs)
@@ -364,8 +371,8 @@ void WinChiAff::FermChiAff()
     ValiderEdition();
     Fiche *f = FicheMontree();
     const Store::SauvChiAff s =
-        Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff()) : QStringView(), f != nullptr,
-                                app.PosTotChiAff, app.MasqValNul, m_texteMontre);
+        Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff()) : QStringView(),
+                                f != nullptr, app.PosTotChiAff, app.MasqValNul, m_texteMontre);
     // The decision left the header's count of rows above the total row in LignDuTotal: the
     // total row is looked for again by the next operation that needs it.
     Table().LignDuTotal = -1;
@@ -446,7 +453,8 @@ void WinChiAff::FinEdition(int ligne, int col)
     const App &app = theApp();
     int bips = 0;
     if (col == 0)
-        bips = Store::FinEditionDesignation(Table(), ligne, app.PosTotChiAff, app.MasqValNul) ? 1 : 0;
+        bips =
+            Store::FinEditionDesignation(Table(), ligne, app.PosTotChiAff, app.MasqValNul) ? 1 : 0;
     else
         bips = Store::FinEditionMontant(Table(), ligne, col, app.PosTotChiAff, app.MasqValNul);
     for (int i = 0; i < bips; ++i)
@@ -544,23 +552,23 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
     const QString question = Localisation::Txt_SurEffChiAff() + u'\n'
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 1) + nePas
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 2);
-    auto modifs = [] {
-        return Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose);
-    };
+    auto modifs = [] { return Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose); };
     const Store::ResultatSuppChiAff res = Store::SuppLignesChiAff(
         t, selection, app.PosTotChiAff, app.MasqValNul,
         [&](int ligne) {
             Fncts::Beep();
             Store::ReponseSupp rep;
-            rep.Bouton = Fncts::MyDialogBox(question, t.Lignes.value(ligne).value(0), Localisation::Btn_Supp(),
-                                            nePas, Localisation::Btn_SuppTous(), 0);
+            rep.Bouton = Fncts::MyDialogBox(question, t.Lignes.value(ligne).value(0),
+                                            Localisation::Btn_Supp(), nePas,
+                                            Localisation::Btn_SuppTous(), 0);
             rep.Shift = rep.Bouton == 2 && (modifs() & Qt::ShiftModifier);
             return rep;
         },
         [] {
             Fncts::Beep();
-            return Fncts::MyDialogBox(Localisation::Txt_PasSuppLignTot(), QString(), Localisation::Btn_Cont(),
-                                      Localisation::Btn_Annuler(), QString(), 0);
+            return Fncts::MyDialogBox(Localisation::Txt_PasSuppLignTot(), QString(),
+                                      Localisation::Btn_Cont(), Localisation::Btn_Annuler(),
+                                      QString(), 0);
         });
     for (int i = 0; i < res.NbBips; ++i)
         Fncts::Beep();
@@ -628,6 +636,6 @@ void WinChiAff::BevButtChAfWM_Action(Qt::KeyboardModifiers)
 
 void WinChiAff::PushButtDebug_Action()
 {
-    Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(Session::Instance().Bd().NoFiche) + u'\n'
-                  + QStringLiteral("LignDuTotal = ") + QString::number(LignDuTotal()));
+    Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(Session::Instance().Bd().NoFiche)
+                  + u'\n' + QStringLiteral("LignDuTotal = ") + QString::number(LignDuTotal()));
 }

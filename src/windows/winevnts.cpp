@@ -100,8 +100,8 @@ BaseDonnees &Bd()
 
 qsizetype NbEvnts(const BaseDonnees &bd)
 {
-    return std::min({bd.TbEvntChM.size(), bd.TbEvntDate.size(), bd.TbEvntTxt.size(),
-                     bd.TbEvntNoF.size()});
+    return std::min(
+        {bd.TbEvntChM.size(), bd.TbEvntDate.size(), bd.TbEvntTxt.size(), bd.TbEvntNoF.size()});
 }
 
 } // namespace
@@ -154,7 +154,8 @@ void WinEvnts::SuivreSession()
         return;
     // After a list build the list scrolls to today; within a deletion walk (records left the
     // index) it keeps the rows shown. A new date order rebuilds it the same way.
-    const auto refaire = SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
+    const auto refaire =
+        SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
     connect(session, &Session::evntsChanges, this, refaire);
     connect(session, &Session::ordreDatesChange, this, refaire);
     connect(session, &Session::finEditionEvnts, this, SiOuverte([this] { FinEdition(); }));
@@ -189,7 +190,8 @@ void WinEvnts::CreateControls()
     ListboxEvnt->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Only the text column is editable (the model says so): a click on a selected row's text,
     // or the edit key, opens it.
-    ListboxEvnt->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    ListboxEvnt->setEditTriggers(QAbstractItemView::SelectedClicked
+                                 | QAbstractItemView::EditKeyPressed);
     ListboxEvnt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Repainted at the opening, once the rows are in and with the commands: its fills stay on
     // this thread.
@@ -290,7 +292,8 @@ void WinEvnts::Event_Open()
     const QString tag = BevButtDelEvnt->toolTip();
     if (!tag.contains(Store::MarqEvnt) || !tag.contains(Store::MarqEvntImportant))
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, WinEvnts.Open\n'")
-                      + Store::MarqEvnt.toString() + QStringLiteral("' and/or '") + Store::MarqEvntImportant.toString()
+                      + Store::MarqEvnt.toString() + QStringLiteral("' and/or '")
+                      + Store::MarqEvntImportant.toString()
                       + QStringLiteral("' are not in BevButtDelEvnt.HelpTag !"));
     Ui::AffMasqHelpTag(this);
 
@@ -397,8 +400,13 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
     MemTxtCell = QStringLiteral("\r");
     m_scrollApresReconstruction = scrollToToday;
     const int garde = std::max(0, ListboxEvnt->ScrollPosition());
-    LancerListeEvnts({Bd(), DateHeure::Maintenant(), theApp().NoFormDate, m_modele->sortColumn(),
-                      m_modele->sortOrder() == Qt::AscendingOrder, {}, {}},
+    LancerListeEvnts({Bd(),
+                      DateHeure::Maintenant(),
+                      theApp().NoFormDate,
+                      m_modele->sortColumn(),
+                      m_modele->sortOrder() == Qt::AscendingOrder,
+                      {},
+                      {}},
                      garde);
     m_travail.set(true);
     // The commands are refused from here on; how they look (every control of the main window
@@ -430,39 +438,44 @@ void WinEvnts::LancerListeEvnts(ListeLue &&lue, int garde)
         .unchanged =
             [this](const ListeLue &l) {
                 const BaseDonnees &bd = Bd();
-                return bd.Fiches.isSharedWith(l.bd.Fiches) && bd.TabDateNaiss.isSharedWith(l.bd.TabDateNaiss)
-                       && bd.TbEvntChM.isSharedWith(l.bd.TbEvntChM) && bd.TbEvntDate.isSharedWith(l.bd.TbEvntDate)
-                       && bd.TbEvntTxt.isSharedWith(l.bd.TbEvntTxt) && bd.TbEvntNoF.isSharedWith(l.bd.TbEvntNoF)
+                return bd.Fiches.isSharedWith(l.bd.Fiches)
+                       && bd.TabDateNaiss.isSharedWith(l.bd.TabDateNaiss)
+                       && bd.TbEvntChM.isSharedWith(l.bd.TbEvntChM)
+                       && bd.TbEvntDate.isSharedWith(l.bd.TbEvntDate)
+                       && bd.TbEvntTxt.isSharedWith(l.bd.TbEvntTxt)
+                       && bd.TbEvntNoF.isSharedWith(l.bd.TbEvntNoF)
                        && m_modele->sortColumn() == l.colonne
                        && (m_modele->sortOrder() == Qt::AscendingOrder) == l.croissant;
             },
-        .deliver = [this, garde](ListeLue &&l, ListeFaite &&res) {
-            if (!l.faite && res.liste.Lignes.size() >= SeuilSectionsAvance) {
-                // Many rows: their view's header sections take megabytes of this thread's heap
-                // at once, in pages that may never have been used (10 to 25 ms of page faults at
-                // 320,000 rows, at a process's first opening). That room is taken here, now that
-                // the rows are counted, and the rows go in once a worker has made its pages
-                // present: the header then gets that same memory back.
-                l.sections = Heaps::PagesAvance::PourSections(res.liste.Lignes.size());
-                l.faite.emplace(std::move(res));
-                LancerListeEvnts(std::move(l), garde);
-                return;
-            }
-            // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
-            Disposal::Later(std::move(l.bd));
-            l.faite.reset();
-            InstallerListeEvnts(std::move(res), garde, std::move(l.sections));
-        },
+        .deliver =
+            [this, garde](ListeLue &&l, ListeFaite &&res) {
+                if (!l.faite && res.liste.Lignes.size() >= SeuilSectionsAvance) {
+                    // Many rows: their view's header sections take megabytes of this thread's heap
+                    // at once, in pages that may never have been used (10 to 25 ms of page faults at
+                    // 320,000 rows, at a process's first opening). That room is taken here, now that
+                    // the rows are counted, and the rows go in once a worker has made its pages
+                    // present: the header then gets that same memory back.
+                    l.sections = Heaps::PagesAvance::PourSections(res.liste.Lignes.size());
+                    l.faite.emplace(std::move(res));
+                    LancerListeEvnts(std::move(l), garde);
+                    return;
+                }
+                // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
+                Disposal::Later(std::move(l.bd));
+                l.faite.reset();
+                InstallerListeEvnts(std::move(res), garde, std::move(l.sections));
+            },
         // The lists or the sort changed meanwhile: the rows are built again here.
-        .stale = [this](ListeLue &&l) {
-            l.sections.liberer();
-            Disposal::Later(std::move(l.bd));
-            if (l.faite)
-                Disposal::Later(std::exchange(l.faite->liste.Lignes, {}));
-            FinReconstruction();
-            RemplirListeEvnts(m_scrollApresReconstruction);
-            AjoutsEnAttente(true);
-        },
+        .stale =
+            [this](ListeLue &&l) {
+                l.sections.liberer();
+                Disposal::Later(std::move(l.bd));
+                if (l.faite)
+                    Disposal::Later(std::exchange(l.faite->liste.Lignes, {}));
+                FinReconstruction();
+                RemplirListeEvnts(m_scrollApresReconstruction);
+                AjoutsEnAttente(true);
+            },
     });
 }
 
@@ -541,7 +554,8 @@ QString WinEvnts::AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll)
 {
     for (int k = 1; k < t.NbTrouvees; ++k)
         Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, ScrollAujDhui.\n'")
-                      + Store::MarqAujDhui.toString() + QStringLiteral("' is finded more than 1 time !"));
+                      + Store::MarqAujDhui.toString()
+                      + QStringLiteral("' is finded more than 1 time !"));
     if (scroll && t.Ligne >= 0)
         ListboxEvnt->SetScrollPosition(t.PositionDefil());
     return t.Cle;
@@ -721,12 +735,17 @@ void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
         AjoutEvnt(-1, false);
         return;
     }
-    const QString question = Fncts::FracTexte(Txt_EvntLieAfich(), 1) + bd.Fiches[noFiche].CP_NomFich().toString()
+    const QString question = Fncts::FracTexte(Txt_EvntLieAfich(), 1)
+                             + bd.Fiches[noFiche].CP_NomFich().toString()
                              + Fncts::FracTexte(Txt_EvntLieAfich(), 2);
     switch (Fncts::MyDialogBox(question, QString(), Btn_Cont(), Btn_Annuler(), Btn_NePasLier())) {
-    case 2: return;
-    case 3: AjoutEvnt(-1, false); return;
-    default: break;
+    case 2:
+        return;
+    case 3:
+        AjoutEvnt(-1, false);
+        return;
+    default:
+        break;
     }
     AjoutEvnt(noFiche, false);
 }
@@ -749,7 +768,8 @@ void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
     if (m_reconstruction.running()) {
         // The rows are still being built: the event goes in with its row once they are in.
         if (!m_gardeAjouts)
-            m_gardeAjouts = std::make_unique<RequestExecutor::WalkGuard>(Session::Instance().Executor());
+            m_gardeAjouts =
+                std::make_unique<RequestExecutor::WalkGuard>(Session::Instance().Executor());
         m_ajoutsAttendus.append({*choix, noFiche});
         return;
     }
@@ -808,8 +828,9 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     auto question = [&](const Store::LignEvnt &l) {
         Fncts::Beep();
         Store::ReponseSupp rep;
-        rep.Bouton = Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
-                                        Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
+        rep.Bouton =
+            Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
+                               Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
         if (rep.Bouton == 2) {
             const Qt::KeyboardModifiers m = Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose);
             rep.Shift = m & Qt::ShiftModifier;
@@ -827,7 +848,8 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     QList<Store::LignEvnt> lignes = m_modele->lignes();
     QList<bool> sel = Selection();
     const int haut = ListboxEvnt->ScrollPosition();
-    const Store::ChoixSuppEvnts choix = Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
+    const Store::ChoixSuppEvnts choix =
+        Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
     if (!moi) {
         Store::AppliquerSuppEvnts(Bd(), lignes, sel, choix);
         return;
@@ -836,7 +858,9 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     const bool surPlace = choix.res.NbSupprimes > 0 && lignes.isSharedWith(m_modele->lignes());
     if (surPlace) {
         lignes = {};
-        m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) { res = Store::AppliquerSuppEvnts(Bd(), siennes, sel, choix); });
+        m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) {
+            res = Store::AppliquerSuppEvnts(Bd(), siennes, sel, choix);
+        });
     } else {
         res = Store::AppliquerSuppEvnts(Bd(), lignes, sel, choix);
     }

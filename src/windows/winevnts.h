@@ -174,7 +174,8 @@ private:
     // The selection, the enabling and the scroll, once a rebuild's rows are in. aujDhui is given
     // by a fill from a worker: where the today line lies among its rows (looked for here
     // otherwise); its enabling pass then waits for the paints (PasseActivationApresPeintures).
-    void FinirListeEvnts(bool scrollToToday, int garde, const Store::TrouveAujDhui *aujDhui = nullptr);
+    void FinirListeEvnts(bool scrollToToday, int garde,
+                         const Store::TrouveAujDhui *aujDhui = nullptr);
     // The enabling pass when a rebuild on a worker starts and once its rows are in, run after
     // the paints already asked for (this window's first paint, its rows): the main window's
     // repaint that the pass brings (each of its controls greyed, or given back) then comes in a

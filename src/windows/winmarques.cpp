@@ -36,7 +36,8 @@ namespace Brands {
 WinCoord CoordAUtiliser(const WinCoord &c, QSize ecran)
 {
     const bool valide = c[0] >= 0 && c[1] >= 38 && c[2] >= kLargeurMin && c[3] >= kHauteurMin
-                        && qint64(c[0]) + c[2] <= ecran.width() && qint64(c[1]) + c[3] <= ecran.height();
+                        && qint64(c[0]) + c[2] <= ecran.width()
+                        && qint64(c[1]) + c[3] <= ecran.height();
     return valide ? c : kCoordDefaut;
 }
 
@@ -64,7 +65,10 @@ namespace {
 class FiltreZoneMarques : public QObject
 {
 public:
-    FiltreZoneMarques(QPlainTextEdit *zone) : QObject(zone), m_zone(zone) {}
+    FiltreZoneMarques(QPlainTextEdit *zone)
+        : QObject(zone),
+          m_zone(zone)
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override
@@ -151,7 +155,8 @@ WinMarques::~WinMarques() = default;
 
 void WinMarques::CreateControls()
 {
-    auto *disposition = new Ui::EdgeLockLayout(QSize(kLargeur, kHauteur), QSize(kLargeurMin, kHauteurMin), this);
+    auto *disposition =
+        new Ui::EdgeLockLayout(QSize(kLargeur, kHauteur), QSize(kLargeurMin, kHauteurMin), this);
     const Ui::EdgeLocks tout{true, true, true, true};
     const Ui::EdgeLocks basDroite{false, false, true, true};
 
@@ -165,7 +170,8 @@ void WinMarques::CreateControls()
     ListboxMarques->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListboxMarques->setDragDropMode(QAbstractItemView::InternalMove);
     ListboxMarques->setDefaultDropAction(Qt::MoveAction);
-    ListboxMarques->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+    ListboxMarques->setEditTriggers(QAbstractItemView::DoubleClicked
+                                    | QAbstractItemView::EditKeyPressed
                                     | QAbstractItemView::SelectedClicked);
     ListboxMarques->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListboxMarques->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -187,8 +193,8 @@ void WinMarques::CreateControls()
     PushButtAnnuler->setAutoDefault(false);
     disposition->addWidget(PushButtAnnuler, {168, 220, 100, 20}, basDroite);
 
-    auto bouton = [&](const char *nom, const QString &legende, const QString &accessible, const QString &bulle,
-                      QRect place) {
+    auto bouton = [&](const char *nom, const QString &legende, const QString &accessible,
+                      const QString &bulle, QRect place) {
         auto *b = new ModifierButton(legende, this);
         b->setObjectName(QString::fromLatin1(nom));
         b->setAccessibleName(accessible);
@@ -197,10 +203,12 @@ void WinMarques::CreateControls()
         disposition->addWidget(b, place, basDroite);
         return b;
     };
-    BevButtAddMarque = bouton("BevButtAddMarque", QStringLiteral("+"), QStringLiteral("Ajouter une marque"),
-                              Btn_Add_LcolDef_HT(), {360, 190, 20, 19});
+    BevButtAddMarque =
+        bouton("BevButtAddMarque", QStringLiteral("+"), QStringLiteral("Ajouter une marque"),
+               Btn_Add_LcolDef_HT(), {360, 190, 20, 19});
     BevButtDelMarque = bouton("BevButtDelMarque", QStringLiteral("-"),
-                              QStringLiteral("Supprimer les marques sélectionnées"), Btn_Del_HT(), {334, 190, 20, 19});
+                              QStringLiteral("Supprimer les marques sélectionnées"), Btn_Del_HT(),
+                              {334, 190, 20, 19});
 
     CanvFocus = new QWidget(this);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
@@ -222,10 +230,11 @@ void WinMarques::CreateControls()
     connect(BevButtAddMarque, &ModifierButton::Action, this, &WinMarques::BevButtAddMarque_Action);
     connect(BevButtDelMarque, &ModifierButton::Action, this, &WinMarques::BevButtDelMarque_Action);
     // The keys of a click are those of the mouse event being handled.
-    connect(ListboxMarques, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
-        ListboxMarques_CellClick(ListboxMarques->indexOfTopLevelItem(item), column,
-                                 QGuiApplication::keyboardModifiers());
-    });
+    connect(ListboxMarques, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int column) {
+                ListboxMarques_CellClick(ListboxMarques->indexOfTopLevelItem(item), column,
+                                         QGuiApplication::keyboardModifiers());
+            });
     connect(ListboxMarques, &QTreeWidget::itemChanged, this, &WinMarques::ItemChanged);
 }
 
@@ -234,22 +243,24 @@ void WinMarques::Event_Open()
     Fncts::DecPosCtrl(this);
     App &app = Session::Instance().Settings();
     const QScreen *ecran = QGuiApplication::primaryScreen();
-    app.WmarqCoord = CoordAUtiliser(app.WmarqCoord, ecran ? ecran->geometry().size() : QSize(kLargeur, kHauteur));
+    app.WmarqCoord = CoordAUtiliser(app.WmarqCoord,
+                                    ecran ? ecran->geometry().size() : QSize(kLargeur, kHauteur));
     setGeometry(app.WmarqCoord[0], app.WmarqCoord[1], app.WmarqCoord[2], app.WmarqCoord[3]);
     Ui::AffMasqHelpTag(this);
     DefLargeColListMarq = QString::fromLatin1(kLargeColDessin);
-    ColumnWidths::Apply(ListboxMarques->header(),
-                        LargeColAcceptee(app.LargeColListMarq) ? app.LargeColListMarq : DefLargeColListMarq);
+    ColumnWidths::Apply(ListboxMarques->header(), LargeColAcceptee(app.LargeColListMarq)
+                                                      ? app.LargeColListMarq
+                                                      : DefLargeColListMarq);
 }
 
-QTreeWidgetItem *WinMarques::AjouterLigne(const QString &nom, bool base, const QString &chemin, int slot,
-                                          bool coche)
+QTreeWidgetItem *WinMarques::AjouterLigne(const QString &nom, bool base, const QString &chemin,
+                                          int slot, bool coche)
 {
     const QSignalBlocker bloque(ListboxMarques);
     auto *item = new QTreeWidgetItem(ListboxMarques);
     // Drops land between rows, never on one.
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable
-                   | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable
+                   | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
     item->setCheckState(ColCoche, coche ? Qt::Checked : Qt::Unchecked);
     const QString affiche = base ? Store::MarqueBase.toString() + u' ' + Txt_MarqueBase() : nom;
     item->setText(ColNom, affiche);
@@ -276,13 +287,14 @@ void WinMarques::Remplir(const QString &texte)
     for (int i = 0; i < n; ++i) {
         const bool base = bd.TabMarques.at(i) == Store::MarqueBase;
         if (base && b != -1)
-            Fncts::MsgBox(MessageSelect(QStringLiteral("There is more than one time '") + Store::MarqueBase.toString()
-                                        + QStringLiteral("' !")));
+            Fncts::MsgBox(MessageSelect(QStringLiteral("There is more than one time '")
+                                        + Store::MarqueBase.toString() + QStringLiteral("' !")));
         if (base)
             b = i;
         const QString f = i < bd.TabMarqFich.size() ? bd.TabMarqFich.at(i) : QString();
-        QTreeWidgetItem *item = AjouterLigne(bd.TabMarques.at(i), base,
-                                             f.isEmpty() ? QString() : Fncts::AbsPath_f(f, true), i, coches.at(i));
+        QTreeWidgetItem *item =
+            AjouterLigne(bd.TabMarques.at(i), base,
+                         f.isEmpty() ? QString() : Fncts::AbsPath_f(f, true), i, coches.at(i));
         if (!f.isEmpty()) {
             if (QFileInfo::exists(f) || QFileInfo(f).isSymLink()) {
                 TpDerElt = Fncts::MemeItem(f);
@@ -418,8 +430,9 @@ void WinMarques::ListboxMarques_CellClick(int row, int column, Qt::KeyboardModif
         return;
     const int k = SlotLigne(row);
     if (k < 0 || k >= TabTpMarqFich.size()) {
-        Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, ListboxMarques.CellClick Col 2\n"
-                                     "TampNbre is OutOfBound !"));
+        Fncts::MsgBox(
+            QStringLiteral("Error ! Please contact the authors, ListboxMarques.CellClick Col 2\n"
+                           "TampNbre is OutOfBound !"));
         return;
     }
     auto plusItalique = [this, item] {
@@ -442,8 +455,10 @@ void WinMarques::ListboxMarques_CellClick(int row, int column, Qt::KeyboardModif
         return;
     }
     const QString depart = TabTpMarqFich.at(k).isEmpty() ? TpDerElt : TabTpMarqFich.at(k);
-    const QString f = Fncts::MyDialogLoad(depart, Txt_SelectFichier(), FileTypes::QueText().NameFilter(), this);
-    const std::optional<QString> choisi = f.isEmpty() ? std::nullopt : Store::CheminAccesMarque(f, false);
+    const QString f =
+        Fncts::MyDialogLoad(depart, Txt_SelectFichier(), FileTypes::QueText().NameFilter(), this);
+    const std::optional<QString> choisi =
+        f.isEmpty() ? std::nullopt : Store::CheminAccesMarque(f, false);
     if (!f.isEmpty() && !choisi) {
         // The brand list file could not hold it: the row keeps its file.
         const QString t = Localisation::Txt_CheminMarqueRefuse();
@@ -525,7 +540,8 @@ void WinMarques::PushButtValFerme_Action()
     for (int r = 0; r < NbLignes(); ++r) {
         const int k = SlotLigne(r);
         const QString f = k >= 0 && k < TabTpMarqFich.size() ? TabTpMarqFich.at(k) : QString();
-        rangs.append({NomLigne(r), f.isEmpty() ? QString() : Fncts::AbsPath_f(f, true), Cochee(r), EstBase(r)});
+        rangs.append({NomLigne(r), f.isEmpty() ? QString() : Fncts::AbsPath_f(f, true), Cochee(r),
+                      EstBase(r)});
     }
     const Store::OkMarques ok = Store::AppliquerMarques(session.Bd(), rangs, app, Txt_MarqueBase());
     for (const int r : ok.v.nonNettoyes) {

@@ -132,7 +132,8 @@ private:
     void CreateControls();
     void Event_Open();
     void Remplir(const QString &texte);
-    QTreeWidgetItem *AjouterLigne(const QString &nom, bool base, const QString &chemin, int slot, bool coche);
+    QTreeWidgetItem *AjouterLigne(const QString &nom, bool base, const QString &chemin, int slot,
+                                  bool coche);
     void ItemChanged(QTreeWidgetItem *item, int column);
     void CocherPremiereBase();
     void FermeFentr(int resultat);

@@ -6,7 +6,6 @@
 #include "common/textclean.h"
 #include "session/session.h"
 #include "ui/dialogs.h"
-#include "windows/commandesprincipale.h"
 #include "ui/edgelocklayout.h"
 #include "ui/flecheshautbas.h"
 #include "ui/helptags.h"
@@ -15,6 +14,7 @@
 #include "ui/overlay.h"
 #include "ui/polices.h"
 #include "ui/uihelpers.h"
+#include "windows/commandesprincipale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,8 +56,7 @@ QString TexteDossier(const QString &item)
 
 LabelAltClic::LabelAltClic(const QString &text, QWidget *parent)
     : QLabel(text, parent)
-{
-}
+{}
 
 void LabelAltClic::mousePressEvent(QMouseEvent *e)
 {
@@ -117,7 +116,8 @@ QPoint WinPrefs::Placement(const QRect &fenetreMain, const QSize &taille, const 
         v = std::min(v, double(debut) + double(longueurEcran) - double(longueur));
         return int(std::trunc(v));
     };
-    const double x = double(fenetreMain.x()) + (double(fenetreMain.width()) - double(taille.width())) / 2.0;
+    const double x =
+        double(fenetreMain.x()) + (double(fenetreMain.width()) - double(taille.width())) / 2.0;
     const double y = double(fenetreMain.y()) + 30.0;
     return {garder(x, ecran.x(), ecran.width(), taille.width()),
             garder(y, ecran.y(), ecran.height(), taille.height())};
@@ -140,15 +140,16 @@ WinPrefs::~WinPrefs() = default;
 void WinPrefs::CreateControls()
 {
     auto *lay = new Ui::EdgeLockLayout(kTaille, kTaille, this);
-    const Ui::EdgeLocks gh{true, true, false, false};   // left, top
-    const Ui::EdgeLocks ghd{true, true, true, false};   // left, top, right
-    const Ui::EdgeLocks hd{false, true, true, false};   // top, right
-    const Ui::EdgeLocks db{false, false, true, true};   // right, bottom
+    const Ui::EdgeLocks gh{true, true, false, false}; // left, top
+    const Ui::EdgeLocks ghd{true, true, true, false}; // left, top, right
+    const Ui::EdgeLocks hd{false, true, true, false}; // top, right
+    const Ui::EdgeLocks db{false, false, true, true}; // right, bottom
     auto placer = [lay](QWidget *w, const char *nom, QRect r, Ui::EdgeLocks l) {
         w->setObjectName(QString::fromLatin1(nom));
         lay->addWidget(w, r, l);
     };
-    auto caseACocher = [this, &placer](QCheckBox *&c, const char *nom, const QString &texte, int top) {
+    auto caseACocher = [this, &placer](QCheckBox *&c, const char *nom, const QString &texte,
+                                       int top) {
         c = new QCheckBox(texte, this);
         placer(c, nom, {20, top, 360, 20}, {true, true, true, false});
     };
@@ -162,7 +163,8 @@ void WinPrefs::CreateControls()
     StTextDossBdDPath->setWordWrap(true);
     StTextDossBdDPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StTextDossBdDPath->setTextFormat(Qt::PlainText);
-    StTextDossBdDPath->setAccessibleDescription(QStringLiteral("Chemin du dossier Base de données"));
+    StTextDossBdDPath->setAccessibleDescription(
+        QStringLiteral("Chemin du dossier Base de données"));
 
     caseACocher(CheckBoxAutoUpdt, "CheckBoxAutoUpdt", Pref_ChBoxAutoUpdt(), 459);
 
@@ -283,7 +285,8 @@ void WinPrefs::CreateControls()
                        CheckBoxAffHlpTg,      CheckBoxAutoUpdt,
                        PushButtAnnuler,       PushButtOk});
 
-    connect(PushButt_ChoiDossBdD, &ModifierButton::Action, this, &WinPrefs::PushButt_ChoiDossBdD_Action);
+    connect(PushButt_ChoiDossBdD, &ModifierButton::Action, this,
+            &WinPrefs::PushButt_ChoiDossBdD_Action);
     connect(PushButtAnnuler, &QPushButton::clicked, this, &WinPrefs::PushButtAnnuler_Action);
     connect(PushButtOk, &QPushButton::clicked, this, &WinPrefs::PushButtOk_Action);
     connect(CheckBoxAffHlpTg, &QCheckBox::clicked, this, &WinPrefs::CheckBoxAffHlpTg_Action);
@@ -306,22 +309,25 @@ void WinPrefs::Event_Open()
     if (main.isNull() && parentWidget())
         main = parentWidget()->window()->geometry();
     else if (main.isNull())
-        main = QRect(zone.x(), zone.y() - 30 + (zone.height() - kTaille.height()) / 2, zone.width(), 0);
+        main = QRect(zone.x(), zone.y() - 30 + (zone.height() - kTaille.height()) / 2, zone.width(),
+                     0);
     setGeometry(QRect(Placement(main, kTaille, zone), kTaille));
 
     DrapMovableModal = true;
 
     TampDossBdD = Fncts::MemeItem(app.DossBdD);
-    StTextDossBdDPath->setText(Fncts::PasNil_Existe_Alias(app.DossBdD, true) ? TexteDossier(TampDossBdD)
-                                                                             : Txt_Attente());
+    StTextDossBdDPath->setText(
+        Fncts::PasNil_Existe_Alias(app.DossBdD, true) ? TexteDossier(TampDossBdD) : Txt_Attente());
     // The settings always hold values in range; a file edited by hand could still give more.
     PopupFDate->setCurrentIndex(std::clamp(app.NoFormDate, 0, int(PopupFDate->count()) - 1));
     CheckBoxFermCalClic->setChecked(app.FermCalClic);
     for (int k = 0; k < 5; ++k)
-        TextFieldDiffTypes[size_t(k)]->setText(k < app.DiffTypes.size() ? app.DiffTypes.at(k) : QString());
+        TextFieldDiffTypes[size_t(k)]->setText(k < app.DiffTypes.size() ? app.DiffTypes.at(k)
+                                                                        : QString());
     RadButtCherchTyp[app.FiltrChJocker ? 1 : 0]->setChecked(true);
     TextFieldHtAcs->setText(QString::number(app.NbLignHtAcs));
-    PopupPosTotChiAff->setCurrentIndex(std::clamp(app.PosTotChiAff, 0, int(PopupPosTotChiAff->count()) - 1));
+    PopupPosTotChiAff->setCurrentIndex(
+        std::clamp(app.PosTotChiAff, 0, int(PopupPosTotChiAff->count()) - 1));
     CheckBoxAffVaNul->setChecked(!app.MasqValNul);
     CheckBoxPasEspTel->setChecked(app.PasEspTel);
     CheckBoxCopPremEmail->setChecked(app.CopPremEmail);
@@ -403,7 +409,8 @@ void WinPrefs::TextFieldDiffTypes_TextChange(int index)
     QLineEdit *t = TextFieldDiffTypes[size_t(index)];
     if (!t)
         return;
-    const QString net = Fncts::PurgeTexte(t->text(), 3, QStringLiteral("\t "), QString(), false, true);
+    const QString net =
+        Fncts::PurgeTexte(t->text(), 3, QStringLiteral("\t "), QString(), false, true);
     if (net == t->text())
         return;
     Fncts::Beep();
@@ -422,7 +429,8 @@ void WinPrefs::LabelDiffTypes_AltClic()
 void WinPrefs::TextFieldHtAcs_TextChange()
 {
     bool refuse = false;
-    const QString net = PrefsOk::TexteLignesHtAcs(TextFieldHtAcs->text(), theApp().NbLignHtAcs, &refuse);
+    const QString net =
+        PrefsOk::TexteLignesHtAcs(TextFieldHtAcs->text(), theApp().NbLignHtAcs, &refuse);
     if (refuse)
         Fncts::Beep();
     if (net != TextFieldHtAcs->text())
@@ -467,7 +475,8 @@ void WinPrefs::PushButtOk_Action()
     // 1. Database folder.
     const QString choisi = TexteDossier(TampDossBdD);
     bool dossierPris = false;
-    switch (PrefsOk::DecisionDossier(choisi, Fncts::PasNil_Existe_Alias(TampDossBdD, true), app.DossBdD)) {
+    switch (PrefsOk::DecisionDossier(choisi, Fncts::PasNil_Existe_Alias(TampDossBdD, true),
+                                     app.DossBdD)) {
     case PrefsOk::ChoixDossier::Aucun:
         break;
     case PrefsOk::ChoixDossier::Pris:
@@ -475,7 +484,9 @@ void WinPrefs::PushButtOk_Action()
         break;
     case PrefsOk::ChoixDossier::Question:
         Fncts::Beep();
-        dossierPris = Fncts::MyDialogBox(Txt_AppReInit(), QString(), Btn_ReInit(), Btn_Annuler(), QString(), 1) == 1;
+        dossierPris = Fncts::MyDialogBox(Txt_AppReInit(), QString(), Btn_ReInit(), Btn_Annuler(),
+                                         QString(), 1)
+                      == 1;
         break;
     }
     // The record shown is stored into the folder it came from before anything changes; a user
@@ -488,7 +499,8 @@ void WinPrefs::PushButtOk_Action()
 
     // 2. Date order: the settings take it at once; the job converts the stored records.
     const int ancienFormat = app.NoFormDate;
-    const int nouveauFormat = PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
+    const int nouveauFormat =
+        PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
     if (nouveauFormat != ancienFormat) {
         app.NoFormDate = nouveauFormat;
         session.AnnoncerOrdreDates();
@@ -512,10 +524,13 @@ void WinPrefs::PushButtOk_Action()
         break;
     case PrefsOk::ChgtTypes::AConfirmer:
         Fncts::Beep();
-        if (Fncts::MyDialogBox(Txt_AttDiffTypes(), QString(), Btn_Modifier(), Btn_NePasModifier(), QString(), 0) == 1) {
+        if (Fncts::MyDialogBox(Txt_AttDiffTypes(), QString(), Btn_Modifier(), Btn_NePasModifier(),
+                               QString(), 0)
+            == 1) {
             const QStringList anciens = app.DiffTypes;
             if (anciens.isEmpty())
-                Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
+                Fncts::MsgBox(QStringLiteral(
+                    "Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
             app.DiffTypes = nettoyes;
             paires = PrefsOk::FaireRR_Types(anciens, nettoyes);
             session.AnnoncerTypesFiche(paires);

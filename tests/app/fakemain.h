@@ -42,8 +42,9 @@ public:
         auto *lay = new QVBoxLayout(content);
         list = add<QTableWidget>(lay, "ListboxFichCP");
         list->setColumnCount(1);
-        for (const char *name : {"BevButtEvnt", "BevButtCopiEmail", "BevButtChiAff", "BevButtEditFichCP",
-                                 "BevButtDelFichCP", "BevButtAddFichCP", "BevButtInitFiltr"}) {
+        for (const char *name :
+             {"BevButtEvnt", "BevButtCopiEmail", "BevButtChiAff", "BevButtEditFichCP",
+              "BevButtDelFichCP", "BevButtAddFichCP", "BevButtInitFiltr"}) {
             auto *b = add<QToolButton>(lay, name);
             b->setCheckable(true);
         }
@@ -67,7 +68,10 @@ public:
         return w;
     }
 
-    QWidget *ctrl(const char *name) const { return win.findChild<QWidget *>(QString::fromLatin1(name)); }
+    QWidget *ctrl(const char *name) const
+    {
+        return win.findChild<QWidget *>(QString::fromLatin1(name));
+    }
     QToolButton *toggle(const char *name) const
     {
         return win.findChild<QToolButton *>(QString::fromLatin1(name));

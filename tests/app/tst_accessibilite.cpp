@@ -9,14 +9,14 @@
 #include "app/wininfos.h"
 #include "common/fileitems.h"
 #include "common/localisation.h"
+#include "modalhelper.h"
 #include "ui/dialogs.h"
 #include "ui/tableaccessible.h"
-#include "modalhelper.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,8 +28,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -48,7 +48,8 @@ bool ValeurEstContenu(const QWidget *w)
 
 QString Nom(const QWidget *w)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
 }
 
 // Every fault of one window, "<window>: <what>", empty when there is none.
@@ -61,19 +62,24 @@ QStringList Fautes(QWidget *fenetre)
         return {ici + QStringLiteral(": no accessible interface")};
     const QAccessible::Role role = f->role();
     const bool boite = qobject_cast<QMessageBox *>(fenetre) != nullptr;
-    if (role != QAccessible::Window && role != QAccessible::Dialog && !(boite && role == QAccessible::AlertMessage))
+    if (role != QAccessible::Window && role != QAccessible::Dialog
+        && !(boite && role == QAccessible::AlertMessage))
         fautes << ici + QStringLiteral(": role %1, not a window").arg(int(role));
     // A message box without a title is named by its text, its title being the program's name
     // the desktop shows.
-    const QString titre = boite && fenetre->windowTitle().isEmpty() ? static_cast<QMessageBox *>(fenetre)->text()
-                                                                    : fenetre->windowTitle();
+    const QString titre = boite && fenetre->windowTitle().isEmpty()
+                              ? static_cast<QMessageBox *>(fenetre)->text()
+                              : fenetre->windowTitle();
     if (f->text(QAccessible::Name) != titre || titre.isEmpty())
-        fautes << ici + QStringLiteral(": named “%1”, titled “%2”").arg(f->text(QAccessible::Name), titre);
+        fautes << ici
+                      + QStringLiteral(": named “%1”, titled “%2”")
+                            .arg(f->text(QAccessible::Name), titre);
 
     const auto enfants = fenetre->findChildren<QWidget *>();
     for (const QWidget *w : enfants) {
         // A menu bar's menus each have their name, and every item of them.
-        if (qobject_cast<const QMenuBar *>(w) && w->window() == fenetre && w->isVisibleTo(fenetre)) {
+        if (qobject_cast<const QMenuBar *>(w) && w->window() == fenetre
+            && w->isVisibleTo(fenetre)) {
             for (const QAction *menu : w->actions()) {
                 if (menu->text().isEmpty())
                     fautes << ici + QStringLiteral("/menu %1: no name").arg(menu->objectName());
@@ -98,7 +104,8 @@ QStringList Fautes(QWidget *fenetre)
         if (nom.trimmed().isEmpty())
             fautes << ici + u'/' + Nom(w) + QStringLiteral(": no name");
         else if (ValeurEstContenu(w) && !valeur.isEmpty() && nom == valeur)
-            fautes << ici + u'/' + Nom(w) + QStringLiteral(": named by what it holds, “%1”").arg(nom);
+            fautes << ici + u'/' + Nom(w)
+                          + QStringLiteral(": named by what it holds, “%1”").arg(nom);
     }
     return fautes;
 }
@@ -116,7 +123,8 @@ protected:
 
     // Opens a modal window with ouvrir, checks it once it is up and closes it with fermer.
     template<typename Dialogue>
-    QStringList Modale(const std::function<void()> &ouvrir, const std::function<void(Dialogue *)> &fermer)
+    QStringList Modale(const std::function<void()> &ouvrir,
+                       const std::function<void(Dialogue *)> &fermer)
     {
         return ExaminerModale<Dialogue>(ouvrir, Fautes, fermer);
     }
@@ -134,17 +142,21 @@ TEST_F(Accessibilite, EveryWindowIsAWindowAndEveryControlHasANameOfItsOwn)
     for (QWidget *f : fenetres)
         fautes << Fautes(f);
 
-    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); }, [](WinPrefs *p) { p->PushButtAnnuler->click(); });
+    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+                               [](WinPrefs *p) { p->PushButtAnnuler->click(); });
     fautes << Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
                                  [](WinMarques *m) { m->PushButtAnnuler->click(); });
-    fautes << Modale<WinInfos>([&w] { WinInfos::Montrer(&w); }, [](WinInfos *i) { i->BoutonOk->click(); });
-    fautes << Modale<WinCalend>([] { WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
-                                [](WinCalend *c) { c->PushBtnAnnul->click(); });
+    fautes << Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
+                               [](WinInfos *i) { i->BoutonOk->click(); });
+    fautes << Modale<WinCalend>(
+        [] { WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40)); },
+        [](WinCalend *c) { c->PushBtnAnnul->click(); });
     Fncts::DialogRequest question;
     question.message = QStringLiteral("Supprimer la fiche ?");
     question.actionCaption = Localisation::Btn_Supp();
     question.cancelCaption = Localisation::Btn_Annuler();
-    fautes << Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); }, [](QMessageBox *b) { b->reject(); });
+    fautes << Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); },
+                                  [](QMessageBox *b) { b->reject(); });
     fautes << Modale<QMessageBox>([] { Ui::ShowPlainMessage(QStringLiteral("Un message.")); },
                                   [](QMessageBox *b) { b->reject(); });
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
@@ -173,15 +185,19 @@ TEST_F(Accessibilite, PopUpListsGiveTheirChoiceAsTheirValue)
         ASSERT_EQ(i->childCount(), 1);
         EXPECT_EQ(i->child(0)->object(), c.liste->view());
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->PopMenuType)->text(QAccessible::Value), QStringLiteral("Pr"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->PopMenuType)->text(QAccessible::Value),
+              QStringLiteral("Pr"));
     f->PopMenuRang->setCurrentIndex(1);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->PopMenuRang)->text(QAccessible::Value), QStringLiteral("4★"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->PopMenuRang)->text(QAccessible::Name), QStringLiteral("Rang"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->PopMenuRang)->text(QAccessible::Value),
+              QStringLiteral("4★"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->PopMenuRang)->text(QAccessible::Name),
+              QStringLiteral("Rang"));
 
     bool vue = false;
     uitest::whenShown<WinCalend>([&vue](WinCalend *c) {
         vue = true;
-        for (const auto &[liste, nom] : {std::pair{c->PopupMonth, "Mois"}, std::pair{c->PopupYear, "Année"}}) {
+        for (const auto &[liste, nom] :
+             {std::pair{c->PopupMonth, "Mois"}, std::pair{c->PopupYear, "Année"}}) {
             QAccessibleInterface *i = QAccessible::queryAccessibleInterface(liste);
             EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(nom));
             EXPECT_EQ(i->text(QAccessible::Value), liste->currentText());
@@ -219,7 +235,8 @@ QStringList TextesMontres(QWidget *fenetre)
 // The words of another desktop: its key symbols, its file manager, its address book.
 QStringList MotsEtrangers(const QStringList &textes)
 {
-    static const QRegularExpression mots(QStringLiteral("[⌘⌥⇧]|Finder|\\bMac\\b|Carnet d'adresses"));
+    static const QRegularExpression mots(
+        QStringLiteral("[⌘⌥⇧]|Finder|\\bMac\\b|Carnet d'adresses"));
     QStringList trouves;
     for (const QString &t : textes)
         if (t.contains(mots))
@@ -236,8 +253,9 @@ QStringList FautesColonnes(QAbstractItemView *vue)
     QAccessibleInterface *i = QAccessible::queryAccessibleInterface(vue);
     if (!i || !i->tableInterface())
         return {ici + QStringLiteral(": no table")};
-    const QHeaderView *entetes = qobject_cast<QTableView *>(vue) ? static_cast<QTableView *>(vue)->horizontalHeader()
-                                                                 : static_cast<QTreeView *>(vue)->header();
+    const QHeaderView *entetes = qobject_cast<QTableView *>(vue)
+                                     ? static_cast<QTableView *>(vue)->horizontalHeader()
+                                     : static_cast<QTreeView *>(vue)->header();
     QStringList vues;
     for (int v = 0; v < entetes->count(); ++v)
         if (!entetes->isSectionHidden(entetes->logicalIndex(v)))
@@ -245,7 +263,10 @@ QStringList FautesColonnes(QAbstractItemView *vue)
     if (vues.size() == entetes->count())
         fautes << ici + QStringLiteral(": no hidden column to leave out");
     if (i->tableInterface()->columnCount() != vues.size())
-        fautes << ici + QStringLiteral(": %1 columns, %2 seen").arg(i->tableInterface()->columnCount()).arg(vues.size());
+        fautes << ici
+                      + QStringLiteral(": %1 columns, %2 seen")
+                            .arg(i->tableInterface()->columnCount())
+                            .arg(vues.size());
     const int lignes = vue->model()->rowCount(vue->rootIndex());
     if (i->childCount() != (lignes + 1) * int(vues.size()))
         fautes << ici + QStringLiteral(": %1 children").arg(i->childCount());
@@ -265,7 +286,9 @@ QStringList FautesColonnes(QAbstractItemView *vue)
             noms << c->text(QAccessible::Name);
     }
     if (noms != vues)
-        fautes << ici + QStringLiteral(": headings “%1”, seen “%2”").arg(noms.join(u'|'), vues.join(u'|'));
+        fautes << ici
+                      + QStringLiteral(": headings “%1”, seen “%2”")
+                            .arg(noms.join(u'|'), vues.join(u'|'));
     return fautes;
 }
 
@@ -308,14 +331,15 @@ TEST_F(Accessibilite, MenusAndTextsNameOnlyThisDesktopsKeysAndPrograms)
         QString texte;
         const char *attendu;
     } cas[] = {
-        {Localisation::Btn_RevelFich_HT(),
-         "Afficher dans le gestionnaire de fichiers\n(Alt clic pour ouvrir le fichier dans un éditeur de texte)"},
+        {Localisation::Btn_RevelFich_HT(), "Afficher dans le gestionnaire de fichiers\n(Alt clic "
+                                           "pour ouvrir le fichier dans un éditeur de texte)"},
         {Localisation::Btn_ChDossWpref_HT(),
          "Alt clic sur le bouton pour afficher ce dossier dans le gestionnaire de fichiers"},
-        {Localisation::Btn_Add_LcolDef_HT(),
-         "Ajouter un élément\n(Ctrl et Alt clic pour remettre les largeurs de colonnes par défaut)"},
+        {Localisation::Btn_Add_LcolDef_HT(), "Ajouter un élément\n(Ctrl et Alt clic pour remettre "
+                                             "les largeurs de colonnes par défaut)"},
         {Localisation::Btn_InitCherch_HT(),
-         "Initialiser le champ de recherche\n Maj ou Ctrl clic pour réinitialiser toutes les cases à cocher\n"
+         "Initialiser le champ de recherche\n Maj ou Ctrl clic pour réinitialiser toutes les cases "
+         "à cocher\n"
          " Alt clic pour réinitialiser les popups et le segment"},
     };
     for (const auto &c : cas)
@@ -340,7 +364,8 @@ TEST_F(Accessibilite, ButtonsThatHoldNoStateArePushButtons)
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c.bouton);
         ASSERT_NE(i, nullptr);
         EXPECT_EQ(i->role(), c.role) << Nom(c.bouton).toStdString();
-        EXPECT_EQ(i->state().checkable, c.role == QAccessible::CheckBox) << Nom(c.bouton).toStdString();
+        EXPECT_EQ(i->state().checkable, c.role == QAccessible::CheckBox)
+            << Nom(c.bouton).toStdString();
     }
 }
 
@@ -355,9 +380,11 @@ TEST_F(Accessibilite, HiddenColumnsAreLeftOutOfEveryList)
     ASSERT_NE(WinEvnts::Existing(), nullptr);
 
     QStringList fautes;
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(w.ListboxFichCP), static_cast<QAbstractItemView *>(f->ListboxEts),
-                                 static_cast<QAbstractItemView *>(f->ListboxPers),
-                                 static_cast<QAbstractItemView *>(WinEvnts::Existing()->ListboxEvnt)})
+    for (QAbstractItemView *v :
+         {static_cast<QAbstractItemView *>(w.ListboxFichCP),
+          static_cast<QAbstractItemView *>(f->ListboxEts),
+          static_cast<QAbstractItemView *>(f->ListboxPers),
+          static_cast<QAbstractItemView *>(WinEvnts::Existing()->ListboxEvnt)})
         fautes << FautesColonnes(v);
     bool vue = false;
     uitest::whenShown<WinMarques>([&](WinMarques *m) {
@@ -396,7 +423,8 @@ TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWo
     ASSERT_EQ(OuvrirFenetres(QStringLiteral("Acme")).size(), 4);
     WinFiche *f = WinFiche::Existing();
 
-    QList<QWidget *> puits = {f->CanvFocus, WinEvnts::Existing()->CanvFocus, WinChiAff::Existing()->CanvFocus};
+    QList<QWidget *> puits = {f->CanvFocus, WinEvnts::Existing()->CanvFocus,
+                              WinChiAff::Existing()->CanvFocus};
     for (QWidget *p : puits) {
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(p);
         ASSERT_NE(i, nullptr);
@@ -405,11 +433,13 @@ TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWo
     }
 
     static const QRegularExpression nombre(QStringLiteral("^\\s*\\d+\\s*$"));
-    for (QWidget *s : {static_cast<QWidget *>(f->StaticTextSepA), static_cast<QWidget *>(f->StaticTextSepB),
-                       static_cast<QWidget *>(f->StaticTextSepC)}) {
+    for (QWidget *s :
+         {static_cast<QWidget *>(f->StaticTextSepA), static_cast<QWidget *>(f->StaticTextSepB),
+          static_cast<QWidget *>(f->StaticTextSepC)}) {
         ASSERT_FALSE(s->toolTip().isEmpty()); // the help tag shows the height of the pane above
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(s);
-        EXPECT_TRUE(i->text(QAccessible::Name).startsWith(QStringLiteral("Séparateur"))) << Nom(s).toStdString();
+        EXPECT_TRUE(i->text(QAccessible::Name).startsWith(QStringLiteral("Séparateur")))
+            << Nom(s).toStdString();
         EXPECT_FALSE(i->text(QAccessible::Description).contains(nombre)) << Nom(s).toStdString();
         EXPECT_FALSE(i->text(QAccessible::Description).isEmpty()) << Nom(s).toStdString();
     }
@@ -428,9 +458,11 @@ TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWo
     vue = false;
     uitest::whenShown<WinPrefs>([&](WinPrefs *p) {
         vue = true;
-        const char *noms[] = {"Type de recherche : guillemet bloquant", "Type de recherche : joker * ou %"};
+        const char *noms[] = {"Type de recherche : guillemet bloquant",
+                              "Type de recherche : joker * ou %"};
         for (size_t k = 0; k < 2; ++k)
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(p->RadButtCherchTyp[k])->text(QAccessible::Name),
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(p->RadButtCherchTyp[k])
+                          ->text(QAccessible::Name),
                       QString::fromUtf8(noms[k]));
         p->PushButtAnnuler->click();
     });
@@ -448,7 +480,8 @@ TEST_F(Accessibilite, AboutWindowLinksAreReachedByTabAndOpenedByEnter)
     bool vue = false;
     uitest::whenShown<WinInfos>([&](WinInfos *i) {
         vue = true;
-        EXPECT_EQ(i->StTextCopRight->text(), QStringLiteral("© 2026 les auteurs de Quellora. Tous droits réservés."));
+        EXPECT_EQ(i->StTextCopRight->text(),
+                  QStringLiteral("© 2026 les auteurs de Quellora. Tous droits réservés."));
         EXPECT_FALSE(i->TexteInfo->toPlainText().contains(QStringLiteral("Marchetti")));
         for (QLabel *l : {static_cast<QLabel *>(i->Web2), static_cast<QLabel *>(i->Email2)}) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(l);
@@ -467,7 +500,8 @@ TEST_F(Accessibilite, AboutWindowLinksAreReachedByTabAndOpenedByEnter)
             }
         }
         EXPECT_EQ(atteints, (QStringList{QStringLiteral("Web2"), QStringLiteral("Email2")}));
-        EXPECT_EQ(ouverts, (QStringList{WinInfos::AdrSiteWeb(), WinInfos::Mailto(WinInfos::AdrEmail())}));
+        EXPECT_EQ(ouverts,
+                  (QStringList{WinInfos::AdrSiteWeb(), WinInfos::Mailto(WinInfos::AdrEmail())}));
         EXPECT_TRUE(i->isVisible()); // Enter on a link is not the OK button's
         i->BoutonOk->click();
     });

@@ -10,9 +10,9 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/typecompil.h"
+#include "modalhelper.h"
 #include "startedfixture.h"
 #include "testsupport.h"
-#include "modalhelper.h"
 
 #include <gtest/gtest.h>
 
@@ -154,10 +154,12 @@ TEST_F(Shell, MenuBarShowsEveryMenuItemTextAndShortcut)
             EXPECT_EQ(a->objectName(), QString::fromLatin1(ic.name)) << mc.name << " #" << i;
             EXPECT_EQ(a->isSeparator(), *ic.text == 0) << ic.name;
             EXPECT_EQ(a->text(), QString::fromUtf8(ic.text)) << ic.name;
-            EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(ic.shortcut))
+            EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText),
+                      QString::fromLatin1(ic.shortcut))
                 << ic.name;
             EXPECT_TRUE(a->isVisible()) << ic.name;
-            EXPECT_EQ(shell->Item(QString::fromLatin1(ic.name)), a) << "lookup by name: " << ic.name;
+            EXPECT_EQ(shell->Item(QString::fromLatin1(ic.name)), a)
+                << "lookup by name: " << ic.name;
         }
     }
     // The imports read another desktop's address book: not offered here.
@@ -201,11 +203,12 @@ TEST_F(Shell, EnablingPassReachesTheButtonsAndThenTheMenus)
     Fncts::SetJobRunning(true);
     main.processEnCours = true;
     shell->EnableMenuBoutons(true);
-    for (const char *name : {"ListboxFichCP", "BevButtAddFichCP", "TextFieldCherch", "ChBoxRech0", "ChBoxRech9",
-                             "PopMenuMarques", "SegCtrlChType"})
+    for (const char *name : {"ListboxFichCP", "BevButtAddFichCP", "TextFieldCherch", "ChBoxRech0",
+                             "ChBoxRech9", "PopMenuMarques", "SegCtrlChType"})
         EXPECT_FALSE(main.ctrl(name)->isEnabled()) << name;
     EXPECT_TRUE(main.ctrl("PushButtFiltr")->isEnabled());
-    for (const char *name : {"FichierNouvFiche", "FichierOuvrFiche", "AppleApropos", "WinProgMenu", "AideAide"})
+    for (const char *name :
+         {"FichierNouvFiche", "FichierOuvrFiche", "AppleApropos", "WinProgMenu", "AideAide"})
         EXPECT_FALSE(on(name)) << name;
 }
 
@@ -289,11 +292,16 @@ TEST_F(Shell, HelpDialogOffersTheAboutWindowAndTheFaq)
     QTest::keyClick(&main.win, Qt::Key_Question, Qt::ControlModifier);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     const Fncts::DialogRequest &d = testsupport::fakeUi().dialogs.first();
-    EXPECT_EQ(d.message, QStringLiteral("L'aide n'est pas disponible pour Quellora.\rVeuillez lire “À propos de Quellora”.\r \r"
-                                        "Cette version a été compilée pour ")
-                             + Fncts::TypeCompil() + QLatin1Char('.'));
+    EXPECT_EQ(
+        d.message,
+        QStringLiteral(
+            "L'aide n'est pas disponible pour Quellora.\rVeuillez lire “À propos de Quellora”.\r \r"
+            "Cette version a été compilée pour ")
+            + Fncts::TypeCompil() + QLatin1Char('.'));
 #if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
-    EXPECT_TRUE(d.message.endsWith(QStringLiteral("compilée pour Linux 64-bit (Qt " QT_VERSION_STR ")."))) << d.message.toStdString();
+    EXPECT_TRUE(
+        d.message.endsWith(QStringLiteral("compilée pour Linux 64-bit (Qt " QT_VERSION_STR ").")))
+        << d.message.toStdString();
 #endif
     EXPECT_EQ(d.actionCaption, QStringLiteral("Lire À propos"));
     EXPECT_EQ(d.cancelCaption, QStringLiteral("Fermer"));
@@ -322,7 +330,8 @@ TEST_F(Shell, CreateAccessFilesSoundsOnlyWhenAFileWasWritten)
         testsupport::resetFakeUi();
         main.htAccessWritten = written;
         shell->FichierCreerHtAccess_Action();
-        EXPECT_EQ(testsupport::fakeUi().sounds, written ? QStringList{QStringLiteral("Msg")} : QStringList{});
+        EXPECT_EQ(testsupport::fakeUi().sounds,
+                  written ? QStringList{QStringLiteral("Msg")} : QStringList{});
     }
 }
 
@@ -357,7 +366,8 @@ TEST_F(Shell, OpenRecordAndTurnoverFollowTheOpenWindows)
         shell->WinChiAffsMenu_Action();
         shell->WinEvntMenu_Action();
         const QString o = QString::fromLatin1(c.ouvrFiche);
-        EXPECT_EQ(main.calls, (QStringList{o, o, QString::fromLatin1(c.chiAffCmd), QStringLiteral("AvantPlanEvnts")}));
+        EXPECT_EQ(main.calls, (QStringList{o, o, QString::fromLatin1(c.chiAffCmd),
+                                           QStringLiteral("AvantPlanEvnts")}));
     }
 }
 
@@ -371,7 +381,11 @@ TEST_F(Shell, ValidateFieldEndsTheEditOfEveryOpenWindow)
     const Case cases[] = {
         {true, false, false, false, {QStringLiteral("FinEditionFiche")}},
         {true, true, false, false, {QStringLiteral("FinEditionRapport")}},
-        {false, false, true, true, {QStringLiteral("FinEditionChiAff"), QStringLiteral("FinEditionEvnts")}},
+        {false,
+         false,
+         true,
+         true,
+         {QStringLiteral("FinEditionChiAff"), QStringLiteral("FinEditionEvnts")}},
         {false, false, false, false, {}}, // disabled: nothing, no message
     };
     for (const Case &c : cases) {
@@ -390,8 +404,9 @@ TEST_F(Shell, ValidateFieldEndsTheEditOfEveryOpenWindow)
 TEST_F(Shell, WindowItemsDoNothingWhileCommandsAreRefused)
 {
     Fncts::SetJobRunning(true);
-    for (const char *name : {"WinTteFenPplan", "WinProgMenu", "WinFicheMenu", "WinChiAffsMenu", "WinEvntMenu",
-                             "FichierFermer", "AppleVMaJ", "ApplePrefs", "FichierCreerHtAccess"}) {
+    for (const char *name :
+         {"WinTteFenPplan", "WinProgMenu", "WinFicheMenu", "WinChiAffsMenu", "WinEvntMenu",
+          "FichierFermer", "AppleVMaJ", "ApplePrefs", "FichierCreerHtAccess"}) {
         EXPECT_TRUE(shell->RunHandler(QString::fromLatin1(name))) << name;
         EXPECT_FALSE(on(name)) << name;
     }
@@ -420,7 +435,8 @@ TEST_F(Shell, CheckMarkFollowsTheFrontWindowAndLeavesAClosedOne)
     main.calls.clear();
     shell->FichierFermer_Action();
     EXPECT_EQ(main.calls, QStringList{QStringLiteral("close main window")});
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
 
     // Choosing an item does not move the mark by itself.
     item("WinFicheMenu")->trigger();
@@ -437,7 +453,8 @@ TEST_F(Shell, BringAllToFrontKeepsTheStackingOrder)
     const QList<QWidget *> fenetres = {&fiche, &chiAff, &evnts, &prefs, passagere};
     for (QWidget *w : fenetres)
         w->resize(200, 100);
-    for (QWidget *w : {&evnts, passagere, &fiche, &prefs, static_cast<QWidget *>(&main.win), &chiAff})
+    for (QWidget *w :
+         {&evnts, passagere, &fiche, &prefs, static_cast<QWidget *>(&main.win), &chiAff})
         activate(w);
     cachee.show();
     cachee.hide();
@@ -450,7 +467,8 @@ TEST_F(Shell, BringAllToFrontKeepsTheStackingOrder)
         QList<QWidget *> ordre;
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            if (e->type() == QEvent::ZOrderChange && o->isWidgetType()
+                && static_cast<QWidget *>(o)->isWindow())
                 ordre << static_cast<QWidget *>(o);
             return false;
         }
@@ -511,10 +529,9 @@ TEST_F(Shell, MismatchReportIsThrottled)
         int messages; // total so far
     };
     const Step steps[] = {
-        {1000, &fiche, 1},
-        {1120, &fiche, 1},       // 2 s later
-        {1120 + 360, &fiche, 2}, // 6 s after the last pass
-        {1700, &main.win, 2},    // the main window: no report, but it counts as a pass
+        {1000, &fiche, 1},       {1120, &fiche, 1}, // 2 s later
+        {1120 + 360, &fiche, 2},                    // 6 s after the last pass
+        {1700, &main.win, 2}, // the main window: no report, but it counts as a pass
         {1800, &fiche, 2},
     };
     testsupport::resetFakeUi();
@@ -544,16 +561,24 @@ TEST_F(Shell, AboutWindowRefusesCommandsAndEveryWayOutGivesThemBack)
             EXPECT_TRUE(w->BoutonOk->isDefault());
             EXPECT_EQ(w->size(), QSize(430, 480));
             EXPECT_TRUE(w->TexteInfo->isReadOnly());
-            EXPECT_TRUE(w->TexteInfo->toPlainText().startsWith(QStringLiteral("Cette application est un petit logiciel de GRC")));
-            EXPECT_TRUE(w->StTextCopRight->text().endsWith(QStringLiteral(". Tous droits réservés.")));
+            EXPECT_TRUE(w->TexteInfo->toPlainText().startsWith(
+                QStringLiteral("Cette application est un petit logiciel de GRC")));
+            EXPECT_TRUE(
+                w->StTextCopRight->text().endsWith(QStringLiteral(". Tous droits réservés.")));
             EXPECT_FALSE(w->Web1->isVisible());
             EXPECT_FALSE(w->Email1->isVisible());
             EXPECT_FALSE(w->CanvIcon->pixmap().isNull());
             EXPECT_FALSE(on("AppleApropos"));
             switch (sortie) {
-            case Ok: w->BoutonOk->click(); break;
-            case Echap: QTest::keyClick(w, Qt::Key_Escape); break;
-            case CaseFermeture: w->close(); break;
+            case Ok:
+                w->BoutonOk->click();
+                break;
+            case Echap:
+                QTest::keyClick(w, Qt::Key_Escape);
+                break;
+            case CaseFermeture:
+                w->close();
+                break;
             }
         });
         EXPECT_TRUE(shell->AppleApropos_Action());
@@ -597,10 +622,12 @@ TEST_F(Shell, AboutLinksOpenOnlyOnAReleaseInside)
     };
     for (const Case &c : cases) {
         urls.clear();
-        const QPoint at = c.release == corner ? QPoint(c.ctrl->width(), c.ctrl->height()) : c.release;
+        const QPoint at =
+            c.release == corner ? QPoint(c.ctrl->width(), c.ctrl->height()) : c.release;
         QTest::mousePress(c.ctrl, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseRelease(c.ctrl, Qt::LeftButton, {}, at);
-        EXPECT_EQ(urls.size(), c.opens ? 1 : 0) << c.ctrl->objectName().toStdString() << " " << at.x() << "," << at.y();
+        EXPECT_EQ(urls.size(), c.opens ? 1 : 0)
+            << c.ctrl->objectName().toStdString() << " " << at.x() << "," << at.y();
         EXPECT_EQ(c.ctrl->cursor().shape(), Qt::ArrowCursor);
     }
     urls.clear();
@@ -622,13 +649,15 @@ TEST_F(Shell, AboutLinksOpenOnlyOnAReleaseInside)
 TEST(WinInfosTexts, MailtoEncodesTheAddressAndTheSubjectSeparately)
 {
     const QString url = WinInfos::Mailto(QStringLiteral("jean+test@exemple.fr"));
-    const QString subject = QStringLiteral("A propos de Quellora ") + AppShell::ShortVersion() + QLatin1Char(' ')
-                            + Fncts::TypeCompil();
+    const QString subject = QStringLiteral("A propos de Quellora ") + AppShell::ShortVersion()
+                            + QLatin1Char(' ') + Fncts::TypeCompil();
     EXPECT_EQ(url, QStringLiteral("mailto:jean%2Btest%40exemple.fr?Subject=")
                        + QString::fromLatin1(QUrl::toPercentEncoding(subject)));
-    EXPECT_TRUE(url.contains(QStringLiteral("A%20propos%20de%20Quellora%20") + AppShell::ShortVersion() + QStringLiteral("%20")));
+    EXPECT_TRUE(url.contains(QStringLiteral("A%20propos%20de%20Quellora%20")
+                             + AppShell::ShortVersion() + QStringLiteral("%20")));
 #if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
-    EXPECT_TRUE(url.endsWith(QStringLiteral("%20Linux%2064-bit%20%28Qt%20" QT_VERSION_STR "%29"))) << url.toStdString();
+    EXPECT_TRUE(url.endsWith(QStringLiteral("%20Linux%2064-bit%20%28Qt%20" QT_VERSION_STR "%29")))
+        << url.toStdString();
 #endif
 }
 

@@ -3,13 +3,13 @@
 // appended, the close at the end of the desktop session.
 #include "app/fenetres.h"
 
-#include "winmain_fixture.h"
 #include "mainwindow/winmain_controls.h"
 #include "recordwindow/ficheedit.h"
 #include "recordwindow/winfiche.h"
-#include "store/dates.h"
 #include "session/listmodel.h"
+#include "store/dates.h"
 #include "store/rows.h"
+#include "winmain_fixture.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -157,7 +157,8 @@ TEST_F(FenetreFicheTest, ANewDateOrderShowsTheDatesAgainAndKeepsTheEdits)
         f.ReafficherDates();
         EXPECT_EQ(f.ListboxPers->item(0, 6)->text(),
                   FicheEdit::TexteDateNaiss(f.TpTabDateNaiss.at(slot), format));
-        EXPECT_TRUE(f.TexteRapports().contains(Store::DateHeureToTxt(f.RappVisDate.at(0), format, 2)))
+        EXPECT_TRUE(
+            f.TexteRapports().contains(Store::DateHeureToTxt(f.RappVisDate.at(0), format, 2)))
             << f.TexteRapports().toStdString();
         EXPECT_EQ(f.TextFieldCodeClient->text(), QStringLiteral("tapé"));
     }

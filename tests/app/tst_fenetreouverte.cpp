@@ -55,8 +55,10 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
         // The "✍" button closes the open window, opens the closed one.
         w.ListboxFichCP->selectOnly(Ligne(QStringLiteral("Bravo")));
         QTest::mouseClick(w.BevButtEditFichCP, Qt::LeftButton);
-        EXPECT_EQ(f.appels.value(0), ouverte ? QStringLiteral("fiche.Fermer")
-                                             : QStringLiteral("fiche.Ouvrir %1,0,-1").arg(Ligne(QStringLiteral("Bravo"))));
+        EXPECT_EQ(f.appels.value(0),
+                  ouverte
+                      ? QStringLiteral("fiche.Fermer")
+                      : QStringLiteral("fiche.Ouvrir %1,0,-1").arg(Ligne(QStringLiteral("Bravo"))));
 
         // The preferences' change of folder stores the open window's record first.
         f.fiche.ouverte = ouverte; // as it was before the click opened it
@@ -79,7 +81,9 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
         f.fiche.nomSaisi = QStringLiteral("Acme");
         f.fiche.siteWeb.clear();
         w.Sess().ImpSitesWeb(-1, QStringLiteral("Acme\t\rwww.acme.fr\t"));
-        EXPECT_EQ(f.appels, ouverte ? QStringList{QStringLiteral("fiche.RemplirSiteWeb www.acme.fr")} : QStringList());
+        EXPECT_EQ(f.appels, ouverte
+                                ? QStringList{QStringLiteral("fiche.RemplirSiteWeb www.acme.fr")}
+                                : QStringList());
         EXPECT_EQ(w.Bd().Fiches.at(No(QStringLiteral("Acme"))).CP_SiteWeb().toString(),
                   ouverte ? QString() : QStringLiteral("www.acme.fr"));
         w.Bd().Fiches[No(QStringLiteral("Acme"))].setCP_SiteWeb(QString());
@@ -96,7 +100,8 @@ TEST_F(FenetreOuverte, TheTurnoverWindowIsClosedForTheEnablingPassOfItsClose)
     Demarrer();
     ASSERT_EQ(Lignes(), 1);
     QList<bool> vues; // the turnover window's state at each enabling pass
-    QObject::connect(&w, &WinMain::commandsEnablingChanged, &w, [&] { vues << w.TurnoverWindowOpen(); });
+    QObject::connect(&w, &WinMain::commandsEnablingChanged, &w,
+                     [&] { vues << w.TurnoverWindowOpen(); });
 
     w.OuvrChiAff(0, false);
     ASSERT_NE(WinChiAff::Existing(), nullptr);

@@ -2,19 +2,19 @@
 // interface is the real one and the quit's start is installed; one left out is named and stops
 // the program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
-#include "mainwindow/listview.h"
-#include "session/listmodel.h"
-#include "session/session.h"
 #include "common/hookcheck.h"
-#include "winmain_fixture.h"
+#include "mainwindow/listview.h"
 #include "printers.h"
 #include "recordwindow/winfiche.h"
+#include "session/listmodel.h"
+#include "session/session.h"
 #include "ui/fenetre.h"
 #include "windows/commandesprincipale.h"
 #include "windows/winchiaff.h"
 #include "windows/winevnts.h"
 #include "windows/winmarques.h"
 #include "windows/winprefs.h"
+#include "winmain_fixture.h"
 
 #include <functional>
 
@@ -61,7 +61,8 @@ TEST_F(FenetresBranchees, EveryInterfaceIsInstalledAndOneLeftOutIsCaught)
     };
     const Cas cas[] = {
         {"Session::Fenetres.fiche", [&] { session.Fenetres.fiche = AutresFenetres().fiche; }},
-        {"Session::Fenetres.saisieFiche", [&] { session.Fenetres.saisieFiche = AutresFenetres().saisieFiche; }},
+        {"Session::Fenetres.saisieFiche",
+         [&] { session.Fenetres.saisieFiche = AutresFenetres().saisieFiche; }},
         {"Session::Fenetres.chiAff", [&] { session.Fenetres.chiAff = AutresFenetres().chiAff; }},
         {"Session::Fenetres.evnts", [&] { session.Fenetres.evnts = AutresFenetres().evnts; }},
         {"Session::Fenetres.infos", [&] { session.Fenetres.infos = AutresFenetres().infos; }},

@@ -4,9 +4,9 @@
 #include "programme.h"
 
 #include "common/localisation.h"
+#include "modalhelper.h"
 #include "store/dates.h"
 #include "store/rapports.h"
-#include "modalhelper.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -25,7 +25,8 @@ Fiche FicheAvecRapports(const QString &nom)
     Fiche f = FicheDe(nom, {QStringLiteral("ana@exemple.fr")});
     const QList<DateHeure> dates = {DateHeure(QDate(2024, 3, 5), QTime(9, 30)),
                                     DateHeure(QDate(2023, 11, 20), QTime(14, 0))};
-    f.setCP_Rapport(Store::CreerTxtRapp(dates, {QStringLiteral("Visite"), QStringLiteral("Appel")}, -2, 1, 1));
+    f.setCP_Rapport(
+        Store::CreerTxtRapp(dates, {QStringLiteral("Visite"), QStringLiteral("Appel")}, -2, 1, 1));
     return f;
 }
 
@@ -47,11 +48,13 @@ protected:
     }
     void Cliquer(const QString &nom)
     {
-        QTest::mouseClick(m_win->ListboxFichCP->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Ligne(nom)));
+        QTest::mouseClick(m_win->ListboxFichCP->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Centre(Ligne(nom)));
     }
     void DoubleCliquer(const QString &nom)
     {
-        QTest::mouseDClick(m_win->ListboxFichCP->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(Ligne(nom)));
+        QTest::mouseDClick(m_win->ListboxFichCP->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           Centre(Ligne(nom)));
     }
 
     // The persons "-", the reports "✍" and the reports "-" of the record window, all enabled or
@@ -63,7 +66,8 @@ protected:
             return testing::AssertionFailure() << "no record window";
         const bool ok = QTest::qWaitFor(
             [f, actifs] {
-                return f->BevButtDelPers->isEnabled() == actifs && f->BevButtEditRapp->isEnabled() == actifs
+                return f->BevButtDelPers->isEnabled() == actifs
+                       && f->BevButtEditRapp->isEnabled() == actifs
                        && f->BevButtDelRapp->isEnabled() == actifs;
             },
             5000);
@@ -123,7 +127,8 @@ TEST_F(ProgrammeFiche, TheButtonsFollowEveryWayTheShownRecordChanges)
     w.ListboxFichCP->selectOnly(Ligne("Bravo"));
     testsupport::fakeUi().answers = {1};
     w.SuppLignCP();
-    ASSERT_TRUE(QTest::qWaitFor([] { return NomMontre() == QStringLiteral("Cobalt"); }, 10000)) << NomMontre().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return NomMontre() == QStringLiteral("Cobalt"); }, 10000))
+        << NomMontre().toStdString();
     EXPECT_TRUE(Boutons(true));
 }
 
@@ -170,9 +175,8 @@ TEST_F(ProgrammeFiche, TheRecordWindowShowsTheMainWindowsMenuBar)
     // (a shortcut claimed twice would do nothing and warn "Ambiguous shortcut").
     static QStringList avertissements;
     avertissements.clear();
-    const QtMessageHandler avant = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
-        avertissements << m;
-    });
+    const QtMessageHandler avant = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { avertissements << m; });
     ASSERT_TRUE(Activer(f));
     f->CanvFocus->setFocus();
     // Ctrl+N: a new record in the window.
@@ -225,7 +229,8 @@ TEST_F(ProgrammeFiche, ANewDateOrderShowsTheRecordsDatesAtOnceAndTheStoreWritesI
     w.OuvrFiche(Ligne("Acme"), -1, -1);
     WinFiche *f = WinFiche::Existing();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->TexteRapports().contains(QStringLiteral("5/03/2024 09:30"))) << f->TexteRapports().toStdString();
+    ASSERT_TRUE(f->TexteRapports().contains(QStringLiteral("5/03/2024 09:30")))
+        << f->TexteRapports().toStdString();
 
     // Preferences, the third date order, OK; the job converts the other records.
     uitest::whenShown<WinPrefs>([](WinPrefs *p) {
@@ -236,7 +241,8 @@ TEST_F(ProgrammeFiche, ANewDateOrderShowsTheRecordsDatesAtOnceAndTheStoreWritesI
     Item("ApplePrefs")->trigger();
     Attendre();
     EXPECT_EQ(theApp().NoFormDate, 2);
-    EXPECT_TRUE(f->TexteRapports().contains(QStringLiteral("2024/03/5 09:30"))) << f->TexteRapports().toStdString();
+    EXPECT_TRUE(f->TexteRapports().contains(QStringLiteral("2024/03/5 09:30")))
+        << f->TexteRapports().toStdString();
     EXPECT_TRUE(Lire(Base() + QStringLiteral("Cobalt.txt")).contains("Format date : \t 2\r\n"));
     // The record shown was left to its window: still stored in the old order until it is stored.
     EXPECT_EQ(w.Bd().Fiches.at(No("Acme")).CP_NoFormDate, 1);
@@ -248,7 +254,8 @@ TEST_F(ProgrammeFiche, ANewDateOrderShowsTheRecordsDatesAtOnceAndTheStoreWritesI
     f->close();
     ASSERT_EQ(WinFiche::Existing(), nullptr);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.endsWith(QStringLiteral("\n - ") + Localisation::Pref_StTextFormatDate()))
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.endsWith(
+        QStringLiteral("\n - ") + Localisation::Pref_StTextFormatDate()))
         << testsupport::fakeUi().dialogs.at(0).message.toStdString();
     const QByteArray acme = Lire(Base() + QStringLiteral("Acme.txt"));
     EXPECT_TRUE(acme.contains("Format date : \t 2\r\n")) << acme.constData();
@@ -261,7 +268,8 @@ TEST_F(ProgrammeFiche, ANewDateOrderShowsTheRecordsDatesAtOnceAndTheStoreWritesI
     ASSERT_NE(WinFiche::Existing(), nullptr);
     WinFiche::Existing()->close();
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.endsWith(QStringLiteral("\n - ") + Localisation::Pref_StTextFormatDate()))
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.endsWith(
+        QStringLiteral("\n - ") + Localisation::Pref_StTextFormatDate()))
         << testsupport::fakeUi().dialogs.at(0).message.toStdString();
     EXPECT_TRUE(Lire(Base() + QStringLiteral("Delta.txt")).contains("Format date : \t 2\r\n"));
 }
@@ -317,6 +325,7 @@ TEST_F(ProgrammeFiche, AnUnusableAccessFileIsToldOnceUntilItOrItsPathChanges)
     testsupport::resetFakeUi();
     w.DemanderQuitter();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 10000));
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'|').toStdString();
     EXPECT_EQ(Lire(illisible), QByteArray("AuthName \xff\xfe encore\r\n"));
 }

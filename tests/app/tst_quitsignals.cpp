@@ -23,8 +23,7 @@ struct Cas
 };
 
 class QuitSignalsTest : public ::testing::TestWithParam<Cas>
-{
-};
+{};
 
 TEST_P(QuitSignalsTest, TheFirstSignalReachesTheMainThreadOnce)
 {
@@ -75,8 +74,11 @@ TEST_P(QuitSignalsTest, ASecondSignalEndsTheProcessAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Signaux, QuitSignalsTest,
                          ::testing::Values(Cas{"Term", SIGTERM, false}, Cas{"Hup", SIGHUP, false},
-                                           Cas{"Int", SIGINT, false}, Cas{"TermOnAWorker", SIGTERM, true}),
-                         [](const ::testing::TestParamInfo<Cas> &i) { return std::string(i.param.nom); });
+                                           Cas{"Int", SIGINT, false},
+                                           Cas{"TermOnAWorker", SIGTERM, true}),
+                         [](const ::testing::TestParamInfo<Cas> &i) {
+                             return std::string(i.param.nom);
+                         });
 
 // A signal the program was started with ignored (nohup, a script's background job) stays so.
 TEST(QuitSignalsIgnored, ASignalIgnoredAtStartStaysIgnored)

@@ -282,7 +282,8 @@ protected:
 
     // Opens a modal window with ouvrir, measures it once it is up and closes it with fermer.
     template<typename Dialogue>
-    QStringList Modale(const std::function<void()> &ouvrir, const std::function<void(Dialogue *)> &fermer)
+    QStringList Modale(const std::function<void()> &ouvrir,
+                       const std::function<void(Dialogue *)> &fermer)
     {
         return ExaminerModale<Dialogue>(ouvrir, Debordements, fermer);
     }

@@ -1,11 +1,11 @@
 // The turnover window plugged into a real main window: opened from a list row, moved to another
 // record, closed by the "€" button and by the quit, with the record list's turnover columns.
 #include "app/fenetres.h"
-#include "winmain_fixture.h"
-#include "mainwindow/winmain_controls.h"
-#include "common/localisation.h"
 #include "chiaffsaisie.h"
+#include "common/localisation.h"
+#include "mainwindow/winmain_controls.h"
 #include "windows/winchiaff.h"
+#include "winmain_fixture.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -54,7 +54,8 @@ TEST_F(ChiAffLiens, OpenedFromTheListMovedClosedAndTheListFollows)
     EcrirePrefs(Base());
     EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
     EcrireFiche(Base(), FicheDe(QStringLiteral("Bravo")));
-    ASSERT_TRUE(EcrireFichier(Base() + "@@_ChiAff/Bravo_$.txt", (y + "-0\t1 500\r\nVente\t1 500\r\n").toUtf8()));
+    ASSERT_TRUE(EcrireFichier(Base() + "@@_ChiAff/Bravo_$.txt",
+                              (y + "-0\t1 500\r\nVente\t1 500\r\n").toUtf8()));
     WinMain &win = Fenetre();
     InstallerWinChiAff(win, win.Sess());
     Demarrer();
@@ -74,14 +75,16 @@ TEST_F(ChiAffLiens, OpenedFromTheListMovedClosedAndTheListFollows)
     EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Bravo");
     EXPECT_EQ(w->Table().Lignes.value(1).value(1), "1 500");
     // The request that follows selects the record's row.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win.ListboxFichCP->listIndex() == LigneDe("Bravo"); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return win.ListboxFichCP->listIndex() == LigneDe("Bravo"); }, 2000));
 
     // The "€" button closes it; a close goes through the enabling pass.
     win.BevButtChiAff_Action(Qt::NoModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WinChiAff::Existing(), nullptr);
     EXPECT_FALSE(win.BevButtChiAff->Value());
-    EXPECT_EQ(Lire(Base() + "@@_ChiAff/Bravo_$.txt"), (y + "-0\t1 500\r\nVente\t1 500\r\n").toUtf8());
+    EXPECT_EQ(Lire(Base() + "@@_ChiAff/Bravo_$.txt"),
+              (y + "-0\t1 500\r\nVente\t1 500\r\n").toUtf8());
 }
 
 TEST_F(ChiAffLiens, TheQuitWritesTheTableShown)

@@ -36,7 +36,10 @@ protected:
     }
 
     QString EvntsPath() const { return Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"); }
-    bool AttendreFin() { return QTest::qWaitFor([this] { return m_quits == 1; }, 5000); }
+    bool AttendreFin()
+    {
+        return QTest::qWaitFor([this] { return m_quits == 1; }, 5000);
+    }
 };
 
 } // namespace
@@ -70,7 +73,9 @@ TEST_F(WinEvntsLiensTest, TheRecordWindowsButtonAddsAnEventLinkedToItsRecord)
     w.OuvrFiche(0, -1, -1);
     WinFiche *f = WinFiche::Existing();
     ASSERT_NE(f, nullptr);
-    WinCalend::Remplacant = [](const DateHeure &) { return std::optional(DateHeure::FromParts(2031, 5, 17)); };
+    WinCalend::Remplacant = [](const DateHeure &) {
+        return std::optional(DateHeure::FromParts(2031, 5, 17));
+    };
     const qsizetype avant = w.Bd().TbEvntNoF.size();
     f->BevButtAddEvnt->click();
     ASSERT_NE(WinEvnts::Existing(), nullptr);
@@ -94,7 +99,9 @@ TEST_F(WinEvntsLiensTest, QuitClosesItRemembersItAndStartUpReopensIt)
 
         // An event added from the record list's selection, linked to its record, text typed.
         w.ListboxFichCP->selectOnly(0);
-        WinCalend::Remplacant = [](const DateHeure &) { return std::optional(DateHeure::FromParts(2031, 5, 17)); };
+        WinCalend::Remplacant = [](const DateHeure &) {
+            return std::optional(DateHeure::FromParts(2031, 5, 17));
+        };
         testsupport::fakeUi().answers = {1};
         WinEvnts *e = WinEvnts::Existing();
         e->BevButtAddEvnt_Action(Qt::NoModifier);
@@ -132,8 +139,9 @@ TEST_F(WinEvntsLiensTest, DeletingARecordRebuildsTheListWithoutItsEvents)
 {
     EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
     EcrireFiche(Base(), FicheDe(QStringLiteral("Bricoles")));
-    ASSERT_TRUE(EcrireFichier(EvntsPath(), QByteArray(" \t 2031-05-17 12:00:00 \t Salon \t Acme\r\n"
-                                                      " \t 2031-05-18 12:00:00 \t Visite \t Bricoles\r\n")));
+    ASSERT_TRUE(EcrireFichier(EvntsPath(),
+                              QByteArray(" \t 2031-05-17 12:00:00 \t Salon \t Acme\r\n"
+                                         " \t 2031-05-18 12:00:00 \t Visite \t Bricoles\r\n")));
     EcrirePrefs(Base());
     WinMain &w = Branchee();
     Demarrer();

@@ -2,8 +2,8 @@
 // preference-change job with the main window's busy state, and the records are rewritten; a new
 // database folder that another copy of the program holds is refused.
 
-#include "winmain_fixture.h"
 #include "modalhelper.h"
+#include "winmain_fixture.h"
 
 #include "app/fenetres.h"
 #include "common/localisation.h"
@@ -23,8 +23,7 @@ using namespace wmtest;
 namespace {
 
 class WinPrefsLiens : public WinMainTest
-{
-};
+{};
 
 } // namespace
 

@@ -59,7 +59,12 @@ protected:
 
 TEST_F(AppFiles, WritesUtf8WithCrLfLineEndsAndOneFinalLineEnd)
 {
-    const struct { const char *what; QString text; QByteArray bytes; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
         {"empty text", "", "\r\n"},
         {"LF", "a\nb", "a\r\nb\r\n"},
         {"final CR not doubled", "a\r", "a\r\n"},
@@ -68,7 +73,8 @@ TEST_F(AppFiles, WritesUtf8WithCrLfLineEndsAndOneFinalLineEnd)
         {"UTF-8 without BOM", QStringLiteral("é€"), "\xC3\xA9\xE2\x82\xAC\r\n"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(theApp().SauvTxt(c.text, dir, "f.txt", "", false, false), SauvResult::Written) << c.what;
+        EXPECT_EQ(theApp().SauvTxt(c.text, dir, "f.txt", "", false, false), SauvResult::Written)
+            << c.what;
         EXPECT_EQ(readBytes(at("f.txt")), c.bytes) << c.what;
     }
     // A shorter text over a longer file leaves only the new bytes.
@@ -80,7 +86,12 @@ TEST_F(AppFiles, WritesUtf8WithCrLfLineEndsAndOneFinalLineEnd)
 
 TEST_F(AppFiles, SoundOnlyWhenEffectsAndCallerBothAskForIt)
 {
-    const struct { bool sfx; bool play; bool heard; } cases[] = {
+    const struct
+    {
+        bool sfx;
+        bool play;
+        bool heard;
+    } cases[] = {
         {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
@@ -95,8 +106,10 @@ TEST_F(AppFiles, SoundOnlyWhenEffectsAndCallerBothAskForIt)
 
 TEST_F(AppFiles, RenamesAfterWritingAndNeverReplacesAnotherFile)
 {
-    const QString refused = QStringLiteral("Le fichier “Acme.txt” n'a pas pu être renommé en “Autre.txt”.");
-    const struct {
+    const QString refused =
+        QStringLiteral("Le fichier “Acme.txt” n'a pas pu être renommé en “Autre.txt”.");
+    const struct
+    {
         const char *what;
         QString newName;
         SauvResult result;
@@ -107,7 +120,11 @@ TEST_F(AppFiles, RenamesAfterWritingAndNeverReplacesAnotherFile)
         {"same name", "Acme.txt", SauvResult::Written, {"Acme.txt", "Autre.txt"}, ""},
         {"new name", "Bcme.txt", SauvResult::WrittenRenamed, {"Autre.txt", "Bcme.txt"}, ""},
         {"letter case only", "ACME.txt", SauvResult::WrittenRenamed, {"ACME.txt", "Autre.txt"}, ""},
-        {"onto an existing file", "Autre.txt", SauvResult::Written, {"Acme.txt", "Autre.txt"}, refused},
+        {"onto an existing file",
+         "Autre.txt",
+         SauvResult::Written,
+         {"Acme.txt", "Autre.txt"},
+         refused},
     };
     for (const auto &c : cases) {
         for (const QString &f : entries(dir))
@@ -117,10 +134,12 @@ TEST_F(AppFiles, RenamesAfterWritingAndNeverReplacesAnotherFile)
         testsupport::resetFakeUi();
         const int beeps = Fncts::BeepCount();
 
-        EXPECT_EQ(theApp().SauvTxt("new", dir, "Acme.txt", c.newName, true, false), c.result) << c.what;
+        EXPECT_EQ(theApp().SauvTxt("new", dir, "Acme.txt", c.newName, true, false), c.result)
+            << c.what;
 
         EXPECT_EQ(entries(dir), c.filesAfter) << c.what;
-        const QString written = c.result == SauvResult::WrittenRenamed ? c.newName : QStringLiteral("Acme.txt");
+        const QString written =
+            c.result == SauvResult::WrittenRenamed ? c.newName : QStringLiteral("Acme.txt");
         EXPECT_EQ(readBytes(at(written)), QByteArray("new\r\n")) << c.what;
         EXPECT_EQ(readBytes(at("Autre.txt")), QByteArray("other\r\n")) << c.what;
         const auto &dialogs = testsupport::fakeUi().dialogs;
@@ -142,7 +161,8 @@ TEST_F(AppFiles, RefusedRenameWithoutMessagesStillBeepsButShowsNothing)
 {
     writeBytes(at("Autre.txt"), "other\r\n");
     const int beeps = Fncts::BeepCount();
-    EXPECT_EQ(theApp().SauvTxt("new", dir, "Acme.txt", "Autre.txt", false, false), SauvResult::Written);
+    EXPECT_EQ(theApp().SauvTxt("new", dir, "Acme.txt", "Autre.txt", false, false),
+              SauvResult::Written);
     EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_EQ(readBytes(at("Acme.txt")), QByteArray("new\r\n"));
@@ -179,7 +199,12 @@ TEST_F(AppFiles, UnreachableFolderWritesNothingAndSaysSo)
     QDir(dir).mkdir("real");
     ASSERT_TRUE(QFile::link(at("real"), at("link")));
     ASSERT_TRUE(QFile::link(at("link"), at("linkToLink")));
-    const struct { const char *what; QString folder; bool ok; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString folder;
+        bool ok;
+    } cases[] = {
         {"no folder", "", false},
         {"missing folder", at("missing/"), false},
         {"a plain file", at("plain/"), false},
@@ -211,12 +236,14 @@ TEST_F(AppFiles, UnreachableFolderWritesNothingAndSaysSo)
             // one is chosen; any other: the folder named.
             EXPECT_EQ(dialogs[0].message,
                       c.folder.isEmpty()
-                          ? QStringLiteral("Aucun dossier de Base de données n'a été choisi, la sauvegarde "
-                                           "n'a pas été effectuée !\nVous pouvez en choisir un dans le menu "
-                                           "“Édition” > “Préférences…”, avec le bouton “Choisir dossier…”.")
-                          : QStringLiteral("Le dossier contenant la base de données n'est plus accessible, la "
-                                           "sauvegarde n'a pas été effectuée !\nVous pouvez sélectionner ce "
-                                           "dossier dans les préférences."))
+                          ? QStringLiteral(
+                              "Aucun dossier de Base de données n'a été choisi, la sauvegarde "
+                              "n'a pas été effectuée !\nVous pouvez en choisir un dans le menu "
+                              "“Édition” > “Préférences…”, avec le bouton “Choisir dossier…”.")
+                          : QStringLiteral(
+                              "Le dossier contenant la base de données n'est plus accessible, la "
+                              "sauvegarde n'a pas été effectuée !\nVous pouvez sélectionner ce "
+                              "dossier dans les préférences."))
                 << c.what;
             EXPECT_EQ(dialogs[0].explanation, c.folder) << "the message names the folder";
             EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("Ok"));
@@ -229,13 +256,19 @@ TEST_F(AppFiles, UnreachableFolderWritesNothingAndSaysSo)
 TEST_F(AppFiles, NamesThatLeaveTheFolderOrLoseTheRecordNameAreRefused)
 {
     QDir(dir).mkdir("db");
-    const struct { QString name; QString newName; } cases[] = {
-        {"../out.txt", ""}, {"", ""}, {".", ""}, {"..", ""}, {".txt", ""}, {"_$.TXT", ""},
-        {"a/b.txt", ""}, {"ok.txt", "../out.txt"}, {"ok.txt", ".txt"},
+    const struct
+    {
+        QString name;
+        QString newName;
+    } cases[] = {
+        {"../out.txt", ""}, {"", ""},       {".", ""},       {"..", ""},
+        {".txt", ""},       {"_$.TXT", ""}, {"a/b.txt", ""}, {"ok.txt", "../out.txt"},
+        {"ok.txt", ".txt"},
     };
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
-        EXPECT_EQ(theApp().SauvTxt("x", at("db"), c.name, c.newName, true, false), SauvResult::NotWritten)
+        EXPECT_EQ(theApp().SauvTxt("x", at("db"), c.name, c.newName, true, false),
+                  SauvResult::NotWritten)
             << qPrintable(c.name) << " " << qPrintable(c.newName);
         EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
     }
@@ -256,8 +289,8 @@ void expectWriteFailureShown(const QString &path, const QString &reason, const s
     EXPECT_TRUE(ui.messages.isEmpty()) << what << ": no internal-error box";
     ASSERT_EQ(ui.dialogs.size(), 1) << what;
     const Fncts::DialogRequest &d = ui.dialogs[0];
-    EXPECT_EQ(d.message, QStringLiteral("Le fichier “") + path + QStringLiteral("” n'a pas pu être enregistré.\n")
-                             + reason)
+    EXPECT_EQ(d.message, QStringLiteral("Le fichier “") + path
+                             + QStringLiteral("” n'a pas pu être enregistré.\n") + reason)
         << what;
     EXPECT_FALSE(d.message.contains(kInternalError)) << what;
     EXPECT_EQ(d.actionCaption, QStringLiteral("Ok")) << what;
@@ -270,15 +303,16 @@ void expectWriteFailureShown(const QString &path, const QString &reason, const s
 TEST_F(AppFiles, FailedWriteKeepsTheOldFileAndIsNeverReportedAsWritten)
 {
     const QByteArray old("old contents\r\n");
-    for (FailingWriter::Mode m : {FailingWriter::ShortWrite, FailingWriter::WriteError, FailingWriter::FlushError}) {
+    for (FailingWriter::Mode m :
+         {FailingWriter::ShortWrite, FailingWriter::WriteError, FailingWriter::FlushError}) {
         writeBytes(at("Acme.txt"), old);
         testsupport::resetFakeUi();
         const int beeps = Fncts::BeepCount();
         const FailingWriter writer(m);
         QString reason;
 
-        const SauvResult r = theApp().SauvTxt(writer, QString(40000, u'n'), dir, "Acme.txt", "Bcme.txt",
-                                              true, true, &reason);
+        const SauvResult r = theApp().SauvTxt(writer, QString(40000, u'n'), dir, "Acme.txt",
+                                              "Bcme.txt", true, true, &reason);
 
         EXPECT_EQ(r, SauvResult::NotWritten) << m;
         EXPECT_EQ(readBytes(at("Acme.txt")), old) << m;
@@ -297,12 +331,14 @@ TEST_F(AppFiles, WriteOntoAFolderIsToldWithTheSystemsReason)
     for (bool messages : {true, false}) {
         testsupport::resetFakeUi();
         QString reason;
-        EXPECT_EQ(theApp().SauvTxt("x", dir, "Sub.txt", "", messages, false, &reason), SauvResult::NotWritten);
+        EXPECT_EQ(theApp().SauvTxt("x", dir, "Sub.txt", "", messages, false, &reason),
+                  SauvResult::NotWritten);
         EXPECT_EQ(reason, qt_error_string(EISDIR));
         if (messages) {
             expectWriteFailureShown(at("Sub.txt"), qt_error_string(EISDIR), "onto a folder");
         } else {
-            EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty() && testsupport::fakeUi().messages.isEmpty());
+            EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty()
+                        && testsupport::fakeUi().messages.isEmpty());
         }
         EXPECT_TRUE(QFileInfo(at("Sub.txt")).isDir());
     }
@@ -315,7 +351,8 @@ TEST_F(AppFiles, TheFolderIsSyncedAfterTheReplaceAndAfterTheRename)
     QDir(dir).mkdir("elsewhere");
     writeBytes(at("elsewhere/target.txt"), "old\r\n");
     ASSERT_TRUE(QFile::link(at("elsewhere/target.txt"), at("Link.txt")));
-    const struct {
+    const struct
+    {
         const char *what;
         QString name, newName;
         SauvResult result;
@@ -323,16 +360,26 @@ TEST_F(AppFiles, TheFolderIsSyncedAfterTheReplaceAndAfterTheRename)
     } cases[] = {
         {"new file", "Acme.txt", "", SauvResult::Written, {at("")}},
         {"replaced file", "Acme.txt", "Acme.txt", SauvResult::Written, {at("")}},
-        {"written then renamed", "Acme.txt", "Bcme.txt", SauvResult::WrittenRenamed, {at(""), at("")}},
-        {"through a link: the target's folder", "Link.txt", "", SauvResult::Written, {at("elsewhere")}},
+        {"written then renamed",
+         "Acme.txt",
+         "Bcme.txt",
+         SauvResult::WrittenRenamed,
+         {at(""), at("")}},
+        {"through a link: the target's folder",
+         "Link.txt",
+         "",
+         SauvResult::Written,
+         {at("elsewhere")}},
     };
     for (const auto &c : cases) {
         const SyncRecordingWriter writer;
-        EXPECT_EQ(theApp().SauvTxt(writer, "new", dir, c.name, c.newName, false, false), c.result) << c.what;
+        EXPECT_EQ(theApp().SauvTxt(writer, "new", dir, c.name, c.newName, false, false), c.result)
+            << c.what;
         const QStringList synced = writer.Synced();
         ASSERT_EQ(synced.size(), c.synced.size()) << c.what;
         for (qsizetype i = 0; i < synced.size(); ++i)
-            EXPECT_TRUE(Fncts::SamePath(synced.at(i), c.synced.at(i))) << c.what << ": " << qPrintable(synced.at(i));
+            EXPECT_TRUE(Fncts::SamePath(synced.at(i), c.synced.at(i)))
+                << c.what << ": " << qPrintable(synced.at(i));
     }
     EXPECT_EQ(readBytes(at("elsewhere/target.txt")), QByteArray("new\r\n"));
 }
@@ -352,7 +399,12 @@ TEST_F(AppFiles, AFailedFolderSyncIsNotAFailedWrite)
 TEST_F(AppFiles, SyncFolderSyncsOnlyAFolder)
 {
     writeBytes(at("plain"), "x");
-    const struct { const char *what; QString item; bool synced; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString item;
+        bool synced;
+    } cases[] = {
         {"a folder", dir, true},
         {"without its final slash", tmp.path(), true},
         {"a missing folder", at("missing/"), false},
@@ -399,15 +451,18 @@ TEST(SauvTxtDiskFullChild, DISABLED_InPrivateMount)
         writeBytes(dir + "Acme.txt", old);
         fillLeaving(dir + "filler", 4096);
         const QString text(size, u'n');
-        EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::NotWritten) << size;
+        EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::NotWritten)
+            << size;
         EXPECT_EQ(readBytes(dir + "Acme.txt"), old) << size;
         EXPECT_EQ(entries(dir), QStringList({"Acme.txt", "filler"})) << size;
-        expectWriteFailureShown(dir + "Acme.txt", qt_error_string(ENOSPC), "size " + std::to_string(size));
+        expectWriteFailureShown(dir + "Acme.txt", qt_error_string(ENOSPC),
+                                "size " + std::to_string(size));
         testsupport::resetFakeUi();
 
         // With room again the same save goes through.
         ASSERT_TRUE(QFile::remove(dir + "filler"));
-        EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::Written) << size;
+        EXPECT_EQ(theApp().SauvTxt(text, dir, "Acme.txt", "", true, false), SauvResult::Written)
+            << size;
         EXPECT_EQ(readBytes(dir + "Acme.txt"), text.toUtf8() + "\r\n") << size;
     }
 }
@@ -416,7 +471,8 @@ TEST(SauvTxtDiskFull, OldFileKeptAndFailureReported)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root and unshare to mount a small file system";
-    const QString why = testsupport::RunInPrivateMount(QStringLiteral("SauvTxtDiskFullChild.DISABLED_InPrivateMount"));
+    const QString why = testsupport::RunInPrivateMount(
+        QStringLiteral("SauvTxtDiskFullChild.DISABLED_InPrivateMount"));
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
 }
@@ -438,14 +494,20 @@ void expectPermissionsRefused(const QString &dir)
     ASSERT_EQ(::chmod(QFile::encodeName(dir + "locked/Acme.txt").constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir + "locked").constData(), 0555), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir + "Lu.txt").constData(), 0444), 0);
-    const struct { const char *what; QString folder, name; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString folder, name;
+    } cases[] = {
         {"file in a read-only folder", dir + "locked/", "Acme.txt"},
         {"new file in a read-only folder", dir + "locked/", "Bcme.txt"},
         {"read-only file", dir, "Lu.txt"},
     };
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
-        EXPECT_EQ(theApp().SauvTxt("new", c.folder, c.name, "", true, false), SauvResult::NotWritten) << c.what;
+        EXPECT_EQ(theApp().SauvTxt("new", c.folder, c.name, "", true, false),
+                  SauvResult::NotWritten)
+            << c.what;
         expectWriteFailureShown(c.folder + c.name, qt_error_string(EACCES), c.what);
     }
     EXPECT_EQ(readBytes(dir + "locked/Acme.txt"), QByteArray("old\r\n"));
@@ -474,7 +536,9 @@ TEST(SauvTxtReadOnlyChild, DISABLED_InPrivateMount)
     for (const char *name : {"Acme.txt", "Nouveau.txt"}) {
         testsupport::resetFakeUi();
         QString reason;
-        EXPECT_EQ(theApp().SauvTxt("new", dir, name, "", true, false, &reason), SauvResult::NotWritten) << name;
+        EXPECT_EQ(theApp().SauvTxt("new", dir, name, "", true, false, &reason),
+                  SauvResult::NotWritten)
+            << name;
         EXPECT_EQ(reason, qt_error_string(EROFS)) << name;
         expectWriteFailureShown(dir + name, qt_error_string(EROFS), name);
     }
@@ -500,8 +564,9 @@ TEST(SauvTxtReadOnly, RefusedWritesNameTheFileAndTheSystemsReason)
     }
     QTemporaryDir mountPoint;
     ASSERT_TRUE(mountPoint.isValid());
-    const QString why = testsupport::RunInPrivateMount(QStringLiteral("SauvTxtReadOnlyChild.DISABLED_InPrivateMount"),
-                                                       {{QStringLiteral("QUELLORA_RO_DIR"), mountPoint.path()}});
+    const QString why = testsupport::RunInPrivateMount(
+        QStringLiteral("SauvTxtReadOnlyChild.DISABLED_InPrivateMount"),
+        {{QStringLiteral("QUELLORA_RO_DIR"), mountPoint.path()}});
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
 }
@@ -514,7 +579,10 @@ TEST(SauvTxtReadOnly, RefusedWritesNameTheFileAndTheSystemsReason)
 
 namespace {
 
-QString bigText(char16_t c) { return QString(4 * 1024 * 1024, QChar(c)); }
+QString bigText(char16_t c)
+{
+    return QString(4 * 1024 * 1024, QChar(c));
+}
 
 } // namespace
 
@@ -524,7 +592,8 @@ TEST(SauvTxtKillChild, DISABLED_SaveLoop)
     ASSERT_FALSE(dir.isEmpty());
     const QString texts[2] = {bigText(u'a'), bigText(u'b')};
     for (int i = 0;; ++i) {
-        ASSERT_EQ(theApp().SauvTxt(texts[i % 2], dir, "Acme.txt", "", false, false), SauvResult::Written);
+        ASSERT_EQ(theApp().SauvTxt(texts[i % 2], dir, "Acme.txt", "", false, false),
+                  SauvResult::Written);
         if (i == 0) {
             std::printf("saved\n");
             std::fflush(stdout);
@@ -546,7 +615,8 @@ TEST(SauvTxtKill, KilledWriterLeavesOneWholeVersion)
         env.insert(QStringLiteral("QUELLORA_KILL_DIR"), dir);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=SauvTxtKillChild.DISABLED_SaveLoop"});
+                    {"--gtest_also_run_disabled_tests",
+                     "--gtest_filter=SauvTxtKillChild.DISABLED_SaveLoop"});
         ASSERT_TRUE(child.waitForStarted());
         QByteArray out;
         while (!out.contains("saved\n") && child.waitForReadyRead(60000))
@@ -580,7 +650,14 @@ TEST_F(AppFiles, VrifCreerSsDossGivesOrMakesTheSubFolder)
     writeBytes(db + "@@_Parametres", "a plain file");
     QDir(db).mkdir("@@_ChiAff");
 
-    const struct { const char *what; QString dossBdD; QString name; bool noCheck; QString expected; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString dossBdD;
+        QString name;
+        bool noCheck;
+        QString expected;
+    } cases[] = {
         {"existing folder", db, "@@_ChiAff", false, db + "@@_ChiAff/"},
         {"created", db, "@@_FichsSupp", true, db + "@@_FichsSupp/"},
         {"a plain file of that name", db, "@@_Parametres", false, ""},
@@ -614,7 +691,8 @@ TEST_F(AppFiles, RenomFicheTakesTheTurnoverFileAlong)
         writeBytes(ca + "Acme_$.txt", "2024-0\r\n");
         testsupport::resetFakeUi();
     };
-    const struct {
+    const struct
+    {
         const char *what;
         QString newName, caNewName;
         bool withCA;
@@ -622,12 +700,19 @@ TEST_F(AppFiles, RenomFicheTakesTheTurnoverFileAlong)
     } cases[] = {
         {"another name", "Bcme.txt", "Bcme_$.txt", true, {"Bcme.txt"}, {"Bcme_$.txt"}},
         {"letter case only", "ACME.txt", "ACME_$.txt", true, {"ACME.txt"}, {"ACME_$.txt"}},
-        {"a turnover file that is another record's stays", "Bcme.txt", "Bcme_$.txt", false, {"Bcme.txt"}, {"Acme_$.txt"}},
+        {"a turnover file that is another record's stays",
+         "Bcme.txt",
+         "Bcme_$.txt",
+         false,
+         {"Bcme.txt"},
+         {"Acme_$.txt"}},
     };
     for (const auto &c : cases) {
         preparer();
         const SyncRecordingWriter w;
-        EXPECT_TRUE(theApp().RenomFiche(w, db, "Acme.txt", c.newName, c.withCA ? "Acme_$.txt" : "", c.caNewName, true)) << c.what;
+        EXPECT_TRUE(theApp().RenomFiche(w, db, "Acme.txt", c.newName, c.withCA ? "Acme_$.txt" : "",
+                                        c.caNewName, true))
+            << c.what;
         QStringList records = entries(db);
         records.removeAll("@@_ChiAff");
         EXPECT_EQ(records, c.records) << c.what;
@@ -647,10 +732,12 @@ TEST_F(AppFiles, RenomFicheTakesTheTurnoverFileAlong)
     // Without a turnover file, or without "@@_ChiAff": the record alone, nothing said.
     preparer();
     QFile::remove(ca + "Acme_$.txt");
-    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
+    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Bcme.txt", "Acme_$.txt",
+                                    "Bcme_$.txt", true));
     EXPECT_TRUE(entries(ca).isEmpty());
     ASSERT_TRUE(QDir(ca).removeRecursively());
-    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Bcme.txt", "Ccme.txt", "Bcme_$.txt", "Ccme_$.txt", true));
+    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Bcme.txt", "Ccme.txt", "Bcme_$.txt",
+                                    "Ccme_$.txt", true));
     EXPECT_EQ(entries(db), QStringList{"Ccme.txt"});
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     ASSERT_TRUE(QDir(dir).mkpath("db/@@_ChiAff"));
@@ -667,7 +754,8 @@ TEST_F(AppFiles, RenomFicheNeverGivesATableAnotherOnesName)
 
     // The new table name is another file's: nothing renamed, both tables kept, the user told.
     const int beeps = Fncts::BeepCount();
-    EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Autre.txt", "Acme_$.txt", "Autre_$.txt", true));
+    EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Autre.txt", "Acme_$.txt",
+                                     "Autre_$.txt", true));
     EXPECT_EQ(entries(db), QStringList({"@@_ChiAff", "Acme.txt"}));
     EXPECT_EQ(entries(ca), QStringList({"Acme_$.txt", "Autre_$.txt"}));
     EXPECT_EQ(readBytes(ca + "Autre_$.txt"), QByteArray("other\r\n"));
@@ -678,7 +766,8 @@ TEST_F(AppFiles, RenomFicheNeverGivesATableAnotherOnesName)
     // The record's new name is taken: the table's second name goes again, nothing else moves.
     testsupport::resetFakeUi();
     writeBytes(db + "Bcme.txt", "another program's\r\n");
-    EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
+    EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Bcme.txt", "Acme_$.txt",
+                                     "Bcme_$.txt", true));
     EXPECT_EQ(entries(ca), QStringList({"Acme_$.txt", "Autre_$.txt"}));
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
@@ -690,7 +779,8 @@ TEST_F(AppFiles, RenomFicheNeverGivesATableAnotherOnesName)
         testsupport::resetFakeUi();
         QFile::remove(db + "Bcme.txt");
         writeBytes(autre, "another record's\r\n");
-        EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "ACME.txt", "Acme_$.txt", "ACME_$.txt", true));
+        EXPECT_FALSE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "ACME.txt", "Acme_$.txt",
+                                         "ACME_$.txt", true));
         EXPECT_EQ(readBytes(autre), QByteArray("another record's\r\n"));
         EXPECT_EQ(readBytes(db + "Acme.txt"), QByteArray("record\r\n"));
         EXPECT_EQ(readBytes(ca + "Acme_$.txt"), QByteArray("mine\r\n"));
@@ -701,8 +791,11 @@ TEST_F(AppFiles, RenomFicheNeverGivesATableAnotherOnesName)
 
     // A second name a stopped rename left (the same file): the rename goes on from there.
     testsupport::resetFakeUi();
-    ASSERT_EQ(::link(QFile::encodeName(ca + "Acme_$.txt").constData(), QFile::encodeName(ca + "Ccme_$.txt").constData()), 0);
-    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Ccme.txt", "Acme_$.txt", "Ccme_$.txt", true));
+    ASSERT_EQ(::link(QFile::encodeName(ca + "Acme_$.txt").constData(),
+                     QFile::encodeName(ca + "Ccme_$.txt").constData()),
+              0);
+    EXPECT_TRUE(theApp().RenomFiche(SafeWriter(), db, "Acme.txt", "Ccme.txt", "Acme_$.txt",
+                                    "Ccme_$.txt", true));
     EXPECT_EQ(entries(ca), QStringList({"Autre_$.txt", "Ccme_$.txt"}));
     EXPECT_EQ(readBytes(ca + "Ccme_$.txt"), QByteArray("mine\r\n"));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
@@ -716,13 +809,16 @@ TEST_F(AppFiles, RenomFicheWithoutHardLinksCopiesTheTable)
     writeBytes(db + "Acme.txt", "record\r\n");
     writeBytes(ca + "Acme_$.txt", "mine\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(ca + "Acme_$.txt").constData(), 0640), 0);
-    struct stat avant {};
+    struct stat avant
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(ca + "Acme_$.txt").constData(), &avant), 0);
 
     const NoLinkWriter w;
-    EXPECT_TRUE(theApp().RenomFiche(w, db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
+    EXPECT_TRUE(
+        theApp().RenomFiche(w, db, "Acme.txt", "Bcme.txt", "Acme_$.txt", "Bcme_$.txt", true));
     EXPECT_EQ(entries(ca), QStringList{"Bcme_$.txt"});
-    struct stat apres {};
+    struct stat apres
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(ca + "Bcme_$.txt").constData(), &apres), 0);
     EXPECT_EQ(readBytes(ca + "Bcme_$.txt"), QByteArray("mine\r\n"));
     EXPECT_EQ(apres.st_mode & 07777, 0640u);

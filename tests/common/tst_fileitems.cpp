@@ -34,7 +34,12 @@ protected:
 
 TEST_F(FileItems, PathTextsRoundTrip)
 {
-    const struct { const char *what; QString item; QString text; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString item;
+        QString text;
+    } cases[] = {
         {"folder", d + "Docs/Base", d + "Docs/Base/"},
         {"folder given with its slash", d + "Docs/Base/", d + "Docs/Base/"},
         {"file", d + "Docs/Base/Acme.txt", d + "Docs/Base/Acme.txt"},
@@ -53,9 +58,16 @@ TEST_F(FileItems, PathTextsRoundTrip)
 
 TEST_F(FileItems, GetFitemAbsPathFindsTheItemOrNothing)
 {
-    const struct { const char *what; QString text; bool trueItem; QString expected; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool trueItem;
+        QString expected;
+    } cases[] = {
         {"folder without its final slash", d + "Docs/Base", false, d + "Docs/Base/"},
-        {"missing file in an existing folder", d + "Docs/Base/New.txt", false, d + "Docs/Base/New.txt"},
+        {"missing file in an existing folder", d + "Docs/Base/New.txt", false,
+         d + "Docs/Base/New.txt"},
         {"missing folder named as a folder", d + "Docs/New/", false, d + "Docs/New/"},
         {"missing folder on the way", d + "Nope/Acme.txt", false, ""},
         {"a file on the way", d + "Docs/Base/Acme.txt/x", false, ""},
@@ -75,7 +87,13 @@ TEST_F(FileItems, GetFitemAbsPathFindsTheItemOrNothing)
 
 TEST_F(FileItems, PasNilExisteAliasRefusesMissingItemsAndLinkChains)
 {
-    const struct { const char *what; QString item; bool checkAlias; bool expected; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString item;
+        bool checkAlias;
+        bool expected;
+    } cases[] = {
         {"nothing", "", true, false},
         {"missing", d + "missing", false, false},
         {"file", d + "Docs/Base/Acme.txt", true, true},
@@ -104,8 +122,12 @@ TEST_F(FileItems, TargetsAndCopies)
 
 TEST(FileItemNames, ExtensionIsTheTextAfterTheLastDot)
 {
-    const struct { QString name; QString ext; } cases[] = {
-        {"Acme.txt", ".txt"}, {"Acme.SA.txt", ".txt"}, {"Notes", ""},     {".htaccess", ""},
+    const struct
+    {
+        QString name;
+        QString ext;
+    } cases[] = {
+        {"Acme.txt", ".txt"}, {"Acme.SA.txt", ".txt"}, {"Notes", ""},        {".htaccess", ""},
         {"x.", "."},          {"..txt", ".txt"},       {"Acme.TXT", ".TXT"},
     };
     for (const auto &c : cases) {
@@ -151,9 +173,18 @@ TEST(PathHelpers, JoinCompareAndCheckNames)
     EXPECT_TRUE(Fncts::SamePath("/db/x/../", "/db"));
     EXPECT_FALSE(Fncts::SamePath("/DB/", "/db/"));
 
-    const struct { QString name; bool plain; } names[] = {
-        {"Acme.txt", true}, {"", false}, {".", false}, {"..", false}, {"a/b", false},
-        {"..a", true},      {QString("a") + QChar(u'\0'), false},
+    const struct
+    {
+        QString name;
+        bool plain;
+    } names[] = {
+        {"Acme.txt", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"..a", true},
+        {QString("a") + QChar(u'\0'), false},
     };
     for (const auto &c : names)
         EXPECT_EQ(Fncts::IsPlainFileName(c.name), c.plain) << qPrintable(c.name);

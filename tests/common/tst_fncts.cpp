@@ -120,8 +120,9 @@ TEST(Reports, AWorkerAsksTheMainThreadAlongTheRoad)
     Fncts::SetWorkerRoad(&RecordingRoad);
     int dialogAnswer = -1;
     std::thread worker([&] {
-        dialogAnswer = Fncts::MyDialogBox(QStringLiteral("Q"), QStringLiteral("E"), QStringLiteral("Oui"),
-                                          QStringLiteral("Non"), QString(), 1);
+        dialogAnswer =
+            Fncts::MyDialogBox(QStringLiteral("Q"), QStringLiteral("E"), QStringLiteral("Oui"),
+                               QStringLiteral("Non"), QString(), 1);
         Fncts::ErrorReport(QStringLiteral("Place, 12"));
         Fncts::Beep();
         Fncts::PlayT(QStringLiteral("Zoum"), true);
@@ -152,14 +153,17 @@ TEST(Reports, AWorkerAsksTheMainThreadAlongTheRoad)
     ASSERT_TRUE(waited && notWaited);
     EXPECT_TRUE(waited->name == u"Zoum" && waited->wait);
     EXPECT_TRUE(notWaited->name == u"Msg" && !notWaited->wait);
-    EXPECT_TRUE(Fncts::IsAnswered(g_asked[3]) && !Fncts::IsAnswered(g_asked[4]) && !Fncts::IsAnswered(g_asked[2]));
+    EXPECT_TRUE(Fncts::IsAnswered(g_asked[3]) && !Fncts::IsAnswered(g_asked[4])
+                && !Fncts::IsAnswered(g_asked[2]));
     const auto *url = std::get_if<Fncts::OpenUrlAsk>(&g_asked[5]);
     ASSERT_TRUE(url);
     EXPECT_EQ(url->url, QStringLiteral("https://example.org/"));
 
     // No road: the worker does not wait for anyone.
     Fncts::SetWorkerRoad(nullptr);
-    std::thread alone([&] { dialogAnswer = Fncts::MyDialogBox(QStringLiteral("Q"), QString(), QStringLiteral("Ok")); });
+    std::thread alone([&] {
+        dialogAnswer = Fncts::MyDialogBox(QStringLiteral("Q"), QString(), QStringLiteral("Ok"));
+    });
     alone.join();
     EXPECT_EQ(dialogAnswer, 0);
     EXPECT_EQ(g_asked.size(), 6);
@@ -175,7 +179,10 @@ TEST(Reports, TheMainThreadDoesWhatIsAsked)
     testsupport::fakeUi().holdSoundEnds = true;
     QList<int> answers;
     const auto done = [&answers](int a) { answers.append(a); };
-    Fncts::PerformAsk(Fncts::DialogRequest{QStringLiteral("Q"), {}, QStringLiteral("Oui"), QStringLiteral("Non"), {}, 0}, done);
+    Fncts::PerformAsk(
+        Fncts::DialogRequest{
+            QStringLiteral("Q"), {}, QStringLiteral("Oui"), QStringLiteral("Non"), {}, 0},
+        done);
     Fncts::PerformAsk(Fncts::PlainMessageAsk{QStringLiteral("M")}, done);
     Fncts::PerformAsk(Fncts::SoundAsk{QStringLiteral("Msg"), false}, done);
     EXPECT_EQ(answers, (QList<int>{2, 0, 0}));
@@ -193,16 +200,23 @@ TEST(MemeDate, CopiesToTheSecondAndStandsApart)
 {
     EXPECT_TRUE(Fncts::MemeDate(QDateTime()).isNull());
 
-    const struct { const char *what; QDateTime date; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QDateTime date;
+    } cases[] = {
         {"local time with a fraction", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999))},
         {"UTC", QDateTime(QDate(1999, 12, 31), QTime(8, 5, 7, 1), QTimeZone::utc())},
-        {"an offset of its own", QDateTime(QDate(2030, 6, 1), QTime(0, 0, 0, 500), QTimeZone(3600))},
+        {"an offset of its own",
+         QDateTime(QDate(2030, 6, 1), QTime(0, 0, 0, 500), QTimeZone(3600))},
         {"whole seconds already", QDateTime(QDate(2024, 1, 1), QTime(12, 0))},
     };
     for (const auto &c : cases) {
         const QDateTime copy = Fncts::MemeDate(c.date);
         EXPECT_EQ(copy.date(), c.date.date()) << c.what;
-        EXPECT_EQ(copy.time(), QTime(c.date.time().hour(), c.date.time().minute(), c.date.time().second())) << c.what;
+        EXPECT_EQ(copy.time(),
+                  QTime(c.date.time().hour(), c.date.time().minute(), c.date.time().second()))
+            << c.what;
         EXPECT_EQ(copy.timeSpec(), c.date.timeSpec()) << c.what;
         EXPECT_EQ(copy.offsetFromUtc(), c.date.offsetFromUtc()) << c.what;
         // What the SQL text of the date reads back as.

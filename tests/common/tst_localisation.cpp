@@ -58,8 +58,8 @@ const ValueText kValueTexts[] = {
 
 QString fracReport(int n, const QString &text)
 {
-    return QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = ") + QString::number(n)
-           + QStringLiteral("\n \n") + text;
+    return QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = ")
+           + QString::number(n) + QStringLiteral("\n \n") + text;
 }
 
 class Localisation_ : public ::testing::Test
@@ -94,23 +94,28 @@ TEST_F(Localisation_, AssembledMessagesReadAsTheUserSeesThem)
 {
     using namespace Localisation;
     EXPECT_EQ(Fncts::FracTexte(Txt_PbRenomFich(), 1), QStringLiteral("Le fichier “"));
-    EXPECT_EQ(Fncts::FracTexte(Txt_PbRenomFich(), 2), QStringLiteral("” n'a pas pu être renommé en “"));
+    EXPECT_EQ(Fncts::FracTexte(Txt_PbRenomFich(), 2),
+              QStringLiteral("” n'a pas pu être renommé en “"));
     EXPECT_EQ(Fncts::FracTexte(Txt_PbRenomFich(), 3), QStringLiteral("”."));
 
     EXPECT_EQ(assemble(Txt_ShiftAnnul(), {Btn_NePasSupp()}),
               QStringLiteral("Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
 
-    const QString aide = assemble(Txt_AideNonDispo(),
-                                  {QStringLiteral("Quellora"), Menu_AppleApropos(), QStringLiteral("Linux x86-64")});
-    EXPECT_EQ(aide.split(QLatin1Char('\r')),
-              QStringList({QStringLiteral("L'aide n'est pas disponible pour Quellora."),
-                            QStringLiteral("Veuillez lire “À propos de Quellora”."), QStringLiteral(" "),
-                            QStringLiteral("Cette version a été compilée pour Linux x86-64.")}));
+    const QString aide =
+        assemble(Txt_AideNonDispo(),
+                 {QStringLiteral("Quellora"), Menu_AppleApropos(), QStringLiteral("Linux x86-64")});
+    EXPECT_EQ(
+        aide.split(QLatin1Char('\r')),
+        QStringList({QStringLiteral("L'aide n'est pas disponible pour Quellora."),
+                     QStringLiteral("Veuillez lire “À propos de Quellora”."), QStringLiteral(" "),
+                     QStringLiteral("Cette version a été compilée pour Linux x86-64.")}));
     EXPECT_FALSE(aide.contains(QLatin1Char('\n')));
 
-    EXPECT_EQ(assemble(Txt_NomEtsImpVide(), {QStringLiteral("Anne Roy"), QStringLiteral("Anne Roy ~1")}),
-              QStringLiteral("Le nom d'établissement du contact “Anne Roy” est vide, il peut être importé "
-                             "avec le nom “Anne Roy ~1”."));
+    EXPECT_EQ(
+        assemble(Txt_NomEtsImpVide(), {QStringLiteral("Anne Roy"), QStringLiteral("Anne Roy ~1")}),
+        QStringLiteral(
+            "Le nom d'établissement du contact “Anne Roy” est vide, il peut être importé "
+            "avec le nom “Anne Roy ~1”."));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
@@ -247,7 +252,8 @@ TEST_F(Localisation_, TextsWhoseExactCharactersMatter)
         {"Txt_ChiAffTitr", &Localisation::Txt_ChiAffTitr, u"Chiffre d'affaires : "},
         {"Txt_AnneeCA", &Localisation::Txt_AnneeCA, u"Ann\u00e9es CA : "},
         {"RdButtCherchTypA_HT", &Localisation::RdButtCherchTypA_HT,
-         u"Entrer \u201c\"\u201d en d\u00e9but et/ou en fin de mot comme bloquant (\u201cpom\u201d retournera "
+         u"Entrer \u201c\"\u201d en d\u00e9but et/ou en fin de mot comme bloquant (\u201cpom\u201d "
+         u"retournera "
          u"\u201cpomme\u201d, \u201cpommeau\u201d, etc., mais \u201cpom\"\u201d non)"},
         {"Txt_AideNonDispo", &Localisation::Txt_AideNonDispo,
          u"L'aide n'est pas disponible pour \u00bf%.\rVeuillez lire \u201c\u00bf%\u201d.\r \r"
@@ -260,8 +266,10 @@ TEST_F(Localisation_, TextsWhoseExactCharactersMatter)
          u"Initialiser le champ de recherche\n Maj ou Ctrl clic pour r\u00e9initialiser toutes les "
          u"cases \u00e0 cocher\n Alt clic pour r\u00e9initialiser les popups et le segment"},
         {"Btn_DelEvnt_HT", &Localisation::Btn_DelEvnt_HT,
-         u"Supprimer les \u00e9l\u00e9ments s\u00e9lectionn\u00e9s\nAlt clic pour supprimer les anciens "
-         u"\u00e9v\u00e9nements non importants (\u25e6), + Ctrl pour \u00e9galement supprimer les anciens "
+         u"Supprimer les \u00e9l\u00e9ments s\u00e9lectionn\u00e9s\nAlt clic pour supprimer les "
+         u"anciens "
+         u"\u00e9v\u00e9nements non importants (\u25e6), + Ctrl pour \u00e9galement supprimer les "
+         u"anciens "
          u"\u00e9v\u00e9nements importants (\u2713)"},
     };
     for (const auto &c : cases)

@@ -194,11 +194,13 @@ TEST_F(Prefs, UnreadableFileIsReportedAndKeepsTheWindowAsDesigned)
         EXPECT_TRUE(a.PrefsCharger(w));
         EXPECT_EQ(Fncts::BeepCount() - b0, 3);
         ASSERT_EQ(messages().size(), 1);
-        EXPECT_EQ(messages().at(0),
-                  QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+        EXPECT_EQ(
+            messages().at(0),
+            QStringLiteral(
+                "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
         EXPECT_EQ(w.Bounds, designWindow().Bounds);
         EXPECT_EQ(w.HeadingIndex, -1);
-        EXPECT_TRUE(a.Sfx); // the defaults were given before the file was looked at
+        EXPECT_TRUE(a.Sfx);                // the defaults were given before the file was looked at
         EXPECT_EQ(a.DiffTypes, kDefTypes); // never left without record types
     }
 }
@@ -269,39 +271,41 @@ TEST_F(Prefs, SaveWritesTheThirtyTwoLinesExactlyAndLoadsThemBack)
     ASSERT_EQ(app.PrefsSauver(true, win), PrefsSauvResult::Written);
     EXPECT_TRUE(messages().isEmpty());
 
-    const QString expected = QStringLiteral(
-        "Date Launch :@: 2024-05-17 09:30:12\n"
-        "Auto Check Update :@: True\n"
-        "Afficher HelpTag :@: False\n"
-        "Effets sonores :@: False\n"
-        "Fenetre WinMain :@: 30,40,900,700\n"
-        "Fenetre WinFiche :@: 10,20,800,600\n"
-        "Fenetre WinChiffrAff :@: 1,2,3,4\n"
-        "Fenetre WinMarques :@: 5,6,7,8\n"
-        "Fenetre WinEvnts :@: 9,10,11,12\n"
-        "Aff F Evenements :@: True\n"
-        "Largeur Col ListFicheCP :@: 30,30,3*,60,2*,60,70,70,30,0,0\n"
-        "Largeur Col ListChiAff :@: 40,2*\n"
-        "Largeur Col ListEts :@: 1*,50\n"
-        "Largeur Col ListPersons :@: \n"
-        "Largeur Col ListMarques :@: 100\n"
-        "Tri Liste FichCP Col et Dir :@: 4\tFalse\n"
-        "Rech Texte :@: DupontParisNordEst\n"
-        "Rech CheckBoxs :@: True\tFalse\tFalse\tTrue\tFalse\tFalse\tFalse\tFalse\tFalse\tTrue\n"
-        "Rech Types :@: Pr\tFr\n"
-        "Rech Rang :@: 5\n"
-        "Rech Marques :@: Acmé\n"
-        "Separators A B C :@: 200\t300\t400\n"
-        "Chemin DossBdD :@: %1/Base/\n"
-        "Format Date :@: 2\n"
-        "Ferme Calend Clic :@: True\n"
-        "Diff Types :@: Cl\tPr\tDp\tFr\tAu\n"
-        "FiltreCh Jocker :@: False\n"
-        "Nb Lign HtAccess :@: 7\n"
-        "Pos Total ChiAff :@: 0\n"
-        "Masque Val nul :@: False\n"
-        "N° Tel sans espace :@: True\n"
-        "Copie Seulmnt 1er Email :@: True\n").arg(tmp.path());
+    const QString expected =
+        QStringLiteral(
+            "Date Launch :@: 2024-05-17 09:30:12\n"
+            "Auto Check Update :@: True\n"
+            "Afficher HelpTag :@: False\n"
+            "Effets sonores :@: False\n"
+            "Fenetre WinMain :@: 30,40,900,700\n"
+            "Fenetre WinFiche :@: 10,20,800,600\n"
+            "Fenetre WinChiffrAff :@: 1,2,3,4\n"
+            "Fenetre WinMarques :@: 5,6,7,8\n"
+            "Fenetre WinEvnts :@: 9,10,11,12\n"
+            "Aff F Evenements :@: True\n"
+            "Largeur Col ListFicheCP :@: 30,30,3*,60,2*,60,70,70,30,0,0\n"
+            "Largeur Col ListChiAff :@: 40,2*\n"
+            "Largeur Col ListEts :@: 1*,50\n"
+            "Largeur Col ListPersons :@: \n"
+            "Largeur Col ListMarques :@: 100\n"
+            "Tri Liste FichCP Col et Dir :@: 4\tFalse\n"
+            "Rech Texte :@: DupontParisNordEst\n"
+            "Rech CheckBoxs :@: True\tFalse\tFalse\tTrue\tFalse\tFalse\tFalse\tFalse\tFalse\tTrue\n"
+            "Rech Types :@: Pr\tFr\n"
+            "Rech Rang :@: 5\n"
+            "Rech Marques :@: Acmé\n"
+            "Separators A B C :@: 200\t300\t400\n"
+            "Chemin DossBdD :@: %1/Base/\n"
+            "Format Date :@: 2\n"
+            "Ferme Calend Clic :@: True\n"
+            "Diff Types :@: Cl\tPr\tDp\tFr\tAu\n"
+            "FiltreCh Jocker :@: False\n"
+            "Nb Lign HtAccess :@: 7\n"
+            "Pos Total ChiAff :@: 0\n"
+            "Masque Val nul :@: False\n"
+            "N° Tel sans espace :@: True\n"
+            "Copie Seulmnt 1er Email :@: True\n")
+            .arg(tmp.path());
     const QByteArray bytes = readBytes(file());
     EXPECT_EQ(QString::fromUtf8(bytes), expected);
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -372,49 +376,90 @@ TEST_F(Prefs, SavedValuesFollowTheWindowAndTheSettings)
         QString value;
     };
     const Case cases[] = {
-        {"list not sorted", [](App &, PrefsWinMain &w, bool &) { w.HeadingIndex = -1; w.SortAscending = false; },
+        {"list not sorted",
+         [](App &, PrefsWinMain &w, bool &) {
+             w.HeadingIndex = -1;
+             w.SortAscending = false;
+         },
          "Tri Liste FichCP Col et Dir", QStringLiteral("-1\tTrue")},
-        {"sorted descending on column 2", [](App &, PrefsWinMain &w, bool &) { w.HeadingIndex = 2; w.SortAscending = false; },
+        {"sorted descending on column 2",
+         [](App &, PrefsWinMain &w, bool &) {
+             w.HeadingIndex = 2;
+             w.SortAscending = false;
+         },
          "Tri Liste FichCP Col et Dir", QStringLiteral("2\tFalse")},
-        {"sort column past the last one", [](App &, PrefsWinMain &w, bool &) { w.HeadingIndex = 11; },
-         "Tri Liste FichCP Col et Dir", QStringLiteral("-1\tTrue")},
+        {"sort column past the last one",
+         [](App &, PrefsWinMain &w, bool &) { w.HeadingIndex = 11; }, "Tri Liste FichCP Col et Dir",
+         QStringLiteral("-1\tTrue")},
         {"events window closed", [](App &, PrefsWinMain &, bool &e) { e = false; },
          "Aff F Evenements", QStringLiteral("False")},
-        {"events window open", [](App &, PrefsWinMain &, bool &e) { e = true; },
-         "Aff F Evenements", QStringLiteral("True")},
+        {"events window open", [](App &, PrefsWinMain &, bool &e) { e = true; }, "Aff F Evenements",
+         QStringLiteral("True")},
         {"no type selected", [](App &, PrefsWinMain &, bool &) {}, "Rech Types", QString()},
-        {"brand filter on all brands", [](App &, PrefsWinMain &w, bool &) { w.BrandIndex = 0; w.BrandText = QStringLiteral("Toutes"); },
+        {"brand filter on all brands",
+         [](App &, PrefsWinMain &w, bool &) {
+             w.BrandIndex = 0;
+             w.BrandText = QStringLiteral("Toutes");
+         },
          "Rech Marques", QString()},
         {"database folder unset", [](App &a, PrefsWinMain &, bool &) { a.DossBdD.clear(); },
          "Chemin DossBdD", QString()},
-        {"database folder gone", [](App &a, PrefsWinMain &, bool &) { a.DossBdD = QStringLiteral("/nonexistent/quellora/"); },
+        {"database folder gone",
+         [](App &a, PrefsWinMain &, bool &) {
+             a.DossBdD = QStringLiteral("/nonexistent/quellora/");
+         },
          "Chemin DossBdD", QString()},
-        {"window partly off the left edge", [](App &, PrefsWinMain &w, bool &) { w.Bounds = {-120, 50, 860, 640}; },
+        {"window partly off the left edge",
+         [](App &, PrefsWinMain &w, bool &) {
+             w.Bounds = {-120, 50, 860, 640};
+         },
          "Fenetre WinMain", QStringLiteral("-120,50,860,640")},
-        {"no record types", [](App &a, PrefsWinMain &w, bool &) { a.DiffTypes.clear(); w.TypeSegments.clear(); },
+        {"no record types",
+         [](App &a, PrefsWinMain &w, bool &) {
+             a.DiffTypes.clear();
+             w.TypeSegments.clear();
+         },
          "Diff Types", QString()},
         // Line ends never split a line: texts lose theirs, a folder path holding one is not saved.
-        {"search text over three lines", [](App &, PrefsWinMain &w, bool &) { w.SearchText = QStringLiteral("a\r\nb\rc\n"); },
+        {"search text over three lines",
+         [](App &, PrefsWinMain &w, bool &) { w.SearchText = QStringLiteral("a\r\nb\rc\n"); },
          "Rech Texte", QStringLiteral("abc")},
-        {"brand name with a line end", [](App &, PrefsWinMain &w, bool &) { w.BrandIndex = 1; w.BrandText = QStringLiteral("Ac\nme"); },
+        {"brand name with a line end",
+         [](App &, PrefsWinMain &w, bool &) {
+             w.BrandIndex = 1;
+             w.BrandText = QStringLiteral("Ac\nme");
+         },
          "Rech Marques", QStringLiteral("Acme")},
-        {"record list widths with a line end", [](App &, PrefsWinMain &w, bool &) { w.ColumnWidths = QStringLiteral("30,\r\n40"); },
+        {"record list widths with a line end",
+         [](App &, PrefsWinMain &w, bool &) { w.ColumnWidths = QStringLiteral("30,\r\n40"); },
          "Largeur Col ListFicheCP", QStringLiteral("30,40")},
-        {"turnover list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListChiAff = QStringLiteral("40\r"); },
+        {"turnover list widths with a line end",
+         [](App &a, PrefsWinMain &, bool &) { a.LargeColListChiAff = QStringLiteral("40\r"); },
          "Largeur Col ListChiAff", QStringLiteral("40")},
-        {"establishments list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListEts = QStringLiteral("\n1*"); },
+        {"establishments list widths with a line end",
+         [](App &a, PrefsWinMain &, bool &) { a.LargeColListEts = QStringLiteral("\n1*"); },
          "Largeur Col ListEts", QStringLiteral("1*")},
-        {"persons list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListPers = QStringLiteral("1*\n,2*"); },
+        {"persons list widths with a line end",
+         [](App &a, PrefsWinMain &, bool &) { a.LargeColListPers = QStringLiteral("1*\n,2*"); },
          "Largeur Col ListPersons", QStringLiteral("1*,2*")},
-        {"brands list widths with a line end", [](App &a, PrefsWinMain &, bool &) { a.LargeColListMarq = QStringLiteral("100\r\n"); },
+        {"brands list widths with a line end",
+         [](App &a, PrefsWinMain &, bool &) { a.LargeColListMarq = QStringLiteral("100\r\n"); },
          "Largeur Col ListMarques", QStringLiteral("100")},
-        {"type code with a line end", [](App &a, PrefsWinMain &w, bool &) { a.DiffTypes[0] = QStringLiteral("C\nl"); w.TypeSegments[0] = {a.DiffTypes[0], true}; },
+        {"type code with a line end",
+         [](App &a, PrefsWinMain &w, bool &) {
+             a.DiffTypes[0] = QStringLiteral("C\nl");
+             w.TypeSegments[0] = {a.DiffTypes[0], true};
+         },
          "Rech Types", QStringLiteral("Cl")},
         {"database folder with a line feed in its name",
-         [this](App &a, PrefsWinMain &, bool &) { a.DossBdD = tmp.path() + QStringLiteral("/Base\nclients/"); },
+         [this](App &a, PrefsWinMain &, bool &) {
+             a.DossBdD = tmp.path() + QStringLiteral("/Base\nclients/");
+         },
          "Chemin DossBdD", QString()},
         {"database folder with a carriage return in its name",
-         [this](App &a, PrefsWinMain &, bool &) { a.DossBdD = tmp.path() + QStringLiteral("/Base\rclients/"); },
+         [this](App &a, PrefsWinMain &, bool &) {
+             a.DossBdD = tmp.path() + QStringLiteral("/Base\rclients/");
+         },
          "Chemin DossBdD", QString()},
     };
     ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/Base\nclients")));
@@ -499,13 +544,15 @@ TEST_F(Prefs, AFailedWriteKeepsThePreviousFileAndNamesItWithTheReason)
         if (!c.fileIsAFolder) {
             EXPECT_EQ(readBytes(file()), before);
         }
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("Quellora Prefs.txt")});
+        EXPECT_EQ(
+            QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Quellora Prefs.txt")});
         EXPECT_EQ(beeps(), 3);
         EXPECT_TRUE(messages().isEmpty()) << "no internal-error box";
         const auto &dialogs = testsupport::fakeUi().dialogs;
         ASSERT_EQ(dialogs.size(), 1);
-        const QString head = QStringLiteral("Le fichier “") + file() + QStringLiteral("” n'a pas pu être enregistré.\n");
+        const QString head = QStringLiteral("Le fichier “") + file()
+                             + QStringLiteral("” n'a pas pu être enregistré.\n");
         EXPECT_TRUE(dialogs[0].message.startsWith(head)) << qPrintable(dialogs[0].message);
         const QString reason = dialogs[0].message.mid(head.size());
         EXPECT_FALSE(reason.isEmpty());
@@ -595,20 +642,22 @@ TEST_F(Prefs, MainWindowGeometryMustFitTheScreen)
     };
     const WinCoord standard{20, 60, 860, 640};
     const Case cases[] = {
-        {QStringLiteral("100,37,900,700"), standard},            // under the menu bar
-        {QStringLiteral("0,38,660,300"), {0, 38, 660, 300}},      // the smallest that fits
-        {QStringLiteral("0,38,659,300"), standard},               // narrower than designed
+        {QStringLiteral("100,37,900,700"), standard},        // under the menu bar
+        {QStringLiteral("0,38,660,300"), {0, 38, 660, 300}}, // the smallest that fits
+        {QStringLiteral("0,38,659,300"), standard},          // narrower than designed
         {QStringLiteral("0,38,660,299"), standard},
-        {QStringLiteral("365,38,660,300"), standard},             // one pixel past the right edge
+        {QStringLiteral("365,38,660,300"), standard},              // one pixel past the right edge
         {QStringLiteral("364,468,660,300"), {364, 468, 660, 300}}, // touching both far edges
         {QStringLiteral("364,469,660,300"), standard},
         {QStringLiteral("-1,60,860,640"), standard},
-        {QStringLiteral("2147483000,60,2147483000,640"), standard}, // sums that would wrap in 32 bits
+        {QStringLiteral("2147483000,60,2147483000,640"),
+         standard}, // sums that would wrap in 32 bits
         {QStringLiteral("20,60"), standard},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        EXPECT_EQ(loadLine(QStringLiteral("Fenetre WinMain :@: ") + c.value).win.Bounds, c.expected);
+        EXPECT_EQ(loadLine(QStringLiteral("Fenetre WinMain :@: ") + c.value).win.Bounds,
+                  c.expected);
     }
 }
 
@@ -643,14 +692,14 @@ TEST_F(Prefs, LinesAreSplitAtTheFirstSeparatorAndKeysIgnoreCase)
     EXPECT_FALSE(load({
         QStringLiteral("Rech Texte :@: a :@: b"),
         QStringLiteral("auto check update :@: true"),
-        QStringLiteral("Effets sonores:@:False"),      // blanks missing: not a setting
+        QStringLiteral("Effets sonores:@:False"), // blanks missing: not a setting
         QStringLiteral("Masque Val nul :@:False"),
         QStringLiteral("Copie Seulmnt 1er Email"),
         QStringLiteral(" :@: True"),
         QStringLiteral("Unknown Key :@: 12"),
         QStringLiteral("n° tel SANS espace :@: True"),
         QStringLiteral("Format Date :@: 4"),
-        QStringLiteral("Format Date :@: 3"),           // a later line wins
+        QStringLiteral("Format Date :@: 3"), // a later line wins
         QStringLiteral("Rech Marques :@: Acme\tCorp"),
     }));
     EXPECT_EQ(win.SearchText, QStringLiteral("a :@: b"));
@@ -670,7 +719,8 @@ TEST_F(Prefs, EveryLineEndIsAccepted)
     for (const char *e : ends) {
         SCOPED_TRACE(QByteArray(e).toHex().toStdString());
         const QByteArray le(e);
-        const Loaded l = loadFresh("Format Date :@: 4" + le + "Nb Lign HtAccess :@: 12" + le + "Rech Texte :@: x" + le);
+        const Loaded l = loadFresh("Format Date :@: 4" + le + "Nb Lign HtAccess :@: 12" + le
+                                   + "Rech Texte :@: x" + le);
         EXPECT_FALSE(l.missing);
         EXPECT_EQ(l.app.NoFormDate, 4);
         EXPECT_EQ(l.app.NbLignHtAcs, 12);
@@ -689,7 +739,9 @@ TEST_F(Prefs, EventsWindowIsOpenedOnlyAfterATrueLine)
         {{}, -5},
         {{QStringLiteral("Aff F Evenements :@: False")}, -5},
         {{QStringLiteral("Aff F Evenements :@: true")}, -4},
-        {{QStringLiteral("Aff F Evenements :@: True"), QStringLiteral("Aff F Evenements :@: False")}, -4},
+        {{QStringLiteral("Aff F Evenements :@: True"),
+          QStringLiteral("Aff F Evenements :@: False")},
+         -4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines.join(u'|').toStdString());
@@ -708,7 +760,8 @@ TEST_F(Prefs, ColumnWidthsNeedOneEntryPerColumn)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("10,20,30,40,50,60,70,80,90,100,110"), QStringLiteral("10,20,30,40,50,60,70,80,90,100,110")},
+        {QStringLiteral("10,20,30,40,50,60,70,80,90,100,110"),
+         QStringLiteral("10,20,30,40,50,60,70,80,90,100,110")},
         {QStringLiteral("10,20,30,40,50,60,70,80,90,100"), design},
         {QStringLiteral("10,20,30,40,50,60,70,80,90,100,110,120"), design},
         {QString(), design},
@@ -725,7 +778,8 @@ TEST_F(Prefs, SearchBoxesTakeTheirFieldsAndMissingOnesAreUnticked)
 {
     win.SearchBoxes.fill(true);
     EXPECT_FALSE(load({QStringLiteral("Rech CheckBoxs :@: True\tfalse\tTRUE")}));
-    const std::array<bool, 10> expected{true, false, true, false, false, false, false, false, false, false};
+    const std::array<bool, 10> expected{true,  false, true,  false, false,
+                                        false, false, false, false, false};
     EXPECT_EQ(win.SearchBoxes, expected);
 }
 
@@ -738,9 +792,11 @@ TEST_F(Prefs, LaunchDateIsKeptOnlyWhenItIsADate)
         QDateTime expected;
     };
     const Case cases[] = {
-        {QStringLiteral("2023-12-31 23:59:58"), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58), Qt::UTC)},
+        {QStringLiteral("2023-12-31 23:59:58"),
+         QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58), Qt::UTC)},
         // A wall-clock time that a daylight-saving change skips is still that time.
-        {QStringLiteral("2024-03-31 02:30:00"), QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC)},
+        {QStringLiteral("2024-03-31 02:30:00"),
+         QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC)},
         {QStringLiteral("2023-02-01"), QDateTime(QDate(2023, 2, 1), QTime(0, 0), Qt::UTC)},
         {QStringLiteral("2023-02-30 10:00:00"), today},
         {QStringLiteral("2023-02-01 25:00:00"), today},
@@ -764,8 +820,9 @@ TEST_F(Prefs, RecordTypesFromTheFile)
         QStringList expected;
     };
     const Case cases[] = {
-        {QStringLiteral("A\tBc\tDef"), {QStringLiteral("A"), QStringLiteral("Bc"), QStringLiteral("Def")}},
-        {QStringLiteral("Cl\tcl"), kDefTypes},      // equal when letter case is ignored
+        {QStringLiteral("A\tBc\tDef"),
+         {QStringLiteral("A"), QStringLiteral("Bc"), QStringLiteral("Def")}},
+        {QStringLiteral("Cl\tcl"), kDefTypes},           // equal when letter case is ignored
         {QStringLiteral("A\tB\tC\tD\tE\tF"), kDefTypes}, // six codes: refused whole
         {QString(), kDefTypes},
     };
@@ -805,12 +862,14 @@ TEST_F(Prefs, HelpTagLineReportsWindowsOpenedTooEarly)
     EXPECT_TRUE(messages().isEmpty());
 
     win.OpenWindowTitles = {QStringLiteral("Fiche"), QStringLiteral("Quellora")};
-    EXPECT_FALSE(load({QStringLiteral("Afficher HelpTag :@: True"), QStringLiteral("Format Date :@: 4")}));
+    EXPECT_FALSE(
+        load({QStringLiteral("Afficher HelpTag :@: True"), QStringLiteral("Format Date :@: 4")}));
     EXPECT_TRUE(app.AffHelpTag);
     EXPECT_EQ(app.NoFormDate, 4); // the read went on
-    EXPECT_EQ(messages(), QStringList{QStringLiteral(
-                              "Error ! Please contact the authors, PrefsCharger, Windows launched before read "
-                              "AffHelpTag !\n \n2 windows :\n • 'Fiche'\n • 'Quellora'")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral(
+                  "Error ! Please contact the authors, PrefsCharger, Windows launched before read "
+                  "AffHelpTag !\n \n2 windows :\n • 'Fiche'\n • 'Quellora'")});
 }
 
 // ---- record types ---------------------------------------------------------------------------------
@@ -846,9 +905,10 @@ TEST(CtrlDiffTypes, CleansCodesAndRefusesInvalidLists)
 // ---- preferences folder -----------------------------------------------------------------------------
 
 // The owner's, the group's and the others' rights (not those of whoever runs the test).
-constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kModeBits =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // The configuration folder first, made (0700) when only it is missing; the folder beside the
 // program when the configuration folder cannot be had; neither, and nothing made, when both fail.
@@ -859,22 +919,28 @@ TEST(PrefsFolder, IsTheUserConfigFolderMadeWhenMissingElseOneBesideTheProgram)
     struct Case
     {
         const char *what;
-        const char *config;  // relative to the temporary root
+        const char *config; // relative to the temporary root
         Prep configPrep;
         const char *local;
         Prep localPrep;
         Choix expected;
     };
     const Case cases[] = {
-        {"no .config in the home: made, private", "home/.config", Rien, "prog/QuelloraPrefs", Rien, Config},
+        {"no .config in the home: made, private", "home/.config", Rien, "prog/QuelloraPrefs", Rien,
+         Config},
         {"configuration folder there", "home/.config", Dossier, "prog/QuelloraPrefs", Rien, Config},
-        {"configuration folder a link to a folder", "home/.config", LienDossier, "prog/QuelloraPrefs", Rien, Config},
+        {"configuration folder a link to a folder", "home/.config", LienDossier,
+         "prog/QuelloraPrefs", Rien, Config},
         {"configuration folder a file", "home/.config", Fichier, "prog/QuelloraPrefs", Rien, Local},
-        {"configuration folder a broken link", "home/.config", LienCasse, "prog/QuelloraPrefs", Rien, Local},
-        {"no home: nothing made above the configuration folder", "nohome/.config", Rien, "prog/QuelloraPrefs", Rien, Local},
-        {"folder beside the program there already", "nohome/.config", Rien, "prog/QuelloraPrefs", Dossier, Local},
+        {"configuration folder a broken link", "home/.config", LienCasse, "prog/QuelloraPrefs",
+         Rien, Local},
+        {"no home: nothing made above the configuration folder", "nohome/.config", Rien,
+         "prog/QuelloraPrefs", Rien, Local},
+        {"folder beside the program there already", "nohome/.config", Rien, "prog/QuelloraPrefs",
+         Dossier, Local},
         {"neither can be had", "nohome/.config", Rien, "noprog/QuelloraPrefs", Rien, Aucun},
-        {"beside the program a file", "home/.config", Fichier, "prog/QuelloraPrefs", Fichier, Aucun},
+        {"beside the program a file", "home/.config", Fichier, "prog/QuelloraPrefs", Fichier,
+         Aucun},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -887,16 +953,23 @@ TEST(PrefsFolder, IsTheUserConfigFolderMadeWhenMissingElseOneBesideTheProgram)
         const QString local = t.path() + u'/' + QString::fromLatin1(c.local);
         const auto prepare = [&t](const QString &path, Prep prep) {
             switch (prep) {
-            case Rien: break;
+            case Rien:
+                break;
             case Dossier:
                 ASSERT_TRUE(QDir().mkdir(path));
-                ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                            | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                            | QFileDevice::ExeGroup));
+                ASSERT_TRUE(QFile::setPermissions(
+                    path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
                 break;
-            case Fichier: writeBytes(path, "x"); break;
-            case LienDossier: ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/cible"), path)); break;
-            case LienCasse: ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/absent"), path)); break;
+            case Fichier:
+                writeBytes(path, "x");
+                break;
+            case LienDossier:
+                ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/cible"), path));
+                break;
+            case LienCasse:
+                ASSERT_TRUE(QFile::link(t.path() + QStringLiteral("/absent"), path));
+                break;
             }
         };
         prepare(config, c.configPrep);
@@ -908,15 +981,22 @@ TEST(PrefsFolder, IsTheUserConfigFolderMadeWhenMissingElseOneBesideTheProgram)
         EXPECT_EQ(r.Config, config + u'/');
         EXPECT_EQ(r.Local, local + u'/');
         switch (c.expected) {
-        case Config: EXPECT_EQ(r.Dossier, config + u'/'); break;
-        case Local: EXPECT_EQ(r.Dossier, local + u'/'); break;
-        case Aucun: EXPECT_EQ(r.Dossier, QString()); break;
+        case Config:
+            EXPECT_EQ(r.Dossier, config + u'/');
+            break;
+        case Local:
+            EXPECT_EQ(r.Dossier, local + u'/');
+            break;
+        case Aucun:
+            EXPECT_EQ(r.Dossier, QString());
+            break;
         }
         if (c.configPrep == Rien && c.expected == Config) {
             EXPECT_EQ(QFileInfo(config).permissions() & kModeBits,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         } else if (c.configPrep == Dossier) {
-            EXPECT_EQ(QFileInfo(config).permissions(), permsAvant); // an existing folder is left as it is
+            EXPECT_EQ(QFileInfo(config).permissions(),
+                      permsAvant); // an existing folder is left as it is
         }
         // The folder beside the program is made only when it is used; no missing parent is made.
         EXPECT_EQ(QFileInfo(local).isDir(), c.expected == Local || c.localPrep == Dossier);

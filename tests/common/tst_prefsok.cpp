@@ -23,13 +23,29 @@ TEST(FaireRR_Types, PairsByOrder)
         QStringList pairesNouv;
     } const cases[] = {
         {"Pr replaced in its field", kDefaut, {"Cl", "Xy", "Dp", "Fr", "Au"}, {"Pr"}, {"Xy"}},
-        {"Pr and Fr replaced: field order", kDefaut, {"Cl", "A1", "Dp", "A2", "Au"}, {"Pr", "Fr"}, {"A1", "A2"}},
-        {"Cl and Dp kept, X added: the old tail dropped", kDefaut, {"Cl", "Dp", "X"}, {"Pr"}, {"X"}},
+        {"Pr and Fr replaced: field order",
+         kDefaut,
+         {"Cl", "A1", "Dp", "A2", "Au"},
+         {"Pr", "Fr"},
+         {"A1", "A2"}},
+        {"Cl and Dp kept, X added: the old tail dropped",
+         kDefaut,
+         {"Cl", "Dp", "X"},
+         {"Pr"},
+         {"X"}},
         {"only reordered", kDefaut, {"Au", "Fr", "Dp", "Pr", "Cl"}, {}, {}},
         {"only added", {"Cl", "Pr"}, {"Cl", "Pr", "Dp"}, {}, {}},
         {"only removed", kDefaut, {"Cl", "Pr"}, {}, {}},
-        {"letter case retyped counts as kept", kDefaut, {"cl", "Xy", "Dp", "Fr", "Au"}, {"Pr"}, {"Xy"}},
-        {"more new than old: the new tail renames nothing", {"Cl", "Pr"}, {"A", "B", "C"}, {"Cl", "Pr"}, {"A", "B"}},
+        {"letter case retyped counts as kept",
+         kDefaut,
+         {"cl", "Xy", "Dp", "Fr", "Au"},
+         {"Pr"},
+         {"Xy"}},
+        {"more new than old: the new tail renames nothing",
+         {"Cl", "Pr"},
+         {"A", "B", "C"},
+         {"Cl", "Pr"},
+         {"A", "B"}},
         {"empty old list: no pair", {}, {"Cl", "Pr"}, {}, {}},
         {"every code renamed", {"A", "B"}, {"C", "D"}, {"A", "B"}, {"C", "D"}},
     };
@@ -67,7 +83,8 @@ TEST(PrefsOkDecisions, Folder)
         {"same folder without its slash", "/db", true, "/db/", ChoixDossier::Aucun},
         {"no folder yet", "/db/", true, "", ChoixDossier::Pris},
         {"another folder", "/other/", true, "/db/", ChoixDossier::Question},
-        {"letter case differs: another folder on Linux", "/DB/", true, "/db/", ChoixDossier::Question},
+        {"letter case differs: another folder on Linux", "/DB/", true, "/db/",
+         ChoixDossier::Question},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DecisionDossier(c.choisi, c.existe, c.actuel), c.attendu) << c.what;
@@ -111,7 +128,8 @@ TEST(PrefsOkTaches, Strings)
         {"date 1 to 0", false, 1, 0, aucune, "\t1\t", "\t\t"},
         {"new folder", true, 2, 2, aucune, "\t\tTout-Relancer", "\t\t/new/db/"},
         {"one pair", false, 0, 0, une, "Pr\t\t", "Xy\t\t"},
-        {"two pairs, date from 1, new folder", true, 1, 3, deux, "Pr\tFr\t1\tTout-Relancer", "A1\tA2\t\t/new/db/"},
+        {"two pairs, date from 1, new folder", true, 1, 3, deux, "Pr\tFr\t1\tTout-Relancer",
+         "A1\tA2\t\t/new/db/"},
     };
     for (const Case &c : cases) {
         const Taches t = FaireTaches(c.dossier, "/new/db/", c.ancien, c.nouveau, c.paires);

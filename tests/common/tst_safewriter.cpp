@@ -35,8 +35,10 @@ protected:
     QString at(const QString &name) const { return dir + name; }
     static mode_t mode(const QString &path)
     {
-        struct stat st {};
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 01000000;
+        struct stat st
+        {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                      : 01000000;
     }
     static void chmodTo(const QString &path, mode_t m)
     {
@@ -46,7 +48,9 @@ protected:
     struct Dossier
     {
         int fd;
-        explicit Dossier(const QString &d) : fd(::open(QFile::encodeName(d).constData(), O_RDONLY | O_DIRECTORY)) {}
+        explicit Dossier(const QString &d)
+            : fd(::open(QFile::encodeName(d).constData(), O_RDONLY | O_DIRECTORY))
+        {}
         ~Dossier() { ::close(fd); }
     };
 
@@ -97,7 +101,8 @@ TEST_F(SafeWriterTest, ARewrittenFileKeepsItsOwner)
     ASSERT_EQ(::chown(QFile::encodeName(at("Acme.txt")).constData(), 65534, 65534), 0);
     chmodTo(at("Acme.txt"), 02640);
     ASSERT_TRUE(SafeWriter().WriteWhole(at("Acme.txt"), "new\r\n"));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(at("Acme.txt")).constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
@@ -126,7 +131,8 @@ TEST_F(SafeWriterTest, ANewFileNeverTakesATakenName)
     const NoLinkWriter sansLiens;
     for (const SafeWriter *w : {&simple, static_cast<const SafeWriter *>(&sansLiens)}) {
         EXPECT_EQ(w->CreateNew(at("Pris.txt"), "mine"), SafeWriter::Creation::Taken);
-        EXPECT_EQ(w->CreateNew(at("Lien.txt"), "mine"), SafeWriter::Creation::Taken) << "a link, even to nothing";
+        EXPECT_EQ(w->CreateNew(at("Lien.txt"), "mine"), SafeWriter::Creation::Taken)
+            << "a link, even to nothing";
         QString why;
         EXPECT_EQ(w->CreateNew(at("missing/x.txt"), "mine", &why), SafeWriter::Creation::Failed);
         EXPECT_EQ(why, qt_error_string(ENOENT));
@@ -141,11 +147,13 @@ TEST_F(SafeWriterTest, ASecondNameIsALinkOrAFaithfulCopy)
     writeBytes(at("a_$.txt"), "table\r\n");
     chmodTo(at("a_$.txt"), 0640);
     const Dossier d(dir);
-    struct stat sa {};
+    struct stat sa
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(at("a_$.txt")).constData(), &sa), 0);
 
     EXPECT_EQ(SafeWriter().SecondName(d.fd, "a_$.txt", d.fd, "b_$.txt"), 0);
-    struct stat sb {};
+    struct stat sb
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(at("b_$.txt")).constData(), &sb), 0);
     EXPECT_EQ(sb.st_ino, sa.st_ino);
     EXPECT_TRUE(SameOrCopy(sa, d.fd, "a_$.txt", d.fd, "b_$.txt"));
@@ -156,7 +164,8 @@ TEST_F(SafeWriterTest, ASecondNameIsALinkOrAFaithfulCopy)
     const NoLinkWriter sansLiens;
     EXPECT_EQ(sansLiens.SecondName(d.fd, "a_$.txt", d.fd, "c_$.txt"), 0);
     EXPECT_EQ(sansLiens.SecondName(d.fd, "a_$.txt", d.fd, "c_$.txt"), EEXIST);
-    struct stat sc {};
+    struct stat sc
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(at("c_$.txt")).constData(), &sc), 0);
     EXPECT_NE(sc.st_ino, sa.st_ino);
     EXPECT_EQ(sc.st_mode & 07777, 0640u);
@@ -185,10 +194,16 @@ TEST(TempFiles, NamesAreRecognisedWithTheirProcess)
     qint64 pid = 0;
     EXPECT_TRUE(TempFiles::IsName(n1, &pid));
     EXPECT_EQ(pid, QCoreApplication::applicationPid());
-    EXPECT_TRUE(TempFiles::Name(".htaccess").startsWith(".ht.~quellora-")) << "web servers refuse to serve it";
+    EXPECT_TRUE(TempFiles::Name(".htaccess").startsWith(".ht.~quellora-"))
+        << "web servers refuse to serve it";
     EXPECT_TRUE(TempFiles::Name(".profile").startsWith(".~quellora-"));
 
-    const struct { const char *nom; bool ours; qint64 pid; } cas[] = {
+    const struct
+    {
+        const char *nom;
+        bool ours;
+        qint64 pid;
+    } cas[] = {
         {".~quellora-123-4.tmp", true, 123},
         {".ht.~quellora-77-0.tmp", true, 77},
         {".~quellora-123.tmp", true, 123}, // the new records of earlier versions
@@ -224,10 +239,12 @@ TEST_F(SafeWriterTest, OnlyTheTemporaryFilesOfAWriterThatNoLongerRunsAreRemoved)
     for (const QString &n : {deMort, deMortHt, ancien, aMoi, deInit, QStringLiteral("Acme.txt"),
                              QStringLiteral(".~quellora-x.tmp")})
         writeBytes(at(n), "x");
-    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral(".~quellora-%1-9.tmp").arg(mort))); // not a file: kept
+    ASSERT_TRUE(
+        QDir(dir).mkdir(QStringLiteral(".~quellora-%1-9.tmp").arg(mort))); // not a file: kept
 
     const Dossier d(dir);
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(at(deMort)).constData(), &st), 0);
     if (mort > 0 && ::kill(pid_t(mort), 0) == 0)
         GTEST_SKIP() << "the number of the ended process was given again already";

@@ -15,6 +15,7 @@ TEST(TypeCompil, NamesTheSystemTheWidthAndTheQtRelease)
 #if defined(Q_OS_LINUX) && QT_VERSION == QT_VERSION_CHECK(6, 4, 2)
     EXPECT_TRUE(t.endsWith(QStringLiteral(" (Qt 6.4.2)"))) << t.toStdString();
 #endif
-    static const QRegularExpression form(QStringLiteral("^[A-Z][A-Za-z]* (64|32)-bit \\(Qt \\d+\\.\\d+\\.\\d+\\)$"));
+    static const QRegularExpression form(
+        QStringLiteral("^[A-Z][A-Za-z]* (64|32)-bit \\(Qt \\d+\\.\\d+\\.\\d+\\)$"));
     EXPECT_TRUE(form.match(t).hasMatch()) << t.toStdString();
 }

@@ -53,8 +53,8 @@ protected:
         Fncts::AlertVerAjour = alert;
         testsupport::fakeUi().answers = {answerButton};
         beepsBefore = Fncts::BeepCount();
-        return Fncts::VrfVerMaJ("1.2.3", "À jour", "Nouvelle version", "Impossible", "Ok", "Historique",
-                                "Site web", "Fermer");
+        return Fncts::VrfVerMaJ("1.2.3", "À jour", "Nouvelle version", "Impossible", "Ok",
+                                "Historique", "Site web", "Fermer");
     }
     int beeps() const { return Fncts::BeepCount() - beepsBefore; }
     std::optional<Shown> shown() const
@@ -63,8 +63,8 @@ protected:
         if (d.isEmpty())
             return std::nullopt;
         EXPECT_EQ(d.size(), 1);
-        return Shown{d[0].message, d[0].explanation, d[0].actionCaption, d[0].cancelCaption,
-                     d[0].alternateCaption, d[0].icon};
+        return Shown{d[0].message,       d[0].explanation,      d[0].actionCaption,
+                     d[0].cancelCaption, d[0].alternateCaption, d[0].icon};
     }
     void expectReset() const
     {
@@ -118,7 +118,15 @@ TEST_F(UpdateCheck, SameVersion)
 
 TEST_F(UpdateCheck, DifferentVersionNewerOrOlder)
 {
-    const struct { const char *what; QString version; bool alert; int button; int beeps; QStringList urls; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString version;
+        bool alert;
+        int button;
+        int beeps;
+        QStringList urls;
+    } cases[] = {
         {"newer, automatic, web site", "v.1.3.0", false, 1, 1, {kDownload}},
         {"newer, menu, history", "v.1.3.0", true, 3, 0, {kNotesPage}},
         {"newer, menu, close", "v.1.3.0", true, 2, 0, {}},
@@ -145,14 +153,23 @@ TEST_F(UpdateCheck, DifferentVersionNewerOrOlder)
 
 TEST_F(UpdateCheck, AnswerTextIsReadWhateverItsLineEnds)
 {
-    const struct { const char *what; QString answer; QString explanation; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString answer;
+        QString explanation;
+    } cases[] = {
         {"CR LF", page("v.2", "-- a -- b\r\n\r\n", "\r\n"), "v.2\r\u2022 a\r\u2022 b"},
         {"LF", page("v.2", "-- a -- b\n\n", "\n"), "v.2\r\u2022 a\r\u2022 b"},
-        {"older notes cut inside a line", page("v.2", "-- a Older versions -- old\rv.1"), "v.2\r\u2022 a "},
-        {"cut before the version line", kAddress + "\rRelease Notes\r" + kDownload + "\rOlder versions\rv.2", ""},
+        {"older notes cut inside a line", page("v.2", "-- a Older versions -- old\rv.1"),
+         "v.2\r\u2022 a "},
+        {"cut before the version line",
+         kAddress + "\rRelease Notes\r" + kDownload + "\rOlder versions\rv.2", ""},
         {"no notes", kAddress + "\rRelease Notes\r" + kDownload + "\rv.2", "v.2\r"},
-        {"heading that goes on", kAddress + "\rRelease Notes Quellora 2\r" + kDownload + "\rv.2\r-- x", "v.2\r\u2022 x"},
-        {"only the first bullet without a blank before", page("v.2", "-- a -- b-- c"), "v.2\r\u2022 a\r\u2022 b-- c"},
+        {"heading that goes on",
+         kAddress + "\rRelease Notes Quellora 2\r" + kDownload + "\rv.2\r-- x", "v.2\r\u2022 x"},
+        {"only the first bullet without a blank before", page("v.2", "-- a -- b-- c"),
+         "v.2\r\u2022 a\r\u2022 b-- c"},
     };
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
@@ -171,7 +188,12 @@ TEST_F(UpdateCheck, AnswerTextIsReadWhateverItsLineEnds)
 
 TEST_F(UpdateCheck, UnrecognisedAnswersAndServerErrors)
 {
-    const struct { const char *what; QString answer; QString explanation; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString answer;
+        QString explanation;
+    } cases[] = {
         {"heading missing", kAddress + "\rNotes\r" + kDownload + "\rv.2\r", ""},
         {"not https", kAddress + "\rRelease Notes\rhttp://x\rv.2\r", ""},
         {"no version line", kAddress + "\rRelease Notes\r" + kDownload + "\r2.0\r", ""},

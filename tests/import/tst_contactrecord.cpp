@@ -75,15 +75,47 @@ TEST(ContactRecord, Addresses)
     } cases[] = {
         {"none: one empty establishment", {}, "\tX", "\t", "\t", "\t", "\t", "\t"},
         {"three: numbered names",
-         {Adr("a", "", "1", "V1", "P1"), Adr("b", "", "2", "V2", "P2"), Adr("c", "", "3", "V3", "P3")},
-         "\tX\tX '2\tX '3", "\ta\tb\tc", "\t\t\t", "\t1\t2\t3", "\tV1\tV2\tV3", "\tP1\tP2\tP3"},
-        {"three lines: the third is lost", {Adr("l1\nl2\nl3")}, "\tX", "\tl1", "\tl2", "\t", "\t", "\t"},
-        {"three lines and a state", {Adr("l1\nl2\nl3", "CA")}, "\tX", "\tl1", "\tl2 CA", "\t", "\t", "\t"},
+         {Adr("a", "", "1", "V1", "P1"), Adr("b", "", "2", "V2", "P2"),
+          Adr("c", "", "3", "V3", "P3")},
+         "\tX\tX '2\tX '3",
+         "\ta\tb\tc",
+         "\t\t\t",
+         "\t1\t2\t3",
+         "\tV1\tV2\tV3",
+         "\tP1\tP2\tP3"},
+        {"three lines: the third is lost",
+         {Adr("l1\nl2\nl3")},
+         "\tX",
+         "\tl1",
+         "\tl2",
+         "\t",
+         "\t",
+         "\t"},
+        {"three lines and a state",
+         {Adr("l1\nl2\nl3", "CA")},
+         "\tX",
+         "\tl1",
+         "\tl2 CA",
+         "\t",
+         "\t",
+         "\t"},
         {"one line and a state", {Adr("l1", "CA")}, "\tX", "\tl1", "\tCA", "\t", "\t", "\t"},
-        {"CR is not this system's line end: one line, made a blank", {Adr("l1\rl2")}, "\tX",
-         "\tl1 l2", "\t", "\t", "\t", "\t"},
-        {"TAB inside values becomes a blank", {Adr("a\tb", "", "7\t5", "Pa\tris", "Fr\nance")}, "\tX",
-         "\ta b", "\t", "\t7 5", "\tPa ris", "\tFr ance"},
+        {"CR is not this system's line end: one line, made a blank",
+         {Adr("l1\rl2")},
+         "\tX",
+         "\tl1 l2",
+         "\t",
+         "\t",
+         "\t",
+         "\t"},
+        {"TAB inside values becomes a blank",
+         {Adr("a\tb", "", "7\t5", "Pa\tris", "Fr\nance")},
+         "\tX",
+         "\ta b",
+         "\t",
+         "\t7 5",
+         "\tPa ris",
+         "\tFr ance"},
     };
     for (const auto &c : cases) {
         Contact k;
@@ -116,7 +148,11 @@ TEST(ContactRecord, Phones)
         {"mobile first", {{"Mobile", "1"}, {"Home", "2"}}, false, "\t2", "\t1"},
         {"work second, no mobile", {{"Home", "1"}, {"Work", "2"}}, false, "\t2", "\t1"},
         {"work first, no mobile", {{"Work", "1"}, {"Home", "2"}}, false, "\t1", "\t2"},
-        {"home, work, mobile", {{"Home", "1"}, {"Work", "2"}, {"Mobile", "3"}}, false, "\t2", "\t3"},
+        {"home, work, mobile",
+         {{"Home", "1"}, {"Work", "2"}, {"Mobile", "3"}},
+         false,
+         "\t2",
+         "\t3"},
         {"blanks kept", {{"Work", "01 23 45"}}, false, "\t01 23 45", "\t"},
         {"blanks removed", {{"Work", "01 23 45"}, {"Mobile", " 06 1 "}}, true, "\t012345", "\t061"},
     };
@@ -147,11 +183,12 @@ TEST(ContactRecord, EmailAndBirthDate)
 TEST(ContactRecord, NoteNeverSplitsTheRecordFile)
 {
     Contact k;
-    k.Note = QStringLiteral("avant\n") + QString(14, u'=') + QStringLiteral(" X\r\n") + QString(50, u'-')
-             + QStringLiteral("\tfin\r\r");
+    k.Note = QStringLiteral("avant\n") + QString(14, u'=') + QStringLiteral(" X\r\n")
+             + QString(50, u'-') + QStringLiteral("\tfin\r\r");
     const Fiche f = FicheDeContact(k, "X", {}, 0);
-    EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("avant\r") + QString(10, u'=') + QStringLiteral(" X\r")
-                             + QString(10, u'-') + QStringLiteral("\tfin"));
+    EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("avant\r") + QString(10, u'=')
+                                          + QStringLiteral(" X\r") + QString(10, u'-')
+                                          + QStringLiteral("\tfin"));
 }
 
 // An imported one-line value can neither open a section nor separate blocks of the record file,
@@ -166,13 +203,16 @@ TEST(ContactRecord, OneLineValuesNeverSplitTheRecordFile)
     k.JobTitle = "a\tb\r\nc" + QString(QChar(u'\0')) + "d";
     k.EmailAddresses = {eq14};
     k.PhoneNumbers = {{"Work", tirets50}, {"Mobile", " 06  12 "}};
-    k.Addresses = {Adr(tirets50 + "\n" + eq14, eq14, tirets50, eq14, tirets50), Adr(QString(90, u'-'))};
+    k.Addresses = {Adr(tirets50 + "\n" + eq14, eq14, tirets50, eq14, tirets50),
+                   Adr(QString(90, u'-'))};
     k.Note = "ligne 1\n" + eq14 + " suite";
     QList<DateHeure> naiss = {DateHeure()};
     const Fiche f = FicheDeContact(k, "Acme", {}, 0);
     EXPECT_EQ(Store::Item(f.CPPersEmail().toString(), 1).toString(), QString(QString(10, u'=')));
-    EXPECT_EQ(Store::Item(f.CPPersPrenom().toString(), 1).toString(), QString(QString(10, u'-') + QString(10, u'=')));
-    EXPECT_EQ(Store::Item(f.CPPersNom().toString(), 1).toString(), QString(QString(10, u'=') + QString(10, u'-') + "  Martin "));
+    EXPECT_EQ(Store::Item(f.CPPersPrenom().toString(), 1).toString(),
+              QString(QString(10, u'-') + QString(10, u'=')));
+    EXPECT_EQ(Store::Item(f.CPPersNom().toString(), 1).toString(),
+              QString(QString(10, u'=') + QString(10, u'-') + "  Martin "));
     EXPECT_EQ(Store::Item(f.CPPersFnct().toString(), 1).toString(), QString("a b cd"));
     EXPECT_EQ(Store::Item(f.CPPersPort().toString(), 1).toString(), QString(" 06  12 "));
     EXPECT_EQ(Store::Item(f.CPEtsRue().toString(), 2).toString(), QString(QString(10, u'-')));
@@ -244,13 +284,17 @@ TEST(ContactRecord, WhatCouldNotBeReadIsNamedInOneMessage)
     Contact sansAnnee;
     sansAnnee.LastName = "Perreault";
     sansAnnee.BirthdayText = "--0203";
-    EXPECT_EQ(TexteIllisibles({"Le fichier “/x/a.vcf” n'a pas pu être lu."}, {coupe, ancien, sansAnnee}),
-              QStringLiteral("Certains contacts n'ont pas pu être lus entièrement :\n"
-              " - Le fichier “/x/a.vcf” n'a pas pu être lu.\n"
-              " - Le contact “Max Mustermann” du fichier “/x/Cropped_2_1.vcf” s'arrête avant sa fin : "
-              "seul ce qui précède a été importé.\n"
-              " - La date de naissance “1600-01-02” du contact “Acme” n'a pas pu être enregistrée.\n"
-              " - La date de naissance “--0203” du contact “Perreault” n'a pas pu être enregistrée."));
+    EXPECT_EQ(
+        TexteIllisibles({"Le fichier “/x/a.vcf” n'a pas pu être lu."}, {coupe, ancien, sansAnnee}),
+        QStringLiteral(
+            "Certains contacts n'ont pas pu être lus entièrement :\n"
+            " - Le fichier “/x/a.vcf” n'a pas pu être lu.\n"
+            " - Le contact “Max Mustermann” du fichier “/x/Cropped_2_1.vcf” s'arrête avant sa fin "
+            ": "
+            "seul ce qui précède a été importé.\n"
+            " - La date de naissance “1600-01-02” du contact “Acme” n'a pas pu être enregistrée.\n"
+            " - La date de naissance “--0203” du contact “Perreault” n'a pas pu être "
+            "enregistrée."));
 
     QList<Contact> beaucoup(kLignesIllisibles + 5, coupe);
     const QString t = TexteIllisibles({}, beaucoup);
@@ -310,7 +354,10 @@ TEST(RecordName, DisplayNameOfAContactWithoutCompany)
     const struct
     {
         QString prenom, nom, out;
-    } cases[] = {{"Anaïs", "Côté", "Anaïs Côté"}, {"Anaïs", "", "Anaïs"}, {"", "Côté", "Côté"}, {"", "", ""}};
+    } cases[] = {{"Anaïs", "Côté", "Anaïs Côté"},
+                 {"Anaïs", "", "Anaïs"},
+                 {"", "Côté", "Côté"},
+                 {"", "", ""}};
     for (const auto &c : cases) {
         Contact k;
         k.FirstName = c.prenom;

@@ -3,9 +3,9 @@
 // index, the run and the folder, the questions, a stop, a folder that cannot be written.
 
 #include "common/app.h"
-#include "failingwriter.h"
-#include "corpusvcard.h"
 #include "common/localisation.h"
+#include "corpusvcard.h"
+#include "failingwriter.h"
 #include "faketarget.h"
 #include "import/contactrecord.h"
 #include "import/importthread.h"
@@ -44,8 +44,9 @@ Contact Societe(const QString &societe, const QString &prenom = {}, const QStrin
 std::shared_ptr<AddressBook> Carnet(const QList<Contact> &contacts,
                                     const QString &groupe = ImpFiches::kGroupe)
 {
-    return std::make_shared<MemoryAddressBook>(QList<ContactGroup>{
-        ContactGroup{QStringLiteral("Autre"), {Societe("Ailleurs")}}, ContactGroup{groupe, contacts}});
+    return std::make_shared<MemoryAddressBook>(
+        QList<ContactGroup>{ContactGroup{QStringLiteral("Autre"), {Societe("Ailleurs")}},
+                            ContactGroup{groupe, contacts}});
 }
 
 class ImportJob : public StartedProgramTest
@@ -114,17 +115,19 @@ TEST_F(ImportJob, NewCompaniesBecomeRecordsWrittenAsTheRecordWriterWritesThem)
     EXPECT_EQ(Questions(), 0);
     for (int n = 1; n <= 3; ++n) {
         const Fiche &f = target.bd.Fiches.at(n);
-        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich().toString() + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
+        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich().toString() + ".txt")).texte,
+                  Store::CreerTxtFiche(target.bd, n));
         EXPECT_FALSE(f.CP_DateModif.isNull());
         EXPECT_FALSE(f.EcritureEchouee);
         EXPECT_EQ(f.CP_Type().toString(), "Pr");
         EXPECT_EQ(f.CP_Rang().toString(), "4★");
-        EXPECT_EQ(f.CPPersDateId().toString(), "\t" + QString::number(n)); // slots follow the store's
+        EXPECT_EQ(f.CPPersDateId().toString(),
+                  "\t" + QString::number(n)); // slots follow the store's
     }
     ASSERT_EQ(target.bd.TabDateNaiss.size(), 4);
     EXPECT_EQ(target.bd.TabDateNaiss[1], DateHeure(QDate(1980, 3, 5), QTime(12, 0)));
-    EXPECT_TRUE(Store::CreerTxtFiche(target.bd, 1).contains("5/03/1980") ||
-                Store::CreerTxtFiche(target.bd, 1).contains("05/03/1980"));
+    EXPECT_TRUE(Store::CreerTxtFiche(target.bd, 1).contains("5/03/1980")
+                || Store::CreerTxtFiche(target.bd, 1).contains("05/03/1980"));
     // "InitFiltr-RefaireListe", -3: the list is rebuilt with the new records.
     EXPECT_EQ(target.fills, 1);
     EXPECT_EQ(target.rows.size(), 4);
@@ -143,21 +146,24 @@ TEST_F(ImportJob, NamesAreCheckedAgainstTheIndexTheRunAndTheFolder)
 
     Answers({1, 1, 1, 1, 1, 1, 3}); // the last question, unanswered, is closed (0)
     Run(Carnet({Societe("acme"), Societe("Acme"), Societe("Nouvelle"), Societe("nouvelle"),
-                Societe("perdue"), Societe("dossier"), Societe(" a/b\\c "), Societe("", "Anaïs", "Côté"),
-                Societe(".."), Societe("Acme")}));
+                Societe("perdue"), Societe("dossier"), Societe(" a/b\\c "),
+                Societe("", "Anaïs", "Côté"), Societe(".."), Societe("Acme")}));
 
-    EXPECT_EQ(Noms(), (QStringList{"Acme", "Acme ~2", "acme ~1", "Acme ~3", "Nouvelle", "nouvelle ~1",
-                                   "perdue ~1", "dossier ~1", "abc", "##Imp ~1"}));
+    EXPECT_EQ(Noms(), (QStringList{"Acme", "Acme ~2", "acme ~1", "Acme ~3", "Nouvelle",
+                                   "nouvelle ~1", "perdue ~1", "dossier ~1", "abc", "##Imp ~1"}));
     EXPECT_EQ(Questions(), 8);
     const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
-    EXPECT_EQ(d[0].message, QStringLiteral("Le nom d'établissement principal (1ère ligne) “acme” existe déjà.\n \n")
-                                + Localisation::Txt_ImportIndexant());
+    EXPECT_EQ(
+        d[0].message,
+        QStringLiteral("Le nom d'établissement principal (1ère ligne) “acme” existe déjà.\n \n")
+            + Localisation::Txt_ImportIndexant());
     EXPECT_EQ(d[0].actionCaption, "Importer");
     EXPECT_EQ(d[0].cancelCaption, "Arrêter");
     EXPECT_EQ(d[0].alternateCaption, "Ne pas importer");
-    EXPECT_EQ(d[5].message, QStringLiteral("Le nom d'établissement du contact “Anaïs Côté” est vide, il peut "
-                                           "être importé avec le nom “##Imp ~X”.\n \n")
-                                + Localisation::Txt_ImportIndexant());
+    EXPECT_EQ(d[5].message,
+              QStringLiteral("Le nom d'établissement du contact “Anaïs Côté” est vide, il peut "
+                             "être importé avec le nom “##Imp ~X”.\n \n")
+                  + Localisation::Txt_ImportIndexant());
     // The file the index did not list is left as it was.
     EXPECT_EQ(Store::LireTxt(dir.filePath("Perdue.TXT")).texte, "garde\r");
     EXPECT_TRUE(QFileInfo(dir.filePath("Dossier.txt")).isDir());
@@ -276,8 +282,10 @@ void ExpectNothingSaved(const FakeTarget &target, const QString &dossier, const 
     ASSERT_EQ(target.bd.Fiches.size(), noms.size());
     for (const Fiche &f : target.bd.Fiches) {
         EXPECT_TRUE(f.EcritureEchouee) << qPrintable(f.CP_NomFich().toString());
-        EXPECT_TRUE(f.NomFichDisque().toString().isEmpty()) << qPrintable(f.CP_NomFich().toString());
-        EXPECT_TRUE(f.CP_DateModif.isNull()) << qPrintable(f.CP_NomFich().toString()); // not saved: no date
+        EXPECT_TRUE(f.NomFichDisque().toString().isEmpty())
+            << qPrintable(f.CP_NomFich().toString());
+        EXPECT_TRUE(f.CP_DateModif.isNull())
+            << qPrintable(f.CP_NomFich().toString()); // not saved: no date
     }
     // Listed all the same, without a date and without an internal-error report (the only
     // message is the one naming the files).
@@ -311,7 +319,9 @@ namespace {
 class NomPrisEntreTemps : public SafeWriter
 {
 public:
-    explicit NomPrisEntreTemps(QString chemin) : m_chemin(std::move(chemin)) {}
+    explicit NomPrisEntreTemps(QString chemin)
+        : m_chemin(std::move(chemin))
+    {}
 
 protected:
     qint64 WriteBytes(int fd, const QByteArray &data) const override
@@ -330,7 +340,8 @@ private:
 
 TEST_F(ImportJob, AFileMadeMeanwhileUnderTheNameIsNeverReplaced)
 {
-    Run(Carnet({Societe("Un")}), "Contacts", {}, std::make_shared<NomPrisEntreTemps>(dir.filePath("Un.txt")));
+    Run(Carnet({Societe("Un")}), "Contacts", {},
+        std::make_shared<NomPrisEntreTemps>(dir.filePath("Un.txt")));
     ExpectNothingSaved(target, dir.path(), {"Un"}, qt_error_string(EEXIST));
     QFile f(dir.filePath("Un.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -353,7 +364,8 @@ TEST_F(ImportJob, ImportedRecordsReadBackAsTheyWereMade)
     b.Birthday = QDate(1700, 3, 5);
     Run(Carnet({a, b}));
     ASSERT_EQ(target.bd.Fiches.size(), 2);
-    EXPECT_EQ(Store::Item(target.bd.Fiches[0].CPPersEmail().toString(), 1).toString(), QString(10, u'='));
+    EXPECT_EQ(Store::Item(target.bd.Fiches[0].CPPersEmail().toString(), 1).toString(),
+              QString(10, u'='));
 
     BaseDonnees relue;
     EXPECT_TRUE(Store::LireTsFichs(relue, dir.path() + u'/').isEmpty());
@@ -368,15 +380,18 @@ TEST_F(ImportJob, ImportedRecordsReadBackAsTheyWereMade)
         EXPECT_EQ(g.CPPersEmail().toString(), f.CPPersEmail().toString());
         EXPECT_EQ(g.CP_Note().toString(), f.CP_Note().toString());
         EXPECT_TRUE(g.CP_Rapport().isEmpty());
-        EXPECT_EQ(relue.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(g.CPPersDateId().toString(), 1))),
-                  target.bd.TabDateNaiss.value(Store::SlotDateNaiss(Store::Item(f.CPPersDateId().toString(), 1))));
+        EXPECT_EQ(relue.TabDateNaiss.value(
+                      Store::SlotDateNaiss(Store::Item(g.CPPersDateId().toString(), 1))),
+                  target.bd.TabDateNaiss.value(
+                      Store::SlotDateNaiss(Store::Item(f.CPPersDateId().toString(), 1))));
     }
     EXPECT_TRUE(target.bd.TabDateNaiss.value(0).isNull()); // 1500: not stored
     EXPECT_EQ(target.bd.TabDateNaiss.value(1).date, QDate(1700, 3, 5));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().messages[0],
-              QStringLiteral("Certains contacts n'ont pas pu être lus entièrement :\n - La date de "
-                             "naissance “1500-03-05” du contact “Anaïs Côté” n'a pas pu être enregistrée."));
+              QStringLiteral(
+                  "Certains contacts n'ont pas pu être lus entièrement :\n - La date de "
+                  "naissance “1500-03-05” du contact “Anaïs Côté” n'a pas pu être enregistrée."));
 }
 
 // Every vCard file of exports and library test suites written by others, in the group's folder:
@@ -410,18 +425,24 @@ TEST_F(ImportJob, EveryFileOfTheVCardCorpusIsImported)
     for (int n = 0; n < contacts.size(); ++n) {
         const Fiche &f = target.bd.Fiches.at(n);
         const Contact &c = contacts.at(n);
-        SCOPED_TRACE(testing::Message() << f.CP_NomFich().toString().toStdString() << " from " << c.Origin.toStdString());
+        SCOPED_TRACE(testing::Message() << f.CP_NomFich().toString().toStdString() << " from "
+                                        << c.Origin.toStdString());
         EXPECT_FALSE(f.EcritureEchouee);
-        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich().toString() + ".txt")).texte, Store::CreerTxtFiche(target.bd, n));
-        EXPECT_EQ(Store::Item(f.CPPersNom().toString(), 1).toString(), ImpFiches::ValeurUneLigne(c.LastName));
-        EXPECT_EQ(Store::Item(f.CPPersPrenom().toString(), 1).toString(), ImpFiches::ValeurUneLigne(c.FirstName));
-        EXPECT_EQ(Store::NbItems(f.CPEtsNom().toString()), std::max<qsizetype>(1, c.Addresses.size()));
+        EXPECT_EQ(Store::LireTxt(dir.filePath(f.CP_NomFich().toString() + ".txt")).texte,
+                  Store::CreerTxtFiche(target.bd, n));
+        EXPECT_EQ(Store::Item(f.CPPersNom().toString(), 1).toString(),
+                  ImpFiches::ValeurUneLigne(c.LastName));
+        EXPECT_EQ(Store::Item(f.CPPersPrenom().toString(), 1).toString(),
+                  ImpFiches::ValeurUneLigne(c.FirstName));
+        EXPECT_EQ(Store::NbItems(f.CPEtsNom().toString()),
+                  std::max<qsizetype>(1, c.Addresses.size()));
         EXPECT_EQ(Store::NbItems(f.CPPersNom().toString()), 1);
     }
     // Read back from the folder, in the order of the names: every record as it was made.
     for (const Fiche &g : relue.Fiches) {
-        const auto it = std::find_if(target.bd.Fiches.cbegin(), target.bd.Fiches.cend(),
-                                     [&g](const Fiche &f) { return f.CP_NomFich() == g.CP_NomFich(); });
+        const auto it =
+            std::find_if(target.bd.Fiches.cbegin(), target.bd.Fiches.cend(),
+                         [&g](const Fiche &f) { return f.CP_NomFich() == g.CP_NomFich(); });
         ASSERT_NE(it, target.bd.Fiches.cend());
         SCOPED_TRACE(g.CP_NomFich().toString().toStdString());
         EXPECT_EQ(g.CPEtsNom().toString(), it->CPEtsNom().toString());
@@ -443,7 +464,8 @@ TEST_F(ImportJob, EveryFileOfTheVCardCorpusIsImported)
     const QString message = testsupport::fakeUi().messages[0];
     EXPECT_TRUE(message.startsWith(Localisation::Txt_ImpIllisibles())) << message.toStdString();
     for (const char *quoi : {"Cropped_2_1.vcf", "“--0203”", "“19723101”"})
-        EXPECT_TRUE(message.contains(QString::fromUtf8(quoi))) << quoi << "\n" << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(quoi))) << quoi << "\n"
+                                                               << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("Empty.vcf"))); // an empty export is no fault
 }
 
@@ -455,7 +477,8 @@ TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
     // Run as root in a private mount namespace: the folder is made read-only by a bind mount.
     const QByteArray p = QFile::encodeName(dir.path());
     if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0
-        || ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        || ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+               != 0) {
         std::printf("CHILD-CANNOT-MOUNT\n");
         GTEST_SKIP();
     }
@@ -467,14 +490,17 @@ TEST_F(ImportJob, DISABLED_ReadOnlyFolderChild)
 TEST_F(ImportJob, ReadOnlyFolder)
 {
     if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        ASSERT_TRUE(
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         Run(Carnet({Societe("Un"), Societe("Deux")}));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
         ExpectNothingSaved(target, dir.path(), {"Un", "Deux"}, qt_error_string(EACCES));
         return;
     }
     // Root writes through permissions: a read-only mount, in a child of its own.
-    const QString pourquoi = testsupport::RunInPrivateMount(QStringLiteral("ImportJob.DISABLED_ReadOnlyFolderChild"));
+    const QString pourquoi =
+        testsupport::RunInPrivateMount(QStringLiteral("ImportJob.DISABLED_ReadOnlyFolderChild"));
     if (!pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
 }

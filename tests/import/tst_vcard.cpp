@@ -1,16 +1,16 @@
 // The vCard reader on the shapes of files Linux address books export, and the folder of vCard
 // files as an address book.
 
-#include "faketarget.h"
 #include "corpusvcard.h"
+#include "faketarget.h"
 #include "import/vcard.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QSet>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,7 +36,6 @@ void Ecrire(const QString &chemin, const QByteArray &data)
 }
 
 } // namespace
-
 
 TEST(VCard, Version40AsEvolutionAndGnomeContactsWriteIt)
 {
@@ -72,8 +71,9 @@ TEST(VCard, Version40AsEvolutionAndGnomeContactsWriteIt)
     EXPECT_EQ(c.EmailAddresses, (QStringList{"anais@dumont.fr", "perso@exemple.fr"}));
     EXPECT_EQ(c.Birthday, QDate(1980, 3, 5));
     EXPECT_EQ(c.Note, "Première ligne\nSeconde, avec virgule; et point-virgule");
-    EXPECT_EQ(VCard::Parse("BEGIN:VCARD\nCATEGORIES:Zz_Quellora,Clients\nEND:VCARD\n").first().categories,
-              (QStringList{"Zz_Quellora", "Clients"}));
+    EXPECT_EQ(
+        VCard::Parse("BEGIN:VCARD\nCATEGORIES:Zz_Quellora,Clients\nEND:VCARD\n").first().categories,
+        (QStringList{"Zz_Quellora", "Clients"}));
 }
 
 TEST(VCard, Version30FoldedLinesAndParameters)
@@ -133,17 +133,47 @@ TEST(VCard, ShapesThatMustNotConfuseTheReader)
         QString company, last;
         QDate bday;
     } cases[] = {
-        {"two cards, LF only", "BEGIN:VCARD\nORG:A\nEND:VCARD\nBEGIN:VCARD\nORG:B\nEND:VCARD\n", 2, "A", "", {}},
-        {"byte-order mark, lower-case names", "\xEF\xBB\xBF" "begin:vcard\norg:A\nfn:Jean\nend:vcard", 1, "A", "Jean", {}},
-        {"Windows-1252 without charset", "BEGIN:VCARD\nORG:Soci\xE9t\xE9\nEND:VCARD\n", 1, "Société", "", {}},
+        {"two cards, LF only",
+         "BEGIN:VCARD\nORG:A\nEND:VCARD\nBEGIN:VCARD\nORG:B\nEND:VCARD\n",
+         2,
+         "A",
+         "",
+         {}},
+        {"byte-order mark, lower-case names",
+         "\xEF\xBB\xBF"
+         "begin:vcard\norg:A\nfn:Jean\nend:vcard",
+         1,
+         "A",
+         "Jean",
+         {}},
+        {"Windows-1252 without charset",
+         "BEGIN:VCARD\nORG:Soci\xE9t\xE9\nEND:VCARD\n",
+         1,
+         "Société",
+         "",
+         {}},
         {"birthday without a year is none", "BEGIN:VCARD\nBDAY:--0305\nEND:VCARD\n", 1, "", "", {}},
-        {"birthday with a time", "BEGIN:VCARD\nBDAY:1990-01-02T00:00:00Z\nEND:VCARD\n", 1, "", "", QDate(1990, 1, 2)},
+        {"birthday with a time", "BEGIN:VCARD\nBDAY:1990-01-02T00:00:00Z\nEND:VCARD\n", 1, "", "",
+         QDate(1990, 1, 2)},
         {"birthday that is no date", "BEGIN:VCARD\nBDAY:circa 1800\nEND:VCARD\n", 1, "", "", {}},
         {"a card inside a card (2.1 AGENT) is not a contact",
-         "BEGIN:VCARD\nORG:A\nAGENT:\nBEGIN:VCARD\nORG:B\nEND:VCARD\nEND:VCARD\n", 1, "A", "", {}},
+         "BEGIN:VCARD\nORG:A\nAGENT:\nBEGIN:VCARD\nORG:B\nEND:VCARD\nEND:VCARD\n",
+         1,
+         "A",
+         "",
+         {}},
         {"quoted parameter value holding ':' and ';'",
-         "BEGIN:VCARD\nORG;X-X=\"a:b;c\":A\nEND:VCARD\n", 1, "A", "", {}},
-        {"escaped ';' in the company", "BEGIN:VCARD\nORG:A\\; B;Service\nEND:VCARD\n", 1, "A; B", "", {}},
+         "BEGIN:VCARD\nORG;X-X=\"a:b;c\":A\nEND:VCARD\n",
+         1,
+         "A",
+         "",
+         {}},
+        {"escaped ';' in the company",
+         "BEGIN:VCARD\nORG:A\\; B;Service\nEND:VCARD\n",
+         1,
+         "A; B",
+         "",
+         {}},
         {"no END: the card is kept with what was read", "BEGIN:VCARD\nORG:A\n", 1, "A", "", {}},
         {"nothing", "", 0, "", "", {}},
         {"lines without ':'", "BEGIN:VCARD\ngarbage\n:\nORG:A\nEND:VCARD", 1, "A", "", {}},
@@ -163,7 +193,8 @@ TEST(VCard, ShapesThatMustNotConfuseTheReader)
 // was read of it, marked: a file cut short loses no contact in silence.
 TEST(VCard, ACardCutShortIsKeptAndMarked)
 {
-    QList<VCard::Card> cards = VCard::Parse("BEGIN:VCARD\nN:Martin;Paul\nORG:A\nNOTE;QUOTED-PRINTABLE:d=C3=A9but=\n");
+    QList<VCard::Card> cards =
+        VCard::Parse("BEGIN:VCARD\nN:Martin;Paul\nORG:A\nNOTE;QUOTED-PRINTABLE:d=C3=A9but=\n");
     ASSERT_EQ(cards.size(), 1);
     EXPECT_TRUE(cards[0].contact.Incomplete);
     EXPECT_EQ(cards[0].contact.LastName, "Martin");
@@ -197,14 +228,19 @@ TEST(VCard, Utf16AndUtf32FilesAreText)
         const char *quoi;
         QByteArray octets;
     } cas[] = {
-        {"UTF-16 LE with its mark", "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(carte)},
-        {"UTF-16 BE with its mark", "\xFE\xFF" + QStringEncoder(QStringEncoder::Utf16BE).encode(carte)},
+        {"UTF-16 LE with its mark",
+         "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(carte)},
+        {"UTF-16 BE with its mark",
+         "\xFE\xFF" + QStringEncoder(QStringEncoder::Utf16BE).encode(carte)},
         {"UTF-16 LE without a mark", QStringEncoder(QStringEncoder::Utf16LE).encode(carte)},
         {"UTF-16 BE without a mark", QStringEncoder(QStringEncoder::Utf16BE).encode(carte)},
-        {"UTF-32 LE with its mark", QByteArray("\xFF\xFE\0\0", 4) + QStringEncoder(QStringEncoder::Utf32LE).encode(carte)},
-        {"UTF-32 BE with its mark", QByteArray("\0\0\xFE\xFF", 4) + QStringEncoder(QStringEncoder::Utf32BE).encode(carte)},
+        {"UTF-32 LE with its mark",
+         QByteArray("\xFF\xFE\0\0", 4) + QStringEncoder(QStringEncoder::Utf32LE).encode(carte)},
+        {"UTF-32 BE with its mark",
+         QByteArray("\0\0\xFE\xFF", 4) + QStringEncoder(QStringEncoder::Utf32BE).encode(carte)},
         // A charset named in a UTF-8 file is the value's: only UTF-16 and 32 files ignore it.
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + QString(carte).remove(QStringLiteral(";CHARSET=Windows-1252")).toUtf8()},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + QString(carte).remove(QStringLiteral(";CHARSET=Windows-1252")).toUtf8()},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -242,7 +278,8 @@ TEST(VCard, CodePagesWithoutACharsetAreRecognised)
         ASSERT_TRUE(enc.isValid());
         const QByteArray n = enc.encode(c.nom), p = enc.encode(c.prenom);
         const QByteArray fn = enc.encode(c.prenom + u' ' + c.nom);
-        const Contact k = Un("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:" + fn + "\r\nN:" + n + ";" + p + "\r\nEND:VCARD\r\n");
+        const Contact k = Un("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:" + fn + "\r\nN:" + n + ";" + p
+                             + "\r\nEND:VCARD\r\n");
         EXPECT_EQ(k.LastName, c.nom);
         EXPECT_EQ(k.FirstName, c.prenom);
         // A charset another value names wins over the guess.
@@ -257,18 +294,24 @@ TEST(VCard, MutatedInputsNeverCrash)
     // A quick fuzz: real-world cards cut, spliced and sprinkled with the bytes that matter to
     // the reader. It must always end, whatever it reads.
     const QByteArray graines[] = {
-        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Lef=E8vre;Ren=E9\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Lef=E8vre;"
+        "Ren=E9\r\n"
         "ORG;QUOTED-PRINTABLE:A=\r\n B\r\nEND:VCARD\r\n",
-        "BEGIN:VCARD\nVERSION:4.0\nADR;TYPE=\"a,b\":;;r\\nr;v;;1;p\nTEL;VALUE=uri:tel:1\nBDAY:19800305\n"
+        "BEGIN:VCARD\nVERSION:4.0\nADR;TYPE=\"a,b\":;;r\\nr;v;;1;p\nTEL;VALUE=uri:tel:1\nBDAY:"
+        "19800305\n"
         "CATEGORIES:Zz_Quellora,X\\,Y\nEND:VCARD\n",
         // Names in a code page without a charset, and a card cut short.
-        "BEGIN:VCARD\r\nN:\xCA\xEB\xE8\xF7\xEA\xEE;\xC2\xB3\xF2\xE0\xEB\xB3\xE9\r\nFN:\xE0\xF4\xF8\xE9\xED\r\n"
+        "BEGIN:VCARD\r\nN:\xCA\xEB\xE8\xF7\xEA\xEE;\xC2\xB3\xF2\xE0\xEB\xB3\xE9\r\nFN:"
+        "\xE0\xF4\xF8\xE9\xED\r\n"
         "AGENT:\r\nBEGIN:VCARD\r\nORG:\xD3\xF3\r\n",
         // UTF-16 LE with its mark.
-        "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(QStringLiteral("BEGIN:VCARD\r\nN:é;x\r\nEND:VCARD")),
+        "\xFF\xFE"
+            + QStringEncoder(QStringEncoder::Utf16LE)
+                  .encode(QStringLiteral("BEGIN:VCARD\r\nN:é;x\r\nEND:VCARD")),
     };
     constexpr int nbGraines = int(std::size(graines));
-    const char speciaux[] = {'\r', '\n', ' ', '\t', ':', ';', ',', '=', '"', '\\', '.', '\xC3', '\xA9', '\0'};
+    const char speciaux[] = {'\r', '\n', ' ',  '\t', ':',    ';',    ',',
+                             '=',  '"',  '\\', '.',  '\xC3', '\xA9', '\0'};
     QRandomGenerator rng(20261212);
     // Whatever it reads, what it gives back is text: every value valid UTF-16, whatever code
     // page or broken quoted-printable it met.
@@ -292,10 +335,20 @@ TEST(VCard, MutatedInputsNeverCrash)
         for (int k = 0; k < n; ++k) {
             const int pos = rng.bounded(int(d.size()) + 1);
             switch (rng.bounded(4)) {
-            case 0: d.insert(pos, speciaux[rng.bounded(int(sizeof speciaux))]); break;
-            case 1: d.remove(pos, rng.bounded(1, 8)); break;
-            case 2: d.insert(pos, graines[rng.bounded(nbGraines)].mid(rng.bounded(40), rng.bounded(30))); break;
-            default: if (pos < d.size()) d[pos] = char(rng.bounded(256)); break;
+            case 0:
+                d.insert(pos, speciaux[rng.bounded(int(sizeof speciaux))]);
+                break;
+            case 1:
+                d.remove(pos, rng.bounded(1, 8));
+                break;
+            case 2:
+                d.insert(pos,
+                         graines[rng.bounded(nbGraines)].mid(rng.bounded(40), rng.bounded(30)));
+                break;
+            default:
+                if (pos < d.size())
+                    d[pos] = char(rng.bounded(256));
+                break;
             }
         }
         const QList<VCard::Card> cartes = VCard::Parse(d);
@@ -321,10 +374,12 @@ TEST(VCardFolder, SubFoldersAndCategoriesAreGroups)
     ASSERT_TRUE(d.mkdir("Zz_Quellora"));
     ASSERT_TRUE(d.mkdir("Amis"));
     Ecrire(d.filePath("Zz_Quellora/b.vcf"), "BEGIN:VCARD\nORG:B\nEND:VCARD\n");
-    Ecrire(d.filePath("Zz_Quellora/a.VCF"), "BEGIN:VCARD\nORG:A1\nEND:VCARD\nBEGIN:VCARD\nORG:A2\nCATEGORIES:Amis\nEND:VCARD\n");
+    Ecrire(d.filePath("Zz_Quellora/a.VCF"),
+           "BEGIN:VCARD\nORG:A1\nEND:VCARD\nBEGIN:VCARD\nORG:A2\nCATEGORIES:Amis\nEND:VCARD\n");
     Ecrire(d.filePath("Zz_Quellora/notes.txt"), "BEGIN:VCARD\nORG:pas une carte\nEND:VCARD\n");
-    Ecrire(d.filePath("tous.vcf"), "BEGIN:VCARD\nORG:C\nCATEGORIES:Zz_Quellora,Fournisseurs\nEND:VCARD\n"
-                                   "BEGIN:VCARD\nORG:D\nEND:VCARD\n");
+    Ecrire(d.filePath("tous.vcf"),
+           "BEGIN:VCARD\nORG:C\nCATEGORIES:Zz_Quellora,Fournisseurs\nEND:VCARD\n"
+           "BEGIN:VCARD\nORG:D\nEND:VCARD\n");
 
     const QList<ContactGroup> g = VCardFolderAddressBook(dir.path()).Groups();
     QStringList noms;
@@ -363,7 +418,9 @@ TEST(VCardCorpus, EveryFileIsReadAndTheHardOnesAsTheySay)
     const Champ ville = [](const Contact &c) { return c.Addresses.value(0).City; };
     const Champ rue = [](const Contact &c) { return c.Addresses.value(0).StreetAddress; };
     const Champ email = [](const Contact &c) { return c.EmailAddresses.value(0); };
-    const Champ coupe = [](const Contact &c) { return c.Incomplete ? QStringLiteral("coupé") : QString(); };
+    const Champ coupe = [](const Contact &c) {
+        return c.Incomplete ? QStringLiteral("coupé") : QString();
+    };
     const Champ naissance = [](const Contact &c) {
         return c.Birthday.toString(Qt::ISODate) + u'|' + c.BirthdayText;
     };
@@ -375,7 +432,8 @@ TEST(VCardCorpus, EveryFileIsReadAndTheHardOnesAsTheySay)
         QString attendu;
     } attendus[] = {
         {"folkerkinzel-vcards/MultiAnsiFilterTests_v3Utf16Bom.vcf", 2, 0, nom, "Kinzel"},
-        {"folkerkinzel-vcards/MultiAnsiFilterTests_v3Utf16Bom.vcf", 2, 1, societe, "KMS Außenstelle"},
+        {"folkerkinzel-vcards/MultiAnsiFilterTests_v3Utf16Bom.vcf", 2, 1, societe,
+         "KMS Außenstelle"},
         {"folkerkinzel-vcards/MultiAnsiFilterTests_v3Utf16Bom.vcf", 2, 1, email, "blablö@blub.com"},
         {"folkerkinzel-vcards/MultiAnsiFilterTests_German.vcf", 1, 0, nom, "Nüßlebaum"},
         {"folkerkinzel-vcards/MultiAnsiFilterTests_German.vcf", 1, 0, ville, "Mößlitz"},
@@ -412,7 +470,8 @@ TEST(VCardCorpus, EveryFileIsReadAndTheHardOnesAsTheySay)
         }
         for (const VCard::Card &c : cartes) {
             // No name comes out garbled: every byte was read in some charset.
-            for (const QString &t : {c.contact.LastName, c.contact.FirstName, c.contact.CompanyName})
+            for (const QString &t :
+                 {c.contact.LastName, c.contact.FirstName, c.contact.CompanyName})
                 EXPECT_FALSE(t.contains(QChar::ReplacementCharacter)) << t.toStdString();
         }
         for (const auto &a : attendus) {

@@ -25,7 +25,10 @@
 #include <vector>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -33,8 +36,15 @@ namespace {
 QStringList row(const QString &name, const QString &caN, const QString &caN1, int no,
                 const QString &type = QStringLiteral("Cl"))
 {
-    return {type, QStringLiteral("3★"), name, QStringLiteral("75001"), QStringLiteral("Paris"),
-            QStringLiteral("France"), caN, caN1, QStringLiteral("2024-01-05 10:00:00"),
+    return {type,
+            QStringLiteral("3★"),
+            name,
+            QStringLiteral("75001"),
+            QStringLiteral("Paris"),
+            QStringLiteral("France"),
+            caN,
+            caN1,
+            QStringLiteral("2024-01-05 10:00:00"),
             QString::number(no)};
 }
 
@@ -108,7 +118,8 @@ TEST(ListModel, AnEmptyingForAResetLetsTheRecordsTextsGo)
     f.setCPPersDateId(QStringLiteral("\t1234"));
     FicheListModel model;
     const auto remplir = [&] {
-        model.setSortedRows({ListRow::FromFiche(f, 0, 2024, false)}, model.sortSpec().column, model.sortSpec().order);
+        model.setSortedRows({ListRow::FromFiche(f, 0, 2024, false)}, model.sortSpec().column,
+                            model.sortSpec().order);
         ASSERT_EQ(model.cell(0, Store::ColNomEts), QStringLiteral("Acme"));
     };
     remplir();
@@ -136,7 +147,8 @@ TEST(ListModel, HeadingsAlignmentAndRecordLink)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), headings.value(c));
     model.setRows({row("a", "1", "2", 12), row("b", "", "", 3), row("c", "", "", 12)});
     for (int c = 0; c < 11; ++c) {
-        const auto align = Qt::Alignment(model.data(model.index(0, c), Qt::TextAlignmentRole).toInt());
+        const auto align =
+            Qt::Alignment(model.data(model.index(0, c), Qt::TextAlignmentRole).toInt());
         const bool right = c == 1 || c == 3 || c == 6 || c == 7;
         EXPECT_EQ(bool(align & Qt::AlignRight), right) << "column " << c;
     }
@@ -152,11 +164,12 @@ TEST(ListModel, HeadingsAlignmentAndRecordLink)
 TEST(ListModel, RowOfRecordMatchesTheNumbersTextExactly)
 {
     const auto ligne = [](const QString &no) {
-        return QStringList{"Cl", "3★", "Nom", "75011", "Paris", "France", "", "", "2024-01-02 10:00:00", no};
+        return QStringList{
+            "Cl", "3★", "Nom", "75011", "Paris", "France", "", "", "2024-01-02 10:00:00", no};
     };
     FicheListModel model;
-    model.setRows({ligne("7"), ligne("007"), ligne(" 7"), ligne("7 "), ligne(""), ligne("-1"), ligne("12"),
-                   ligne("0")});
+    model.setRows({ligne("7"), ligne("007"), ligne(" 7"), ligne("7 "), ligne(""), ligne("-1"),
+                   ligne("12"), ligne("0")});
     EXPECT_EQ(model.rowOfRecord(7), 0);
     EXPECT_EQ(model.rowOfRecord(0), 7);
     EXPECT_EQ(model.rowOfRecord(-1), 5);
@@ -169,7 +182,8 @@ TEST(ListModel, RowOfRecordMatchesTheNumbersTextExactly)
 
 TEST(ListModel, TurnoverColumnsSortAsNumbers)
 {
-    struct Case {
+    struct Case
+    {
         int column;
         Qt::SortOrder order;
         QStringList expected;
@@ -178,19 +192,22 @@ TEST(ListModel, TurnoverColumnsSortAsNumbers)
     const QList<QStringList> rows = {
         row("million", "1 234 567", "0", 0),
         row("milliers", "987 654", "0", 1),
-        row("vide", "", "", 2),       // hidden zero values read as 0
+        row("vide", "", "", 2), // hidden zero values read as 0
         row("zero", "0", "5", 3),
         row("egal-b", "10", "3", 5),
-        row("egal-a", "10", "3", 4),  // same amounts: record number decides
-        row("texte", "n/a", "", 6),   // no number: after every number
+        row("egal-a", "10", "3", 4), // same amounts: record number decides
+        row("texte", "n/a", "", 6),  // no number: after every number
         row("nbsp", "2\u00A0000", "", 7),
     };
     const Case cases[] = {
-        {Store::ColCAN, Qt::AscendingOrder,
+        {Store::ColCAN,
+         Qt::AscendingOrder,
          {"vide", "zero", "egal-a", "egal-b", "nbsp", "milliers", "million", "texte"}},
-        {Store::ColCAN, Qt::DescendingOrder,
+        {Store::ColCAN,
+         Qt::DescendingOrder,
          {"texte", "million", "milliers", "nbsp", "egal-b", "egal-a", "zero", "vide"}},
-        {Store::ColCAN1, Qt::AscendingOrder,
+        {Store::ColCAN1,
+         Qt::AscendingOrder,
          {"vide", "nbsp", "milliers", "million", "texte", "egal-a", "egal-b", "zero"}},
     };
     for (const Case &c : cases) {
@@ -205,16 +222,16 @@ TEST(ListModel, TurnoverColumnsSortAsNumbers)
 TEST(ListModel, ComparisonsAreStrictWeakOrderings)
 {
     FicheListModel model;
-    model.setRows({row("Alpha", "1 000", "", 3), row("alpha", "1000", "", 3), row("Éric", "", "x", 1),
-                   row("eva", "x", "", 2), row("", "-5", "5", 0), row("bravo", "1 000", "", 2),
-                   row("Zoé", "99999999999999999999999", "1", 4)});
+    model.setRows({row("Alpha", "1 000", "", 3), row("alpha", "1000", "", 3),
+                   row("Éric", "", "x", 1), row("eva", "x", "", 2), row("", "-5", "5", 0),
+                   row("bravo", "1 000", "", 2), row("Zoé", "99999999999999999999999", "1", 4)});
     const int n = model.rowCount();
     for (int col : {0, 2, 6, 7, 9}) {
         for (int a = 0; a < n; ++a) {
             EXPECT_EQ(model.compareRows(a, a, col), 0);
             for (int b = 0; b < n; ++b) {
                 const int ab = model.compareRows(a, b, col);
-                EXPECT_EQ(ab < 0, model.compareRows(b, a, col) > 0) << col << ' ' << a << ' ' << b;
+                EXPECT_EQ(ab<0, model.compareRows(b, a, col)> 0) << col << ' ' << a << ' ' << b;
                 for (int c = 0; c < n; ++c) {
                     const int bc = model.compareRows(b, c, col);
                     const int ac = model.compareRows(a, c, col);
@@ -236,9 +253,11 @@ TEST(ListModel, TextColumnsIgnoreLetterCaseAndKeepTiesInOrder)
     model.setRows({row("bravo", "", "", 0), row("Éric", "", "", 1), row("alpha", "", "", 2),
                    row("eva", "", "", 3), row("Alpha", "", "", 4), row("Charlie", "", "", 5)});
     model.sort(Store::ColNomEts, Qt::AscendingOrder);
-    EXPECT_EQ(namesInOrder(model), (QStringList{"alpha", "Alpha", "bravo", "Charlie", "Éric", "eva"}));
+    EXPECT_EQ(namesInOrder(model),
+              (QStringList{"alpha", "Alpha", "bravo", "Charlie", "Éric", "eva"}));
     model.sort(Store::ColNomEts, Qt::DescendingOrder);
-    EXPECT_EQ(namesInOrder(model), (QStringList{"eva", "Éric", "Charlie", "bravo", "alpha", "Alpha"}));
+    EXPECT_EQ(namesInOrder(model),
+              (QStringList{"eva", "Éric", "Charlie", "bravo", "alpha", "Alpha"}));
     // a later fill comes sorted the same way
     model.setRows({row("a", "", "", 0), row("c", "", "", 1), row("b", "", "", 2)});
     EXPECT_EQ(namesInOrder(model), (QStringList{"c", "b", "a"}));
@@ -246,31 +265,52 @@ TEST(ListModel, TextColumnsIgnoreLetterCaseAndKeepTiesInOrder)
 
 TEST(ListModel, RowsSortedElsewhereAreSortedAgainOnlyWhenTheSortChanged)
 {
-    const QList<QStringList> rows = {row("bravo", "", "", 0), row("Éric", "", "", 1), row("alpha", "", "", 2),
-                                     row("delta", "", "", 3)};
+    const QList<QStringList> rows = {row("bravo", "", "", 0), row("Éric", "", "", 1),
+                                     row("alpha", "", "", 2), row("delta", "", "", 3)};
     const struct
     {
         const char *what;
         int modelColumn;
         Qt::SortOrder modelOrder;
-        int sortedColumn;   // what the rows handed over were sorted by
+        int sortedColumn; // what the rows handed over were sorted by
         Qt::SortOrder sortedOrder;
         QStringList expected;
     } cases[] = {
-        {"same sort", Store::ColNomEts, Qt::DescendingOrder, Store::ColNomEts, Qt::DescendingOrder,
+        {"same sort",
+         Store::ColNomEts,
+         Qt::DescendingOrder,
+         Store::ColNomEts,
+         Qt::DescendingOrder,
          {"Éric", "delta", "bravo", "alpha"}},
-        {"direction changed meanwhile", Store::ColNomEts, Qt::AscendingOrder, Store::ColNomEts,
-         Qt::DescendingOrder, {"alpha", "bravo", "delta", "Éric"}},
-        {"column changed meanwhile", Store::ColNomEts, Qt::AscendingOrder, Store::ColNoFiche,
-         Qt::DescendingOrder, {"alpha", "bravo", "delta", "Éric"}},
-        {"no sort column now: record order", -1, Qt::AscendingOrder, Store::ColNomEts, Qt::AscendingOrder,
+        {"direction changed meanwhile",
+         Store::ColNomEts,
+         Qt::AscendingOrder,
+         Store::ColNomEts,
+         Qt::DescendingOrder,
+         {"alpha", "bravo", "delta", "Éric"}},
+        {"column changed meanwhile",
+         Store::ColNomEts,
+         Qt::AscendingOrder,
+         Store::ColNoFiche,
+         Qt::DescendingOrder,
+         {"alpha", "bravo", "delta", "Éric"}},
+        {"no sort column now: record order",
+         -1,
+         Qt::AscendingOrder,
+         Store::ColNomEts,
+         Qt::AscendingOrder,
          {"bravo", "Éric", "alpha", "delta"}},
-        {"handed over unsorted", Store::ColNomEts, Qt::AscendingOrder, -1, Qt::AscendingOrder,
+        {"handed over unsorted",
+         Store::ColNomEts,
+         Qt::AscendingOrder,
+         -1,
+         Qt::AscendingOrder,
          {"alpha", "bravo", "delta", "Éric"}},
     };
     for (const auto &c : cases) {
         FicheListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         model.sort(c.modelColumn, c.modelOrder);
         QList<ListRow> sorted;
         for (const QStringList &r : rows)
@@ -288,11 +328,12 @@ TEST(ListModel, LargeListsSortedInPartsAsInOneStableSort)
     // Enough rows to be sorted in several parts at once, with many ties (names differing in
     // letter case and accents only, equal amounts): the result must be that of one stable sort
     // by the same comparison.
-    static const char *const kNames[] = {"Dupont", "dupont", "Éclat", "eclat", "Martin", "martin", "Zoé", ""};
+    static const char *const kNames[] = {"Dupont", "dupont", "Éclat", "eclat",
+                                         "Martin", "martin", "Zoé",   ""};
     QList<QStringList> rows;
     for (int i = 0; i < 20'000; ++i)
-        rows.append(row(QString::fromUtf8(kNames[(i * 7) % 8]) + QString::number(i % 5), QString::number(i % 3 * 1000),
-                        QString::number(i % 2), i));
+        rows.append(row(QString::fromUtf8(kNames[(i * 7) % 8]) + QString::number(i % 5),
+                        QString::number(i % 3 * 1000), QString::number(i % 2), i));
     for (int column : {Store::ColNomEts, Store::ColCAN}) {
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             FicheListModel model;
@@ -322,13 +363,14 @@ TEST(ListRow, KeepsTheTenFieldsAsOneText)
     {
         const char *what;
         QString text;
-        QString kept;     // the row's text
-        QString field2;   // its name field
+        QString kept;   // the row's text
+        QString field2; // its name field
     } cases[] = {
         {"ten fields", "Cl\t3★\tAcme\t1\t2\t3\t1 000\t\t2024-01-05 10:00:00\t7",
          "Cl\t3★\tAcme\t1\t2\t3\t1 000\t\t2024-01-05 10:00:00\t7", "Acme"},
         {"missing fields are empty", "Cl\t3★\tAcme", "Cl\t3★\tAcme\t\t\t\t\t\t\t", "Acme"},
-        {"extra fields are dropped", "a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl", "a\tb\tc\td\te\tf\tg\th\ti\tj", "c"},
+        {"extra fields are dropped", "a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl",
+         "a\tb\tc\td\te\tf\tg\th\ti\tj", "c"},
         {"empty text", "", "\t\t\t\t\t\t\t\t\t", ""},
     };
     for (const auto &c : cases) {
@@ -359,8 +401,9 @@ TEST(ListModel, RetirerFichesDropsAndRenumbersInOnePass)
     FicheListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.sort(Store::ColNomEts, Qt::AscendingOrder);
-    model.setRows({row("e", "", "", 0), row("d", "", "", 1), row("c", "", "", 2), row("b", "", "", 3),
-                   row("a", "", "", 4), row("x", "", "", -1)}); // a row without a record stays as it is
+    model.setRows({row("e", "", "", 0), row("d", "", "", 1), row("c", "", "", 2),
+                   row("b", "", "", 3), row("a", "", "", 4),
+                   row("x", "", "", -1)}); // a row without a record stays as it is
     const QList<int> nouvelle = model.removeRecords(Store::Renumerotation(5, {1, 3}));
     // Before: a4 b3 c2 d1 e0 x-1
     EXPECT_EQ(nouvelle, (QList<int>{0, -1, 1, -1, 2, 3}));
@@ -382,7 +425,8 @@ TEST_F(ListView, RetirerFichesKeepsTheSelectionTheCurrentRowAndTheTopRow)
     fill(names);
     QItemSelectionModel *sel = view.selectionModel();
     for (int r : {5, 60, 61, 70})
-        sel->select(view.ficheModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sel->select(view.ficheModel()->index(r, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel->setCurrentIndex(view.ficheModel()->index(60, 0), QItemSelectionModel::NoUpdate);
     view.verticalScrollBar()->setValue(50);
     ASSERT_EQ(view.verticalScrollBar()->value(), 50);
@@ -397,10 +441,12 @@ TEST_F(ListView, RetirerFichesKeepsTheSelectionTheCurrentRowAndTheTopRow)
     for (int r : view.selectedRowNumbers())
         selected << view.ficheModel()->cell(r, Store::ColNomEts);
     EXPECT_EQ(selected, (QStringList{"n60", "n70"}));
-    EXPECT_EQ(view.ficheModel()->cell(view.currentIndex().row(), Store::ColNomEts), QStringLiteral("n60"));
+    EXPECT_EQ(view.ficheModel()->cell(view.currentIndex().row(), Store::ColNomEts),
+              QStringLiteral("n60"));
     EXPECT_EQ(view.ficheModel()->recordNumber(view.currentIndex().row()), 49);
     // n50 was the top row; it still is.
-    EXPECT_EQ(view.ficheModel()->cell(view.verticalScrollBar()->value(), Store::ColNomEts), QStringLiteral("n50"));
+    EXPECT_EQ(view.ficheModel()->cell(view.verticalScrollBar()->value(), Store::ColNomEts),
+              QStringLiteral("n50"));
 }
 
 // The rows prepared from a snapshot (as on a worker) and put in place: the same rows, order,
@@ -427,7 +473,8 @@ TEST_F(ListView, PreparedRemovalKeepsWhatTheOnePassRemovalKeeps)
         fill(names);
         QItemSelectionModel *sel = view.selectionModel();
         for (int r : {0, 5, 60, 61, 70, 99})
-            sel->select(view.ficheModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sel->select(view.ficheModel()->index(r, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         sel->setCurrentIndex(view.ficheModel()->index(60, 0), QItemSelectionModel::NoUpdate);
         view.verticalScrollBar()->setValue(50);
     };
@@ -451,7 +498,8 @@ TEST_F(ListView, PreparedRemovalKeepsWhatTheOnePassRemovalKeeps)
     const QList<ListRow> avant = snapshot;
     FicheListModel::RowsAfterRemoval prep = FicheListModel::prepareRemoval(snapshot, ren);
     for (qsizetype i = 0; i < avant.size(); ++i)
-        ASSERT_EQ(view.ficheModel()->cell(int(i), Store::ColNoFiche), avant.at(i).cell(Store::ColNoFiche));
+        ASSERT_EQ(view.ficheModel()->cell(int(i), Store::ColNoFiche),
+                  avant.at(i).cell(Store::ColNoFiche));
     QSignalSpy resets(view.ficheModel(), &QAbstractItemModel::modelReset);
     ASSERT_TRUE(view.installRemoval(snapshot, prep));
     EXPECT_EQ(resets.count(), 1);
@@ -472,7 +520,8 @@ TEST_F(ListView, PreparedRemovalIsRefusedWhenTheRowsChanged)
     QList<ListRow> snapshot = view.ficheModel()->rowsSnapshot();
     FicheListModel::RowsAfterRemoval prep = FicheListModel::prepareRemoval(snapshot, ren);
     view.ficheModel()->setRowFields(2, row("c2", "", "", 2));
-    view.selectionModel()->select(view.ficheModel()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->select(view.ficheModel()->index(2, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_FALSE(view.installRemoval(snapshot, prep));
     EXPECT_EQ(namesInOrder(*view.ficheModel()), (QStringList{"a", "b", "c2"}));
     EXPECT_EQ(view.selectedRowNumbers(), QList<int>{2});
@@ -521,22 +570,18 @@ TEST_F(ListView, LinkColumnsStayHiddenAndWidthsSurviveAFill)
 
 TEST_F(ListView, TypeToFind)
 {
-    struct Case {
+    struct Case
+    {
         Qt::Key key;
         const char *text;
         int selected; // -2: selection unchanged
     };
     // sorted by name, ascending; the key finds the first row not sorting below it
     const Case cases[] = {
-        {Qt::Key_M, "m", 3},
-        {Qt::Key_M, "M", 3},
-        {Qt::Key_B, "b", 2},
-        {Qt::Key_A, "a", 1},
-        {Qt::Key_Z, "z", -1},     // every name begins lower: nothing stays selected
-        {Qt::Key_4, "4", 1},      // digits sort before letters
-        {Qt::Key_unknown, "é", -2},
-        {Qt::Key_Minus, "-", -2},
-        {Qt::Key_Space, " ", -2},
+        {Qt::Key_M, "m", 3},        {Qt::Key_M, "M", 3},      {Qt::Key_B, "b", 2},
+        {Qt::Key_A, "a", 1},        {Qt::Key_Z, "z", -1}, // every name begins lower: nothing stays selected
+        {Qt::Key_4, "4", 1},                              // digits sort before letters
+        {Qt::Key_unknown, "é", -2}, {Qt::Key_Minus, "-", -2}, {Qt::Key_Space, " ", -2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -572,18 +617,21 @@ TEST_F(ListView, TypeToFindFindsTheFirstRowAtOrAfterTheKeyInAnyOrder)
     // the basic plane, a lone surrogate, digits, blanks and empty cells, the same first letters
     // met again further down.
     const QStringList names = {
-        QStringLiteral("zulu"), QStringLiteral("École"), QStringLiteral("eb"), QStringLiteral(""),
-        QStringLiteral("ßeta"), QStringLiteral("\U0001D49Cbc"), QStringLiteral("\U0001F600"), QString(QChar(0xD835)),
-        QStringLiteral("9 rue"), QStringLiteral(" blanc"), QStringLiteral("Ärger"), QStringLiteral("ärger"),
-        QStringLiteral("Øre"), QStringLiteral("Ωmega"), QStringLiteral("Mike"), QStringLiteral("mike"),
-        QStringLiteral("Éa"), QStringLiteral("Ea"), QStringLiteral("1"), QStringLiteral("zz"),
-        QStringLiteral("\U0001D49Cz"), QStringLiteral("yankee"), QStringLiteral("Bravo"), QStringLiteral("ǆ")};
+        QStringLiteral("zulu"),       QStringLiteral("École"), QStringLiteral("eb"),
+        QStringLiteral(""),           QStringLiteral("ßeta"),  QStringLiteral("\U0001D49Cbc"),
+        QStringLiteral("\U0001F600"), QString(QChar(0xD835)),  QStringLiteral("9 rue"),
+        QStringLiteral(" blanc"),     QStringLiteral("Ärger"), QStringLiteral("ärger"),
+        QStringLiteral("Øre"),        QStringLiteral("Ωmega"), QStringLiteral("Mike"),
+        QStringLiteral("mike"),       QStringLiteral("Éa"),    QStringLiteral("Ea"),
+        QStringLiteral("1"),          QStringLiteral("zz"),    QStringLiteral("\U0001D49Cz"),
+        QStringLiteral("yankee"),     QStringLiteral("Bravo"), QStringLiteral("ǆ")};
     QList<QStringList> rows;
     for (int i = 0; i < names.size(); ++i)
         rows.append(row(names[i], QString::number((i * 7) % 5), QString(), i,
                         i % 3 ? QStringLiteral("Pr") : QStringLiteral("Cl")));
     const QString keys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    struct Ordre {
+    struct Ordre
+    {
         int column;
         Qt::SortOrder order;
     };
@@ -598,9 +646,15 @@ TEST_F(ListView, TypeToFindFindsTheFirstRowAtOrAfterTheKeyInAnyOrder)
         if (o.column >= 0)
             view.setHeadingIndex(o.column, o.order);
         const FicheListModel &m = *view.ficheModel();
-        for (const int column : {int(Store::ColType), int(Store::ColNomEts), int(Store::ColCAN), int(Store::ColNoFiche)})
+        for (const int column : {int(Store::ColType), int(Store::ColNomEts), int(Store::ColCAN),
+                                 int(Store::ColNoFiche)})
             for (const QChar k : keys) {
-                SCOPED_TRACE(QStringLiteral("sorted by %1 (%2), column %3, key %4").arg(o.column).arg(int(o.order)).arg(column).arg(k).toStdString());
+                SCOPED_TRACE(QStringLiteral("sorted by %1 (%2), column %3, key %4")
+                                 .arg(o.column)
+                                 .arg(int(o.order))
+                                 .arg(column)
+                                 .arg(k)
+                                 .toStdString());
                 EXPECT_EQ(view.typeToFindRow(k, column), FirstRowAtOrAfter(m, k, column));
             }
         // A column the rows have no text in finds nothing.
@@ -611,7 +665,8 @@ TEST_F(ListView, TypeToFindFindsTheFirstRowAtOrAfterTheKeyInAnyOrder)
     view.fillList(rows, -1);
     view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
     key(Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
-    EXPECT_EQ(view.listIndex(), FirstRowAtOrAfter(*view.ficheModel(), QChar(u'E'), Store::ColNomEts));
+    EXPECT_EQ(view.listIndex(),
+              FirstRowAtOrAfter(*view.ficheModel(), QChar(u'E'), Store::ColNomEts));
     EXPECT_GE(view.listIndex(), 0);
 }
 
@@ -627,9 +682,12 @@ TEST_F(ListView, TypeToFindOverALongListFindsTheFirstRowWhereverItLies)
     view.fillList(rows, -1);
     ASSERT_EQ(view.headingIndex(), -1);
     FicheListModel &m = *view.ficheModel();
-    const auto nommer = [&](int r, const QString &nom) { m.setRowFields(r, row(nom, QString(), QString(), r)); };
+    const auto nommer = [&](int r, const QString &nom) {
+        m.setRowFields(r, row(nom, QString(), QString(), r));
+    };
     const int q = n / 4;
-    struct Case {
+    struct Case
+    {
         const char *trace;
         QList<int> mike; // rows named "mike", the others "alpha" or empty
         int trouvee;
@@ -648,7 +706,8 @@ TEST_F(ListView, TypeToFindOverALongListFindsTheFirstRowWhereverItLies)
         for (const int r : c.mike)
             nommer(r, QStringLiteral("mike"));
         EXPECT_EQ(view.typeToFindRow(QChar(u'M'), Store::ColNomEts), c.trouvee);
-        EXPECT_EQ(view.typeToFindRow(QChar(u'M'), Store::ColNomEts), FirstRowAtOrAfter(m, QChar(u'M'), Store::ColNomEts));
+        EXPECT_EQ(view.typeToFindRow(QChar(u'M'), Store::ColNomEts),
+                  FirstRowAtOrAfter(m, QChar(u'M'), Store::ColNomEts));
         EXPECT_EQ(view.typeToFindRow(QChar(u'A'), Store::ColNomEts), c.mike.contains(0) ? 0 : 1);
         EXPECT_EQ(view.typeToFindRow(QChar(u'N'), Store::ColNomEts), -1);
         for (const int r : c.mike)
@@ -660,7 +719,8 @@ TEST_F(ListView, TypeToFindUsesColumnZeroWhenUnsortedAndKeepsTheRowAboveVisible)
 {
     QList<QStringList> rows;
     for (int i = 0; i < 200; ++i)
-        rows.append(row(QStringLiteral("n%1").arg(i), "", "", i, i < 150 ? QStringLiteral("Au") : QStringLiteral("Pr")));
+        rows.append(row(QStringLiteral("n%1").arg(i), "", "", i,
+                        i < 150 ? QStringLiteral("Au") : QStringLiteral("Pr")));
     view.fillList(rows, -1);
     ASSERT_EQ(view.headingIndex(), -1);
     key(Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
@@ -763,14 +823,15 @@ TEST_F(ListView, ClicksFollowAndDoubleClickOpens)
 
 TEST(RowStripes, ColoursByAppearance)
 {
-    struct Case {
+    struct Case
+    {
         int row;
         bool dark;
         QRgb colour; // 0: none painted
     };
     const Case cases[] = {
-        {0, true, 0x292626}, {1, true, 0x211E1E}, {2, true, 0x292626},
-        {0, false, 0xF3F6FA}, {1, false, 0}, {4, false, 0xF3F6FA},
+        {0, true, 0x292626},  {1, true, 0x211E1E}, {2, true, 0x292626},
+        {0, false, 0xF3F6FA}, {1, false, 0},       {4, false, 0xF3F6FA},
     };
     for (const Case &c : cases) {
         const auto col = RowStripes::Colour(c.row, c.dark);
@@ -808,7 +869,8 @@ TEST_F(ListView, RowsArePaintedWithTheirStripes)
     view.selectOnly(-1);
     for (bool darkMode : {false, true}) {
         QPalette p = view.palette();
-        p.setColor(QPalette::Window, darkMode ? QColor(0x20, 0x20, 0x20) : QColor(0xEF, 0xEF, 0xEF));
+        p.setColor(QPalette::Window,
+                   darkMode ? QColor(0x20, 0x20, 0x20) : QColor(0xEF, 0xEF, 0xEF));
         p.setColor(QPalette::Base, darkMode ? QColor(0x10, 0x10, 0x10) : QColor(Qt::white));
         view.setPalette(p);
         const QImage img = view.viewport()->grab().toImage();
@@ -817,7 +879,8 @@ TEST_F(ListView, RowsArePaintedWithTheirStripes)
             const QRect cell = view.visualRect(view.ficheModel()->index(r, 5));
             const QColor got = img.pixelColor(cell.right() - 2, cell.center().y());
             const auto want = RowStripes::Colour(r, darkMode).value_or(p.color(QPalette::Base));
-            EXPECT_EQ(got.rgb() & 0xFFFFFF, want.rgb() & 0xFFFFFF) << "row " << r << " dark " << darkMode;
+            EXPECT_EQ(got.rgb() & 0xFFFFFF, want.rgb() & 0xFFFFFF)
+                << "row " << r << " dark " << darkMode;
         }
     }
 }
@@ -840,8 +903,8 @@ TEST_F(ListView, LargeListSortsOnAWorkerAndKeepsTheSelection)
         view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         model->sort(-1);
         model->setRows(rows);
-        view.selectionModel()->select(model->index(10, 0),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view.selectionModel()->select(model->index(10, 0), QItemSelectionModel::ClearAndSelect
+                                                               | QItemSelectionModel::Rows);
         const int noChoisi = model->recordNumber(10);
         const QStringList avant = namesInOrder(*model);
 
@@ -849,7 +912,8 @@ TEST_F(ListView, LargeListSortsOnAWorkerAndKeepsTheSelection)
         QHeaderView *h = view.horizontalHeader();
         if (pendant == Pendant::Rien) {
             // What the user does: two clicks on the heading, ascending then descending.
-            const QPoint centre(h->sectionViewportPosition(Store::ColNomEts) + h->sectionSize(Store::ColNomEts) / 2,
+            const QPoint centre(h->sectionViewportPosition(Store::ColNomEts)
+                                    + h->sectionSize(Store::ColNomEts) / 2,
                                 h->height() / 2);
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
@@ -863,7 +927,8 @@ TEST_F(ListView, LargeListSortsOnAWorkerAndKeepsTheSelection)
 
         QList<QStringList> attendu = rows;
         if (pendant == Pendant::LigneChangee) {
-            QStringList r = row(QStringLiteral("ZZZ d'abord"), QString(), QString(), model->recordNumber(20));
+            QStringList r =
+                row(QStringLiteral("ZZZ d'abord"), QString(), QString(), model->recordNumber(20));
             model->setRowFields(20, r);
             attendu[model->recordNumber(20)] = r;
         } else if (pendant == Pendant::Remplissage) {
@@ -915,8 +980,9 @@ TEST_F(ListView, SelectionReadFromItsRanges)
     for (const Cas &c : cas) {
         QItemSelection sel;
         for (const auto &[haut, bas] : c.plages)
-            sel.append(QItemSelectionRange(view.ficheModel()->index(haut, 0),
-                                           view.ficheModel()->index(bas, FicheListModel::NbColonnes - 1)));
+            sel.append(
+                QItemSelectionRange(view.ficheModel()->index(haut, 0),
+                                    view.ficheModel()->index(bas, FicheListModel::NbColonnes - 1)));
         view.selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
         EXPECT_EQ(view.selectedRowNumbers(), c.lignes);
         EXPECT_EQ(FicheListView::rowsOfRanges(view.selectedRanges()), c.lignes);
@@ -926,8 +992,9 @@ TEST_F(ListView, SelectionReadFromItsRanges)
             nos << view.ficheModel()->recordNumber(r);
         EXPECT_EQ(view.recordsOfRows(c.lignes), nos);
         const QList<int> horsListe{-1, 99};
-        EXPECT_EQ(FicheListModel::recordNumbers(view.ficheModel()->rowsSnapshot(), c.lignes + horsListe),
-                  nos + QList<int>(2, -1));
+        EXPECT_EQ(
+            FicheListModel::recordNumbers(view.ficheModel()->rowsSnapshot(), c.lignes + horsListe),
+            nos + QList<int>(2, -1));
     }
     view.selectAll();
     EXPECT_EQ(view.listIndex(), 0);

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -65,16 +68,18 @@ protected:
 
 TEST_F(Search, ControlsCarryTheirNamesAndDesignedState)
 {
-    for (const char *name : {"TextFieldCherch", "BevButtInitFiltr", "PushButtFiltr", "PopMenuChRang",
-                             "SegCtrlChType", "PopMenuMarques"}) {
+    for (const char *name : {"TextFieldCherch", "BevButtInitFiltr", "PushButtFiltr",
+                             "PopMenuChRang", "SegCtrlChType", "PopMenuMarques"}) {
         QWidget *c = window.findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_NE(c, nullptr) << name;
     }
-    for (QWidget *c : std::initializer_list<QWidget *>{w.TextFieldCherch, w.BevButtInitFiltr, w.PopMenuChRang,
-                                                      w.SegCtrlChType, w.PopMenuMarques})
+    for (QWidget *c :
+         std::initializer_list<QWidget *>{w.TextFieldCherch, w.BevButtInitFiltr, w.PopMenuChRang,
+                                          w.SegCtrlChType, w.PopMenuMarques})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(window.findChild<CheckBoxRech *>(QStringLiteral("ChBoxRech%1").arg(k)), w.ChBoxRech[k]);
+        EXPECT_EQ(window.findChild<CheckBoxRech *>(QStringLiteral("ChBoxRech%1").arg(k)),
+                  w.ChBoxRech[k]);
         EXPECT_EQ(w.ChBoxRech[k]->index(), k);
         EXPECT_FALSE(w.ChBoxRech[k]->isChecked());
         EXPECT_EQ(w.ChBoxRech[k]->toolTip().isEmpty(), k != 9);
@@ -91,7 +96,8 @@ TEST_F(Search, ControlsCarryTheirNamesAndDesignedState)
 
 TEST_F(Search, TypeSegmentsFollowTheRecordTypes)
 {
-    struct Case {
+    struct Case
+    {
         QStringList types;
         const char *selected;
         QList<bool> expected;
@@ -99,7 +105,7 @@ TEST_F(Search, TypeSegmentsFollowTheRecordTypes)
     };
     const Case cases[] = {
         {{"Cl", "Pr", "Dp", "Fr", "Au"}, "cl\tFR", {true, false, false, true, false}, 39},
-        {{"Cl", "Pr", "Dp"}, "Pr", {false, true, false}, 66},   // five to three: two removed
+        {{"Cl", "Pr", "Dp"}, "Pr", {false, true, false}, 66}, // five to three: two removed
         {{"Cl", "Pr", "Dp", "Fr", "Au"}, "", {false, false, false, false, false}, 39},
         {{"X"}, "X\tY", {true}, 204},
     };
@@ -118,7 +124,8 @@ TEST_F(Search, TypeSegmentsFollowTheRecordTypes)
 TEST_F(Search, BrandPopUp)
 {
     const QString base = QStringLiteral("⊂  ⊃");
-    struct Case {
+    struct Case
+    {
         QStringList brands;
         const char *selected;
         QStringList rows; // after "Toutes marques"
@@ -146,17 +153,20 @@ TEST_F(Search, BrandPopUp)
     w.FairePopMarques({base, "A"}, {QString()}, QString());
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().messages.first(),
-              QStringLiteral("Please contact the authors.\nFairePopMarques\nThey should have same count of "
-                             "items :\nUBound(TabMarques) = 1\n UBound(TabMarqFich) = 0"));
+              QStringLiteral(
+                  "Please contact the authors.\nFairePopMarques\nThey should have same count of "
+                  "items :\nUBound(TabMarques) = 1\n UBound(TabMarqFich) = 0"));
 }
 
 TEST_F(Search, ResetClearsWhatItIsAskedTo)
 {
-    struct Case {
+    struct Case
+    {
         bool boxes;
         bool filters;
     };
-    for (const Case &c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    for (const Case &c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(c.boxes * 10 + c.filters);
         w.FaireSegCtrlChType(QStringLiteral("Cl\tAu"));
         w.FairePopMarques({"Sun"}, {QString()}, QStringLiteral("Sun"));
@@ -175,12 +185,14 @@ TEST_F(Search, ResetClearsWhatItIsAskedTo)
     settings.DiffTypes = {"Cl"};
     w.InitButtFiltr(false, true);
     EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{QStringLiteral("Error ! Please contact the authors, BevButtInitCherch\n0 ≠ 4")});
+              QStringList{
+                  QStringLiteral("Error ! Please contact the authors, BevButtInitCherch\n0 ≠ 4")});
 }
 
 TEST_F(Search, ResetButtonReadsTheModifiersOfItsClick)
 {
-    struct Case {
+    struct Case
+    {
         Qt::KeyboardModifiers mods;
         bool boxesCleared;
         bool filtersCleared;
@@ -217,8 +229,10 @@ TEST_F(Search, ResetButtonTakesTheKeysFromTheClickEventItself)
     w.ChBoxRech[0]->setChecked(true);
     const QPointF at = QRectF(w.BevButtInitFiltr->rect()).center();
     const QPointF global = w.BevButtInitFiltr->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::ShiftModifier);
     QCoreApplication::sendEvent(w.BevButtInitFiltr, &press);
     QCoreApplication::sendEvent(w.BevButtInitFiltr, &release);
     EXPECT_FALSE(w.ChBoxRech[0]->isChecked());
@@ -259,9 +273,10 @@ TEST_F(Search, FilterButtonStartsStopsOrComplains)
     const int beeps = Fncts::BeepCount();
     w.ActButtFiltr();
     EXPECT_EQ(Fncts::BeepCount(), beeps + 1);
-    EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{QStringLiteral("Error ! Please contact the authors, PushButtFiltr\n"
-                                         "ProcessEnCours and DrapMenu are False at the same time !")});
+    EXPECT_EQ(
+        testsupport::fakeUi().messages,
+        QStringList{QStringLiteral("Error ! Please contact the authors, PushButtFiltr\n"
+                                   "ProcessEnCours and DrapMenu are False at the same time !")});
     EXPECT_EQ(build.size(), 3);
 }
 
@@ -312,6 +327,7 @@ TEST_F(Search, TypesChangedWithoutRebuildingSegmentsIsReported)
     settings.DiffTypes = {"Cl", "Pr", "Dp", "Fr", "Au", "Zz"};
     const Recherche::Result r = w.InitRecherche();
     EXPECT_EQ(r.params.ThrPtT[0], QStringLiteral("Cl"));
-    EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{QStringLiteral("Error ! Please contact the authors, InitRecherche\n5 ≠ 4")});
+    EXPECT_EQ(
+        testsupport::fakeUi().messages,
+        QStringList{QStringLiteral("Error ! Please contact the authors, InitRecherche\n5 ≠ 4")});
 }

@@ -35,9 +35,11 @@ protected:
     QList<bool> Etats() const
     {
         WinMain &w = *m_win;
-        return {w.ListboxFichCP->isEnabled(), w.BevButtAddFichCP->isEnabled(), w.TextFieldCherch->isEnabled(),
-                w.BevButtDelFichCP->isEnabled(), w.BevButtEditFichCP->isEnabled(), w.BevButtChiAff->isEnabled(),
-                w.BevButtEvnt->isEnabled(), w.BevButtCopiEmail->isEnabled(), w.PushButtFiltr->isEnabled()};
+        return {w.ListboxFichCP->isEnabled(),     w.BevButtAddFichCP->isEnabled(),
+                w.TextFieldCherch->isEnabled(),   w.BevButtDelFichCP->isEnabled(),
+                w.BevButtEditFichCP->isEnabled(), w.BevButtChiAff->isEnabled(),
+                w.BevButtEvnt->isEnabled(),       w.BevButtCopiEmail->isEnabled(),
+                w.PushButtFiltr->isEnabled()};
     }
 };
 
@@ -90,7 +92,9 @@ TEST_F(WinMainButtonsTest, FolderChangeLeavesTheControlsOffForTheJobThatGoesOn)
         poster.join();
         EXPECT_EQ(answer, refuse ? 0 : ThrSuite::LaisserEvnts);
         // The job goes on: everything is off but the filter button, which can still stop it.
-        EXPECT_EQ(Etats(), (QList<bool>{false, false, false, false, false, false, false, false, true})) << refuse;
+        EXPECT_EQ(Etats(),
+                  (QList<bool>{false, false, false, false, false, false, false, false, true}))
+            << refuse;
         Fncts::SetJobRunning(false);
         f.fiche.ouverte = false;
         BoutonsSuivent();
@@ -145,7 +149,8 @@ TEST_F(WinMainButtonsTest, PlusWithOptionAndCommandRestoresTheDesignedWidths)
     // Either key alone opens a new record.
     QTest::mouseClick(w.BevButtAddFichCP, Qt::LeftButton, Qt::AltModifier);
     QTest::mouseClick(w.BevButtAddFichCP, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(appels, (QStringList{QStringLiteral("fiche.Ouvrir -2,-1,-1"), QStringLiteral("fiche.Ouvrir -2,-1,-1")}));
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("fiche.Ouvrir -2,-1,-1"),
+                                   QStringLiteral("fiche.Ouvrir -2,-1,-1")}));
 }
 
 struct CasFenetre
@@ -154,14 +159,13 @@ struct CasFenetre
     bool ficheOuverte;
     bool chiAffOuvert;
     bool evntsOuvert;
-    int bouton;      // 0 "✍", 1 "€", 2 "⧲"
+    int bouton; // 0 "✍", 1 "€", 2 "⧲"
     bool alt;
     const char *appel;
 };
 
 class WindowButtonTest : public WinMainButtonsTest, public ::testing::WithParamInterface<CasFenetre>
-{
-};
+{};
 
 TEST_P(WindowButtonTest, OpensClosesOrBringsToFront)
 {
@@ -187,17 +191,20 @@ TEST_P(WindowButtonTest, OpensClosesOrBringsToFront)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, WindowButtonTest,
-    ::testing::Values(CasFenetre{"EditClosedOpensTheRow", false, false, false, 0, false, "fiche.Ouvrir 1,0,-1"},
-                      CasFenetre{"EditClosedWithAltOpensToo", false, false, false, 0, true, "fiche.Ouvrir 1,0,-1"},
-                      CasFenetre{"EditClosedFollowsTheTurnover", false, true, false, 0, false, "fiche.Ouvrir -1,0,7"},
-                      CasFenetre{"EditOpenCloses", true, false, false, 0, false, "fiche.Fermer"},
-                      CasFenetre{"EditOpenAltBringsToFront", true, false, false, 0, true, "fiche.AvantPlan"},
-                      CasFenetre{"TurnoverClosedOpensTheRow", false, false, false, 1, false, "chiAff.Ouvrir 1,0"},
-                      CasFenetre{"TurnoverOpenCloses", false, true, false, 1, false, "chiAff.Fermer"},
-                      CasFenetre{"TurnoverOpenAltBringsToFront", false, true, false, 1, true, "chiAff.AvantPlan"},
-                      CasFenetre{"EventsClosedOpens", false, false, false, 2, true, "evnts.Ouvrir"},
-                      CasFenetre{"EventsOpenCloses", false, false, true, 2, false, "evnts.Fermer"},
-                      CasFenetre{"EventsOpenAltBringsToFront", false, false, true, 2, true, "evnts.AvantPlan"}),
+    ::testing::Values(
+        CasFenetre{"EditClosedOpensTheRow", false, false, false, 0, false, "fiche.Ouvrir 1,0,-1"},
+        CasFenetre{"EditClosedWithAltOpensToo", false, false, false, 0, true,
+                   "fiche.Ouvrir 1,0,-1"},
+        CasFenetre{"EditClosedFollowsTheTurnover", false, true, false, 0, false,
+                   "fiche.Ouvrir -1,0,7"},
+        CasFenetre{"EditOpenCloses", true, false, false, 0, false, "fiche.Fermer"},
+        CasFenetre{"EditOpenAltBringsToFront", true, false, false, 0, true, "fiche.AvantPlan"},
+        CasFenetre{"TurnoverClosedOpensTheRow", false, false, false, 1, false, "chiAff.Ouvrir 1,0"},
+        CasFenetre{"TurnoverOpenCloses", false, true, false, 1, false, "chiAff.Fermer"},
+        CasFenetre{"TurnoverOpenAltBringsToFront", false, true, false, 1, true, "chiAff.AvantPlan"},
+        CasFenetre{"EventsClosedOpens", false, false, false, 2, true, "evnts.Ouvrir"},
+        CasFenetre{"EventsOpenCloses", false, false, true, 2, false, "evnts.Fermer"},
+        CasFenetre{"EventsOpenAltBringsToFront", false, false, true, 2, true, "evnts.AvantPlan"}),
     [](const ::testing::TestParamInfo<CasFenetre> &i) { return std::string(i.param.nom); });
 
 TEST_F(WinMainButtonsTest, FilterButtonRebuildsTheListFromTheSearchControls)

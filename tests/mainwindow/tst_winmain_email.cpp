@@ -3,8 +3,8 @@
 
 #include "winmain_fixture.h"
 
-#include "session/emailcopy.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/emailcopy.h"
 
 #include <QClipboard>
 #include <QItemSelectionModel>
@@ -16,18 +16,17 @@ namespace {
 struct CasCopie
 {
     const char *nom;
-    QList<QStringList> emails;  // per record, the e-mail text of each person
-    QList<int> records;         // the selected records, in list order
+    QList<QStringList> emails; // per record, the e-mail text of each person
+    QList<int> records;        // the selected records, in list order
     bool firstOnly;
-    QList<int> answers;         // answers to the invalid-address questions
+    QList<int> answers; // answers to the invalid-address questions
     const char *texte;
     int questions;
     int lastAnswer;
 };
 
 class CollectTest : public ::testing::TestWithParam<CasCopie>
-{
-};
+{};
 
 TEST_P(CollectTest, BuildsTheClipboardText)
 {
@@ -54,32 +53,76 @@ const QStringList deux2 = {QStringLiteral("c@x.fr"), QStringLiteral("d@x.fr")};
 INSTANTIATE_TEST_SUITE_P(
     Cases, CollectTest,
     ::testing::Values(
-        CasCopie{"AllAddressesInListOrder", {deux1, deux2}, {1, 0}, false, {}, "c@x.fr,d@x.fr,a@x.fr,b@x.fr", 0, 0},
+        CasCopie{"AllAddressesInListOrder",
+                 {deux1, deux2},
+                 {1, 0},
+                 false,
+                 {},
+                 "c@x.fr,d@x.fr,a@x.fr,b@x.fr",
+                 0,
+                 0},
         CasCopie{"FirstOnly", {deux1, deux2}, {0, 1}, true, {}, "a@x.fr,c@x.fr", 0, 0},
         CasCopie{"NothingSelected", {deux1}, {}, false, {}, "", 0, 0},
         CasCopie{"OnlyEmptyTexts", {{QString(), QString()}, {}}, {0, 1}, false, {}, "", 0, 0},
-        CasCopie{"InvalidFirstThenValidInFirstOnly", {{QStringLiteral("pas-valide"), QStringLiteral("ok@x.fr")}},
-                 {0}, true, {1}, "ok@x.fr", 1, 1},
-        CasCopie{"CancelCopiesNothing", {{QStringLiteral("pas-valide")}, deux2}, {0, 1}, false, {2}, "", 1, 2},
+        CasCopie{"InvalidFirstThenValidInFirstOnly",
+                 {{QStringLiteral("pas-valide"), QStringLiteral("ok@x.fr")}},
+                 {0},
+                 true,
+                 {1},
+                 "ok@x.fr",
+                 1,
+                 1},
+        CasCopie{"CancelCopiesNothing",
+                 {{QStringLiteral("pas-valide")}, deux2},
+                 {0, 1},
+                 false,
+                 {2},
+                 "",
+                 1,
+                 2},
         CasCopie{"OnlyInvalidAnsweredOk", {{QStringLiteral("x@y")}}, {0}, false, {1}, "", 1, 1},
-        CasCopie{"TwoAddressesInOneText", {{QStringLiteral("a@x.fr , b@x.fr")}}, {0}, false, {}, "a@x.fr,b@x.fr", 0, 0},
-        CasCopie{"DuplicatesKept", {{QStringLiteral("a@x.fr")}, {QStringLiteral("a@x.fr")}}, {0, 1}, false, {},
-                 "a@x.fr,a@x.fr", 0, 0},
+        CasCopie{"TwoAddressesInOneText",
+                 {{QStringLiteral("a@x.fr , b@x.fr")}},
+                 {0},
+                 false,
+                 {},
+                 "a@x.fr,b@x.fr",
+                 0,
+                 0},
+        CasCopie{"DuplicatesKept",
+                 {{QStringLiteral("a@x.fr")}, {QStringLiteral("a@x.fr")}},
+                 {0, 1},
+                 false,
+                 {},
+                 "a@x.fr,a@x.fr",
+                 0,
+                 0},
         CasCopie{"LaterRowsNotScannedAfterCancel",
-                 {{QStringLiteral("bad")}, {QStringLiteral("bad2")}}, {0, 1}, false, {2}, "", 1, 2}),
+                 {{QStringLiteral("bad")}, {QStringLiteral("bad2")}},
+                 {0, 1},
+                 false,
+                 {2},
+                 "",
+                 1,
+                 2}),
     [](const ::testing::TestParamInfo<CasCopie> &i) { return std::string(i.param.nom); });
 
 TEST(CollectMalformed, ARecordWhoseListHoldsNoTabIsReportedAndSkipped)
 {
-    QList<Fiche> fiches = {FicheDe(QStringLiteral("Mal")), FicheDe(QStringLiteral("Bien"), {QStringLiteral("a@x.fr")})};
+    QList<Fiche> fiches = {FicheDe(QStringLiteral("Mal")),
+                           FicheDe(QStringLiteral("Bien"), {QStringLiteral("a@x.fr")})};
     fiches[0].setCPPersEmail(QStringLiteral("a@x.fr"));
     QStringList rapports;
     EmailCopy::Callbacks cb;
-    cb.malformed = [&](const Fiche &f) { rapports << EmailCopy::MessageMalforme(f.CP_NomFich().toString(), f.CPPersEmail().toString()); };
+    cb.malformed = [&](const Fiche &f) {
+        rapports << EmailCopy::MessageMalforme(f.CP_NomFich().toString(),
+                                               f.CPPersEmail().toString());
+    };
     const EmailCopy::Result r = EmailCopy::Collect(fiches, {0, 1}, false, cb);
     EXPECT_EQ(r.text, QStringLiteral("a@x.fr"));
     EXPECT_EQ(rapports, QStringList{QStringLiteral(
-                            "Error ! Please contact the authors, BevButtCopiEmail\nFin_iNbre = 1\nFiche : Mal\n'a@x.fr'")});
+                            "Error ! Please contact the authors, BevButtCopiEmail\nFin_iNbre = "
+                            "1\nFiche : Mal\n'a@x.fr'")});
     EXPECT_EQ(EmailCopy::QuestionInvalide(QStringLiteral("x@y"), QStringLiteral("Acme")),
               QStringLiteral("L'adresse email “x@y” n'est pas valide.\nFiche : Acme"));
 }
@@ -104,7 +147,8 @@ protected:
         QItemSelectionModel *sel = m_win->ListboxFichCP->selectionModel();
         sel->clearSelection();
         for (int r : rows)
-            sel->select(m_win->ListboxFichCP->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sel->select(m_win->ListboxFichCP->model()->index(r, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 };
 

@@ -28,7 +28,8 @@ class WinMainLayoutTest : public WinMainTest
 protected:
     QWidget *Ctrl(const char *name) const
     {
-        return m_win->Contenu()->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return m_win->Contenu()->findChild<QWidget *>(QLatin1String(name),
+                                                      Qt::FindDirectChildrenOnly);
     }
     // Resizes the window so that its content gets the size s, as the user would.
     void Taille(QSize s)
@@ -83,10 +84,13 @@ TEST_F(WinMainLayoutTest, ControlsFollowTheirEdgeLocks)
     for (QSize s : {QSize(660, 400), QSize(660, 300), QSize(860, 400)}) {
         Taille(s);
         for (const Attendu &a : kAttendus) {
-            SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(s.width()) + "x" + std::to_string(s.height()));
+            SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(s.width()) + "x"
+                         + std::to_string(s.height()));
             QWidget *w = Ctrl(a.name);
             ASSERT_NE(w, nullptr);
-            const QRect want = s == QSize(660, 400) ? a.at660x400 : s == QSize(660, 300) ? a.at660x300 : a.at860x400;
+            const QRect want = s == QSize(660, 400)   ? a.at660x400
+                               : s == QSize(660, 300) ? a.at660x300
+                                                      : a.at860x400;
             EXPECT_EQ(w->geometry(), want);
         }
     }
@@ -114,7 +118,9 @@ TEST_F(WinMainLayoutTest, SavedBoundsAreTheWindowsPlaceAndItsContentsSize)
         QString saved;    // "Fenetre WinMain" in the preferences file
         WinCoord content; // the window's place and its content's size once started
     } cases[] = {
-        {"the smallest content, at the top left", QStringLiteral("0,38,660,300"), {0, 38, 660, 300}},
+        {"the smallest content, at the top left",
+         QStringLiteral("0,38,660,300"),
+         {0, 38, 660, 300}},
         {"a larger one", QStringLiteral("30,70,700,420"), {30, 70, 700, 420}},
         {"narrower than the content's minimum", QStringLiteral("0,38,659,300"), {20, 60, 860, 640}},
         {"lower than the content's minimum", QStringLiteral("0,38,660,299"), {20, 60, 860, 640}},
@@ -123,7 +129,8 @@ TEST_F(WinMainLayoutTest, SavedBoundsAreTheWindowsPlaceAndItsContentsSize)
         SCOPED_TRACE(c.quoi);
         EcrirePrefs(Base());
         QByteArray prefs = Lire(PrefsPath());
-        prefs.replace("Fenetre WinMain :@: 20,60,700,420", "Fenetre WinMain :@: " + c.saved.toUtf8());
+        prefs.replace("Fenetre WinMain :@: 20,60,700,420",
+                      "Fenetre WinMain :@: " + c.saved.toUtf8());
         ASSERT_TRUE(EcrireFichier(PrefsPath(), prefs));
 
         // The menu bar lies inside the window, above the content, as the shell installs it.
@@ -189,10 +196,11 @@ TEST_F(WinMainLayoutTest, NewWindowShowsItsDesignedState)
         EXPECT_FALSE(w.SegCtrlChType->isSegmentSelected(i));
     }
 
-    const QStringList legendes = {QStringLiteral("Établissmnt"), QStringLiteral("Code Postal"), QStringLiteral("Ville"),
-                                  QStringLiteral("Pays"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
-                                  QStringLiteral("Notes"), QStringLiteral("Rapports"), QStringLiteral("Code Client"),
-                                  QStringLiteral("Autres")};
+    const QStringList legendes = {QStringLiteral("Établissmnt"), QStringLiteral("Code Postal"),
+                                  QStringLiteral("Ville"),       QStringLiteral("Pays"),
+                                  QStringLiteral("Nom"),         QStringLiteral("Prénom"),
+                                  QStringLiteral("Notes"),       QStringLiteral("Rapports"),
+                                  QStringLiteral("Code Client"), QStringLiteral("Autres")};
     for (int k = 0; k < 10; ++k) {
         ASSERT_NE(w.ChBoxRech(k), nullptr);
         EXPECT_EQ(w.ChBoxRech(k)->text(), legendes.at(k));
@@ -228,9 +236,11 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
         // Reached by Tab; a click leaves the focus where it was.
         EXPECT_EQ(c.b->focusPolicy(), Qt::TabFocus);
     }
-    EXPECT_EQ(w.BevButtCopiEmail->toolTip(),
-              QStringLiteral("Copier tous les emails des fiches sélectionnées (presser la touche Maj pour inverser "
-                             "le choix des préférences de copier seulement le 1er email de chaque fiche ou non)"));
+    EXPECT_EQ(
+        w.BevButtCopiEmail->toolTip(),
+        QStringLiteral(
+            "Copier tous les emails des fiches sélectionnées (presser la touche Maj pour inverser "
+            "le choix des préférences de copier seulement le 1er email de chaque fiche ou non)"));
     EXPECT_EQ(w.LabelEtatListe->font().pixelSize(), 10);
 
     // A click does not latch: only the window that a button mirrors sets its pressed state.
@@ -247,17 +257,19 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
 TEST_F(WinMainLayoutTest, ControlsWithoutTextHaveAFrenchAccessibleName)
 {
     WinMain &w = Fenetre();
-    for (QWidget *c : {static_cast<QWidget *>(w.ListboxFichCP), static_cast<QWidget *>(w.ProgWheelListe), static_cast<QWidget *>(w.TextFieldCherch),
-                       static_cast<QWidget *>(w.PopMenuChRang), static_cast<QWidget *>(w.PopMenuMarques),
-                       static_cast<QWidget *>(w.SegCtrlChType)})
+    for (QWidget *c :
+         {static_cast<QWidget *>(w.ListboxFichCP), static_cast<QWidget *>(w.ProgWheelListe),
+          static_cast<QWidget *>(w.TextFieldCherch), static_cast<QWidget *>(w.PopMenuChRang),
+          static_cast<QWidget *>(w.PopMenuMarques), static_cast<QWidget *>(w.SegCtrlChType)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     // The search block's logic is no widget: its controls lie on the content like the others.
     static_assert(!std::is_base_of_v<QWidget, SearchControls>);
     EXPECT_EQ(w.Contenu()->findChild<QWidget *>(QStringLiteral("SearchControls")), nullptr);
-    for (QWidget *c : {static_cast<QWidget *>(w.TextFieldCherch), static_cast<QWidget *>(w.BevButtInitFiltr),
-                       static_cast<QWidget *>(w.PushButtFiltr), static_cast<QWidget *>(w.PopMenuChRang),
-                       static_cast<QWidget *>(w.SegCtrlChType), static_cast<QWidget *>(w.PopMenuMarques),
-                       static_cast<QWidget *>(w.ChBoxRech(0)), static_cast<QWidget *>(w.ChBoxRech(9))})
+    for (QWidget *c :
+         {static_cast<QWidget *>(w.TextFieldCherch), static_cast<QWidget *>(w.BevButtInitFiltr),
+          static_cast<QWidget *>(w.PushButtFiltr), static_cast<QWidget *>(w.PopMenuChRang),
+          static_cast<QWidget *>(w.SegCtrlChType), static_cast<QWidget *>(w.PopMenuMarques),
+          static_cast<QWidget *>(w.ChBoxRech(0)), static_cast<QWidget *>(w.ChBoxRech(9))})
         EXPECT_EQ(c->parentWidget(), w.Contenu()) << c->objectName().toStdString();
 }
 
@@ -268,11 +280,13 @@ TEST_F(WinMainLayoutTest, StatusLabelIsReadByItsText)
     WinMain &w = Fenetre();
     QAccessibleInterface *etat = QAccessible::queryAccessibleInterface(w.LabelEtatListe);
     ASSERT_NE(etat, nullptr);
-    for (const QString &texte : {Localisation::Txt_Attente(), Store::TexteEtatListe(12, 1234, 2024)}) {
+    for (const QString &texte :
+         {Localisation::Txt_Attente(), Store::TexteEtatListe(12, 1234, 2024)}) {
         w.LabelEtatListe->setText(texte);
         EXPECT_EQ(etat->text(QAccessible::Name), texte);
     }
-    EXPECT_TRUE(etat->text(QAccessible::Name).startsWith(QStringLiteral("12 / 1 234 "))) << etat->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(etat->text(QAccessible::Name).startsWith(QStringLiteral("12 / 1 234 ")))
+        << etat->text(QAccessible::Name).toStdString();
     EXPECT_EQ(etat->text(QAccessible::Description), QStringLiteral("État de la liste"));
 
     // Every label of the window that shows text, the interface-blocking marks included.
@@ -291,18 +305,20 @@ TEST_F(WinMainLayoutTest, StatusLabelIsReadByItsText)
 TEST_F(WinMainLayoutTest, TabOrderRunsFromTheListThroughTheSearchBlockRowByRow)
 {
     WinMain &w = Fenetre();
-    QList<QWidget *> attendu = {w.ListboxFichCP,    w.BevButtCopiEmail, w.BevButtEvnt,      w.BevButtChiAff,
-                                w.BevButtEditFichCP, w.BevButtDelFichCP, w.BevButtAddFichCP, w.TextFieldCherch,
-                                w.BevButtInitFiltr,  w.ChBoxRech(0),     w.ChBoxRech(1),     w.ChBoxRech(2),
-                                w.ChBoxRech(3),      w.PopMenuChRang,    w.PushButtFiltr,    w.ChBoxRech(4),
-                                w.ChBoxRech(5),      w.ChBoxRech(6),     w.ChBoxRech(7),     w.PopMenuMarques};
+    QList<QWidget *> attendu = {
+        w.ListboxFichCP,     w.BevButtCopiEmail, w.BevButtEvnt,      w.BevButtChiAff,
+        w.BevButtEditFichCP, w.BevButtDelFichCP, w.BevButtAddFichCP, w.TextFieldCherch,
+        w.BevButtInitFiltr,  w.ChBoxRech(0),     w.ChBoxRech(1),     w.ChBoxRech(2),
+        w.ChBoxRech(3),      w.PopMenuChRang,    w.PushButtFiltr,    w.ChBoxRech(4),
+        w.ChBoxRech(5),      w.ChBoxRech(6),     w.ChBoxRech(7),     w.PopMenuMarques};
     for (int i = 0; i < w.SegCtrlChType->segmentCount(); ++i)
         attendu.append(w.SegCtrlChType->segment(i));
     attendu << w.ChBoxRech(9) << w.ChBoxRech(8);
     // The order in which the focus chain meets them, starting at the list.
     QList<QWidget *> vus;
     QWidget *cur = w.ListboxFichCP;
-    for (int pas = 0; pas < 500 && vus.size() < attendu.size(); ++pas, cur = cur->nextInFocusChain())
+    for (int pas = 0; pas < 500 && vus.size() < attendu.size();
+         ++pas, cur = cur->nextInFocusChain())
         if (attendu.contains(cur) && !vus.contains(cur))
             vus.append(cur);
     EXPECT_EQ(vus, attendu);

@@ -41,23 +41,31 @@ protected:
         return w;
     }
 
-    bool AttendreFin() { return QTest::qWaitFor([this] { return m_quits == 1; }, 5000); }
+    bool AttendreFin()
+    {
+        return QTest::qWaitFor([this] { return m_quits == 1; }, 5000);
+    }
 };
 
 enum class Voie { Commande, BoiteFermeture, Raccourci };
 
 class QuitPathTest : public WinMainQuitTest, public ::testing::WithParamInterface<Voie>
-{
-};
+{};
 
 TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
 {
     WinMain &w = Pret();
     w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
     switch (GetParam()) {
-    case Voie::Commande: w.DemanderQuitter(); break;
-    case Voie::BoiteFermeture: w.close(); break;
-    case Voie::Raccourci: w.ActionQuitter()->trigger(); break;
+    case Voie::Commande:
+        w.DemanderQuitter();
+        break;
+    case Voie::BoiteFermeture:
+        w.close();
+        break;
+    case Voie::Raccourci:
+        w.ActionQuitter()->trigger();
+        break;
     }
     ASSERT_TRUE(AttendreFin());
 
@@ -68,9 +76,11 @@ TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
     EXPECT_TRUE(prefs.contains("Chemin DossBdD :@: " + Base().toUtf8())) << prefs.constData();
     EXPECT_TRUE(prefs.contains("Aff F Evenements :@: False"));
     // The list's widths as they were set, its stretch columns included: no column was resized.
-    EXPECT_TRUE(prefs.contains("Largeur Col ListFicheCP :@: 30,30,3*,60,2*,60,70,70,30,0,0")) << prefs.constData();
+    EXPECT_TRUE(prefs.contains("Largeur Col ListFicheCP :@: 30,30,3*,60,2*,60,70,70,30,0,0"))
+        << prefs.constData();
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
     EXPECT_FALSE(Fncts::DrapMenu()); // nothing starts during the last moments
 }
 
@@ -137,11 +147,14 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     testsupport::FenetresFactices &f = Factices();
     QStringList &appels = f.appels;
     f.fiche.ouverte = f.chiAff.ouverte = true;
-    f.fiche.fermetureAcceptee = f.chiAff.fermetureAcceptee = false; // the user goes back to the record
+    f.fiche.fermetureAcceptee = f.chiAff.fermetureAcceptee =
+        false;     // the user goes back to the record
     QObject suivi; // the connection ends before the test
-    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
+    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi,
+                     [&] { appels << QStringLiteral("rapport"); });
     w.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appels.size() >= 2; }, 5000)) << appels.join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appels.size() >= 2; }, 5000))
+        << appels.join(u' ').toStdString();
     EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.Fermer")}));
     EXPECT_FALSE(theApp().DrapOkQuit);
     EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
@@ -151,7 +164,8 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     appels.clear();
     w.close();
     ASSERT_TRUE(AttendreFin());
-    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.Fermer"), QStringLiteral("chiAff.Fermer")}));
+    EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.Fermer"),
+                                   QStringLiteral("chiAff.Fermer")}));
 }
 
 TEST_F(WinMainQuitTest, OpenEventsWindowIsClosedFirstAndRememberedAsOpen)
@@ -174,14 +188,16 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         QStringList &appels = Factices().appels;
         Factices().evnts.ouverte = true;
         BoutonsSuivent();
-        ASSERT_TRUE(QDir().mkpath(PrefsPath())); // a folder in the file's place: the preferences fail
+        ASSERT_TRUE(
+            QDir().mkpath(PrefsPath())); // a folder in the file's place: the preferences fail
         // The failed write is told first (Ok), then the question.
         testsupport::fakeUi().answers = {1, reponse};
         w.DemanderQuitter();
         (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2) << reponse;
         if (reponse == 2) {
-            EXPECT_EQ(appels, (QStringList{QStringLiteral("evnts.Fermer"), QStringLiteral("evnts.Ouvrir")}));
+            EXPECT_EQ(appels, (QStringList{QStringLiteral("evnts.Fermer"),
+                                           QStringLiteral("evnts.Ouvrir")}));
             EXPECT_TRUE(w.BevButtEvnt->Value());
             EXPECT_EQ(m_quits, 0);
         } else {
@@ -196,15 +212,14 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
 struct EchecEcriture
 {
     const char *nom;
-    bool evnts;      // the event list cannot be written
-    bool prefs;      // the preferences cannot be written
-    int reponse;     // 1 quit all the same, 2 stay
+    bool evnts;         // the event list cannot be written
+    bool prefs;         // the preferences cannot be written
+    int reponse;        // 1 quit all the same, 2 stay
     bool acces = false; // a brand's access file cannot be written
 };
 
 class FailedWriteTest : public WinMainQuitTest, public ::testing::WithParamInterface<EchecEcriture>
-{
-};
+{};
 
 TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
 {
@@ -257,7 +272,8 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
             return r.message.startsWith(TexteFichNonEcrit(chemin, QString()) + u'\n');
         });
     };
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
     EXPECT_EQ(nommes(PrefsPath()), c.prefs ? 1 : 0);
     EXPECT_EQ(d.size(), qsizetype(reponses.size()));
     if (c.prefs) {
@@ -283,14 +299,15 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, FailedWriteTest,
-                         ::testing::Values(EchecEcriture{"EventsStay", true, false, 2},
-                                           EchecEcriture{"EventsQuit", true, false, 1},
-                                           EchecEcriture{"PrefsStay", false, true, 2},
-                                           EchecEcriture{"BothQuit", true, true, 1},
-                                           EchecEcriture{"AccessFileStay", false, false, 2, true},
-                                           EchecEcriture{"AccessAndEventsQuit", true, false, 1, true}),
-                         [](const ::testing::TestParamInfo<EchecEcriture> &i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Writes, FailedWriteTest,
+    ::testing::Values(EchecEcriture{"EventsStay", true, false, 2},
+                      EchecEcriture{"EventsQuit", true, false, 1},
+                      EchecEcriture{"PrefsStay", false, true, 2},
+                      EchecEcriture{"BothQuit", true, true, 1},
+                      EchecEcriture{"AccessFileStay", false, false, 2, true},
+                      EchecEcriture{"AccessAndEventsQuit", true, false, 1, true}),
+    [](const ::testing::TestParamInfo<EchecEcriture> &i) { return std::string(i.param.nom); });
 
 TEST_F(WinMainQuitTest, APreferencesFolderThatVanishedIsLeftOutSilently)
 {
@@ -308,7 +325,8 @@ TEST_F(WinMainQuitTest, APreferencesFolderThatVanishedIsLeftOutSilently)
     EXPECT_FALSE(QFileInfo::exists(dossier));
     EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
     EXPECT_EQ(Fncts::BeepCount(), bips);
 }
 
@@ -350,11 +368,26 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         bool fiche, chiAff, evnts, travail;
         QStringList appels;
     } cas[] = {
-        {"all three open", true, true, true, false,
-         {"rapport", "fiche.FermerSansQuestion", "chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
-        {"all three open, a job runs", true, true, true, true,
-         {"rapport", "fiche.FermerSansQuestion", "chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
-        {"turnover and events", false, true, true, false, {"chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
+        {"all three open",
+         true,
+         true,
+         true,
+         false,
+         {"rapport", "fiche.FermerSansQuestion", "chiAff.FermerSansQuestion",
+          "evnts.FermerSansQuestion"}},
+        {"all three open, a job runs",
+         true,
+         true,
+         true,
+         true,
+         {"rapport", "fiche.FermerSansQuestion", "chiAff.FermerSansQuestion",
+          "evnts.FermerSansQuestion"}},
+        {"turnover and events",
+         false,
+         true,
+         true,
+         false,
+         {"chiAff.FermerSansQuestion", "evnts.FermerSansQuestion"}},
         {"none open", false, false, false, false, {}},
     };
     for (const auto &c : cas) {
@@ -367,7 +400,8 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         f.evnts.ouverte = c.evnts;
         QStringList &appels = f.appels;
         QObject suivi; // the connection ends before the test
-        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
+        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi,
+                         [&] { appels << QStringLiteral("rapport"); });
         f.apres = [&](const QString &appel) {
             // Closing ends a cell edit: the edited event is among those written next.
             if (appel == QStringLiteral("evnts.FermerSansQuestion"))
@@ -379,7 +413,9 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         w.FinDeSession();
         EXPECT_EQ(appels, c.appels);
         EXPECT_EQ(Lire(EvntsPath()).contains("Rappeler lundi"), c.evnts && !c.travail);
-        EXPECT_TRUE(Lire(PrefsPath()).contains(c.evnts ? "Aff F Evenements :@: True" : "Aff F Evenements :@: False"));
+        EXPECT_TRUE(
+            Lire(PrefsPath())
+                .contains(c.evnts ? "Aff F Evenements :@: True" : "Aff F Evenements :@: False"));
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
         EXPECT_EQ(m_quits, 0);
         Fncts::SetJobRunning(false);
@@ -422,7 +458,8 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         f.fiche.ouverte = true;
         QStringList &appels = f.appels;
         QObject suivi; // the connection ends before the test
-        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { appels << QStringLiteral("rapport"); });
+        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi,
+                         [&] { appels << QStringLiteral("rapport"); });
         if (etat == Etat::FinDeSessionAnnulee) {
             // The desktop's logout saved, was cancelled, and the work went on.
             w.FinDeSession();
@@ -450,7 +487,8 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         }
         ASSERT_TRUE(AttendreFin());
 
-        EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"), QStringLiteral("fiche.FermerSansQuestion")}));
+        EXPECT_EQ(appels, (QStringList{QStringLiteral("rapport"),
+                                       QStringLiteral("fiche.FermerSansQuestion")}));
         EXPECT_TRUE(theApp().DrapOkQuit);
         EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
         EXPECT_TRUE(QFileInfo::exists(PrefsPath()));

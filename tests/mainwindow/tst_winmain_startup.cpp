@@ -20,8 +20,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include <QDeadlineTimer>
@@ -38,8 +38,7 @@ using namespace wmtest;
 namespace {
 
 class WinMainStartupTest : public WinMainTest
-{
-};
+{};
 
 TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
 {
@@ -69,7 +68,8 @@ TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
     EXPECT_EQ(w.PushButtFiltr->font().pixelSize(), 12);
     EXPECT_TRUE(w.LabelEtatListe->text().startsWith(QStringLiteral("3 / 3")));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
     // Sorted by the saved column (2, the name), geometry from the preferences.
     EXPECT_EQ(w.ListboxFichCP->ficheModel()->cell(0, 2), QStringLiteral("Acme"));
     EXPECT_EQ(w.size(), QSize(700, 420));
@@ -101,7 +101,8 @@ TEST_F(WinMainStartupTest, SavedEventsWindowChoiceOpensItAfterTheFirstList)
     Factices().apres = [&w](const QString &) { w.EnableMenuBoutons(false); };
     Demarrer();
     EXPECT_EQ(Factices().appels, QStringList{QStringLiteral("evnts.Ouvrir")});
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
 }
 
 struct PremierLancement
@@ -115,8 +116,7 @@ struct PremierLancement
 };
 
 class FirstRunTest : public WinMainTest, public ::testing::WithParamInterface<PremierLancement>
-{
-};
+{};
 
 TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
 {
@@ -135,7 +135,8 @@ TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
     Factices();
     Demarrer();
 
-    EXPECT_EQ(Factices().appels.count(QStringLiteral("infos.Montrer")), 1); // no preferences file yet
+    EXPECT_EQ(Factices().appels.count(QStringLiteral("infos.Montrer")),
+              1); // no preferences file yet
     const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
     ASSERT_EQ(d.size(), c.nbDialogues);
     EXPECT_EQ(d.at(0).message, Localisation::Txt_DabSelDossBdD());
@@ -163,8 +164,9 @@ TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
         ASSERT_EQ(Ui::FileDialogSeam::callCount(), 1);
         EXPECT_FALSE(Ui::FileDialogSeam::lastCall().commandsAllowed);
         EXPECT_EQ(Ui::FileDialogSeam::lastCall().title,
-                  QString::fromLatin1(c.nom).startsWith(u"Create") ? Localisation::Txt_SelectCrDossBdD()
-                                                                    : Localisation::Txt_SelectDossBdD());
+                  QString::fromLatin1(c.nom).startsWith(u"Create")
+                      ? Localisation::Txt_SelectCrDossBdD()
+                      : Localisation::Txt_SelectDossBdD());
     }
     EXPECT_EQ(w.Bd().FinFiches(), Lignes() - 1);
 }
@@ -200,9 +202,10 @@ TEST_F(WinMainStartupTest, WithoutPreferencesFolderTheProgramEndsWritingNothing)
 
     EXPECT_EQ(Fncts::BeepCount() - bips, 1);
     EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{QStringLiteral("Impossible de créer le dossier des préférences : ni “") + config
-                          + QStringLiteral("/” ni “") + local
-                          + QStringLiteral("/” n'ont pu être créés ou utilisés.\nQuellora va être fermé.")});
+              QStringList{QStringLiteral("Impossible de créer le dossier des préférences : ni “")
+                          + config + QStringLiteral("/” ni “") + local
+                          + QStringLiteral(
+                              "/” n'ont pu être créés ou utilisés.\nQuellora va être fermé.")});
     EXPECT_TRUE(theApp().DossierPref.isEmpty());
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_FALSE(w.InitProg());
@@ -235,7 +238,8 @@ TEST_F(WinMainStartupTest, WithoutConfigFolderItIsMadeAndTheProgramStarts)
     EXPECT_EQ(theApp().DossierPref, config + u'/');
     EXPECT_TRUE(QFileInfo(config).isDir());
     EXPECT_EQ(aPropos, 1); // the first run's about window
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
     EXPECT_EQ(m_quits, 0);
 
     w.DemanderQuitter();
@@ -254,8 +258,8 @@ TEST_F(WinMainStartupTest, WindowsOpenedBeforeTheHelpTagSettingAreReported)
         std::function<void(QList<QWidget *> &)> ouvrir; // the windows open before start-up
         QString attendu;                                // the message, or none
     };
-    const QString debut = QStringLiteral(
-        "Error ! Please contact the authors, PrefsCharger, Windows launched before read AffHelpTag !\n \n");
+    const QString debut = QStringLiteral("Error ! Please contact the authors, PrefsCharger, "
+                                         "Windows launched before read AffHelpTag !\n \n");
     const Cas cas[] = {
         {"the main window alone", [](QList<QWidget *> &) {}, QString()},
         {"a hidden window and Qt's own pop-up",
@@ -298,7 +302,8 @@ TEST_F(WinMainStartupTest, WindowsOpenedBeforeTheHelpTagSettingAreReported)
         }
         testsupport::resetFakeUi();
         Demarrer();
-        EXPECT_EQ(testsupport::fakeUi().messages, c.attendu.isEmpty() ? QStringList() : QStringList{c.attendu});
+        EXPECT_EQ(testsupport::fakeUi().messages,
+                  c.attendu.isEmpty() ? QStringList() : QStringList{c.attendu});
         qDeleteAll(ouvertes);
         m_win.reset();
     }
@@ -325,7 +330,7 @@ struct Issue
 struct CasDebut
 {
     const char *what;
-    bool lanceAvant;                 // the steps before the windows start the load
+    bool lanceAvant; // the steps before the windows start the load
     std::function<void()> preparer;
     std::function<PrefsDossier()> trouver; // the preferences' folder, null for the user's
 };
@@ -347,9 +352,11 @@ protected:
     {
         for (const QString &d : {Config(), Base()}) {
             QDir dir(d);
-            for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                        | QDir::Hidden | QDir::System)) {
                 if (e.isDir() && !e.isSymLink()) {
-                    QFile::setPermissions(e.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                    QFile::setPermissions(e.filePath(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                     QDir(e.filePath()).removeRecursively();
                 } else {
                     QFile::remove(e.filePath());
@@ -391,7 +398,8 @@ protected:
         else
             w.Event_Open();
         r.lignesPendant = Lignes();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_quits > 0 || (Fncts::DrapMenu() && w.Executor().Idle()); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_quits > 0 || (Fncts::DrapMenu() && w.Executor().Idle()); }, 20000));
         for (const Fncts::DialogRequest &d : testsupport::fakeUi().dialogs)
             r.dialogues << d.message;
         r.messages = testsupport::fakeUi().messages;
@@ -431,15 +439,19 @@ TEST_F(EarlyStartTest, TheLoadStartedBeforeTheWindowsGivesWhatTheWindowsStartGiv
         ASSERT_TRUE(QDir().mkpath(base));
         for (const char *nom : {"Zénith", "Acme", "Boulangerie Dupont"})
             EcrireFiche(base, FicheDe(QString::fromUtf8(nom), {QStringLiteral("a@b.fr")}));
-        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("ACME.txt"), Lire(base + QStringLiteral("Acme.txt"))));
-        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("Brouillé.txt"), QByteArrayLiteral("\xff\xfe\r\n")));
-        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
-                                  QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Appeler \t Acme\r\n")));
+        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("ACME.txt"),
+                                  Lire(base + QStringLiteral("Acme.txt"))));
+        ASSERT_TRUE(EcrireFichier(base + QStringLiteral("Brouillé.txt"),
+                                  QByteArrayLiteral("\xff\xfe\r\n")));
+        ASSERT_TRUE(
+            EcrireFichier(base + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
+                          QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Appeler \t Acme\r\n")));
         // The same times for both starts: the list shows them.
         for (const QFileInfo &f : QDir(base).entryInfoList(QDir::Files)) {
             QFile fichier(f.filePath());
             ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(fichier.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(fichier.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
+                                            QFileDevice::FileModificationTime));
         }
     };
     const auto prefs = [this](const QString &base) { EcrirePrefs(base); };
@@ -556,7 +568,8 @@ TEST_F(EarlyStartTest, TheLoadStartedBeforeTheWindowsGivesWhatTheWindowsStartGiv
             EXPECT_EQ(avant.texte, QStringLiteral("acme"));
             EXPECT_EQ(avant.rang, 2);
             EXPECT_EQ(avant.cases.mid(0, 3), (QList<bool>{true, false, true}));
-            EXPECT_TRUE(avant.largeurs.startsWith(QStringLiteral("40,30,"))) << avant.largeurs.toStdString();
+            EXPECT_TRUE(avant.largeurs.startsWith(QStringLiteral("40,30,")))
+                << avant.largeurs.toStdString();
         }
         EXPECT_EQ(avant.quits, c.trouver ? 1 : 0);
     }
@@ -569,7 +582,8 @@ TEST_F(EarlyStartTest, RequestsOfALoadStartedBeforeTheWindowsWaitForTheStartUpsE
     const QString base = Base();
     EcrireFiche(base, FicheDe(QStringLiteral("Acme")));
     EcrireFiche(base, FicheDe(QStringLiteral("Zénith")));
-    ASSERT_TRUE(EcrireFichier(base + QStringLiteral("Brouillé.txt"), QByteArrayLiteral("\xff\xfe\r\n")));
+    ASSERT_TRUE(
+        EcrireFichier(base + QStringLiteral("Brouillé.txt"), QByteArrayLiteral("\xff\xfe\r\n")));
     EcrirePrefs(base);
 
     m_session = std::make_unique<Session>(theApp());
@@ -577,7 +591,8 @@ TEST_F(EarlyStartTest, RequestsOfALoadStartedBeforeTheWindowsWaitForTheStartUpsE
     ASSERT_TRUE(debut.chargementLance);
     EXPECT_TRUE(Fncts::JobRunning());
     // The load asks for its message and waits for the answer; the loop turns meanwhile.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_session->Executor().Channel()->Waiting() > 0; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return m_session->Executor().Channel()->Waiting() > 0; }, 20000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
     EXPECT_TRUE(m_session->Bd().Fiches.isEmpty());
@@ -651,14 +666,15 @@ TEST(WinMainDailyCheck, DueOnlyOnALaterCalendarDay)
         QDateTime derLaunch;
         bool due;
     } cas[] = {
-        {true, QDateTime(QDate(2024, 3, 5), QTime(23, 59)), true},  // yesterday late, today early
-        {true, QDateTime(QDate(2024, 3, 6), QTime(0, 0)), false},   // earlier today
-        {true, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), false},   // clock set back
-        {false, QDateTime(QDate(2023, 1, 1), QTime(9, 0)), false},  // automatic check off
-        {true, QDateTime(), false},                                 // no previous launch
+        {true, QDateTime(QDate(2024, 3, 5), QTime(23, 59)), true}, // yesterday late, today early
+        {true, QDateTime(QDate(2024, 3, 6), QTime(0, 0)), false},  // earlier today
+        {true, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), false},  // clock set back
+        {false, QDateTime(QDate(2023, 1, 1), QTime(9, 0)), false}, // automatic check off
+        {true, QDateTime(), false},                                // no previous launch
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(Session::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due) << c.derLaunch.toString().toStdString();
+        EXPECT_EQ(Session::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due)
+            << c.derLaunch.toString().toStdString();
 }
 
 // A folder another copy of the program holds, a copy that cannot be asked forward (it runs
@@ -708,7 +724,8 @@ TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
     w.Sess().UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
     Demarrer();
     // The check is silent: the refused connection is evaluated without a dialog.
-    ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour; },
+                                10000));
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
 }
 

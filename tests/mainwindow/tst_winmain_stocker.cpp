@@ -47,7 +47,8 @@ protected:
         QItemSelectionModel *sel = m_win->ListboxFichCP->selectionModel();
         sel->clearSelection();
         for (const QString &n : noms)
-            sel->select(Modele()->index(Ligne(n), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sel->select(Modele()->index(Ligne(n), 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     QStringList Noms() const
@@ -68,19 +69,22 @@ protected:
 
     // A folder change that still cannot write the record at chemin, named nom: the write's
     // message, then the question of what would be lost.
-    static void VerifierQuestionNonEcrit(const QList<Fncts::DialogRequest> &dialogues, const QString &chemin,
-                                         const QString &nom)
+    static void VerifierQuestionNonEcrit(const QList<Fncts::DialogRequest> &dialogues,
+                                         const QString &chemin, const QString &nom)
     {
         ASSERT_EQ(dialogues.size(), 2);
         EXPECT_TRUE(dialogues.at(0).message.startsWith(TexteFichNonEcrit(chemin, QString())));
-        EXPECT_EQ(dialogues.at(1).message, WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(nom)}));
+        EXPECT_EQ(dialogues.at(1).message,
+                  WinMainTextes::QuitterMalgreMessage({WinMainTextes::NonSauveFiche(nom)}));
         EXPECT_EQ(dialogues.at(1).explanation, WinMainTextes::ChangerDossierMalgreExplication());
     }
 
     QString NomMontre() const
     {
         const int no = m_win->Bd().NoFiche;
-        return no >= 0 && no < m_win->Bd().Fiches.size() ? m_win->Bd().Fiches.at(no).CP_NomFich().toString() : QString();
+        return no >= 0 && no < m_win->Bd().Fiches.size()
+                   ? m_win->Bd().Fiches.at(no).CP_NomFich().toString()
+                   : QString();
     }
 
     // The record window shows `nom`; its store selects the record's row alone, as the real
@@ -99,7 +103,8 @@ protected:
             m_appels << appel;
             if (appel == QStringLiteral("fiche.Stocker")) {
                 m_questionsAvantStockage = int(testsupport::fakeUi().dialogs.size());
-                W().ChLignListBoxCP(W().Bd().NoFiche, true); // a new record (-1): no row is selected
+                W().ChLignListBoxCP(W().Bd().NoFiche,
+                                    true); // a new record (-1): no row is selected
             }
         };
         // The windows that are open show the index again (each follows the session's signal).
@@ -120,8 +125,7 @@ struct CasSupp
 };
 
 class SuppStockerTest : public StockerTest, public ::testing::WithParamInterface<CasSupp>
-{
-};
+{};
 
 // Whatever windows are open, the shown record and the turnover table are stored before the first
 // question, the rows the user chose are the ones deleted (the store selected another row), and
@@ -154,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fenetres, SuppStockerTest,
     ::testing::Values(
         CasSupp{"RecordWindowOnly", true, false, {"fiche.Stocker", "fichesRetirees:Alpha"}},
-        CasSupp{"BothWindows", true, true, {"fiche.Stocker", "chiAff.Stocker", "fichesRetirees:Alpha"}},
+        CasSupp{
+            "BothWindows", true, true, {"fiche.Stocker", "chiAff.Stocker", "fichesRetirees:Alpha"}},
         // The turnover window open alone is refilled too: its table is stored first as well.
         CasSupp{"TurnoverWindowOnly", false, true, {"chiAff.Stocker", "fichesRetirees:Alpha"}},
         CasSupp{"NoWindow", false, false, {"fichesRetirees:Alpha"}}),
@@ -171,8 +176,8 @@ TEST_F(StockerTest, StayingOnTheShownRecordAbandonsTheDeletion)
     // No question, no file moved, no window refilled: the user is back on the record.
     EXPECT_EQ(m_appels, QStringList{QStringLiteral("fiche.Stocker")});
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
-    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
-                                   QStringLiteral("Delta")}));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                   QStringLiteral("Charlie"), QStringLiteral("Delta")}));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt")));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Delta.txt")));
     EXPECT_FALSE(QDir(Base() + QStringLiteral("@@_FichsSupp")).exists());
@@ -190,8 +195,10 @@ TEST_F(StockerTest, ADeletedShownRecordIsStoredThenReplacedByTheSelectedRow)
 
     W().SuppLignCP();
 
-    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("fiche.Stocker"), QStringLiteral("fichesRetirees:Delta")}));
-    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Delta")}));
+    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("fiche.Stocker"),
+                                     QStringLiteral("fichesRetirees:Delta")}));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                   QStringLiteral("Delta")}));
 }
 
 TEST_F(StockerTest, ANewRecordIsStoredBeforeTheDeletionToo)
@@ -208,7 +215,8 @@ TEST_F(StockerTest, ANewRecordIsStoredBeforeTheDeletionToo)
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(QStringLiteral("“Bravo”")));
     EXPECT_EQ(m_appels.value(0), QStringLiteral("fiche.Stocker"));
-    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Delta")}));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"),
+                                   QStringLiteral("Delta")}));
 }
 
 TEST_F(StockerTest, NoSelectedRowStoresNothing)
@@ -224,8 +232,7 @@ TEST_F(StockerTest, NoSelectedRowStoresNothing)
 // ---- the change of database folder ----------------------------------------------------------------
 
 class DossierStockerTest : public StockerTest, public ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 // The record window is closed as the user closes it (its record written into the folder it came
 // from) before the folder changes; when the user stays on the record the folder is kept.
@@ -249,8 +256,8 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
     };
     testsupport::fakeUi().answers = {1};
 
-    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t\tTout-Relancer"), QStringLiteral("\t\t") + nouveau,
-                                              w.Bd().NoFiche));
+    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t\tTout-Relancer"),
+                                              QStringLiteral("\t\t") + nouveau, w.Bd().NoFiche));
     Attendre();
 
     EXPECT_EQ(dossierALaFermeture, Base());
@@ -258,8 +265,8 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
         EXPECT_EQ(theApp().DossBdD, Base());
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
         EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, Localisation::Txt_AppPbReInit());
-        EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
-                                       QStringLiteral("Delta")}));
+        EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                       QStringLiteral("Charlie"), QStringLiteral("Delta")}));
         EXPECT_TRUE(w.BevButtEditFichCP->Value());
     } else {
         EXPECT_EQ(theApp().DossBdD, nouveau);
@@ -269,7 +276,9 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenetre, DossierStockerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Stays" : "Closes"; });
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return i.param ? "Stays" : "Closes";
+                         });
 
 // A record's file that cannot be written when the folder changes, and what the user answers.
 struct CasEchecAvantDossier
@@ -285,17 +294,20 @@ void PrintTo(const CasEchecAvantDossier &c, std::ostream *os)
     *os << c.nom;
 }
 
-const auto kCasEchecAvantDossier = ::testing::Values(
-    CasEchecAvantDossier{"WrittenAgain", false, {}, true},
-    CasEchecAvantDossier{"StillFailingUserStays", true, {1, 2}, false},
-    CasEchecAvantDossier{"StillFailingEscape", true, {1, 0}, false},
-    CasEchecAvantDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true});
+const auto kCasEchecAvantDossier =
+    ::testing::Values(CasEchecAvantDossier{"WrittenAgain", false, {}, true},
+                      CasEchecAvantDossier{"StillFailingUserStays", true, {1, 2}, false},
+                      CasEchecAvantDossier{"StillFailingEscape", true, {1, 0}, false},
+                      CasEchecAvantDossier{"StillFailingUserChangesAnyway", true, {1, 1}, true});
 
-std::string NomCas(const ::testing::TestParamInfo<CasEchecAvantDossier> &i) { return i.param.nom; }
-
-class EchecAvantDossierTest : public StockerTest, public ::testing::WithParamInterface<CasEchecAvantDossier>
+std::string NomCas(const ::testing::TestParamInfo<CasEchecAvantDossier> &i)
 {
-};
+    return i.param.nom;
+}
+
+class EchecAvantDossierTest : public StockerTest,
+                              public ::testing::WithParamInterface<CasEchecAvantDossier>
+{};
 
 // A record whose last write failed holds the user's change only in memory: before the index of
 // another folder replaces it, its file is written again; when that still fails the user is told
@@ -320,8 +332,8 @@ TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserC
     }
     testsupport::fakeUi().answers = c.reponses;
 
-    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t\tTout-Relancer"), QStringLiteral("\t\t") + nouveau,
-                                              -1));
+    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t\tTout-Relancer"),
+                                              QStringLiteral("\t\t") + nouveau, -1));
     Attendre();
 
     const QList<Fncts::DialogRequest> &dialogues = testsupport::fakeUi().dialogs;
@@ -350,13 +362,15 @@ INSTANTIATE_TEST_SUITE_P(Ecritures, EchecAvantDossierTest, kCasEchecAvantDossier
 
 // Here Bravo's file, when it still cannot be written, is a folder: neither the job nor the folder
 // change can write it.
-class DatesEtDossierTest : public StockerTest, public ::testing::WithParamInterface<CasEchecAvantDossier>
+class DatesEtDossierTest : public StockerTest,
+                           public ::testing::WithParamInterface<CasEchecAvantDossier>
 {
 protected:
     int FormatDuFichier(const QString &nom) const
     {
         QList<DateHeure> naiss;
-        return Store::LireFiche(Store::LireTxt(Base() + nom + QStringLiteral(".txt")).texte, naiss).CP_NoFormDate;
+        return Store::LireFiche(Store::LireTxt(Base() + nom + QStringLiteral(".txt")).texte, naiss)
+            .CP_NoFormDate;
     }
 };
 
@@ -383,8 +397,8 @@ TEST_P(DatesEtDossierTest, RecordsTheJobCouldNotWriteAreWrittenBeforeTheFolderCh
     theApp().NoFormDate = 2; // the window's OK sets the new order before the job starts
     testsupport::fakeUi().answers = c.reponses;
 
-    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t1\tTout-Relancer"), QStringLiteral("\t\t") + nouveau,
-                                              -1, ecrivain));
+    ASSERT_TRUE(w.Executor().StartPrefsChange(QStringLiteral("\t1\tTout-Relancer"),
+                                              QStringLiteral("\t\t") + nouveau, -1, ecrivain));
     Attendre();
 
     // The job told which files it could not write.
@@ -424,7 +438,10 @@ INSTANTIATE_TEST_SUITE_P(Ecritures, DatesEtDossierTest, kCasEchecAvantDossier, N
 class QuitStockerTest : public StockerTest
 {
 protected:
-    bool AttendreFin() { return QTest::qWaitFor([this] { return m_quits == 1; }, 5000); }
+    bool AttendreFin()
+    {
+        return QTest::qWaitFor([this] { return m_quits == 1; }, 5000);
+    }
 };
 
 // A record window open at the last firing of the quit (opened in its last moments) is closed as
@@ -438,7 +455,9 @@ TEST_F(QuitStockerTest, ARecordWindowOpenAtTheLastFiringIsClosedAsTheUserDoes)
         testsupport::FenetresFactices &f = Factices();
         f.appels.clear();
         f.fiche.fermetureAcceptee = !reste;
-        const auto fermetures = [&f] { return int(f.appels.count(QStringLiteral("fiche.Fermer"))); };
+        const auto fermetures = [&f] {
+            return int(f.appels.count(QStringLiteral("fiche.Fermer")));
+        };
         f.fiche.ouverte = false;
         w.close(); // the sequence saves and arms the last firing
         ASSERT_TRUE(theApp().DrapOkQuit);
@@ -477,7 +496,8 @@ TEST_F(QuitStockerTest, TheQuitClosesTheRecordWindowAsTheUserDoesAndStopsWhenItS
     ASSERT_TRUE(AttendreFin());
     // Closed as the user does, never without a question; what stores the record before it is
     // replaced is never the quit's road.
-    EXPECT_EQ(m_appels, (QStringList{QStringLiteral("fiche.Fermer"), QStringLiteral("fiche.Fermer")}));
+    EXPECT_EQ(m_appels,
+              (QStringList{QStringLiteral("fiche.Fermer"), QStringLiteral("fiche.Fermer")}));
 }
 
 } // namespace

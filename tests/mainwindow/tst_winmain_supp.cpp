@@ -9,8 +9,8 @@
 #include "mainwindow/winmain_controls.h"
 
 #include <QItemSelectionModel>
-#include <QSignalSpy>
 #include <QLabel>
+#include <QSignalSpy>
 
 using namespace wmtest;
 
@@ -23,17 +23,22 @@ protected:
     {
         WinMainTest::SetUp();
         for (const char *n : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
-            EcrireFiche(Base(), FicheDe(QString::fromLatin1(n), {QStringLiteral("x@y.fr"), QStringLiteral("z@y.fr")}));
+            EcrireFiche(Base(), FicheDe(QString::fromLatin1(n),
+                                        {QStringLiteral("x@y.fr"), QStringLiteral("z@y.fr")}));
         // Events linked to Alpha and to Echo.
-        ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
-                                  QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Pour Alpha \t Alpha\r\n"
-                                                    " \t 2024-03-06 12:00:00 \t Pour Echo \t Echo\r\n")));
-        ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_ChiAff/Alpha_$.txt"), "2024-1\t100\r\nX\t100\r\n"));
+        ASSERT_TRUE(
+            EcrireFichier(Base() + QStringLiteral("@@_Parametres/ListeEvenmts.txt"),
+                          QByteArrayLiteral(" \t 2024-03-05 12:00:00 \t Pour Alpha \t Alpha\r\n"
+                                            " \t 2024-03-06 12:00:00 \t Pour Echo \t Echo\r\n")));
+        ASSERT_TRUE(EcrireFichier(Base() + QStringLiteral("@@_ChiAff/Alpha_$.txt"),
+                                  "2024-1\t100\r\nX\t100\r\n"));
         EcrirePrefs(Base());
         Demarrer();
         ASSERT_EQ(Lignes(), 5);
         theApp().Sfx = true;
-        m_win->ModifiersAtDialogClose = [this] { return m_mods.isEmpty() ? Qt::NoModifier : m_mods.takeFirst(); };
+        m_win->ModifiersAtDialogClose = [this] {
+            return m_mods.isEmpty() ? Qt::NoModifier : m_mods.takeFirst();
+        };
         testsupport::resetFakeUi();
     }
 
@@ -42,7 +47,8 @@ protected:
         QItemSelectionModel *sel = m_win->ListboxFichCP->selectionModel();
         sel->clearSelection();
         for (int r : rows)
-            sel->select(m_win->ListboxFichCP->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sel->select(m_win->ListboxFichCP->model()->index(r, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     QStringList Noms() const
@@ -68,13 +74,16 @@ protected:
         for (int r = 0; r < Lignes(); ++r) {
             const int no = m_win->ListboxFichCP->ficheModel()->recordNumber(r);
             ASSERT_TRUE(no >= 0 && no < bd.Fiches.size());
-            EXPECT_EQ(bd.Fiches.at(no).CP_NomFich().toString(), m_win->ListboxFichCP->ficheModel()->cell(r, 2));
+            EXPECT_EQ(bd.Fiches.at(no).CP_NomFich().toString(),
+                      m_win->ListboxFichCP->ficheModel()->cell(r, 2));
         }
         EXPECT_EQ(bd.Fiches.size(), Lignes());
         QStringList evnts;
         for (int e = 0; e < bd.TbEvntTxt.size(); ++e) {
             const int no = bd.TbEvntNoF.at(e);
-            evnts << bd.TbEvntTxt.at(e) + u'>' + (no >= 0 ? bd.Fiches.at(no).CP_NomFich().toString() : QStringLiteral("-"));
+            evnts << bd.TbEvntTxt.at(e) + u'>'
+                         + (no >= 0 ? bd.Fiches.at(no).CP_NomFich().toString()
+                                    : QStringLiteral("-"));
         }
         EXPECT_EQ(evnts, evntsAttendus);
     }
@@ -95,10 +104,13 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
 
     const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
     ASSERT_EQ(d.size(), 3);
-    EXPECT_EQ(d.at(0).message,
-              QStringLiteral("Êtes-vous sûr de vouloir déplacer le fichier “Echo” dans le sous-dossier corbeille "
-                             "“@@_FichsSupp” ?\nPressez Alt tout en cliquant pour le supprimer au lieu de le déplacer."
-                             "\n \nPresser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
+    EXPECT_EQ(
+        d.at(0).message,
+        QStringLiteral(
+            "Êtes-vous sûr de vouloir déplacer le fichier “Echo” dans le sous-dossier corbeille "
+            "“@@_FichsSupp” ?\nPressez Alt tout en cliquant pour le supprimer au lieu de le "
+            "déplacer."
+            "\n \nPresser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_EQ(d.at(0).explanation, QStringLiteral("Echo 75001 Paris"));
     EXPECT_EQ(d.at(0).actionCaption, Localisation::Btn_Supp());
     EXPECT_EQ(d.at(0).cancelCaption, Localisation::Btn_NePasSupp());
@@ -106,10 +118,13 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
     EXPECT_TRUE(d.at(1).message.contains(QStringLiteral("“Charlie”")));
     EXPECT_TRUE(d.at(2).message.contains(QStringLiteral("“Alpha”")));
 
-    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie"), QStringLiteral("Delta")}));
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                                   QStringLiteral("Delta")}));
     // Charlie stays selected; the row now where Alpha stood joins it.
-    EXPECT_EQ(NomsSelectionnes(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie")}));
-    EXPECT_EQ(testsupport::fakeUi().sounds, (QStringList{QStringLiteral("Whit"), QStringLiteral("Whit")}));
+    EXPECT_EQ(NomsSelectionnes(),
+              (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie")}));
+    EXPECT_EQ(testsupport::fakeUi().sounds,
+              (QStringList{QStringLiteral("Whit"), QStringLiteral("Whit")}));
     VerifierCoherence({}); // both events were linked to deleted records
     const QStringList corbeille = Corbeille();
     ASSERT_EQ(corbeille.size(), 3); // Alpha, its turnover file, Echo
@@ -118,7 +133,8 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Alpha.txt")));
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Alpha_$.txt")));
     EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("3 / 3")));
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
 }
 
 TEST_F(WinMainSuppTest, TheRowsAreRemovedAndRenumberedInOneStep)
@@ -166,8 +182,7 @@ struct Modif
 };
 
 class SuppModifierTest : public WinMainSuppTest, public ::testing::WithParamInterface<Modif>
-{
-};
+{};
 
 TEST_P(SuppModifierTest, ModifiersHeldAsTheQuestionClosesDecide)
 {
@@ -183,9 +198,11 @@ TEST_P(SuppModifierTest, ModifiersHeldAsTheQuestionClosesDecide)
     VerifierCoherence({QStringLiteral("Pour Alpha>Alpha"), QStringLiteral("Pour Echo>Echo")});
 }
 
-const QStringList kTous = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
-                           QStringLiteral("Delta"), QStringLiteral("Echo")};
-const QStringList kSansBD = {QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")};
+const QStringList kTous = {QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                           QStringLiteral("Charlie"), QStringLiteral("Delta"),
+                           QStringLiteral("Echo")};
+const QStringList kSansBD = {QStringLiteral("Alpha"), QStringLiteral("Charlie"),
+                             QStringLiteral("Echo")};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SuppModifierTest,
@@ -216,7 +233,8 @@ protected:
             EXPECT_FALSE(Fncts::DrapMenu());
             EXPECT_TRUE(m_win->ProgressShown());
             EXPECT_FALSE(m_win->BevButtDelFichCP->isEnabled());
-            EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("Suppression des fiches… ")))
+            EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(
+                QStringLiteral("Suppression des fiches… ")))
                 << m_win->LabelEtatListe->text().toStdString();
             Attendre();
         }
@@ -234,12 +252,14 @@ TEST_P(SuppEnFondTest, DeleteAllGivesTheSameResultWhicheverWayTheFilesMove)
     EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
     EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Echo")}));
     EXPECT_EQ(NomsSelectionnes(), QStringList{QStringLiteral("Bravo")});
-    EXPECT_EQ(testsupport::fakeUi().sounds, (QStringList{QStringLiteral("Whit"), QStringLiteral("Whit")}));
+    EXPECT_EQ(testsupport::fakeUi().sounds,
+              (QStringList{QStringLiteral("Whit"), QStringLiteral("Whit")}));
     EXPECT_EQ(Corbeille().size(), 4); // Alpha, its turnover file, Charlie, Delta
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Charlie.txt")));
     EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("2 / 2")));
     VerifierCoherence({QStringLiteral("Pour Echo>Echo")});
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
 }
 
 TEST_P(SuppEnFondTest, FilesThatCannotLeaveKeepTheirRecords)
@@ -259,7 +279,9 @@ TEST_P(SuppEnFondTest, FilesThatCannotLeaveKeepTheirRecords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Voies, SuppEnFondTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Job" : "AtOnce"; });
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return i.param ? "Job" : "AtOnce";
+                         });
 
 // The end of a deletion prepared on a worker (the threshold lowered so that five records are
 // many) and done at once give the same index, rows, order, selection and shown record.
@@ -275,9 +297,9 @@ struct FinCas
     QStringList evnts;
 };
 
-class SuppFinTest : public WinMainSuppTest, public ::testing::WithParamInterface<std::tuple<FinCas, bool>>
-{
-};
+class SuppFinTest : public WinMainSuppTest,
+                    public ::testing::WithParamInterface<std::tuple<FinCas, bool>>
+{};
 
 TEST_P(SuppFinTest, SameResultWhereverTheEndIsPrepared)
 {
@@ -309,9 +331,11 @@ TEST_P(SuppFinTest, SameResultWhereverTheEndIsPrepared)
         ASSERT_TRUE(bd.NoFiche >= 0 && bd.NoFiche < bd.Fiches.size());
         EXPECT_EQ(bd.Fiches.at(bd.NoFiche).CP_NomFich().toString(), c.montreeApres);
     }
-    EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("%1 / %1").arg(c.restent.size())));
+    EXPECT_TRUE(
+        m_win->LabelEtatListe->text().startsWith(QStringLiteral("%1 / %1").arg(c.restent.size())));
     VerifierCoherence(c.evnts);
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'\n').toStdString();
 }
 
 const QString kPourAlpha = QStringLiteral("Pour Alpha>Alpha");
@@ -322,20 +346,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             // The first rows, the shown record kept (and renumbered).
-            FinCas{"FirstRowsShownKept", {0, 1}, {3}, 3, {"Charlie", "Delta", "Echo"}, {"Charlie"}, "Delta", {kPourEcho}},
+            FinCas{"FirstRowsShownKept",
+                   {0, 1},
+                   {3},
+                   3,
+                   {"Charlie", "Delta", "Echo"},
+                   {"Charlie"},
+                   "Delta",
+                   {kPourEcho}},
             // The last rows with the shown record: the row above becomes the shown one.
-            FinCas{"LastRowsShownDeleted", {3, 4}, {3}, 4, {"Alpha", "Bravo", "Charlie"}, {"Charlie"}, "Charlie", {kPourAlpha}},
+            FinCas{"LastRowsShownDeleted",
+                   {3, 4},
+                   {3},
+                   4,
+                   {"Alpha", "Bravo", "Charlie"},
+                   {"Charlie"},
+                   "Charlie",
+                   {kPourAlpha}},
             // One by one, the shown record among them.
-            FinCas{"OneByOneShownDeleted", {1, 3}, {1, 1}, 1, {"Alpha", "Charlie", "Echo"}, {"Charlie"}, "Charlie",
+            FinCas{"OneByOneShownDeleted",
+                   {1, 3},
+                   {1, 1},
+                   1,
+                   {"Alpha", "Charlie", "Echo"},
+                   {"Charlie"},
+                   "Charlie",
                    {kPourAlpha, kPourEcho}},
             // One kept among them: it stays selected.
-            FinCas{"OneKept", {1, 2, 3}, {1, 2, 1}, 0, {"Alpha", "Charlie", "Echo"}, {"Charlie"}, "Alpha",
+            FinCas{"OneKept",
+                   {1, 2, 3},
+                   {1, 2, 1},
+                   0,
+                   {"Alpha", "Charlie", "Echo"},
+                   {"Charlie"},
+                   "Alpha",
                    {kPourAlpha, kPourEcho}},
             // Every row: nothing left to show.
             FinCas{"AllRows", {0, 1, 2, 3, 4}, {3}, 2, {}, {}, "", {}}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<FinCas, bool>> &i) {
-        return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) ? "_Worker" : "_AtOnce");
+        return std::string(std::get<0>(i.param).nom)
+               + (std::get<1>(i.param) ? "_Worker" : "_AtOnce");
     });
 
 TEST_F(WinMainSuppTest, NoSelectedRowOnlyBeeps)
@@ -357,14 +408,16 @@ TEST_F(WinMainSuppTest, ShownRecordFollowsTheSelectionWhenItIsDeleted)
     testsupport::fakeUi().answers = {1};
     m_win->SuppLignCP();
     ASSERT_GE(m_win->Bd().NoFiche, 0);
-    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich().toString(), QStringLiteral("Delta"));
+    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich().toString(),
+              QStringLiteral("Delta"));
 
     // Deleting the shown record makes the newly selected row's record the shown one.
     const int rowDelta = m_win->ChLignListBoxCP(m_win->Bd().NoFiche, true);
     testsupport::fakeUi().answers = {1};
     m_win->SuppLignCP();
     ASSERT_GE(m_win->Bd().NoFiche, 0);
-    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich().toString(), m->cell(rowDelta, 2));
+    EXPECT_EQ(m_win->Bd().Fiches.at(m_win->Bd().NoFiche).CP_NomFich().toString(),
+              m->cell(rowDelta, 2));
     EXPECT_EQ(m->cell(rowDelta, 2), QStringLiteral("Echo"));
 }
 

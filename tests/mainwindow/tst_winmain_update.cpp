@@ -53,7 +53,8 @@ private:
     Serveur()
     {
         const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        QString python =
+            QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
         if (python.isEmpty())
             python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (openssl.isEmpty() || python.isEmpty()) {
@@ -63,23 +64,26 @@ private:
         const QString cert = m_dir.path() + QStringLiteral("/cert.pem");
         const QString cle = m_dir.path() + QStringLiteral("/key.pem");
         QProcess gen;
-        gen.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), cle,
-                            QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
-                            QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                            QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        gen.start(openssl,
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                   cle, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
         if (!gen.waitForFinished(60000) || gen.exitCode() != 0) {
-            m_pourquoi = QStringLiteral("openssl req failed: ") + QString::fromUtf8(gen.readAllStandardError());
+            m_pourquoi = QStringLiteral("openssl req failed: ")
+                         + QString::fromUtf8(gen.readAllStandardError());
             return;
         }
         m_certs = QSslCertificate::fromPath(cert);
         QDir().mkpath(m_dir.path() + QStringLiteral("/www"));
         m_proc.setProgram(python);
-        m_proc.setArguments({QStringLiteral("-c"), QString::fromLatin1(kServeur), m_dir.path() + QStringLiteral("/www"),
-                             cert, cle});
+        m_proc.setArguments({QStringLiteral("-c"), QString::fromLatin1(kServeur),
+                             m_dir.path() + QStringLiteral("/www"), cert, cle});
         m_proc.start();
         if (!m_proc.waitForStarted(10000) || !m_proc.waitForReadyRead(20000)) {
-            m_pourquoi = QStringLiteral("server did not start: ") + QString::fromUtf8(m_proc.readAllStandardError());
+            m_pourquoi = QStringLiteral("server did not start: ")
+                         + QString::fromUtf8(m_proc.readAllStandardError());
             return;
         }
         m_port = m_proc.readLine().trimmed().toInt();
@@ -99,8 +103,8 @@ private:
 
 QByteArray TexteVersion(const QString &version)
 {
-    return (QStringLiteral("Release Notes Quellora\nhttps://quellora.example/telecharger\nv.") + version
-            + QStringLiteral("\n-- Corrections diverses\n"))
+    return (QStringLiteral("Release Notes Quellora\nhttps://quellora.example/telecharger\nv.")
+            + version + QStringLiteral("\n-- Corrections diverses\n"))
         .toUtf8();
 }
 
@@ -115,7 +119,8 @@ protected:
         WinMain &w = Fenetre();
         w.Sess().SocketVerMaJ->SetCertificatsAcceptes(Serveur::Instance().Certificats());
         Fncts::SetStartupDone(true); // commands allowed, as after start-up
-        QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::pageReceived, &w, [this] { ++m_reponses; });
+        QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::pageReceived, &w,
+                         [this] { ++m_reponses; });
         QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::error, &w, [this] { ++m_reponses; });
     }
 
@@ -130,7 +135,11 @@ protected:
     bool Evalue()
     {
         return QTest::qWaitFor([this] { return m_reponses >= m_attendues; }, 15000)
-               && QTest::qWaitFor([this] { return Fncts::TexteVerMaJ.isEmpty() && !m_win->Sess().TimerVerMaJ.isActive(); }, 5000);
+               && QTest::qWaitFor(
+                   [this] {
+                       return Fncts::TexteVerMaJ.isEmpty() && !m_win->Sess().TimerVerMaJ.isActive();
+                   },
+                   5000);
     }
 
     int m_reponses = 0;
@@ -141,7 +150,8 @@ protected:
 
 TEST_F(UpdateCheckTest, MenuCheckReportsAnUpToDateVersion)
 {
-    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"), TexteVersion(QStringLiteral(QUELLORA_VERSION)));
+    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"),
+                                TexteVersion(QStringLiteral(QUELLORA_VERSION)));
     Fncts::AlertVerAjour = true;
     Verifier(QStringLiteral("a_jour_V.txt"));
     ASSERT_TRUE(Evalue());
@@ -153,8 +163,10 @@ TEST_F(UpdateCheckTest, MenuCheckReportsAnUpToDateVersion)
 
 TEST_F(UpdateCheckTest, AutomaticCheckIsSilentWhenUpToDateAndAnnouncesANewVersion)
 {
-    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"), TexteVersion(QStringLiteral(QUELLORA_VERSION)));
-    Serveur::Instance().Publier(QStringLiteral("nouv_V.txt"), TexteVersion(QStringLiteral("99.0.0")));
+    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"),
+                                TexteVersion(QStringLiteral(QUELLORA_VERSION)));
+    Serveur::Instance().Publier(QStringLiteral("nouv_V.txt"),
+                                TexteVersion(QStringLiteral("99.0.0")));
     Fncts::AlertVerAjour = false;
     Verifier(QStringLiteral("a_jour_V.txt"));
     ASSERT_TRUE(Evalue());
@@ -165,7 +177,8 @@ TEST_F(UpdateCheckTest, AutomaticCheckIsSilentWhenUpToDateAndAnnouncesANewVersio
     Verifier(QStringLiteral("nouv_V.txt"));
     ASSERT_TRUE(Evalue());
     ASSERT_EQ(Dialogues().size(), 1);
-    EXPECT_EQ(Dialogues().at(0).message, QStringLiteral("Une nouvelle mise à jour est disponible."));
+    EXPECT_EQ(Dialogues().at(0).message,
+              QStringLiteral("Une nouvelle mise à jour est disponible."));
     EXPECT_TRUE(Dialogues().at(0).explanation.startsWith(QStringLiteral("v.99.0.0")));
     EXPECT_EQ(Fncts::BeepCount() - bips, 1);
 }
@@ -182,7 +195,8 @@ TEST_F(UpdateCheckTest, AMissingFileIsAPageThatCannotBeRead)
 
 TEST_F(UpdateCheckTest, AnUntrustedCertificateIsAnError)
 {
-    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"), TexteVersion(QStringLiteral(QUELLORA_VERSION)));
+    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"),
+                                TexteVersion(QStringLiteral(QUELLORA_VERSION)));
     m_win->Sess().SocketVerMaJ->SetCertificatsAcceptes({});
     Fncts::AlertVerAjour = true;
     Verifier(QStringLiteral("a_jour_V.txt"));
@@ -194,12 +208,14 @@ TEST_F(UpdateCheckTest, AnUntrustedCertificateIsAnError)
 
 TEST_F(UpdateCheckTest, TheAnswerWaitsWhileCommandsAreHeld)
 {
-    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"), TexteVersion(QStringLiteral(QUELLORA_VERSION)));
+    Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"),
+                                TexteVersion(QStringLiteral(QUELLORA_VERSION)));
     Fncts::AlertVerAjour = true;
     Fncts::SetJobRunning(true);
     Verifier(QStringLiteral("a_jour_V.txt"));
     // The answer arrives and is kept; the timer tries again every second.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_win->Sess().TimerVerMaJ.interval() == 1000; }, 15000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return m_win->Sess().TimerVerMaJ.interval() == 1000; }, 15000));
     EXPECT_FALSE(Fncts::TexteVerMaJ.isEmpty());
     EXPECT_TRUE(Dialogues().isEmpty());
     Fncts::SetJobRunning(false);

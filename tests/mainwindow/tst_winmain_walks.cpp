@@ -4,8 +4,8 @@
 
 #include "winmain_fixture.h"
 
-#include "session/listthread.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/listthread.h"
 
 #include <QCoreApplication>
 
@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Walks, WalkTest,
                                            CasMarche{"EmailCopy", Marche::CopieEmail, 3},
                                            CasMarche{"QuitSequence", Marche::Quitter, 3},
                                            CasMarche{"FirstRun", Marche::PremierLancement, 0}),
-                         [](const ::testing::TestParamInfo<CasMarche> &i) { return std::string(i.param.nom); });
+                         [](const ::testing::TestParamInfo<CasMarche> &i) {
+                             return std::string(i.param.nom);
+                         });
 
 } // namespace

@@ -26,25 +26,33 @@ QStringList destinataires(const QByteArray &url)
 
 TEST(FicheActionsMailto, Recipients)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString ets;
         QList<PersonneEmail> pers;
         QStringList expected;
     };
     const Case cases[] = {
-        {"establishment and names", "E", {{"F", "N", "a@b.fr"}, {"", "", "c@d.fr"}},
+        {"establishment and names",
+         "E",
+         {{"F", "N", "a@b.fr"}, {"", "", "c@d.fr"}},
          {"E - F N<a@b.fr>", "E<c@d.fr>"}},
         {"no label: the bare address", "  ", {{"", " ", "a@b.fr"}}, {"a@b.fr"}},
         {"names alone", "", {{"Léa", "Roux", "a@b.fr"}}, {"Léa Roux<a@b.fr>"}},
         {"first name alone", "E", {{"F", "", "a@b.fr"}}, {"E - F<a@b.fr>"}},
-        {"label characters removed", "Dupont, Fils; <SA> \"Lyon\"", {{"", "", "a@b.fr"}},
+        {"label characters removed",
+         "Dupont, Fils; <SA> \"Lyon\"",
+         {{"", "", "a@b.fr"}},
          {"Dupont Fils SA Lyon<a@b.fr>"}},
-        {"several addresses in one cell", "E", {{"F", "N", "a@b.fr , c@d.fr,e@f.fr"}},
+        {"several addresses in one cell",
+         "E",
+         {{"F", "N", "a@b.fr , c@d.fr,e@f.fr"}},
          {"E - F N<a@b.fr>", "E - F N<c@d.fr>", "E - F N<e@f.fr>"}},
-        {"empty cells skipped", "E", {{"F", "N", ""}, {"G", "M", "g@h.fr"}},
-         {"E - G M<g@h.fr>"}},
-        {"a label cannot add a header", "A?bcc=x@y.fr&cc=z@w.fr%20", {{"", "", "a@b.fr"}},
+        {"empty cells skipped", "E", {{"F", "N", ""}, {"G", "M", "g@h.fr"}}, {"E - G M<g@h.fr>"}},
+        {"a label cannot add a header",
+         "A?bcc=x@y.fr&cc=z@w.fr%20",
+         {{"", "", "a@b.fr"}},
          {"A?bcc=x@y.fr&cc=z@w.fr%20<a@b.fr>"}},
     };
     for (const Case &c : cases) {
@@ -70,7 +78,8 @@ TEST(FicheActionsMailto, InvalidAddressesAndNothingToSend)
     const PersonneEmail bad{"F", "N", "pas-une-adresse"};
     const PersonneEmail good{"G", "M", "g@h.fr"};
     const PersonneEmail angle{"H", "P", "x>y@h.fr"};
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<PersonneEmail> pers;
         QList<int> answers;
@@ -85,15 +94,18 @@ TEST(FicheActionsMailto, InvalidAddressesAndNothingToSend)
         {"invalid then valid, Annuler", {bad, good}, {2}, 1, {}, false},
         {"Annuler after valid ones", {good, bad}, {2}, 1, {}, false},
         {"every address invalid, Ok", {bad, bad}, {1, 1}, 2, {}, false},
-        {"an address that would close its bracket", {angle, good}, {1}, 1,
-         {"E - G M<g@h.fr>"}, false},
+        {"an address that would close its bracket",
+         {angle, good},
+         {1},
+         1,
+         {"E - G M<g@h.fr>"},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int asked = 0;
-        const ResultatMailto r = ListeMailto("E", c.pers, [&](const QString &) {
-            return c.answers.at(asked++);
-        });
+        const ResultatMailto r =
+            ListeMailto("E", c.pers, [&](const QString &) { return c.answers.at(asked++); });
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(destinataires(r.url), c.expected);
         EXPECT_EQ(r.bip, c.bip);
@@ -102,7 +114,11 @@ TEST(FicheActionsMailto, InvalidAddressesAndNothingToSend)
 
 TEST(FicheActionsSitesWeb, Addresses)
 {
-    struct Case { QString field; QStringList urls; };
+    struct Case
+    {
+        QString field;
+        QStringList urls;
+    };
     const Case cases[] = {
         {"exemple.fr , https://a.fr/x", {"http://exemple.fr", "https://a.fr/x"}},
         {"HTTP://B.FR", {"HTTP://B.FR"}},
@@ -117,7 +133,11 @@ TEST(FicheActionsSitesWeb, Addresses)
 
 TEST(FicheActionsCopie, ButtonsAndKeys)
 {
-    struct Case { bool boutonPers, control, alt; ChoixCopie choix; };
+    struct Case
+    {
+        bool boutonPers, control, alt;
+        ChoixCopie choix;
+    };
     const Case cases[] = {
         {false, false, false, {true, false, false}}, {false, true, false, {true, true, false}},
         {false, false, true, {true, false, true}},   {false, true, true, {true, true, true}},
@@ -131,7 +151,13 @@ TEST(FicheActionsCopie, ButtonsAndKeys)
 
 TEST(FicheActionsCopie, RowTexts)
 {
-    struct Case { QStringList cells; bool pers; QString adresse; QString tabulee; };
+    struct Case
+    {
+        QStringList cells;
+        bool pers;
+        QString adresse;
+        QString tabulee;
+    };
     const Case cases[] = {
         {{"N", "S", "", "C", "T", ""}, false, "N\nS\n\nC T\n\n", "N\tS\t\tC\tT\t\n"},
         {{"", "", "", "", "", ""}, false, "", "\t\t\t\t\t\n"},
@@ -139,8 +165,10 @@ TEST(FicheActionsCopie, RowTexts)
         {{"F", "", "L", "", "", "", ""}, true, "F\n L\n\n", "F\t\tL\t\t\t\t\n"},
         {{"", "", "L", "", "", "", ""}, true, "L\n\n", "\t\tL\t\t\t\t\n"},
         {{"", "", "", "75001", "", ""}, false, "75001\n\n", "\t\t\t75001\t\t\n"},
-        {{"F", "P", "N", "01", "06", "a@b.fr", "3/05/1970"}, true,
-         "F\nP N\n01\n06\na@b.fr\n3/05/1970\n\n", "F\tP\tN\t01\t06\ta@b.fr\t3/05/1970\n"},
+        {{"F", "P", "N", "01", "06", "a@b.fr", "3/05/1970"},
+         true,
+         "F\nP N\n01\n06\na@b.fr\n3/05/1970\n\n",
+         "F\tP\tN\t01\t06\ta@b.fr\t3/05/1970\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cells.join(u'|').toStdString());
@@ -154,7 +182,8 @@ TEST(FicheActionsCopie, BothLists)
     const QList<QStringList> ets = {{"N", "S", "", "C", "T", "P"}};
     const QList<QStringList> pers = {{"F", "P", "N", "", "", "", ""}};
     const QList<QStringList> vide = {{"", "", "", "", "", ""}};
-    struct Case {
+    struct Case
+    {
         const char *name;
         ChoixCopie choix;
         QList<QStringList> e, p;
@@ -162,14 +191,18 @@ TEST(FicheActionsCopie, BothLists)
         int bipsEts, bipsPers;
     };
     const Case cases[] = {
-        {"both, tabbed", {true, true, true}, ets, pers, "N\tS\t\tC\tT\tP\nF\tP\tN\t\t\t\t\n", 0,
-         0},
+        {"both, tabbed", {true, true, true}, ets, pers, "N\tS\t\tC\tT\tP\nF\tP\tN\t\t\t\t\n", 0, 0},
         {"both, address", {true, true, false}, ets, pers, "N\nS\n\nC T\nP\n\nF\nP N\n\n", 0, 0},
         {"no person selected", {true, true, false}, ets, {}, "N\nS\n\nC T\nP\n\n", 0, 1},
         {"nothing selected", {true, true, false}, {}, {}, "", 1, 1},
         {"an empty row gives no address", {true, false, false}, vide, {}, "", 1, 0},
-        {"an empty row still gives its tabbed line", {true, false, true}, vide, {},
-         "\t\t\t\t\t\n", 0, 0},
+        {"an empty row still gives its tabbed line",
+         {true, false, true},
+         vide,
+         {},
+         "\t\t\t\t\t\n",
+         0,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,19 +12,22 @@ using namespace FicheEdit;
 
 using testsupport::dh;
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TEST(FicheEditNavigation, TabAndReturn)
 {
-    struct Case { Cellule from; int rows; bool tab; Cellule to; };
+    struct Case
+    {
+        Cellule from;
+        int rows;
+        bool tab;
+        Cellule to;
+    };
     const Case cases[] = {
-        {{0, 0}, 3, true, {0, 1}}, {{1, 4}, 3, true, {1, 5}},
-        {{1, 5}, 3, true, {2, 0}}, {{2, 5}, 3, true, {0, 0}}, // last row wraps to (0, 0)
+        {{0, 0}, 3, true, {0, 1}},  {{1, 4}, 3, true, {1, 5}},
+        {{1, 5}, 3, true, {2, 0}},  {{2, 5}, 3, true, {0, 0}}, // last row wraps to (0, 0)
         {{2, 3}, 3, false, {0, 3}}, {{0, 3}, 3, false, {1, 3}},
-        {{0, 5}, 1, true, {0, 0}}, {{0, 2}, 1, false, {0, 2}}, // one row
+        {{0, 5}, 1, true, {0, 0}},  {{0, 2}, 1, false, {0, 2}}, // one row
     };
     for (const Case &c : cases) {
         const Cellule to = CelluleSuivante(c.from, c.rows, c.tab);
@@ -36,7 +39,14 @@ TEST(FicheEditNettoyage, CellsOnLeave)
 {
     testsupport::resetFakeUi();
     const QString eq14(14, u'='), eq20(20, u'='), dash50(50, u'-');
-    struct Case { bool pers; int col; bool pasEspTel; QString in; QString out; };
+    struct Case
+    {
+        bool pers;
+        int col;
+        bool pasEspTel;
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         {false, 1, false, "  12   rue  des Lilas  ", "12 rue des Lilas"},
         {false, 0, false, "Dupont\\Fils", "DupontFils"},
@@ -68,7 +78,12 @@ TEST(FicheEditDatesNaiss, CellsShowWhatIsStored)
     EXPECT_EQ(CleTriDateNaiss(dh(1970, 2, 3, 23, 59)), "1970-02-03");
     EXPECT_EQ(CleTriDateNaiss(DateHeure()), "zz");
     EXPECT_LT(CleTriDateNaiss(dh(2020, 1, 1)), CleTriDateNaiss(DateHeure()));
-    struct Case { const char *col8; int slots; int slot; };
+    struct Case
+    {
+        const char *col8;
+        int slots;
+        int slot;
+    };
     const Case cases[] = {{"0", 3, 0}, {"2", 3, 2}, {"3", 3, -1}, {"-1", 3, -1}, {"", 0, -1}};
     for (const Case &c : cases)
         EXPECT_EQ(SlotDeCellule(c.col8, c.slots), c.slot) << c.col8;
@@ -76,7 +91,13 @@ TEST(FicheEditDatesNaiss, CellsShowWhatIsStored)
 
 TEST(FicheEditCollage, LinesToRows)
 {
-    struct Case { QString clip; int rows; QString firstCells; QString lastCells; };
+    struct Case
+    {
+        QString clip;
+        int rows;
+        QString firstCells;
+        QString lastCells;
+    };
     const Case cases[] = {
         {"N\tS\tS2\tC\tT\tP\r\n", 1, "N|S|S2|C|T|P", "N|S|S2|C|T|P"},
         {"a\nb", 2, "a|||||", "b|||||"},
@@ -100,7 +121,13 @@ TEST(FicheEditCollage, LinesToRows)
 TEST(FicheEditCollage, PersonsBirthDates)
 {
     testsupport::resetFakeUi();
-    struct Case { int noFormDate; QString field; DateHeure slot; QString shown; };
+    struct Case
+    {
+        int noFormDate;
+        QString field;
+        DateHeure slot;
+        QString shown;
+    };
     const Case cases[] = {
         {1, "31/12/1970", dh(1970, 12, 31), "31/12/1970"},
         {0, "31/12/1970", DateHeure(), ""}, // no month 31 in month/day/year: nothing stored
@@ -111,8 +138,8 @@ TEST(FicheEditCollage, PersonsBirthDates)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field.toStdString());
-        const PersonneCollee p = PersonneDeLigne(
-            {"F", "Prénom", "Nom", "01", "06", "a@b.fr", c.field}, c.noFormDate);
+        const PersonneCollee p =
+            PersonneDeLigne({"F", "Prénom", "Nom", "01", "06", "a@b.fr", c.field}, c.noFormDate);
         EXPECT_EQ(p.dateNaiss, c.slot);
         EXPECT_EQ(p.cells.at(6), c.shown);
         EXPECT_EQ(p.cells.at(1), "Prénom");
@@ -127,7 +154,8 @@ TEST(FicheEditCollage, PersonsBirthDates)
 // series removes and selects.
 TEST(FicheEditSuppression, Series)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<bool> selection;
         bool garderUne;
@@ -137,26 +165,98 @@ TEST(FicheEditSuppression, Series)
         bool none, kept;
     };
     const Case cases[] = {
-        {"delete 3, keep 1", {false, true, false, true, false}, false,
-         {RepSupprimer, RepGarder}, {3}, 2, 1, 3, false, false}, // the former row 4
-        {"delete all at once", {true, true, true, false}, false,
-         {RepSupprimerTous}, {2, 1, 0}, 1, 1, 0, false, false},
-        {"delete, then delete all", {true, true, true, true, false}, false,
-         {RepSupprimer, RepSupprimerTous}, {3, 2, 1, 0}, 2, 2, 0, false, false},
-        {"shift stops the series", {true, true, true}, false,
-         {RepArret}, {}, 1, 0, -1, false, false},
-        {"other end stops", {true, true, true}, false, {RepSupprimer, RepAutre}, {2}, 2, 1, 1,
-         false, false},
+        {"delete 3, keep 1",
+         {false, true, false, true, false},
+         false,
+         {RepSupprimer, RepGarder},
+         {3},
+         2,
+         1,
+         3,
+         false,
+         false}, // the former row 4
+        {"delete all at once",
+         {true, true, true, false},
+         false,
+         {RepSupprimerTous},
+         {2, 1, 0},
+         1,
+         1,
+         0,
+         false,
+         false},
+        {"delete, then delete all",
+         {true, true, true, true, false},
+         false,
+         {RepSupprimer, RepSupprimerTous},
+         {3, 2, 1, 0},
+         2,
+         2,
+         0,
+         false,
+         false},
+        {"shift stops the series",
+         {true, true, true},
+         false,
+         {RepArret},
+         {},
+         1,
+         0,
+         -1,
+         false,
+         false},
+        {"other end stops",
+         {true, true, true},
+         false,
+         {RepSupprimer, RepAutre},
+         {2},
+         2,
+         1,
+         1,
+         false,
+         false},
         {"nothing selected", {false, false}, false, {}, {}, 0, 0, -1, true, false},
-        {"last row selected: the new last row", {false, false, true}, false,
-         {RepSupprimer}, {2}, 1, 1, 1, false, false},
-        {"every person deleted", {true, true}, false, {RepSupprimerTous}, {1, 0}, 1, 1, -1,
-         false, false},
-        {"the last establishment stays", {true, true, true}, true, {RepSupprimerTous}, {2, 1},
-         1, 1, 0, false, true},
+        {"last row selected: the new last row",
+         {false, false, true},
+         false,
+         {RepSupprimer},
+         {2},
+         1,
+         1,
+         1,
+         false,
+         false},
+        {"every person deleted",
+         {true, true},
+         false,
+         {RepSupprimerTous},
+         {1, 0},
+         1,
+         1,
+         -1,
+         false,
+         false},
+        {"the last establishment stays",
+         {true, true, true},
+         true,
+         {RepSupprimerTous},
+         {2, 1},
+         1,
+         1,
+         0,
+         false,
+         true},
         {"the only establishment stays", {true}, true, {}, {}, 0, 0, -1, false, true},
-        {"row 0 goes when others stay", {true, false}, true, {RepSupprimer}, {0}, 1, 1, 0,
-         false, false},
+        {"row 0 goes when others stay",
+         {true, false},
+         true,
+         {RepSupprimer},
+         {0},
+         1,
+         1,
+         0,
+         false,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,9 +282,9 @@ TEST(FicheEditSuppression, BirthDateBookkeeping)
 {
     QList<DateHeure> slots = {dh(1970, 1, 1), dh(1980, 1, 1), dh(1990, 1, 1)};
     QList<int> idSupp;
-    LibererDateNaiss("5", "1", slots, idSupp);   // a person read from the record
-    LibererDateNaiss("-1", "2", slots, idSupp);  // a person added in the window
-    LibererDateNaiss("", "9", slots, idSupp);    // names nothing
+    LibererDateNaiss("5", "1", slots, idSupp);  // a person read from the record
+    LibererDateNaiss("-1", "2", slots, idSupp); // a person added in the window
+    LibererDateNaiss("", "9", slots, idSupp);   // names nothing
     EXPECT_EQ(idSupp, QList<int>{5});
     EXPECT_EQ(slots.size(), 3);
     EXPECT_EQ(slots.at(0), dh(1970, 1, 1));
@@ -195,7 +295,12 @@ TEST(FicheEditSuppression, BirthDateBookkeeping)
 TEST(FicheEditNettoyage, FieldsOnLeave)
 {
     testsupport::resetFakeUi();
-    struct Case { Champ champ; QString in; QString out; };
+    struct Case
+    {
+        Champ champ;
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         {Champ::IdAcces, "moi:toi", "moitoi"},
         {Champ::CodeAcces, " a:b ", "ab"},
@@ -223,9 +328,11 @@ TEST(FicheEditNettoyage, CleaningACleanedValueChangesNothing)
             for (int col = 0; col < 6; ++col)
                 for (const bool pasEspTel : {false, true}) {
                     const QString une = NettoyerCellule(pers, col, t, pasEspTel);
-                    EXPECT_EQ(NettoyerCellule(pers, col, une, pasEspTel), une) << pers << col << pasEspTel;
+                    EXPECT_EQ(NettoyerCellule(pers, col, une, pasEspTel), une)
+                        << pers << col << pasEspTel;
                 }
-        for (const Champ c : {Champ::CodeClient, Champ::SiteWeb, Champ::IdAcces, Champ::CodeAcces}) {
+        for (const Champ c :
+             {Champ::CodeClient, Champ::SiteWeb, Champ::IdAcces, Champ::CodeAcces}) {
             const QString une = NettoyerChamp(c, t);
             EXPECT_EQ(NettoyerChamp(c, une), une) << int(c);
         }
@@ -239,7 +346,12 @@ TEST(FicheEditNettoyage, CleaningACleanedValueChangesNothing)
 TEST(FicheEditNettoyage, NotesOnLeave)
 {
     testsupport::resetFakeUi();
-    struct Case { QString in; QString out; bool change; };
+    struct Case
+    {
+        QString in;
+        QString out;
+        bool change;
+    };
     const Case cases[] = {
         {"a\r\n\r\nb\n \t\n", "a\r\rb", true},
         {"a\nb", "a\rb", false}, // only the kind of line ends differs
@@ -270,19 +382,26 @@ TEST(FicheEditSuppression, QuestionTexts)
 
 TEST(FicheEditDeplacement, RowsDroppedKeepTheirOrder)
 {
-    struct Case { int n; QList<int> moved; int before; QList<int> order; };
+    struct Case
+    {
+        int n;
+        QList<int> moved;
+        int before;
+        QList<int> order;
+    };
     const Case cases[] = {
-        {5, {3}, 0, {3, 0, 1, 2, 4}},       // to the top: becomes the main establishment
-        {5, {0}, 5, {1, 2, 3, 4, 0}},       // below the last row
+        {5, {3}, 0, {3, 0, 1, 2, 4}}, // to the top: becomes the main establishment
+        {5, {0}, 5, {1, 2, 3, 4, 0}}, // below the last row
         {5, {0}, 99, {1, 2, 3, 4, 0}},
         {5, {1, 3}, 5, {0, 2, 4, 1, 3}},
-        {5, {3, 1}, 0, {1, 3, 0, 2, 4}},    // their own order, whatever order they were given in
-        {5, {1, 2}, 2, {0, 1, 2, 3, 4}},    // dropped onto themselves: nothing moves
+        {5, {3, 1}, 0, {1, 3, 0, 2, 4}}, // their own order, whatever order they were given in
+        {5, {1, 2}, 2, {0, 1, 2, 3, 4}}, // dropped onto themselves: nothing moves
         {5, {1, 2}, 3, {0, 1, 2, 3, 4}},
         {5, {0, 4}, 2, {1, 0, 4, 2, 3}},
-        {3, {-1, 7}, 0, {0, 1, 2}},         // rows outside the list are ignored
+        {3, {-1, 7}, 0, {0, 1, 2}}, // rows outside the list are ignored
         {0, {}, 0, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(OrdreApresDeplacement(c.n, c.moved, c.before), c.order) << c.n << " before " << c.before;
+        EXPECT_EQ(OrdreApresDeplacement(c.n, c.moved, c.before), c.order)
+            << c.n << " before " << c.before;
 }

@@ -44,28 +44,50 @@ struct Designed
 
 // Every placed control at the design size 700 x 455, splitters at their uppermost tops.
 const Designed kDessin[] = {
-    {"StaticTextSepC", {120, 282, 460, 20}},  {"StaticTextSepB", {120, 236, 460, 20}},
-    {"StaticTextSepA", {120, 176, 460, 20}},  {"ListboxEts", {20, 148, 660, 34}},
-    {"TextFieldSiteWeb", {134, 38, 520, 22}}, {"TextAreaNotes", {20, 268, 660, 20}},
-    {"ListboxPers", {20, 208, 660, 34}},      {"TextAreaRappVis", {20, 314, 660, 120}},
-    {"LabelType", {328, 15, 50, 20}},         {"LabelRang", {456, 15, 50, 20}},
-    {"TextFieldCodeClient", {134, 14, 172, 22}}, {"LabelCodeClient", {20, 15, 110, 20}},
-    {"LabelSiteWeb", {20, 39, 110, 20}},      {"PushButtDebug", {20, 435, 108, 20}},
-    {"PopMenuType", {382, 15, 60, 20}},       {"PopMenuRang", {510, 15, 60, 20}},
-    {"TextFieldIdAcces", {412, 62, 120, 22}}, {"LabelIdCodeAcces", {278, 63, 130, 20}},
-    {"TextFieldCodeAcces", {534, 62, 120, 22}}, {"TextAreaMarques", {20, 86, 660, 36}},
-    {"LabelMarques", {20, 65, 110, 20}},      {"LabelSte", {20, 127, 110, 20}},
-    {"LabelContacts", {20, 187, 110, 20}},    {"LabelNotes", {20, 247, 110, 20}},
-    {"LabelRapports", {20, 293, 110, 20}},    {"BevButtAddEts", {660, 128, 20, 19}},
-    {"BevButtDelEts", {634, 128, 20, 19}},    {"BevButtAddPers", {660, 188, 20, 19}},
-    {"BevButtDelPers", {634, 188, 20, 19}},   {"BevButtAddRapp", {660, 294, 20, 19}},
-    {"BevButtDelRapp", {634, 294, 20, 19}},   {"BevButtEditRapp", {608, 294, 20, 19}},
-    {"BevButtDateRapp", {134, 294, 130, 19}}, {"BevButtEnvEmail", {582, 188, 20, 19}},
-    {"BevButtAddEvnt", {660, 15, 20, 19}},    {"BevButtRevelFich", {582, 15, 20, 19}},
-    {"LabBlockUI", {0, 0, 16, 16}},           {"BevButtSiteWeb", {660, 40, 20, 19}},
-    {"CanvFocus", {680, 0, 20, 20}},          {"BevButtCopiPers", {608, 188, 20, 19}},
-    {"BevButtCopiEts", {608, 128, 20, 19}},   {"BevButtFiChiAff", {634, 15, 20, 19}},
-    {"BevButtCopiIdCode", {660, 64, 20, 19}}, {"BevButtFiAfWM", {608, 15, 20, 19}},
+    {"StaticTextSepC", {120, 282, 460, 20}},
+    {"StaticTextSepB", {120, 236, 460, 20}},
+    {"StaticTextSepA", {120, 176, 460, 20}},
+    {"ListboxEts", {20, 148, 660, 34}},
+    {"TextFieldSiteWeb", {134, 38, 520, 22}},
+    {"TextAreaNotes", {20, 268, 660, 20}},
+    {"ListboxPers", {20, 208, 660, 34}},
+    {"TextAreaRappVis", {20, 314, 660, 120}},
+    {"LabelType", {328, 15, 50, 20}},
+    {"LabelRang", {456, 15, 50, 20}},
+    {"TextFieldCodeClient", {134, 14, 172, 22}},
+    {"LabelCodeClient", {20, 15, 110, 20}},
+    {"LabelSiteWeb", {20, 39, 110, 20}},
+    {"PushButtDebug", {20, 435, 108, 20}},
+    {"PopMenuType", {382, 15, 60, 20}},
+    {"PopMenuRang", {510, 15, 60, 20}},
+    {"TextFieldIdAcces", {412, 62, 120, 22}},
+    {"LabelIdCodeAcces", {278, 63, 130, 20}},
+    {"TextFieldCodeAcces", {534, 62, 120, 22}},
+    {"TextAreaMarques", {20, 86, 660, 36}},
+    {"LabelMarques", {20, 65, 110, 20}},
+    {"LabelSte", {20, 127, 110, 20}},
+    {"LabelContacts", {20, 187, 110, 20}},
+    {"LabelNotes", {20, 247, 110, 20}},
+    {"LabelRapports", {20, 293, 110, 20}},
+    {"BevButtAddEts", {660, 128, 20, 19}},
+    {"BevButtDelEts", {634, 128, 20, 19}},
+    {"BevButtAddPers", {660, 188, 20, 19}},
+    {"BevButtDelPers", {634, 188, 20, 19}},
+    {"BevButtAddRapp", {660, 294, 20, 19}},
+    {"BevButtDelRapp", {634, 294, 20, 19}},
+    {"BevButtEditRapp", {608, 294, 20, 19}},
+    {"BevButtDateRapp", {134, 294, 130, 19}},
+    {"BevButtEnvEmail", {582, 188, 20, 19}},
+    {"BevButtAddEvnt", {660, 15, 20, 19}},
+    {"BevButtRevelFich", {582, 15, 20, 19}},
+    {"LabBlockUI", {0, 0, 16, 16}},
+    {"BevButtSiteWeb", {660, 40, 20, 19}},
+    {"CanvFocus", {680, 0, 20, 20}},
+    {"BevButtCopiPers", {608, 188, 20, 19}},
+    {"BevButtCopiEts", {608, 128, 20, 19}},
+    {"BevButtFiChiAff", {634, 15, 20, 19}},
+    {"BevButtCopiIdCode", {660, 64, 20, 19}},
+    {"BevButtFiAfWM", {608, 15, 20, 19}},
 };
 
 class WinFicheTest : public wftest::WinFicheTest
@@ -85,7 +107,8 @@ protected:
     // The controls lie on the window's content, the overlay marker on the window itself.
     static QWidget *Ctrl(WinFiche &w, const char *name)
     {
-        QWidget *c = w.Contenu()->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        QWidget *c =
+            w.Contenu()->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
         return c ? c : w.findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
     // Every control named lies at its place.
@@ -140,8 +163,10 @@ TEST(WinFicheGeometry, MemoryTakenAheadOfTheFirstOpening)
     const qsizetype ordinaire = OctetsPremiereOuverture({10, 40, 700, 455}, ecran, 1.0);
     EXPECT_GT(ordinaire, pixels);
     // A geometry the opening replaces is measured as the one it takes instead.
-    for (const WinCoord &refusee : {WinCoord{0, 0, 0, 0}, WinCoord{10, 40, 599, 455}, WinCoord{2000, 60, 700, 455}})
-        EXPECT_EQ(OctetsPremiereOuverture(refusee, ecran, 1.0), OctetsPremiereOuverture(kCoordDefaut, ecran, 1.0));
+    for (const WinCoord &refusee :
+         {WinCoord{0, 0, 0, 0}, WinCoord{10, 40, 599, 455}, WinCoord{2000, 60, 700, 455}})
+        EXPECT_EQ(OctetsPremiereOuverture(refusee, ecran, 1.0),
+                  OctetsPremiereOuverture(kCoordDefaut, ecran, 1.0));
     EXPECT_GT(OctetsPremiereOuverture(kCoordDefaut, ecran, 1.0), ordinaire);
     // Two device pixels a side: four times the pixels.
     EXPECT_GT(OctetsPremiereOuverture({10, 40, 700, 455}, ecran, 2.0), 4 * pixels);
@@ -224,10 +249,10 @@ TEST_F(WinFicheTest, OneInstanceWithEveryControlAtItsPlace)
     EXPECT_FALSE(w.TextAreaNotes->isReadOnly());
 
     // Controls without a caption of their own carry a French name for screen readers.
-    for (QWidget *c : QList<QWidget *>{w.ListboxEts, w.ListboxPers, w.TextFieldCodeClient, w.TextFieldSiteWeb,
-                                       w.TextFieldIdAcces, w.TextFieldCodeAcces, w.TextAreaMarques,
-                                       w.TextAreaNotes, w.TextAreaRappVis, w.PopMenuType, w.PopMenuRang,
-                                       w.BevButtAddEts, w.StaticTextSepA}) {
+    for (QWidget *c : QList<QWidget *>{
+             w.ListboxEts, w.ListboxPers, w.TextFieldCodeClient, w.TextFieldSiteWeb,
+             w.TextFieldIdAcces, w.TextFieldCodeAcces, w.TextAreaMarques, w.TextAreaNotes,
+             w.TextAreaRappVis, w.PopMenuType, w.PopMenuRang, w.BevButtAddEts, w.StaticTextSepA}) {
         SCOPED_TRACE(c->objectName().toStdString());
         EXPECT_FALSE(c->accessibleName().isEmpty());
     }
@@ -257,7 +282,8 @@ TEST_F(WinFicheTest, OpeningOnMemoryTakenAheadIsTheSame)
         EXPECT_EQ(w.ListboxPers->columnCount(), 10);
         // What was taken covers the window's backing store.
         const qreal dpr = w.devicePixelRatioF();
-        EXPECT_GE(OctetsPremiereOuverture(theApp().WficheCoord, QGuiApplication::primaryScreen()->geometry().size(), dpr),
+        EXPECT_GE(OctetsPremiereOuverture(theApp().WficheCoord,
+                                          QGuiApplication::primaryScreen()->geometry().size(), dpr),
                   qsizetype(w.width() * dpr) * qsizetype(w.height() * dpr) * 4);
         delete &w;
     }
@@ -269,15 +295,24 @@ TEST_F(WinFicheTest, ResizeMovesAndStretchesByEdgeLocks)
     WinFiche &w = WinFiche::Instance();
     w.resize(800, 555);
     const Designed apres[] = {
-        {"TextFieldCodeClient", {134, 14, 272, 22}}, {"TextFieldSiteWeb", {134, 38, 620, 22}},
-        {"TextAreaMarques", {20, 86, 760, 36}},      {"ListboxEts", {20, 148, 760, 34}},
-        {"ListboxPers", {20, 208, 760, 34}},         {"TextAreaNotes", {20, 268, 760, 20}},
-        {"TextAreaRappVis", {20, 314, 760, 220}},    {"StaticTextSepA", {120, 176, 560, 20}},
-        {"StaticTextSepC", {120, 282, 560, 20}},     {"LabelType", {428, 15, 50, 20}},
-        {"PopMenuRang", {610, 15, 60, 20}},          {"TextFieldIdAcces", {512, 62, 120, 22}},
-        {"LabelIdCodeAcces", {378, 63, 130, 20}},    {"BevButtAddRapp", {760, 294, 20, 19}},
-        {"CanvFocus", {780, 0, 20, 20}},             {"LabelCodeClient", {20, 15, 110, 20}},
-        {"BevButtDateRapp", {134, 294, 130, 19}},    {"PushButtDebug", {20, 535, 108, 20}},
+        {"TextFieldCodeClient", {134, 14, 272, 22}},
+        {"TextFieldSiteWeb", {134, 38, 620, 22}},
+        {"TextAreaMarques", {20, 86, 760, 36}},
+        {"ListboxEts", {20, 148, 760, 34}},
+        {"ListboxPers", {20, 208, 760, 34}},
+        {"TextAreaNotes", {20, 268, 760, 20}},
+        {"TextAreaRappVis", {20, 314, 760, 220}},
+        {"StaticTextSepA", {120, 176, 560, 20}},
+        {"StaticTextSepC", {120, 282, 560, 20}},
+        {"LabelType", {428, 15, 50, 20}},
+        {"PopMenuRang", {610, 15, 60, 20}},
+        {"TextFieldIdAcces", {512, 62, 120, 22}},
+        {"LabelIdCodeAcces", {378, 63, 130, 20}},
+        {"BevButtAddRapp", {760, 294, 20, 19}},
+        {"CanvFocus", {780, 0, 20, 20}},
+        {"LabelCodeClient", {20, 15, 110, 20}},
+        {"BevButtDateRapp", {134, 294, 130, 19}},
+        {"PushButtDebug", {20, 535, 108, 20}},
     };
     VerifierPlaces(w, apres);
     // Back to the design size: every control returns to its place.
@@ -298,15 +333,15 @@ TEST_F(WinFicheTest, TabOrder)
     } while (c != w.CanvFocus && ordre.size() < 50);
     // Row by row, every field, pop-up, area, list and button; the focus's resting place and the
     // hidden date button are passed over.
-    EXPECT_EQ(ordre, (QStringList{"TextFieldCodeClient", "PopMenuType",       "PopMenuRang",
-                                  "BevButtRevelFich",    "BevButtFiAfWM",     "BevButtFiChiAff",
-                                  "BevButtAddEvnt",      "TextFieldSiteWeb",  "BevButtSiteWeb",
+    EXPECT_EQ(ordre, (QStringList{"TextFieldCodeClient", "PopMenuType",        "PopMenuRang",
+                                  "BevButtRevelFich",    "BevButtFiAfWM",      "BevButtFiChiAff",
+                                  "BevButtAddEvnt",      "TextFieldSiteWeb",   "BevButtSiteWeb",
                                   "TextFieldIdAcces",    "TextFieldCodeAcces", "BevButtCopiIdCode",
-                                  "TextAreaMarques",     "BevButtCopiEts",    "BevButtDelEts",
-                                  "BevButtAddEts",       "ListboxEts",        "BevButtEnvEmail",
-                                  "BevButtCopiPers",     "BevButtDelPers",    "BevButtAddPers",
-                                  "ListboxPers",         "TextAreaNotes",     "BevButtEditRapp",
-                                  "BevButtDelRapp",      "BevButtAddRapp",    "TextAreaRappVis"}));
+                                  "TextAreaMarques",     "BevButtCopiEts",     "BevButtDelEts",
+                                  "BevButtAddEts",       "ListboxEts",         "BevButtEnvEmail",
+                                  "BevButtCopiPers",     "BevButtDelPers",     "BevButtAddPers",
+                                  "ListboxPers",         "TextAreaNotes",      "BevButtEditRapp",
+                                  "BevButtDelRapp",      "BevButtAddRapp",     "TextAreaRappVis"}));
     EXPECT_TRUE(w.TextAreaNotes->tabChangesFocus());
 }
 
@@ -322,14 +357,42 @@ TEST_F(WinFicheTest, OpeningRestoresOrResetsSavedState)
         SepTops tops;
         bool etsApplied;
     } cases[] = {
-        {"defaults fit: splitters at their saved tops", {10, 40, 700, 455}, 192, 268, 330,
-         QStringLiteral("200,100,100,60,150,60,0"), {700, 455}, {192, 268, 330}, true},
-        {"too small: reset as a whole", {10, 40, 599, 455}, 192, 268, 330, QString(), {700, 700},
-         {192, 268, 330}, false},
-        {"saved tops of 0: uppermost", {10, 40, 700, 455}, 0, 0, 0, QStringLiteral("200,100"),
-         {700, 455}, {176, 236, 282}, false},
-        {"saved tops far below: lowest", {10, 40, 700, 455}, 500, 600, 700,
-         QStringLiteral("200,100,100,60,150,9,0"), {700, 455}, {276, 336, 382}, false},
+        {"defaults fit: splitters at their saved tops",
+         {10, 40, 700, 455},
+         192,
+         268,
+         330,
+         QStringLiteral("200,100,100,60,150,60,0"),
+         {700, 455},
+         {192, 268, 330},
+         true},
+        {"too small: reset as a whole",
+         {10, 40, 599, 455},
+         192,
+         268,
+         330,
+         QString(),
+         {700, 700},
+         {192, 268, 330},
+         false},
+        {"saved tops of 0: uppermost",
+         {10, 40, 700, 455},
+         0,
+         0,
+         0,
+         QStringLiteral("200,100"),
+         {700, 455},
+         {176, 236, 282},
+         false},
+        {"saved tops far below: lowest",
+         {10, 40, 700, 455},
+         500,
+         600,
+         700,
+         QStringLiteral("200,100,100,60,150,9,0"),
+         {700, 455},
+         {276, 336, 382},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,7 +443,8 @@ TEST_F(WinFicheTest, SplittersMovePanesAndShowHeights)
     // A drag of the label: pressed 5 below its top, the pointer goes 30 lower.
     auto souris = [](QWidget *l, QEvent::Type t, int y, Qt::MouseButtons boutons) {
         QMouseEvent e(t, QPointF(50, y), l->mapToGlobal(QPointF(50, y)),
-                      t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, boutons, Qt::NoModifier);
+                      t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, boutons,
+                      Qt::NoModifier);
         QApplication::sendEvent(l, &e);
     };
     souris(w.StaticTextSepC, QEvent::MouseButtonPress, 5, Qt::LeftButton);

@@ -75,11 +75,14 @@ struct BusPrive
         QFile f(conf);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig><type>session</type><listen>unix:dir=" + dir.path().toUtf8()
-                + "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        f.write(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:dir="
+            + dir.path().toUtf8()
+            + "</listen><policy context=\"default\"><allow send_destination=\"*\" "
+              "eavesdrop=\"true\"/>"
+              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         f.close();
         // The bus goes with the test program, however the program ends.
         daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -178,11 +181,10 @@ QStringList Destinataires(const QUrl &u)
 TEST_F(WinFicheActionsTest, MailToTheSelectedPersonsOneRecipientPerAddress)
 {
     Remplir(w->ListboxEts, {{QStringLiteral("Acme, \"Paris\" <Sud>; & Cie ?")}});
-    Remplir(w->ListboxPers,
-            {{"", "Léa", "Roux", "", "", "lea@acme.fr"},
-             {"", "", "", "", "", "b@acme.fr, c@acme.fr"},
-             {"", "Non", "Choisi", "", "", "nc@acme.fr"},
-             {"", "Sans", "Adresse", "", "", ""}});
+    Remplir(w->ListboxPers, {{"", "Léa", "Roux", "", "", "lea@acme.fr"},
+                             {"", "", "", "", "", "b@acme.fr, c@acme.fr"},
+                             {"", "Non", "Choisi", "", "", "nc@acme.fr"},
+                             {"", "Sans", "Adresse", "", "", ""}});
     Choisir(w->ListboxPers, {0, 1, 3});
     const int bips0 = Fncts::BeepCount();
     Clic(w->BevButtEnvEmail);
@@ -190,9 +192,9 @@ TEST_F(WinFicheActionsTest, MailToTheSelectedPersonsOneRecipientPerAddress)
     const QUrl u = m_ouvreur.urls.first();
     EXPECT_EQ(u.scheme(), QStringLiteral("mailto"));
     // The label lost what could split or add a recipient; "&" and "?" cannot add a header.
-    EXPECT_EQ(Destinataires(u),
-              (QStringList{"Acme Paris Sud & Cie ? - Léa Roux<lea@acme.fr>",
-                           "Acme Paris Sud & Cie ?<b@acme.fr>", "Acme Paris Sud & Cie ?<c@acme.fr>"}));
+    EXPECT_EQ(Destinataires(u), (QStringList{"Acme Paris Sud & Cie ? - Léa Roux<lea@acme.fr>",
+                                             "Acme Paris Sud & Cie ?<b@acme.fr>",
+                                             "Acme Paris Sud & Cie ?<c@acme.fr>"}));
     EXPECT_FALSE(u.hasQuery());
     EXPECT_EQ(Fncts::BeepCount(), bips0);
 }
@@ -200,8 +202,8 @@ TEST_F(WinFicheActionsTest, MailToTheSelectedPersonsOneRecipientPerAddress)
 TEST_F(WinFicheActionsTest, MailAsksAboutAnInvalidAddress)
 {
     Remplir(w->ListboxEts, {{QStringLiteral("")}});
-    Remplir(w->ListboxPers, {{"", "", "", "", "", "pas une adresse"},
-                             {"", "", "", "", "", "ok@acme.fr"}});
+    Remplir(w->ListboxPers,
+            {{"", "", "", "", "", "pas une adresse"}, {"", "", "", "", "", "ok@acme.fr"}});
     const struct
     {
         int reponse;
@@ -243,7 +245,8 @@ TEST_F(WinFicheActionsTest, MailWithNothingToSendBeeps)
 
 TEST_F(WinFicheActionsTest, WebSitesOpenInOrder)
 {
-    w->TextFieldSiteWeb->setText(QStringLiteral("exemple.fr , https://a.fr/b,HTTP://C.fr\tftp://d.fr"));
+    w->TextFieldSiteWeb->setText(
+        QStringLiteral("exemple.fr , https://a.fr/b,HTTP://C.fr\tftp://d.fr"));
     Clic(w->BevButtSiteWeb);
     ASSERT_EQ(m_ouvreur.urls.size(), 4);
     EXPECT_EQ(m_ouvreur.urls[0], QUrl(QStringLiteral("http://exemple.fr")));
@@ -291,7 +294,13 @@ TEST_F(WinFicheActionsTest, CopiesFollowTheKeysOfTheClick)
         {"persons, address", true, Qt::NoModifier, {0}, {0, 1}, pers0 + pers1, 0},
         {"establishments, tabbed", false, Qt::AltModifier, {0, 2}, {}, etsTab0 + etsTab2, 0},
         {"both from the persons' button", true, Qt::ControlModifier, {1}, {0}, ets1 + pers0, 0},
-        {"both, tabbed", false, Qt::ControlModifier | Qt::AltModifier, {0}, {1}, etsTab0 + persTab1, 0},
+        {"both, tabbed",
+         false,
+         Qt::ControlModifier | Qt::AltModifier,
+         {0},
+         {1},
+         etsTab0 + persTab1,
+         0},
         {"both, no person selected", true, Qt::ControlModifier, {0}, {}, ets0, 1},
         {"both, nothing selected", false, Qt::ControlModifier, {}, {}, garde, 2},
     };

@@ -184,11 +184,21 @@ TEST_F(EditionTest, AddingEstablishmentsByKeysAndClipboard)
         {"Alt, no text", Qt::AltModifier, std::nullopt, {vide}},
         {"Alt, empty text", Qt::AltModifier, QString(), {vide}},
         {"Alt, one line and CR LF", Qt::AltModifier, l1 + "\r\n", {l1.split('\t')}},
-        {"Alt, two lines", Qt::AltModifier, "a\nb", {{"a", "", "", "", "", ""}, {"b", "", "", "", "", ""}}},
-        {"Alt, two lines and two line ends", Qt::AltModifier, "a\rb\r\r",
+        {"Alt, two lines",
+         Qt::AltModifier,
+         "a\nb",
+         {{"a", "", "", "", "", ""}, {"b", "", "", "", "", ""}}},
+        {"Alt, two lines and two line ends",
+         Qt::AltModifier,
+         "a\rb\r\r",
          {{"a", "", "", "", "", ""}, {"b", "", "", "", "", ""}, vide}},
-        {"Alt, extra fields dropped", Qt::AltModifier, "1\t2\t3\t4\t5\t6\t7\t8", {{"1", "2", "3", "4", "5", "6"}}},
-        {"Alt, a person line", Qt::AltModifier, "Dir\tJean\tDupont\t01\t06\tj@x.fr\t31/12/1970",
+        {"Alt, extra fields dropped",
+         Qt::AltModifier,
+         "1\t2\t3\t4\t5\t6\t7\t8",
+         {{"1", "2", "3", "4", "5", "6"}}},
+        {"Alt, a person line",
+         Qt::AltModifier,
+         "Dir\tJean\tDupont\t01\t06\tj@x.fr\t31/12/1970",
          {{"Dir", "Jean", "Dupont", "01", "06", "j@x.fr"}}},
     };
     for (const Case &c : cases) {
@@ -220,7 +230,8 @@ TEST_F(EditionTest, AddingPersonsGivesEachRowItsOwnSlot)
     remplirPers({{"Dir", "Ana"}, {"", "Bob"}, {"", "Cyd"}}, {dh(1970, 1, 2)});
     w->BevButtAddPers_Action(Qt::NoModifier);
     ASSERT_EQ(w->ListboxPers->rowCount(), 4);
-    EXPECT_EQ(ligne(w->ListboxPers, 3, 10), QStringList({"", "", "", "", "", "", "", "-1", "3", ""}));
+    EXPECT_EQ(ligne(w->ListboxPers, 3, 10),
+              QStringList({"", "", "", "", "", "", "", "-1", "3", ""}));
     ASSERT_EQ(w->TpTabDateNaiss.size(), 4);
     EXPECT_TRUE(w->TpTabDateNaiss.at(3).isNull());
     EXPECT_EQ(w->LBpersLign, 3);
@@ -239,7 +250,9 @@ TEST_F(EditionTest, PastedPersonsShowTheBirthDateStored)
     };
     const Case cases[] = {
         // Day / month / year: the dates read, at noon, written back in the program's order.
-        {1, {dh(1970, 12, 31), dh(1980, 2, 1), DateHeure()}, {"31/12/1970", jour(dh(1980, 2, 1)), ""}},
+        {1,
+         {dh(1970, 12, 31), dh(1980, 2, 1), DateHeure()},
+         {"31/12/1970", jour(dh(1980, 2, 1)), ""}},
         // Month / day / year: there is no month 31, so that cell shows no date, as saved.
         {0, {DateHeure(), dh(1980, 1, 2), DateHeure()}, {"", "01/2/1980", ""}},
     };
@@ -255,8 +268,10 @@ TEST_F(EditionTest, PastedPersonsShowTheBirthDateStored)
         EXPECT_EQ(colonne(w->ListboxPers, 8).mid(1), QStringList({"1", "2", "3"}));
         ASSERT_EQ(w->TpTabDateNaiss.size(), 4);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(w->TpTabDateNaiss.at(1 + i), c.slots.at(i)) << testsupport::show(w->TpTabDateNaiss.at(1 + i));
-        EXPECT_EQ(ligne(w->ListboxPers, 1), QStringList({"Dir", "Jean", "Dupont", "01", "06", "j@x.fr"}));
+            EXPECT_EQ(w->TpTabDateNaiss.at(1 + i), c.slots.at(i))
+                << testsupport::show(w->TpTabDateNaiss.at(1 + i));
+        EXPECT_EQ(ligne(w->ListboxPers, 1),
+                  QStringList({"Dir", "Jean", "Dupont", "01", "06", "j@x.fr"}));
     }
 }
 
@@ -283,23 +298,31 @@ TEST_F(EditionTest, AnOpenCellEditLandsInItsOwnRowBeforeRowsChange)
         SCOPED_TRACE(int(quoi));
         remplir(w->ListboxEts, kEts3);
         QApplication::clipboard()->setText("X\tY");
-        ASSERT_TRUE(static_cast<RecordWindow::CelluleDelegate *>(w->ListboxEts->itemDelegate())->Editer(1, 1));
+        ASSERT_TRUE(static_cast<RecordWindow::CelluleDelegate *>(w->ListboxEts->itemDelegate())
+                        ->Editer(1, 1));
         QLineEdit *e = editeur(w->ListboxEts);
         ASSERT_NE(e, nullptr);
         e->setText(QStringLiteral("  9   rue Neuve "));
         const int bips = Fncts::BeepCount();
         switch (quoi) {
-        case Ajout: w->BevButtAddEts_Action(Qt::NoModifier); break;
-        case Collage: w->BevButtAddEts_Action(Qt::AltModifier); break;
+        case Ajout:
+            w->BevButtAddEts_Action(Qt::NoModifier);
+            break;
+        case Collage:
+            w->BevButtAddEts_Action(Qt::AltModifier);
+            break;
         case Suppression:
             selectionner(w->ListboxEts, {0});
             fakeUi().answers = {1};
             w->BevButtDelEts_Action(Qt::NoModifier);
             break;
-        case Tri: w->TrierListe(w->ListboxEts, 1); break; // by street: "3 rue C" first
+        case Tri:
+            w->TrierListe(w->ListboxEts, 1);
+            break; // by street: "3 rue C" first
         }
         const int r = quoi == Suppression ? 0 : quoi == Tri ? 2 : 1;
-        EXPECT_EQ(ligne(w->ListboxEts, r), QStringList({"Acme Lyon", "9 rue Neuve", "", "69001", "Lyon", "France"}));
+        EXPECT_EQ(ligne(w->ListboxEts, r),
+                  QStringList({"Acme Lyon", "9 rue Neuve", "", "69001", "Lyon", "France"}));
         EXPECT_GE(Fncts::BeepCount(), bips + 1);
         EXPECT_EQ(w->ListboxEts->rowCount(), quoi == Suppression ? 2 : quoi == Tri ? 3 : 4);
     }
@@ -326,8 +349,24 @@ TEST_F(EditionTest, DeletingSelectedEstablishments)
         {"delete 3, keep 1", {1, 3}, {1, 2}, false, {"E0", "E1", "E2", "E4"}, {1, 3}, 2, 1, 2},
         {"delete all at once", {1, 3}, {3}, false, {"E0", "E2", "E4"}, {2}, 1, 1, 1},
         {"delete, then all", {0, 2, 4}, {1, 3}, false, {"E1", "E3"}, {1}, 2, 2, 2},
-        {"Shift on keep ends it", {1, 3}, {2}, true, {"E0", "E1", "E2", "E3", "E4"}, {1, 3}, 1, 0, 1},
-        {"closed question ends it", {1, 3}, {0}, false, {"E0", "E1", "E2", "E3", "E4"}, {1, 3}, 1, 0, 1},
+        {"Shift on keep ends it",
+         {1, 3},
+         {2},
+         true,
+         {"E0", "E1", "E2", "E3", "E4"},
+         {1, 3},
+         1,
+         0,
+         1},
+        {"closed question ends it",
+         {1, 3},
+         {0},
+         false,
+         {"E0", "E1", "E2", "E3", "E4"},
+         {1, 3},
+         1,
+         0,
+         1},
         {"the last row selected", {4}, {1}, false, {"E0", "E1", "E2", "E3"}, {3}, 1, 1, 1},
         {"nothing selected", {}, {}, false, {"E0", "E1", "E2", "E3", "E4"}, {}, 0, 0, 1},
         // The main establishment's row goes like any other, but one row always stays.
@@ -345,7 +384,8 @@ TEST_F(EditionTest, DeletingSelectedEstablishments)
         const int bips = Fncts::BeepCount();
         {
             QObject suivi; // the connection ends here
-            QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, &suivi, [&] { ++changes; });
+            QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::etatChange, &suivi,
+                             [&] { ++changes; });
             w->BevButtDelEts_Action(Qt::NoModifier);
         }
         EXPECT_EQ(colonne(w->ListboxEts, 0), c.restent);
@@ -365,8 +405,9 @@ TEST_F(EditionTest, DeletionQuestionNamesTheRow)
     w->BevButtDelEts_Action(Qt::NoModifier);
     ASSERT_EQ(fakeUi().dialogs.size(), 1);
     const Fncts::DialogRequest &d = fakeUi().dialogs.at(0);
-    EXPECT_EQ(d.message, QStringLiteral("Êtes-vous sûr de vouloir supprimer cet établissement ?\n"
-                                        "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
+    EXPECT_EQ(d.message,
+              QStringLiteral("Êtes-vous sûr de vouloir supprimer cet établissement ?\n"
+                             "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_EQ(d.explanation, QStringLiteral("Acme  Paris"));
     EXPECT_EQ(d.actionCaption, Localisation::Btn_Supp());
     EXPECT_EQ(d.cancelCaption, Localisation::Btn_NePasSupp());
@@ -404,13 +445,14 @@ TEST_F(EditionTest, TabAndReturnMoveTheEditFromTheCellEdited)
         int versLigne, versCol;
     };
     const Case cases[] = {
-        {false, 0, 0, Qt::Key_Tab, 0, 1},    {false, 0, 5, Qt::Key_Tab, 1, 0},
-        {false, 2, 5, Qt::Key_Tab, 0, 0},    {false, 2, 3, Qt::Key_Return, 0, 3},
-        {false, 1, 2, Qt::Key_Enter, 2, 2},  {false, 1, 2, Qt::Key_Backtab, 1, 3},
-        {true, 0, 5, Qt::Key_Tab, 1, 0},     {true, 1, 4, Qt::Key_Return, 0, 4},
+        {false, 0, 0, Qt::Key_Tab, 0, 1},   {false, 0, 5, Qt::Key_Tab, 1, 0},
+        {false, 2, 5, Qt::Key_Tab, 0, 0},   {false, 2, 3, Qt::Key_Return, 0, 3},
+        {false, 1, 2, Qt::Key_Enter, 2, 2}, {false, 1, 2, Qt::Key_Backtab, 1, 3},
+        {true, 0, 5, Qt::Key_Tab, 1, 0},    {true, 1, 4, Qt::Key_Return, 0, 4},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pers << " " << c.ligne << "," << c.col << " " << c.key);
+        SCOPED_TRACE(testing::Message()
+                     << c.pers << " " << c.ligne << "," << c.col << " " << c.key);
         remplir(w->ListboxEts, kEts3);
         remplirPers({{"a"}, {"b"}}, {});
         QTableWidget *l = c.pers ? w->ListboxPers : w->ListboxEts;
@@ -533,7 +575,9 @@ TEST_F(EditionTest, ControlClickOnASelectedRowTakesItOutOfTheSelection)
         w->FinirEdition();
         l->clearSelection();
         QWidget *vue = l->viewport();
-        const auto centre = [l](int row) { return l->visualRect(l->model()->index(row, 1)).center(); };
+        const auto centre = [l](int row) {
+            return l->visualRect(l->model()->index(row, 1)).center();
+        };
         // Whatever a click set going (an edit delayed in case a double click follows) has run
         // once a timer started after it, and longer, has fired.
         const auto apresLesSuites = [] {
@@ -603,8 +647,10 @@ TEST_F(EditionTest, OtherColumnsSortByTextIgnoringCase)
 
 TEST_F(EditionTest, HeadingClickSortsAndTheMainEstablishmentStaysFirst)
 {
-    remplir(w->ListboxEts, {{"Siège", "", "", "", "Rennes"}, {"B", "", "", "", "Paris"},
-                            {"C", "", "", "", "lyon"}, {"D", "", "", "", "Nice"}});
+    remplir(w->ListboxEts, {{"Siège", "", "", "", "Rennes"},
+                            {"B", "", "", "", "Paris"},
+                            {"C", "", "", "", "lyon"},
+                            {"D", "", "", "", "Nice"}});
     QHeaderView *h = w->ListboxEts->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(h->sectionViewportPosition(4) + 5, h->height() / 2));
@@ -634,14 +680,56 @@ TEST_F(EditionTest, ClickingTheBirthDateCellPicksIt)
     };
     const Case cases[] = {
         {"cancelled", 0, Qt::NoModifier, std::nullopt, {}, DateHeure(), 1, 0, DateHeure(), ""},
-        {"picked: at noon", 0, Qt::NoModifier, dh(1981, 3, 4, 15, 30, 12), {}, DateHeure(), 1, 0,
-         dh(1981, 3, 4), jour(dh(1981, 3, 4))},
-        {"proposes the date held", 1, Qt::NoModifier, dh(1975, 6, 8, 8), {}, dh(1975, 6, 7), 1, 0,
-         dh(1975, 6, 8), jour(dh(1975, 6, 8))},
-        {"Shift, kept", 1, Qt::ShiftModifier, std::nullopt, {2}, DateHeure(), 0, 1, dh(1975, 6, 8), jour(dh(1975, 6, 8))},
-        {"Shift, deleted", 1, Qt::ShiftModifier, std::nullopt, {1}, DateHeure(), 0, 1, DateHeure(), ""},
-        {"Shift on no date: picker", 1, Qt::ShiftModifier, dh(2001, 1, 1), {}, DateHeure(), 1, 0,
-         dh(2001, 1, 1), jour(dh(2001, 1, 1))},
+        {"picked: at noon",
+         0,
+         Qt::NoModifier,
+         dh(1981, 3, 4, 15, 30, 12),
+         {},
+         DateHeure(),
+         1,
+         0,
+         dh(1981, 3, 4),
+         jour(dh(1981, 3, 4))},
+        {"proposes the date held",
+         1,
+         Qt::NoModifier,
+         dh(1975, 6, 8, 8),
+         {},
+         dh(1975, 6, 7),
+         1,
+         0,
+         dh(1975, 6, 8),
+         jour(dh(1975, 6, 8))},
+        {"Shift, kept",
+         1,
+         Qt::ShiftModifier,
+         std::nullopt,
+         {2},
+         DateHeure(),
+         0,
+         1,
+         dh(1975, 6, 8),
+         jour(dh(1975, 6, 8))},
+        {"Shift, deleted",
+         1,
+         Qt::ShiftModifier,
+         std::nullopt,
+         {1},
+         DateHeure(),
+         0,
+         1,
+         DateHeure(),
+         ""},
+        {"Shift on no date: picker",
+         1,
+         Qt::ShiftModifier,
+         dh(2001, 1, 1),
+         {},
+         DateHeure(),
+         1,
+         0,
+         dh(2001, 1, 1),
+         jour(dh(2001, 1, 1))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -652,13 +740,15 @@ TEST_F(EditionTest, ClickingTheBirthDateCellPicksIt)
         w->ListboxPers_CellClick(c.row, 6, c.mods);
         ASSERT_EQ(m_proposes.size(), c.pickers);
         if (c.pickers) {
-            EXPECT_EQ(m_proposes.at(0), c.propose.isNull() ? DateHeure::Maintenant().AMidi() : c.propose);
+            EXPECT_EQ(m_proposes.at(0),
+                      c.propose.isNull() ? DateHeure::Maintenant().AMidi() : c.propose);
         }
         EXPECT_EQ(fakeUi().dialogs.size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(fakeUi().dialogs.at(0).message, Localisation::Txt_SuppDateNaiss());
         }
-        EXPECT_EQ(w->TpTabDateNaiss.at(c.row), c.slot) << testsupport::show(w->TpTabDateNaiss.at(c.row));
+        EXPECT_EQ(w->TpTabDateNaiss.at(c.row), c.slot)
+            << testsupport::show(w->TpTabDateNaiss.at(c.row));
         EXPECT_EQ(w->ListboxPers->item(c.row, 6)->text(), c.cell);
     }
 }
@@ -744,7 +834,8 @@ TEST_F(EditionTest, FieldsAreCleanedWhenLeft)
 
 TEST_F(EditionTest, ReportsAreaGivesBackWhatItShows)
 {
-    const QString texte = "\t01/02/2024 10:00\rNote\u00a0: A\u2028B\r--------------------------------------------------\r"
+    const QString texte = "\t01/02/2024 10:00\rNote\u00a0: "
+                          "A\u2028B\r--------------------------------------------------\r"
                           "\t01/01/2024 09:00\rAncien\r";
     w->AfficherTexteRapports(texte);
     EXPECT_EQ(w->TexteRapports(), texte);
@@ -783,8 +874,9 @@ TEST_F(EditionTest, AddingAReportZeroesItsSecondsAndEditsIt)
     EXPECT_TRUE(w->TextAreaRappVis->isReadOnly());
     EXPECT_TRUE(w->BevButtDateRapp->isHidden());
     EXPECT_EQ(w->RappVisText, QStringList({"Premier", "Visite\rok"}));
-    EXPECT_EQ(w->TexteRapports(), "\t" + jour(dh(2024, 5, 1, 9, 0), 2) + "\rPremier\r" + QString(50, u'-') + "\r\t"
-                                      + jour(dh(2024, 3, 5, 14, 27), 2) + "\rVisite\rok\r");
+    EXPECT_EQ(w->TexteRapports(), "\t" + jour(dh(2024, 5, 1, 9, 0), 2) + "\rPremier\r"
+                                      + QString(50, u'-') + "\r\t" + jour(dh(2024, 3, 5, 14, 27), 2)
+                                      + "\rVisite\rok\r");
     EXPECT_EQ(w->NoRapp, 0);
     EXPECT_EQ(changes, 2);
 }
@@ -854,7 +946,9 @@ TEST_F(EditionTest, CommittingCleansTheReport)
         // Read back, the text gives the same two reports.
         QList<DateHeure> dates;
         QStringList texts;
-        EXPECT_EQ(Store::CreerTabRapp(w->TexteRapports(), Store::DefPosJMA(1), DateHeure::Maintenant(), dates, texts), 1);
+        EXPECT_EQ(Store::CreerTabRapp(w->TexteRapports(), Store::DefPosJMA(1),
+                                      DateHeure::Maintenant(), dates, texts),
+                  1);
         EXPECT_EQ(texts, QStringList({c.stored, "Deux"}));
     }
 }
@@ -881,7 +975,8 @@ TEST_F(EditionTest, TheDateButtonRedatesTheReportEdited)
 
 TEST_F(EditionTest, DeletingTheReportsASelectionCovers)
 {
-    const QList<DateHeure> dates = {dh(2024, 4, 4, 10), dh(2024, 3, 3, 10), dh(2024, 2, 2, 10), dh(2024, 1, 1, 10)};
+    const QList<DateHeure> dates = {dh(2024, 4, 4, 10), dh(2024, 3, 3, 10), dh(2024, 2, 2, 10),
+                                    dh(2024, 1, 1, 10)};
     const QStringList texts = {"Zéro", "Un", "Deux", "Trois"};
     struct Case
     {
@@ -945,7 +1040,8 @@ TEST_F(EditionTest, DraggedRowsMoveWholeWithTheirBirthDates)
     selectionner(w->ListboxPers, {1, 3});
     w->DeplacerLignes(w->ListboxPers, {1, 3}, 0);
     EXPECT_EQ(colonne(w->ListboxPers, 1), QStringList({"Bob", "Dan", "Ana", "Cyd"}));
-    EXPECT_EQ(colonne(w->ListboxPers, 6), QStringList({"", jour(dh(2000, 4, 4)), jour(dh(1970, 1, 1)), jour(dh(1990, 3, 3))}));
+    EXPECT_EQ(colonne(w->ListboxPers, 6),
+              QStringList({"", jour(dh(2000, 4, 4)), jour(dh(1970, 1, 1)), jour(dh(1990, 3, 3))}));
     EXPECT_EQ(colonne(w->ListboxPers, 7), QStringList({"11", "13", "10", "12"}));
     EXPECT_EQ(colonne(w->ListboxPers, 8), QStringList({"1", "3", "0", "2"}));
     EXPECT_EQ(selectionnees(w->ListboxPers), QList<int>({0, 1}));

@@ -31,7 +31,9 @@ protected:
         f.setCP_NomFich(QStringLiteral("Acme"));
         f.setCPEtsNom(QStringLiteral("\tAcme"));
         bd.Fiches = {f};
-        WinCalend::Remplacant = [](const DateHeure &) { return std::optional(testsupport::dh(2031, 5, 17)); };
+        WinCalend::Remplacant = [](const DateHeure &) {
+            return std::optional(testsupport::dh(2031, 5, 17));
+        };
         m_fenetres.emplace(Session::Instance());
     }
 
@@ -61,8 +63,8 @@ TEST_F(FicheEvntTest, AddsAnEventForTheRecordShownOrAsksFirst)
     };
     const Case cases[] = {
         {0, {}, false, {"evnts.AjouterEvnt 0"}},
-        {-1, {2}, true, {}}, // "Annuler"
-        {-1, {0}, true, {}}, // closed another way
+        {-1, {2}, true, {}},                       // "Annuler"
+        {-1, {0}, true, {}},                       // closed another way
         {-1, {1}, true, {"evnts.AjouterEvnt -1"}}, // "Continuer": no link
     };
     WinFiche &fiche = WinFiche::Instance();
@@ -75,7 +77,8 @@ TEST_F(FicheEvntTest, AddsAnEventForTheRecordShownOrAsksFirst)
         fiche.BevButtAddEvnt->click();
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), c.question ? 1 : 0);
         if (c.question) {
-            EXPECT_EQ(testsupport::fakeUi().dialogs.first().message, Localisation::Txt_EvntNonLieA());
+            EXPECT_EQ(testsupport::fakeUi().dialogs.first().message,
+                      Localisation::Txt_EvntNonLieA());
         }
         EXPECT_EQ(m_fenetres->appels, c.appels);
     }

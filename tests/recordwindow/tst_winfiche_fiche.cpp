@@ -1,7 +1,7 @@
 // The record window's main road: a record of a database folder filled into the window, let go
 // through the close question, stored and written; a new record typed and written.
-#include "recordwindow/winfiche.h"
 #include "recordwindow/ficheeditvue.h"
+#include "recordwindow/winfiche.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
@@ -23,8 +23,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,7 +55,8 @@ std::map<QString, EtatFichier> etat(const QString &folder)
     return m;
 }
 
-QStringList changes(const std::map<QString, EtatFichier> &a, const std::map<QString, EtatFichier> &b)
+QStringList changes(const std::map<QString, EtatFichier> &a,
+                    const std::map<QString, EtatFichier> &b)
 {
     QStringList c;
     for (const auto &[k, v] : a)
@@ -88,7 +89,8 @@ protected:
             return no >= 0 ? no : -1; // the list shows every record, row = number
         };
         // The records the session tells as stored (the main window's list rewrites their rows).
-        QObject::connect(m_session.get(), &Session::ficheEnregistree, m_session.get(), [this](int n) { lignes << n; });
+        QObject::connect(m_session.get(), &Session::ficheEnregistree, m_session.get(),
+                         [this](int n) { lignes << n; });
         testsupport::resetFakeUi();
     }
 
@@ -168,14 +170,16 @@ TEST_F(WinFicheFicheTest, ARecordCleanedOnceIsNeitherRewrittenNorRenamedWhenLeft
 {
     const QByteArray fiche =
         "Code Client : \t AB  12\r\nType : \t Cl \t  \t Rang : \t 3\xE2\x98\x85\r\n"
-        "Site Web : \t  www.acme.fr\r\nId - Code d'acc\xC3\xA8s : \t  abc:pw \r\nFormat date : \t 1\r\n\r\n"
+        "Site Web : \t  www.acme.fr\r\nId - Code d'acc\xC3\xA8s : \t  abc:pw \r\nFormat date : \t "
+        "1\r\n\r\n"
         "============== Marques :==========================\r\n\r\n"
         "============== Soci\xC3\xA9t\xC3\xA9 :==========================\r\n"
         "Acme  Lyon\r\n 12 rue des Lilas\r\nB\xC3\xA2t  B \r\n69002 \t Lyon \r\n France\r\n"
         "--------------------------------------------------\r\n"
         "Acme  Sud\r\n1  quai\r\n\r\n \t \r\n\r\n\r\n"
         "============== Contacts :=========================\r\n"
-        "G\xC3\xA9rant \r\nJean  Paul \t  Martin\r\n 01 23  45\r\n06  12\r\n a@b.fr\r\n5/03/1980\r\n\r\n"
+        "G\xC3\xA9rant \r\nJean  Paul \t  Martin\r\n 01 23  45\r\n06  12\r\n "
+        "a@b.fr\r\n5/03/1980\r\n\r\n"
         "============== Notes :============================\r\nLivraison  le mardi.  \r\n\r\n"
         "============== Rapports :=========================\r\n\r\n"
         "============== Autres :===========================\r\n";
@@ -195,8 +199,10 @@ TEST_F(WinFicheFicheTest, ARecordCleanedOnceIsNeitherRewrittenNorRenamedWhenLeft
         WinFiche &w = Ouvrir(no);
         EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Acme  Lyon"));
         // Every field entered and left, every cell's editor opened and closed, nothing typed.
-        for (QWidget *f : {static_cast<QWidget *>(w.TextFieldCodeClient), static_cast<QWidget *>(w.TextFieldSiteWeb),
-                           static_cast<QWidget *>(w.TextFieldIdAcces), static_cast<QWidget *>(w.TextFieldCodeAcces),
+        for (QWidget *f : {static_cast<QWidget *>(w.TextFieldCodeClient),
+                           static_cast<QWidget *>(w.TextFieldSiteWeb),
+                           static_cast<QWidget *>(w.TextFieldIdAcces),
+                           static_cast<QWidget *>(w.TextFieldCodeAcces),
                            static_cast<QWidget *>(w.TextAreaNotes)}) {
             QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
             QApplication::sendEvent(f, &sortie);
@@ -228,7 +234,8 @@ TEST_F(WinFicheFicheTest, ARecordCleanedOnceIsNeitherRewrittenNorRenamedWhenLeft
     EXPECT_FALSE(w.FermFiche(false));
     const QByteArray ecrit = readBytes(Base() + QStringLiteral("Acme  Lyon.txt"));
     EXPECT_EQ(ecrit, QByteArray(fiche).replace("3\xE2\x98\x85", "4\xE2\x98\x85"));
-    EXPECT_EQ(readBytes(Base() + QStringLiteral("@@_ChiAff/Acme  Lyon_$.txt")), "2024-0\t5\r\nVente\t5\r\n");
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("@@_ChiAff/Acme  Lyon_$.txt")),
+              "2024-0\t5\r\nVente\t5\r\n");
 }
 
 TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)
@@ -239,10 +246,13 @@ TEST_F(WinFicheFicheTest, ChangingOneFieldWritesOnlyThatRecordAsTheWriterDoes)
         std::function<void(WinFiche &)> changer;
     };
     const Cas cas[] = {
-        {"client code", [](WinFiche &w) { w.TextFieldCodeClient->setText(QStringLiteral("CL77")); }},
+        {"client code",
+         [](WinFiche &w) { w.TextFieldCodeClient->setText(QStringLiteral("CL77")); }},
         {"rank", [](WinFiche &w) { w.PopMenuRang->setCurrentIndex(1); }},
-        {"notes", [](WinFiche &w) { w.TextAreaNotes->setPlainText(QStringLiteral("Ligne 1\nLigne 2")); }},
-        {"a person's phone", [](WinFiche &w) { Cellule(w.ListboxPers, 0, 3, QStringLiteral("01 02 03 04 05")); }},
+        {"notes",
+         [](WinFiche &w) { w.TextAreaNotes->setPlainText(QStringLiteral("Ligne 1\nLigne 2")); }},
+        {"a person's phone",
+         [](WinFiche &w) { Cellule(w.ListboxPers, 0, 3, QStringLiteral("01 02 03 04 05")); }},
     };
     const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
     ASSERT_GE(no, 0);
@@ -271,7 +281,8 @@ TEST_F(WinFicheFicheTest, ANewRecordIsTypedAndWrittenUnderItsName)
 {
     const int nb = int(Bd().Fiches.size());
     WinFiche &w = Ouvrir(-1);
-    EXPECT_EQ(w.windowTitle(), Localisation::Txt_FicheTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
+    EXPECT_EQ(w.windowTitle(),
+              Localisation::Txt_FicheTitr() + u'\\' + Localisation::Txt_NouvFiche() + u'\\');
     EXPECT_EQ(w.TextFieldCodeClient->placeholderText(), QStringLiteral("CL21HJ"));
     EXPECT_EQ(w.PopMenuRang->currentText(), QStringLiteral("--"));
     EXPECT_EQ(w.PopMenuType->currentText(), QStringLiteral("Cl"));
@@ -326,8 +337,10 @@ TEST_F(WinFicheFicheTest, RenamingARecordRenamesItsFileAndItsTurnoverFile)
         QString fichier, nom, chiAffAvant, chiAffApres;
     };
     const Cas cas[] = {
-        {"another name", "Atelier Dumont.txt", "Atelier Durand", "Atelier Dumont_$.txt", "Atelier Durand_$.txt"},
-        {"letter case only", "Tabulations.txt", "TABULATIONS", "Tabulations_$.txt", "TABULATIONS_$.txt"},
+        {"another name", "Atelier Dumont.txt", "Atelier Durand", "Atelier Dumont_$.txt",
+         "Atelier Durand_$.txt"},
+        {"letter case only", "Tabulations.txt", "TABULATIONS", "Tabulations_$.txt",
+         "TABULATIONS_$.txt"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);

@@ -28,7 +28,7 @@ struct Issue
     int bips = 0;
     int appels = 0;
     bool ecrit = false;
-    bool finiAuRetour = false; // fini had been called when EcrireAccesMenu returned
+    bool finiAuRetour = false;  // fini had been called when EcrireAccesMenu returned
     QByteArray aPendantMessage; // a/.htaccess while the unreadable file was being told
 };
 
@@ -44,7 +44,10 @@ protected:
         app.DossBdD = m_dir.path() + u'/';
     }
 
-    QString Chemin(const QString &nom) const { return m_dir.path() + QStringLiteral("/www/") + nom; }
+    QString Chemin(const QString &nom) const
+    {
+        return m_dir.path() + QStringLiteral("/www/") + nom;
+    }
 
     // The files as a user's folder holds them before each rewrite: two access files, one that
     // cannot be read as text, one picked that is not an access file.
@@ -53,7 +56,8 @@ protected:
         QDir().mkpath(m_dir.path() + QStringLiteral("/www/a"));
         QDir().mkpath(m_dir.path() + QStringLiteral("/www/b"));
         QDir().mkpath(m_dir.path() + QStringLiteral("/www/c"));
-        writeBytes(Chemin(QStringLiteral("a/.htaccess")), "AuthType Basic\r\nAuthName \"A\"\r\nancien:1\r\n");
+        writeBytes(Chemin(QStringLiteral("a/.htaccess")),
+                   "AuthType Basic\r\nAuthName \"A\"\r\nancien:1\r\n");
         writeBytes(Chemin(QStringLiteral("b/.htaccess")), "AuthType Basic\r\nAuthName \"B\"\r\n");
         writeBytes(Chemin(QStringLiteral("c/.htaccess")), "AuthName \xff\r\n");
         writeBytes(Chemin(QStringLiteral("notes.txt")), "notes\r\n");
@@ -64,11 +68,13 @@ protected:
         BaseDonnees &bd = s.Bd();
         bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford"), QStringLiteral("Opel"),
                          QStringLiteral("Fiat"), QStringLiteral("Seat")};
-        bd.TabMarqFich = {QString(), Chemin(QStringLiteral("a/.htaccess")), Chemin(QStringLiteral("b/.htaccess")),
-                          Chemin(QStringLiteral("c/.htaccess")), Chemin(QStringLiteral("notes.txt"))};
+        bd.TabMarqFich = {
+            QString(), Chemin(QStringLiteral("a/.htaccess")), Chemin(QStringLiteral("b/.htaccess")),
+            Chemin(QStringLiteral("c/.htaccess")), Chemin(QStringLiteral("notes.txt"))};
         for (int i = 0; i < nbFiches; ++i) {
             Fiche f = MakeFiche(QStringLiteral("F%1").arg(i));
-            f.setCP_Marque(QStringLiteral("⊂  ⊃    ") + (i % 3 ? QStringLiteral("Ford") : QStringLiteral("Opel    Fiat")));
+            f.setCP_Marque(QStringLiteral("⊂  ⊃    ")
+                           + (i % 3 ? QStringLiteral("Ford") : QStringLiteral("Opel    Fiat")));
             f.setCP_IdCodeAcces(QStringLiteral("id%1:code%2").arg(i).arg(i * 7 % 1000));
             bd.Fiches.append(f);
         }
@@ -101,7 +107,7 @@ protected:
         EXPECT_FALSE(s.EcritureAccesEnCours());
         EXPECT_FALSE(Fncts::JobRunning());
         for (const QString &nom : {QStringLiteral("a/.htaccess"), QStringLiteral("b/.htaccess"),
-                                  QStringLiteral("c/.htaccess"), QStringLiteral("notes.txt")})
+                                   QStringLiteral("c/.htaccess"), QStringLiteral("notes.txt")})
             r.fichiers << readBytes(Chemin(nom));
         r.messages = testsupport::fakeUi().messages;
         for (const Fncts::DialogRequest &d : std::as_const(testsupport::fakeUi().dialogs))

@@ -44,7 +44,8 @@ QStringList Lignes(const QByteArray &octets)
 
 quint64 Inode(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
@@ -63,18 +64,24 @@ public:
         // (file b); file c is named by no brand yet.
         Ecrire(Fiche3(QStringLiteral("R0"), QStringLiteral("Ford"), QStringLiteral("r0:10")));
         Ecrire(Fiche3(QStringLiteral("R1"), QStringLiteral("Opel"), QStringLiteral("r1:11")));
-        Ecrire(Fiche3(QStringLiteral("R2"), QStringLiteral("Ford    Opel"), QStringLiteral("r2:12")));
+        Ecrire(
+            Fiche3(QStringLiteral("R2"), QStringLiteral("Ford    Opel"), QStringLiteral("r2:12")));
         BaseDonnees bd;
-        ASSERT_EQ(Store::SauvListeMarques(bd,
-                                          Store::TexteListeMarques({Store::MarqueBase.toString(), QStringLiteral("Ford"),
-                                                                    QStringLiteral("Opel")},
-                                                                   {QString(), Acces(QStringLiteral("a")), Acces(QStringLiteral("b"))},
-                                                                   Localisation::Txt_MarqueBase()),
-                                          app, false),
-                  Store::SauvMarques::Written);
+        ASSERT_EQ(
+            Store::SauvListeMarques(
+                bd,
+                Store::TexteListeMarques(
+                    {Store::MarqueBase.toString(), QStringLiteral("Ford"), QStringLiteral("Opel")},
+                    {QString(), Acces(QStringLiteral("a")), Acces(QStringLiteral("b"))},
+                    Localisation::Txt_MarqueBase()),
+                app, false),
+            Store::SauvMarques::Written);
     }
 
-    QString Acces(const QString &dossier) const { return m_www.path() + u'/' + dossier + QStringLiteral("/.htaccess"); }
+    QString Acces(const QString &dossier) const
+    {
+        return m_www.path() + u'/' + dossier + QStringLiteral("/.htaccess");
+    }
 
     static Fiche Fiche3(const QString &nom, const QString &marques, const QString &idCode)
     {
@@ -129,10 +136,15 @@ public:
     // records' order, which is the folder's.
     QList<QStringList> Fichiers() const
     {
-        return {Lignes(readBytes(Acces(QStringLiteral("a")))), Lignes(readBytes(Acces(QStringLiteral("b")))),
+        return {Lignes(readBytes(Acces(QStringLiteral("a")))),
+                Lignes(readBytes(Acces(QStringLiteral("b")))),
                 Lignes(readBytes(Acces(QStringLiteral("c"))))};
     }
-    QList<quint64> Inodes() const { return {Inode(Acces(QStringLiteral("a"))), Inode(Acces(QStringLiteral("b"))), Inode(Acces(QStringLiteral("c")))}; }
+    QList<quint64> Inodes() const
+    {
+        return {Inode(Acces(QStringLiteral("a"))), Inode(Acces(QStringLiteral("b"))),
+                Inode(Acces(QStringLiteral("c")))};
+    }
 
     QStringList Quitter(Session &s)
     {
@@ -182,7 +194,8 @@ TEST_F(AccesQuitTest, AQuitWithNothingChangedWorksNothingOutAndWritesNothing)
     EXPECT_TRUE(ecrit);
     EXPECT_EQ(s.ReecrituresAcces(), 2);
     EXPECT_EQ(Fichiers(), Attendus({kA, kB, kEntete}));
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'|').toStdString();
 }
 
 TEST_F(AccesQuitTest, EveryChangeOfWhatTheFilesAreMadeOfLeadsToTheRewrite)
@@ -196,40 +209,49 @@ TEST_F(AccesQuitTest, EveryChangeOfWhatTheFilesAreMadeOfLeadsToTheRewrite)
     const Cas cas[] = {
         {"a record stored with other brands",
          [](AccesQuitTest &t, Session &s) {
-             Stocker(s, t.NoFiche(s, QStringLiteral("R0")),
-                     [](Fiche &f) { f.setCP_Marque(Store::MarqueBase.toString() + QStringLiteral("    Opel")); });
+             Stocker(s, t.NoFiche(s, QStringLiteral("R0")), [](Fiche &f) {
+                 f.setCP_Marque(Store::MarqueBase.toString() + QStringLiteral("    Opel"));
+             });
          },
          {kEntete + "r2:12\r\n", kEntete + "r0:10\r\nr1:11\r\nr2:12\r\n", kEntete}},
         {"a record stored with another access code",
          [](AccesQuitTest &t, Session &s) {
-             Stocker(s, t.NoFiche(s, QStringLiteral("R1")), [](Fiche &f) { f.setCP_IdCodeAcces(QStringLiteral("r1:99")); });
+             Stocker(s, t.NoFiche(s, QStringLiteral("R1")),
+                     [](Fiche &f) { f.setCP_IdCodeAcces(QStringLiteral("r1:99")); });
          },
          {kA, kEntete + "r1:99\r\nr2:12\r\n", kEntete}},
         {"a record stored with another client code: worked out again, nothing to write",
          [](AccesQuitTest &t, Session &s) {
-             Stocker(s, t.NoFiche(s, QStringLiteral("R2")), [](Fiche &f) { f.setCP_CodeClient(QStringLiteral("C7")); });
+             Stocker(s, t.NoFiche(s, QStringLiteral("R2")),
+                     [](Fiche &f) { f.setCP_CodeClient(QStringLiteral("C7")); });
          },
          {kA, kB, kEntete}},
         {"a new record",
          [](AccesQuitTest &, Session &s) {
-             Stocker(s, -1, [](Fiche &f) { f = Fiche3(QStringLiteral("R3"), QStringLiteral("Ford"), QStringLiteral("r3:13")); });
+             Stocker(s, -1, [](Fiche &f) {
+                 f = Fiche3(QStringLiteral("R3"), QStringLiteral("Ford"), QStringLiteral("r3:13"));
+             });
          },
          {kA + "r3:13\r\n", kB, kEntete}},
         {"a record deleted",
          [](AccesQuitTest &t, Session &s) {
-             Store::RetirerFiches(s.Bd(), Store::Renumerotation(int(s.Bd().Fiches.size()), {t.NoFiche(s, QStringLiteral("R2"))}));
+             Store::RetirerFiches(s.Bd(),
+                                  Store::Renumerotation(int(s.Bd().Fiches.size()),
+                                                        {t.NoFiche(s, QStringLiteral("R2"))}));
          },
          {kEntete + "r0:10\r\n", kEntete + "r1:11\r\n", kEntete}},
         {"a brand given another access file",
          [](AccesQuitTest &t, Session &s) {
-             t.Marques(s, {Store::MarqueBase.toString(), QStringLiteral("Ford"), QStringLiteral("Opel")},
-                       {QString(), t.Acces(QStringLiteral("a")), t.Acces(QStringLiteral("c"))});
+             t.Marques(
+                 s, {Store::MarqueBase.toString(), QStringLiteral("Ford"), QStringLiteral("Opel")},
+                 {QString(), t.Acces(QStringLiteral("a")), t.Acces(QStringLiteral("c"))});
          },
          {kA, kB, kB}},
         {"a brand renamed",
          [](AccesQuitTest &t, Session &s) {
-             t.Marques(s, {Store::MarqueBase.toString(), QStringLiteral("Fiat"), QStringLiteral("Opel")},
-                       {QString(), t.Acces(QStringLiteral("a")), t.Acces(QStringLiteral("b"))});
+             t.Marques(
+                 s, {Store::MarqueBase.toString(), QStringLiteral("Fiat"), QStringLiteral("Opel")},
+                 {QString(), t.Acces(QStringLiteral("a")), t.Acces(QStringLiteral("b"))});
          },
          {kEntete, kB, kEntete}},
         {"fewer header lines kept",
@@ -237,7 +259,8 @@ TEST_F(AccesQuitTest, EveryChangeOfWhatTheFilesAreMadeOfLeadsToTheRewrite)
          {"r0:10\r\nr2:12\r\n", "r1:11\r\nr2:12\r\n", kEntete}},
         {"the folder read again, a record's file changed meanwhile",
          [](AccesQuitTest &t, Session &s) {
-             t.Ecrire(Fiche3(QStringLiteral("R0"), QStringLiteral("Ford"), QStringLiteral("r0:77")));
+             t.Ecrire(
+                 Fiche3(QStringLiteral("R0"), QStringLiteral("Ford"), QStringLiteral("r0:77")));
              t.Charger(s);
          },
          {kEntete + "r0:77\r\nr2:12\r\n", kB, kEntete}},
@@ -275,7 +298,8 @@ TEST_F(AccesQuitTest, AFileLeftUnreadAtTheLastRewriteIsTriedAgain)
     EXPECT_TRUE(Quitter(s).isEmpty());
     EXPECT_EQ(s.ReecrituresAcces(), 1);
     EXPECT_FALSE(s.AccesAJour());
-    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{HtAccess::MessageIlisible(Acces(QStringLiteral("b")))});
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{HtAccess::MessageIlisible(Acces(QStringLiteral("b")))});
 
     writeBytes(Acces(QStringLiteral("b")), kEntete);
     EXPECT_TRUE(Quitter(s).isEmpty());
@@ -297,7 +321,8 @@ TEST_F(AccesQuitTest, ARewriteOnAWorkerCountsUnlessTheIndexChangedMeanwhile)
         bool fini = false;
         s.EcrireAccesMenu([&fini](bool) { fini = true; }, 0);
         if (changeEnCours)
-            Stocker(s, NoFiche(s, QStringLiteral("R1")), [](Fiche &f) { f.setCP_IdCodeAcces(QStringLiteral("r1:99")); });
+            Stocker(s, NoFiche(s, QStringLiteral("R1")),
+                    [](Fiche &f) { f.setCP_IdCodeAcces(QStringLiteral("r1:99")); });
         QElapsedTimer t;
         t.start();
         while (!fini && t.elapsed() < 30000)
@@ -310,7 +335,8 @@ TEST_F(AccesQuitTest, ARewriteOnAWorkerCountsUnlessTheIndexChangedMeanwhile)
 
         EXPECT_TRUE(Quitter(s).isEmpty());
         EXPECT_EQ(s.ReecrituresAcces(), changeEnCours ? 2 : 1);
-        EXPECT_EQ(Lignes(readBytes(Acces(QStringLiteral("b")))), Lignes(changeEnCours ? kEntete + "r1:99\r\nr2:12\r\n" : kB));
+        EXPECT_EQ(Lignes(readBytes(Acces(QStringLiteral("b")))),
+                  Lignes(changeEnCours ? kEntete + "r1:99\r\nr2:12\r\n" : kB));
     }
 }
 

@@ -12,8 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -47,7 +47,8 @@ int Work(const Inputs &in, std::stop_token stop)
     Probe &p = *in.probe;
     p.started = true;
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (p.kind != Kind::Quick && !p.released.load() && std::chrono::steady_clock::now() < deadline) {
+    while (p.kind != Kind::Quick && !p.released.load()
+           && std::chrono::steady_clock::now() < deadline) {
         if (p.kind == Kind::Held && stop.stop_requested()) {
             p.sawStop = true;
             break;
@@ -65,7 +66,8 @@ struct Owner
     std::vector<int> delivered;
     std::vector<int> stale;
     bool restartOnStale = false; // a stale run is started again at once, as id + 100
-    std::unique_ptr<BackgroundTask<Inputs, int>> task = std::make_unique<BackgroundTask<Inputs, int>>();
+    std::unique_ptr<BackgroundTask<Inputs, int>> task =
+        std::make_unique<BackgroundTask<Inputs, int>>();
     std::map<int, std::shared_ptr<Probe>> probes;
 
     void Start(int id, Kind kind)
@@ -133,7 +135,7 @@ enum class Op {
     ChangeInputs,  // the owner's data changes
     RestartOnStale,
     Cancel,
-    Destroy,       // the owner goes away
+    Destroy, // the owner goes away
     Settle,
 };
 
@@ -159,8 +161,7 @@ void PrintTo(const Case &c, std::ostream *os)
 }
 
 class BackgroundTaskTest : public ::testing::TestWithParam<Case>
-{
-};
+{};
 
 TEST_P(BackgroundTaskTest, Contract)
 {
@@ -230,49 +231,102 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BackgroundTaskTest,
     ::testing::Values(
         Case{"Delivered", {{O::Start, 1}, {O::Settle}}, {1}, {}, {}},
-        Case{"DeliveredOneAfterTheOther", {{O::Start, 1}, {O::Settle}, {O::Start, 2}, {O::Settle}}, {1, 2}, {}, {}},
+        Case{"DeliveredOneAfterTheOther",
+             {{O::Start, 1}, {O::Settle}, {O::Start, 2}, {O::Settle}},
+             {1, 2},
+             {},
+             {}},
         // A second start while the first runs: only the second is delivered, the first is told.
         Case{"SupersededWhileRunning",
              {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Start, 2}, {O::Settle}},
-             {2}, {}, {1}},
+             {2},
+             {},
+             {1}},
         Case{"SupersededRunThatIgnoresItsStop",
-             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Start, 2}, {O::Release, 1}, {O::Settle}},
-             {2}, {}, {}},
+             {{O::Start, 1, K::HeldIgnoringStop},
+              {O::WaitStarted, 1},
+              {O::Start, 2},
+              {O::Release, 1},
+              {O::Settle}},
+             {2},
+             {},
+             {}},
         // The first run's work is over and its wake-up queued when the second starts.
         Case{"SupersededOnceItsWorkWasOver",
-             {{O::Start, 1}, {O::WaitEnded, 1}, {O::Start, 2, K::Held}, {O::ProcessEvents}, {O::Release, 2},
+             {{O::Start, 1},
+              {O::WaitEnded, 1},
+              {O::Start, 2, K::Held},
+              {O::ProcessEvents},
+              {O::Release, 2},
               {O::Settle}},
-             {2}, {}, {}},
+             {2},
+             {},
+             {}},
         // The inputs changed meanwhile: no delivery, the owner gets its inputs back instead.
         Case{"InputsChangedMeanwhile",
              {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}},
-             {}, {1}, {}},
+             {},
+             {1},
+             {}},
         Case{"InputsChangedThenStartedAgain",
-             {{O::Start, 1, K::Held}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}, {O::Start, 2}, {O::Settle}},
-             {2}, {1}, {}},
+             {{O::Start, 1, K::Held},
+              {O::ChangeInputs},
+              {O::Release, 1},
+              {O::Settle},
+              {O::Start, 2},
+              {O::Settle}},
+             {2},
+             {1},
+             {}},
         // What the owner does when the inputs changed: the step again, from the stale call itself.
         Case{"InputsChangedThenStartedAgainAtOnce",
-             {{O::Start, 1, K::Held}, {O::RestartOnStale}, {O::ChangeInputs}, {O::Release, 1}, {O::Settle}},
-             {101}, {1}, {}},
+             {{O::Start, 1, K::Held},
+              {O::RestartOnStale},
+              {O::ChangeInputs},
+              {O::Release, 1},
+              {O::Settle}},
+             {101},
+             {1},
+             {}},
         Case{"Cancelled",
              {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Cancel}, {O::Settle}},
-             {}, {}, {1}},
+             {},
+             {},
+             {1}},
         Case{"CancelledRunThatIgnoresItsStop",
-             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Cancel}, {O::Release, 1}, {O::Settle}},
-             {}, {}, {}},
+             {{O::Start, 1, K::HeldIgnoringStop},
+              {O::WaitStarted, 1},
+              {O::Cancel},
+              {O::Release, 1},
+              {O::Settle}},
+             {},
+             {},
+             {}},
         Case{"CancelledOnceItsWorkWasOver",
              {{O::Start, 1}, {O::WaitEnded, 1}, {O::Cancel}, {O::Settle}},
-             {}, {}, {}},
+             {},
+             {},
+             {}},
         // The owner goes away mid-run: no wait, no delivery, no crash.
         Case{"OwnerGoneMidRun",
              {{O::Start, 1, K::Held}, {O::WaitStarted, 1}, {O::Destroy}, {O::Settle}},
-             {}, {}, {1}},
+             {},
+             {},
+             {1}},
         Case{"OwnerGoneMidRunThatIgnoresItsStop",
-             {{O::Start, 1, K::HeldIgnoringStop}, {O::WaitStarted, 1}, {O::Destroy}, {O::Release, 1}, {O::Settle}},
-             {}, {}, {}},
+             {{O::Start, 1, K::HeldIgnoringStop},
+              {O::WaitStarted, 1},
+              {O::Destroy},
+              {O::Release, 1},
+              {O::Settle}},
+             {},
+             {},
+             {}},
         Case{"OwnerGoneWithTheWakeUpQueued",
              {{O::Start, 1}, {O::WaitEnded, 1}, {O::Destroy}, {O::Settle}},
-             {}, {}, {}}),
+             {},
+             {},
+             {}}),
     [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
 } // namespace

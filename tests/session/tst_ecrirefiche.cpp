@@ -87,8 +87,10 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
     const int n = ajouterNouvelle(Bd(), QStringLiteral("Société Nouvelle"));
     EXPECT_EQ(session->FichierNomPris(n, QStringLiteral("Société Nouvelle")), QString());
     QList<int> renommees;
-    QObject::connect(session.get(), &Session::ficheRenommee, session.get(), [&](int no) { renommees << no; });
-    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")), Session::Ecriture::EcriteRenommee);
+    QObject::connect(session.get(), &Session::ficheRenommee, session.get(),
+                     [&](int no) { renommees << no; });
+    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")),
+              Session::Ecriture::EcriteRenommee);
     EXPECT_EQ(renommees, QList<int>{n}); // the windows that show its name follow
 
     const Fiche &f = Bd().Fiches.at(n);
@@ -105,7 +107,8 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
     QStringList apres = entries(Base());
     apres.sort();
     EXPECT_EQ(apres, attendu);
-    EXPECT_EQ(entries(Base() + QStringLiteral("@@_ChiAff")), entries(testDataDir() + QStringLiteral("base/@@_ChiAff")));
+    EXPECT_EQ(entries(Base() + QStringLiteral("@@_ChiAff")),
+              entries(testDataDir() + QStringLiteral("base/@@_ChiAff")));
 }
 
 TEST_F(EcrireFicheTest, ANameTakenOnDiskIsNeverReplaced)
@@ -147,20 +150,24 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
     const Cas cas[] = {
         {"another name", "Atelier Dumont.txt", "Atelier Durand", "Atelier Durand.txt",
          "Atelier Dumont_$.txt", "Atelier Durand_$.txt"},
-        {"letter case only", "Minimal.txt", "MINIMAL", "MINIMAL.txt", "Minimal_$.txt", "MINIMAL_$.txt"},
-        {"an upper-case extension, no turnover file", "Acme.TXT", "Acme et Fils", "Acme et Fils.txt", "", ""},
+        {"letter case only", "Minimal.txt", "MINIMAL", "MINIMAL.txt", "Minimal_$.txt",
+         "MINIMAL_$.txt"},
+        {"an upper-case extension, no turnover file", "Acme.TXT", "Acme et Fils",
+         "Acme et Fils.txt", "", ""},
     };
     QList<int> renommees;
-    QObject::connect(session.get(), &Session::ficheRenommee, session.get(), [&](int no) { renommees << no; });
+    QObject::connect(session.get(), &Session::ficheRenommee, session.get(),
+                     [&](int no) { renommees << no; });
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
         testsupport::resetFakeUi();
         renommees.clear();
         const int n = noDuFichier(Bd(), c.fichier);
         ASSERT_GE(n, 0);
-        const QByteArray chiAff = c.chiAffAvant.isEmpty()
-                                      ? QByteArray()
-                                      : readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant);
+        const QByteArray chiAff =
+            c.chiAffAvant.isEmpty()
+                ? QByteArray()
+                : readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant);
         Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL99"));
         EXPECT_EQ(session->EcrireFiche(n, c.nom), Session::Ecriture::EcriteRenommee);
         EXPECT_EQ(renommees, QList<int>{n});
@@ -186,7 +193,8 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Minimum.txt")));
     Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL1"));
     QList<int> renommees;
-    QObject::connect(session.get(), &Session::ficheRenommee, session.get(), [&](int no) { renommees << no; });
+    QObject::connect(session.get(), &Session::ficheRenommee, session.get(),
+                     [&](int no) { renommees << no; });
     EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
     EXPECT_TRUE(renommees.isEmpty()) << "the record kept its name";
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimal"));
@@ -196,7 +204,8 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimal_$.txt")));
 
     ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
-    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")),
+              Session::Ecriture::EcriteRenommee);
     EXPECT_EQ(renommees, QList<int>{n});
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimum"));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Minimum.txt")));
@@ -214,11 +223,13 @@ TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
     ASSERT_GE(dumont, 0);
     ASSERT_GE(bom, 0);
     const QByteArray table = readBytes(ca + QStringLiteral("Atelier Dumont_$.txt"));
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Inconnu")), ca + QStringLiteral("Inconnu_$.txt"));
+    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Inconnu")),
+              ca + QStringLiteral("Inconnu_$.txt"));
     EXPECT_EQ(Session::TexteFichierNomPris(ca + QStringLiteral("Inconnu_$.txt")),
               TexteChiAffPris(ca + QStringLiteral("Inconnu_$.txt")));
     EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Durand")), QString());
-    EXPECT_EQ(session->FichierNomPris(bom, QStringLiteral("Inconnu")), QString()) << "no table of its own to move";
+    EXPECT_EQ(session->FichierNomPris(bom, QStringLiteral("Inconnu")), QString())
+        << "no table of its own to move";
 
     Bd().Fiches[dumont].setCP_CodeClient(QStringLiteral("CL7"));
     EXPECT_EQ(session->EcrireFiche(dumont, QStringLiteral("Inconnu")), Session::Ecriture::Ecrite);
@@ -232,7 +243,8 @@ TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
     EXPECT_EQ(readBytes(ca + QStringLiteral("Inconnu_$.txt")), QByteArray("2024-0\t5\r\n"));
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("Inconnu.txt")));
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, TexteChiAffPris(ca + QStringLiteral("Inconnu_$.txt")));
+    EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message,
+              TexteChiAffPris(ca + QStringLiteral("Inconnu_$.txt")));
 }
 
 TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain)
@@ -253,8 +265,10 @@ TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
         testsupport::resetFakeUi();
-        const QString nom = c.nouvelle ? QStringLiteral("Neuve %1").arg(int(c.mode)) : QStringLiteral("Bom");
-        const int n = c.nouvelle ? ajouterNouvelle(Bd(), nom) : noDuFichier(Bd(), QStringLiteral("Bom.txt"));
+        const QString nom =
+            c.nouvelle ? QStringLiteral("Neuve %1").arg(int(c.mode)) : QStringLiteral("Bom");
+        const int n =
+            c.nouvelle ? ajouterNouvelle(Bd(), nom) : noDuFichier(Bd(), QStringLiteral("Bom.txt"));
         ASSERT_GE(n, 0);
         const QString chemin = Base() + nom + QStringLiteral(".txt");
         const QByteArray avant = readBytes(chemin);
@@ -323,10 +337,12 @@ TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
     ASSERT_TRUE(Bd().Fiches.at(n).LectureEchouee);
     const QByteArray avant = readBytes(Base() + QStringLiteral("Latin1.txt"));
     Bd().Fiches[n].setCP_Note(QStringLiteral("changée"));
-    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich().toString()), Session::Ecriture::Refusee);
+    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich().toString()),
+              Session::Ecriture::Refusee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Latin1.txt")), avant);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(Base() + QStringLiteral("Latin1.txt")));
+    EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(
+        Base() + QStringLiteral("Latin1.txt")));
 }
 
 TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
@@ -335,7 +351,8 @@ TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
     app.DossierPref = config.path() + u'/';
     const int n = ajouterNouvelle(Bd(), QStringLiteral("Reprise"));
     const FailingWriter panne(FailingWriter::WriteError);
-    ASSERT_EQ(session->EcrireFiche(n, QStringLiteral("Reprise"), false, &panne), Session::Ecriture::NonEcrite);
+    ASSERT_EQ(session->EcrireFiche(n, QStringLiteral("Reprise"), false, &panne),
+              Session::Ecriture::NonEcrite);
 
     const QStringList echecs = session->SauverPourQuitter(false, PrefsWinMain());
     for (const QString &e : echecs)
@@ -444,7 +461,8 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
     s.Bd().TabMarques.append(QStringLiteral("Ford"));
     s.Bd().TabMarqFich.append(QString());
-    const QString marques = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich, Localisation::Txt_MarqueBase());
+    const QString marques = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
+                                                     Localisation::Txt_MarqueBase());
     EXPECT_EQ(Store::SauvListeMarques(s.Bd(), marques, app, false), Store::SauvMarques::NotWritten);
     EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
 
@@ -486,7 +504,8 @@ TEST_F(EcrireFicheTest, ALetterCaseOnlyRenameOntoAnotherFileIsRefused)
     ASSERT_TRUE(QFileInfo::exists(ca + QStringLiteral("Atelier Dumont_$.txt")));
     EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")), QString());
 
-    for (const QString &autre : {Base() + QStringLiteral("ATELIER DUMONT.txt"), ca + QStringLiteral("ATELIER DUMONT_$.txt")}) {
+    for (const QString &autre : {Base() + QStringLiteral("ATELIER DUMONT.txt"),
+                                 ca + QStringLiteral("ATELIER DUMONT_$.txt")}) {
         writeBytes(autre, "un autre\r\n");
         EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")), autre);
         ASSERT_TRUE(QFile::remove(autre));
@@ -514,7 +533,11 @@ TEST(EcrireFicheExfatChild, DISABLED_InPrivateMount)
     ASSERT_EQ(s.Bd().Fiches.size(), 2);
     testsupport::resetFakeUi();
 
-    const struct { const char *what; QString ancien, nouveau; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString ancien, nouveau;
+    } cases[] = {
         {"with a turnover table", "Acme", "ACME"},
         {"without one", "Bcme", "bCME"},
     };
@@ -535,8 +558,10 @@ TEST(EcrireFicheExfatChild, DISABLED_InPrivateMount)
 TEST(EcrireFicheExfat, ALetterCaseRenameOnAUsbStickRenamesTheRecordWithItsTable)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root, unshare, mkfs.exfat, losetup and mount.exfat-fuse to mount an exFAT file system";
-    const QString why = testsupport::RunInPrivateMount(QStringLiteral("EcrireFicheExfatChild.DISABLED_InPrivateMount"));
+        GTEST_SKIP() << "needs root, unshare, mkfs.exfat, losetup and mount.exfat-fuse to mount an "
+                        "exFAT file system";
+    const QString why = testsupport::RunInPrivateMount(
+        QStringLiteral("EcrireFicheExfatChild.DISABLED_InPrivateMount"));
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
 }
@@ -545,7 +570,8 @@ TEST(EcrireFicheMount, DiskFullThenQuitWritesTheRecordAndTheBrandList)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root and unshare to mount a small file system";
-    const QString why = testsupport::RunInPrivateMount(QStringLiteral("EcrireFicheMountChild.DISABLED_DiskFullThenQuit"));
+    const QString why = testsupport::RunInPrivateMount(
+        QStringLiteral("EcrireFicheMountChild.DISABLED_DiskFullThenQuit"));
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
 }
@@ -554,7 +580,8 @@ TEST(EcrireFicheMount, ReadOnlyFolderAndFullDiskLoseNothing)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root and unshare to mount a small file system";
-    const QString why = testsupport::RunInPrivateMount(QStringLiteral("EcrireFicheMountChild.DISABLED_InPrivateMount"));
+    const QString why = testsupport::RunInPrivateMount(
+        QStringLiteral("EcrireFicheMountChild.DISABLED_InPrivateMount"));
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
 }

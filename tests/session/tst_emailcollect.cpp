@@ -31,26 +31,26 @@ struct Issue
 
     bool operator==(const Issue &o) const
     {
-        return copie == o.copie && questions == o.questions && messages == o.messages && sons == o.sons
-               && bips == o.bips && copies == o.copies;
+        return copie == o.copie && questions == o.questions && messages == o.messages
+               && sons == o.sons && bips == o.bips && copies == o.copies;
     }
 };
 
 void PrintTo(const Issue &i, std::ostream *os)
 {
     *os << "copie=" << (i.copie ? '"' + i.copie->toStdString() + '"' : std::string("none"))
-        << " copies=" << i.copies << " questions=[" << i.questions.join(u'|').toStdString() << "] messages=["
-        << i.messages.join(u'|').toStdString() << "] sons=[" << i.sons.join(u'|').toStdString()
-        << "] bips=" << i.bips;
+        << " copies=" << i.copies << " questions=[" << i.questions.join(u'|').toStdString()
+        << "] messages=[" << i.messages.join(u'|').toStdString() << "] sons=["
+        << i.sons.join(u'|').toStdString() << "] bips=" << i.bips;
 }
 
 struct CasEmails
 {
     const char *nom;
-    QStringList emails;   // per record, its e-mail field as stored ("\ta\tb": two persons)
-    QList<int> nos;       // the records chosen, in list order
+    QStringList emails; // per record, its e-mail field as stored ("\ta\tb": two persons)
+    QList<int> nos;     // the records chosen, in list order
     bool premierSeul;
-    QList<int> reponses;  // answers to the questions, first first
+    QList<int> reponses; // answers to the questions, first first
 };
 
 class EmailCollectTest : public StartedProgramTest, public ::testing::WithParamInterface<CasEmails>
@@ -71,12 +71,13 @@ protected:
         const int bips0 = Fncts::BeepCount();
         Issue r;
         const QList<int> nos = c.nos;
-        s.CollecterEmails(nos.size(), [nos] { return nos; }, c.premierSeul,
-                          [&r](const QString &t) {
-                              r.copie = t;
-                              ++r.copies;
-                          },
-                          seuil);
+        s.CollecterEmails(
+            nos.size(), [nos] { return nos; }, c.premierSeul,
+            [&r](const QString &t) {
+                r.copie = t;
+                ++r.copies;
+            },
+            seuil);
         r.fini = !s.CollecteEmailsEnCours();
         QElapsedTimer t;
         t.start();
@@ -117,22 +118,37 @@ const QString kDeux = QStringLiteral("\ta@x.fr\tb@x.fr");
 INSTANTIATE_TEST_SUITE_P(
     Cas, EmailCollectTest,
     ::testing::Values(
-        CasEmails{"EveryAddressInListOrder", {kDeux, QStringLiteral("\tc@x.fr , d@x.fr"), QStringLiteral("\te@x.fr")},
-                  {2, 0, 1}, false, {}},
+        CasEmails{"EveryAddressInListOrder",
+                  {kDeux, QStringLiteral("\tc@x.fr , d@x.fr"), QStringLiteral("\te@x.fr")},
+                  {2, 0, 1},
+                  false,
+                  {}},
         CasEmails{"FirstOnly", {kDeux, QStringLiteral("\t\tc@x.fr")}, {0, 1}, true, {}},
         CasEmails{"NothingFoundBeeps", {QStringLiteral("\t\t"), QString()}, {0, 1}, false, {}},
         CasEmails{"InvalidSkippedThenTheNextOfTheSameRecord",
-                  {QStringLiteral("\tpas-valide\tok@x.fr\tencore-faux"), kDeux}, {0, 1}, true, {1, 1}},
-        CasEmails{"InvalidEveryAddress", {QStringLiteral("\tpas-valide\tok@x.fr\tencore-faux"), kDeux}, {0, 1},
-                  false, {1, 0}},
-        CasEmails{"CancelCopiesNothing", {kDeux, QStringLiteral("\tx@y\ta@b.fr"), QStringLiteral("\tfaux")}, {0, 1, 2},
-                  false, {1, 2}},
+                  {QStringLiteral("\tpas-valide\tok@x.fr\tencore-faux"), kDeux},
+                  {0, 1},
+                  true,
+                  {1, 1}},
+        CasEmails{"InvalidEveryAddress",
+                  {QStringLiteral("\tpas-valide\tok@x.fr\tencore-faux"), kDeux},
+                  {0, 1},
+                  false,
+                  {1, 0}},
+        CasEmails{"CancelCopiesNothing",
+                  {kDeux, QStringLiteral("\tx@y\ta@b.fr"), QStringLiteral("\tfaux")},
+                  {0, 1, 2},
+                  false,
+                  {1, 2}},
         CasEmails{"OnlyInvalidAnsweredOk", {QStringLiteral("\tx@y")}, {0}, false, {1}},
         CasEmails{"MalformedListReported", {QStringLiteral("a@x.fr"), kDeux}, {0, 1}, false, {}},
         CasEmails{"NumbersOutsideTheIndexReported", {kDeux}, {-1, 0, 7}, false, {}},
-        CasEmails{"EveryKindInOneWalk",
-                  {kDeux, QStringLiteral("sans-tab"), QStringLiteral("\tmauvais\tbon@x.fr"), QString()},
-                  {3, 9, 1, 2, 0, 2}, false, {1, 1}}),
+        CasEmails{
+            "EveryKindInOneWalk",
+            {kDeux, QStringLiteral("sans-tab"), QStringLiteral("\tmauvais\tbon@x.fr"), QString()},
+            {3, 9, 1, 2, 0, 2},
+            false,
+            {1, 1}}),
     [](const ::testing::TestParamInfo<CasEmails> &i) { return std::string(i.param.nom); });
 
 // A large selection, as the worker meets it: every kind of record spread over thousands.
@@ -169,10 +185,21 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
     }
     QStringList copies;
     const auto copier = [&copies](const QString &t) { copies << t; };
-    s.CollecterEmails(3, [] { return QList<int>{0, 1, 2}; }, false, copier, 0);
+    s.CollecterEmails(
+        3,
+        [] {
+            return QList<int>{0, 1, 2};
+        },
+        false, copier, 0);
     s.Bd().Fiches[1].setCPPersEmail(QStringLiteral("\tautre@x.fr"));
-    s.CollecterEmails(1, [] { return QList<int>{1}; }, false, copier, 0);
-    s.CollecterEmails(2, [] { return QList<int>{2, 1}; }, false, copier, 0);
+    s.CollecterEmails(
+        1, [] { return QList<int>{1}; }, false, copier, 0);
+    s.CollecterEmails(
+        2,
+        [] {
+            return QList<int>{2, 1};
+        },
+        false, copier, 0);
     s.Bd().Fiches[2].setCPPersEmail(QString());
     QElapsedTimer t;
     t.start();

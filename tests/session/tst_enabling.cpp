@@ -23,7 +23,6 @@ QStringList enabledNames(const Group &g)
     return out;
 }
 
-
 QStringList words(const char *text)
 {
     return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -89,10 +88,10 @@ struct FicheCase
 
 const FicheCase kFicheCases[] = {
     {"allowed, full record", true, false, 2, 1, 1, kAllFiche},
-    {"report being edited: only main window, report date, report edit, reports text", true, true,
-     2, 1, 1, "BevButtFiAfWM BevButtDateRapp BevButtEditRapp TextAreaRappVis"},
-    {"report being edited while commands are refused: its edit button stays", false, true, 2, 1,
-     1, "BevButtEditRapp"},
+    {"report being edited: only main window, report date, report edit, reports text", true, true, 2,
+     1, 1, "BevButtFiAfWM BevButtDateRapp BevButtEditRapp TextAreaRappVis"},
+    {"report being edited while commands are refused: its edit button stays", false, true, 2, 1, 1,
+     "BevButtEditRapp"},
     {"commands refused, no edit: nothing", false, false, 2, 1, 1, ""},
     {"only the main establishment, no person, no report", true, false, 1, 0, 0,
      "TextFieldCodeClient PopMenuType PopMenuRang BevButtRevelFich BevButtFiAfWM BevButtFiChiAff "
@@ -173,13 +172,17 @@ TEST(Enabling, MenuItemsFollowTheFlagAndCopyTheThreeRecordButtons)
          {true, false, false, false, true, false, false},
          "FichierNouvFiche FichierCreerHtAccess FichierFermer AppleApropos AppleVMaJ ApplePrefs "
          "WinTteFenPplan WinProgMenu WinFicheMenu WinChiAffsMenu WinEvntMenu AideAide"},
-        {"allowed, no editor window: Validate field off", {true, false, false, false}, allowedNoWindow},
-        {"allowed, turnover window open: Validate field on", {true, false, true, false},
+        {"allowed, no editor window: Validate field off",
+         {true, false, false, false},
+         allowedNoWindow},
+        {"allowed, turnover window open: Validate field on",
+         {true, false, true, false},
          "FichierCreerHtAccess FichierFermer EditValidChps AppleApropos AppleVMaJ ApplePrefs "
          "WinTteFenPplan WinProgMenu WinFicheMenu WinChiAffsMenu WinEvntMenu AideAide"},
         // A modal dialog refuses commands without an enabling pass: the three record items keep
         // copying what the buttons show.
-        {"refused, buttons still on from the last pass", {false, true, true, true, true, true, true},
+        {"refused, buttons still on from the last pass",
+         {false, true, true, true, true, true, true},
          "FichierNouvFiche FichierOuvrFiche FichierSuppFiche"},
         {"refused, buttons off", {false, false, false, false}, ""},
     };
@@ -190,7 +193,7 @@ TEST(Enabling, MenuItemsFollowTheFlagAndCopyTheThreeRecordButtons)
 TEST(Enabling, ImportItemsAreNeverEnabled)
 {
     for (int bits = 0; bits < 128; ++bits) {
-        const MenuStates s{bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8),
+        const MenuStates s{bool(bits & 1),  bool(bits & 2),  bool(bits & 4), bool(bits & 8),
                            bool(bits & 16), bool(bits & 32), bool(bits & 64)};
         const MenuItems m = EnableMenuItems(s);
         EXPECT_FALSE(m.FichierImpFiches || m.FichierImpSitesWeb) << bits;

@@ -23,7 +23,8 @@ Controls oneField(const QString &text, bool wildcards)
 
 TEST(FilterParams, AnchoringOfTheSearchText)
 {
-    struct Case {
+    struct Case
+    {
         const char *typed;
         bool wildcards;
         const char *prepared;
@@ -40,12 +41,12 @@ TEST(FilterParams, AnchoringOfTheSearchText)
         {"\"dupont", true, " \"dupont ", true},
         {"dupont\"", true, " dupont\" ", true},
         {"\"dupont\"", true, " \"dupont\" ", true},
-        {"**dupont", true, "*dupont ", true},   // only the first star goes
-        {"du*pont", true, " du*pont ", true},   // an inner star is an ordinary character
-        {"", true, "  ", false},                // a ticked box with no text: two blanks
+        {"**dupont", true, "*dupont ", true}, // only the first star goes
+        {"du*pont", true, " du*pont ", true}, // an inner star is an ordinary character
+        {"", true, "  ", false},              // a ticked box with no text: two blanks
         {"*", true, " ", false},
         {"%", true, " ", false},
-        {"   ", true, "     ", false},          // blanks only: prepared, but no text filter
+        {"   ", true, "     ", false}, // blanks only: prepared, but no text filter
         // blocking double quote: the text is found anywhere, a quote ties its end
         {"dupont", false, "dupont", true},
         {"dupont*", false, "dupont*", true},
@@ -71,7 +72,8 @@ TEST(FilterParams, AnchoringOfTheSearchText)
 
 TEST(FilterParams, LineEndsAreRemovedAndTheFieldIsGivenTheCleanedText)
 {
-    struct Case {
+    struct Case
+    {
         const char *typed;
         const char *cleaned;
         bool changed;
@@ -93,7 +95,8 @@ TEST(FilterParams, LineEndsAreRemovedAndTheFieldIsGivenTheCleanedText)
 
 TEST(FilterParams, TextWithoutAnyTickedFieldIsDroppedWithANotice)
 {
-    struct Case {
+    struct Case
+    {
         const char *typed;
         Notice notice;
     };
@@ -133,8 +136,8 @@ TEST(FilterParams, TheTickedFieldsAreCopied)
 TEST(FilterParams, EveryRankRowGivesItsAcceptedRanks)
 {
     const char *expected[NbRangRows] = {
-        "1★ 2★ 3★ 4★", "1★ 2★ 3★", "1★ 2★", "5★", "4★", "3★", "2★", "1★",
-        "4★ 5★", "3★ 4★ 5★", "2★ 3★ 4★ 5★", "1★ 2★ 3★ 4★ 5★", "--", "",
+        "1★ 2★ 3★ 4★", "1★ 2★ 3★",    "1★ 2★",          "5★", "4★", "3★", "2★", "1★", "4★ 5★",
+        "3★ 4★ 5★",    "2★ 3★ 4★ 5★", "1★ 2★ 3★ 4★ 5★", "--", "",
     };
     ASSERT_EQ(RangRowTexts().size(), NbRangRows);
     for (int row = 0; row < NbRangRows; ++row) {
@@ -150,7 +153,8 @@ TEST(FilterParams, EveryRankRowGivesItsAcceptedRanks)
 TEST(FilterParams, SelectedTypeSegmentsAreJoinedWithoutSeparator)
 {
     const QStringList types = {"Cl", "Pr", "Dp", "Fr", "Au"};
-    struct Case {
+    struct Case
+    {
         QList<bool> selected;
         const char *joined;
     };
@@ -175,7 +179,8 @@ TEST(FilterParams, SelectedTypeSegmentsAreJoinedWithoutSeparator)
 
 TEST(FilterParams, MoreTypesThanSegmentsIsReportedAndReadsOnlyExistingSegments)
 {
-    struct Case {
+    struct Case
+    {
         QStringList types;
         QStringList segs;
         QList<bool> selected;
@@ -183,9 +188,15 @@ TEST(FilterParams, MoreTypesThanSegmentsIsReportedAndReadsOnlyExistingSegments)
         const char *message;
     };
     const Case cases[] = {
-        {{"Cl", "Pr", "Dp"}, {"Cl", "Pr"}, {true, true}, "ClPr",
+        {{"Cl", "Pr", "Dp"},
+         {"Cl", "Pr"},
+         {true, true},
+         "ClPr",
          "Error ! Please contact the authors, InitRecherche\n2 ≠ 1"},
-        {{"Cl"}, {"Cl", "Pr", "Dp"}, {true, true, true}, "Cl",
+        {{"Cl"},
+         {"Cl", "Pr", "Dp"},
+         {true, true, true},
+         "Cl",
          "Error ! Please contact the authors, InitRecherche\n0 ≠ 2"},
     };
     for (const Case &c : cases) {
@@ -202,7 +213,8 @@ TEST(FilterParams, MoreTypesThanSegmentsIsReportedAndReadsOnlyExistingSegments)
 
 TEST(FilterParams, BrandRowZeroMeansNoBrandFilter)
 {
-    struct Case {
+    struct Case
+    {
         int row;
         const char *text;
         const char *brand;

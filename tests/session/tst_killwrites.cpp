@@ -35,7 +35,8 @@
 
 namespace {
 
-const QByteArray kTable = "2024-2\t12 500\t9 000\r\nJanvier\t1 000\t800\r\nTotal\t12 500\t9 000\r\n";
+const QByteArray kTable =
+    "2024-2\t12 500\t9 000\r\nJanvier\t1 000\t800\r\nTotal\t12 500\t9 000\r\n";
 const QByteArray kTableLue = "2024-2\t12 500\t9 000\rJanvier\t1 000\t800\rTotal\t12 500\t9 000";
 
 // ---- the child: one write, killed at the chosen point ---------------------------------------
@@ -81,7 +82,8 @@ int noDuFichier(const BaseDonnees &bd, const QString &fichier)
 void remplirMarques(BaseDonnees &bd, const QString &web)
 {
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford"), QStringLiteral("Opel")};
-    bd.TabMarqFich = {QString(), web + QStringLiteral("a/.htaccess"), web + QStringLiteral("b/.htaccess")};
+    bd.TabMarqFich = {QString(), web + QStringLiteral("a/.htaccess"),
+                      web + QStringLiteral("b/.htaccess")};
     for (int i = 0; i < 6; ++i) {
         Fiche f;
         f.setCP_NomFich(QStringLiteral("F%1").arg(i));
@@ -98,15 +100,17 @@ void ecrireEnfant(const QString &cas)
     Session s(app);
     Store::LireTsFichs(s.Bd(), app.DossBdD);
     const int acme = noDuFichier(s.Bd(), QStringLiteral("acme.txt"));
-    if (cas.startsWith(QLatin1String("renommer")) || cas == QLatin1String("casse") || cas == QLatin1String("reecrire")) {
+    if (cas.startsWith(QLatin1String("renommer")) || cas == QLatin1String("casse")
+        || cas == QLatin1String("reecrire")) {
         ASSERT_GE(acme, 0);
         s.Bd().Fiches[acme].setCP_Note(QStringLiteral("Une note plus longue qu'avant"));
         const QString nom = cas.startsWith(QLatin1String("renommer")) ? QStringLiteral("Acme Lyon")
-                            : cas == QLatin1String("casse")          ? QStringLiteral("Acme")
-                                                                     : QStringLiteral("acme");
+                            : cas == QLatin1String("casse")           ? QStringLiteral("Acme")
+                                                                      : QStringLiteral("acme");
         // A file system without hard links: the turnover file is copied, then the copy's twin goes.
         const NoLinkWriter sansLiens;
-        s.EcrireFiche(acme, nom, false, cas == QLatin1String("renommer-sans-liens") ? &sansLiens : nullptr);
+        s.EcrireFiche(acme, nom, false,
+                      cas == QLatin1String("renommer-sans-liens") ? &sansLiens : nullptr);
     } else if (cas == QLatin1String("nouvelle")) {
         Fiche f;
         f.setCP_Type(QStringLiteral("Cl"));
@@ -118,7 +122,8 @@ void ecrireEnfant(const QString &cas)
         s.EcrireFiche(s.Bd().FinFiches(), QStringLiteral("Neuve"), false);
     } else if (cas == QLatin1String("supprimer") || cas == QLatin1String("supprimer-de-bon")) {
         ASSERT_GE(acme, 0);
-        Store::SuppFichiersFiche(app, s.Bd().Fiches.at(acme), cas == QLatin1String("supprimer-de-bon"),
+        Store::SuppFichiersFiche(app, s.Bd().Fiches.at(acme),
+                                 cas == QLatin1String("supprimer-de-bon"),
                                  DateHeure(QDate(2024, 3, 1), QTime(10, 0)));
     } else if (cas == QLatin1String("acces")) {
         remplirMarques(s.Bd(), dossier + QStringLiteral("web/"));
@@ -157,7 +162,8 @@ Issue lancer(const QString &cas, const QString &dossier, int tuerA)
     child.setProcessEnvironment(e);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=KillChild.DISABLED_Write")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=KillChild.DISABLED_Write")});
     Issue r;
     if (!child.waitForFinished(60000)) {
         child.kill();
@@ -168,7 +174,8 @@ Issue lancer(const QString &cas, const QString &dossier, int tuerA)
     r.sortie = QString::fromLocal8Bit(child.readAll());
     r.tue = child.exitStatus() == QProcess::CrashExit;
     r.fini = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-             && r.sortie.contains(QStringLiteral("CHILD-DONE")) && r.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"));
+             && r.sortie.contains(QStringLiteral("CHILD-DONE"))
+             && r.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"));
     for (const QString &l : r.sortie.split(u'\n'))
         if (l.startsWith(QStringLiteral("STEP ")))
             r.points.append(l.mid(5).trimmed());
@@ -187,7 +194,8 @@ void preparer(const QString &dossier)
         const QString d = dossier + QLatin1String(w);
         ASSERT_TRUE(QDir().mkpath(d));
         writeBytes(d + QStringLiteral("/.htaccess"), "AuthType Basic\r\nold:1\r\n");
-        ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/.htaccess")).constData(), 0640), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/.htaccess")).constData(), 0640),
+                  0);
     }
 }
 
@@ -214,7 +222,8 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
         const QStringList fichiers = sansSousDossiers(base);
         const QStringList tables = entries(ca);
         if (cas.startsWith(QLatin1String("renommer")) || cas == QLatin1String("casse")) {
-            const QString nouveau = cas == QLatin1String("casse") ? QStringLiteral("Acme") : QStringLiteral("Acme Lyon");
+            const QString nouveau = cas == QLatin1String("casse") ? QStringLiteral("Acme")
+                                                                  : QStringLiteral("Acme Lyon");
             const bool renomme = !fichiers.contains(QStringLiteral("acme.txt"));
             const QString nom = renomme ? nouveau : QStringLiteral("acme");
             QStringList attendu{QStringLiteral("Autre.txt"), nom + QStringLiteral(".txt")};
@@ -225,13 +234,15 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
             ASSERT_GE(n, 0);
             EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
         } else if (cas == QLatin1String("reecrire")) {
-            EXPECT_EQ(fichiers, (QStringList{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")}));
+            EXPECT_EQ(fichiers,
+                      (QStringList{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")}));
             EXPECT_EQ(tables, QStringList{QStringLiteral("acme_$.txt")});
             const int n = noDuFichier(bd, QStringLiteral("acme.txt"));
             ASSERT_GE(n, 0);
             EXPECT_EQ(bd.Fiches.at(n).CP_ChiAff().toString(), QString::fromUtf8(kTableLue));
             const QString note = bd.Fiches.at(n).CP_Note().toString();
-            EXPECT_TRUE(note.isEmpty() || note == QStringLiteral("Une note plus longue qu'avant")) << note.toStdString();
+            EXPECT_TRUE(note.isEmpty() || note == QStringLiteral("Une note plus longue qu'avant"))
+                << note.toStdString();
         } else if (cas == QLatin1String("nouvelle")) {
             QStringList attendu{QStringLiteral("Autre.txt"), QStringLiteral("acme.txt")};
             if (fichiers.contains(QStringLiteral("Neuve.txt"))) {
@@ -254,9 +265,11 @@ void verifierBase(const QString &cas, const QString &dossier, const QString &qua
                 EXPECT_TRUE(tables.isEmpty()) << tables.join(u' ').toStdString();
                 if (cas == QLatin1String("supprimer")) {
                     const QStringList corbeille = entries(base + DbNames::DossFichsSupp);
-                    EXPECT_EQ(corbeille, (QStringList{QStringLiteral("acme 2024-03-01 10'00'00.txt"),
-                                                       QStringLiteral("acme_$ 2024-03-01 10'00'00.txt")}));
-                    EXPECT_EQ(readBytes(base + DbNames::DossFichsSupp + QStringLiteral("/acme_$ 2024-03-01 10'00'00.txt")),
+                    EXPECT_EQ(corbeille,
+                              (QStringList{QStringLiteral("acme 2024-03-01 10'00'00.txt"),
+                                           QStringLiteral("acme_$ 2024-03-01 10'00'00.txt")}));
+                    EXPECT_EQ(readBytes(base + DbNames::DossFichsSupp
+                                        + QStringLiteral("/acme_$ 2024-03-01 10'00'00.txt")),
                               kTable);
                 }
             }
@@ -273,12 +286,14 @@ void verifierAcces(const QString &dossier, const QString &quand)
     for (const char *w : {"web/a", "web/b"}) {
         const QString d = dossier + QLatin1String(w) + u'/';
         for (const QString &e : entries(d)) {
-            struct stat st{};
+            struct stat st
+            {};
             ASSERT_EQ(::stat(QFile::encodeName(d + e).constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777 & ~0640, 0u) << e.toStdString();
         }
         const QByteArray t = readBytes(d + QStringLiteral(".htaccess"));
-        EXPECT_TRUE(t == "AuthType Basic\r\nold:1\r\n" || t.startsWith("AuthType Basic\r\nid")) << t.constData();
+        EXPECT_TRUE(t == "AuthType Basic\r\nold:1\r\n" || t.startsWith("AuthType Basic\r\nid"))
+            << t.constData();
     }
     // The next batch, as the quit or the menu command makes it.
     App app = appSur(dossier + QStringLiteral("base/"));
@@ -287,12 +302,12 @@ void verifierAcces(const QString &dossier, const QString &quand)
     HtAccess::CreerHtAccess(bd, app);
     EXPECT_EQ(entries(dossier + QStringLiteral("web/a")), QStringList{QStringLiteral(".htaccess")});
     EXPECT_EQ(entries(dossier + QStringLiteral("web/b")), QStringList{QStringLiteral(".htaccess")});
-    EXPECT_EQ(readBytes(dossier + QStringLiteral("web/a/.htaccess")), "AuthType Basic\r\nid1:code1\r\nid3:code3\r\nid5:code5\r\n");
+    EXPECT_EQ(readBytes(dossier + QStringLiteral("web/a/.htaccess")),
+              "AuthType Basic\r\nid1:code1\r\nid3:code3\r\nid5:code5\r\n");
 }
 
 class KillWrites : public ::testing::TestWithParam<const char *>
-{
-};
+{};
 
 TEST_P(KillWrites, EveryPointLeavesAWholeFolder)
 {
@@ -325,8 +340,8 @@ TEST_P(KillWrites, EveryPointLeavesAWholeFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, KillWrites,
-                         ::testing::Values("renommer", "renommer-sans-liens", "casse", "reecrire", "nouvelle", "supprimer",
-                                           "supprimer-de-bon", "acces"),
+                         ::testing::Values("renommer", "renommer-sans-liens", "casse", "reecrire",
+                                           "nouvelle", "supprimer", "supprimer-de-bon", "acces"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              QString n = QString::fromLatin1(i.param);
                              n.remove(u'-');

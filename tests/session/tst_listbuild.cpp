@@ -59,19 +59,19 @@ QList<Fiche> Sample()
     Fiche a = MakeFiche(QStringLiteral("Dupont SA"), QStringLiteral("cl"), QStringLiteral("3★"));
     a.setCPEtsVille(QStringLiteral("\tLyon\tParis"));
     a.setCP_Marque(QStringLiteral("Sunrise    Acme"));
-    l << a;                                                              // 0
+    l << a; // 0
     Fiche b = MakeFiche(QStringLiteral("Martin"), QStringLiteral("lP"), QStringLiteral("--"));
     b.setCP_SiteWeb(QStringLiteral("www.a.fr,www.b.fr"));
     b.setCP_Note(QStringLiteral("ligne un\r\nligne deux\rtrois"));
-    l << b;                                                              // 1
+    l << b; // 1
     Fiche c = MakeFiche(QStringLiteral("Durand"), QStringLiteral("Au"), QStringLiteral("5★"));
     c.setCPPersNom(QStringLiteral("\tLéa\tÉmile"));
     c.setCP_CodeClient(QStringLiteral("C\t42"));
     c.setCP_Marque(QStringLiteral("Acme"));
-    l << c;                                                              // 2
+    l << c; // 2
     Fiche d = MakeFiche(QStringLiteral("Vide"), QString(), QStringLiteral("1★"));
     d.setCPEtsNom(QString());
-    l << d;                                                              // 3
+    l << d; // 3
     return l;
 }
 
@@ -147,7 +147,8 @@ TEST(ListRow, ARecordsRowIsTheRowOfItsText)
         EXPECT_EQ(r.noKey().value, i * 1000);
         ListRow renumerotee = r;
         renumerotee.SetRecordNumberText(u"77");
-        EXPECT_EQ(renumerotee.Text(), texte.first(texte.lastIndexOf(u'\t') + 1) + QStringLiteral("77"));
+        EXPECT_EQ(renumerotee.Text(),
+                  texte.first(texte.lastIndexOf(u'\t') + 1) + QStringLiteral("77"));
         EXPECT_EQ(renumerotee.noKey().value, 77);
         EXPECT_EQ(r.Text(), texte);
         // A short record number lies in the row: renumbering a copy makes no text.
@@ -162,8 +163,9 @@ TEST(ListRow, ARecordsRowIsTheRowOfItsText)
         const QString debut = base.first(base.lastIndexOf(u'\t') + 1);
         EXPECT_EQ(r.Text(), base);
         EXPECT_EQ(r.noKey().value, n);
-        for (const QString &no : {QStringLiteral("1234567"), QStringLiteral("12"), QString(), QStringLiteral("abc"),
-                                  QStringLiteral("9999999999"), QStringLiteral("654321")}) {
+        for (const QString &no :
+             {QStringLiteral("1234567"), QStringLiteral("12"), QString(), QStringLiteral("abc"),
+              QStringLiteral("9999999999"), QStringLiteral("654321")}) {
             const ListRow avant = r;
             r.SetRecordNumberText(no);
             EXPECT_EQ(r.Text(), debut + no) << no.toStdString();
@@ -195,11 +197,19 @@ TEST(ListRow, LongRowsKeepTheirFields)
 {
     // The row's text holds n + 49 units: 65,535 at most with 16-bit starts, 65,536 and more with
     // its starts after its end; a record number of 20 digits makes it 18 units longer.
-    for (const qsizetype n : {qsizetype(65468), qsizetype(65469), qsizetype(65486), qsizetype(65487), qsizetype(200000)}) {
+    for (const qsizetype n : {qsizetype(65468), qsizetype(65469), qsizetype(65486),
+                              qsizetype(65487), qsizetype(200000)}) {
         SCOPED_TRACE(n);
-        const QStringList champs = {QStringLiteral("Cl"), QStringLiteral("3★"), QString(n, u'x'), QStringLiteral("A\tB"),
-                                    QString(), QStringLiteral("France"), QStringLiteral("1 000"), QStringLiteral("x"),
-                                    QStringLiteral("2024-01-05 10:00:00"), QStringLiteral("12")};
+        const QStringList champs = {QStringLiteral("Cl"),
+                                    QStringLiteral("3★"),
+                                    QString(n, u'x'),
+                                    QStringLiteral("A\tB"),
+                                    QString(),
+                                    QStringLiteral("France"),
+                                    QStringLiteral("1 000"),
+                                    QStringLiteral("x"),
+                                    QStringLiteral("2024-01-05 10:00:00"),
+                                    QStringLiteral("12")};
         const ListRow r = ListRow::FromFields(champs);
         for (int k = 0; k < Store::NbColLigneCP; ++k)
             EXPECT_EQ(r.cell(k), champs.at(k)) << k;
@@ -218,7 +228,8 @@ TEST(ListRow, LongRowsKeepTheirFields)
             EXPECT_EQ(s.noKey(), ListOrder::NumKey(no));
             EXPECT_EQ(s.caKey(0).value, 1000);
         }
-        EXPECT_EQ(ListRow::FromText(champs.join(u'\t')).cell(Store::ColNomEts), champs.at(Store::ColNomEts));
+        EXPECT_EQ(ListRow::FromText(champs.join(u'\t')).cell(Store::ColNomEts),
+                  champs.at(Store::ColNomEts));
     }
 }
 
@@ -263,9 +274,11 @@ TEST(SearchedText, EveryItemStandsBetweenBlanks)
         // The client code is taken as it is.
         {Only({8}), QStringLiteral(" X\t1 "), QStringLiteral(" x\t1 "), 9},
         // Web sites lose their commas; other fields keep them (the comma stays part of a word).
-        {Only({9}), QStringLiteral(" www.a.fr www.b.fr  1 rue A,  Cedex 7  Gérante  x@y.fr,z@y.fr "),
+        {Only({9}),
+         QStringLiteral(" www.a.fr www.b.fr  1 rue A,  Cedex 7  Gérante  x@y.fr,z@y.fr "),
          QStringLiteral(" cedex 7 "), 8},
-        {Only({9}), QStringLiteral(" www.a.fr www.b.fr  1 rue A,  Cedex 7  Gérante  x@y.fr,z@y.fr "),
+        {Only({9}),
+         QStringLiteral(" www.a.fr www.b.fr  1 rue A,  Cedex 7  Gérante  x@y.fr,z@y.fr "),
          QStringLiteral(" gérante "), 8},
     };
     for (const auto &c : cases) {
@@ -274,7 +287,8 @@ TEST(SearchedText, EveryItemStandsBetweenBlanks)
             continue;
         EXPECT_EQ(Kept(ListeFiches::Construire({f}, Text(c.mot, c.champs), Opts())), QList<int>{0})
             << qPrintable(c.mot);
-        EXPECT_EQ(Kept(ListeFiches::Construire({f}, Text(c.mot, Only({c.voisin})), Opts())), QList<int>())
+        EXPECT_EQ(Kept(ListeFiches::Construire({f}, Text(c.mot, Only({c.voisin})), Opts())),
+                  QList<int>())
             << qPrintable(c.mot);
     }
 }
@@ -357,9 +371,12 @@ TEST(ListBuild, RecordsWithoutDateAreReportedAndRepairedEvenWhenFilteredOut)
     };
 
     const ListBuildResult r = ListeFiches::Construire(fiches, Filters("", "5★", ""), o);
-    EXPECT_EQ(told, (QStringList{
-                        QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'Martin' has a CP_DateModif which is Nil !"),
-                        QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'Durand' has a CP_DateModif which is Nil !")}));
+    EXPECT_EQ(told,
+              (QStringList{
+                  QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'Martin' "
+                                 "has a CP_DateModif which is Nil !"),
+                  QStringLiteral("Error ! Please contact the authors, ThreadFaireListe\n'Durand' "
+                                 "has a CP_DateModif which is Nil !")}));
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows.first().section(u'\t', 8, 8), QStringLiteral("2025-01-02 03:04:05"));
     ASSERT_EQ(r.datesReparees.size(), 2);
@@ -403,7 +420,8 @@ TEST(ListBuild, ARecordNeverWrittenHasNoDateToRepair)
             return l.section(u'\t', 2, 2) == QStringLiteral("Martin");
         });
         ASSERT_NE(martin, r.rows.cend()) << c.what;
-        EXPECT_EQ(martin->section(u'\t', 8, 8), c.told ? QStringLiteral("2025-01-02 03:04:05") : QString())
+        EXPECT_EQ(martin->section(u'\t', 8, 8),
+                  c.told ? QStringLiteral("2025-01-02 03:04:05") : QString())
             << c.what;
     }
 }
@@ -425,13 +443,13 @@ TEST(ListBuild, LongTextsMatchAsShortOnes)
         bool found;
     } cases[] = {
         {Text(" dupont-durand et fils "), true},
-        {Text(" fils succursale "), true},         // across two establishments
-        {Text(" l'étang nord "), true},            // accented capital beyond the first eight
-        {Text(" ligne deuxième ligne "), true},    // CR LF is one blank
-        {Text(" troisième quatre "), true},        // LF alone too
-        {Text(" www.etang-nord.fr "), true},       // second web site after a comma
-        {Text(" chantier avec "), true},           // TAB inside a report
-        {Text(" dupont-durand.fr,www "), false},   // the comma of web sites is gone
+        {Text(" fils succursale "), true},       // across two establishments
+        {Text(" l'étang nord "), true},          // accented capital beyond the first eight
+        {Text(" ligne deuxième ligne "), true},  // CR LF is one blank
+        {Text(" troisième quatre "), true},      // LF alone too
+        {Text(" www.etang-nord.fr "), true},     // second web site after a comma
+        {Text(" chantier avec "), true},         // TAB inside a report
+        {Text(" dupont-durand.fr,www "), false}, // the comma of web sites is gone
         {Text(" durand et fils ", Only({2})), false},
     };
     for (const auto &c : cases)
@@ -542,7 +560,8 @@ namespace {
 // sets (many rows compare equal, in every part), accents and letter case, empty fields.
 QList<Fiche> Generated(int n, const QList<int> &sansDate = {}, int jamaisEcrite = -1)
 {
-    static const QStringList noms = {"Émile", "emile", "Zoé", "zoe", "Ärger", "arger", "", "Œuvre", "Dupont SA", "dupont sa"};
+    static const QStringList noms = {"Émile", "emile", "Zoé",   "zoe",       "Ärger",
+                                     "arger", "",      "Œuvre", "Dupont SA", "dupont sa"};
     static const QStringList types = {"Cl", "Pr", "", "Fr", "cl"};
     static const QStringList rangs = {"--", "1★", "5★", "", "3★"};
     static const QStringList villes = {"\tLyon", "\tÉvry", "", "\tevry\tParis", "\tZurich"};
@@ -550,8 +569,9 @@ QList<Fiche> Generated(int n, const QList<int> &sansDate = {}, int jamaisEcrite 
                                     "2024\tabc\r2023\t", "2023\t1 000\r2024\t1 000"};
     QList<Fiche> fiches;
     for (int i = 0; i < n; ++i) {
-        Fiche f = MakeFiche(noms.at(i % noms.size()) + (i % 7 == 0 ? QString::number(i % 13) : QString()),
-                            types.at(i % types.size()), rangs.at(i / 3 % rangs.size()));
+        Fiche f =
+            MakeFiche(noms.at(i % noms.size()) + (i % 7 == 0 ? QString::number(i % 13) : QString()),
+                      types.at(i % types.size()), rangs.at(i / 3 % rangs.size()));
         f.setCPEtsVille(villes.at(i / 2 % villes.size()));
         f.setCPEtsCodePost(i % 4 == 0 ? QString() : QStringLiteral("\t%1").arg(69000 + i % 9));
         f.setCPEtsPays(i % 5 == 0 ? QStringLiteral("\tFrance") : QString());
@@ -576,7 +596,8 @@ DateHeure DateDonnee(int no)
 
 // The rows one pass gives, record after record, put in the order of one stable sort that
 // compares with the collator itself: what any build must give.
-QList<ListRow> RowsOfOnePass(const QList<Fiche> &fiches, const Recherche::Params &params, const ListSortSpec &sort)
+QList<ListRow> RowsOfOnePass(const QList<Fiche> &fiches, const Recherche::Params &params,
+                             const ListSortSpec &sort)
 {
     const QList<int> gardes = [&] {
         QList<int> nos;
@@ -608,7 +629,8 @@ void ExpectSameRows(const QList<ListRow> &got, const QList<ListRow> &expected)
     ASSERT_EQ(got.size(), expected.size());
     for (qsizetype i = 0; i < got.size(); ++i) {
         for (int k = 0; k < Store::NbColLigneCP; ++k)
-            ASSERT_EQ(got.at(i).cell(k).toString(), expected.at(i).cell(k).toString()) << "row " << i << ", cell " << k;
+            ASSERT_EQ(got.at(i).cell(k).toString(), expected.at(i).cell(k).toString())
+                << "row " << i << ", cell " << k;
         ASSERT_EQ(got.at(i).caKey(0), expected.at(i).caKey(0)) << i;
         ASSERT_EQ(got.at(i).caKey(1), expected.at(i).caKey(1)) << i;
         ASSERT_EQ(got.at(i).noKey(), expected.at(i).noKey()) << i;
@@ -636,8 +658,7 @@ void PrintTo(const SortedBuildCase &c, std::ostream *os)
 }
 
 class RowsSortedAsTheyAreMade : public testing::TestWithParam<SortedBuildCase>
-{
-};
+{};
 
 } // namespace
 
@@ -650,7 +671,8 @@ TEST_P(RowsSortedAsTheyAreMade, AreThoseOfOnePassSortedOnce)
     const QList<Fiche> fiches = Generated(c.n, c.sansDate, c.jamaisEcrite);
     for (int colonne : colonnes) {
         for (Qt::SortOrder sens : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-            SCOPED_TRACE(testing::Message() << c.nom << ", column " << colonne << ", " << (sens == Qt::AscendingOrder ? "up" : "down"));
+            SCOPED_TRACE(testing::Message() << c.nom << ", column " << colonne << ", "
+                                            << (sens == Qt::AscendingOrder ? "up" : "down"));
             const ListSortSpec tri{colonne, sens, QLocale(QLocale::French, QLocale::France)};
             ListBuildOptions o = Opts();
             o.enCellules = true;
@@ -667,7 +689,8 @@ TEST_P(RowsSortedAsTheyAreMade, AreThoseOfOnePassSortedOnce)
             }
             ListBuildResult r = ListeFiches::Construire(fiches, c.params, o);
             // A record never written has no date to repair: it does not keep the rows from being sorted.
-            const bool enTri = ListOrder::Sorts(colonne) && c.params == Recherche::Params{} && c.sansDate.isEmpty();
+            const bool enTri = ListOrder::Sorts(colonne) && c.params == Recherche::Params{}
+                               && c.sansDate.isEmpty();
             EXPECT_EQ(r.sorted, enTri);
             EXPECT_EQ(told, c.sansDate);
             if (!r.sorted)
@@ -679,14 +702,16 @@ TEST_P(RowsSortedAsTheyAreMade, AreThoseOfOnePassSortedOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ListBuild, RowsSortedAsTheyAreMade,
-                         testing::Values(SortedBuildCase{"empty", 0, {}, -1, {}, false},
-                                         SortedBuildCase{"one part", 1'500, {}, -1, {}, false},
-                                         SortedBuildCase{"three parts", 7'000, {}, -1, {}, true},
-                                         SortedBuildCase{"four parts", 9'000, {}, -1, {}, false},
-                                         SortedBuildCase{"records without a date", 9'000, {3, 4'600, 8'999}, -1, {}, false},
-                                         SortedBuildCase{"a record never written", 9'000, {}, 5'000, {}, false},
-                                         SortedBuildCase{"a filter on", 9'000, {}, -1, Filters("Cl", "", ""), true}));
+INSTANTIATE_TEST_SUITE_P(
+    ListBuild, RowsSortedAsTheyAreMade,
+    testing::Values(SortedBuildCase{"empty", 0, {}, -1, {}, false},
+                    SortedBuildCase{"one part", 1'500, {}, -1, {}, false},
+                    SortedBuildCase{"three parts", 7'000, {}, -1, {}, true},
+                    SortedBuildCase{"four parts", 9'000, {}, -1, {}, false},
+                    SortedBuildCase{
+                        "records without a date", 9'000, {3, 4'600, 8'999}, -1, {}, false},
+                    SortedBuildCase{"a record never written", 9'000, {}, 5'000, {}, false},
+                    SortedBuildCase{"a filter on", 9'000, {}, -1, Filters("Cl", "", ""), true}));
 
 // The sort in parts, whatever the number of parts (some empty), gives the order of one stable
 // sort; so does the sort of a whole list (Permutation) in parts.
@@ -707,7 +732,8 @@ TEST(ListBuild, ASortInPartsGivesTheOrderOfOneStableSort)
                     return sens == Qt::DescendingOrder ? r > 0 : r < 0;
                 });
                 for (int parts = 1; parts <= 7; ++parts) {
-                    SCOPED_TRACE(testing::Message() << n << " rows, column " << colonne << ", " << parts << " parts");
+                    SCOPED_TRACE(testing::Message()
+                                 << n << " rows, column " << colonne << ", " << parts << " parts");
                     ListOrder::PartsSort enParties(tri, rows, parts, parts % 2 ? &c : nullptr);
                     Parts::Run(enParties.Parts(), [&](int k) { enParties.SortPart(k); });
                     EXPECT_EQ(enParties.Merge(), attendu);
@@ -725,6 +751,7 @@ TEST(ListBuild, ASortInPartsGivesTheOrderOfOneStableSort)
         std::stable_sort(attendu.begin(), attendu.end(), [&](int a, int b) {
             return ListOrder::Compare(grand.at(a), grand.at(b), colonne, c) < 0;
         });
-        EXPECT_EQ(ListOrder::Permutation(grand, colonne, Qt::AscendingOrder, c), attendu) << colonne;
+        EXPECT_EQ(ListOrder::Permutation(grand, colonne, Qt::AscendingOrder, c), attendu)
+            << colonne;
     }
 }

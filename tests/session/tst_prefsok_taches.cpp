@@ -25,7 +25,8 @@ TEST(PrefsTaskStrings, RoundTripThroughTheJobsReader)
         {"everything", true, 5, 0, {{"Pr", "Fr"}, {"A1", "A2"}}},
     };
     for (const Case &c : cases) {
-        const PrefsOk::Taches t = PrefsOk::FaireTaches(c.dossier, "/new/db/", c.ancien, c.nouveau, c.paires);
+        const PrefsOk::Taches t =
+            PrefsOk::FaireTaches(c.dossier, "/new/db/", c.ancien, c.nouveau, c.paires);
         const TachesPrefs l = ChgtPrefs::LireTaches(t.ThrPt1, t.ThrPt2);
         EXPECT_TRUE(l.rapport.isEmpty()) << c.what;
         EXPECT_EQ(l.dossierChange, c.dossier) << c.what;

@@ -6,9 +6,9 @@
 #include "common/localisation.h"
 #include "faketarget.h"
 #include "session/prefsthread.h"
+#include "startedfixture.h"
 #include "store/fichefile.h"
 #include "store/load.h"
-#include "startedfixture.h"
 #include "testfiles.h"
 #include "testsupport.h"
 
@@ -45,9 +45,11 @@ TEST(ReportDates, RewrittenOnlyWhereABlockOpens)
         int from, to;
         QString before, after;
     } cases[] = {
-        {"date and minutes", 1, 2, Block("31/12/2020 14:05", "vu"), Block("2020/12/31 14:05", "vu")},
+        {"date and minutes", 1, 2, Block("31/12/2020 14:05", "vu"),
+         Block("2020/12/31 14:05", "vu")},
         {"no time: noon", 1, 2, Block("31/12/2020", "vu"), Block("2020/12/31 12:00", "vu")},
-        {"seconds kept", 1, 2, Block("31/12/2020 14:05:30", "vu"), Block("2020/12/31 14:05:30", "vu")},
+        {"seconds kept", 1, 2, Block("31/12/2020 14:05:30", "vu"),
+         Block("2020/12/31 14:05:30", "vu")},
         {"month first", 1, 0, Block("5/03/2024 09:07", "vu"), Block("03/5/2024 09:07", "vu")},
         {"not a date: left alone", 1, 2, Block("pas une date", "vu"), Block("pas une date", "vu")},
         {"a date after a TAB inside a report is the user's text", 1, 2,
@@ -150,10 +152,7 @@ protected:
         f.setCP_Rapport(rapport);
         return f;
     }
-    QString FileText(const QString &name) const
-    {
-        return Store::LireTxt(dir.filePath(name)).texte;
-    }
+    QString FileText(const QString &name) const { return Store::LireTxt(dir.filePath(name)).texte; }
     void Run(const QString &old, const QString &neu, int noFiche = -1)
     {
         RequestExecutor exec(target, target, app);
@@ -208,8 +207,11 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
     } cases[] = {
         {"record file replaced by a folder",
          [](QTemporaryDir &d) { QDir(d.path()).mkdir(QStringLiteral("Acme.txt")); },
-         {"Acme.txt"}, qt_error_string(EISDIR)},
-        {"database folder gone", [](QTemporaryDir &d) { d.remove(); }, {"Acme.txt", "Bon.txt"},
+         {"Acme.txt"},
+         qt_error_string(EISDIR)},
+        {"database folder gone",
+         [](QTemporaryDir &d) { d.remove(); },
+         {"Acme.txt", "Bon.txt"},
          Localisation::Txt_DossBdDerr()},
     };
     for (const auto &c : cases) {
@@ -225,16 +227,19 @@ TEST_F(PrefsJob, FailedWriteIsReportedAndNotCountedAsSaved)
 
         for (const Fiche &f : target.bd.Fiches) {
             const bool failed = c.notWritten.contains(f.NomFichEcriture());
-            EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli")) << c.what; // memory keeps the change
+            EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli"))
+                << c.what; // memory keeps the change
             EXPECT_EQ(f.EcritureEchouee, failed) << c.what;
             EXPECT_EQ(f.CP_DateModif == old, failed) << c.what;
         }
         QStringList chemins;
         for (const QString &n : c.notWritten)
             chemins << app.DossBdD + n;
-        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteFichsNonEcrits(chemins, {c.reason})})
+        EXPECT_EQ(testsupport::fakeUi().messages,
+                  QStringList{ChgtPrefs::TexteFichsNonEcrits(chemins, {c.reason})})
             << c.what;
-        EXPECT_TRUE(testsupport::fakeUi().messages.value(0).contains(u'\n' + c.reason + u'\n')) << c.what;
+        EXPECT_TRUE(testsupport::fakeUi().messages.value(0).contains(u'\n' + c.reason + u'\n'))
+            << c.what;
         EXPECT_EQ(target.fills, 1) << c.what;
     }
 }
@@ -256,7 +261,8 @@ TEST_F(PrefsJob, ARecordNeverWrittenIsLeftToTheQuit)
 
         Run("Cl\t\t", "Cli\t\t");
 
-        EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
+        EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+            << testsupport::fakeUi().messages.join(u'|').toStdString();
         EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("Acme.txt")});
         const Fiche &f = target.bd.Fiches.at(1);
         EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cli"));
@@ -295,23 +301,29 @@ TEST_F(PrefsJob, StopAfterTheFirstRecord)
 // The message after a stop tells what the records left keep: the job's own changes only.
 TEST_F(PrefsJob, TheStopMessageFitsTheJobStopped)
 {
-    const QString debut = QStringLiteral("Le changement des préférences a été arrêté : 1 fiche(s) non convertie(s).\n"
-                                         "Elles restent lisibles avec ");
+    const QString debut =
+        QStringLiteral("Le changement des préférences a été arrêté : 1 fiche(s) non convertie(s).\n"
+                       "Elles restent lisibles avec ");
     const struct
     {
         const char *what, *old, *neu;
         QString fin;
     } cases[] = {
         {"date order", "\t1\t", "\t\t",
-         QStringLiteral("leur ancien format de date ; à l'ouverture d'une de ces fiches, ses dates sont montrées "
-                        "dans le nouveau format ; à sa fermeture, l'ancien format de date est signalé dans les "
+         QStringLiteral("leur ancien format de date ; à l'ouverture d'une de ces fiches, ses dates "
+                        "sont montrées "
+                        "dans le nouveau format ; à sa fermeture, l'ancien format de date est "
+                        "signalé dans les "
                         "corrections.")},
         {"types", "Cl\t\t", "Cli\t\t",
-         QStringLiteral("leur ancien type ; à l'ouverture d'une de ces fiches, un type qui n'existe plus est "
-                        "signalé dans les corrections.")},
+         QStringLiteral(
+             "leur ancien type ; à l'ouverture d'une de ces fiches, un type qui n'existe plus est "
+             "signalé dans les corrections.")},
         {"both", "Cl\t1\t", "Cli\t\t",
-         QStringLiteral("leur ancien type ou leur ancien format de date ; à la fermeture d'une de ces fiches, un "
-                        "type qui n'existe plus ou l'ancien format de date est signalé dans les corrections.")},
+         QStringLiteral("leur ancien type ou leur ancien format de date ; à la fermeture d'une de "
+                        "ces fiches, un "
+                        "type qui n'existe plus ou l'ancien format de date est signalé dans les "
+                        "corrections.")},
     };
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
@@ -342,9 +354,10 @@ TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)
     EXPECT_EQ(target.bd.Fiches.first().CP_NomFich().toString(), QStringLiteral("Neuve"));
     // The old folder's files were saved before the change, and the events window, open before,
     // is rebuilt once the new list is ready (follow-up -4).
-    const QStringList expected = {"CloseTurnoverWindow", "EndEventsCellEdit", "SauvEvnts",
-                                  "CreerHtAccess", "DatabaseFolderChanged", "ReInitTout",
-                                  "LoadInstalled", "RemplirListe", "FaireListeEvnts"};
+    const QStringList expected = {
+        "CloseTurnoverWindow", "EndEventsCellEdit",     "SauvEvnts",
+        "CreerHtAccess",       "DatabaseFolderChanged", "ReInitTout",
+        "LoadInstalled",       "RemplirListe",          "FaireListeEvnts"};
     QStringList seen;
     for (const QString &call : target.calls)
         if (expected.contains(call))
@@ -383,7 +396,8 @@ TEST_F(PrefsJob, PreparedIndexSwappedInOrUpdatesWrittenInPlaceGiveTheSame)
         QStringList messages;
     };
     const DateHeure ancienne = MakeFiche("x").CP_DateModif;
-    const QRegularExpression dates(QStringLiteral("\\d{1,4}[/.-]\\d{1,2}[/.-]\\d{1,4}( \\d{1,2}:\\d{2}(:\\d{2})?)?"));
+    const QRegularExpression dates(
+        QStringLiteral("\\d{1,4}[/.-]\\d{1,2}[/.-]\\d{1,4}( \\d{1,2}:\\d{2}(:\\d{2})?)?"));
     const auto lancer = [&](bool ecritEntreTemps) {
         QTemporaryDir local;
         app.DossBdD = local.path() + u'/';
@@ -393,8 +407,13 @@ TEST_F(PrefsJob, PreparedIndexSwappedInOrUpdatesWrittenInPlaceGiveTheSame)
         Fiche neuve = MakeFiche(QStringLiteral("Neuve"));
         neuve.CP_NoFormDate = 1;
         neuve.EcritureEchouee = true; // never written: no file name
-        target.bd.Fiches = {Record("A", 1, Block("31/12/2020 14:05", "vu")), Record("B", 0), Record("Fenetre", 1),
-                            Record("Lue", 1), Record("Bloque", 1), neuve, Record("E", 2, Block("2021/01/02 08:00", "x"))};
+        target.bd.Fiches = {Record("A", 1, Block("31/12/2020 14:05", "vu")),
+                            Record("B", 0),
+                            Record("Fenetre", 1),
+                            Record("Lue", 1),
+                            Record("Bloque", 1),
+                            neuve,
+                            Record("E", 2, Block("2021/01/02 08:00", "x"))};
         target.bd.Fiches[3].LectureEchouee = true;
         RequestExecutor exec(target, target, app);
         EXPECT_TRUE(exec.StartPrefsChange("Cl\t1\t", "Cli\t\t", /*noFiche*/ 2));
@@ -430,8 +449,10 @@ TEST_F(PrefsJob, PreparedIndexSwappedInOrUpdatesWrittenInPlaceGiveTheSame)
     EXPECT_EQ(echange.messages, enPlace.messages);
     // What the job did, the same both ways.
     ASSERT_EQ(echange.index.size(), 7);
-    EXPECT_TRUE(echange.index[0].endsWith(QStringLiteral("|0|0|1|2"))) << echange.index[0].toStdString();
-    EXPECT_TRUE(echange.index[2].endsWith(QStringLiteral("|0|0|0|1"))) << "the record window's record";
+    EXPECT_TRUE(echange.index[0].endsWith(QStringLiteral("|0|0|1|2")))
+        << echange.index[0].toStdString();
+    EXPECT_TRUE(echange.index[2].endsWith(QStringLiteral("|0|0|0|1")))
+        << "the record window's record";
     EXPECT_TRUE(echange.index[3].endsWith(QStringLiteral("|0|1|0|1"))) << "read wrongly";
     EXPECT_TRUE(echange.index[4].endsWith(QStringLiteral("|1|0|0|2"))) << "its write failed";
     EXPECT_TRUE(echange.index[5].endsWith(QStringLiteral("|1|0|0|2"))) << "never written";
@@ -491,7 +512,8 @@ TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
                       .arg(f.EcritureEchouee)
                       .arg(f.CP_DateModif.date.year());
         EXPECT_EQ(vu, (QStringList{"A Pr r0 3 0 2030", "B Cl  0 0 2024", "C Pr r2 3 1 2024"}));
-        EXPECT_EQ(bd.Fiches.at(1).CP_CodeClient().toString(), c.ecrit ? QStringLiteral("écrit") : QString());
+        EXPECT_EQ(bd.Fiches.at(1).CP_CodeClient().toString(),
+                  c.ecrit ? QStringLiteral("écrit") : QString());
     }
 
     // A record the index no longer holds where the update says: reported, not written.

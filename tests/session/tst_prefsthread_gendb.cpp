@@ -32,7 +32,9 @@ constexpr int kFiches = 10000;
 class StopAfterWrites : public SafeWriter
 {
 public:
-    explicit StopAfterWrites(int n) : limit(n) {}
+    explicit StopAfterWrites(int n)
+        : limit(n)
+    {}
     bool SyncFolder(const QString &folder) const override
     {
         if (++writes == limit)
@@ -45,7 +47,8 @@ public:
 
 quint64 Inode(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
@@ -108,7 +111,8 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
 
     // 1. Date order 1 -> 2 and Pr -> Pro, stopped after 3,000 records were written.
     app.NoFormDate = 2;
-    const TachesPrefs t1 = ChgtPrefs::LireTaches(QStringLiteral("Pr\t1\t"), QStringLiteral("Pro\t\t"));
+    const TachesPrefs t1 =
+        ChgtPrefs::LireTaches(QStringLiteral("Pr\t1\t"), QStringLiteral("Pro\t\t"));
     const int aConvertir = ChgtPrefs::FichesRestantes(avant, 0, -1, t1, 2);
     ASSERT_GT(aConvertir, 6000);
     auto stop = std::make_shared<StopAfterWrites>(3000);
@@ -116,7 +120,8 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
     EXPECT_EQ(stop->writes.load(), 3000);
     EXPECT_FALSE(Fncts::ArretUrg.load());
     // The user is told how many records the stop left unconverted.
-    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{ChgtPrefs::TexteArret(aConvertir - 3000, t1)});
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{ChgtPrefs::TexteArret(aConvertir - 3000, t1)});
     EXPECT_EQ(ChgtPrefs::FichesRestantes(target.bd.Fiches, 0, -1, t1, 2), aConvertir - 3000);
 
     // 2. The types Fr -> Frs and Au -> Aut, to the end.
@@ -134,7 +139,8 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
         const Fiche &f = apres.at(i);
         ASSERT_EQ(f.CP_NomFich().toString(), a.CP_NomFich().toString());
         EXPECT_FALSE(f.EcritureEchouee) << f.CP_NomFich().toString().toStdString();
-        const bool change = f.CP_Type() != a.CP_Type() || f.CP_NoFormDate != a.CP_NoFormDate || f.CP_Rapport() != a.CP_Rapport();
+        const bool change = f.CP_Type() != a.CP_Type() || f.CP_NoFormDate != a.CP_NoFormDate
+                            || f.CP_Rapport() != a.CP_Rapport();
         const bool ecrit = Inode(Path(f)) != inodes.value(f.NomFichEcriture());
         ASSERT_EQ(ecrit, change) << f.CP_NomFich().toString().toStdString();
         if (ecrit) {
@@ -170,11 +176,13 @@ TEST_F(PrefsJobGenDb, StoppedDateChangeThenRenamedTypes)
         // A record left in the old date order opens with every report date read; one left with a
         // type that is gone opens with that type among the corrections.
         if (r.CP_NoFormDate == 1 || r.CP_Type() == QLatin1String("Pr")) {
-            const Store::ChargeFiche c = Store::InitFiche(relu, int(j), app.DiffTypes, 2, maintenant);
+            const Store::ChargeFiche c =
+                Store::InitFiche(relu, int(j), app.DiffTypes, 2, maintenant);
             for (const DateHeure &d : c.RappVisDate)
                 EXPECT_FALSE(d.isNull()) << r.CP_NomFich().toString().toStdString();
             if (r.CP_Type() == QLatin1String("Pr")) {
-                EXPECT_FALSE(c.form.ListCorrigAuto.isEmpty()) << r.CP_NomFich().toString().toStdString();
+                EXPECT_FALSE(c.form.ListCorrigAuto.isEmpty())
+                    << r.CP_NomFich().toString().toStdString();
                 ++notesType;
             }
         }
@@ -198,9 +206,10 @@ TEST(GenDb, ARecordOpenedAndClosedUnchangedHasNothingCorrected)
     const DateHeure maintenant = DateHeure::Maintenant();
     for (int no = 0; no < bd.Fiches.size(); ++no) {
         const Store::ChargeFiche c = Store::InitFiche(bd, no, types, app.NoFormDate, maintenant);
-        const Store::ResultatFinFiche r =
-            Store::FinFiche(c.form, Store::NomFermeture(c.form, bd, no), bd, no, app.NoFormDate, app.PasEspTel);
-        EXPECT_EQ(r.form.ListCorrigAuto, QString()) << bd.Fiches.at(no).CP_NomFich().toString().toStdString();
+        const Store::ResultatFinFiche r = Store::FinFiche(
+            c.form, Store::NomFermeture(c.form, bd, no), bd, no, app.NoFormDate, app.PasEspTel);
+        EXPECT_EQ(r.form.ListCorrigAuto, QString())
+            << bd.Fiches.at(no).CP_NomFich().toString().toStdString();
         EXPECT_FALSE(r.mustWrite) << bd.Fiches.at(no).CP_NomFich().toString().toStdString();
     }
 }

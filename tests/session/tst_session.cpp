@@ -48,7 +48,8 @@ TEST_F(SessionTest, LoadsAFolderWithNoWindowAttached)
     noms.sort();
     EXPECT_EQ(noms, (QStringList{QStringLiteral("Acme"), QStringLiteral("Bravo")}));
     EXPECT_FALSE(Fncts::JobRunning());
-    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << testsupport::fakeUi().messages.join(u'|').toStdString();
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
+        << testsupport::fakeUi().messages.join(u'|').toStdString();
 }
 
 TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
@@ -120,7 +121,8 @@ TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
         s.Bd().TabMarqFich = {QString(), QString()};
         const QString texte = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
                                                        Localisation::Txt_MarqueBase());
-        ASSERT_EQ(Store::SauvListeMarques(s.Bd(), texte, app, false), Store::SauvMarques::NotWritten);
+        ASSERT_EQ(Store::SauvListeMarques(s.Bd(), texte, app, false),
+                  Store::SauvMarques::NotWritten);
         EXPECT_TRUE(s.Bd().MarquesEcritureEchouee);
         if (!encoreBloquee) {
             ASSERT_TRUE(QFile::remove(parametres));
@@ -236,8 +238,8 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
     const struct
     {
         const char *quoi;
-        int seuil;        // the job's threshold: 200 moves them here, 1 by a job
-        bool nomsDonnes;  // the walk gives the names instead of the index
+        int seuil;       // the job's threshold: 200 moves them here, 1 by a job
+        bool nomsDonnes; // the walk gives the names instead of the index
     } cases[] = {
         {"here, names from the index", 200, false},
         {"job, names from the index", 1, false},
@@ -259,7 +261,8 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
         const Fiche bravo = MakeFiche(QStringLiteral("Bravo"));
         s.Bd().Fiches = {acme, acmeMaj, bravo};
         ASSERT_TRUE(QDir().mkpath(dossier + QStringLiteral("@@_ChiAff")));
-        for (const char *nom : {"Acme.txt", "Acme.TXT", "Bravo.txt", "@@_ChiAff/Acme_$.txt", "@@_ChiAff/Bravo_$.txt"})
+        for (const char *nom :
+             {"Acme.txt", "Acme.TXT", "Bravo.txt", "@@_ChiAff/Acme_$.txt", "@@_ChiAff/Bravo_$.txt"})
             writeBytes(dossier + QString::fromLatin1(nom), "x\r\n");
 
         SuppJobInput lot;
@@ -290,9 +293,9 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsInterface)
     {
         const char *what;
         bool ouverte;
-        QString champAvant;      // the window's field before the merge
-        QString rempli;          // what the window's field was filled with ("" none)
-        QString siteAcme;        // Acme's field in the index after the merge
+        QString champAvant; // the window's field before the merge
+        QString rempli;     // what the window's field was filled with ("" none)
+        QString siteAcme;   // Acme's field in the index after the merge
     } cases[] = {
         {"no record window", false, {}, {}, QStringLiteral("www.acme.fr")},
         {"Acme shown, field empty", true, {}, QStringLiteral("www.acme.fr"), {}},
@@ -309,10 +312,12 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsInterface)
         fen.fiche.nomSaisi = QStringLiteral("Acme");
         fen.fiche.siteWeb = c.champAvant;
         s.ImpSitesWeb(-1, QStringLiteral("Acme\tBravo\t\rwww.acme.fr\twww.bravo.fr\t"));
-        const QStringList rempli = c.rempli.isEmpty() ? QStringList() : QStringList{"fiche.RemplirSiteWeb " + c.rempli};
+        const QStringList rempli =
+            c.rempli.isEmpty() ? QStringList() : QStringList{"fiche.RemplirSiteWeb " + c.rempli};
         EXPECT_EQ(fen.appels, rempli) << c.what;
         EXPECT_EQ(s.Bd().Fiches.at(0).CP_SiteWeb().toString(), c.siteAcme) << c.what;
-        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb().toString(), QStringLiteral("www.bravo.fr")) << c.what;
+        EXPECT_EQ(s.Bd().Fiches.at(1).CP_SiteWeb().toString(), QStringLiteral("www.bravo.fr"))
+            << c.what;
         EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Bravo.txt"))) << c.what;
         EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty()) << c.what;
         QFile::remove(Base() + QStringLiteral("Acme.txt"));
@@ -341,12 +346,13 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         s.Bd().NoFiche = 2; // Charlie is shown
         int appels = 0;
         std::optional<QStringList> ctrl;
-        const bool travail = s.FinirSuppression({1, 3}, lignes, enFond ? 0 : 1000, [&](Session::FinSuppression &f) {
-            ++appels;
-            ctrl = f.ctrl;
-            if (f.lignesLues.isEmpty() || !lignes.installRemoval(f.lignesLues, f.lignes))
-                lignes.removeRecords(f.ren);
-        });
+        const bool travail =
+            s.FinirSuppression({1, 3}, lignes, enFond ? 0 : 1000, [&](Session::FinSuppression &f) {
+                ++appels;
+                ctrl = f.ctrl;
+                if (f.lignesLues.isEmpty() || !lignes.installRemoval(f.lignesLues, f.lignes))
+                    lignes.removeRecords(f.ren);
+            });
         EXPECT_EQ(travail, enFond);
         EXPECT_EQ(Fncts::JobRunning(), enFond);
         QElapsedTimer t;
@@ -361,7 +367,8 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         QStringList noms;
         for (const Fiche &f : s.Bd().Fiches)
             noms << f.CP_NomFich().toString();
-        EXPECT_EQ(noms, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Echo")}));
+        EXPECT_EQ(noms, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie"),
+                                     QStringLiteral("Echo")}));
         EXPECT_EQ(s.Bd().NoFiche, 1);
         ASSERT_EQ(lignes.rowCount(), 3);
         for (int r = 0; r < 3; ++r) {
@@ -380,7 +387,8 @@ TEST_F(SessionTest, DeletionEndDroppedWhenTheSessionGoesAway)
     for (int no = 0; no < 2000; ++no)
         s->Bd().Fiches.append(MakeFiche(QStringLiteral("F%1").arg(no)));
     bool rappel = false;
-    ASSERT_TRUE(s->FinirSuppression({0, 5, 7}, lignes, 0, [&](Session::FinSuppression &) { rappel = true; }));
+    ASSERT_TRUE(s->FinirSuppression({0, 5, 7}, lignes, 0,
+                                    [&](Session::FinSuppression &) { rappel = true; }));
     EXPECT_TRUE(Fncts::JobRunning());
     s.reset();
     EXPECT_FALSE(Fncts::JobRunning());

@@ -26,20 +26,26 @@ QString Texte(const char *nom, int no)
 }
 QString Texte(const char *nom, const PrefsOk::PairesTypes &p)
 {
-    return QStringLiteral("%1(%2>%3)").arg(QString::fromLatin1(nom), p.anciens.join(u','), p.nouveaux.join(u','));
+    return QStringLiteral("%1(%2>%3)")
+        .arg(QString::fromLatin1(nom), p.anciens.join(u','), p.nouveaux.join(u','));
 }
 
 // Every signal of the session, written down as it comes.
 void Noter(Session &s, QStringList &log)
 {
     const auto suivre = [&s, &log](auto signal, const char *nom) {
-        QObject::connect(&s, signal, &s, [&log, nom](const auto &...args) { log << Texte(nom, args...); });
+        QObject::connect(&s, signal, &s,
+                         [&log, nom](const auto &...args) { log << Texte(nom, args...); });
     };
 #define QUELLORA_SUIVRE(signal) suivre(&Session::signal, #signal)
-    QUELLORA_SUIVRE(ficheEnregistree), QUELLORA_SUIVRE(ficheRenommee), QUELLORA_SUIVRE(chiAffEnregistre);
-    QUELLORA_SUIVRE(fichesRetirees), QUELLORA_SUIVRE(evntsChanges), QUELLORA_SUIVRE(marquesChangees);
-    QUELLORA_SUIVRE(ordreDatesChange), QUELLORA_SUIVRE(typesFicheChanges), QUELLORA_SUIVRE(helpTagsChange);
-    QUELLORA_SUIVRE(finEditionRapport), QUELLORA_SUIVRE(finEditionEvnts), QUELLORA_SUIVRE(premierPlanDemande);
+    QUELLORA_SUIVRE(ficheEnregistree), QUELLORA_SUIVRE(ficheRenommee),
+        QUELLORA_SUIVRE(chiAffEnregistre);
+    QUELLORA_SUIVRE(fichesRetirees), QUELLORA_SUIVRE(evntsChanges),
+        QUELLORA_SUIVRE(marquesChangees);
+    QUELLORA_SUIVRE(ordreDatesChange), QUELLORA_SUIVRE(typesFicheChanges),
+        QUELLORA_SUIVRE(helpTagsChange);
+    QUELLORA_SUIVRE(finEditionRapport), QUELLORA_SUIVRE(finEditionEvnts),
+        QUELLORA_SUIVRE(premierPlanDemande);
     QUELLORA_SUIVRE(jobDemarre), QUELLORA_SUIVRE(jobTermine);
 #undef QUELLORA_SUIVRE
 }
@@ -52,8 +58,12 @@ TEST(SessionSignaux, EachChangeEmitsItsSignalOnce)
         std::function<void(Session &)> faire;
         QStringList attendus;
     } cas[] = {
-        {"record stored", [](Session &s) { s.AnnoncerFicheEnregistree(3); }, {"ficheEnregistree(3)"}},
-        {"turnover stored", [](Session &s) { s.AnnoncerChiAffEnregistre(7); }, {"chiAffEnregistre(7)"}},
+        {"record stored",
+         [](Session &s) { s.AnnoncerFicheEnregistree(3); },
+         {"ficheEnregistree(3)"}},
+        {"turnover stored",
+         [](Session &s) { s.AnnoncerChiAffEnregistre(7); },
+         {"chiAffEnregistre(7)"}},
         {"records removed", [](Session &s) { s.AnnoncerFichesRetirees(); }, {"fichesRetirees"}},
         {"events", [](Session &s) { s.AnnoncerEvntsChanges(); }, {"evntsChanges"}},
         {"brands", [](Session &s) { s.AnnoncerMarquesChangees(); }, {"marquesChangees"}},
@@ -69,7 +79,8 @@ TEST(SessionSignaux, EachChangeEmitsItsSignalOnce)
         // A job of the executor: task strings that ask for nothing end it at its first request.
         {"job started and ended",
          [](Session &s) {
-             ASSERT_TRUE(s.Executor().StartPrefsChange(QStringLiteral("\t"), QStringLiteral("\t"), -1));
+             ASSERT_TRUE(
+                 s.Executor().StartPrefsChange(QStringLiteral("\t"), QStringLiteral("\t"), -1));
              RunUntilIdle(s.Executor());
          },
          {"jobDemarre", "jobTermine"}},

@@ -67,7 +67,8 @@ TEST(SitesText, Read)
         EXPECT_EQ(t.resteSites, c.resteB) << c.what;
     }
     EXPECT_EQ(RapportTerminateurs(Lire("A\tB\ra.fr\tb.fr")),
-              "Error ! Please contact the authors, ImpSitesWeb\nThey should be '' :\nTpTextA = 'B'\nTpTextB = 'b.fr'");
+              "Error ! Please contact the authors, ImpSitesWeb\nThey should be '' :\nTpTextA = "
+              "'B'\nTpTextB = 'b.fr'");
     EXPECT_EQ(RapportTerminateurs(Lire("A\t\ra\t")), "");
 }
 
@@ -84,16 +85,33 @@ TEST(SitesMerge, FieldsFilledAndRecordsToWrite)
     } cases[] = {
         {"empty text: nothing", {"", "", ""}, 0, "", {"", "", ""}, {}},
         {"empty text, start -1", {"", "", ""}, -1, "", {"", "", ""}, {}},
-        {"stop text from start 1 writes 1 and 2", {"", "", ""}, 1, TexteArret, {"", "", ""}, {1, 2}},
+        {"stop text from start 1 writes 1 and 2",
+         {"", "", ""},
+         1,
+         TexteArret,
+         {"", "", ""},
+         {1, 2}},
         {"stop text, start -1: nothing written", {"", "", ""}, -1, TexteArret, {"", "", ""}, {}},
-        {"two names fill empty fields; a filled one kept", {"", "x.fr", ""}, -1,
-         "a\tB\t\ra.fr\tb.fr\t", {"a.fr", "x.fr", ""}, {0}},
-        {"one trailing separator cut", {"", "", ""}, -1, "A\tB\t\ra.fr , \tb.fr ,  , \t",
-         {"a.fr", "b.fr , ", ""}, {0, 1}},
+        {"two names fill empty fields; a filled one kept",
+         {"", "x.fr", ""},
+         -1,
+         "a\tB\t\ra.fr\tb.fr\t",
+         {"a.fr", "x.fr", ""},
+         {0}},
+        {"one trailing separator cut",
+         {"", "", ""},
+         -1,
+         "A\tB\t\ra.fr , \tb.fr ,  , \t",
+         {"a.fr", "b.fr , ", ""},
+         {0, 1}},
         {"empty sites item: unchanged, not written", {"", "", ""}, -1, "A\t\r\t", {"", "", ""}, {}},
         {"first item of a name counts", {"", "", ""}, -1, "A\ta\t\r1\t2\t", {"1", "", ""}, {0}},
-        {"start 1: record 0 not considered, all from 1 written", {"", "", ""}, 1,
-         "A\tC\t\ra.fr\tc.fr\t", {"", "", "c.fr"}, {1, 2}},
+        {"start 1: record 0 not considered, all from 1 written",
+         {"", "", ""},
+         1,
+         "A\tC\t\ra.fr\tc.fr\t",
+         {"", "", "c.fr"},
+         {1, 2}},
         {"missing item taken as empty", {"", "", ""}, -1, "A\tB\t\ra.fr\t", {"a.fr", "", ""}, {0}},
         {"unknown name ignored", {"", "", ""}, -1, "Z\t\rz.fr\t", {"", "", ""}, {}},
     };
@@ -119,13 +137,39 @@ TEST(SitesMerge, RecordWindow)
         QStringList sitesIndex;
         QList<int> aEcrire;
     } cases[] = {
-        {"open on B, empty field: the window's field filled, not the index", 1, "", "", -1, "b.fr",
-         {"a.fr", "", ""}, {0}},
+        {"open on B, empty field: the window's field filled, not the index",
+         1,
+         "",
+         "",
+         -1,
+         "b.fr",
+         {"a.fr", "", ""},
+         {0}},
         {"open on B, field filled: kept", 1, "", "mien", -1, "mien", {"a.fr", "", ""}, {0}},
-        {"open on B, start 0: B written from the index as it is", 1, "", "", 0, "b.fr",
-         {"a.fr", "", ""}, {0, 1, 2}},
-        {"new record typed 'b': filled with start -1", -1, "b", "", -1, "b.fr", {"a.fr", "b.fr", ""}, {0, 1}},
-        {"new record, any other start: untouched", -1, "b", "", 0, "", {"a.fr", "b.fr", ""}, {0, 1, 2}},
+        {"open on B, start 0: B written from the index as it is",
+         1,
+         "",
+         "",
+         0,
+         "b.fr",
+         {"a.fr", "", ""},
+         {0, 1, 2}},
+        {"new record typed 'b': filled with start -1",
+         -1,
+         "b",
+         "",
+         -1,
+         "b.fr",
+         {"a.fr", "b.fr", ""},
+         {0, 1}},
+        {"new record, any other start: untouched",
+         -1,
+         "b",
+         "",
+         0,
+         "",
+         {"a.fr", "b.fr", ""},
+         {0, 1, 2}},
     };
     for (const auto &c : cases) {
         QList<Fiche> f = Fiches({"A", "B", "C"});

@@ -8,22 +8,22 @@
 #include "session/listmodel.h"
 #include "session/listthread.h"
 #include "session/winmain_textes.h"
+#include "startedfixture.h"
 #include "store/fichefile.h"
 #include "store/load.h"
-#include "startedfixture.h"
 #include "testsupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -85,8 +85,8 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
         int pn1;
         QString captions;
         int beeps;
-        int answer;      // the answer the worker reads
-        int icon;        // the icon the dialog was given (questions)
+        int answer; // the answer the worker reads
+        int icon;   // the icon the dialog was given (questions)
     } cases[] = {
         {ThrCode::Message, 0, {}, 0, 0, -1},
         {ThrCode::Message, 1, {}, 1, 1, -1},
@@ -100,7 +100,8 @@ TEST_F(Protocol, MessagesAndQuestionsFromAWorker)
         testsupport::resetFakeUi();
         testsupport::fakeUi().answers = {2};
         const int beeps = Fncts::BeepCount();
-        const int answer = PostFromWorker(exec, MakeRequest(c.code, c.pn1, QStringLiteral("Texte"), c.captions));
+        const int answer =
+            PostFromWorker(exec, MakeRequest(c.code, c.pn1, QStringLiteral("Texte"), c.captions));
         EXPECT_EQ(Fncts::BeepCount() - beeps, c.beeps) << int(c.code) << " " << c.pn1;
         EXPECT_EQ(answer, c.answer) << int(c.code) << " " << c.pn1;
         const testsupport::FakeUi &ui = testsupport::fakeUi();
@@ -127,9 +128,13 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
         bool eventsOpen;
         QStringList calls;
     } cases[] = {
-        {-3, true, {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
+        {-3,
+         true,
+         {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
         {-3, false, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
-        {-4, true, {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
+        {-4,
+         true,
+         {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
         {-4, false, {"FilterIdle", "RemplirListe", "ShowEventsWindow", "SortList"}},
         {-5, true, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
         {0, true, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
@@ -163,32 +168,52 @@ TEST_F(Protocol, CommandWords)
         QString word;
         int pn1;
         bool busy;
-        QStringList calls;   // the calls among those watched, in order
+        QStringList calls; // the calls among those watched, in order
         bool listRebuilt;
         bool checkMessage;
     } cases[] = {
-        {"FaireImpSitesWeb", 12, true,
+        {"FaireImpSitesWeb",
+         12,
+         true,
          {"ImpSitesWeb(12,sites)", "FilterIdle", "InitButtFiltr(false,false)", "InitRecherche",
-          "EnableMenuBoutons(false)", "FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)"},
-         true, false},
-        {"FaireQueImpSitesWeb", 3, true,
-         {"ImpSitesWeb(3,sites)", "FilterIdle", "EnableMenuBoutons(false)"}, false, false},
-        {"tout-relancer", -5, true,
-         {"FilterIdle", "ReInitTout", "InitButtFiltr(false,false)", "InitRecherche",
-          "EnableMenuBoutons(false)", "LoadInstalled", "InitRecherche", "FilterIdle", "RemplirListe",
+          "EnableMenuBoutons(false)", "FilterIdle", "RemplirListe", "FaireListeEvnts",
           "EnableMenuBoutons(false)"},
-         true, false},
-        {"InitFiltr-RefaireListe", -5, false,
+         true,
+         false},
+        {"FaireQueImpSitesWeb",
+         3,
+         true,
+         {"ImpSitesWeb(3,sites)", "FilterIdle", "EnableMenuBoutons(false)"},
+         false,
+         false},
+        {"tout-relancer",
+         -5,
+         true,
+         {"FilterIdle", "ReInitTout", "InitButtFiltr(false,false)", "InitRecherche",
+          "EnableMenuBoutons(false)", "LoadInstalled", "InitRecherche", "FilterIdle",
+          "RemplirListe", "EnableMenuBoutons(false)"},
+         true,
+         false},
+        {"InitFiltr-RefaireListe",
+         -5,
+         false,
          {"FilterIdle", "InitButtFiltr(false,false)", "InitRecherche", "EnableMenuBoutons(false)",
           "FilterIdle", "RemplirListe", "EnableMenuBoutons(false)"},
-         true, true},
+         true,
+         true},
         {"NePasRefaireListe", 0, true, {"FilterIdle", "EnableMenuBoutons(false)"}, false, false},
         {"Autre", 0, true, {"FilterIdle"}, false, false},
     };
-    const QStringList watched = {"ImpSitesWeb(12,sites)", "ImpSitesWeb(3,sites)", "FilterIdle",
-                                 "InitButtFiltr(false,false)", "InitRecherche",
-                                 "EnableMenuBoutons(false)", "ReInitTout", "LoadInstalled",
-                                 "RemplirListe", "FaireListeEvnts"};
+    const QStringList watched = {"ImpSitesWeb(12,sites)",
+                                 "ImpSitesWeb(3,sites)",
+                                 "FilterIdle",
+                                 "InitButtFiltr(false,false)",
+                                 "InitRecherche",
+                                 "EnableMenuBoutons(false)",
+                                 "ReInitTout",
+                                 "LoadInstalled",
+                                 "RemplirListe",
+                                 "FaireListeEvnts"};
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         target = FakeTarget();
@@ -205,7 +230,8 @@ TEST_F(Protocol, CommandWords)
         }
         EXPECT_EQ(CallsAmong(watched), c.calls) << qPrintable(c.word);
         EXPECT_EQ(target.fills, c.listRebuilt ? 1 : 0) << qPrintable(c.word);
-        EXPECT_EQ(testsupport::fakeUi().messages.size(), c.checkMessage ? 1 : 0) << qPrintable(c.word);
+        EXPECT_EQ(testsupport::fakeUi().messages.size(), c.checkMessage ? 1 : 0)
+            << qPrintable(c.word);
         EXPECT_FALSE(Fncts::ArretUrg.load());
         if (c.word != QStringLiteral("Autre")) {
             EXPECT_FALSE(Fncts::JobRunning()) << qPrintable(c.word);
@@ -227,10 +253,13 @@ TEST_F(Protocol, UnusedCodesDoNothingAndUnknownOnesAreReported)
         testsupport::resetFakeUi();
         target.calls.clear();
         // Whatever the code, the worker that waits gets its answer and goes on.
-        const int answer = PostFromWorker(exec, MakeRequest(ThrCode(c.code), 4, QStringLiteral("abc")));
+        const int answer =
+            PostFromWorker(exec, MakeRequest(ThrCode(c.code), 4, QStringLiteral("abc")));
         EXPECT_EQ(answer, 4) << c.code;
-        const QStringList report = {QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
-                                                   "ThrPn1 = 4\n'abc'\nWhich Case ?").arg(c.code)};
+        const QStringList report = {
+            QStringLiteral("Error ! Please contact the authors, TimerThr\nThrNo %1\n"
+                           "ThrPn1 = 4\n'abc'\nWhich Case ?")
+                .arg(c.code)};
         EXPECT_EQ(testsupport::fakeUi().messages, c.reported ? report : QStringList()) << c.code;
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty()) << c.code;
         EXPECT_TRUE(target.calls.isEmpty()) << c.code;
@@ -256,7 +285,8 @@ TEST_F(Protocol, ListChangesWaitForTheEndOfAWalk)
             RequestExecutor::WalkGuard inner(exec);
             exec.Post(MakeRequest(ThrCode::SelectShownRow));
             // A message is not a change of the list: it is shown during the walk.
-            EXPECT_EQ(PostFromWorker(exec, MakeRequest(ThrCode::Message, 0, QStringLiteral("m"))), 0);
+            EXPECT_EQ(PostFromWorker(exec, MakeRequest(ThrCode::Message, 0, QStringLiteral("m"))),
+                      0);
             EXPECT_EQ(testsupport::fakeUi().messages, QStringList{"m"});
         }
         for (int i = 0; i < 20; ++i)
@@ -301,9 +331,11 @@ TEST_F(Protocol, FolderChangeAnswers)
         app.DossBdD = QStringLiteral("/ancien/");
         Busy();
         RequestExecutor exec(target, target, app);
-        const int answer = PostFromWorker(exec, MakeRequest(ThrCode::FolderChange, 0, {}, newFolder.path()));
+        const int answer =
+            PostFromWorker(exec, MakeRequest(ThrCode::FolderChange, 0, {}, newFolder.path()));
         EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(app.DossBdD, c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
+        EXPECT_EQ(app.DossBdD,
+                  c.folderChanged ? newFolder.path() + u'/' : QStringLiteral("/ancien/"));
         EXPECT_EQ(testsupport::fakeUi().dialogs.size(), c.refuses || !c.notSaved.isEmpty() ? 1 : 0);
         if (!c.notSaved.isEmpty() && !testsupport::fakeUi().dialogs.isEmpty()) {
             const Fncts::DialogRequest &q = testsupport::fakeUi().dialogs.first();
@@ -319,7 +351,8 @@ TEST_F(Protocol, FolderChangeAnswers)
         EXPECT_TRUE(target.eventsOpen == c.eventsOpen);
         // Its busy state is shown again once the windows have closed, the filter button kept to
         // stop it.
-        EXPECT_EQ(target.calls.filter(QStringLiteral("EnableMenuBoutons")), QStringList{"EnableMenuBoutons(true)"});
+        EXPECT_EQ(target.calls.filter(QStringLiteral("EnableMenuBoutons")),
+                  QStringList{"EnableMenuBoutons(true)"});
         EXPECT_GT(target.calls.indexOf(QStringLiteral("EnableMenuBoutons(true)")),
                   std::max(target.calls.lastIndexOf(QStringLiteral("CloseRecordWindow")),
                            target.calls.lastIndexOf(QStringLiteral("CreerHtAccess"))));
@@ -347,7 +380,8 @@ TEST_F(Protocol, LoadHandsTheFolderOverAndBuildsTheList)
 
     EXPECT_EQ(target.bd.Fiches.size(), 3);
     EXPECT_EQ(target.rows.size(), 3);
-    EXPECT_EQ(testsupport::fakeUi().messages, QStringList{Store::TexteFichsIlisibles({"Casse.txt"})});
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{Store::TexteFichsIlisibles({"Casse.txt"})});
     // Started with follow-up -4 and the events window closed: it opens once the list is ready.
     EXPECT_EQ(CallsAmong({"LoadInstalled", "FairePopMarques()", "InitRecherche", "RemplirListe",
                           "ShowEventsWindow", "SortList"}),
@@ -387,10 +421,13 @@ TEST_F(Protocol, LoadTellsOnceOfEveryFileItCouldNotTakeAsItIs)
     ASSERT_EQ(enDouble.size(), 1); // the later of Acme and ACME in the folder's order
     EXPECT_TRUE(target.bd.MarquesIllisibles);
     EXPECT_TRUE(target.bd.EvntsIllisibles);
-    EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{Store::TexteFichsASignaler(
-                  {{"Casse.txt", "@@_Parametres/ListeMarques.txt", "@@_Parametres/ListeEvenmts.txt"},
-                   enDouble, {}, {}})});
+    EXPECT_EQ(
+        testsupport::fakeUi().messages,
+        QStringList{Store::TexteFichsASignaler(
+            {{"Casse.txt", "@@_Parametres/ListeMarques.txt", "@@_Parametres/ListeEvenmts.txt"},
+             enDouble,
+             {},
+             {}})});
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 
@@ -412,9 +449,14 @@ TEST_F(Protocol, ARefusedStartLeavesTheBusyStateAsItWas)
         std::function<bool(RequestExecutor &)> start;
     } cases[] = {
         {"load", [](RequestExecutor &e) { return e.StartLoad(ThrSuite::LaisserEvnts); }},
-        {"list", [](RequestExecutor &e) { return e.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts); }},
-        {"prefs", [&](RequestExecutor &e) {
-             return e.StartPrefsChange(QStringLiteral("\t\tTout-Relancer"), QStringLiteral("\t\t") + nouveau.path(), -1);
+        {"list",
+         [](RequestExecutor &e) {
+             return e.StartListBuild(Recherche::Params{}, ThrSuite::LaisserEvnts);
+         }},
+        {"prefs",
+         [&](RequestExecutor &e) {
+             return e.StartPrefsChange(QStringLiteral("\t\tTout-Relancer"),
+                                       QStringLiteral("\t\t") + nouveau.path(), -1);
          }},
     };
     for (const auto &c : cases) {
@@ -452,8 +494,8 @@ TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
     {
         const char *nom, *ville, *ca;
     } fiches[] = {
-        {"bravo", "Lyon", "2024-1\t1500\t20"}, {"Éric", "lyon", "2024-1\t0\t0"},
-        {"alpha", "Paris", "2024-1\t1500\t10"}, {"Alpha", "Écully", ""},
+        {"bravo", "Lyon", "2024-1\t1500\t20"},   {"Éric", "lyon", "2024-1\t0\t0"},
+        {"alpha", "Paris", "2024-1\t1500\t10"},  {"Alpha", "Écully", ""},
         {"eva", "Paris", "2024-1\t99\t1000000"}, {"Charlie", "", "2024-1\t-5\t0"},
         {"zoé", "Brest", "2024-1\t1500\t10"},
     };
@@ -470,9 +512,12 @@ TEST_F(Protocol, AListBuildHandsItsRowsOverSortedAsTheListIs)
         int column;
         Qt::SortOrder order;
     } cases[] = {
-        {Store::ColNomEts, Qt::AscendingOrder}, {Store::ColNomEts, Qt::DescendingOrder},
-        {Store::ColVille, Qt::AscendingOrder},  {Store::ColCAN, Qt::DescendingOrder},
-        {Store::ColCAN1, Qt::AscendingOrder},   {Store::ColNoFiche, Qt::DescendingOrder},
+        {Store::ColNomEts, Qt::AscendingOrder},
+        {Store::ColNomEts, Qt::DescendingOrder},
+        {Store::ColVille, Qt::AscendingOrder},
+        {Store::ColCAN, Qt::DescendingOrder},
+        {Store::ColCAN1, Qt::AscendingOrder},
+        {Store::ColNoFiche, Qt::DescendingOrder},
         {-1, Qt::AscendingOrder},
     };
     for (const auto &c : cases) {
@@ -514,7 +559,8 @@ TEST_F(Protocol, EveryWaitingWorkerGetsItsOwnAnswer)
         threads.emplace_back([&, t] {
             for (int q = 0; q < kQuestions; ++q) {
                 const int key = t * 1000 + q;
-                const int answer = ch->PostAndWait(MakeRequest(ThrCode::Question, 0, QString::number(key), "a\tb\tc"));
+                const int answer = ch->PostAndWait(
+                    MakeRequest(ThrCode::Question, 0, QString::number(key), "a\tb\tc"));
                 if (answer != key % 3 + 1)
                     ++wrong;
             }
@@ -581,8 +627,9 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
             EXPECT_EQ(target.rows.size(), all.rows.size());
         }
         // A stopped build leaves the records after the stop unchecked: they are reported later.
-        const qsizetype undated = std::count_if(snapshot.begin(), snapshot.end(),
-                                                [](const Fiche &f) { return f.CP_DateModif.isNull(); });
+        const qsizetype undated =
+            std::count_if(snapshot.begin(), snapshot.end(),
+                          [](const Fiche &f) { return f.CP_DateModif.isNull(); });
         EXPECT_LE(testsupport::fakeUi().messages.size(), undated);
         if (!target.rows.isEmpty() && !params.anyActive()) {
             EXPECT_EQ(testsupport::fakeUi().messages.size(), undated);
@@ -590,7 +637,8 @@ TEST_F(Protocol, ManyBuildsStopRequestsAndMessages)
         EXPECT_FALSE(Fncts::JobRunning());
         // Every listed row is one of the snapshot's rows, in order.
         for (int k = 1; k < target.rows.size(); ++k)
-            EXPECT_LT(target.rows[k - 1].section(u'\t', 9).toInt(), target.rows[k].section(u'\t', 9).toInt());
+            EXPECT_LT(target.rows[k - 1].section(u'\t', 9).toInt(),
+                      target.rows[k].section(u'\t', 9).toInt());
         target.bd.Fiches.removeLast();
     }
     over = true;
@@ -640,7 +688,8 @@ TEST_F(Protocol, AWorkersReportIsShownByTheMainThread)
     worker.join();
 
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().messages.first(), QStringLiteral("Error ! Please contact the authors.\nPlace, 12"));
+    EXPECT_EQ(testsupport::fakeUi().messages.first(),
+              QStringLiteral("Error ! Please contact the authors.\nPlace, 12"));
     EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
 }
 
@@ -737,7 +786,8 @@ TEST_F(Protocol, TeardownWithAJobBlockedOnAQuestionReturnsAtOnce)
         // A thread of the program that asks the core's question, like the job's message.
         asker = std::thread([&] {
             Fncts::MyDialogBox(QStringLiteral("avant"), QString(), QStringLiteral("Ok"));
-            afterClose = Fncts::MyDialogBox(QStringLiteral("après"), QString(), QStringLiteral("Ok"));
+            afterClose =
+                Fncts::MyDialogBox(QStringLiteral("après"), QString(), QStringLiteral("Ok"));
         });
         // No event is processed: nothing the jobs asked has been shown when the window goes.
         while (exec.Channel()->Waiting() < 2)

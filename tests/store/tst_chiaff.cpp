@@ -9,7 +9,6 @@ using namespace Store;
 
 namespace {
 
-
 struct SummaryCase
 {
     const char *what;
@@ -31,8 +30,8 @@ TEST(TurnoverSummary, TwoYearsFromTheFirstLine)
         {"empty text", QString(), 2024, "0\t0", "\t"},
         {"single field", QStringLiteral("2024-0"), 2024, "0\t0", "\t"},
         {"field 1 without dash", QStringLiteral("2024\t5\t6"), 2024, "5\t6", "5\t6"},
-        {"only the first line counts",
-         QStringLiteral("2024-1\t1\t2\r2024-1\t100\t200\r\t300"), 2024, "1\t2", "1\t2"},
+        {"only the first line counts", QStringLiteral("2024-1\t1\t2\r2024-1\t100\t200\r\t300"),
+         2024, "1\t2", "1\t2"},
         {"letters keep only digits", QStringLiteral("2024-1\tab1c2\t0"), 2024, "12\t0", "12\t"},
         {"year with no digits reads as 0", QStringLiteral("x-1\t4\t5"), 1, "0\t4", "\t4"},
     };

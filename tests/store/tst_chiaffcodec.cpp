@@ -166,7 +166,8 @@ TEST(TurnoverFile, WorkedExampleRoundTrips)
         EXPECT_FALSE(ch.AnneeIllisible);
         EXPECT_EQ(ch.Table.NbColonnes, 4);
         EXPECT_EQ(ch.Table.LignDuTotal, 1);
-        EXPECT_EQ(Col(ch.Table, 0), (QStringList{"Entretien", T, QString::fromUtf8("Pièces détachées")}));
+        EXPECT_EQ(Col(ch.Table, 0),
+                  (QStringList{"Entretien", T, QString::fromUtf8("Pièces détachées")}));
         EXPECT_EQ(ch.Table.Lignes[1][1], u"13 700");
         EXPECT_EQ(DecideSauvChiAff(ch.Table, attendu, true, 1, c.masq).Act, SauvChiAff::Rien);
     }
@@ -186,21 +187,80 @@ TEST(TurnoverFile, LoadingMovesValuesToTheirYears)
     } cases[] = {
         {"empty text", "", 2025, 1, false, 2, 0, {{T, ""}}},
         {"header emptied and saved", "2025-0", 2025, 1, false, 2, 0, {{T, ""}}},
-        {"header alone with totals, shown as stored", "2024-0\t10\t20", 2025, 1, true, 4, 0,
+        {"header alone with totals, shown as stored",
+         "2024-0\t10\t20",
+         2025,
+         1,
+         true,
+         4,
+         0,
          {{T, "", "10", "20"}}},
-        {"written two years before", "2023-0\t5\r a  b \t5", 2025, 1, false, 4, 0,
+        {"written two years before",
+         "2023-0\t5\r a  b \t5",
+         2025,
+         1,
+         false,
+         4,
+         0,
          {{T, "0", "0", "5"}, {"a b", "0", "0", "5"}}},
-        {"later year: dropped values", "2027-1\t1\t2\t3\rx\t1\t2\t3", 2025, 1, true, 2, 1,
-         {{"x", "3"}, {T, "3"}}, true},
-        {"year without digits is the table's year", "ab-0\t4\rx\t4", 2025, 1, true, 2, 0,
-         {{T, "4"}, {"x", "4"}}, false, true},
-        {"stored index within the rows", "2025-2\ra\t1\rb\t2\rc\t3\rd\t4\re\t5", 2025, 1, true, 2, 2,
+        {"later year: dropped values",
+         "2027-1\t1\t2\t3\rx\t1\t2\t3",
+         2025,
+         1,
+         true,
+         2,
+         1,
+         {{"x", "3"}, {T, "3"}},
+         true},
+        {"year without digits is the table's year",
+         "ab-0\t4\rx\t4",
+         2025,
+         1,
+         true,
+         2,
+         0,
+         {{T, "4"}, {"x", "4"}},
+         false,
+         true},
+        {"stored index within the rows",
+         "2025-2\ra\t1\rb\t2\rc\t3\rd\t4\re\t5",
+         2025,
+         1,
+         true,
+         2,
+         2,
          {{"a", "1"}, {"b", "2"}, {T, "15"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}},
-        {"stored index past the rows", "2025-9\ra\t1\rb\t2", 2025, 1, true, 2, 2,
+        {"stored index past the rows",
+         "2025-9\ra\t1\rb\t2",
+         2025,
+         1,
+         true,
+         2,
+         2,
          {{"a", "1"}, {"b", "2"}, {T, "3"}}},
-        {"total first", "2025-1\ra\t1\rb\t2", 2025, 0, true, 2, 0, {{T, "3"}, {"a", "1"}, {"b", "2"}}},
-        {"total last", "2025-0\ra\t1\rb\t2", 2025, 2, true, 2, 2, {{"a", "1"}, {"b", "2"}, {T, "3"}}},
-        {"stray characters and group blanks", "2025-0\rx\t1 2a3\t", 2025, 1, true, 2, 0,
+        {"total first",
+         "2025-1\ra\t1\rb\t2",
+         2025,
+         0,
+         true,
+         2,
+         0,
+         {{T, "3"}, {"a", "1"}, {"b", "2"}}},
+        {"total last",
+         "2025-0\ra\t1\rb\t2",
+         2025,
+         2,
+         true,
+         2,
+         2,
+         {{"a", "1"}, {"b", "2"}, {T, "3"}}},
+        {"stray characters and group blanks",
+         "2025-0\rx\t1 2a3\t",
+         2025,
+         1,
+         true,
+         2,
+         0,
          {{T, "123"}, {"x", "123"}}},
         {"LF line ends read too", "2025-0\nx\t1", 2025, 1, true, 2, 0, {{T, "1"}, {"x", "1"}}},
     };
@@ -219,7 +279,8 @@ TEST(TurnoverFile, LoadingMovesValuesToTheirYears)
     QString ligne = QStringLiteral("x");
     for (int i = 0; i < 60; ++i)
         ligne += QStringLiteral("\t1");
-    const ChargementChiAff ch = ChargeTableChiAff(QStringLiteral("2025-0\r") + ligne, 2025, 1, true);
+    const ChargementChiAff ch =
+        ChargeTableChiAff(QStringLiteral("2025-0\r") + ligne, 2025, 1, true);
     EXPECT_EQ(ch.Table.NbColonnes, NbColMaxChiAff);
 }
 
@@ -235,20 +296,50 @@ TEST(TurnoverFile, SaveDecisions)
         SauvChiAff::Action act;
         QString texte;
     } cases[] = {
-        {"new record with amounts: beep, nothing written", {{"", ""}, {"a", "5"}}, 0, "", false,
-         SauvChiAff::NonSauvee, ""},
+        {"new record with amounts: beep, nothing written",
+         {{"", ""}, {"a", "5"}},
+         0,
+         "",
+         false,
+         SauvChiAff::NonSauvee,
+         ""},
         {"new record, empty table", {{"", ""}}, 0, "", false, SauvChiAff::Rien, ""},
         {"empty stays empty", {{"", ""}, {"  ", ""}}, 0, "", true, SauvChiAff::Rien, ""},
-        {"emptied table keeps the header's first field", {{"", ""}}, 0, "2025-0\t5\ra\t5", true,
-         SauvChiAff::Stocker, "2025-0"},
+        {"emptied table keeps the header's first field",
+         {{"", ""}},
+         0,
+         "2025-0\t5\ra\t5",
+         true,
+         SauvChiAff::Stocker,
+         "2025-0"},
         {"unchanged", {{"", "5"}, {"a", "5"}}, 0, "2025-0\t5\ra\t5", true, SauvChiAff::Rien, ""},
-        {"letter case counts", {{"", "5"}, {"A", "5"}}, 0, "2025-0\t5\ra\t5", true,
-         SauvChiAff::Stocker, "2025-0\t5\rA\t5"},
-        {"two empty rows above the total", {{"", ""}, {"", ""}, {"", "9"}, {"z", "9"}}, 2, "",
-         true, SauvChiAff::Stocker, "2025-0\t9\rz\t9"},
-        {"blank designation with an amount is kept", {{"  ", "3"}, {"", "3"}}, 1, "", true,
-         SauvChiAff::Stocker, "2025-1\t3\r  \t3"},
-        {"total row alone with typed totals", {{"", "7"}}, 0, "", true, SauvChiAff::Stocker,
+        {"letter case counts",
+         {{"", "5"}, {"A", "5"}},
+         0,
+         "2025-0\t5\ra\t5",
+         true,
+         SauvChiAff::Stocker,
+         "2025-0\t5\rA\t5"},
+        {"two empty rows above the total",
+         {{"", ""}, {"", ""}, {"", "9"}, {"z", "9"}},
+         2,
+         "",
+         true,
+         SauvChiAff::Stocker,
+         "2025-0\t9\rz\t9"},
+        {"blank designation with an amount is kept",
+         {{"  ", "3"}, {"", "3"}},
+         1,
+         "",
+         true,
+         SauvChiAff::Stocker,
+         "2025-1\t3\r  \t3"},
+        {"total row alone with typed totals",
+         {{"", "7"}},
+         0,
+         "",
+         true,
+         SauvChiAff::Stocker,
          "2025-0\t7"},
     };
     for (const Case &c : cases) {
@@ -323,21 +414,58 @@ TEST(TurnoverRows, DeleteWithTheTotalRowInEachPosition)
     struct Case
     {
         const char *what;
-        int total;                     // position of the total row among 4 rows
+        int total; // position of the total row among 4 rows
         QList<int> selectionnees;
         std::deque<ReponseSupp> reponses;
-        int messageTotal;              // answer of the total row's message
-        QStringList restent;           // designations, "T" for the total row
+        int messageTotal;    // answer of the total row's message
+        QStringList restent; // designations, "T" for the total row
         int questions, messages, whit, ajoutee, bips;
     } cases[] = {
-        {"total first, delete two", 0, {1, 3}, {{1, false}, {1, false}}, 1, {"T", "b"}, 2, 0, 2, 1, 0},
+        {"total first, delete two",
+         0,
+         {1, 3},
+         {{1, false}, {1, false}},
+         1,
+         {"T", "b"},
+         2,
+         0,
+         2,
+         1,
+         0},
         {"total last, delete all", 3, {0, 1, 2}, {{3, false}}, 1, {"T"}, 1, 0, 1, 0, 0},
-        {"total in the middle, selected too, Continue", 1, {0, 1, 2, 3},
-         {{1, false}, {2, false}, {1, false}}, 1, {"T", "b"}, 3, 1, 2, 1, 0},
-        {"total in the middle, selected too, Cancel", 1, {0, 1, 2, 3},
-         {{1, false}, {1, false}}, 2, {"a", "T"}, 2, 1, 2, 1, 0},
-        {"Shift on keep stops", 0, {1, 2, 3}, {{1, false}, {2, true}}, 1, {"T", "a", "b"}, 2, 0,
-         1, 2, 0},
+        {"total in the middle, selected too, Continue",
+         1,
+         {0, 1, 2, 3},
+         {{1, false}, {2, false}, {1, false}},
+         1,
+         {"T", "b"},
+         3,
+         1,
+         2,
+         1,
+         0},
+        {"total in the middle, selected too, Cancel",
+         1,
+         {0, 1, 2, 3},
+         {{1, false}, {1, false}},
+         2,
+         {"a", "T"},
+         2,
+         1,
+         2,
+         1,
+         0},
+        {"Shift on keep stops",
+         0,
+         {1, 2, 3},
+         {{1, false}, {2, true}},
+         1,
+         {"T", "a", "b"},
+         2,
+         0,
+         1,
+         2,
+         0},
         {"nothing selected", 2, {}, {}, 1, {"a", "b", "T", "c"}, 0, 0, 0, -1, 1},
         {"total row alone selected", 2, {2}, {}, 1, {"a", "b", "T", "c"}, 0, 1, 0, -1, 0},
     };
@@ -427,7 +555,8 @@ TEST(TurnoverFile, AnUntouchedTableIsNotSaved)
 // dropped and said so, and the table is stored only once changed.
 TEST(TurnoverFile, YearsOlderThanTheTableAreDropped)
 {
-    ChargementChiAff ch = ChargeTableChiAff(QStringLiteral("1977-1\t1\t2\rVente\t1\t2"), 2025, 1, true);
+    ChargementChiAff ch =
+        ChargeTableChiAff(QStringLiteral("1977-1\t1\t2\rVente\t1\t2"), 2025, 1, true);
     EXPECT_TRUE(ch.AnneesAnciennes);
     EXPECT_FALSE(ch.AnneesRecentes);
     ASSERT_EQ(ch.Table.NbColonnes, NbColMaxChiAff);
@@ -438,10 +567,13 @@ TEST(TurnoverFile, YearsOlderThanTheTableAreDropped)
     ch = ChargeTableChiAff(QStringLiteral("9-1\t5\rVente\t5"), 2025, 1, false);
     EXPECT_TRUE(ch.AnneesAnciennes);
     EXPECT_EQ(ch.Table.NbColonnes, NbColMaxChiAff);
-    EXPECT_EQ(DecideSauvChiAff(ch.Table, QStringLiteral("9-1\t5\rVente\t5"), true, 1, false, ch.Texte).Act,
-              SauvChiAff::Rien);
+    EXPECT_EQ(
+        DecideSauvChiAff(ch.Table, QStringLiteral("9-1\t5\rVente\t5"), true, 1, false, ch.Texte)
+            .Act,
+        SauvChiAff::Rien);
     ch.Table.Lignes[0][0] = QStringLiteral("Ventes");
-    const SauvChiAff s = DecideSauvChiAff(ch.Table, QStringLiteral("9-1\t5\rVente\t5"), true, 1, false, ch.Texte);
+    const SauvChiAff s =
+        DecideSauvChiAff(ch.Table, QStringLiteral("9-1\t5\rVente\t5"), true, 1, false, ch.Texte);
     EXPECT_EQ(s.Act, SauvChiAff::Stocker);
     EXPECT_EQ(s.Texte.count(u'\r'), 1);
     EXPECT_EQ(s.Texte.section(u'\r', 1).count(u'\t'), NbColMaxChiAff - 1);

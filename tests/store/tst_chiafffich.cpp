@@ -31,8 +31,10 @@ TEST(EcrireFichChiAff, WritesOnlyUnderTheNameOfAWritableRecord)
     } cas[] = {
         {"a plain record", "Acme", false, false, Store::EcritChiAff::Ecrit, "Acme_$.txt"},
         // The name its record file bears, as the load reads the table: never cleaned again.
-        {"a name as the file bears it", "Acme  Lyon ", false, false, Store::EcritChiAff::Ecrit, "Acme  Lyon _$.txt"},
-        {"a name that cannot stay in the folder", "Ac/me", false, false, Store::EcritChiAff::Protege, ""},
+        {"a name as the file bears it", "Acme  Lyon ", false, false, Store::EcritChiAff::Ecrit,
+         "Acme  Lyon _$.txt"},
+        {"a name that cannot stay in the folder", "Ac/me", false, false,
+         Store::EcritChiAff::Protege, ""},
         {"a name that cannot make a file", "..", false, false, Store::EcritChiAff::Protege, ""},
         {"an empty name", "", false, false, Store::EcritChiAff::Protege, ""},
         {"a file that could not be read", "Acme", true, false, Store::EcritChiAff::Protege, ""},
@@ -57,8 +59,10 @@ TEST(EcrireFichChiAff, WritesOnlyUnderTheNameOfAWritableRecord)
         const QDir ca(app.DossBdD + QStringLiteral("@@_ChiAff"));
         if (*c.fichier) {
             EXPECT_EQ(e.NomFich, QString::fromUtf8(c.fichier));
-            EXPECT_EQ(readBytes(ca.filePath(QString::fromUtf8(c.fichier))), QByteArray("2025-0\t5\r\nVente\t5\r\n"));
-            EXPECT_EQ(ca.entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(c.fichier)});
+            EXPECT_EQ(readBytes(ca.filePath(QString::fromUtf8(c.fichier))),
+                      QByteArray("2025-0\t5\r\nVente\t5\r\n"));
+            EXPECT_EQ(ca.entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QString::fromUtf8(c.fichier)});
         } else {
             EXPECT_FALSE(ca.exists());
         }
@@ -86,7 +90,8 @@ TEST(EcrireFichChiAff, AFailedWriteMarksTheRecordUntilAWriteSucceeds)
     ASSERT_TRUE(QFile::remove(app.DossBdD + QStringLiteral("@@_ChiAff")));
     EXPECT_EQ(Store::EcrireFichChiAff(app, f, false, false).Resultat, Store::EcritChiAff::Ecrit);
     EXPECT_FALSE(f.ChiAffEcritureEchouee);
-    EXPECT_EQ(readBytes(app.DossBdD + QStringLiteral("@@_ChiAff/Acme_$.txt")), QByteArray("2025-0\t7\r\n"));
+    EXPECT_EQ(readBytes(app.DossBdD + QStringLiteral("@@_ChiAff/Acme_$.txt")),
+              QByteArray("2025-0\t7\r\n"));
 
     // No database folder at all: nothing is written anywhere.
     app.DossBdD.clear();

@@ -94,7 +94,8 @@ TEST(SharedValues, EdgeValues)
     EXPECT_EQ(Communs::Texte(*noLong), longue);
 
     const QString base = Unique("Saint-Étienne");
-    const QStringList variantes = {base, base.toUpper(), base.toLower(), base + u' ', base + QChar(0x301)};
+    const QStringList variantes = {base, base.toUpper(), base.toLower(), base + u' ',
+                                   base + QChar(0x301)};
     QList<quint32> nos;
     for (const QString &v : variantes) {
         const std::optional<quint32> no = Communs::Ajouter(v);
@@ -128,7 +129,8 @@ TEST(SharedValues, RecordsShareRepeatedValues)
     for (int valeur : {0, 1}) {
         const QStringView partagee = Communs::Texte(*Communs::Chercher(valeur ? lyonMaj : lyon));
         for (int j = 0; j < kParValeur; ++j)
-            EXPECT_EQ(vue(valeur, j).data() == partagee.data(), j >= Communs::kRencontres - 1) << valeur << j;
+            EXPECT_EQ(vue(valeur, j).data() == partagee.data(), j >= Communs::kRencontres - 1)
+                << valeur << j;
     }
     EXPECT_NE(vue(0, kParValeur - 1).data(), vue(1, kParValeur - 1).data());
 
@@ -147,8 +149,8 @@ TEST(SharedValues, RecordsShareRepeatedValues)
     EXPECT_EQ(vue(0, kParValeur - 1), lyon);
     EXPECT_EQ(avant, lyon);
     // Every shared field alike, read back as set, other texts unchanged.
-    for (const T t : {T::CP_Type, T::CP_Rang, T::CP_Marque, T::CPEtsRuZip, T::CPEtsVille, T::CPEtsPays,
-                      T::CPPersFnct}) {
+    for (const T t : {T::CP_Type, T::CP_Rang, T::CP_Marque, T::CPEtsRuZip, T::CPEtsVille,
+                      T::CPEtsPays, T::CPPersFnct}) {
         const QString v = Unique("champ", int(t));
         QList<Fiche> l(kParValeur);
         for (Fiche &g : l) {

@@ -9,17 +9,18 @@
 using testsupport::dh;
 using testsupport::show;
 
-namespace {
-
-
-
-} // namespace
+namespace {} // namespace
 
 TEST(DateHeureToTxt, SixOrdersAndPrecisions)
 {
     testsupport::resetFakeUi();
     const DateHeure d = dh(2024, 3, 5, 9, 7, 3);
-    struct Case { int no; const char *p0; const char *p3; };
+    struct Case
+    {
+        int no;
+        const char *p0;
+        const char *p3;
+    };
     const Case cases[] = {
         {0, "03/5/2024", "03/5/2024 09:07:03"}, {1, "5/03/2024", "5/03/2024 09:07:03"},
         {2, "2024/03/5", "2024/03/5 09:07:03"}, {3, "03/2024/5", "03/2024/5 09:07:03"},
@@ -42,19 +43,26 @@ TEST(DateHeureToTxt, UnknownOrderOrPrecisionIsReportedOnce)
     const DateHeure d = dh(2024, 3, 5, 9, 7, 3);
     EXPECT_EQ(Store::DateHeureToTxt(d, 6, 0), QStringLiteral("5/03/2024"));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().messages.at(0),
-              QStringLiteral("Error ! Please contact the authors.\nDateHeureToTxt, Which Date Format ?"));
+    EXPECT_EQ(
+        testsupport::fakeUi().messages.at(0),
+        QStringLiteral("Error ! Please contact the authors.\nDateHeureToTxt, Which Date Format ?"));
     EXPECT_EQ(Store::DateHeureToTxt(d, 1, 4), QStringLiteral("5/03/2024"));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 2);
     EXPECT_EQ(testsupport::fakeUi().messages.at(1),
-              QStringLiteral("Error ! Please contact the authors.\nDateHeureToTxt, Which HrMnSc Format ?"));
+              QStringLiteral(
+                  "Error ! Please contact the authors.\nDateHeureToTxt, Which HrMnSc Format ?"));
 }
 
 TEST(GetDateheure, ReadsTheSixOrdersAndRejectsWhatIsNoDate)
 {
     testsupport::resetFakeUi();
     const DateHeure inv; // null: unreadable
-    struct Case { int no; const char *text; DateHeure want; };
+    struct Case
+    {
+        int no;
+        const char *text;
+        DateHeure want;
+    };
     const Case cases[] = {
         {1, "5/3/24", dh(2024, 3, 5)},
         {1, "05-03-2024 14:30", dh(2024, 3, 5, 14, 30)},
@@ -86,7 +94,8 @@ TEST(GetDateheure, ReadsTheSixOrdersAndRejectsWhatIsNoDate)
         {9, "5/03/2024", dh(2024, 3, 5)}, // unknown order: day / month / year
     };
     for (const Case &c : cases) {
-        const DateHeure got = Store::GetDateheure(QString::fromUtf8(c.text), Store::DefPosJMA(c.no), true);
+        const DateHeure got =
+            Store::GetDateheure(QString::fromUtf8(c.text), Store::DefPosJMA(c.no), true);
         EXPECT_EQ(show(got), show(c.want)) << c.no << " \"" << c.text << '"';
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -96,7 +105,12 @@ TEST(GetDateheure, ReadsTheSixOrdersAndRejectsWhatIsNoDate)
 // invalid date, in any of the six orders.
 TEST(GetDateheure, OutOfRangeDaysAndTimesRollOver)
 {
-    struct Case { int y, m, d; const char *time; DateHeure want; };
+    struct Case
+    {
+        int y, m, d;
+        const char *time;
+        DateHeure want;
+    };
     const Case cases[] = {
         {2024, 4, 31, "", dh(2024, 5, 1)},
         {2023, 2, 29, "", dh(2023, 3, 1)},
@@ -147,7 +161,8 @@ TEST(DateTexts, WrittenDatesReadBackInEveryOrder)
         }
         // Years before 1601 are written but do not read back.
         EXPECT_TRUE(Store::GetDateheure(Store::DateHeureToTxt(dh(1500, 1, 1), no, 0),
-                                        Store::DefPosJMA(no), true).isNull());
+                                        Store::DefPosJMA(no), true)
+                        .isNull());
     }
 }
 
@@ -196,9 +211,19 @@ TEST(DateHeure, SqlFormAndOrdering)
 
 TEST(ValEnt, ReadsTheLeadingInteger)
 {
-    struct Case { const char *text; int want; };
-    const Case cases[] = {{"7", 7}, {"2.9", 2}, {"x", 0}, {"", 0}, {"-3", -3}, {" 12ab", 12},
-                          {"99999999999999", 2147483647}, {"-99999999999999", -2147483648}};
+    struct Case
+    {
+        const char *text;
+        int want;
+    };
+    const Case cases[] = {{"7", 7},
+                          {"2.9", 2},
+                          {"x", 0},
+                          {"", 0},
+                          {"-3", -3},
+                          {" 12ab", 12},
+                          {"99999999999999", 2147483647},
+                          {"-99999999999999", -2147483648}};
     for (const Case &c : cases)
         EXPECT_EQ(Store::ValEnt(QString::fromUtf8(c.text)), c.want) << c.text;
 }

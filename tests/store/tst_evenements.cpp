@@ -71,23 +71,33 @@ TEST(EventLines, EachLineGivesOneEvent)
         QString line;
         Evnt expected;
     } const cases[] = {
-        {"important, linked", "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA",
+        {"important, linked",
+         "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA",
          {true, Midi(2024, 3, 5), "Salon", 0}},
-        {"plain, unlinked", kSep + "2024-03-05 12:00:00" + kSep + "Relance" + kSep,
+        {"plain, unlinked",
+         kSep + "2024-03-05 12:00:00" + kSep + "Relance" + kSep,
          {false, Midi(2024, 3, 5), "Relance", -1}},
-        {"any time becomes noon", kSep + "2024-03-05 09:30:00" + kSep + "R" + kSep,
+        {"any time becomes noon",
+         kSep + "2024-03-05 09:30:00" + kSep + "R" + kSep,
          {false, Midi(2024, 3, 5), "R", -1}},
         {"date alone", kSep + "2024-03-05" + kSep + "R" + kSep, {false, Midi(2024, 3, 5), "R", -1}},
-        {"damaged date gives today", kSep + "5 mars" + kSep + "R" + kSep, {false, Midi(2024, 6, 1), "R", -1}},
-        {"day the month lacks gives today", kSep + "2024-02-31 12:00:00" + kSep + "R" + kSep,
+        {"damaged date gives today",
+         kSep + "5 mars" + kSep + "R" + kSep,
          {false, Midi(2024, 6, 1), "R", -1}},
-        {"record that no longer exists", "✓" + kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "Gone",
+        {"day the month lacks gives today",
+         kSep + "2024-02-31 12:00:00" + kSep + "R" + kSep,
+         {false, Midi(2024, 6, 1), "R", -1}},
+        {"record that no longer exists",
+         "✓" + kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "Gone",
          {true, Midi(2024, 3, 5), "S", -1}},
-        {"other mark is not important", "x" + kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "Martin",
+        {"other mark is not important",
+         "x" + kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "Martin",
          {false, Midi(2024, 3, 5), "S", 1}},
-        {"letter case of the name ignored", kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "DUPONT sa",
+        {"letter case of the name ignored",
+         kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "DUPONT sa",
          {false, Midi(2024, 3, 5), "S", 0}},
-        {"exact name preferred", kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "ACME",
+        {"exact name preferred",
+         kSep + "2024-03-05 12:00:00" + kSep + "S" + kSep + "ACME",
          {false, Midi(2024, 3, 5), "S", 3}},
         {"mark alone", "✓", {true, Midi(2024, 6, 1), "", -1}},
         {"fields after the fourth ignored",
@@ -131,11 +141,12 @@ TEST(EventLines, LinkToTheFirstRecordOfAName)
 // name winning, and nothing for an empty or unknown name.
 TEST(EventLines, LinksLookedUpTogetherAsTheIndexOfAllNamesFindsThem)
 {
-    const BaseDonnees bd = Base({"Acme", "ACME", "acme", "Bijou\tSàrl", "Bijou Sàrl", "Café", "CAFÉ", "Straße", "Acme",
-                                 "", "Zoé Noël", "zoé noël"});
-    const QList<QString> noms = {"Acme", "acme", "aCmE", "Bijou Sàrl", "Bijou\tSàrl", "bijou\rsàrl", "café",
-                                 "Café", "CAFÉ", "STRASSE", "straße", "", "Inconnu", "Zoé\nNoël", "ZOÉ NOËL",
-                                 "Acme", "Bijou\nSàrl"};
+    const BaseDonnees bd = Base({"Acme", "ACME", "acme", "Bijou\tSàrl", "Bijou Sàrl", "Café",
+                                 "CAFÉ", "Straße", "Acme", "", "Zoé Noël", "zoé noël"});
+    const QList<QString> noms = {
+        "Acme",    "acme",      "aCmE",     "Bijou Sàrl", "Bijou\tSàrl", "bijou\rsàrl",
+        "café",    "Café",      "CAFÉ",     "STRASSE",    "straße",      "",
+        "Inconnu", "Zoé\nNoël", "ZOÉ NOËL", "Acme",       "Bijou\nSàrl"};
     const IndexNoms index(bd.Fiches);
     const QList<int> trouves = NosFiches(bd.Fiches, noms);
     ASSERT_EQ(trouves.size(), noms.size());
@@ -154,13 +165,15 @@ TEST(EventLines, LinksLookedUpTogetherAsTheIndexOfAllNamesFindsThem)
     beaucoup[45000] = QStringLiteral("Casse");
     beaucoup[20000] = QStringLiteral("casse\t");
     const BaseDonnees grand = Base(beaucoup);
-    const QList<QString> cherches = {"R0", "R29999", "r29999", "tardive", "Tardive", "CASSE", "casse", "cAsSe",
-                                     "casse ", "R5", "Aucune", "", "R5", "R30000"};
+    const QList<QString> cherches = {"R0",     "R29999", "r29999", "tardive", "Tardive",
+                                     "CASSE",  "casse",  "cAsSe",  "casse ",  "R5",
+                                     "Aucune", "",       "R5",     "R30000"};
     const IndexNoms indexGrand(grand.Fiches);
     const QList<int> trouvesGrand = NosFiches(grand.Fiches, cherches);
     ASSERT_EQ(trouvesGrand.size(), cherches.size());
     for (qsizetype k = 0; k < cherches.size(); ++k)
-        EXPECT_EQ(trouvesGrand.at(k), indexGrand.NoFiche(cherches.at(k))) << cherches.at(k).toStdString();
+        EXPECT_EQ(trouvesGrand.at(k), indexGrand.NoFiche(cherches.at(k)))
+            << cherches.at(k).toStdString();
 }
 
 TEST(EventText, BuiltLineByLine)
@@ -169,9 +182,10 @@ TEST(EventText, BuiltLineByLine)
     AddEvnt(bd, true, Midi(2024, 3, 5), "Salon", 0);
     AddEvnt(bd, false, DateHeure(QDate(2024, 3, 5), QTime(9, 30)), "Relance", -1);
     AddEvnt(bd, false, Midi(2024, 3, 6), "Broken\tlink", 7); // no such record: written unlinked
-    EXPECT_EQ(CreerTxtEvnts(bd), "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r"
-                                     + kSep + "2024-03-05 12:00:00" + kSep + "Relance" + kSep + "\r"
-                                     + kSep + "2024-03-06 12:00:00" + kSep + "Broken link" + kSep + "\r");
+    EXPECT_EQ(CreerTxtEvnts(bd), "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep
+                                     + "Dupont SA\r" + kSep + "2024-03-05 12:00:00" + kSep
+                                     + "Relance" + kSep + "\r" + kSep + "2024-03-06 12:00:00" + kSep
+                                     + "Broken link" + kSep + "\r");
     EXPECT_EQ(CreerTxtEvnts(Base({})), QString());
 }
 
@@ -205,10 +219,11 @@ TEST_F(EventFile, WrittenThenReadBackGivesTheSameEventsAndIsNotRewritten)
     AddEvnt(bd, false, Midi(2024, 3, 5), "Relance", -1);
     AddEvnt(bd, false, Midi(2025, 1, 31), "Appel", 1);
     ASSERT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
-    EXPECT_EQ(ReadRaw(), QString("✓" + kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n"
-                                 + kSep + "2024-03-05 12:00:00" + kSep + "Relance" + kSep + "\r\n"
-                                 + kSep + "2025-01-31 12:00:00" + kSep + "Appel" + kSep + "Martin\r\n")
-                             .toUtf8());
+    EXPECT_EQ(ReadRaw(),
+              QString("✓" + kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n"
+                      + kSep + "2024-03-05 12:00:00" + kSep + "Relance" + kSep + "\r\n" + kSep
+                      + "2025-01-31 12:00:00" + kSep + "Appel" + kSep + "Martin\r\n")
+                  .toUtf8());
 
     // A reload in another order of records: links follow the names.
     BaseDonnees lu = Base({"Martin", "Dupont SA"});
@@ -257,8 +272,8 @@ TEST_F(EventFile, AWrittenListIsNotWrittenAgainUntilItChanges)
 
     AddEvnt(bd, false, Midi(2024, 4, 2), "Relance", -1);
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
-    EXPECT_EQ(ReadRaw(), (kSep + "2024-04-01 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n" + kSep
-                          + "2024-04-02 12:00:00" + kSep + "Relance" + kSep + "\r\n")
+    EXPECT_EQ(ReadRaw(), (kSep + "2024-04-01 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n"
+                          + kSep + "2024-04-02 12:00:00" + kSep + "Relance" + kSep + "\r\n")
                              .toUtf8());
 }
 
@@ -302,11 +317,12 @@ TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
     // midnight gives every such event the same day.
     const QDate aujourdhui(2031, 12, 31);
     Fncts::SetClock(QDateTime(aujourdhui, QTime(23, 59, 59)));
-    const QByteArray brut = ("\r\n" + kSep + "5 mars 2024" + kSep + "Relance" + kSep + "Dupont SA\r\n"
-                             + "✓" + kSep + "2024-03-05 09:30:00" + kSep + "Appel\tclient" + kSep
-                             + "DUPONT sa\r\n" + kSep + kSep + "Sans date" + kSep + "\n"
-                             + kSep + "2024-02-31 12:00:00" + kSep + "Trop loin" + kSep + "Inconnu\r\n")
-                                .toUtf8();
+    const QByteArray brut =
+        ("\r\n" + kSep + "5 mars 2024" + kSep + "Relance" + kSep + "Dupont SA\r\n" + "✓" + kSep
+         + "2024-03-05 09:30:00" + kSep + "Appel\tclient" + kSep + "DUPONT sa\r\n" + kSep + kSep
+         + "Sans date" + kSep + "\n" + kSep + "2024-02-31 12:00:00" + kSep + "Trop loin" + kSep
+         + "Inconnu\r\n")
+            .toUtf8();
     WriteRaw(brut);
     const QDateTime ancienne(QDate(2020, 1, 2), QTime(3, 4, 5));
     {
@@ -327,8 +343,9 @@ TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
                            "ligne 4 : “Sans date”, date «  »",
                            "ligne 5 : “Trop loin”, date « 2024-02-31 12:00:00 »"}));
     const QString msg = TexteFichsASignaler(signales);
-    EXPECT_TRUE(msg.startsWith("Dans “@@_Parametres/ListeEvenmts.txt”, la date de ces événements "
-                               "n'a pas pu être lue :\nligne 2 : “Relance”, date « 5 mars 2024 »\n"))
+    EXPECT_TRUE(
+        msg.startsWith("Dans “@@_Parametres/ListeEvenmts.txt”, la date de ces événements "
+                       "n'a pas pu être lue :\nligne 2 : “Relance”, date « 5 mars 2024 »\n"))
         << msg.toStdString();
 
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Inchange);
@@ -340,10 +357,10 @@ TEST_F(EventFile, ReadingAloneNeverRewritesTheFile)
     bd.TbEvntChM[2] = true;
     EXPECT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
     const QString today = QStringLiteral("2031-12-31 12:00:00");
-    EXPECT_EQ(ReadRaw(), (kSep + today + kSep + "Relance" + kSep + "Dupont SA\r\n"
-                          + "✓" + kSep + "2024-03-05 12:00:00" + kSep + "Appel client" + kSep + "Dupont SA\r\n"
-                          + "✓" + kSep + today + kSep + "Sans date" + kSep + "\r\n"
-                          + kSep + today + kSep + "Trop loin" + kSep + "\r\n")
+    EXPECT_EQ(ReadRaw(), (kSep + today + kSep + "Relance" + kSep + "Dupont SA\r\n" + "✓" + kSep
+                          + "2024-03-05 12:00:00" + kSep + "Appel client" + kSep + "Dupont SA\r\n"
+                          + "✓" + kSep + today + kSep + "Sans date" + kSep + "\r\n" + kSep + today
+                          + kSep + "Trop loin" + kSep + "\r\n")
                              .toUtf8());
 }
 
@@ -359,9 +376,9 @@ TEST_F(EventFile, ALinkedRecordRenamedOrDeletedIsFollowed)
                                    false, false),
                   SauvResult::Written);
     }
-    WriteRaw((kSep + "2024-03-05 12:00:00" + kSep + "A" + kSep + "Alpha\r\n"
-              + kSep + "2024-03-06 12:00:00" + kSep + "B" + kSep + "Bravo\r\n"
-              + kSep + "2024-03-07 12:00:00" + kSep + "C" + kSep + "Charlie\r\n")
+    WriteRaw((kSep + "2024-03-05 12:00:00" + kSep + "A" + kSep + "Alpha\r\n" + kSep
+              + "2024-03-06 12:00:00" + kSep + "B" + kSep + "Bravo\r\n" + kSep
+              + "2024-03-07 12:00:00" + kSep + "C" + kSep + "Charlie\r\n")
                  .toUtf8());
     const auto charger = [&] {
         BaseDonnees bd;
@@ -421,7 +438,8 @@ TEST_F(EventFile, RecordNamesALineCannotHoldKeepTheirEvents)
     BaseDonnees bd = charger();
     ASSERT_EQ(bd.Fiches.size(), noms.size());
     for (int n = 0; n < bd.Fiches.size(); ++n)
-        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n), "Evt " + bd.Fiches.at(n).CP_NomFich().toString(), n);
+        AddEvnt(bd, n % 2 == 0, Midi(2024, 3, 5 + n),
+                "Evt " + bd.Fiches.at(n).CP_NomFich().toString(), n);
     ASSERT_EQ(SauvEvnts(bd, theApp()), SauvEvntsResult::Ecrit);
     EXPECT_EQ(ReadRaw().count('\n'), noms.size()); // one line per event
 
@@ -464,7 +482,9 @@ TEST_F(EventFile, NamesThatAnEventLineCannotTellApartAreTakenTwice)
 // two records, names of no record; with events already in the lists before the file's.
 TEST_F(EventFile, TheRememberedTextIsTheTextOfTheEventsRead)
 {
-    const auto ligne = [](const QString &lien) { return kSep + "2024-03-05 12:00:00" + kSep + "T" + kSep + lien + "\r\n"; };
+    const auto ligne = [](const QString &lien) {
+        return kSep + "2024-03-05 12:00:00" + kSep + "T" + kSep + lien + "\r\n";
+    };
     struct Cas
     {
         const char *nom;
@@ -489,7 +509,8 @@ TEST_F(EventFile, TheRememberedTextIsTheTextOfTheEventsRead)
         WriteRaw(texte.toUtf8());
         BaseDonnees bd = Base(c.fiches);
         if (c.dejaUn)
-            AddEvnt(bd, true, Midi(2024, 1, 2), "Avant", bd.Fiches.isEmpty() ? -1 : int(bd.Fiches.size()) - 1);
+            AddEvnt(bd, true, Midi(2024, 1, 2), "Avant",
+                    bd.Fiches.isEmpty() ? -1 : int(bd.Fiches.size()) - 1);
         ASSERT_TRUE(LireEvnts(bd, theApp().DossBdD));
         ASSERT_EQ(bd.TbEvntNoF.size(), c.liens.size() + (c.dejaUn ? 1 : 0));
         EXPECT_EQ(bd.TexteEvntsLu, CreerTxtEvnts(bd));
@@ -547,7 +568,8 @@ TEST_F(EventFile, AResetForgetsAnUnreadableFile)
 
 TEST_F(EventFile, UnreadableFileIsNeverReplaced)
 {
-    const QByteArray latin1 = (kSep + "2024-03-05 12:00:00" + kSep).toUtf8() + "F\xeate" + kSep.toUtf8() + "\r\n";
+    const QByteArray latin1 =
+        (kSep + "2024-03-05 12:00:00" + kSep).toUtf8() + "F\xeate" + kSep.toUtf8() + "\r\n";
     WriteRaw(latin1);
     BaseDonnees bd = Base({});
     EXPECT_FALSE(LireEvnts(bd, theApp().DossBdD));
@@ -575,17 +597,20 @@ TEST_F(EventFile, UnreachableFolderIsNotWritten)
 // place of any line, or one line more or fewer at the end, is a change.
 TEST_F(EventFile, AChangeAnywhereInTheEventsIsWrittenAndOnlyThen)
 {
-    const QByteArray lu = (kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n" + kSep
-                           + "2025-01-31 12:00:00" + kSep + "Appel" + kSep + "Martin\r\n")
+    const QByteArray lu = (kSep + "2024-03-05 12:00:00" + kSep + "Salon" + kSep + "Dupont SA\r\n"
+                           + kSep + "2025-01-31 12:00:00" + kSep + "Appel" + kSep + "Martin\r\n")
                               .toUtf8();
     const std::vector<std::pair<const char *, std::function<void(BaseDonnees &)>>> cas = {
         {"nothing", [](BaseDonnees &) {}},
         {"first mark", [](BaseDonnees &bd) { bd.TbEvntChM[0] = true; }},
         {"first date", [](BaseDonnees &bd) { bd.TbEvntDate[0] = Midi(2024, 3, 6); }},
-        {"last text's last letter", [](BaseDonnees &bd) { bd.TbEvntTxt[1] = QStringLiteral("Appem"); }},
-        {"last text one letter longer", [](BaseDonnees &bd) { bd.TbEvntTxt[1] = QStringLiteral("Appels"); }},
+        {"last text's last letter",
+         [](BaseDonnees &bd) { bd.TbEvntTxt[1] = QStringLiteral("Appem"); }},
+        {"last text one letter longer",
+         [](BaseDonnees &bd) { bd.TbEvntTxt[1] = QStringLiteral("Appels"); }},
         {"last link dropped", [](BaseDonnees &bd) { bd.TbEvntNoF[1] = -1; }},
-        {"one event more", [](BaseDonnees &bd) { AddEvnt(bd, false, Midi(2025, 2, 1), "Suite", -1); }},
+        {"one event more",
+         [](BaseDonnees &bd) { AddEvnt(bd, false, Midi(2025, 2, 1), "Suite", -1); }},
         {"last event gone",
          [](BaseDonnees &bd) {
              bd.TbEvntChM.removeLast();
@@ -602,7 +627,9 @@ TEST_F(EventFile, AChangeAnywhereInTheEventsIsWrittenAndOnlyThen)
         ASSERT_EQ(bd.TbEvntNoF.size(), 2);
         changer(bd);
         const bool change = std::string_view(nom) != "nothing";
-        EXPECT_EQ(SauvEvnts(bd, theApp()), change ? SauvEvntsResult::Ecrit : SauvEvntsResult::Inchange);
-        EXPECT_EQ(ReadRaw(), change ? CreerTxtEvnts(bd).replace(u'\r', QStringLiteral("\r\n")).toUtf8() : lu);
+        EXPECT_EQ(SauvEvnts(bd, theApp()),
+                  change ? SauvEvntsResult::Ecrit : SauvEvntsResult::Inchange);
+        EXPECT_EQ(ReadRaw(),
+                  change ? CreerTxtEvnts(bd).replace(u'\r', QStringLiteral("\r\n")).toUtf8() : lu);
     }
 }

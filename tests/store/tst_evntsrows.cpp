@@ -127,8 +127,8 @@ TEST(EventsRows, BuildOrderColumnsAndTodayLine)
     ordre.clear();
     for (const LignEvnt &r : tri)
         ordre << r.Texte;
-    EXPECT_EQ(ordre, (QStringList{"Livraison", "Aujourd'hui", "Anne Roy (Acme)",
-                                  "Marc (Chef Zeta)", "Relance"}));
+    EXPECT_EQ(ordre, (QStringList{"Livraison", "Aujourd'hui", "Anne Roy (Acme)", "Marc (Chef Zeta)",
+                                  "Relance"}));
     TrierLignesEvnts(tri, 2, true); // text column, letter case ignored
     EXPECT_EQ(tri.first().Texte, u"Anne Roy (Acme)");
 }
@@ -156,20 +156,24 @@ TEST(EventsRows, PlaceOfANewRowIsTheSortsPlace)
     BaseDonnees bd;
     const char *textes[] = {"b", "A", "c", "a", "B", "d", "a"};
     const DateHeure jours[] = {J(2024, 1, 1), J(2023, 12, 31), J(2024, 1, 1), J(2023, 2, 10),
-                               J(2023, 2, 2), J(2024, 1, 1), J(2023, 2, 2)};
+                               J(2023, 2, 2), J(2024, 1, 1),   J(2023, 2, 2)};
     for (int k = 0; k < 7; ++k)
         AddEvnt(bd, k % 2 == 0, jours[k], textes[k], k % 3 - 1);
     const QList<LignEvnt> base = FaireLignesEvnts(bd, J(2023, 6, 1), 1).Lignes;
     const auto cles = [](const QList<LignEvnt> &l) {
         QStringList c;
         for (const LignEvnt &r : l)
-            c << QStringLiteral("%1|%2|%3|%4").arg(r.Texte, r.CleDate()).arg(r.NoEvnt).arg(r.NoFiche);
+            c << QStringLiteral("%1|%2|%3|%4")
+                     .arg(r.Texte, r.CleDate())
+                     .arg(r.NoEvnt)
+                     .arg(r.NoFiche);
         return c;
     };
     for (int colonne = 0; colonne <= 5; ++colonne) {
         for (const bool croissant : {true, false}) {
             for (int k = 0; k < base.size(); ++k) {
-                SCOPED_TRACE(testing::Message() << "column " << colonne << (croissant ? " up" : " down") << ", row " << k);
+                SCOPED_TRACE(testing::Message() << "column " << colonne
+                                                << (croissant ? " up" : " down") << ", row " << k);
                 // Each row in turn as the new one, placed among the others sorted.
                 QList<LignEvnt> autres = base;
                 const LignEvnt nouvelle = autres.takeAt(k);
@@ -203,7 +207,8 @@ TEST(EventsRows, OrderOfTheRowsIsTheStableSortsWhateverRunsTheyStandIn)
     const auto faire = [](int k) {
         LignEvnt l;
         l.Marque = (k % 3 ? MarqEvnt : MarqEvntImportant).toString();
-        l.Texte = QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("B"), QString()}[k % 5];
+        l.Texte = QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"),
+                              QStringLiteral("B"), QString()}[k % 5];
         l.NoEvnt = k % 4 - 1;
         l.NoFiche = k % 6;
         l.Jour = QDate(2024, 1, 1).addDays(k * 7 % 11);
@@ -213,7 +218,11 @@ TEST(EventsRows, OrderOfTheRowsIsTheStableSortsWhateverRunsTheyStandIn)
     const auto texte = [](const QList<LignEvnt> &l) {
         QStringList t;
         for (const LignEvnt &r : l)
-            t << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.Marque, r.Texte).arg(r.NoEvnt).arg(r.NoFiche).arg(r.Jour.toString(Qt::ISODate), r.DateTxt);
+            t << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(r.Marque, r.Texte)
+                     .arg(r.NoEvnt)
+                     .arg(r.NoFiche)
+                     .arg(r.Jour.toString(Qt::ISODate), r.DateTxt);
         return t;
     };
     std::mt19937 alea(7);
@@ -237,8 +246,10 @@ TEST(EventsRows, OrderOfTheRowsIsTheStableSortsWhateverRunsTheyStandIn)
                         std::swap(echangees[k], echangees[k + 3]);
                 }
                 const QList<LignEvnt> uniformes(n, faire(0));
-                for (const QList<LignEvnt> &lignes : {base, triee, inverse, melangee, redatee, deplacee, echangees, uniformes}) {
-                    SCOPED_TRACE(testing::Message() << n << " rows, column " << colonne << (croissant ? " up" : " down"));
+                for (const QList<LignEvnt> &lignes :
+                     {base, triee, inverse, melangee, redatee, deplacee, echangees, uniformes}) {
+                    SCOPED_TRACE(testing::Message() << n << " rows, column " << colonne
+                                                    << (croissant ? " up" : " down"));
                     const QList<int> ordre = OrdreLignesEvnts(lignes, colonne, croissant);
                     ASSERT_EQ(ordre.size(), lignes.size());
                     QList<LignEvnt> obtenu;
@@ -276,7 +287,8 @@ TEST(EventsRows, FaultsAreReportedAndSkipped)
         const ListeLignEvnts l = FaireLignesEvnts(bd, J(2023, 1, 1), 1);
         EXPECT_EQ(l.Lignes.size(), 1 + c.nbAnniv) << c.what;
         ASSERT_EQ(l.Erreurs.size(), c.nbErreurs) << c.what;
-        EXPECT_TRUE(l.Erreurs[0].startsWith(u"Error ! Please contact the authors, FaireListeEvnts\n"))
+        EXPECT_TRUE(
+            l.Erreurs[0].startsWith(u"Error ! Please contact the authors, FaireListeEvnts\n"))
             << c.what;
         EXPECT_TRUE(l.Erreurs[0].endsWith(QString::fromUtf8(c.erreur))) << c.what;
     }
@@ -288,7 +300,8 @@ TEST(EventsRows, FaultsAreReportedAndSkipped)
     bd.TbEvntTxt.removeLast();
     const ListeLignEvnts l = FaireLignesEvnts(bd, J(2023, 1, 1), 1);
     ASSERT_EQ(l.Erreurs.size(), 1);
-    EXPECT_EQ(l.Erreurs[0], u"Error ! Please contact the authors, FaireListeEvnt.\nThe TbEvnt should be equal !");
+    EXPECT_EQ(l.Erreurs[0],
+              u"Error ! Please contact the authors, FaireListeEvnt.\nThe TbEvnt should be equal !");
     EXPECT_EQ(l.Lignes.size(), 2);
 }
 
@@ -369,11 +382,7 @@ TEST(EventsAdd, ProposedDayAndStoredText)
         int noAttendu;
         QString texte;
     } adds[] = {
-        {0, 0, "Acme "},
-        {1, 1, QString(60, u'x')},
-        {-1, -1, ""},
-        {-2, -1, ""},
-        {9, -1, ""},
+        {0, 0, "Acme "}, {1, 1, QString(60, u'x')}, {-1, -1, ""}, {-2, -1, ""}, {9, -1, ""},
     };
     int k = 1;
     for (const Add &a : adds) {
@@ -406,8 +415,8 @@ Scenario Six(const QList<QDate> &jours = {}, const QList<bool> &importants = {})
 {
     Scenario s;
     for (int k = 0; k < 6; ++k)
-        AddEvnt(s.bd, importants.value(k), jours.isEmpty() ? J(2023, 1, 1 + k)
-                                                           : DateHeure(jours[k], QTime(12, 0)),
+        AddEvnt(s.bd, importants.value(k),
+                jours.isEmpty() ? J(2023, 1, 1 + k) : DateHeure(jours[k], QTime(12, 0)),
                 QString::number(k), -1);
     s.lignes = FaireLignesEvnts(s.bd, J(2023, 1, 10), 1).Lignes;
     s.sel = QList<bool>(s.lignes.size(), false);
@@ -457,21 +466,73 @@ TEST(EventsDelete, SelectionSeriesWithEachAnswer)
          {{1, false}, {1, false}},
          {"4", "1"},
          {"0=0", "2=1", "3=2", "5=3", "Aujourd'hui=-1"},
-         2, 0, 3, {3}},
-        {"three, delete all at the first", {1, 2, 3}, {{3, false}}, {"3"},
-         {"0=0", "4=1", "5=2", "Aujourd'hui=-1"}, 1, 0, 1, {1}},
-        {"three, keep with Shift: stop", {1, 2, 3}, {{2, true}}, {"3"},
-         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"}, 0, 0, -1, {1, 2, 3}},
-        {"delete, keep, delete", {1, 2, 3}, {{1, false}, {2, false}, {1, false}},
-         {"3", "2", "1"}, {"0=0", "2=1", "4=2", "5=3", "Aujourd'hui=-1"}, 2, 0, 2, {1, 2}},
-        {"closed question stops", {2, 3}, {{0, false}}, {"3"},
-         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"}, 0, 0, -1, {2, 3}},
-        {"bottom event, the new last row is selected", {5}, {{1, false}}, {"5"},
-         {"0=0", "1=1", "2=2", "3=3", "4=4", "Aujourd'hui=-1"}, 1, 0, 5, {5}},
-        {"nothing selected: a beep", {}, {}, {},
-         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"}, 0, 1, -1, {}},
-        {"today line alone: a beep, it stays selected", {6}, {}, {},
-         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"}, 0, 1, -1, {6}},
+         2,
+         0,
+         3,
+         {3}},
+        {"three, delete all at the first",
+         {1, 2, 3},
+         {{3, false}},
+         {"3"},
+         {"0=0", "4=1", "5=2", "Aujourd'hui=-1"},
+         1,
+         0,
+         1,
+         {1}},
+        {"three, keep with Shift: stop",
+         {1, 2, 3},
+         {{2, true}},
+         {"3"},
+         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"},
+         0,
+         0,
+         -1,
+         {1, 2, 3}},
+        {"delete, keep, delete",
+         {1, 2, 3},
+         {{1, false}, {2, false}, {1, false}},
+         {"3", "2", "1"},
+         {"0=0", "2=1", "4=2", "5=3", "Aujourd'hui=-1"},
+         2,
+         0,
+         2,
+         {1, 2}},
+        {"closed question stops",
+         {2, 3},
+         {{0, false}},
+         {"3"},
+         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"},
+         0,
+         0,
+         -1,
+         {2, 3}},
+        {"bottom event, the new last row is selected",
+         {5},
+         {{1, false}},
+         {"5"},
+         {"0=0", "1=1", "2=2", "3=3", "4=4", "Aujourd'hui=-1"},
+         1,
+         0,
+         5,
+         {5}},
+        {"nothing selected: a beep",
+         {},
+         {},
+         {},
+         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"},
+         0,
+         1,
+         -1,
+         {}},
+        {"today line alone: a beep, it stays selected",
+         {6},
+         {},
+         {},
+         {"0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "Aujourd'hui=-1"},
+         0,
+         1,
+         -1,
+         {6}},
     };
     for (Case &c : cases) {
         Scenario s = Six();
@@ -504,7 +565,7 @@ TEST(EventsDelete, SelectionSeriesWithEachAnswer)
 TEST(EventsDelete, PurgeWithEachModifier)
 {
     // Events 0 and 1 unmarked yesterday, 2 important yesterday, 3 unmarked today, 4 and 5 later.
-    const QList<QDate> jours = {QDate(2023, 1, 9), QDate(2023, 1, 9), QDate(2023, 1, 9),
+    const QList<QDate> jours = {QDate(2023, 1, 9),  QDate(2023, 1, 9), QDate(2023, 1, 9),
                                 QDate(2023, 1, 10), QDate(2023, 2, 1), QDate(2023, 3, 1)};
     const QList<bool> imp = {false, false, true, false, false, false};
     struct Case

@@ -40,9 +40,10 @@ TEST(RecordTexts, ReadBackAsSet)
         QStringList attendu;
         Fiche f;
         for (int k = 0; k < Fiche::kNbTextes; ++k) {
-            const QString t = T(k) == T::CP_Rapport
-                                  ? QString(c.longueurRapport, u'r')
-                                  : QStringLiteral("é\t😀%1-").arg(k).leftJustified(30, QChar(u'a' + k));
+            const QString t =
+                T(k) == T::CP_Rapport
+                    ? QString(c.longueurRapport, u'r')
+                    : QStringLiteral("é\t😀%1-").arg(k).leftJustified(30, QChar(u'a' + k));
             attendu.append(t);
             f.setTexte(T(k), t);
         }
@@ -147,9 +148,16 @@ TEST(RecordTexts, RecordNameAndFileName)
     {
         const char16_t *nom, *fichier;
     } const cases[] = {
-        {u"Acme", u"Acme.txt"}, {u"Acme", u"Acme.TXT"}, {u"Acme", u"acme.txt"}, {u"Acme", u"Acme.tx"},
-        {u"", u".txt"},         {u"Acme", u""},         {u"", u""},           {u"A.txt", u"A.txt.txt"},
-        {u"Acme", u"Acme.txtx"}, {u"Acm", u"Acme.txt"},
+        {u"Acme", u"Acme.txt"},
+        {u"Acme", u"Acme.TXT"},
+        {u"Acme", u"acme.txt"},
+        {u"Acme", u"Acme.tx"},
+        {u"", u".txt"},
+        {u"Acme", u""},
+        {u"", u""},
+        {u"A.txt", u"A.txt.txt"},
+        {u"Acme", u"Acme.txtx"},
+        {u"Acm", u"Acme.txt"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.fichier).toStdString());
@@ -173,7 +181,8 @@ TEST(RecordTexts, RecordNameAndFileName)
         // Written in place: the name is refused while it lies in the file name.
         g = f;
         f = Fiche();
-        const bool dansFichier = g.CP_NomFich().size() + 4 == g.NomFichDisque().size() && !g.CP_NomFich().isEmpty()
+        const bool dansFichier = g.CP_NomFich().size() + 4 == g.NomFichDisque().size()
+                                 && !g.CP_NomFich().isEmpty()
                                  && g.NomFichDisque().startsWith(g.CP_NomFich());
         EXPECT_EQ(g.remplacerSurPlace(T::CP_NomFich, u""), !dansFichier);
         EXPECT_EQ(g.NomFichDisque(), QStringView(c.fichier));

@@ -1,5 +1,5 @@
-#include "fichetest.h"
 #include "common/app.h"
+#include "fichetest.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "testfiles.h"
@@ -139,7 +139,6 @@ Fiche exemple2()
     return f;
 }
 
-
 } // namespace
 
 TEST(RecordFile, WorkedExamplesAreWrittenLineForLine)
@@ -158,15 +157,21 @@ TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + u'/';
-    struct Case { Fiche f; QList<DateHeure> naiss; QStringList lines; };
+    struct Case
+    {
+        Fiche f;
+        QList<DateHeure> naiss;
+        QStringList lines;
+    };
     const Case cases[] = {
         {exemple1(), {DateHeure(QDate(1980, 3, 5), QTime(9, 30))}, kExemple1},
         {exemple2(), {}, kExemple2},
     };
     for (const Case &c : cases) {
         const QString text = Store::CreerTxtFiche(c.f, c.naiss);
-        ASSERT_EQ(theApp().SauvTxt(text, folder, QStringLiteral("Atelier Dumont.txt"), {}, false, false),
-                  SauvResult::Written);
+        ASSERT_EQ(
+            theApp().SauvTxt(text, folder, QStringLiteral("Atelier Dumont.txt"), {}, false, false),
+            SauvResult::Written);
         const QByteArray expected = c.lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
         const QByteArray onDisk = readBytes(folder + QStringLiteral("Atelier Dumont.txt"));
         EXPECT_EQ(onDisk, expected);
@@ -194,17 +199,29 @@ TEST(RecordFile, WorkedExamplesOnDiskByteForByteAndBack)
 
 TEST(RecordFile, IdAndCodeRule)
 {
-    struct Case { const char *value; const char *want; };
+    struct Case
+    {
+        const char *value;
+        const char *want;
+    };
     const Case cases[] = {
-        {"", ":"}, {":", ":"}, {"client:secret", "client:secret"}, {"sanscolon", "sanscolon"},
-        {":secret", ":"}, {"client:", ":"}, {"client:secret:plus", ":"}, {"client::secret", ":"},
+        {"", ":"},
+        {":", ":"},
+        {"client:secret", "client:secret"},
+        {"sanscolon", "sanscolon"},
+        {":secret", ":"},
+        {"client:", ":"},
+        {"client:secret:plus", ":"},
+        {"client::secret", ":"},
     };
     for (const Case &c : cases) {
-        const QString text = lignes({"Code Client :" + S, "Type :" + S + S + S + "Rang :" + S,
-                                     "Site Web :" + S,
-                                     "Id - Code d'accès :" + S + QString::fromUtf8(c.value)});
+        const QString text =
+            lignes({"Code Client :" + S, "Type :" + S + S + S + "Rang :" + S, "Site Web :" + S,
+                    "Id - Code d'accès :" + S + QString::fromUtf8(c.value)});
         QList<DateHeure> naiss;
-        EXPECT_EQ(Store::LireFiche(text, naiss).CP_IdCodeAcces().toString(), QString::fromUtf8(c.want)) << c.value;
+        EXPECT_EQ(Store::LireFiche(text, naiss).CP_IdCodeAcces().toString(),
+                  QString::fromUtf8(c.want))
+            << c.value;
     }
 }
 
@@ -244,7 +261,8 @@ TEST(RecordFile, ReaderTolerance)
          [](const Fiche &f, const QList<DateHeure> &n) {
              EXPECT_EQ(f.CP_IdCodeAcces().toString(), QStringLiteral(":"));
              EXPECT_EQ(f.CP_NoFormDate, 0);
-             EXPECT_TRUE(f.CPEtsNom().isEmpty() && f.CPPersDateId().isEmpty() && f.CP_Type().isEmpty());
+             EXPECT_TRUE(f.CPEtsNom().isEmpty() && f.CPPersDateId().isEmpty()
+                         && f.CP_Type().isEmpty());
              EXPECT_TRUE(n.isEmpty());
          }},
         {"text that is no record file", QStringLiteral("Bonjour \t Paul\rligne 2\r"),
@@ -252,53 +270,60 @@ TEST(RecordFile, ReaderTolerance)
              EXPECT_EQ(f.CP_CodeClient().toString(), QStringLiteral("Paul"));
              EXPECT_TRUE(f.CPEtsNom().isEmpty() && f.CP_Note().isEmpty());
          }},
-        {"one separator before the rank label", QString(ex1).replace(
-             "Cl" + S + S + "Rang", "Cl" + S + "Rang"),
+        {"one separator before the rank label",
+         QString(ex1).replace("Cl" + S + S + "Rang", "Cl" + S + "Rang"),
          [](const Fiche &f, const QList<DateHeure> &) {
              EXPECT_EQ(f.CP_Type().toString(), QStringLiteral("Cl"));
              EXPECT_EQ(f.CP_Rang().toString(), QString());
          }},
-        {"date format 7: dates read day/month/year, order kept as 1", QString(ex1).replace(
-             "Format date :" + S + "1", "Format date :" + S + "7"),
+        {"date format 7: dates read day/month/year, order kept as 1",
+         QString(ex1).replace("Format date :" + S + "1", "Format date :" + S + "7"),
          [](const Fiche &f, const QList<DateHeure> &n) {
              EXPECT_EQ(f.CP_NoFormDate, 1);
              EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
          }},
-        {"date format x reads as 0", QString(ex1).replace(
-             "Format date :" + S + "1\r", "Format date :" + S + "x\r").replace(
-             "5/03/1980", "03/5/1980"),
+        {"date format x reads as 0",
+         QString(ex1)
+             .replace("Format date :" + S + "1\r", "Format date :" + S + "x\r")
+             .replace("5/03/1980", "03/5/1980"),
          [](const Fiche &f, const QList<DateHeure> &n) {
              EXPECT_EQ(f.CP_NoFormDate, 0);
              EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
          }},
-        {"date format 2.9 reads as 2", QString(ex1).replace(
-             "Format date :" + S + "1\r", "Format date :" + S + "2.9\r").replace(
-             "5/03/1980", "1980/03/5"),
+        {"date format 2.9 reads as 2",
+         QString(ex1)
+             .replace("Format date :" + S + "1\r", "Format date :" + S + "2.9\r")
+             .replace("5/03/1980", "1980/03/5"),
          [](const Fiche &f, const QList<DateHeure> &n) {
              EXPECT_EQ(f.CP_NoFormDate, 2);
              EXPECT_EQ(n.at(0).date, QDate(1980, 3, 5));
          }},
-        {"birth date before 1601 gives no date, the person stays", QString(ex1).replace(
-             "5/03/1980", "1/01/1500"),
+        {"birth date before 1601 gives no date, the person stays",
+         QString(ex1).replace("5/03/1980", "1/01/1500"),
          [](const Fiche &f, const QList<DateHeure> &n) {
              EXPECT_EQ(f.CPPersNom().toString(), QStringLiteral("\tMartin"));
              EXPECT_EQ(f.CPPersDateId().toString(), QStringLiteral("\t0"));
              ASSERT_EQ(n.size(), 1);
              EXPECT_TRUE(n.at(0).isNull());
          }},
-        {"notes lose every trailing CR, keep inner empty lines", QString(ex1).replace(
-             "Parking derrière.\r", "\rParking derrière.\r\r\r"),
+        {"notes lose every trailing CR, keep inner empty lines",
+         QString(ex1).replace("Parking derrière.\r", "\rParking derrière.\r\r\r"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("Livraison le mardi.\r\rParking derrière."));
+             EXPECT_EQ(f.CP_Note().toString(),
+                       QStringLiteral("Livraison le mardi.\r\rParking derrière."));
          }},
-        {"reports without a final CR come back as written", QString(ex1).replace(
-             "Premier rendez-vous.\r\r", "Premier rendez-vous.\r"),
+        {"reports without a final CR come back as written",
+         QString(ex1).replace("Premier rendez-vous.\r\r", "Premier rendez-vous.\r"),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_Rapport().toString(), QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous."));
+             EXPECT_EQ(f.CP_Rapport().toString(),
+                       QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous."));
          }},
         {"only the first brands line counts", QString(ex1).replace("Alpha\r", "Alpha\rBeta\r"),
-         [](const Fiche &f, const QList<DateHeure> &) { EXPECT_EQ(f.CP_Marque().toString(), QStringLiteral("Alpha")); }},
-        {"postcode line without separator", QString(ex1).replace("75011" + S + "Paris", "75011 Paris"),
+         [](const Fiche &f, const QList<DateHeure> &) {
+             EXPECT_EQ(f.CP_Marque().toString(), QStringLiteral("Alpha"));
+         }},
+        {"postcode line without separator",
+         QString(ex1).replace("75011" + S + "Paris", "75011 Paris"),
          [](const Fiche &f, const QList<DateHeure> &) {
              EXPECT_EQ(f.CPEtsCodePost().toString(), QStringLiteral("\t75011 Paris\t69002"));
              EXPECT_EQ(f.CPEtsVille().toString(), QStringLiteral("\t\tLyon"));
@@ -306,27 +331,32 @@ TEST(RecordFile, ReaderTolerance)
         {"text after the closing section is ignored",
          ex1 + QStringLiteral("============== Notes :===\rencore\r"),
          [](const Fiche &f, const QList<DateHeure> &) { expectMemesChamps(f, exemple1()); }},
-        {"company section with no block", lignes({"a", "b", "c", "d", "e", "",
-                                                  "============== Marques :==", "",
-                                                  "============== Société :==", "",
-                                                  "============== Contacts :=="}),
+        {"company section with no block",
+         lignes({"a", "b", "c", "d", "e", "", "============== Marques :==", "",
+                 "============== Société :==", "", "============== Contacts :=="}),
          [](const Fiche &f, const QList<DateHeure> &) {
              EXPECT_TRUE(f.CPEtsNom().isNull() || f.CPEtsNom().isEmpty());
              EXPECT_TRUE(f.CPEtsPays().isEmpty());
          }},
-        {"runs of \"=\" and \"-\" too short or not at a line's start are text", QString(ex1).replace(
-             "Livraison le mardi.\r", "a ============== b\r=============\r" + QString(49, u'-') + u'\r').replace(
-             "12 rue des Lilas", QString(49, u'-')),
+        {"runs of \"=\" and \"-\" too short or not at a line's start are text",
+         QString(ex1)
+             .replace("Livraison le mardi.\r",
+                      "a ============== b\r=============\r" + QString(49, u'-') + u'\r')
+             .replace("12 rue des Lilas", QString(49, u'-')),
          [](const Fiche &f, const QList<DateHeure> &) {
-             EXPECT_EQ(f.CP_Note().toString(), "a ============== b\r=============\r" + QString(49, u'-')
+             EXPECT_EQ(f.CP_Note().toString(), "a ============== b\r=============\r"
+                                                   + QString(49, u'-')
                                                    + QStringLiteral("\rParking derrière."));
-             EXPECT_EQ(f.CPEtsRue().toString(), u'\t' + QString(49, u'-') + QStringLiteral("\t3 quai Sud"));
-             EXPECT_EQ(f.CP_Rapport().toString(), QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous.\r"));
+             EXPECT_EQ(f.CPEtsRue().toString(),
+                       u'\t' + QString(49, u'-') + QStringLiteral("\t3 quai Sud"));
+             EXPECT_EQ(f.CP_Rapport().toString(),
+                       QStringLiteral("\t12/03/2024 14:30\rPremier rendez-vous.\r"));
          }},
-        {"a longer block line separates blocks as well", QString(ex1).replace(QString(50, u'-'), QString(53, u'-')),
+        {"a longer block line separates blocks as well",
+         QString(ex1).replace(QString(50, u'-'), QString(53, u'-')),
          [](const Fiche &f, const QList<DateHeure> &) { expectMemesChamps(f, exemple1()); }},
-        {"a line opening with 14 \"=\" opens the next section", QString(ex1).replace(
-             "Livraison le mardi.\r", "Livraison le mardi.\r==============x\r"),
+        {"a line opening with 14 \"=\" opens the next section",
+         QString(ex1).replace("Livraison le mardi.\r", "Livraison le mardi.\r==============x\r"),
          [](const Fiche &f, const QList<DateHeure> &) {
              EXPECT_EQ(f.CP_Note().toString(), QStringLiteral("Livraison le mardi."));
              EXPECT_EQ(f.CP_Rapport().toString(), QStringLiteral("Parking derrière.\r"));
@@ -352,8 +382,9 @@ TEST(RecordFile, RoundTripOfVariedRecords)
     a.setCP_SiteWeb(QStringLiteral("www.exemple.fr    exemple.com"));
     a.setCP_IdCodeAcces(QStringLiteral("client:s3cr3t"));
     a.setCPEtsNom(a.CPEtsNom().toString() + QStringLiteral("\t")); // a third, empty establishment
-    for (const Fiche::Texte t : {Fiche::Texte::CPEtsRue, Fiche::Texte::CPEtsRuZip, Fiche::Texte::CPEtsCodePost,
-                                 Fiche::Texte::CPEtsVille, Fiche::Texte::CPEtsPays})
+    for (const Fiche::Texte t :
+         {Fiche::Texte::CPEtsRue, Fiche::Texte::CPEtsRuZip, Fiche::Texte::CPEtsCodePost,
+          Fiche::Texte::CPEtsVille, Fiche::Texte::CPEtsPays})
         a.setTexte(t, a.texte(t).toString() + QStringLiteral("\t"));
     a.setCPPersFnct(a.CPPersFnct().toString() + QStringLiteral("\t"));
     a.setCPPersPrenom(a.CPPersPrenom().toString() + QStringLiteral("\tÉloïse 😀"));
@@ -389,7 +420,8 @@ TEST(RecordFile, MissingBirthDateSlotIsReportedOnceAndWrittenEmpty)
     f.setCPPersFnct(f.CPPersFnct().toString() + QStringLiteral("\tAdjoint"));
     f.setCPPersDateId(QStringLiteral("\t4\t9"));
     const QString t = Store::CreerTxtFiche(f, {});
-    EXPECT_TRUE(t.contains(QStringLiteral("\r\r\r--------------------------------------------------\rAdjoint\r")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("\r\r\r--------------------------------------------------\rAdjoint\r")));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).startsWith(
         QStringLiteral("Error ! Please contact the authors.\nCreerTxtFiche, Atelier Dumont")));
@@ -407,12 +439,9 @@ TEST(RecordFile, PersonWithoutUsableSlotGetsAnEmptyBirthDateLine)
         QString ids;
         bool reported;
     } cases[] = {
-        {"slot 0 (control)", "\t0", false},
-        {"no item at all", "", true},
-        {"an empty item", "\t", true},
-        {"not a number", "\tabc", true},
-        {"digits then letters", "\t0abc", true},
-        {"negative", "\t-1", true},
+        {"slot 0 (control)", "\t0", false},      {"no item at all", "", true},
+        {"an empty item", "\t", true},           {"not a number", "\tabc", true},
+        {"digits then letters", "\t0abc", true}, {"negative", "\t-1", true},
         {"beyond the store", "\t1", true},
     };
     for (const auto &c : cases) {
@@ -421,14 +450,17 @@ TEST(RecordFile, PersonWithoutUsableSlotGetsAnEmptyBirthDateLine)
         f.setCPPersDateId(c.ids);
         const QString t = Store::CreerTxtFiche(f, naiss);
         // The person's block ends with the e-mail line (empty here), then the birth-date line.
-        EXPECT_EQ(t.contains(QStringLiteral("06 12 34 56 78\r\r5/03/1980\r")), !c.reported) << c.what;
+        EXPECT_EQ(t.contains(QStringLiteral("06 12 34 56 78\r\r5/03/1980\r")), !c.reported)
+            << c.what;
         EXPECT_EQ(t.contains(QStringLiteral("06 12 34 56 78\r\r\r")), c.reported) << c.what;
         ASSERT_EQ(testsupport::fakeUi().messages.size(), c.reported ? 1 : 0) << c.what;
         if (c.reported) {
             EXPECT_EQ(testsupport::fakeUi().messages.at(0),
-                      QStringLiteral("Error ! Please contact the authors.\nCreerTxtFiche, Atelier Dumont\n"
-                                     "CPPersDateId = \"")
-                          + Store::Item(c.ids, 1).toString() + QStringLiteral("\"\nUBound(TabDateNaiss) = 0"))
+                      QStringLiteral(
+                          "Error ! Please contact the authors.\nCreerTxtFiche, Atelier Dumont\n"
+                          "CPPersDateId = \"")
+                          + Store::Item(c.ids, 1).toString()
+                          + QStringLiteral("\"\nUBound(TabDateNaiss) = 0"))
                 << c.what;
         }
     }
@@ -501,26 +533,27 @@ TEST(RecordFile, TabInsideAValueIsReadAsABlank)
     struct Case
     {
         const char *what;
-        QString from, to;          // one replacement in worked example 1
-        Fiche::Texte champ;        // the field that changes
-        QString attendu;           // its value once read
+        QString from, to;                        // one replacement in worked example 1
+        Fiche::Texte champ;                      // the field that changes
+        QString attendu;                         // its value once read
         std::optional<Fiche::Texte> champ2 = {}; // a second field that changes, if any
         QString attendu2 = {};
     } const cases[] = {
         {"street", "12 rue des Lilas", "12 rue\tdes Lilas", Fiche::Texte::CPEtsRue,
          "\t12 rue des Lilas\t3 quai Sud"},
         {"function", "Gérant\r", "Gérant\tAssocié\r", Fiche::Texte::CPPersFnct, "\tGérant Associé"},
-        {"establishment name", "Atelier Dumont Lyon", "Atelier\tDumont Lyon", Fiche::Texte::CPEtsNom,
-         "\tAtelier Dumont\tAtelier Dumont Lyon"},
+        {"establishment name", "Atelier Dumont Lyon", "Atelier\tDumont Lyon",
+         Fiche::Texte::CPEtsNom, "\tAtelier Dumont\tAtelier Dumont Lyon"},
         {"bare TAB between postcode and town", "75011" + S + "Paris", "75011\tParis",
          Fiche::Texte::CPEtsCodePost, "\t75011 Paris\t69002", Fiche::Texte::CPEtsVille, "\t\tLyon"},
         {"TAB in the town after the separator", "75011" + S + "Paris", "75011" + S + "Paris\tCedex",
          Fiche::Texte::CPEtsVille, "\tParis Cedex\tLyon"},
-        {"bare TAB in the name line", "Paul" + S + "Martin", "Paul\tMartin", Fiche::Texte::CPPersPrenom,
-         "\tPaul Martin", Fiche::Texte::CPPersNom, "\t"},
-        {"TAB in the last name", "Paul" + S + "Martin", "Paul" + S + "Martin\tJr", Fiche::Texte::CPPersNom,
-         "\tMartin Jr"},
-        {"e-mail line", "06 12 34 56 78\r\r", "06 12 34 56 78\r\t\r", Fiche::Texte::CPPersEmail, "\t "},
+        {"bare TAB in the name line", "Paul" + S + "Martin", "Paul\tMartin",
+         Fiche::Texte::CPPersPrenom, "\tPaul Martin", Fiche::Texte::CPPersNom, "\t"},
+        {"TAB in the last name", "Paul" + S + "Martin", "Paul" + S + "Martin\tJr",
+         Fiche::Texte::CPPersNom, "\tMartin Jr"},
+        {"e-mail line", "06 12 34 56 78\r\r", "06 12 34 56 78\r\t\r", Fiche::Texte::CPPersEmail,
+         "\t "},
         {"client code", "C0042", "C00\t42", Fiche::Texte::CP_CodeClient, "C00 42"},
         {"type", "Cl" + S + S, "C\tl" + S + S, Fiche::Texte::CP_Type, "C l"},
         {"brands", "Alpha\r", "Alpha\tBeta\r", Fiche::Texte::CP_Marque, "Alpha Beta"},
@@ -574,10 +607,12 @@ TEST(RecordFile, LineHoldingDashesBesideTextIsReadAsText)
         {"first establishment's name, inside it", "Atelier Dumont\r",
          "Atelier " + tirets + egaux + " Dumont\r", Fiche::Texte::CPEtsNom,
          "\tAtelier " + tirets + egaux + QStringLiteral(" Dumont\tAtelier Dumont Lyon")},
-        {"first establishment's name, at its end", "Atelier Dumont\r", "Atelier Dumont" + tirets + u'\r',
-         Fiche::Texte::CPEtsNom, "\tAtelier Dumont" + tirets + QStringLiteral("\tAtelier Dumont Lyon")},
+        {"first establishment's name, at its end", "Atelier Dumont\r",
+         "Atelier Dumont" + tirets + u'\r', Fiche::Texte::CPEtsNom,
+         "\tAtelier Dumont" + tirets + QStringLiteral("\tAtelier Dumont Lyon")},
         {"a longer run then letters", "Atelier Dumont\r", QString(60, u'-') + "x\r",
-         Fiche::Texte::CPEtsNom, u'\t' + QString(60, u'-') + QStringLiteral("x\tAtelier Dumont Lyon")},
+         Fiche::Texte::CPEtsNom,
+         u'\t' + QString(60, u'-') + QStringLiteral("x\tAtelier Dumont Lyon")},
         {"second establishment's street", "3 quai Sud", tirets + egaux, Fiche::Texte::CPEtsRue,
          "\t12 rue des Lilas\t" + tirets + egaux},
         {"person's function", "Gérant\r", tirets + egaux + u'\r', Fiche::Texte::CPPersFnct,

@@ -1,12 +1,12 @@
-#include "fichetest.h"
 #include "common/localisation.h"
+#include "fichetest.h"
 #include "printers.h"
-#include "textesdifficiles.h"
 #include "store/fichefile.h"
-#include "store/load.h"
 #include "store/fichestore.h"
+#include "store/load.h"
 #include "store/rapports.h"
 #include "testsupport.h"
+#include "textesdifficiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,15 @@ const QString DASH50(50, u'-');
 const QStringList kTypes = {"Cl", "Pr", "Dp", "Fr", "Au"};
 const DateHeure kMaintenant = DateHeure::FromParts(2026, 3, 14, 9, 26, 53);
 
-QString rep(char16_t c, int n) { return QString(n, QChar(c)); }
+QString rep(char16_t c, int n)
+{
+    return QString(n, QChar(c));
+}
 
-QString note(const QString &label) { return QStringLiteral("\n - ") + label; }
+QString note(const QString &label)
+{
+    return QStringLiteral("\n - ") + label;
+}
 
 // A record file's text, from its lines (each ended by CR as the writer ends them).
 QString lignes(const QStringList &l)
@@ -67,8 +73,7 @@ QString texteFiche(const QString &code, const QString &type, const QString &rang
     QStringList l;
     l << "Code Client :" + S + code << "Type :" + S + type + S + S + "Rang :" + S + rang
       << "Site Web :" + S + site << "Id - Code d'accès :" + S + acces
-      << "Format date :" + S + QString::number(noFormDate) << ""
-      << section("Marques :");
+      << "Format date :" + S + QString::number(noFormDate) << "" << section("Marques :");
     if (!marques.isEmpty())
         l << marques;
     l << "" << section("Société :");
@@ -92,32 +97,33 @@ QString texteFiche(const QString &code, const QString &type, const QString &rang
     return lignes(l);
 }
 
-const QString kRapports = TAB + "23/05/2018 14:57" + CR + "Salon de Lyon." + CR + DASH50 + CR
-                          + TAB + "15/12/2019 10:05" + CR + "Paiement à 30 jours." + CR;
+const QString kRapports = TAB + "23/05/2018 14:57" + CR + "Salon de Lyon." + CR + DASH50 + CR + TAB
+                          + "15/12/2019 10:05" + CR + "Paiement à 30 jours." + CR;
 
 // A small database folder's records, as read from their files.
 BaseDonnees dossier()
 {
     BaseDonnees bd;
-    CreerTabFiche(bd, "Atelier Dumont", kMaintenant,
-                  texteFiche("C0042", "Cl", "3★", "www.dumont.fr", ":", 1, "Alpha    Beta",
-                             {{"Atelier Dumont", "12 rue des Lilas", "", "75011", "Paris", "France"},
-                              {"Atelier Dumont Lyon", "3 quai Sud", "Bâtiment B", "69002", "Lyon",
-                               "France"}},
-                             {{"Gérant", "Paul", "Martin", "01 23 45 67 89", "06 12 34 56 78",
-                               "paul@dumont.fr", "5/03/1980"},
-                              {"", "Anne", "Roy", "", "", "", ""}},
-                             "Livraison le mardi." + CR + "Parking derrière.", kRapports));
+    CreerTabFiche(
+        bd, "Atelier Dumont", kMaintenant,
+        texteFiche("C0042", "Cl", "3★", "www.dumont.fr", ":", 1, "Alpha    Beta",
+                   {{"Atelier Dumont", "12 rue des Lilas", "", "75011", "Paris", "France"},
+                    {"Atelier Dumont Lyon", "3 quai Sud", "Bâtiment B", "69002", "Lyon", "France"}},
+                   {{"Gérant", "Paul", "Martin", "01 23 45 67 89", "06 12 34 56 78",
+                     "paul@dumont.fr", "5/03/1980"},
+                    {"", "Anne", "Roy", "", "", "", ""}},
+                   "Livraison le mardi." + CR + "Parking derrière.", kRapports));
     CreerTabFiche(bd, "Bijou Sàrl", kMaintenant,
-                  texteFiche("", "Pr", "--", "", "id7:pw7", 1, "", {{"Bijou Sàrl", "", "", "", "", ""}},
-                             {}, "", ""));
-    CreerTabFiche(bd, "Café ☕ Noël", kMaintenant,
-                  texteFiche("", "Au", "5★", "", ":", 1, "",
-                             {{"Café ☕ Noël", "", "", "", "Annecy", ""}, {"", "", "", "", "Nice", ""}},
-                             {{"Chef", "Zoé", "Bernard", "", "0642535970", "", "21/03/1984"},
-                              {"", "", "", "", "", "a@b.c", "1/01/2000"},
-                              {"Compta", "Louis", "Noël", "", "", "", ""}},
-                             "Une ligne.", TAB + "1/02/2024 08:00" + CR + CR));
+                  texteFiche("", "Pr", "--", "", "id7:pw7", 1, "",
+                             {{"Bijou Sàrl", "", "", "", "", ""}}, {}, "", ""));
+    CreerTabFiche(
+        bd, "Café ☕ Noël", kMaintenant,
+        texteFiche("", "Au", "5★", "", ":", 1, "",
+                   {{"Café ☕ Noël", "", "", "", "Annecy", ""}, {"", "", "", "", "Nice", ""}},
+                   {{"Chef", "Zoé", "Bernard", "", "0642535970", "", "21/03/1984"},
+                    {"", "", "", "", "", "a@b.c", "1/01/2000"},
+                    {"Compta", "Louis", "Noël", "", "", "", ""}},
+                   "Une ligne.", TAB + "1/02/2024 08:00" + CR + CR));
     return bd;
 }
 
@@ -132,7 +138,6 @@ ResultatFinFiche fermer(const FormFiche &form, const BaseDonnees &bd, int n, int
 {
     return FinFiche(form, NomFermeture(form, bd, n), bd, n, noFormDate, pasEspTel);
 }
-
 
 class FicheStore : public ::testing::Test
 {
@@ -174,9 +179,9 @@ TEST_F(FicheStore, UnchangedCloseOfEveryRecordStoresNothing)
 TEST_F(FicheStore, UnchangedCloseOfTheSampleFolderRewritesNothing)
 {
     // The end-to-end test's folder: records made by the folder generator.
-    const QString dossier = QDir::cleanPath(qEnvironmentVariable("QUELLORA_TEST_DATA")
-                                            + QStringLiteral("/../e2e/data"))
-                            + u'/';
+    const QString dossier =
+        QDir::cleanPath(qEnvironmentVariable("QUELLORA_TEST_DATA") + QStringLiteral("/../e2e/data"))
+        + u'/';
     BaseDonnees bd;
     EXPECT_TRUE(LireTsFichs(bd, dossier).isEmpty());
     ASSERT_GE(bd.Fiches.size(), 3);
@@ -204,13 +209,14 @@ TEST_F(FicheStore, UnchangedCloseOfTheSampleFolderRewritesNothing)
 TEST_F(FicheStore, ValuesCleanedOnceAreKeptWhenTheUserLeavesThemAlone)
 {
     BaseDonnees bd;
-    CreerTabFiche(bd, "Acme  Lyon", kMaintenant,
-                  texteFiche("AB  12", "Cl", "3★", " www.acme.fr", " abc:pw ", 1, "",
-                             {{"Acme  Lyon", " 12 rue des Lilas", "Bât  B ", "69002", "Lyon ", " France"},
-                              {"Acme  Sud", "1  quai", "", "", "", ""}},
-                             {{"Gérant ", "Jean  Paul", " Martin", " 01 23  45", "06  12", " a@b.fr",
-                               "5/03/1980"}},
-                             "Livraison  le mardi.  ", ""));
+    CreerTabFiche(
+        bd, "Acme  Lyon", kMaintenant,
+        texteFiche(
+            "AB  12", "Cl", "3★", " www.acme.fr", " abc:pw ", 1, "",
+            {{"Acme  Lyon", " 12 rue des Lilas", "Bât  B ", "69002", "Lyon ", " France"},
+             {"Acme  Sud", "1  quai", "", "", "", ""}},
+            {{"Gérant ", "Jean  Paul", " Martin", " 01 23  45", "06  12", " a@b.fr", "5/03/1980"}},
+            "Livraison  le mardi.  ", ""));
     const FormFiche form = ouvrir(bd, 0);
     EXPECT_TRUE(form.ListCorrigAuto.isEmpty()) << qPrintable(form.ListCorrigAuto);
     EXPECT_EQ(NomFermeture(form, bd, 0), QStringLiteral("Acme  Lyon"));
@@ -265,16 +271,38 @@ TEST_F(FicheStore, PhoneNumbersOfAWrittenRecordLoseTheirBlanks)
         bool written;
         QStringList tel, port, nom; // the stored items
     } cases[] = {
-        {"unchanged", true, [](FormFiche &) {}, false,
-         {"01 23 45", "", " "}, {"06  12", "  ", ""}, {"Martin", "", "Roy"}},
-        {"rank changed", true, [](FormFiche &f) { f.Rang = RangsPopup().at(0); }, true,
-         {"012345", ""}, {"0612", ""}, {"Martin", "Roy"}},
-        {"name's letter case changed", true, [](FormFiche &f) { f.Ets[0].col[0] = "ACME"; }, true,
-         {"012345", ""}, {"0612", ""}, {"Martin", "Roy"}},
-        {"setting off", false, [](FormFiche &f) { f.Rang = RangsPopup().at(0); }, true,
-         {"01 23 45", "", " "}, {"06  12", "  ", ""}, {"Martin", "", "Roy"}},
+        {"unchanged",
+         true,
+         [](FormFiche &) {},
+         false,
+         {"01 23 45", "", " "},
+         {"06  12", "  ", ""},
+         {"Martin", "", "Roy"}},
+        {"rank changed",
+         true,
+         [](FormFiche &f) { f.Rang = RangsPopup().at(0); },
+         true,
+         {"012345", ""},
+         {"0612", ""},
+         {"Martin", "Roy"}},
+        {"name's letter case changed",
+         true,
+         [](FormFiche &f) { f.Ets[0].col[0] = "ACME"; },
+         true,
+         {"012345", ""},
+         {"0612", ""},
+         {"Martin", "Roy"}},
+        {"setting off",
+         false,
+         [](FormFiche &f) { f.Rang = RangsPopup().at(0); },
+         true,
+         {"01 23 45", "", " "},
+         {"06  12", "  ", ""},
+         {"Martin", "", "Roy"}},
     };
-    const auto items = [](QStringView t) { return t.isEmpty() ? QStringList() : t.sliced(1).toString().split(TAB); };
+    const auto items = [](QStringView t) {
+        return t.isEmpty() ? QStringList() : t.sliced(1).toString().split(TAB);
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         FormFiche f = form;
@@ -300,8 +328,9 @@ TEST_F(FicheStore, PhoneNumbersOfAWrittenRecordLoseTheirBlanks)
 TEST_F(FicheStore, AStoredValueTheFileCannotHoldIsCleanedAllTheSame)
 {
     BaseDonnees bd;
-    CreerTabFiche(bd, "A B", kMaintenant,
-                  texteFiche("", "Cl", "3★", "", ":", 1, "", {{"A\\B", "", "", "", "", ""}}, {}, "", ""));
+    CreerTabFiche(
+        bd, "A B", kMaintenant,
+        texteFiche("", "Cl", "3★", "", ":", 1, "", {{"A\\B", "", "", "", "", ""}}, {}, "", ""));
     FormFiche form = ouvrir(bd, 0);
     EXPECT_EQ(NomFermeture(form, bd, 0), QStringLiteral("AB"));
     // A stored value of separators (held in memory by an import or a hand edit).
@@ -360,8 +389,28 @@ TEST_F(FicheStore, NewRecordBecomesAnEntryThatReadsBackTheSame)
     ChargeFiche c = InitFiche(bd, -1, kTypes, 1, kMaintenant);
     FormFiche &f = c.form;
     f.Ets[0].col = {"Nouvelle Fiche", "1 rue Neuve", "", "01000", "Bourg", "France"};
-    f.Pers.append(LignePers{{"", "Ana", "Lopez", "", "", "", }, "7/07/1977", "-1", 0});
-    f.Pers.append(LignePers{{"", "", "Diaz", "", "", "", }, "", "-1", 1});
+    f.Pers.append(LignePers{{
+                                "",
+                                "Ana",
+                                "Lopez",
+                                "",
+                                "",
+                                "",
+                            },
+                            "7/07/1977",
+                            "-1",
+                            0});
+    f.Pers.append(LignePers{{
+                                "",
+                                "",
+                                "Diaz",
+                                "",
+                                "",
+                                "",
+                            },
+                            "",
+                            "-1",
+                            1});
     f.TpTabDateNaiss = {DateHeure::FromParts(1977, 7, 7), DateHeure()};
     f.Notes = "Note";
     const int slots = int(bd.TabDateNaiss.size());
@@ -371,7 +420,8 @@ TEST_F(FicheStore, NewRecordBecomesAnEntryThatReadsBackTheSame)
     EXPECT_TRUE(r.datesChanged);
     EXPECT_EQ(r.form.Pers.at(0).dateId, QString::number(slots));
     EXPECT_EQ(r.form.Pers.at(1).dateId, QString::number(slots + 1));
-    EXPECT_EQ(r.fiche.CPPersDateId().toString(), TAB + QString::number(slots) + TAB + QString::number(slots + 1));
+    EXPECT_EQ(r.fiche.CPPersDateId().toString(),
+              TAB + QString::number(slots) + TAB + QString::number(slots + 1));
     EXPECT_EQ(r.fiche.CP_Type().toString(), "Cl");
     EXPECT_EQ(r.fiche.CP_Rang().toString(), "--");
     EXPECT_EQ(r.fiche.CP_IdCodeAcces().toString(), ":");
@@ -408,7 +458,7 @@ TEST_F(FicheStore, HeaderFieldsAreCleanedWrittenBackAndStored)
     {
         const char *what;
         std::function<void(FormFiche &)> edit;
-        std::function<QString(const FormFiche &)> field;     // the control after the store
+        std::function<QString(const FormFiche &)> field; // the control after the store
         std::function<QString(const Fiche &)> stored;
         QString expectedField;
         QString expectedStored;
@@ -429,8 +479,8 @@ TEST_F(FicheStore, HeaderFieldsAreCleanedWrittenBackAndStored)
          codeS, "ab", "ab"},
         {"cut to 60", [](FormFiche &f) { f.CodeClient = rep(u'c', 61); }, code, codeS,
          rep(u'c', 60), rep(u'c', 60)},
-        {"a blank a cut leaves at the end goes", [&](FormFiche &f) { f.CodeClient = x59 + " yz"; }, code,
-         codeS, x59, x59},
+        {"a blank a cut leaves at the end goes", [&](FormFiche &f) { f.CodeClient = x59 + " yz"; },
+         code, codeS, x59, x59},
         {"60 characters outside the basic plane stay whole",
          [](FormFiche &f) { f.CodeClient = QString("😀").repeated(61); }, code, codeS,
          QString("😀").repeated(60), QString("😀").repeated(60)},
@@ -444,9 +494,17 @@ TEST_F(FicheStore, HeaderFieldsAreCleanedWrittenBackAndStored)
          siteS, "www.a.frwww.b.fr", "www.a.frwww.b.fr"},
         {"web sites cut to 200", [](FormFiche &f) { f.SiteWeb = rep(u'w', 230); }, site, siteS,
          rep(u'w', 200), rep(u'w', 200)},
-        {"a colon leaves the access id", [](FormFiche &f) { f.IdAcces = "a:b"; f.CodeAcces = "c"; },
+        {"a colon leaves the access id",
+         [](FormFiche &f) {
+             f.IdAcces = "a:b";
+             f.CodeAcces = "c";
+         },
          acces, accesS, "ab|c", "ab:c"},
-        {"both access fields empty", [](FormFiche &f) { f.IdAcces.clear(); f.CodeAcces.clear(); },
+        {"both access fields empty",
+         [](FormFiche &f) {
+             f.IdAcces.clear();
+             f.CodeAcces.clear();
+         },
          acces, accesS, "|", ":"},
     };
     const BaseDonnees bd = dossier();
@@ -542,36 +600,53 @@ TEST_F(FicheStore, EstablishmentsSkipBlankRowsAndCleanEachCell)
         const char *what;
         QList<std::array<QString, 6>> rows; // row 0's name is taken from the name given
         QString nom;
-        QStringList expected;               // CPEtsNom, Rue, RuZip, CodePost, Ville, Pays
+        QStringList expected; // CPEtsNom, Rue, RuZip, CodePost, Ville, Pays
         QList<std::array<QString, 6>> shown;
     };
     const QString s70 = rep(u's', 59) + " " + rep(u't', 10);
     const Case cases[] = {
-        {"the name alone", {{"Acme", "", "", "", "", ""}}, "Acme",
-         {"\tAcme", TAB, TAB, TAB, TAB, TAB}, {{"Acme", "", "", "", "", ""}}},
+        {"the name alone",
+         {{"Acme", "", "", "", "", ""}},
+         "Acme",
+         {"\tAcme", TAB, TAB, TAB, TAB, TAB},
+         {{"Acme", "", "", "", "", ""}}},
         {"a second row with only a town",
-         {{"Acme", "", "", "", "Paris", ""}, {"", "", "", "", "Lyon", ""}}, "Acme",
+         {{"Acme", "", "", "", "Paris", ""}, {"", "", "", "", "Lyon", ""}},
+         "Acme",
          {"\tAcme\t", "\t\t", "\t\t", "\t\t", "\tParis\tLyon", "\t\t"},
          {{"Acme", "", "", "", "Paris", ""}, {"", "", "", "", "Lyon", ""}}},
         {"blank rows stay shown but are not stored",
-         {{"Acme", "", "", "", "", ""}, {"  ", "\t", "\r\n", "", "", ""}, {"B", "", "", "", "", ""}},
-         "Acme", {"\tAcme\tB", "\t\t", "\t\t", "\t\t", "\t\t", "\t\t"},
+         {{"Acme", "", "", "", "", ""},
+          {"  ", "\t", "\r\n", "", "", ""},
+          {"B", "", "", "", "", ""}},
+         "Acme",
+         {"\tAcme\tB", "\t\t", "\t\t", "\t\t", "\t\t", "\t\t"},
          {{"Acme", "", "", "", "", ""}, {"", "", "", "", "", ""}, {"B", "", "", "", "", ""}}},
-        {"TAB blank TAB is nothing: a blank row", {{"Acme", "", "", "", "", ""}, {"", "", "", "", "\t \t", ""}},
-         "Acme", {"\tAcme", TAB, TAB, TAB, TAB, TAB},
+        {"TAB blank TAB is nothing: a blank row",
+         {{"Acme", "", "", "", "", ""}, {"", "", "", "", "\t \t", ""}},
+         "Acme",
+         {"\tAcme", TAB, TAB, TAB, TAB, TAB},
          {{"Acme", "", "", "", "", ""}, {"", "", "", "", "", ""}}},
         {"backslash leaves other names only",
-         {{"Acme", "a\\b", "", "", "", ""}, {"B\\C", "c\\d", "", "", "", ""}}, "Acme",
+         {{"Acme", "a\\b", "", "", "", ""}, {"B\\C", "c\\d", "", "", "", ""}},
+         "Acme",
          {"\tAcme\tBC", "\ta\\b\tc\\d", "\t\t", "\t\t", "\t\t", "\t\t"},
          {{"Acme", "a\\b", "", "", "", ""}, {"BC", "c\\d", "", "", "", ""}}},
-        {"cut to 60, the blank the cut leaves at the end gone", {{"Acme", s70, "", "", "", ""}}, "Acme",
+        {"cut to 60, the blank the cut leaves at the end gone",
+         {{"Acme", s70, "", "", "", ""}},
+         "Acme",
          {"\tAcme", TAB + s70.left(59), TAB, TAB, TAB, TAB},
          {{"Acme", s70.left(59), "", "", "", ""}}},
-        {"blanks, line ends and separator runs", {{"Acme", "", "", " 75  011", "Pa\r\nris", DASH50 + rep(u'=', 14)}},
-         "Acme", {"\tAcme", TAB, TAB, "\t75 011", "\tParis", TAB + rep(u'-', 10) + rep(u'=', 10)},
+        {"blanks, line ends and separator runs",
+         {{"Acme", "", "", " 75  011", "Pa\r\nris", DASH50 + rep(u'=', 14)}},
+         "Acme",
+         {"\tAcme", TAB, TAB, "\t75 011", "\tParis", TAB + rep(u'-', 10) + rep(u'=', 10)},
          {{"Acme", "", "", "75 011", "Paris", rep(u'-', 10) + rep(u'=', 10)}}},
-        {"row 0 takes the cleaned name", {{"  Acme   Sud ", "", "", "", "", ""}}, "Acme Sud",
-         {"\tAcme Sud", TAB, TAB, TAB, TAB, TAB}, {{"Acme Sud", "", "", "", "", ""}}},
+        {"row 0 takes the cleaned name",
+         {{"  Acme   Sud ", "", "", "", "", ""}},
+         "Acme Sud",
+         {"\tAcme Sud", TAB, TAB, TAB, TAB, TAB},
+         {{"Acme Sud", "", "", "", "", ""}}},
     };
     const BaseDonnees bd = dossier();
     for (const Case &c : cases) {
@@ -582,8 +657,9 @@ TEST_F(FicheStore, EstablishmentsSkipBlankRowsAndCleanEachCell)
             f.Ets.append(LigneEts{row});
         const ResultatFinFiche r = FinFiche(f, c.nom, bd, 1, 1, false);
         const Fiche &s = r.fiche;
-        EXPECT_EQ((QStringList{s.CPEtsNom().toString(), s.CPEtsRue().toString(), s.CPEtsRuZip().toString(), s.CPEtsCodePost().toString(), s.CPEtsVille().toString(),
-                               s.CPEtsPays().toString()}),
+        EXPECT_EQ((QStringList{s.CPEtsNom().toString(), s.CPEtsRue().toString(),
+                               s.CPEtsRuZip().toString(), s.CPEtsCodePost().toString(),
+                               s.CPEtsVille().toString(), s.CPEtsPays().toString()}),
                   c.expected);
         ASSERT_EQ(r.form.Ets.size(), c.shown.size());
         for (qsizetype i = 0; i < c.shown.size(); ++i)
@@ -619,20 +695,33 @@ TEST_F(FicheStore, PersonsCellsAndPhoneNumbers)
         std::array<QString, 6> shown;
     };
     const Case cases[] = {
-        {"phones keep single blanks", false, {"", "", "N", "01 23  45", " 06 12 ", ""},
+        {"phones keep single blanks",
+         false,
+         {"", "", "N", "01 23  45", " 06 12 ", ""},
          {"", "", "N", "01 23 45", "06 12", ""}},
-        {"phones lose every blank", true, {"", "", "N", "01 23 45 67 89", "06\t12 ", ""},
+        {"phones lose every blank",
+         true,
+         {"", "", "N", "01 23 45 67 89", "06\t12 ", ""},
          {"", "", "N", "0123456789", "0612", ""}},
-        {"other cells keep their blanks", true, {"Chef  de rang", " A ", "N", "", "", "a @b"},
+        {"other cells keep their blanks",
+         true,
+         {"Chef  de rang", " A ", "N", "", "", "a @b"},
          {"Chef de rang", "A", "N", "", "", "a @b"}},
-        {"blank TAB blank leaves one blank", false, {"", "Jean \t Luc", "N", "", "", ""},
+        {"blank TAB blank leaves one blank",
+         false,
+         {"", "Jean \t Luc", "N", "", "", ""},
          {"", "Jean Luc", "N", "", "", ""}},
-        {"a leading TAB leaves no blank", false, {"", "\t Luc", "N", "", "", ""},
+        {"a leading TAB leaves no blank",
+         false,
+         {"", "\t Luc", "N", "", "", ""},
          {"", "Luc", "N", "", "", ""}},
-        {"line end joins, 70 characters cut", false,
+        {"line end joins, 70 characters cut",
+         false,
          {"", "", "N", "", "", rep(u'e', 35) + "\n" + rep(u'f', 35)},
          {"", "", "N", "", "", rep(u'e', 35) + rep(u'f', 25)}},
-        {"separator runs", false, {DASH50, rep(u'=', 14), "N", "", "", ""},
+        {"separator runs",
+         false,
+         {DASH50, rep(u'=', 14), "N", "", "", ""},
          {rep(u'-', 10), rep(u'=', 10), "N", "", "", ""}},
     };
     const BaseDonnees bd = dossier();
@@ -685,44 +774,125 @@ TEST_F(FicheStore, BirthDateSlots)
     };
     const Case cases[] = {
         {"unchanged", [](FormFiche &) {}, "\t2\t3\t4", {}, {}, 0, false, false},
-        {"changed", [&](FormFiche &f) { f.TpTabDateNaiss[0] = d1990; }, "\t2\t3\t4", {},
-         {{2, d1990}}, 0, true, true},
-        {"another time of the same day", [&](FormFiche &f) {
-             f.TpTabDateNaiss[0] = DateHeure(d1984.date, QTime(13, 0));
-         }, "\t2\t3\t4", {}, {{2, DateHeure(d1984.date, QTime(13, 0))}}, 0, true, true},
-        {"filled", [&](FormFiche &f) { f.TpTabDateNaiss[2] = d1990; }, "\t2\t3\t4", {},
-         {{4, d1990}}, 0, true, true},
-        {"cleared", [](FormFiche &f) { f.TpTabDateNaiss[1] = DateHeure(); }, "\t2\t3\t4", {},
-         {{3, DateHeure()}}, 0, true, true},
-        {"a person added without a date", [](FormFiche &f) {
+        {"changed",
+         [&](FormFiche &f) { f.TpTabDateNaiss[0] = d1990; },
+         "\t2\t3\t4",
+         {},
+         {{2, d1990}},
+         0,
+         true,
+         true},
+        {"another time of the same day",
+         [&](FormFiche &f) { f.TpTabDateNaiss[0] = DateHeure(d1984.date, QTime(13, 0)); },
+         "\t2\t3\t4",
+         {},
+         {{2, DateHeure(d1984.date, QTime(13, 0))}},
+         0,
+         true,
+         true},
+        {"filled",
+         [&](FormFiche &f) { f.TpTabDateNaiss[2] = d1990; },
+         "\t2\t3\t4",
+         {},
+         {{4, d1990}},
+         0,
+         true,
+         true},
+        {"cleared",
+         [](FormFiche &f) { f.TpTabDateNaiss[1] = DateHeure(); },
+         "\t2\t3\t4",
+         {},
+         {{3, DateHeure()}},
+         0,
+         true,
+         true},
+        {"a person added without a date",
+         [](FormFiche &f) {
              f.TpTabDateNaiss.append(DateHeure());
              f.Pers.append(LignePers{{"", "", "Neuf", "", "", ""}, "", "-1", 3});
-         }, "\t2\t3\t4\t5", {DateHeure()}, {}, 0, true, true},
-        {"a person added with a date", [&](FormFiche &f) {
+         },
+         "\t2\t3\t4\t5",
+         {DateHeure()},
+         {},
+         0,
+         true,
+         true},
+        {"a person added with a date",
+         [&](FormFiche &f) {
              f.TpTabDateNaiss.append(d1990);
              f.Pers.insert(0, LignePers{{"", "", "Neuf", "", "", ""}, "", "-1", 3});
-         }, "\t5\t2\t3\t4", {d1990}, {}, 0, true, true},
-        {"a person deleted", [](FormFiche &f) {
+         },
+         "\t5\t2\t3\t4",
+         {d1990},
+         {},
+         0,
+         true,
+         true},
+        {"a person deleted",
+         [](FormFiche &f) {
              f.Pers.removeAt(2);
              f.TpTabDateNaiss[2] = DateHeure();
-         }, "\t2\t3", {}, {{4, DateHeure()}}, 1, true, false},
-        {"a person with a birthday deleted", [](FormFiche &f) {
+         },
+         "\t2\t3",
+         {},
+         {{4, DateHeure()}},
+         1,
+         true,
+         false},
+        {"a person with a birthday deleted",
+         [](FormFiche &f) {
              f.Pers.removeAt(0);
              f.TpTabDateNaiss[0] = DateHeure();
-         }, "\t3\t4", {}, {{2, DateHeure()}}, 1, true, true},
-        {"a person's cells emptied", [](FormFiche &f) { f.Pers[1].col[5] = "  "; }, "\t2\t4", {},
-         {{3, DateHeure()}}, 1, true, true},
-        {"a blank person added", [](FormFiche &f) {
+         },
+         "\t3\t4",
+         {},
+         {{2, DateHeure()}},
+         1,
+         true,
+         true},
+        {"a person's cells emptied",
+         [](FormFiche &f) { f.Pers[1].col[5] = "  "; },
+         "\t2\t4",
+         {},
+         {{3, DateHeure()}},
+         1,
+         true,
+         true},
+        {"a blank person added",
+         [](FormFiche &f) {
              f.TpTabDateNaiss.append(DateHeure::FromParts(2001, 1, 1));
              f.Pers.append(LignePers{{}, "1/01/2001", "-1", 3});
-         }, "\t2\t3\t4", {}, {}, 0, false, false},
+         },
+         "\t2\t3\t4",
+         {},
+         {},
+         0,
+         false,
+         false},
         {"an item naming another record's slot gets a slot of its own",
-         [](FormFiche &f) { f.Pers[2].dateId = "0"; }, "\t2\t3\t5", {DateHeure()},
-         {{4, DateHeure()}}, 1, true, true},
-        {"a slot taken twice is kept once", [](FormFiche &f) { f.Pers[2].dateId = "3"; },
-         "\t2\t3\t5", {DateHeure()}, {{4, DateHeure()}}, 1, true, true},
-        {"an item that is no number", [](FormFiche &f) { f.Pers[2].dateId = "x"; }, "\t2\t3\t5",
-         {DateHeure()}, {{4, DateHeure()}}, 1, true, true},
+         [](FormFiche &f) { f.Pers[2].dateId = "0"; },
+         "\t2\t3\t5",
+         {DateHeure()},
+         {{4, DateHeure()}},
+         1,
+         true,
+         true},
+        {"a slot taken twice is kept once",
+         [](FormFiche &f) { f.Pers[2].dateId = "3"; },
+         "\t2\t3\t5",
+         {DateHeure()},
+         {{4, DateHeure()}},
+         1,
+         true,
+         true},
+        {"an item that is no number",
+         [](FormFiche &f) { f.Pers[2].dateId = "x"; },
+         "\t2\t3\t5",
+         {DateHeure()},
+         {{4, DateHeure()}},
+         1,
+         true,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -908,10 +1078,32 @@ TEST_F(FicheStore, NameUsedIgnoresLetterCase)
 // sigma, the micro sign, the capital sharp s) and lone surrogates.
 TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
 {
-    const QStringList noms = {"Straße", "STRASSE", "İstanbul", "istanbul", "ǅemal", "ǆEMAL", "𐐀bc", "𐐨BC",
-                              "Acme", "ACME", "acmé", "Acm", "", "Ａｃｍｅ", "ß", "SS",
-                              QString(QChar(0x212A)) + "elvin", "Bus", "ΟΔΟς", "µm", "Groẞ",
-                              "abc𐐀", "x" + QString(QChar(0xDC00)), QString(QChar(0xD801)) + "y", "k", "𐐀"};
+    const QStringList noms = {"Straße",
+                              "STRASSE",
+                              "İstanbul",
+                              "istanbul",
+                              "ǅemal",
+                              "ǆEMAL",
+                              "𐐀bc",
+                              "𐐨BC",
+                              "Acme",
+                              "ACME",
+                              "acmé",
+                              "Acm",
+                              "",
+                              "Ａｃｍｅ",
+                              "ß",
+                              "SS",
+                              QString(QChar(0x212A)) + "elvin",
+                              "Bus",
+                              "ΟΔΟς",
+                              "µm",
+                              "Groẞ",
+                              "abc𐐀",
+                              "x" + QString(QChar(0xDC00)),
+                              QString(QChar(0xD801)) + "y",
+                              "k",
+                              "𐐀"};
     BaseDonnees bd;
     for (const QString &n : noms) {
         Fiche f;
@@ -919,9 +1111,30 @@ TEST(NameUsed, FirstRecordAsTheCaseInsensitiveComparisonFindsIt)
         bd.Fiches.append(f);
     }
     QStringList demandes = noms;
-    demandes << "strasse" << "straße" << "ISTANBUL" << "Ǆemal" << "𐐨bc" << "acme" << "ACMÉ" << "ａｃｍｅ" << "s"
-             << "kelvin" << "KELVIN" << "buſ" << "BUS" << "οδοσ" << "ΟΔΟΣ" << "μm" << "ΜM" << "groß" << "GROSS"
-             << "ABC𐐨" << "abc𐐨" << "X" + QString(QChar(0xDC00)) << "x" + QString(QChar(0xDC01)) << QString(QChar(0xD801)) + "Y" << "K" << QString(QChar(0x212A)) << "𐐨";
+    demandes << "strasse"
+             << "straße"
+             << "ISTANBUL"
+             << "Ǆemal"
+             << "𐐨bc"
+             << "acme"
+             << "ACMÉ"
+             << "ａｃｍｅ"
+             << "s"
+             << "kelvin"
+             << "KELVIN"
+             << "buſ"
+             << "BUS"
+             << "οδοσ"
+             << "ΟΔΟΣ"
+             << "μm"
+             << "ΜM"
+             << "groß"
+             << "GROSS"
+             << "ABC𐐨"
+             << "abc𐐨"
+             << "X" + QString(QChar(0xDC00)) << "x" + QString(QChar(0xDC01))
+             << QString(QChar(0xD801)) + "Y"
+             << "K" << QString(QChar(0x212A)) << "𐐨";
     for (const QString &d : std::as_const(demandes)) {
         SCOPED_TRACE(d.toStdString());
         int attendu = -1;
@@ -1000,15 +1213,20 @@ TEST_F(FicheStore, BlankTest)
     };
     const Case cases[] = {
         {"new", [](FormFiche &) {}, true},
-        {"type, rank and a birth date do not count", [](FormFiche &f) {
+        {"type, rank and a birth date do not count",
+         [](FormFiche &f) {
              f.Type = "Pr";
              f.Rang = "1★";
              f.Pers.append(LignePers{{}, "1/01/2000", "-1", 0});
              f.TpTabDateNaiss.append(DateHeure::FromParts(2000, 1, 1));
-         }, true},
+         },
+         true},
         {"a blank", [](FormFiche &f) { f.Notes = " "; }, false},
         {"a town", [](FormFiche &f) { f.Ets[0].col[4] = "Lyon"; }, false},
-        {"a person's e-mail", [](FormFiche &f) { f.Pers.append(LignePers{{"", "", "", "", "", "a"}, "", "-1", -1}); },
+        {"a person's e-mail",
+         [](FormFiche &f) {
+             f.Pers.append(LignePers{{"", "", "", "", "", "a"}, "", "-1", -1});
+         },
          false},
         {"an access code", [](FormFiche &f) { f.CodeAcces = "x"; }, false},
         {"the reports", [](FormFiche &f) { f.RappVis = "x"; }, false},
@@ -1027,15 +1245,17 @@ TEST_F(FicheStore, CloseDecision)
     const QString ssEnreg = "Vous pouvez revenir sur la fiche ou fermer la fenêtre et donc annuler "
                             "les modifications sans enregistrer.";
     const QString vide = "Le nom d'établissement principal (1ère ligne) ne peut pas être vide car "
-                         "c'est le nom du fichier (“NomEts.txt”).\n" + ssEnreg;
+                         "c'est le nom du fichier (“NomEts.txt”).\n"
+                         + ssEnreg;
     const auto existe = [&](const QString &nom) {
-        return "Le nom d'établissement principal (1ère ligne) “" + nom + "” existe déjà.\n" + ssEnreg;
+        return "Le nom d'établissement principal (1ère ligne) “" + nom + "” existe déjà.\n"
+               + ssEnreg;
     };
     struct Case
     {
         const char *what;
         int noFiche;
-        QString name;     // typed in the main establishment's cell; "<blank>": nothing typed at all
+        QString name; // typed in the main establishment's cell; "<blank>": nothing typed at all
         bool shift;
         ActionFermeture action;
         QString nom;
@@ -1044,14 +1264,17 @@ TEST_F(FicheStore, CloseDecision)
     };
     const Case cases[] = {
         {"new record, nothing typed", -1, "<blank>", false, ActionFermeture::Abandonner, "", "", 0},
-        {"new record, nothing typed, Shift", -1, "<blank>", true, ActionFermeture::Abandonner, "", "", 0},
+        {"new record, nothing typed, Shift", -1, "<blank>", true, ActionFermeture::Abandonner, "",
+         "", 0},
         {"Shift asks first", -1, "Neuve", true, ActionFermeture::Question, "", ssEnreg, 0},
         {"new record named", -1, "  Neuve  ", false, ActionFermeture::Stocker, "Neuve", "", 0},
-        {"name of blanks and backslashes", 0, " \\ \t", false, ActionFermeture::Question, "", vide, 1},
+        {"name of blanks and backslashes", 0, " \\ \t", false, ActionFermeture::Question, "", vide,
+         1},
         {"name of dots", 0, "..", false, ActionFermeture::Question, "..", vide, 1},
         {"name used, letter case ignored", -1, "BIJOU sàrl", false, ActionFermeture::Question,
          "BIJOU sàrl", existe("BIJOU sàrl"), 1},
-        {"a record's own name", 1, "BIJOU sàrl", false, ActionFermeture::Stocker, "BIJOU sàrl", "", 0},
+        {"a record's own name", 1, "BIJOU sàrl", false, ActionFermeture::Stocker, "BIJOU sàrl", "",
+         0},
         {"another record's name", 0, "Bijou Sàrl", false, ActionFermeture::Question, "Bijou Sàrl",
          existe("Bijou Sàrl"), 1},
     };
@@ -1110,8 +1333,9 @@ TEST_F(FicheStore, StoredRecordFillsTheForm)
     EXPECT_EQ(c.form.CodeClient, "C0042");
     EXPECT_EQ(c.form.Marques, "Alpha    Beta");
     ASSERT_EQ(c.form.Ets.size(), 2);
-    EXPECT_EQ(c.form.Ets.at(1).col, (std::array<QString, 6>{"Atelier Dumont Lyon", "3 quai Sud",
-                                                           "Bâtiment B", "69002", "Lyon", "France"}));
+    EXPECT_EQ(c.form.Ets.at(1).col,
+              (std::array<QString, 6>{"Atelier Dumont Lyon", "3 quai Sud", "Bâtiment B", "69002",
+                                      "Lyon", "France"}));
     ASSERT_EQ(c.form.Pers.size(), 2);
     // Birth dates shown in the program's order; the slot and the working copy in the hidden columns.
     EXPECT_EQ(c.form.Pers.at(0).dateNaiss, "1980/03/5");

@@ -22,7 +22,8 @@
 namespace {
 
 // A record with its brands text and its access "id:code".
-Fiche FicheDe(const QString &nom, const QString &marques = {}, const QString &idCode = QStringLiteral(":"))
+Fiche FicheDe(const QString &nom, const QString &marques = {},
+              const QString &idCode = QStringLiteral(":"))
 {
     Fiche f;
     f.setCP_NomFich(nom);
@@ -34,21 +35,21 @@ Fiche FicheDe(const QString &nom, const QString &marques = {}, const QString &id
 struct CasTexte
 {
     const char *nom;
-    const char *ancien;   // CR line ends
+    const char *ancien; // CR line ends
     QStringList ids;
     int nbLignes;
     bool change;
-    const char *nouveau;  // when change
+    const char *nouveau; // when change
 };
 
 class NouveauTexteTest : public ::testing::TestWithParam<CasTexte>
-{
-};
+{};
 
 TEST_P(NouveauTexteTest, HeaderAndIdsOnce)
 {
     const CasTexte &c = GetParam();
-    const std::optional<QString> t = HtAccess::NouveauTexte(QString::fromUtf8(c.ancien), c.ids, c.nbLignes);
+    const std::optional<QString> t =
+        HtAccess::NouveauTexte(QString::fromUtf8(c.ancien), c.ids, c.nbLignes);
     ASSERT_EQ(t.has_value(), c.change);
     if (c.change) {
         EXPECT_EQ(*t, QString::fromUtf8(c.nouveau));
@@ -58,20 +59,42 @@ TEST_P(NouveauTexteTest, HeaderAndIdsOnce)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NouveauTexteTest,
     ::testing::Values(
-        CasTexte{"NoHeaderKept", "AuthType Basic\ra:1\r", {QStringLiteral("b:2")}, 0, true, "b:2\r"},
-        CasTexte{"TwoLinesUnderAThreeLineHeader", "H1\rH2\r", {QStringLiteral("a:1")}, 3, true, "H1\rH2\ra:1\r"},
-        CasTexte{"EmptyLinesDropped", "H1\r\rH2\r\rold:9\r", {QStringLiteral("a:1")}, 2, true, "H1\rH2\ra:1\r"},
-        CasTexte{"SameLinesOtherOrderNotRewritten", "H1\r\rb:2\ra:1\r", {QStringLiteral("a:1"), QStringLiteral("b:2")},
-                 1, false, ""},
-        CasTexte{"BareColonAndDuplicatesLeftOut", "H1\r",
-                 {QStringLiteral(":"), QStringLiteral("a:1"), QStringLiteral("A:1"), QStringLiteral("H1")}, 1, true,
+        CasTexte{
+            "NoHeaderKept", "AuthType Basic\ra:1\r", {QStringLiteral("b:2")}, 0, true, "b:2\r"},
+        CasTexte{"TwoLinesUnderAThreeLineHeader",
+                 "H1\rH2\r",
+                 {QStringLiteral("a:1")},
+                 3,
+                 true,
+                 "H1\rH2\ra:1\r"},
+        CasTexte{"EmptyLinesDropped",
+                 "H1\r\rH2\r\rold:9\r",
+                 {QStringLiteral("a:1")},
+                 2,
+                 true,
+                 "H1\rH2\ra:1\r"},
+        CasTexte{"SameLinesOtherOrderNotRewritten",
+                 "H1\r\rb:2\ra:1\r",
+                 {QStringLiteral("a:1"), QStringLiteral("b:2")},
+                 1,
+                 false,
+                 ""},
+        CasTexte{"BareColonAndDuplicatesLeftOut",
+                 "H1\r",
+                 {QStringLiteral(":"), QStringLiteral("a:1"), QStringLiteral("A:1"),
+                  QStringLiteral("H1")},
+                 1,
+                 true,
                  "H1\ra:1\r"},
         // Letter case ignored beyond ASCII, a character outside the Basic Multilingual Plane
         // (DESERET CAPITAL and SMALL LETTER LONG I) folded as one.
-        CasTexte{"AccentsAndSupplementaryLettersCaseIgnored", "H1\r",
-                 {QStringLiteral("É:1"), QStringLiteral("é:1"), QStringLiteral("\U00010400:2"), QStringLiteral("\U00010428:2"),
-                  QStringLiteral("\U00010428:3")},
-                 1, true, "H1\rÉ:1\r\U00010400:2\r\U00010428:3\r"},
+        CasTexte{"AccentsAndSupplementaryLettersCaseIgnored",
+                 "H1\r",
+                 {QStringLiteral("É:1"), QStringLiteral("é:1"), QStringLiteral("\U00010400:2"),
+                  QStringLiteral("\U00010428:2"), QStringLiteral("\U00010428:3")},
+                 1,
+                 true,
+                 "H1\rÉ:1\r\U00010400:2\r\U00010428:3\r"},
         CasTexte{"CaseChangeRewrites", "H1\rA:1\r", {QStringLiteral("a:1")}, 1, true, "H1\ra:1\r"},
         CasTexte{"NothingLeftGivesOneEmptyLine", "old:1\r", {}, 0, true, "\r"},
         CasTexte{"EmptyStaysEmpty", "", {}, 3, false, ""}),
@@ -89,8 +112,9 @@ TEST(HtAccessGrouping, ARecordCarriesOnlyTheExactNamesOfItsBrands)
     EXPECT_EQ(g.value(QStringLiteral("alpha")), (QList<int>{0, 2}));
     EXPECT_EQ(g.value(QStringLiteral("alphaplus")), QList<int>{1});
     EXPECT_EQ(g.value(QStringLiteral("⊂  ⊃").toCaseFolded()), (QList<int>{0, 1, 2}));
-    EXPECT_EQ(HtAccess::MarquesFiche(u"⊂  ⊃    Alpha    Beta"),
-              (QStringList{QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(
+        HtAccess::MarquesFiche(u"⊂  ⊃    Alpha    Beta"),
+        (QStringList{QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
 }
 
 class HtAccessFilesTest : public ::testing::Test
@@ -101,7 +125,10 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         testsupport::resetFakeUi();
     }
-    QString Acces(const QString &nom) const { return m_dir.path() + QStringLiteral("/acces/") + nom; }
+    QString Acces(const QString &nom) const
+    {
+        return m_dir.path() + QStringLiteral("/acces/") + nom;
+    }
     // Writes an access file, making its folder.
     void Ecrire(const QString &nom, const QByteArray &bytes)
     {
@@ -115,22 +142,28 @@ protected:
 TEST_F(HtAccessFilesTest, RewritesOnlyExistingAccessFilesThatChange)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111")),
-                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Beta"), QStringLiteral("r1:222")),
-                 FicheDe(QStringLiteral("R2"), QString(), QStringLiteral("r2:333"))};
+    bd.Fiches = {
+        FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111")),
+        FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Beta"), QStringLiteral("r1:222")),
+        FicheDe(QStringLiteral("R2"), QString(), QStringLiteral("r2:333"))};
     Ecrire(QStringLiteral("base/.htaccess"), "AuthName base\r\n");
     Ecrire(QStringLiteral("alpha/.htaccess"), "AuthName alpha\r\nr0:111\r\n");
     Ecrire(QStringLiteral("beta/notes.txt"), "not an access file\r\n");
-    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
-    bd.TabMarqFich = {Acces(QStringLiteral("base/.htaccess")), Acces(QStringLiteral("alpha/.htaccess")),
-                      Acces(QStringLiteral("beta/notes.txt")), Acces(QStringLiteral("gamma/.htaccess"))};
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                     QStringLiteral("Gamma")};
+    bd.TabMarqFich = {
+        Acces(QStringLiteral("base/.htaccess")), Acces(QStringLiteral("alpha/.htaccess")),
+        Acces(QStringLiteral("beta/notes.txt")), Acces(QStringLiteral("gamma/.htaccess"))};
     App app;
     app.NbLignHtAcs = 1;
 
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("base/.htaccess"))), QByteArray("AuthName base\r\nr0:111\r\nr1:222\r\n"));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))), QByteArray("AuthName alpha\r\nr0:111\r\n"));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("beta/notes.txt"))), QByteArray("not an access file\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("base/.htaccess"))),
+              QByteArray("AuthName base\r\nr0:111\r\nr1:222\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))),
+              QByteArray("AuthName alpha\r\nr0:111\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("beta/notes.txt"))),
+              QByteArray("not an access file\r\n"));
     EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gamma/.htaccess"))));
     // A second pass finds every file as it should be.
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
@@ -139,7 +172,8 @@ TEST_F(HtAccessFilesTest, RewritesOnlyExistingAccessFilesThatChange)
 TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
+    bd.Fiches = {
+        FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
     const QByteArray pasUtf8("AuthName \xff\xfe\r\nkeep:me\r\n");
     Ecrire(QStringLiteral("alpha/.htaccess"), pasUtf8);
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha")};
@@ -148,7 +182,8 @@ TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
     EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))), pasUtf8);
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(Acces(QStringLiteral("alpha/.htaccess"))));
+    EXPECT_TRUE(
+        testsupport::fakeUi().messages.at(0).contains(Acces(QStringLiteral("alpha/.htaccess"))));
 }
 
 // From a brand list that was not UTF-8, a brand whose name could not be decoded matches no
@@ -156,18 +191,22 @@ TEST_F(HtAccessFilesTest, AnUnreadableFileIsLeftAsItIsAndNamed)
 TEST_F(HtAccessFilesTest, ABrandNameThatCouldNotBeDecodedKeepsItsFile)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Café"), QStringLiteral("r0:111")),
-                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r1:222"))};
+    bd.Fiches = {
+        FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Café"), QStringLiteral("r0:111")),
+        FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r1:222"))};
     Ecrire(QStringLiteral("cafe/.htaccess"), "AuthName cafe\r\nr0:111\r\n");
     Ecrire(QStringLiteral("alpha/.htaccess"), "AuthName alpha\r\n");
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Caf\uFFFD"), QStringLiteral("Alpha")};
-    bd.TabMarqFich = {QString(), Acces(QStringLiteral("cafe/.htaccess")), Acces(QStringLiteral("alpha/.htaccess"))};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("cafe/.htaccess")),
+                      Acces(QStringLiteral("alpha/.htaccess"))};
     bd.MarquesIllisibles = true;
     App app;
     app.NbLignHtAcs = 1;
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("cafe/.htaccess"))), QByteArray("AuthName cafe\r\nr0:111\r\n"));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))), QByteArray("AuthName alpha\r\nr1:222\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("cafe/.htaccess"))),
+              QByteArray("AuthName cafe\r\nr0:111\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/.htaccess"))),
+              QByteArray("AuthName alpha\r\nr1:222\r\n"));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 
     // The same name from a valid brand list is the brand's real name.
@@ -192,7 +231,8 @@ TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         BaseDonnees bd;
-        bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"), QStringLiteral("r0:111"))};
+        bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Alpha"),
+                             QStringLiteral("r0:111"))};
         Ecrire(QStringLiteral("alpha/") + nomFichier, "AuthName alpha\r\n");
         Ecrire(QStringLiteral("base/.htaccess"), "AuthName base\r\n");
         bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Alpha")};
@@ -206,29 +246,36 @@ TEST_F(HtAccessFilesTest, OnlyRealWritesCountAndFailedOnesAreNamed)
             GTEST_SKIP() << "no folder can be made unwritable here";
         EXPECT_EQ(HtAccess::CreerHtAccess(bd, app, &nonEcrits), c.ecrit) << c.nom;
         EXPECT_EQ(nonEcrits, QStringList{Acces(QStringLiteral("alpha/") + nomFichier)}) << c.nom;
-        EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/") + nomFichier)), QByteArray("AuthName alpha\r\n")) << c.nom;
+        EXPECT_EQ(readBytes(Acces(QStringLiteral("alpha/") + nomFichier)),
+                  QByteArray("AuthName alpha\r\n"))
+            << c.nom;
         EXPECT_EQ(readBytes(Acces(QStringLiteral("base/.htaccess"))),
-                  c.avecFichierSain ? QByteArray("AuthName base\r\nr0:111\r\n") : QByteArray("AuthName base\r\n"))
+                  c.avecFichierSain ? QByteArray("AuthName base\r\nr0:111\r\n")
+                                    : QByteArray("AuthName base\r\n"))
             << c.nom;
     }
 }
 
-
 TEST_F(HtAccessFilesTest, BrandsThatArePrefixesOfEachOtherKeepTheirOwnRecords)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Ford"), QStringLiteral("f:1")),
-                 FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Fordson"), QStringLiteral("fs:2")),
-                 FicheDe(QStringLiteral("R2"), QStringLiteral("⊂  ⊃    FORD    fordson"), QStringLiteral("both:3"))};
+    bd.Fiches = {
+        FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    Ford"), QStringLiteral("f:1")),
+        FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    Fordson"), QStringLiteral("fs:2")),
+        FicheDe(QStringLiteral("R2"), QStringLiteral("⊂  ⊃    FORD    fordson"),
+                QStringLiteral("both:3"))};
     Ecrire(QStringLiteral("ford/.htaccess"), "H\r\n");
     Ecrire(QStringLiteral("fordson/.htpasswd"), "H\r\n");
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford"), QStringLiteral("Fordson")};
-    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("fordson/.htpasswd"))};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")),
+                      Acces(QStringLiteral("fordson/.htpasswd"))};
     App app;
     app.NbLignHtAcs = 1;
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("ford/.htaccess"))), QByteArray("H\r\nf:1\r\nboth:3\r\n"));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("fordson/.htpasswd"))), QByteArray("H\r\nfs:2\r\nboth:3\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("ford/.htaccess"))),
+              QByteArray("H\r\nf:1\r\nboth:3\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("fordson/.htpasswd"))),
+              QByteArray("H\r\nfs:2\r\nboth:3\r\n"));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
 
@@ -237,10 +284,12 @@ TEST_F(HtAccessFilesTest, BrandsThatArePrefixesOfEachOtherKeepTheirOwnRecords)
 TEST_F(HtAccessFilesTest, OtherFilesAreReportedOnceAndLeftAlone)
 {
     BaseDonnees bd;
-    bd.Fiches = {FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    A    B"), QStringLiteral("r0:1"))};
+    bd.Fiches = {
+        FicheDe(QStringLiteral("R0"), QStringLiteral("⊂  ⊃    A    B"), QStringLiteral("r0:1"))};
     Ecrire(QStringLiteral("a/notes.txt"), "keep\r\n");
     ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("dir.ht"))));
-    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A"), QStringLiteral("B"),
+                     QStringLiteral("C")};
     bd.TabMarqFich = {Acces(QStringLiteral("a/notes.txt")), Acces(QStringLiteral("a/notes.txt")),
                       Acces(QStringLiteral("gone/.htaccess")), Acces(QStringLiteral("dir.ht"))};
     App app;
@@ -270,12 +319,14 @@ TEST_F(HtAccessFilesTest, FewerHeaderLinesThanTheSetting)
     App app;
     app.NbLignHtAcs = 3;
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))),
+              QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
 
     bd.Fiches[0].setCP_Marque(QString());
     bd.Fiches[1].setCP_Marque(QString());
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
-    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
+    EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))),
+              QByteArray("AuthName a\r\na:1\r\nb:2\r\nc:3\r\n"));
 
     // With the setting back at the header's real size the lines below follow the records again.
     app.NbLignHtAcs = 1;
@@ -294,7 +345,8 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     ASSERT_TRUE(QFile::setPermissions(Acces(QStringLiteral("b/.htpasswd")),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     Ecrire(QStringLiteral("real/.htaccess"), "old real\r\n");
-    ASSERT_TRUE(QFile::link(Acces(QStringLiteral("real/.htaccess")), Acces(QStringLiteral("a/.htlink"))));
+    ASSERT_TRUE(
+        QFile::link(Acces(QStringLiteral("real/.htaccess")), Acces(QStringLiteral("a/.htlink"))));
     const QString longNom = QStringLiteral(".ht") + QString(250, u'x');
     Ecrire(QStringLiteral("c/") + longNom, "old c\r\n");
     // Set read-only, as web hosts advise: replaced all the same, and read-only still.
@@ -320,8 +372,8 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     EXPECT_TRUE(raisons.at(5).isEmpty());
     EXPECT_EQ(readBytes(Acces(QStringLiteral("d/.htaccess"))), QByteArray("new d\r\n"));
     EXPECT_EQ(QFile::permissions(Acces(QStringLiteral("d/.htaccess")))
-                  & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
-                     | QFile::WriteOther),
+                  & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                     | QFile::ReadOther | QFile::WriteOther),
               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 
     EXPECT_EQ(readBytes(Acces(QStringLiteral("a/.htaccess"))), QByteArray("new a\r\n"));
@@ -333,7 +385,8 @@ TEST_F(HtAccessFilesTest, BatchWriteReplacesEachFileWholeAndReportsEachFailure)
     EXPECT_EQ(readBytes(Acces(QStringLiteral("real/.htaccess"))), QByteArray("new real\r\n"));
     EXPECT_EQ(readBytes(Acces(QStringLiteral("c/") + longNom)), QByteArray("new c\r\n"));
     EXPECT_FALSE(QFileInfo::exists(Acces(QStringLiteral("gone/.htaccess"))));
-    EXPECT_EQ(entries(Acces(QStringLiteral("a"))), (QStringList{QStringLiteral(".htaccess"), QStringLiteral(".htlink")}));
+    EXPECT_EQ(entries(Acces(QStringLiteral("a"))),
+              (QStringList{QStringLiteral(".htaccess"), QStringLiteral(".htlink")}));
     EXPECT_EQ(entries(Acces(QStringLiteral("b"))), QStringList{QStringLiteral(".htpasswd")});
     EXPECT_EQ(entries(Acces(QStringLiteral("c"))), QStringList{longNom});
     EXPECT_EQ(entries(Acces(QStringLiteral("real"))), QStringList{QStringLiteral(".htaccess")});
@@ -347,7 +400,8 @@ TEST_F(HtAccessFilesTest, TwoBrandsSharingOneFile)
                  FicheDe(QStringLiteral("R1"), QStringLiteral("⊂  ⊃    B"), QStringLiteral("b:2"))};
     Ecrire(QStringLiteral("ab/.htaccess"), "H\r\n");
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("A"), QStringLiteral("B")};
-    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ab/.htaccess")), Acces(QStringLiteral("ab/.htaccess"))};
+    bd.TabMarqFich = {QString(), Acces(QStringLiteral("ab/.htaccess")),
+                      Acces(QStringLiteral("ab/.htaccess"))};
     App app;
     app.NbLignHtAcs = 1;
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
@@ -410,6 +464,7 @@ TEST_F(HtAccessFilesTest, ManyRecordsAndFilesGiveWhatOnePassGives)
     app.NbLignHtAcs = 1;
     EXPECT_TRUE(HtAccess::CreerHtAccess(bd, app));
     for (int m = 0; m < kMarques; ++m)
-        EXPECT_EQ(readBytes(Acces(QStringLiteral("m%1/.htaccess").arg(m))), attendu[std::size_t(m)]) << m;
+        EXPECT_EQ(readBytes(Acces(QStringLiteral("m%1/.htaccess").arg(m))), attendu[std::size_t(m)])
+            << m;
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
 }

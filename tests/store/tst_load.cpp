@@ -24,15 +24,15 @@
 #include <QTimeZone>
 
 #include <csignal>
-#include <functional>
-#include <thread>
+#include <ctime>
 #include <fcntl.h>
-#include <sched.h>
+#include <functional>
 #include <linux/capability.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <ctime>
+#include <thread>
 #include <unistd.h>
 
 using testsupport::unEtablissement;
@@ -123,7 +123,12 @@ TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
     writeBytes(p + "latin1.txt", "Soci\xE9t\xE9\r\n");
     QDir(p).mkdir("dossier.txt");
 
-    struct Case { const char *file; Store::EtatLecture etat; QString texte; };
+    struct Case
+    {
+        const char *file;
+        Store::EtatLecture etat;
+        QString texte;
+    };
     const Case cases[] = {
         {"mix.txt", Store::EtatLecture::Ok, QStringLiteral("a\rb\rc\rd\r\r")},
         {"bom.txt", Store::EtatLecture::Ok, QStringLiteral("Société\r")},
@@ -141,8 +146,13 @@ TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
     // Line ends beside broken UTF-8 sequences, at the start and at the end: the text is the one
     // the bytes decode to, with each CR LF and each lone LF then made one CR.
     const QByteArray casses[] = {
-        "a\xC3\nb", "\xE2\x82\r\nc", "\n\n\xF0\x9F\x98\r\r\n", "d\xC3\r\n\n\xE2\n", "\r\n\xF0\n\xC3",
-        "e\r\n\xC3\xA9\n\xC3", "\n",
+        "a\xC3\nb",
+        "\xE2\x82\r\nc",
+        "\n\n\xF0\x9F\x98\r\r\n",
+        "d\xC3\r\n\n\xE2\n",
+        "\r\n\xF0\n\xC3",
+        "e\r\n\xC3\xA9\n\xC3",
+        "\n",
     };
     int k = 0;
     for (const QByteArray &octets : casses) {
@@ -152,7 +162,8 @@ TEST(LireTxt, LineEndsEncodingAndFailuresAreToldApart)
         QString attendu = dec.decode(octets);
         attendu.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
         const Store::TexteLu lu = Store::LireTxt(nom);
-        EXPECT_EQ(lu.etat, dec.hasError() ? Store::EtatLecture::Utf8Invalide : Store::EtatLecture::Ok)
+        EXPECT_EQ(lu.etat,
+                  dec.hasError() ? Store::EtatLecture::Utf8Invalide : Store::EtatLecture::Ok)
             << octets.toHex().constData();
         EXPECT_EQ(lu.texte, attendu) << octets.toHex().constData();
     }
@@ -169,7 +180,7 @@ TEST_F(Load, TakesOnlyRegularTxtFiles)
     writeBytes(m_folder + "Dupont.TXT.bak", "x");
     writeBytes(m_folder + "notes.doc", "x");
     writeBytes(m_folder + ".txt", "x");
-    writeBytes(m_folder + "..txt", crlf(fichierValide(".", "P")));   // would be the record "."
+    writeBytes(m_folder + "..txt", crlf(fichierValide(".", "P")));    // would be the record "."
     writeBytes(m_folder + "...TXT", crlf(fichierValide("..", "PP"))); // would be the record ".."
     QDir d(m_folder);
     for (const char *sub : {"x.txt", "@@_Parametres", "@@_ChiAff", "@@_FichsSupp"})
@@ -202,7 +213,12 @@ TEST_F(Load, ModificationDateIsLocalWallClock)
     const QByteArray tzAvant = qgetenv("TZ");
     qputenv("TZ", "Europe/Paris");
     tzset();
-    struct Case { const char *name; qint64 secsUtc; DateHeure want; };
+    struct Case
+    {
+        const char *name;
+        qint64 secsUtc;
+        DateHeure want;
+    };
     const Case cases[] = {
         {"Hiver", QDateTime(QDate(2024, 1, 15), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch(),
          DateHeure(QDate(2024, 1, 15), QTime(11, 0))},
@@ -210,7 +226,8 @@ TEST_F(Load, ModificationDateIsLocalWallClock)
          DateHeure(QDate(2024, 7, 2), QTime(0, 30, 5))},
         {"Bascule", QDateTime(QDate(2024, 3, 31), QTime(1, 0), QTimeZone::utc()).toSecsSinceEpoch(),
          DateHeure(QDate(2024, 3, 31), QTime(3, 0))},
-        {"Veille", QDateTime(QDate(2024, 3, 31), QTime(0, 59, 59), QTimeZone::utc()).toSecsSinceEpoch(),
+        {"Veille",
+         QDateTime(QDate(2024, 3, 31), QTime(0, 59, 59), QTimeZone::utc()).toSecsSinceEpoch(),
          DateHeure(QDate(2024, 3, 31), QTime(1, 59, 59))},
     };
     for (const Case &c : cases) {
@@ -253,7 +270,8 @@ TEST_F(Load, EmptyOrMissingFolderAddsNothing)
         SansDroitsRoot sans;
         ilisibles = Store::LireTsFichs(bd, ferme).illisibles;
     }
-    QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(ferme,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ilisibles, QStringList{ferme});
     EXPECT_EQ(bd.FinFiches(), -1);
 }
@@ -281,14 +299,15 @@ TEST_F(Load, UnreadableAndInvalidFilesAreListedAndMarked)
     QFile::setPermissions(m_folder + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     ASSERT_EQ(bd.Fiches.size(), 4);
-    const Fiche *bon = trouver(bd, "Bon"), *vide = trouver(bd, "Vide"), *latinF = trouver(bd, "Latin"),
-                *ferme = trouver(bd, "Ferme");
+    const Fiche *bon = trouver(bd, "Bon"), *vide = trouver(bd, "Vide"),
+                *latinF = trouver(bd, "Latin"), *ferme = trouver(bd, "Ferme");
     ASSERT_TRUE(bon && vide && latinF && ferme);
     EXPECT_FALSE(bon->LectureEchouee);
     EXPECT_FALSE(vide->LectureEchouee);
     EXPECT_EQ(vide->CP_IdCodeAcces().toString(), QStringLiteral(":"));
     EXPECT_TRUE(latinF->LectureEchouee);
-    EXPECT_EQ(latinF->CP_CodeClient().toString(), QStringLiteral("C")); // what could be decoded is shown
+    EXPECT_EQ(latinF->CP_CodeClient().toString(),
+              QStringLiteral("C")); // what could be decoded is shown
     QStringList attendus{"Latin.txt"};
     if (fermeIlisible) {
         EXPECT_TRUE(ferme->LectureEchouee);
@@ -334,7 +353,8 @@ TEST_F(Load, AFileNameThatIsNotUtf8IsListedAndLeftAlone)
     EXPECT_TRUE(ilisibles.at(0).startsWith(QStringLiteral("Caf")));
     EXPECT_TRUE(ilisibles.at(0).endsWith(QStringLiteral(".txt")));
 
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(brut.constData(), &st), 0);
     EXPECT_EQ(qint64(st.st_size), contenu.size());
     // QTemporaryDir cannot name this file to remove it.
@@ -379,8 +399,8 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
         EXPECT_EQ(f.ChiAffLectureEchouee, memeNom) << quoi;
         autreChiAff += memeNom ? 1 : 0;
         const QString ca = memeNom || f.CP_NomFich() == u"Bravo" ? QString()
-                           : f.CP_NomFich() == u"ACME"          ? QStringLiteral("2024-0\t300")
-                                                               : QStringLiteral("2024-0\t100");
+                           : f.CP_NomFich() == u"ACME"           ? QStringLiteral("2024-0\t300")
+                                                                 : QStringLiteral("2024-0\t100");
         EXPECT_EQ(f.CP_ChiAff().toString(), ca) << quoi;
     }
     EXPECT_EQ(enDouble.size(), 2);
@@ -393,10 +413,12 @@ TEST_F(Load, RecordNamesEqualButForLetterCase)
                        + Store::TexteFichsEnDouble(enDouble));
     EXPECT_TRUE(msg.contains(QStringLiteral("“") + enDouble.at(0) + QStringLiteral("”\n")));
     EXPECT_TRUE(Store::TexteFichsEnDouble(enDouble).startsWith(
-        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, minuscules et blancs près :\n")));
+        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, minuscules "
+                       "et blancs près :\n")));
     EXPECT_EQ(Store::TexteFichsASignaler({QStringList{"Zulu.txt"}, {}, {}, {}}),
               Store::TexteFichsIlisibles({"Zulu.txt"}));
-    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble, {}, {}}), Store::TexteFichsEnDouble(enDouble));
+    EXPECT_EQ(Store::TexteFichsASignaler({{}, enDouble, {}, {}}),
+              Store::TexteFichsEnDouble(enDouble));
     EXPECT_TRUE(Store::TexteFichsASignaler({}).isEmpty());
 
     // A second load into the same index finds every name taken.
@@ -418,15 +440,19 @@ TEST_F(Load, NamesTakenAreThoseThatFoldAlike)
     } cas[] = {
         {"ASCII letter case", {"Acme", "ACME", "acme", "Acme|", "Acmé", "Acm"}},
         {"blanks", {"Le Mans", "Le\tMans", "le mans", "Le\nMans", "Le\rMans", "Le  Mans"}},
-        {"folding to ASCII", {"Kelvin", QStringLiteral("\u212Aelvin"), QStringLiteral("\u212A\u212Aelvin"),
-                              "KKelvin", QStringLiteral("Ba\u017Fe"), "BASE"}},
-        {"accents", {QStringLiteral("\u00C9lise"), QStringLiteral("\u00E9lise"), QStringLiteral("\u00C9LISE"),
-                     "Elise", QStringLiteral("E\u0301lise"), QStringLiteral("\u00C9lise|")}},
-        {"Greek and Turkish", {QStringLiteral("\u039F\u0394\u039F\u03A3"), QStringLiteral("\u03BF\u03B4\u03BF\u03C2"),
-                               QStringLiteral("\u03BF\u03B4\u03BF\u03C3"), QStringLiteral("\u0130stanbul"),
-                               "istanbul", QStringLiteral("\u0131stanbul")}},
-        {"outside the BMP", {QStringLiteral("\U00010400x"), QStringLiteral("\U00010428x"), QStringLiteral("\U00010428X"),
-                             QStringLiteral("\U00010401x")}},
+        {"folding to ASCII",
+         {"Kelvin", QStringLiteral("\u212Aelvin"), QStringLiteral("\u212A\u212Aelvin"), "KKelvin",
+          QStringLiteral("Ba\u017Fe"), "BASE"}},
+        {"accents",
+         {QStringLiteral("\u00C9lise"), QStringLiteral("\u00E9lise"), QStringLiteral("\u00C9LISE"),
+          "Elise", QStringLiteral("E\u0301lise"), QStringLiteral("\u00C9lise|")}},
+        {"Greek and Turkish",
+         {QStringLiteral("\u039F\u0394\u039F\u03A3"), QStringLiteral("\u03BF\u03B4\u03BF\u03C2"),
+          QStringLiteral("\u03BF\u03B4\u03BF\u03C3"), QStringLiteral("\u0130stanbul"), "istanbul",
+          QStringLiteral("\u0131stanbul")}},
+        {"outside the BMP",
+         {QStringLiteral("\U00010400x"), QStringLiteral("\U00010428x"),
+          QStringLiteral("\U00010428X"), QStringLiteral("\U00010401x")}},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -434,11 +460,13 @@ TEST_F(Load, NamesTakenAreThoseThatFoldAlike)
         ASSERT_TRUE(dir.isValid());
         const QString dossier = dir.path() + u'/';
         for (int i = 0; i < 1500; ++i)
-            writeBytes(dossier + QStringLiteral("Autre %1.txt").arg(i), crlf(fichierValide("Autre", "x")));
+            writeBytes(dossier + QStringLiteral("Autre %1.txt").arg(i),
+                       crlf(fichierValide("Autre", "x")));
         for (const QString &n : c.noms) {
             const bool majuscules = n.endsWith(u'|');
             const QString nom = majuscules ? n.chopped(1) : n;
-            writeBytes(dossier + nom + (majuscules ? QStringLiteral(".TXT") : QStringLiteral(".txt")),
+            writeBytes(dossier + nom
+                           + (majuscules ? QStringLiteral(".TXT") : QStringLiteral(".txt")),
                        crlf(fichierValide(nom, "y")));
         }
         BaseDonnees bd;
@@ -489,7 +517,8 @@ TEST_F(Load, TurnoverTextsLoseTrailingLineEnds)
     writeBytes(m_folder + "@@_ChiAff/Trois_$.txt", "2024-0\t\xFF\n");
     BaseDonnees bd;
     const QStringList ilisibles = Store::LireTsFichs(bd, m_folder).illisibles;
-    EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff().toString(), QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
+    EXPECT_EQ(trouver(bd, "Un")->CP_ChiAff().toString(),
+              QStringLiteral("2024-0\t1500\t900\r2024\t1500"));
     EXPECT_EQ(trouver(bd, "Deux")->CP_ChiAff().toString(), QString());
     EXPECT_EQ(trouver(bd, "Quatre")->CP_ChiAff().toString(), QString());
     EXPECT_FALSE(trouver(bd, "Quatre")->ChiAffLectureEchouee);
@@ -511,10 +540,12 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
     ASSERT_TRUE(QDir(m_folder).mkpath("@@_FichsSupp"));
     const QString ca = m_folder + "@@_ChiAff/";
     const auto lier = [](const QString &de, const QString &vers) {
-        ASSERT_EQ(::link(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()), 0);
+        ASSERT_EQ(::link(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()),
+                  0);
     };
     const auto memeDate = [](const QString &de, const QString &vers) {
-        struct stat st{};
+        struct stat st
+        {};
         ASSERT_EQ(::stat(QFile::encodeName(de).constData(), &st), 0);
         const struct timespec t[2] = {st.st_atim, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(vers).constData(), t, 0), 0);
@@ -536,11 +567,13 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
     // Tables of no record that are no such name: kept.
     writeBytes(ca + "Inconnu_$.txt", table); // the same bytes as Acme's, another time
     struct timespec autre[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ca + "Inconnu_$.txt").constData(), autre, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ca + "Inconnu_$.txt").constData(), autre, 0),
+              0);
     writeBytes(m_folder + "@@_FichsSupp/Foxtrot_$ 2024-03-01 10'00'00.txt", "f\r\n");
     writeBytes(ca + "Foxtrot_$.txt", "f\r\n"); // the same bytes as in the trash, another file
     autre[1] = {1000000001, 0};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ca + "Foxtrot_$.txt").constData(), autre, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ca + "Foxtrot_$.txt").constData(), autre, 0),
+              0);
     // On a file system that minds letter case, "delta" is not Delta's table.
     writeBytes(ca + "delta_$.txt", "d\r\n");
 
@@ -548,12 +581,14 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
         SCOPED_TRACE(passe == 0 ? "first load" : "second load");
         BaseDonnees bd;
         Store::LireTsFichs(bd, m_folder);
-        EXPECT_EQ(entries(ca), (QStringList{"Acme_$.txt", "Bravo_$.txt", "Foxtrot_$.txt", "Inconnu_$.txt", "delta_$.txt"}));
+        EXPECT_EQ(entries(ca), (QStringList{"Acme_$.txt", "Bravo_$.txt", "Foxtrot_$.txt",
+                                            "Inconnu_$.txt", "delta_$.txt"}));
         EXPECT_EQ(trouver(bd, "Acme")->CP_ChiAff().toString(), QStringLiteral("2024-0\t1500\t900"));
         EXPECT_EQ(trouver(bd, "Bravo")->CP_ChiAff().toString(), QStringLiteral("2023-1\t7"));
         EXPECT_EQ(trouver(bd, "Delta")->CP_ChiAff().toString(), QString());
         EXPECT_EQ(entries(m_folder + "@@_FichsSupp"),
-                  (QStringList{"Charlie_$ 2024-03-01 10'00'00.txt", "Foxtrot_$ 2024-03-01 10'00'00.txt"}));
+                  (QStringList{"Charlie_$ 2024-03-01 10'00'00.txt",
+                               "Foxtrot_$ 2024-03-01 10'00'00.txt"}));
     }
 }
 
@@ -564,7 +599,8 @@ TEST_F(Load, TheTemporaryFilesOfAStoppedWriterAreRemoved)
     const qint64 mort = testsupport::PidTermine();
     writeBytes(m_folder + "Acme.txt", crlf(fichierValide("Acme", "A")));
     ASSERT_TRUE(QDir(m_folder).mkpath("@@_Parametres"));
-    const QStringList restes{QStringLiteral(".~quellora-%1-0.tmp").arg(mort), QStringLiteral(".~quellora-%1.tmp").arg(mort)};
+    const QStringList restes{QStringLiteral(".~quellora-%1-0.tmp").arg(mort),
+                             QStringLiteral(".~quellora-%1.tmp").arg(mort)};
     const QString vivant = QString::fromLatin1(TempFiles::Name("Acme.txt"));
     for (const QString &n : restes + QStringList{vivant, ".cache", ".~quellora-notes.tmp"}) {
         writeBytes(m_folder + n, "x");
@@ -578,7 +614,8 @@ TEST_F(Load, TheTemporaryFilesOfAStoppedWriterAreRemoved)
     QStringList attendus{".cache", ".~quellora-notes.tmp", vivant};
     attendus.sort();
     EXPECT_EQ(entries(m_folder + "@@_Parametres"), attendus);
-    attendus << "@@_Parametres" << "Acme.txt";
+    attendus << "@@_Parametres"
+             << "Acme.txt";
     attendus.sort();
     EXPECT_EQ(entries(m_folder), attendus);
 }
@@ -627,7 +664,8 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
     ASSERT_TRUE(copyTree(data + "base", m_folder));
     const auto contenu = [](const QString &dossier) {
         QHash<QString, QByteArray> h;
-        for (QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
             it.next();
             h.insert(it.filePath(), readBytes(it.filePath()));
         }
@@ -641,7 +679,8 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
     Store::LireEvnts(bd, m_folder, signales);
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
     signales.illisibles.sort(); // the folder's order is the file system's
-    EXPECT_EQ(Store::TexteFichsASignaler(signales), QString::fromUtf8(readBytes(attendu + "message.txt")));
+    EXPECT_EQ(Store::TexteFichsASignaler(signales),
+              QString::fromUtf8(readBytes(attendu + "message.txt")));
 
     // Nothing changed: the quit writes nothing.
     EXPECT_EQ(Store::SauvEvnts(bd, theApp()), Store::SauvEvntsResult::Inchange);
@@ -654,7 +693,8 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
 
     QStringList chiAff;
     for (const Fiche &f : std::as_const(bd.Fiches))
-        chiAff << f.NomFichDisque().toString() + u'\t' + Store::RetCAdeuxAns(f.CP_ChiAff().toString(), 2024, false);
+        chiAff << f.NomFichDisque().toString() + u'\t'
+                      + Store::RetCAdeuxAns(f.CP_ChiAff().toString(), 2024, false);
     chiAff.sort();
     EXPECT_EQ(chiAff.join(u'\n') + u'\n', QString::fromUtf8(readBytes(attendu + "chiaff.txt")));
 
@@ -675,8 +715,8 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
                 EXPECT_EQ(f.NomFichDisque().toString(), u"Latin1.txt");
                 continue;
             }
-            ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, n), m_folder, f.NomFichEcriture(), {},
-                                       false, false),
+            ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtFiche(bd, n), m_folder, f.NomFichEcriture(),
+                                       {}, false, false),
                       SauvResult::Written);
             EXPECT_EQ(readBytes(m_folder + f.NomFichEcriture()),
                       readBytes(attendu + "fiches/" + f.NomFichEcriture()))
@@ -697,8 +737,9 @@ TEST_F(Load, SampleFolderGivesTheExpectedFiles)
     evnts.TbEvntNoF.clear();
     Store::AjoutEvnts(evnts, Store::LireTxt(m_folder + "@@_Parametres/ListeEvenmts.txt").texte,
                       QDate(2024, 6, 1));
-    ASSERT_EQ(theApp().SauvTxt(Store::CreerTxtEvnts(evnts), m_folder, "evnts.txt", {}, false, false),
-              SauvResult::Written);
+    ASSERT_EQ(
+        theApp().SauvTxt(Store::CreerTxtEvnts(evnts), m_folder, "evnts.txt", {}, false, false),
+        SauvResult::Written);
     EXPECT_EQ(readBytes(m_folder + "evnts.txt"), readBytes(attendu + "ListeEvenmts.txt"));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
@@ -716,13 +757,15 @@ TEST_F(Load, LargeFolderReadsAsOnePass)
         const int nbPers = 1 + i % 2;
         QList<DateHeure> naiss;
         for (int k = 0; k < nbPers; ++k) {
-            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+            for (const Fiche::Texte c :
+                 {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                  Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
                 f.setTexte(c, f.texte(c).toString() + u'\t');
             f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
             naiss << DateHeure(QDate(1950, 1, 1).addDays(2 * i + k), QTime(12, 0));
         }
-        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
+        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i),
+                   crlf(Store::CreerTxtFiche(f, naiss)));
     }
     QStringList ordre; // the folder's own order
     for (QDirIterator it(m_folder, QDir::Files); it.hasNext();)
@@ -805,13 +848,15 @@ TEST_F(Load, ManyPersonsARecordGetTheirSlots)
         unEtablissement(f, QStringLiteral("R%1").arg(i));
         QList<DateHeure> naiss;
         for (int k = 0; k < nbPers[i]; ++k) {
-            for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-                                         Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+            for (const Fiche::Texte c :
+                 {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+                  Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
                 f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tp%1").arg(k));
             f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
             naiss << DateHeure(QDate(1950, 1, 1).addDays(100 * i + k), QTime(12, 0));
         }
-        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i), crlf(Store::CreerTxtFiche(f, naiss)));
+        writeBytes(m_folder + QStringLiteral("R%1.txt").arg(i),
+                   crlf(Store::CreerTxtFiche(f, naiss)));
     }
     for (const int dejaLa : {0, 900}) {
         SCOPED_TRACE(dejaLa);
@@ -830,11 +875,13 @@ TEST_F(Load, ManyPersonsARecordGetTheirSlots)
                 ASSERT_LT(slot, bd.TabDateNaiss.size());
                 EXPECT_EQ(bd.TabDateNaiss.at(slot).date, QDate(1950, 1, 1).addDays(100 * i + k));
             }
-            EXPECT_EQ(Store::Item(f.CPPersFnct(), nbPers[i]), nbPers[i] ? QStringLiteral("p%1").arg(nbPers[i] - 1) : QString());
+            EXPECT_EQ(Store::Item(f.CPPersFnct(), nbPers[i]),
+                      nbPers[i] ? QStringLiteral("p%1").arg(nbPers[i] - 1) : QString());
         }
         EXPECT_EQ(bd.TabDateNaiss.size(), dejaLa + 111);
-        EXPECT_TRUE(Store::MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(), bd.NbDateNaissSupp,
-                                                QStringLiteral("t")).isEmpty());
+        EXPECT_TRUE(Store::MessagesCtrlNbFiches(bd.Fiches, bd.TabDateNaiss.size(),
+                                                bd.NbDateNaissSupp, QStringLiteral("t"))
+                        .isEmpty());
     }
 }
 
@@ -844,21 +891,24 @@ QStringList champsFiche(const Fiche &f)
     QStringList champs;
     for (int t = 0; t < Fiche::kNbTextes; ++t)
         champs.append(f.texte(Fiche::Texte(t)).toString());
-    return champs + QStringList{Store::DateHeureToTxt(f.CP_DateModif, 1, 2), QString::number(f.CP_NoFormDate),
-            QStringLiteral("%1%2%3%4%5")
-                .arg(f.LectureEchouee)
-                .arg(f.ChiAffLectureEchouee)
-                .arg(f.ChiAffAutreFiche)
-                .arg(f.ChiAffEcritureEchouee)
-                .arg(f.EcritureEchouee)};
+    return champs
+           + QStringList{Store::DateHeureToTxt(f.CP_DateModif, 1, 2),
+                         QString::number(f.CP_NoFormDate),
+                         QStringLiteral("%1%2%3%4%5")
+                             .arg(f.LectureEchouee)
+                             .arg(f.ChiAffLectureEchouee)
+                             .arg(f.ChiAffAutreFiche)
+                             .arg(f.ChiAffEcritureEchouee)
+                             .arg(f.EcritureEchouee)};
 }
 
 // Gives record i of a generated folder i % 4 persons, the second without a birth date.
 void ajouterPersonnes(Fiche &f, int i, QList<DateHeure> &naiss)
 {
     for (int k = 0; k < i % 4; ++k) {
-        for (const Fiche::Texte c : {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
-                                     Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
+        for (const Fiche::Texte c :
+             {Fiche::Texte::CPPersFnct, Fiche::Texte::CPPersPrenom, Fiche::Texte::CPPersNom,
+              Fiche::Texte::CPPersTel, Fiche::Texte::CPPersPort, Fiche::Texte::CPPersEmail})
             f.setTexte(c, f.texte(c).toString() + QStringLiteral("\tv%1").arg(k));
         f.setCPPersDateId(f.CPPersDateId().toString() + QStringLiteral("\t%1").arg(k));
         naiss << (k == 1 ? DateHeure() : DateHeure(QDate(1950, 1, 1).addDays(i + k), QTime(12, 0)));
@@ -867,7 +917,8 @@ void ajouterPersonnes(Fiche &f, int i, QList<DateHeure> &naiss)
 
 // Runs f on the calling thread while it may run on one core only, so every split into parts
 // made meanwhile has one part.
-template <typename F> void surUnCoeur(F f)
+template<typename F>
+void surUnCoeur(F f)
 {
     cpu_set_t avant, un;
     ASSERT_EQ(::sched_getaffinity(0, sizeof avant, &avant), 0);
@@ -915,7 +966,8 @@ TEST_F(Load, PartsGiveWhatOnePartGives)
         writeBytes(m_folder + nom + QStringLiteral(".txt"), texte);
         if (i % 7 == 0)
             writeBytes(m_folder + "@@_ChiAff/" + nom + "_$.txt",
-                       i % 91 == 0 ? QByteArray("2024-0\t\xff\r\n") : QByteArray("2024-0\t100\r\n\r\n"));
+                       i % 91 == 0 ? QByteArray("2024-0\t\xff\r\n")
+                                   : QByteArray("2024-0\t100\r\n\r\n"));
         if (i % 101 == 3) // the same record name in other letters, and exactly the same
             writeBytes(m_folder + QStringLiteral("r%1.txt").arg(i), crlf(fichierValide("r", "x")));
         if (i % 103 == 4)
@@ -955,8 +1007,10 @@ TEST_F(Load, PartsGiveWhatOnePartGives)
     ASSERT_EQ(parts.bd.TabDateNaiss.size(), un.bd.TabDateNaiss.size());
     for (qsizetype i = 0; i < un.bd.TabDateNaiss.size(); ++i)
         ASSERT_EQ(Store::DateHeureToTxt(parts.bd.TabDateNaiss.at(i), 1, 2),
-                  Store::DateHeureToTxt(un.bd.TabDateNaiss.at(i), 1, 2)) << i;
-    for (const auto &[a, b] : {std::pair{&un.premier, &parts.premier}, std::pair{&un.second, &parts.second}}) {
+                  Store::DateHeureToTxt(un.bd.TabDateNaiss.at(i), 1, 2))
+            << i;
+    for (const auto &[a, b] :
+         {std::pair{&un.premier, &parts.premier}, std::pair{&un.second, &parts.second}}) {
         EXPECT_EQ(b->illisibles, a->illisibles);
         EXPECT_EQ(b->enDouble, a->enDouble);
     }
@@ -976,7 +1030,8 @@ void heuresFixes(const QString &dossier)
 {
     for (const QString &d : {dossier, dossier + QStringLiteral("@@_ChiAff/")})
         for (const QString &nom : QDir(d).entryList(QDir::Files | QDir::Hidden)) {
-            const timespec t[2] = {{1700000000, 0}, {1700000000 + time_t(qHash(nom, 0) % 30000000), 123456789}};
+            const timespec t[2] = {{1700000000, 0},
+                                   {1700000000 + time_t(qHash(nom, 0) % 30000000), 123456789}};
             ::utimensat(AT_FDCWD, QFile::encodeName(d + nom).constData(), t, AT_SYMLINK_NOFOLLOW);
         }
 }
@@ -1003,7 +1058,8 @@ void fichesEtTables(const QString &d, int n)
     for (int i = 0; i < n; ++i) {
         writeBytes(d + QStringLiteral("R%1.txt").arg(i), ficheAvecPersonnes(i));
         if (i % 3 == 0)
-            writeBytes(d + QStringLiteral("@@_ChiAff/R%1_$.txt").arg(i), "2024-0\t" + QByteArray::number(i) + "\r\n\r\n");
+            writeBytes(d + QStringLiteral("@@_ChiAff/R%1_$.txt").arg(i),
+                       "2024-0\t" + QByteArray::number(i) + "\r\n\r\n");
     }
 }
 
@@ -1053,7 +1109,8 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
         return "2024-0\t" + QByteArray(taille - 9, '5') + "\r\n";
     };
     const Cas cas[] = {
-        {"sample folder", [&](const QString &d) { ASSERT_TRUE(copyTree(data + "base", d)); }, nullptr},
+        {"sample folder", [&](const QString &d) { ASSERT_TRUE(copyTree(data + "base", d)); },
+         nullptr},
         {"empty folder", [](const QString &) {}, nullptr},
         {"one record without a turnover folder",
          [](const QString &d) { writeBytes(d + "Seule.txt", ficheAvecPersonnes(3)); }, nullptr},
@@ -1061,13 +1118,19 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
          [](const QString &d) {
              fichesEtTables(d, 700);
              for (int i = 0; i < 700; i += 53) {
-                 writeBytes(d + QStringLiteral("r%1.txt").arg(i), ficheAvecPersonnes(i + 1)); // letter case
-                 writeBytes(d + QStringLiteral("R%1.TXT").arg(i + 1), ficheAvecPersonnes(i + 2)); // exactly
-                 writeBytes(d + QStringLiteral("N%1.txt").arg(i), ficheAvecPersonnes(i) + "\xff"); // not UTF-8
+                 writeBytes(d + QStringLiteral("r%1.txt").arg(i),
+                            ficheAvecPersonnes(i + 1)); // letter case
+                 writeBytes(d + QStringLiteral("R%1.TXT").arg(i + 1),
+                            ficheAvecPersonnes(i + 2)); // exactly
+                 writeBytes(d + QStringLiteral("N%1.txt").arg(i),
+                            ficheAvecPersonnes(i) + "\xff"); // not UTF-8
                  writeBytes(d + QStringLiteral("@@_ChiAff/N%1_$.txt").arg(i), "2024-0\t\xff\r\n");
-                 writeBytes(d + QStringLiteral("L%1.txt").arg(i), ficheAvecPersonnes(i).replace("\r\n", "\n"));
-                 writeBytes(d + QStringLiteral("C%1.txt").arg(i), ficheAvecPersonnes(i).replace("\r\n", "\r"));
-                 writeBytes(d + QStringLiteral("B%1.txt").arg(i), "\xEF\xBB\xBF" + ficheAvecPersonnes(i));
+                 writeBytes(d + QStringLiteral("L%1.txt").arg(i),
+                            ficheAvecPersonnes(i).replace("\r\n", "\n"));
+                 writeBytes(d + QStringLiteral("C%1.txt").arg(i),
+                            ficheAvecPersonnes(i).replace("\r\n", "\r"));
+                 writeBytes(d + QStringLiteral("B%1.txt").arg(i),
+                            "\xEF\xBB\xBF" + ficheAvecPersonnes(i));
                  writeBytes(d + QStringLiteral("V%1.txt").arg(i), "");
                  writeBytes(d + QStringLiteral("@@_ChiAff/V%1_$.txt").arg(i), "");
                  writeBytes(d + QStringLiteral("X%1.md").arg(i), "notes");
@@ -1083,14 +1146,16 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
          [](const QString &d) {
              fichesEtTables(d, 150);
              const QByteArray note = QByteArray(1 << 20, 'n') + "\r\n";
-             for (const int i : {5, 6, 7, 8, 9, 70}) // 1 MB each: the batch's buffer is full after four
-                 writeBytes(d + QStringLiteral("R%1.txt").arg(i), ficheAvecPersonnes(i).replace("Notes", note));
-             writeBytes(d + "R100.txt", ficheAvecPersonnes(100) + QByteArray(5 << 20, 'x')); // alone
+             for (const int i :
+                  {5, 6, 7, 8, 9, 70}) // 1 MB each: the batch's buffer is full after four
+                 writeBytes(d + QStringLiteral("R%1.txt").arg(i),
+                            ficheAvecPersonnes(i).replace("Notes", note));
+             writeBytes(d + "R100.txt",
+                        ficheAvecPersonnes(100) + QByteArray(5 << 20, 'x')); // alone
              writeBytes(d + "@@_ChiAff/R99_$.txt", "2024-0\t" + QByteArray(6 << 20, '7') + "\r\n");
          },
          nullptr},
-        {"changed once listed",
-         [](const QString &d) { fichesEtTables(d, 300); },
+        {"changed once listed", [](const QString &d) { fichesEtTables(d, 300); },
          [](const QString &d) {
              const auto chemin = [&](const QString &nom) { return QFile::encodeName(d + nom); };
              ::unlink(chemin("R10.txt").constData());
@@ -1122,14 +1187,18 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
              QDir(d).mkdir("@@_ChiAff");
              for (int i = 0; i < 120; ++i)
                  writeBytes(d + QStringLiteral("T%1.txt").arg(i), ficheAvecPersonnes(i));
-             const std::pair<int, qsizetype> tailles[] = {{3, 4095}, {6, 4096},  {9, 4097},  {12, 10000}, {15, 8192},
-                                                          {21, 50},  {24, 6000}, {27, 6000}, {30, 40},    {33, 100}};
+             const std::pair<int, qsizetype> tailles[] = {
+                 {3, 4095}, {6, 4096},  {9, 4097},  {12, 10000}, {15, 8192},
+                 {21, 50},  {24, 6000}, {27, 6000}, {30, 40},    {33, 100}};
              for (const auto &[i, taille] : tailles)
                  writeBytes(d + QStringLiteral("@@_ChiAff/T%1_$.txt").arg(i), table(taille));
-             writeBytes(d + "@@_ChiAff/T18_$.txt", table(5000) + "\xff\r\n"); // not UTF-8 past the room
+             writeBytes(d + "@@_ChiAff/T18_$.txt",
+                        table(5000) + "\xff\r\n"); // not UTF-8 past the room
          },
          [&](const QString &d) {
-             const auto chemin = [&](const QString &nom) { return QFile::encodeName(d + "@@_ChiAff/" + nom); };
+             const auto chemin = [&](const QString &nom) {
+                 return QFile::encodeName(d + "@@_ChiAff/" + nom);
+             };
              QFile grandit(d + "@@_ChiAff/T21_$.txt");
              ASSERT_TRUE(grandit.open(QIODevice::Append));
              grandit.write(table(9000));
@@ -1139,7 +1208,8 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
              writeBytes(d + "@@_ChiAff/T33_$.txt", table(4096));
              ::unlink(chemin("T30_$.txt").constData());
              ASSERT_EQ(::mkfifo(chemin("T30_$.txt").constData(), 0644), 0);
-             const int fifo = ::open(chemin("T30_$.txt").constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+             const int fifo =
+                 ::open(chemin("T30_$.txt").constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
              ASSERT_GE(fifo, 0);
              const QByteArray octets = "2024-0\t30\r\n";
              ASSERT_EQ(::write(fifo, octets.constData(), size_t(octets.size())), octets.size());
@@ -1156,7 +1226,8 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
             ASSERT_TRUE(QDir().mkpath(d));
             c.faire(d);
             heuresFixes(d);
-            Store::AvantLecturePourTests(c.pendant ? std::function<void()>([&] { c.pendant(d); }) : nullptr);
+            Store::AvantLecturePourTests(c.pendant ? std::function<void()>([&] { c.pendant(d); })
+                                                   : nullptr);
             const auto charger = [&] {
                 BaseDonnees bd;
                 const Store::FichsASignaler s = Store::LireTsFichs(bd, d);
@@ -1181,12 +1252,15 @@ TEST_F(Load, BatchesGiveWhatOneCallAtATimeGives)
             for (const auto &[fifo, octets] : fifos) {
                 char tampon[64];
                 const ssize_t n = ::read(fifo, tampon, sizeof tampon);
-                EXPECT_EQ(QByteArray(tampon, int(std::max<ssize_t>(n, 0))), octets) << "way " << facon;
+                EXPECT_EQ(QByteArray(tampon, int(std::max<ssize_t>(n, 0))), octets)
+                    << "way " << facon;
                 ::close(fifo);
             }
             fifos.clear();
-            QFile::setPermissions(d + "Ferme.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            QFile::setPermissions(d + "@@_ChiAff/R3_$.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::setPermissions(d + "Ferme.txt",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::setPermissions(d + "@@_ChiAff/R3_$.txt",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         ASSERT_FALSE(resultats[0].isEmpty());
         ASSERT_EQ(resultats[1].size(), resultats[0].size());
@@ -1213,8 +1287,9 @@ TEST_F(Load, BatchesKeepWithinTheDescriptorsAProcessMayOpen)
 
     rlimit avant{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
-    const qsizetype ouverts =
-        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    const qsizetype ouverts = QDir(QStringLiteral("/proc/self/fd"))
+                                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                  .size();
     // Room for what the files were always read with (the two folders, a file a thread), a ring a
     // thread, and as much again: nowhere near a batch of 64 records a thread.
     rlimit bas = avant;
@@ -1243,17 +1318,29 @@ TEST(IndexCheck, ReportsWhatItFinds)
     const Case cases[] = {
         {"empty index", {}, 0, 0, true, {}},
         {"three records, persons 3, slots 3", {"", "\t0", "\t1\t2"}, 3, 0, true, {}},
-        {"a lone TAB is one person", {"\t0", "\t"}, 1, 0, true,
+        {"a lone TAB is one person",
+         {"\t0", "\t"},
+         1,
+         0,
+         true,
          {"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be equal :\n"
           "TpFinContacts = 1\nUBound(TabDateNaiss) = 0",
           "Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nEach person should have a "
           "birth-date slot of its own :\nNoFiche = 1, CPPersDateId = \"\"\nBad items = 1\n"
           "UBound(TabDateNaiss) = 0"}},
         {"freed slots count", {"\t2"}, 3, 2, true, {}},
-        {"one slot too many", {"\t0\t1"}, 3, 0, true,
+        {"one slot too many",
+         {"\t0\t1"},
+         3,
+         0,
+         true,
          {"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be equal :\n"
           "TpFinContacts = 1\nUBound(TabDateNaiss) = 2"}},
-        {"slot shared by two persons", {"\t0", "\t0"}, 2, 0, true,
+        {"slot shared by two persons",
+         {"\t0", "\t0"},
+         2,
+         0,
+         true,
          {"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nEach person should have a "
           "birth-date slot of its own :\nNoFiche = 1, CPPersDateId = \"0\"\nBad items = 1\n"
           "UBound(TabDateNaiss) = 1"}},
@@ -1282,27 +1369,49 @@ TEST(IndexCheck, ALargeIndexIsCheckedAsInOnePass)
     struct Case
     {
         const char *name;
-        int fiche;     // the record whose ids change (-1: none)
+        int fiche; // the record whose ids change (-1: none)
         const char *ids;
         int freed;
         QStringList want;
     };
-    const QString head = QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\n");
-    const QString unSlot = QStringLiteral("Each person should have a birth-date slot of its own :\n");
+    const QString head =
+        QStringLiteral("Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\n");
+    const QString unSlot =
+        QStringLiteral("Each person should have a birth-date slot of its own :\n");
     const Case cases[] = {
         {"no fault", -1, "", 0, {}},
-        {"the first slot taken again by the last record", kFiches - 1, "\t0", 0,
-         {head + unSlot + "NoFiche = 29999, CPPersDateId = \"0\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
-        {"a slot past the store", 15000, "\t30000", 0,
-         {head + unSlot + "NoFiche = 15000, CPPersDateId = \"30000\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
-        {"an item that is no number", 20000, "\tx", 0,
-         {head + unSlot + "NoFiche = 20000, CPPersDateId = \"x\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
-        {"a person more, sharing a slot", 7, "\t7\t8", 0,
+        {"the first slot taken again by the last record",
+         kFiches - 1,
+         "\t0",
+         0,
+         {head + unSlot
+          + "NoFiche = 29999, CPPersDateId = \"0\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"a slot past the store",
+         15000,
+         "\t30000",
+         0,
+         {head + unSlot
+          + "NoFiche = 15000, CPPersDateId = \"30000\"\nBad items = 1\nUBound(TabDateNaiss) = "
+            "29999"}},
+        {"an item that is no number",
+         20000,
+         "\tx",
+         0,
+         {head + unSlot
+          + "NoFiche = 20000, CPPersDateId = \"x\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+        {"a person more, sharing a slot",
+         7,
+         "\t7\t8",
+         0,
          {head + "They should be equal :\nTpFinContacts = 30000\nUBound(TabDateNaiss) = 29999",
-          head + unSlot + "NoFiche = 8, CPPersDateId = \"8\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
+          head + unSlot
+              + "NoFiche = 8, CPPersDateId = \"8\"\nBad items = 1\nUBound(TabDateNaiss) = 29999"}},
         {"a slot written with a leading zero", 100, "\t0100", 0, {}},
         {"a slot written with its sign", 100, "\t+100", 0, {}},
-        {"a freed slot too many", -1, "", 1,
+        {"a freed slot too many",
+         -1,
+         "",
+         1,
          {head + "They should be equal :\nTpFinContacts = 29999\nUBound(TabDateNaiss) = 29999"}},
     };
     BaseDonnees modele;
@@ -1395,12 +1504,14 @@ TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
 
     // The last record: number 49,999, slots 99,998 and 99,999.
     const QString t = Store::CreerTxtFiche(bd, kFiches - 1);
-    EXPECT_TRUE(t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 2), 1, 0)
-                           + QStringLiteral("\r--------------------------------------------------\r")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 2), 1, 0)
+                   + QStringLiteral("\r--------------------------------------------------\r")));
     EXPECT_TRUE(t.contains(QStringLiteral("\r") + Store::DateHeureToTxt(naissance(kPers - 1), 1, 0)
                            + QStringLiteral("\r\r==============")));
     // Read back as record 50,000, whose persons get slots 100,000 and 100,001.
-    Store::CreerTabFiche(bd, QStringLiteral("R49999 bis"), DateHeure(QDate(2024, 3, 5), QTime(9, 7, 3)), t);
+    Store::CreerTabFiche(bd, QStringLiteral("R49999 bis"),
+                         DateHeure(QDate(2024, 3, 5), QTime(9, 7, 3)), t);
     ASSERT_EQ(bd.FinFiches(), kFiches);
     Fiche &lu = bd.Fiches[kFiches];
     EXPECT_EQ(lu.CPPersDateId().toString(), QStringLiteral("\t100000\t100001"));
@@ -1415,12 +1526,14 @@ TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
     EXPECT_EQ(ligne, (QStringList{"Cl", "--", "R49999", "", "", "", "40 000", "35 000",
                                   "2024-03-05 09:07:03", "50000"}));
     EXPECT_EQ(Store::LireNoFiche(ligne.at(Store::ColNoFiche)), kFiches);
-    EXPECT_TRUE(Store::TexteEtatListe(kFiches + 1, kFiches + 1, 2024).startsWith(QStringLiteral("50 001 / 50 001")));
+    EXPECT_TRUE(Store::TexteEtatListe(kFiches + 1, kFiches + 1, 2024)
+                    .startsWith(QStringLiteral("50 001 / 50 001")));
 
     // A mismatch is reported with its real figures.
     bd.NbDateNaissSupp = 1;
     Store::CtrlNbFiches(bd, QStringLiteral("ThreadLoad"), true);
-    EXPECT_EQ(testsupport::fakeUi().messages,
-              QStringList{"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be "
-                          "equal :\nTpFinContacts = 100001\nUBound(TabDateNaiss) = 100001"});
+    EXPECT_EQ(
+        testsupport::fakeUi().messages,
+        QStringList{"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be "
+                    "equal :\nTpFinContacts = 100001\nUBound(TabDateNaiss) = 100001"});
 }

@@ -1,6 +1,6 @@
 #include "common/app.h"
-#include "printers.h"
 #include "common/localisation.h"
+#include "printers.h"
 #include "store/evenements.h"
 #include "store/load.h"
 #include "store/marques.h"
@@ -36,17 +36,28 @@ TEST(BrandListText, NamesPathsAndTheBaseBrand)
         {"only line ends", "\r\r\r", {kBase}, {""}},
         {"base line first, a path on the last",
          "⊂  ⊃ Marque de base" + kSep + "\rAlpha" + kSep + "\rBeta" + kSep + "/srv/www/.htaccess\r",
-         {kBase, "Alpha", "Beta"}, {"", "", "/srv/www/.htaccess"}},
+         {kBase, "Alpha", "Beta"},
+         {"", "", "/srv/www/.htaccess"}},
         {"no base line", "Alpha" + kSep + "\rBeta\r", {kBase, "Alpha", "Beta"}, {"", "", ""}},
-        {"a line without a name is dropped with its path", "Alpha\r\r" + kSep + "/x/.htaccess\rBeta\r",
-         {kBase, "Alpha", "Beta"}, {"", "", ""}},
-        {"the base stays where the file has it", "Alpha\r⊂  ⊃ anything" + kSep + "/p\r",
-         {"Alpha", kBase}, {"", "/p"}},
+        {"a line without a name is dropped with its path",
+         "Alpha\r\r" + kSep + "/x/.htaccess\rBeta\r",
+         {kBase, "Alpha", "Beta"},
+         {"", "", ""}},
+        {"the base stays where the file has it",
+         "Alpha\r⊂  ⊃ anything" + kSep + "/p\r",
+         {"Alpha", kBase},
+         {"", "/p"}},
         {"blanks at characters 2 and 3 mark the base", "A  B\r", {kBase}, {""}},
         {"characters are code points", "😀  x\r", {kBase}, {""}},
         {"a blank at character 2 only", "A B\r", {kBase, "A B"}, {"", ""}},
-        {"third field ignored", "Alpha" + kSep + "/p" + kSep + "junk\r", {kBase, "Alpha"}, {"", "/p"}},
-        {"names are kept as they stand", " Alpha \rAlpha\r", {kBase, " Alpha ", "Alpha"}, {"", "", ""}},
+        {"third field ignored",
+         "Alpha" + kSep + "/p" + kSep + "junk\r",
+         {kBase, "Alpha"},
+         {"", "/p"}},
+        {"names are kept as they stand",
+         " Alpha \rAlpha\r",
+         {kBase, " Alpha ", "Alpha"},
+         {"", "", ""}},
     };
     for (const Case &c : cases) {
         const ListeMarques l = LireTexteMarques(c.text);
@@ -101,10 +112,15 @@ TEST_F(BrandFile, UnreadableOrInvalidFileIsToldAndMarked)
     } cases[] = {
         {"missing", [] {}, true, {kBase}},
         {"valid", [&] { writeBytes(fichier, "Alpha\r\n"); }, true, {kBase, "Alpha"}},
-        {"not UTF-8", [&] { writeBytes(fichier, "Alpha\r\nCaf\xe9\r\n"); }, false,
+        {"not UTF-8",
+         [&] { writeBytes(fichier, "Alpha\r\nCaf\xe9\r\n"); },
+         false,
          {kBase, "Alpha", QStringLiteral("Caf\uFFFD")}},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(fichier)); }, false, {kBase}},
-        {"a dangling link", [&] { ASSERT_TRUE(QFile::link(dossier + "absent.txt", fichier)); }, false, {kBase}},
+        {"a dangling link",
+         [&] { ASSERT_TRUE(QFile::link(dossier + "absent.txt", fichier)); },
+         false,
+         {kBase}},
     };
     for (const auto &c : cases) {
         QDir(dossier).removeRecursively();
@@ -148,24 +164,30 @@ TEST_F(BrandFile, ALinkToAPathTheListCannotHoldKeepsItsStoredPath)
         ASSERT_TRUE(QDir().mkpath(cible));
         writeBytes(cible + "/.htaccess", {});
     }
-    const struct { const char *lien; QString cible; } liens[] = {
+    const struct
+    {
+        const char *lien;
+        QString cible;
+    } liens[] = {
         {"lienBon", bonne + "/.htaccess"},
         {"lienSaut", www + "saut\nde ligne/.htaccess"},
         {"lienTab", www + "avec \t tabulation/.htaccess"},
     };
     for (const auto &l : liens)
         ASSERT_TRUE(QFile::link(l.cible, www + l.lien));
-    WriteList("⊂  ⊃ Marque de base" + kSep + "\r\n" + "Bon" + kSep + www + "lienBon\r\n" + "Saut" + kSep
-              + www + "lienSaut\r\n" + "Tab" + kSep + www + "lienTab\r\n");
+    WriteList("⊂  ⊃ Marque de base" + kSep + "\r\n" + "Bon" + kSep + www + "lienBon\r\n" + "Saut"
+              + kSep + www + "lienSaut\r\n" + "Tab" + kSep + www + "lienTab\r\n");
 
     BaseDonnees bd;
     QStringList gardes;
     EXPECT_TRUE(LireMarques(bd, Db(), &gardes));
     EXPECT_EQ(bd.TabMarques, (QStringList{kBase, "Bon", "Saut", "Tab"}));
-    EXPECT_EQ(bd.TabMarqFich, (QStringList{"", bonne + "/.htaccess", www + "lienSaut", www + "lienTab"}));
+    EXPECT_EQ(bd.TabMarqFich,
+              (QStringList{"", bonne + "/.htaccess", www + "lienSaut", www + "lienTab"}));
     EXPECT_EQ(gardes, (QStringList{www + "lienSaut", www + "lienTab"}));
     // Written back as read: the same brands, nothing cut.
-    const ListeMarques relu = LireTexteMarques(TexteListeMarques(bd.TabMarques, bd.TabMarqFich, "Marque de base"));
+    const ListeMarques relu =
+        LireTexteMarques(TexteListeMarques(bd.TabMarques, bd.TabMarqFich, "Marque de base"));
     EXPECT_EQ(relu.noms, bd.TabMarques);
     EXPECT_EQ(relu.chemins, bd.TabMarqFich);
 
@@ -173,12 +195,15 @@ TEST_F(BrandFile, ALinkToAPathTheListCannotHoldKeepsItsStoredPath)
     EXPECT_EQ(CheminAccesMarque(www + "lienSaut", false), std::optional<QString>(www + "lienSaut"));
     EXPECT_EQ(CheminAccesMarque(liens[1].cible, false), std::nullopt);
     EXPECT_EQ(CheminAccesMarque(www + "lienSaut", true), std::nullopt);
-    EXPECT_EQ(CheminAccesMarque(www + "lienBon", true), std::optional<QString>(bonne + "/.htaccess"));
+    EXPECT_EQ(CheminAccesMarque(www + "lienBon", true),
+              std::optional<QString>(bonne + "/.htaccess"));
 
     // The load names them, and why.
     const QString t = TexteCheminsMarquesGardes(gardes);
-    EXPECT_TRUE(t.contains("“" + www + "lienSaut”") && t.contains("“" + www + "lienTab”")) << t.toStdString();
-    EXPECT_TRUE(t.contains("saut de ligne ou une tabulation entre deux espaces")) << t.toStdString();
+    EXPECT_TRUE(t.contains("“" + www + "lienSaut”") && t.contains("“" + www + "lienTab”"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("saut de ligne ou une tabulation entre deux espaces"))
+        << t.toStdString();
     EXPECT_EQ(TexteCheminsMarquesGardes({}), QString());
 }
 
@@ -195,7 +220,6 @@ TEST_F(BrandFile, FilledListsAreReportedAndReplacedWhole)
     EXPECT_EQ(bd.TabMarques, (QStringList{kBase, "Alpha", "Beta"}));
     EXPECT_EQ(bd.TabMarqFich.size(), bd.TabMarques.size());
 }
-
 
 // ---- The brands window's rules ----
 
@@ -220,7 +244,8 @@ TEST(BrandName, Cleaning)
         {"blanks around and inside", "  Ford   Motor  ", "Ford Motor"},
         {"line ends deleted, the sides joined", "Fo\r\nrd\rX\nY", "FordXY"},
         {"TAB deleted before blanks collapse: never the base row", "A \t B", "A B"},
-        {"TAB between blanks at characters 2 and 3", QString::fromUtf8("\xe2\x8a\x82 \t \xe2\x8a\x83"),
+        {"TAB between blanks at characters 2 and 3",
+         QString::fromUtf8("\xe2\x8a\x82 \t \xe2\x8a\x83"),
          QString::fromUtf8("\xe2\x8a\x82 \xe2\x8a\x83")},
         {"NUL deleted", QString("Fo") + QChar(0) + "rd", "Ford"},
         {"cut to 60 characters", a70, QString(60, u'a')},
@@ -252,7 +277,9 @@ TEST(BrandListWriter, RoundTripWithTheReader)
         QStringList chemins;
     } const cases[] = {
         {"base alone", {kBase}, {""}},
-        {"base with access file, brands after", {kBase, "Ford", "Fordson"}, {"/srv/.htaccess", "", "/w/.htpasswd"}},
+        {"base with access file, brands after",
+         {kBase, "Ford", "Fordson"},
+         {"/srv/.htaccess", "", "/w/.htpasswd"}},
         {"base in the middle", {"Alpha", kBase, "Beta"}, {"", "", "/p/.ht"}},
         {"accents and emoji", {kBase, "Citroën", "😀 Fun"}, {"", "/é/.htaccess", ""}},
     };
@@ -279,30 +306,80 @@ TEST(BrandListOk, RowsToArrays)
         QStringList sel;
         QList<int> nonNettoyes;
     } const cases[] = {
-        {"nothing checked", {{"⊂  ⊃ Marque de base", "", false, true}, {"Ford", "/f/.ht", false, false}},
-         {kBase, "Ford"}, {"", "/f/.ht"}, {}, {}},
-        {"one brand checked with the base", {{"x", "", true, true}, {"Ford", "", true, false}},
-         {kBase, "Ford"}, {"", ""}, {kBase, "Ford"}, {}},
-        {"base kept whatever the user typed in it", {{"Renamed", "/b/.ht", true, true}},
-         {kBase}, {"/b/.ht"}, {kBase}, {}},
-        {"base row emptied by the user", {{"", "", false, true}, {"A", "", false, false}},
-         {kBase, "A"}, {"", ""}, {}, {}},
+        {"nothing checked",
+         {{"⊂  ⊃ Marque de base", "", false, true}, {"Ford", "/f/.ht", false, false}},
+         {kBase, "Ford"},
+         {"", "/f/.ht"},
+         {},
+         {}},
+        {"one brand checked with the base",
+         {{"x", "", true, true}, {"Ford", "", true, false}},
+         {kBase, "Ford"},
+         {"", ""},
+         {kBase, "Ford"},
+         {}},
+        {"base kept whatever the user typed in it",
+         {{"Renamed", "/b/.ht", true, true}},
+         {kBase},
+         {"/b/.ht"},
+         {kBase},
+         {}},
+        {"base row emptied by the user",
+         {{"", "", false, true}, {"A", "", false, false}},
+         {kBase, "A"},
+         {"", ""},
+         {},
+         {}},
         {"duplicate by letter case: the first wins with its file and check",
-         {{"b", "", false, true}, {"Ford", "/1/.ht", false, false}, {"FORD", "/2/.ht", true, false}},
-         {kBase, "Ford"}, {"", "/1/.ht"}, {}, {}},
-        {"empty name dropped with its check", {{"b", "", true, true}, {"  ", "/x/.ht", true, false}},
-         {kBase}, {""}, {kBase}, {1}},
-        {"brand checked, base not: marker first", {{"b", "", false, true}, {"A", "", true, false}},
-         {kBase, "A"}, {"", ""}, {kBase, "A"}, {}},
-        {"base below two checked brands", {{"A", "", true, false}, {"B", "", true, false}, {"b", "", true, true}},
-         {"A", "B", kBase}, {"", "", ""}, {"A", "B", kBase}, {}},
+         {{"b", "", false, true},
+          {"Ford", "/1/.ht", false, false},
+          {"FORD", "/2/.ht", true, false}},
+         {kBase, "Ford"},
+         {"", "/1/.ht"},
+         {},
+         {}},
+        {"empty name dropped with its check",
+         {{"b", "", true, true}, {"  ", "/x/.ht", true, false}},
+         {kBase},
+         {""},
+         {kBase},
+         {1}},
+        {"brand checked, base not: marker first",
+         {{"b", "", false, true}, {"A", "", true, false}},
+         {kBase, "A"},
+         {"", ""},
+         {kBase, "A"},
+         {}},
+        {"base below two checked brands",
+         {{"A", "", true, false}, {"B", "", true, false}, {"b", "", true, true}},
+         {"A", "B", kBase},
+         {"", "", ""},
+         {"A", "B", kBase},
+         {}},
         {"a typed name that looks like the base is a brand",
-         {{"b", "", false, true}, {"⊂ \t ⊃", "", false, false}}, {kBase, "⊂ ⊃"}, {"", ""}, {}, {1}},
-        {"unclean name cleaned and reported", {{"b", "", false, true}, {" Ford  Motor ", "", false, false}},
-         {kBase, "Ford Motor"}, {"", ""}, {}, {1}},
-        {"no base row: put first", {{"A", "", true, false}}, {kBase, "A"}, {"", ""}, {kBase, "A"}, {}},
-        {"two base rows: the second dropped", {{"b", "", false, true}, {"c", "/2", true, true}},
-         {kBase}, {""}, {}, {}},
+         {{"b", "", false, true}, {"⊂ \t ⊃", "", false, false}},
+         {kBase, "⊂ ⊃"},
+         {"", ""},
+         {},
+         {1}},
+        {"unclean name cleaned and reported",
+         {{"b", "", false, true}, {" Ford  Motor ", "", false, false}},
+         {kBase, "Ford Motor"},
+         {"", ""},
+         {},
+         {1}},
+        {"no base row: put first",
+         {{"A", "", true, false}},
+         {kBase, "A"},
+         {"", ""},
+         {kBase, "A"},
+         {}},
+        {"two base rows: the second dropped",
+         {{"b", "", false, true}, {"c", "/2", true, true}},
+         {kBase},
+         {""},
+         {},
+         {}},
     };
     for (const Case &c : cases) {
         const MarquesValidees v = ValiderMarques(c.rangs, app, kLabel);
@@ -342,17 +419,29 @@ TEST(BrandListOk, AppliedListsAndWhetherTheyChanged)
         bool changed;
         QStringList marques;
     } const cases[] = {
-        {"as it was", {base, {"Ford", "/a/.htaccess", false, false}, {"Fordson", "", false, false}}, false,
+        {"as it was",
+         {base, {"Ford", "/a/.htaccess", false, false}, {"Fordson", "", false, false}},
+         false,
          {kBase, "Ford", "Fordson"}},
-        {"checks only", {base, {"Ford", "/a/.htaccess", true, false}, {"Fordson", "", true, false}}, false,
+        {"checks only",
+         {base, {"Ford", "/a/.htaccess", true, false}, {"Fordson", "", true, false}},
+         false,
          {kBase, "Ford", "Fordson"}},
-        {"renamed", {base, {"Ford", "/a/.htaccess", false, false}, {"Fordsen", "", false, false}}, true,
+        {"renamed",
+         {base, {"Ford", "/a/.htaccess", false, false}, {"Fordsen", "", false, false}},
+         true,
          {kBase, "Ford", "Fordsen"}},
-        {"letter case of a name", {base, {"FORD", "/a/.htaccess", false, false}, {"Fordson", "", false, false}}, true,
+        {"letter case of a name",
+         {base, {"FORD", "/a/.htaccess", false, false}, {"Fordson", "", false, false}},
+         true,
          {kBase, "FORD", "Fordson"}},
-        {"reordered", {base, {"Fordson", "", false, false}, {"Ford", "/a/.htaccess", false, false}}, true,
+        {"reordered",
+         {base, {"Fordson", "", false, false}, {"Ford", "/a/.htaccess", false, false}},
+         true,
          {kBase, "Fordson", "Ford"}},
-        {"access file cleared", {base, {"Ford", "", false, false}, {"Fordson", "", false, false}}, true,
+        {"access file cleared",
+         {base, {"Ford", "", false, false}, {"Fordson", "", false, false}},
+         true,
          {kBase, "Ford", "Fordson"}},
         {"deleted", {base, {"Ford", "/a/.htaccess", false, false}}, true, {kBase, "Ford"}},
     };
@@ -375,15 +464,18 @@ TEST_F(BrandFile, WriterMakesTheFolderAndKeepsAnUnreadFile)
     const QString texte = TexteListeMarques({kBase, "Ford"}, {"", "/a/.htaccess"}, kLabel);
     EXPECT_EQ(SauvListeMarques(bd, texte, app, false), SauvMarques::Written);
     const QString fichier = m_dir.path() + "/@@_Parametres/ListeMarques.txt";
-    EXPECT_EQ(readBytes(fichier), QByteArray("⊂  ⊃ Marque de base \t \r\nFord \t /a/.htaccess\r\n"));
+    EXPECT_EQ(readBytes(fichier),
+              QByteArray("⊂  ⊃ Marque de base \t \r\nFord \t /a/.htaccess\r\n"));
     BaseDonnees relu;
     EXPECT_TRUE(LireMarques(relu, Db()));
     EXPECT_EQ(relu.TabMarques, (QStringList{kBase, "Ford"}));
 
     // Unread at the load: kept as it is, and the user told why.
     bd.MarquesIllisibles = true;
-    EXPECT_EQ(SauvListeMarques(bd, TexteListeMarques({kBase}, {""}, kLabel), app, false), SauvMarques::KeptUnread);
-    EXPECT_EQ(readBytes(fichier), QByteArray("⊂  ⊃ Marque de base \t \r\nFord \t /a/.htaccess\r\n"));
+    EXPECT_EQ(SauvListeMarques(bd, TexteListeMarques({kBase}, {""}, kLabel), app, false),
+              SauvMarques::KeptUnread);
+    EXPECT_EQ(readBytes(fichier),
+              QByteArray("⊂  ⊃ Marque de base \t \r\nFord \t /a/.htaccess\r\n"));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.at(0).contains(fichier));
 
@@ -429,13 +521,15 @@ TEST_F(BrandFile, AParametersFolderThatCannotBeHadIsNamed)
             bd.TbEvntNoF = {-1};
             nonEcrit = SauvEvnts(bd, app) == SauvEvntsResult::NonEcrit;
         } else {
-            nonEcrit = SauvListeMarques(bd, TexteListeMarques({kBase, "Ford"}, {"", ""}, kLabel), app, false)
+            nonEcrit = SauvListeMarques(bd, TexteListeMarques({kBase, "Ford"}, {"", ""}, kLabel),
+                                        app, false)
                        == SauvMarques::NotWritten;
             EXPECT_TRUE(bd.MarquesEcritureEchouee) << c.what;
         }
         EXPECT_TRUE(nonEcrit) << c.what;
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << c.what;
-        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, Localisation::Txt_DossBdDerr()) << c.what;
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message, Localisation::Txt_DossBdDerr())
+            << c.what;
         EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).explanation, c.nomme) << c.what;
         EXPECT_FALSE(QFileInfo(partie).exists()) << c.what;
     }
@@ -469,9 +563,11 @@ TEST(SelectMarques, ChecksToRecordText)
     EXPECT_EQ(TexteMarquesFiche({kBase, "Ford", "Renault"}), kBase + "    Ford    Renault");
     // The text OK builds checks the same rows when the window opens again.
     const App app;
-    const QList<RangMarque> rangs{{"b", "", false, true}, {"Ford", "", true, false}, {"Fordson", "", false, false}};
+    const QList<RangMarque> rangs{
+        {"b", "", false, true}, {"Ford", "", true, false}, {"Fordson", "", false, false}};
     const MarquesValidees v = ValiderMarques(rangs, app, kLabel);
-    EXPECT_EQ(CochesMarques(TexteMarquesFiche(v.TabMarqSel), v.TabMarques), (QList<bool>{true, true, false}));
+    EXPECT_EQ(CochesMarques(TexteMarquesFiche(v.TabMarqSel), v.TabMarques),
+              (QList<bool>{true, true, false}));
 }
 
 TEST(BrandChecks, Rules)
@@ -485,13 +581,37 @@ TEST(BrandChecks, Rules)
         bool shift;
         QList<bool> attendu;
     } const cases[] = {
-        {"checking a brand checks the base", {true, false, false, false}, 0, false, {true, true, false, false}},
-        {"unchecking a brand keeps the base", {false, true, false, false}, 0, false, {false, true, false, false}},
-        {"checking the base alone", {false, true, false, false}, 1, false, {false, true, false, false}},
-        {"Shift-checking the base checks every row", {false, true, false, false}, 1, true, {true, true, true, true}},
-        {"unchecking the base unchecks every row", {true, false, true, false}, 1, false, {false, false, false, false}},
+        {"checking a brand checks the base",
+         {true, false, false, false},
+         0,
+         false,
+         {true, true, false, false}},
+        {"unchecking a brand keeps the base",
+         {false, true, false, false},
+         0,
+         false,
+         {false, true, false, false}},
+        {"checking the base alone",
+         {false, true, false, false},
+         1,
+         false,
+         {false, true, false, false}},
+        {"Shift-checking the base checks every row",
+         {false, true, false, false},
+         1,
+         true,
+         {true, true, true, true}},
+        {"unchecking the base unchecks every row",
+         {true, false, true, false},
+         1,
+         false,
+         {false, false, false, false}},
         {"with Shift too", {true, false, true, false}, 1, true, {false, false, false, false}},
-        {"a row out of range changes nothing", {true, false, false, false}, 7, false, {true, false, false, false}},
+        {"a row out of range changes nothing",
+         {true, false, false, false},
+         7,
+         false,
+         {true, false, false, false}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RegleCoches(c.apres, estBase, c.rang, c.shift), c.attendu) << c.what;

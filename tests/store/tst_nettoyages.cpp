@@ -23,15 +23,16 @@ struct Nettoyage
 {
     const char *quoi;
     std::function<QString(const QString &)> nettoyer;
-    bool uneLigne;   // no CR or LF left
-    bool sansTab;    // no TAB left
-    bool egaux;      // no run of 14 "=" left
-    bool tirets;     // no run of 50 "-" left
+    bool uneLigne; // no CR or LF left
+    bool sansTab;  // no TAB left
+    bool egaux;    // no run of 14 "=" left
+    bool tirets;   // no run of 50 "-" left
 };
 
 QString Purge(const QString &t, int max, const char *enlever, const char *reduire, bool bouts)
 {
-    return Fncts::PurgeTexte(t, max, QString::fromUtf8(enlever), QString::fromUtf8(reduire), bouts, true);
+    return Fncts::PurgeTexte(t, max, QString::fromUtf8(enlever), QString::fromUtf8(reduire), bouts,
+                             true);
 }
 
 } // namespace
@@ -41,23 +42,40 @@ TEST(Nettoyages, CleaningACleanedValueChangesNothing)
     const App &app = theApp();
     const Nettoyage nettoyages[] = {
         // The typed values' calls of PurgeTexte, as the program makes them.
-        {"field, cell, designation", [](const QString &t) { return Purge(t, 60, "\t", " ", true); }, true, true, false, false},
-        {"record name", [](const QString &t) { return Purge(t, 60, "\t\\/", " ", true); }, true, true, false, false},
-        {"access id", [](const QString &t) { return Purge(t, 60, "\t:", " ", true); }, true, true, false, false},
-        {"web sites", [](const QString &t) { return Purge(t, 200, "\t", " ", true); }, true, true, false, false},
-        {"phone without blanks", [](const QString &t) { return Purge(t, 60, "\t ", "", false); }, true, true, false, false},
-        {"type code", [](const QString &t) { return Purge(t, 3, "\t ", "", false); }, true, true, false, false},
-        {"events cell", [](const QString &t) { return Store::NettoieTexteEvnt(t); }, true, true, false, false},
-        {"several characters collapsed",
-         [](const QString &t) { return Fncts::PurgeTexte(t, 60, QStringLiteral("\t"), QStringLiteral("- "), true, true); },
+        {"field, cell, designation", [](const QString &t) { return Purge(t, 60, "\t", " ", true); },
          true, true, false, false},
-        {"separators, both kinds", [&app](const QString &t) { return app.PurgeSep(t, true, true); }, false, false, true, true},
-        {"separators, equals", [&app](const QString &t) { return app.PurgeSep(t, true, false); }, false, false, true, false},
-        {"separators, dashes", [&app](const QString &t) { return app.PurgeSep(t, false, true); }, false, false, false, true},
-        {"record name (NettoyerNomFiche)", [](const QString &t) { return Store::NettoyerNomFiche(t); }, true, true, true, true},
-        {"brand name", [&app](const QString &t) { return Store::NettoieNomMarque(t, app); }, true, true, true, false},
-        {"turnover designation", [](const QString &t) { return Store::NettoieDesignation(t); }, true, true, true, true},
-        {"visit report", [](const QString &t) { return Store::TexteRapportValide(t); }, false, false, true, true},
+        {"record name", [](const QString &t) { return Purge(t, 60, "\t\\/", " ", true); }, true,
+         true, false, false},
+        {"access id", [](const QString &t) { return Purge(t, 60, "\t:", " ", true); }, true, true,
+         false, false},
+        {"web sites", [](const QString &t) { return Purge(t, 200, "\t", " ", true); }, true, true,
+         false, false},
+        {"phone without blanks", [](const QString &t) { return Purge(t, 60, "\t ", "", false); },
+         true, true, false, false},
+        {"type code", [](const QString &t) { return Purge(t, 3, "\t ", "", false); }, true, true,
+         false, false},
+        {"events cell", [](const QString &t) { return Store::NettoieTexteEvnt(t); }, true, true,
+         false, false},
+        {"several characters collapsed",
+         [](const QString &t) {
+             return Fncts::PurgeTexte(t, 60, QStringLiteral("\t"), QStringLiteral("- "), true,
+                                      true);
+         },
+         true, true, false, false},
+        {"separators, both kinds", [&app](const QString &t) { return app.PurgeSep(t, true, true); },
+         false, false, true, true},
+        {"separators, equals", [&app](const QString &t) { return app.PurgeSep(t, true, false); },
+         false, false, true, false},
+        {"separators, dashes", [&app](const QString &t) { return app.PurgeSep(t, false, true); },
+         false, false, false, true},
+        {"record name (NettoyerNomFiche)",
+         [](const QString &t) { return Store::NettoyerNomFiche(t); }, true, true, true, true},
+        {"brand name", [&app](const QString &t) { return Store::NettoieNomMarque(t, app); }, true,
+         true, true, false},
+        {"turnover designation", [](const QString &t) { return Store::NettoieDesignation(t); },
+         true, true, true, true},
+        {"visit report", [](const QString &t) { return Store::TexteRapportValide(t); }, false,
+         false, true, true},
     };
     for (const Nettoyage &n : nettoyages) {
         for (const QString &texte : testsupport::TextesDifficiles()) {
@@ -99,5 +117,6 @@ TEST(Nettoyages, RemovedCharactersNeverLeaveBlanksBehind)
         SCOPED_TRACE(c.texte.toStdString());
         EXPECT_EQ(Store::NettoyerNomFiche(c.texte), c.nom);
     }
-    EXPECT_EQ(Store::NettoieDesignation(QStringLiteral(" Vente \t  pièces ")), QStringLiteral("Vente pièces"));
+    EXPECT_EQ(Store::NettoieDesignation(QStringLiteral(" Vente \t  pièces ")),
+              QStringLiteral("Vente pièces"));
 }

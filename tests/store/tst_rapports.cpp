@@ -18,7 +18,6 @@ const QString DASH50(50, u'-');
 const int kFormat = 1; // day/month/year
 const DateHeure kMaintenant = DateHeure::FromParts(2026, 3, 14, 9, 26, 53);
 
-
 struct Rapports
 {
     QList<DateHeure> dates;
@@ -45,7 +44,11 @@ QString ecrire(const Rapports &r, int pos = -2, int *noRapp = nullptr)
 TEST(Rapports, CommittedTextNeverSplitsTheReport)
 {
     testsupport::resetFakeUi();
-    struct Case { QString typed; QString stored; };
+    struct Case
+    {
+        QString typed;
+        QString stored;
+    };
     const Case cases[] = {
         {"avant\n" + DASH50 + "\napres", "avant\r" + QString(10, u'-') + "\rapres"},
         {DASH50, QString(10, u'-')},
@@ -95,7 +98,12 @@ TEST(Rapports, RoundTripKeepsTextsAndDates)
 TEST(Rapports, UnreadableDateTakesTheOpeningTimeAndIsCounted)
 {
     testsupport::resetFakeUi();
-    struct Case { QString texte; int last; int illisibles; };
+    struct Case
+    {
+        QString texte;
+        int last;
+        int illisibles;
+    };
     const Case cases[] = {
         {"\tpas une date\rTexte\r", 0, 1},
         {"\t\rTexte\r", 0, 1},
@@ -175,9 +183,14 @@ TEST(Rapports, PositionsBeyond32767FindTheirReport)
     }
     t = ecrire(r);
     ASSERT_GT(t.size(), 50000);
-    struct Case { int pos; int report; };
-    const Case cases[] = {{0, 0}, {fins[0], 0}, {fins[0] + 1, 1}, {fins[40] - 1, 40},
-                          {fins[40], 40}, {fins[40] + 10, 41}, {fins[37] + 1, 38}, {int(t.size()), 59}};
+    struct Case
+    {
+        int pos;
+        int report;
+    };
+    const Case cases[] = {
+        {0, 0},         {fins[0], 0},        {fins[0] + 1, 1},   {fins[40] - 1, 40},
+        {fins[40], 40}, {fins[40] + 10, 41}, {fins[37] + 1, 38}, {int(t.size()), 59}};
     for (const Case &c : cases) {
         int no = -1;
         ecrire(r, c.pos, &no);

@@ -25,8 +25,8 @@ Fiche Exemple()
 TEST(RecordRow, TenColumnsInListOrder)
 {
     const QStringList expected = {
-        "Cl", "3★", "Garage Martin", "75011", "Paris", "France", "12 500", "0",
-        "2024-03-05 09:07:03", "17",
+        "Cl",     "3★", "Garage Martin",       "75011", "Paris", "France",
+        "12 500", "0",  "2024-03-05 09:07:03", "17",
     };
     EXPECT_EQ(LigneCP(Exemple(), 17, 2024, false), expected);
 }

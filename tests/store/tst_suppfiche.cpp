@@ -66,7 +66,9 @@ TEST(RemoveFromIndex, ManyRecordsInOnePass)
 {
     BaseDonnees bd;
     for (int n = 0; n < 10; ++n)
-        bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n), n == 2 ? "\t0\t1" : n == 9 ? "\t2" : ""));
+        bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n), n == 2   ? "\t0\t1"
+                                                           : n == 9 ? "\t2"
+                                                                    : ""));
     bd.TabDateNaiss.resize(3);
     bd.NoFiche = 7;
     AddEvnt(bd, false, dh(2024, 1, 1), "to 0", 0);
@@ -120,7 +122,8 @@ protected:
     {
         BaseDonnees bd;
         for (int n = 0; n < 8; ++n)
-            bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n), n % 3 == 0 ? QStringLiteral("\t%1").arg(n) : QString()));
+            bd.Fiches.append(Rec(QStringLiteral("R%1").arg(n),
+                                 n % 3 == 0 ? QStringLiteral("\t%1").arg(n) : QString()));
         bd.TabDateNaiss.resize(8);
         bd.NbDateNaissSupp = 1;
         bd.NoFiche = noFiche;
@@ -161,12 +164,15 @@ TEST_P(PreparedRemoval, SameIndexAsTheOnePassRemoval)
     EXPECT_EQ(bd.TbEvntDate.size(), attendu.TbEvntDate.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PreparedRemoval,
-    ::testing::Values(RetraitCas{"FirstShownKept", {0, 1}, 5}, RetraitCas{"LastShownDeleted", {6, 7}, 7},
-                      RetraitCas{"All", {0, 1, 2, 3, 4, 5, 6, 7}, 3}, RetraitCas{"SpreadNoneShown", {1, 3, 6}, -1},
-                      RetraitCas{"SpreadShownDeleted", {1, 3, 6}, 3}),
-    [](const ::testing::TestParamInfo<RetraitCas> &i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cases, PreparedRemoval,
+                         ::testing::Values(RetraitCas{"FirstShownKept", {0, 1}, 5},
+                                           RetraitCas{"LastShownDeleted", {6, 7}, 7},
+                                           RetraitCas{"All", {0, 1, 2, 3, 4, 5, 6, 7}, 3},
+                                           RetraitCas{"SpreadNoneShown", {1, 3, 6}, -1},
+                                           RetraitCas{"SpreadShownDeleted", {1, 3, 6}, 3}),
+                         [](const ::testing::TestParamInfo<RetraitCas> &i) {
+                             return std::string(i.param.nom);
+                         });
 
 TEST(PreparedRemovalRefused, IndexChangedSinceTheSnapshot)
 {
@@ -218,7 +224,10 @@ protected:
 
     void Touch(const QString &rel, const QByteArray &bytes = "x") { writeBytes(m_db + rel, bytes); }
     bool Has(const QString &rel) const { return QFile::exists(m_db + rel); }
-    QStringList Trash() const { return Sorted(QDir(m_db + "@@_FichsSupp").entryList(QDir::Files | QDir::Hidden)); }
+    QStringList Trash() const
+    {
+        return Sorted(QDir(m_db + "@@_FichsSupp").entryList(QDir::Files | QDir::Hidden));
+    }
     const QList<Fncts::DialogRequest> &Dialogs() const { return testsupport::fakeUi().dialogs; }
 
     QTemporaryDir m_tmp;
@@ -229,11 +238,14 @@ TEST_F(Deletion, MovedIntoANewTrashUnderStampedNames)
 {
     Touch("Garage Martin.txt", "record");
     Touch("@@_ChiAff/Garage Martin_$.txt", "turnover");
-    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("Garage Martin"), false, kNow), SortieFichier::Partie);
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("Garage Martin"), false, kNow),
+              SortieFichier::Partie);
     EXPECT_FALSE(Has("Garage Martin.txt"));
     EXPECT_FALSE(Has("@@_ChiAff/Garage Martin_$.txt"));
-    EXPECT_EQ(Trash(), (QStringList{"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + ".txt"}));
-    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt"), QByteArray("record"));
+    EXPECT_EQ(Trash(), (QStringList{"Garage Martin " + kStamp + ".txt",
+                                    "Garage Martin_$ " + kStamp + ".txt"}));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt"),
+              QByteArray("record"));
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 
@@ -253,11 +265,15 @@ TEST_F(Deletion, ClashWithAStampedNameNeverReplacesIt)
     Touch("@@_FichsSupp/Garage Martin_$ " + kStamp + " (2).txt", "earlier too");
     Touch("Garage Martin.txt", "record");
     Touch("@@_ChiAff/Garage Martin_$.txt", "turnover");
-    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("Garage Martin"), false, kNow), SortieFichier::Partie);
+    EXPECT_EQ(SuppFichiersFiche(theApp(), Rec("Garage Martin"), false, kNow),
+              SortieFichier::Partie);
     // One suffix free for both files: " (3)".
-    EXPECT_EQ(Trash(), Sorted({"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + " (2).txt",
-                               "Garage Martin " + kStamp + " (3).txt", "Garage Martin_$ " + kStamp + " (3).txt"}));
-    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt"), QByteArray("earlier"));
+    EXPECT_EQ(
+        Trash(),
+        Sorted({"Garage Martin " + kStamp + ".txt", "Garage Martin_$ " + kStamp + " (2).txt",
+                "Garage Martin " + kStamp + " (3).txt", "Garage Martin_$ " + kStamp + " (3).txt"}));
+    EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Garage Martin " + kStamp + ".txt"),
+              QByteArray("earlier"));
     EXPECT_TRUE(Dialogs().isEmpty());
 }
 
@@ -273,8 +289,9 @@ TEST_F(Deletion, TrashThatIsAFileFailsTheMoveAndKeepsTheRecord)
     EXPECT_TRUE(Has("Garage Martin.txt"));
     EXPECT_TRUE(Has("@@_ChiAff/Garage Martin_$.txt")); // stays with its record
     ASSERT_EQ(Dialogs().size(), 1);
-    EXPECT_EQ(Dialogs()[0].message, QStringLiteral("Le fichier “Garage Martin.txt” n'a pas pu être déplacé "
-                                                   "dans le sous-dossier corbeille “@@_FichsSupp”."));
+    EXPECT_EQ(Dialogs()[0].message,
+              QStringLiteral("Le fichier “Garage Martin.txt” n'a pas pu être déplacé "
+                             "dans le sous-dossier corbeille “@@_FichsSupp”."));
     EXPECT_EQ(Dialogs()[0].icon, 1);
 }
 
@@ -334,9 +351,10 @@ TEST_F(Deletion, UnreachableDatabaseFolderIsToldAndNothingChanges)
     EXPECT_TRUE(r.Supprimes().isEmpty());
     EXPECT_EQ(bd.Fiches.size(), 2);
     ASSERT_EQ(Dialogs().size(), 1); // told once for the whole run
-    EXPECT_EQ(Dialogs()[0].message, QStringLiteral("Le fichier “A.txt” n'a pas pu être déplacé dans le "
-                                                   "sous-dossier corbeille “@@_FichsSupp”.\n“")
-                                        + gone + QStringLiteral("”"));
+    EXPECT_EQ(Dialogs()[0].message,
+              QStringLiteral("Le fichier “A.txt” n'a pas pu être déplacé dans le "
+                             "sous-dossier corbeille “@@_FichsSupp”.\n“")
+                  + gone + QStringLiteral("”"));
     EXPECT_TRUE(Has("A.txt"));
 }
 
@@ -418,7 +436,8 @@ TEST_F(Deletion, OneRunForManyRecordsLooksAtTheFoldersOnce)
     Touch("A.txt", "a again");
     EXPECT_EQ(SuppFichiersFiche(d, Rec("A"), false, kNow), SortieFichier::Partie);
     EXPECT_EQ(SuppFichiersFiche(d, Rec("B"), true, kNow), SortieFichier::Partie);
-    EXPECT_EQ(Trash(), Sorted({"A " + kStamp + ".txt", "A_$ " + kStamp + ".txt", "A " + kStamp + " (2).txt"}));
+    EXPECT_EQ(Trash(), Sorted({"A " + kStamp + ".txt", "A_$ " + kStamp + ".txt",
+                               "A " + kStamp + " (2).txt"}));
     EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/A " + kStamp + " (2).txt"), QByteArray("a again"));
     EXPECT_FALSE(Has("B.txt"));
     EXPECT_TRUE(Dialogs().isEmpty());
@@ -433,19 +452,30 @@ TEST_F(Deletion, ARunSyncsTheFoldersItChangedOnceAtItsEnd)
     const struct
     {
         const char *quoi;
-        QStringList fiches;   // records of the run, each with its file
-        QStringList tables;   // records that have a turnover file
+        QStringList fiches; // records of the run, each with its file
+        QStringList tables; // records that have a turnover file
         bool pourDeBon;
         bool corbeilleFichier; // a file holds the trash's name: nothing can move into it
-        QStringList synchros; // folders synced, under the database folder ("" for itself)
+        QStringList synchros;  // folders synced, under the database folder ("" for itself)
         int dialogues;
     } cas[] = {
-        {"into the trash with a table", {"A"}, {"A"}, false, false, {"@@_FichsSupp", "@@_ChiAff", ""}, 0},
+        {"into the trash with a table",
+         {"A"},
+         {"A"},
+         false,
+         false,
+         {"@@_FichsSupp", "@@_ChiAff", ""},
+         0},
         {"into the trash without a table", {"A"}, {}, false, false, {"@@_FichsSupp", ""}, 0},
         {"for good with a table", {"A"}, {"A"}, true, false, {"@@_ChiAff", ""}, 0},
         {"for good without a table", {"A"}, {}, true, false, {""}, 0},
-        {"many records, each folder once", {"A", "B", "C"}, {"A", "C"}, false, false,
-         {"@@_FichsSupp", "@@_ChiAff", ""}, 0},
+        {"many records, each folder once",
+         {"A", "B", "C"},
+         {"A", "C"},
+         false,
+         false,
+         {"@@_FichsSupp", "@@_ChiAff", ""},
+         0},
         {"a move refused: nothing changed", {"A"}, {"A"}, false, true, {}, 1},
         {"nothing to move", {}, {}, false, false, {}, 0},
     };
@@ -469,7 +499,8 @@ TEST_F(Deletion, ARunSyncsTheFoldersItChangedOnceAtItsEnd)
         }
         QStringList synchros;
         for (const QString &dossier : ecrivain.Synced())
-            synchros << QDir(m_db).relativeFilePath(QDir::cleanPath(dossier)).replace(u'.', QString());
+            synchros
+                << QDir(m_db).relativeFilePath(QDir::cleanPath(dossier)).replace(u'.', QString());
         EXPECT_EQ(synchros, c.synchros);
         EXPECT_EQ(Dialogs().size(), c.dialogues);
         for (const QString &n : c.fiches)
@@ -497,7 +528,9 @@ TEST_F(Deletion, ExistsAndMoveOfOneFile)
     QDir(m_db).mkdir("@@_FichsSupp");
     Touch("A.txt", "a");
     Touch("@@_FichsSupp/Taken.txt", "taken");
-    ASSERT_EQ(::symlink("nowhere.txt", QFile::encodeName(m_db + "@@_FichsSupp/Dangling.txt").constData()), 0);
+    ASSERT_EQ(
+        ::symlink("nowhere.txt", QFile::encodeName(m_db + "@@_FichsSupp/Dangling.txt").constData()),
+        0);
     const DossiersSupp d(theApp());
     using Ou = DossiersSupp::Ou;
     const struct
@@ -506,10 +539,13 @@ TEST_F(Deletion, ExistsAndMoveOfOneFile)
         QString nom;
         bool existe;
     } vus[] = {
-        {Ou::Bdd, "A.txt", true},           {Ou::Bdd, "B.txt", false},
+        {Ou::Bdd, "A.txt", true},
+        {Ou::Bdd, "B.txt", false},
         {Ou::Corbeille, "Dangling.txt", true}, // a link counts, never followed
-        {Ou::Bdd, "../db/A.txt", false},    {Ou::Bdd, "..", false},
-        {Ou::Bdd, "", false},               {Ou::CA, "A.txt", false},
+        {Ou::Bdd, "../db/A.txt", false},
+        {Ou::Bdd, "..", false},
+        {Ou::Bdd, "", false},
+        {Ou::CA, "A.txt", false},
     };
     for (const auto &c : vus)
         EXPECT_EQ(d.Existe(c.ou, c.nom), c.existe) << qPrintable(c.nom);
@@ -529,9 +565,11 @@ TEST_F(Deletion, ExistsAndMoveOfOneFile)
 TEST_F(Deletion, TrashOnAnotherDiskStillReceivesTheFiles)
 {
     QTemporaryDir autre(QStringLiteral("/dev/shm/quellora-XXXXXX"));
-    struct stat a{}, b{};
-    if (!autre.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(m_db).constData(), &b) != 0
-        || a.st_dev == b.st_dev)
+    struct stat a
+    {
+    }, b{};
+    if (!autre.isValid() || ::stat("/dev/shm", &a) != 0
+        || ::stat(QFile::encodeName(m_db).constData(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system at hand";
     ASSERT_TRUE(QFile::link(autre.path(), m_db + "@@_FichsSupp"));
     Touch("A.txt", "a");
@@ -546,16 +584,15 @@ TEST_F(Deletion, TrashOnAnotherDiskStillReceivesTheFiles)
 struct CasCorbeille
 {
     const char *cas;
-    QStringList dejaLa; // in the trash before the move ("S" stands for the stamp)
-    bool fiche;         // the record file is there
-    bool ca;            // its turnover file is there
+    QStringList dejaLa;  // in the trash before the move ("S" stands for the stamp)
+    bool fiche;          // the record file is there
+    bool ca;             // its turnover file is there
     QStringList ajoutes; // what the move adds to the trash
     qsizetype messages;
 };
 
 class NomsPrisDansLaCorbeille : public ::testing::TestWithParam<CasCorbeille>
-{
-};
+{};
 
 QString Tamponne(QString nom)
 {
@@ -603,8 +640,10 @@ TEST_P(NomsPrisDansLaCorbeille, OneFreeSuffixForBothFiles)
 INSTANTIATE_TEST_SUITE_P(
     Cas, NomsPrisDansLaCorbeille,
     ::testing::Values(
-        CasCorbeille{"RecordNameTaken", {"G S.txt"}, true, true, {"G S (2).txt", "G_$ S (2).txt"}, 0},
-        CasCorbeille{"TurnoverNameTaken", {"G_$ S.txt"}, true, true, {"G S (2).txt", "G_$ S (2).txt"}, 0},
+        CasCorbeille{
+            "RecordNameTaken", {"G S.txt"}, true, true, {"G S (2).txt", "G_$ S (2).txt"}, 0},
+        CasCorbeille{
+            "TurnoverNameTaken", {"G_$ S.txt"}, true, true, {"G S (2).txt", "G_$ S (2).txt"}, 0},
         CasCorbeille{"TurnoverNameTakenTwice",
                      {"G_$ S.txt", "G_$ S (2).txt"},
                      true,
@@ -617,9 +656,11 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {"G S (3).txt", "G_$ S (3).txt"},
                      0},
-        CasCorbeille{"NoTurnoverFile", {"G S.txt", "G_$ S (2).txt"}, true, false, {"G S (2).txt"}, 0},
+        CasCorbeille{
+            "NoTurnoverFile", {"G S.txt", "G_$ S (2).txt"}, true, false, {"G S (2).txt"}, 0},
         // The record file vanished (told): its turnover file alone picks its suffix.
-        CasCorbeille{"MissingRecordFile", {"G_$ S.txt", "G S (2).txt"}, false, true, {"G_$ S (2).txt"}, 1}),
+        CasCorbeille{
+            "MissingRecordFile", {"G_$ S.txt", "G S (2).txt"}, false, true, {"G_$ S (2).txt"}, 1}),
     [](const ::testing::TestParamInfo<CasCorbeille> &i) { return std::string(i.param.cas); });
 
 // What one try at a file gives, told apart with one system call when it succeeds.
@@ -641,21 +682,23 @@ TEST_F(Deletion, TryingAFileTellsWhatHappened)
         bool pourDeBon;
         Issue issue;
     } cas[] = {
-        {"A.txt", "Taken.txt", false, Issue::Pris},     // never replaced
-        {"A.txt", "../A.txt", false, Issue::Echec},     // a name that would leave the trash
+        {"A.txt", "Taken.txt", false, Issue::Pris}, // never replaced
+        {"A.txt", "../A.txt", false, Issue::Echec}, // a name that would leave the trash
         {"Missing.txt", "Free.txt", false, Issue::Absent},
         {"Missing.txt", {}, true, Issue::Absent},
         {"../db/A.txt", "Free.txt", false, Issue::Absent},
-        {"Folder.txt", {}, true, Issue::Echec},         // not a file: stays, and is told
-        {"Link.txt", "Link.txt", false, Issue::Fait},    // the link itself moves, never followed
+        {"Folder.txt", {}, true, Issue::Echec},       // not a file: stays, and is told
+        {"Link.txt", "Link.txt", false, Issue::Fait}, // the link itself moves, never followed
         {"A.txt", "Free.txt", false, Issue::Fait},
         {"B.txt", {}, true, Issue::Fait},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(d.Tenter(Ou::Bdd, c.nom, c.dest, c.pourDeBon), c.issue) << qPrintable(c.nom + " → " + c.dest);
+        EXPECT_EQ(d.Tenter(Ou::Bdd, c.nom, c.dest, c.pourDeBon), c.issue)
+            << qPrintable(c.nom + " → " + c.dest);
     EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Taken.txt"), QByteArray("taken"));
     EXPECT_EQ(readBytes(m_db + "@@_FichsSupp/Free.txt"), QByteArray("a"));
-    EXPECT_EQ(QFileInfo(m_db + "@@_FichsSupp/Link.txt").symLinkTarget().section(u'/', -1), "nowhere.txt");
+    EXPECT_EQ(QFileInfo(m_db + "@@_FichsSupp/Link.txt").symLinkTarget().section(u'/', -1),
+              "nowhere.txt");
     EXPECT_FALSE(Has("B.txt"));
     EXPECT_TRUE(QFileInfo(m_db + "Folder.txt").isDir());
 }
@@ -686,7 +729,8 @@ TEST_F(Deletion, FailedMovesInARunAreToldAndKeepTheirRecord)
     EXPECT_EQ(readBytes(m_db + "@@_ChiAff/" + caTropLong + "_$.txt"), QByteArray("cannot follow"));
     const QStringList corbeille = Trash(); // stamped with the time of the run
     ASSERT_EQ(corbeille.size(), 1);
-    EXPECT_TRUE(corbeille[0].startsWith("B ") && corbeille[0].endsWith(".txt")) << qPrintable(corbeille[0]);
+    EXPECT_TRUE(corbeille[0].startsWith("B ") && corbeille[0].endsWith(".txt"))
+        << qPrintable(corbeille[0]);
     ASSERT_EQ(Dialogs().size(), 2);
     // The turnover file goes first: its trash name is the one found too long.
     EXPECT_TRUE(Dialogs()[0].message.contains(QStringLiteral("“") + tropLong + "_$.txt”"));

@@ -19,7 +19,8 @@ inline QList<std::pair<QString, QString>> CorpusVCard(bool *externe)
 {
     QList<std::pair<QString, QString>> out;
     const auto ajouter = [&out](const QString &dossier) {
-        QDirIterator it(dossier, {QStringLiteral("*.vcf")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(dossier, {QStringLiteral("*.vcf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         QList<std::pair<QString, QString>> fichiers;
         while (it.hasNext()) {
             const QString f = it.next();

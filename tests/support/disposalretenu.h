@@ -11,7 +11,9 @@ namespace testsupport {
 
 struct DisposalRetenu : Disposal::Item
 {
-    explicit DisposalRetenu(std::atomic<bool> &g) : go(g) {}
+    explicit DisposalRetenu(std::atomic<bool> &g)
+        : go(g)
+    {}
     bool FreeSome() override
     {
         if (go.load())

@@ -39,22 +39,26 @@ class FailingWriter : public SyncRecordingWriter
 {
 public:
     enum Mode { ShortWrite, WriteError, FlushError };
-    explicit FailingWriter(Mode m) : mode(m) {}
+    explicit FailingWriter(Mode m)
+        : mode(m)
+    {}
 
 protected:
     qint64 WriteBytes(int fd, const QByteArray &data) const override
     {
         switch (mode) {
-        case ShortWrite: return SafeWriter::WriteBytes(fd, data.left(data.size() / 2)); // fewer bytes, no error set
-        case WriteError: errno = ENOSPC; return -1;
-        case FlushError: return SafeWriter::WriteBytes(fd, data);
+        case ShortWrite:
+            return SafeWriter::WriteBytes(fd,
+                                          data.left(data.size() / 2)); // fewer bytes, no error set
+        case WriteError:
+            errno = ENOSPC;
+            return -1;
+        case FlushError:
+            return SafeWriter::WriteBytes(fd, data);
         }
         return -1;
     }
-    bool SyncFile(int fd) const override
-    {
-        return mode != FlushError && SafeWriter::SyncFile(fd);
-    }
+    bool SyncFile(int fd) const override { return mode != FlushError && SafeWriter::SyncFile(fd); }
 
 private:
     Mode mode;

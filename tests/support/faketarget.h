@@ -25,16 +25,16 @@ class FakeTarget : public RequestTarget, public RequestView
 {
 public:
     BaseDonnees bd;
-    Recherche::Params params;       // what InitRecherche answers
-    ListSortSpec sort;              // what ListSort answers
+    Recherche::Params params; // what InitRecherche answers
+    ListSortSpec sort;        // what ListSort answers
     bool progress = false;
     bool eventsOpen = false;
     bool recordOpen = false;
     bool recordRefusesClose = false;
     bool turnoverOpen = false;
 
-    QStringList calls;              // every call, in order
-    QStringList rows;               // the list as last filled
+    QStringList calls; // every call, in order
+    QStringList rows;  // the list as last filled
     int fills = 0;
     int anneeCAlist = 0;
     QString folderChangedTo;
@@ -70,14 +70,18 @@ public:
     void SelectRowOfRecord(int no) override { calls << QStringLiteral("SelectRow(%1)").arg(no); }
     void InitButtFiltr(bool a, bool b) override
     {
-        calls << QStringLiteral("InitButtFiltr(%1,%2)").arg(a ? "true" : "false", b ? "true" : "false");
+        calls << QStringLiteral("InitButtFiltr(%1,%2)")
+                     .arg(a ? "true" : "false", b ? "true" : "false");
     }
     Recherche::Params InitRecherche() override
     {
         calls << QStringLiteral("InitRecherche");
         return params;
     }
-    void FairePopMarques(const QString &m) override { calls << QStringLiteral("FairePopMarques(%1)").arg(m); }
+    void FairePopMarques(const QString &m) override
+    {
+        calls << QStringLiteral("FairePopMarques(%1)").arg(m);
+    }
     bool EventsWindowOpen() const override { return eventsOpen; }
     void FaireListeEvnts() override { calls << QStringLiteral("FaireListeEvnts"); }
     void ShowEventsWindow() override
@@ -100,7 +104,7 @@ public:
         turnoverOpen = false;
     }
     void SauvEvnts() override { calls << QStringLiteral("SauvEvnts"); }
-    QStringList nonSauves;          // what SauverAvantChangementDossier could not write
+    QStringList nonSauves; // what SauverAvantChangementDossier could not write
     QStringList SauverAvantChangementDossier() override
     {
         SauvEvnts();

@@ -35,10 +35,9 @@ class Factice : public Commandes
 {
 public:
     Factice(JournalFenetres &j, const char *nom)
-        : m_j(j)
-        , m_nom(QString::fromLatin1(nom))
-    {
-    }
+        : m_j(j),
+          m_nom(QString::fromLatin1(nom))
+    {}
     bool ouverte = false;
     bool fermetureAcceptee = true;
 
@@ -74,8 +73,7 @@ class FicheFactice final : public Factice<CommandesFiche>, public SaisieFiche
 public:
     explicit FicheFactice(JournalFenetres &j)
         : Factice(j, "fiche")
-    {
-    }
+    {}
     bool resterSur = false; // Stocker's answer
     QString nomSaisi, siteWeb;
 
@@ -102,9 +100,11 @@ class ChiAffFactice final : public Factice<CommandesChiAff>
 public:
     explicit ChiAffFactice(JournalFenetres &j)
         : Factice(j, "chiAff")
+    {}
+    void Ouvrir(int row, bool reload) override
     {
+        Ouverture(QStringLiteral("Ouvrir %1,%2").arg(row).arg(reload));
     }
-    void Ouvrir(int row, bool reload) override { Ouverture(QStringLiteral("Ouvrir %1,%2").arg(row).arg(reload)); }
     void Stocker() override { Noter(QStringLiteral("Stocker")); }
 };
 
@@ -113,10 +113,12 @@ class EvntsFactice final : public Factice<CommandesEvnts>
 public:
     explicit EvntsFactice(JournalFenetres &j)
         : Factice(j, "evnts")
-    {
-    }
+    {}
     void Ouvrir() override { Ouverture(QStringLiteral("Ouvrir")); }
-    void AjouterEvnt(int noFiche) override { Ouverture(QStringLiteral("AjouterEvnt %1").arg(noFiche)); }
+    void AjouterEvnt(int noFiche) override
+    {
+        Ouverture(QStringLiteral("AjouterEvnt %1").arg(noFiche));
+    }
 };
 
 class InfosFactice final : public CommandesInfos
@@ -124,8 +126,7 @@ class InfosFactice final : public CommandesInfos
 public:
     explicit InfosFactice(JournalFenetres &j)
         : m_j(j)
-    {
-    }
+    {}
     void Montrer() override { m_j.Noter(QStringLiteral("infos.Montrer")); }
 
 private:

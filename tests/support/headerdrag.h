@@ -17,8 +17,8 @@ inline void dragColumnEdge(QHeaderView *header, int section, int width)
     const QPoint depart(bord, y);
     const QPoint arrivee(bord + width - header->sectionSize(section), y);
     QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, depart);
-    QMouseEvent move(QEvent::MouseMove, QPointF(arrivee), QPointF(vue->mapToGlobal(arrivee)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(arrivee), QPointF(vue->mapToGlobal(arrivee)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vue, &move);
     QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, arrivee);
 }

@@ -31,8 +31,8 @@ inline void writeBytes(const QString &path, const QByteArray &data)
 // Every entry of a folder, hidden ones included, sorted: shows stray temporary files.
 inline QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The folder of the test data files (tests/data), named by the variable CTest sets, with a
@@ -50,7 +50,8 @@ inline bool copyTree(const QString &from, const QString &to)
     const QDir src(from);
     if (!src.exists() || !QDir().mkpath(to))
         return false;
-    for (const QFileInfo &fi : src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &fi :
+         src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString dest = to + u'/' + fi.fileName();
         if (fi.isDir() ? !copyTree(fi.filePath(), dest) : !QFile::copy(fi.filePath(), dest))
             return false;

@@ -27,7 +27,10 @@ FakeUi &fakeUi()
     return ui;
 }
 
-void resetFakeUi() { fakeUi() = FakeUi{}; }
+void resetFakeUi()
+{
+    fakeUi() = FakeUi{};
+}
 
 void EndHeldSounds()
 {
@@ -73,15 +76,17 @@ QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, 
         e.insert(name, value);
     child.setProcessEnvironment(e);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                          QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_also_run_disabled_tests"),
+    child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                          QStringLiteral("private"), QCoreApplication::applicationFilePath(),
+                          QStringLiteral("--gtest_also_run_disabled_tests"),
                           QStringLiteral("--gtest_filter=") + filter});
     if (!child.waitForFinished(120000)) {
         ADD_FAILURE() << "the child running " << filter.toStdString() << " did not end";
         return {};
     }
     const QString out = QString::fromLocal8Bit(child.readAll());
-    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT")) || out.startsWith(QStringLiteral("unshare:")))
+    if (out.contains(QStringLiteral("CHILD-CANNOT-MOUNT"))
+        || out.startsWith(QStringLiteral("unshare:")))
         return QStringLiteral("mounting is not permitted here:\n") + out;
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
@@ -118,8 +123,9 @@ namespace {
 // Runs a system tool to its end; its output, or why it failed, in *sortie.
 bool lancer(const QString &outil, const QStringList &args, QString *sortie)
 {
-    const QString chemin = QStandardPaths::findExecutable(outil, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                                                  QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    const QString chemin =
+        QStandardPaths::findExecutable(outil, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                               QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     if (chemin.isEmpty()) {
         *sortie = outil + QStringLiteral(" is not installed");
         return false;
@@ -140,9 +146,11 @@ PetitExfat::PetitExfat()
     const QString image = m_travail.filePath(QStringLiteral("exfat.img"));
     const QString point = m_travail.filePath(QStringLiteral("point"));
     m_ok = m_travail.isValid() && QDir().mkdir(point)
-           && lancer(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("8M"), image}, &sortie)
+           && lancer(QStringLiteral("truncate"),
+                     {QStringLiteral("-s"), QStringLiteral("8M"), image}, &sortie)
            && lancer(QStringLiteral("mkfs.exfat"), {image}, &sortie)
-           && lancer(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &sortie);
+           && lancer(QStringLiteral("losetup"),
+                     {QStringLiteral("-f"), QStringLiteral("--show"), image}, &sortie);
     if (m_ok) {
         m_boucle = sortie;
         m_ok = lancer(QStringLiteral("mount.exfat-fuse"), {m_boucle, point}, &sortie);
@@ -157,7 +165,8 @@ PetitExfat::~PetitExfat()
 {
     QString sortie;
     if (m_ok)
-        ::umount2(QFile::encodeName(m_travail.filePath(QStringLiteral("point"))).constData(), MNT_DETACH);
+        ::umount2(QFile::encodeName(m_travail.filePath(QStringLiteral("point"))).constData(),
+                  MNT_DETACH);
     if (!m_boucle.isEmpty())
         lancer(QStringLiteral("losetup"), {QStringLiteral("-d"), m_boucle}, &sortie);
 }

@@ -17,11 +17,11 @@ void installFakeUi();
 
 struct FakeUi
 {
-    QList<Fncts::DialogRequest> dialogs; // every three-button dialog shown
-    QStringList messages;                // every plain message box
+    QList<Fncts::DialogRequest> dialogs;            // every three-button dialog shown
+    QStringList messages;                           // every plain message box
     std::function<void(const QString &)> onMessage; // called as each message box is shown
-    QStringList sounds;                  // every sound asked for
-    QList<int> answers;                  // next answers of the dialogs, first first; 0 when empty
+    QStringList sounds;                             // every sound asked for
+    QList<int> answers; // next answers of the dialogs, first first; 0 when empty
     // Sounds a job waits for: their end is reported at once, unless held; a held end waits here
     // until the test reports it (EndHeldSounds).
     bool holdSoundEnds = false;
@@ -39,7 +39,8 @@ void EndHeldSounds();
 // exit and its one passed test are checked here. Answers "" when the child ran, else why it
 // could not (no unshare, mounting not permitted; the child prints CHILD-CANNOT-MOUNT when its
 // own mount fails): the caller then skips.
-QString RunInPrivateMount(const QString &filter, const QList<std::pair<QString, QString>> &env = {});
+QString RunInPrivateMount(const QString &filter,
+                          const QList<std::pair<QString, QString>> &env = {});
 
 // In such a child: a small tmpfs mounted on a fresh folder, unmounted when it goes. When the mount
 // is refused it prints CHILD-CANNOT-MOUNT (the parent then skips) and ok() is false: the child

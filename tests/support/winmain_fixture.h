@@ -29,8 +29,8 @@
 namespace wmtest {
 
 // A record with a name, persons' e-mail texts (one item each) and optional brands and access.
-inline Fiche FicheDe(const QString &nom, const QStringList &emails = {}, const QString &marques = {},
-                     const QString &idCode = QStringLiteral(":"))
+inline Fiche FicheDe(const QString &nom, const QStringList &emails = {},
+                     const QString &marques = {}, const QString &idCode = QStringLiteral(":"))
 {
     Fiche f;
     f.setCP_NomFich(nom);
@@ -76,7 +76,8 @@ inline void EcrireFiche(const QString &dossBdD, const Fiche &f)
     const QList<DateHeure> naiss(Store::NbItems(f.CPPersDateId()));
     QString t = Store::CreerTxtFiche(f, naiss);
     t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    ASSERT_TRUE(EcrireFichier(dossBdD + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8()));
+    ASSERT_TRUE(
+        EcrireFichier(dossBdD + f.CP_NomFich().toString() + QStringLiteral(".txt"), t.toUtf8()));
 }
 
 // Settings, flags and the fake user interface at their start values; a private configuration
@@ -118,7 +119,8 @@ protected:
     QString PrefsPath() const { return Config() + PrefsFichNom(); }
 
     // Writes a preferences file naming the database folder, as the program saves it.
-    void EcrirePrefs(const QString &dossBdD, bool autoCheck = false, const QDateTime &derLaunch = {})
+    void EcrirePrefs(const QString &dossBdD, bool autoCheck = false,
+                     const QDateTime &derLaunch = {})
     {
         App app;
         app.DossierPref = Config();

@@ -78,7 +78,9 @@ TEST(Anneau, OperationsGiveWhatTheSystemCallsGive)
         a.lire(lies[k], lusLies[k], 16, 20 + k);
     }
     ASSERT_TRUE(a.soumettre([&](quint64 k, int res) { conseils[k] = res; }));
-    EXPECT_EQ(conseils, (std::map<quint64, int>{{10, 0}, {11, 0}, {12, -ESPIPE}, {20, 6}, {21, -EISDIR}, {22, -ECANCELED}}));
+    EXPECT_EQ(conseils,
+              (std::map<quint64, int>{
+                  {10, 0}, {11, 0}, {12, -ESPIPE}, {20, 6}, {21, -EISDIR}, {22, -ECANCELED}}));
     EXPECT_EQ(QByteArray(lusLies[0], 6), "abcdef");
     ::close(fifo);
     ::close(abc);
@@ -98,7 +100,12 @@ TEST(Anneau, OperationsGiveWhatTheSystemCallsGive)
 // and the switch for tests.
 TEST(Anneau, ARefusedRingIsNotOk)
 {
-    struct Cas { const char *nom; long appel; int errnum; };
+    struct Cas
+    {
+        const char *nom;
+        long appel;
+        int errnum;
+    };
     const Cas cas[] = {
         {"setup ENOSYS", __NR_io_uring_setup, ENOSYS},
         {"setup EPERM", __NR_io_uring_setup, EPERM},

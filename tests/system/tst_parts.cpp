@@ -53,7 +53,8 @@ TEST(Parts, CountWithAGivenCeiling)
         {499, 500, cores, 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Parts::Count(c.n, c.minPerPart, c.maxParts), c.expected) << c.n << ' ' << c.maxParts;
+        EXPECT_EQ(Parts::Count(c.n, c.minPerPart, c.maxParts), c.expected)
+            << c.n << ' ' << c.maxParts;
 }
 
 TEST(Parts, RunCoversEveryItemOnceInContiguousParts)
@@ -64,7 +65,8 @@ TEST(Parts, RunCoversEveryItemOnceInContiguousParts)
             std::vector<int> partOf(static_cast<std::size_t>(n), -1);
             Parts::Run(count, [&](int k) {
                 EXPECT_GT(Parts::Running(), 0);
-                for (qsizetype i = Parts::Begin(n, count, k); i < Parts::Begin(n, count, k + 1); ++i) {
+                for (qsizetype i = Parts::Begin(n, count, k); i < Parts::Begin(n, count, k + 1);
+                     ++i) {
                     ++seen[std::size_t(i)];
                     partOf[std::size_t(i)] = k;
                 }

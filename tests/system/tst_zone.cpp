@@ -29,12 +29,12 @@ bool intact(const Zone &z, qsizetype fin)
 TEST(Zone, GrowingKeepsWhatWasWritten)
 {
     const qsizetype tailles[][2] = {
-        {1, 1},                             // a byte
-        {4096, 4097},                       // a page, then one byte more
-        {(1 << 20) - 1, 1 << 20},           // up to the first mapping's end
-        {1 << 20, (1 << 20) + 1},           // just past it
-        {300000, 5 << 20},                  // a jump over several doublings
-        {(256 << 10) + 5, (3 << 20) + 17},  // past a step made present, then far on
+        {1, 1},                            // a byte
+        {4096, 4097},                      // a page, then one byte more
+        {(1 << 20) - 1, 1 << 20},          // up to the first mapping's end
+        {1 << 20, (1 << 20) + 1},          // just past it
+        {300000, 5 << 20},                 // a jump over several doublings
+        {(256 << 10) + 5, (3 << 20) + 17}, // past a step made present, then far on
     };
     for (const auto &[premier, second] : tailles) {
         SCOPED_TRACE(testing::Message() << premier << " then " << second);
@@ -53,7 +53,8 @@ TEST(Zone, GrowingKeepsWhatWasWritten)
 // made once the zone holds bytes changes nothing.
 TEST(Zone, AReservedBlockGrowsLikeAnother)
 {
-    const qsizetype cas[][2] = {{0, 5000}, {1, 2}, {4096, 4096}, {5000, 3 << 20}, {(2 << 20) + 3, 1 << 20}};
+    const qsizetype cas[][2] = {
+        {0, 5000}, {1, 2}, {4096, 4096}, {5000, 3 << 20}, {(2 << 20) + 3, 1 << 20}};
     for (const auto &[reserve, fin] : cas) {
         SCOPED_TRACE(testing::Message() << reserve << " reserved, " << fin << " written");
         Zone z;

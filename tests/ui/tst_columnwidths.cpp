@@ -36,7 +36,8 @@ struct ShownTable
 
 TEST(ColumnWidths, Compute)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         int columns;
         int available;
@@ -62,7 +63,8 @@ TEST(ColumnWidths, Compute)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ColumnWidths::Compute(QString::fromUtf8(c.text), c.columns, c.available), c.widths);
+        EXPECT_EQ(ColumnWidths::Compute(QString::fromUtf8(c.text), c.columns, c.available),
+                  c.widths);
     }
 }
 
@@ -108,7 +110,8 @@ TEST(ColumnWidths, AppliedToAHeader)
     EXPECT_EQ(h->sectionSize(1), s1);
     EXPECT_EQ(h->sectionSize(0), 90);
     // resized by hand: the widths are the user's, in pixels
-    EXPECT_EQ(ColumnWidths::Current(h), ColumnWidths::ToText({90, s1, 0, h->sectionSize(3), h->sectionSize(4)}));
+    EXPECT_EQ(ColumnWidths::Current(h),
+              ColumnWidths::ToText({90, s1, 0, h->sectionSize(3), h->sectionSize(4)}));
 
     // applying again shows what was hidden and hides what is now "0"
     ColumnWidths::Apply(h, QStringLiteral("0,1*,1*,1*,1*"));
@@ -131,7 +134,8 @@ TEST(ColumnWidths, AppliedBeforeTheColumnsExist)
 
 TEST(ColumnWidths, WhatWasAppliedIsSavedUntilTheUserResizesAColumn)
 {
-    struct Case {
+    struct Case
+    {
         const char *applied;
         int columns;
         const char *saved;
@@ -156,11 +160,13 @@ TEST(ColumnWidths, WhatWasAppliedIsSavedUntilTheUserResizesAColumn)
 
     // Nothing applied, or an empty text: the present widths.
     ShownTable t(2);
-    EXPECT_EQ(ColumnWidths::Current(t.header()),
-              QStringLiteral("%1,%2").arg(t.header()->sectionSize(0)).arg(t.header()->sectionSize(1)));
+    EXPECT_EQ(
+        ColumnWidths::Current(t.header()),
+        QStringLiteral("%1,%2").arg(t.header()->sectionSize(0)).arg(t.header()->sectionSize(1)));
     ColumnWidths::Apply(t.header(), QString());
-    EXPECT_EQ(ColumnWidths::Current(t.header()),
-              QStringLiteral("%1,%2").arg(t.header()->sectionSize(0)).arg(t.header()->sectionSize(1)));
+    EXPECT_EQ(
+        ColumnWidths::Current(t.header()),
+        QStringLiteral("%1,%2").arg(t.header()->sectionSize(0)).arg(t.header()->sectionSize(1)));
 
     // A column the view hides since counts as hidden.
     ColumnWidths::Apply(t.header(), QStringLiteral("40,*"));

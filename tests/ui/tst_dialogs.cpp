@@ -103,24 +103,36 @@ TEST_F(DialogTest, ReturnsTheButtonPressedAndGivesCommandsBackEveryWayOut)
                 return box->findChild<QAbstractButton *>(QString::fromLatin1(name));
             };
             switch (way) {
-            case Way::Action: QTest::mouseClick(button("ActionButton"), Qt::LeftButton); break;
-            case Way::Cancel: QTest::mouseClick(button("CancelButton"), Qt::LeftButton); break;
-            case Way::Alternate: QTest::mouseClick(button("AlternateButton"), Qt::LeftButton); break;
-            case Way::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
-            case Way::CloseBox: box->close(); break;
+            case Way::Action:
+                QTest::mouseClick(button("ActionButton"), Qt::LeftButton);
+                break;
+            case Way::Cancel:
+                QTest::mouseClick(button("CancelButton"), Qt::LeftButton);
+                break;
+            case Way::Alternate:
+                QTest::mouseClick(button("AlternateButton"), Qt::LeftButton);
+                break;
+            case Way::Escape:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case Way::CloseBox:
+                box->close();
+                break;
             }
         });
 
-        const int result = Fncts::MyDialogBox(QStringLiteral("Supprimer la fiche ?"), QStringLiteral("Détails"),
-                                              QStringLiteral("Supprimer"), QString::fromUtf8(c.cancel),
-                                              QString::fromUtf8(c.alternate), 1);
+        const int result =
+            Fncts::MyDialogBox(QStringLiteral("Supprimer la fiche ?"), QStringLiteral("Détails"),
+                               QStringLiteral("Supprimer"), QString::fromUtf8(c.cancel),
+                               QString::fromUtf8(c.alternate), 1);
 
         ASSERT_TRUE(seen->shown);
         EXPECT_EQ(result, c.expected);
         EXPECT_FALSE(seen->commandsAllowed);
         EXPECT_TRUE(seen->arrowCursor);
         const int expectedButtons = 1 + (*c.cancel ? 1 : 0) + (*c.alternate ? 1 : 0);
-        EXPECT_EQ(seen->visibleButtons.size(), expectedButtons) << seen->visibleButtons.join(u'|').toStdString();
+        EXPECT_EQ(seen->visibleButtons.size(), expectedButtons)
+            << seen->visibleButtons.join(u'|').toStdString();
         EXPECT_TRUE(Fncts::DrapMenu());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -137,11 +149,13 @@ TEST_F(DialogTest, ShowsTheTextsAsGiven)
     };
     const TextCase cases[] = {
         {QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"), 1,
-         QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"), QMessageBox::Warning},
+         QStringLiteral("Fichier “Acme.txt” non enregistré"), QStringLiteral("Disque plein…"),
+         QMessageBox::Warning},
         {QString(), QString(), 0, QStringLiteral(" "), QString(), QMessageBox::Information},
         // Every line end, CR included, is one line break; LF breaks a line whatever the style.
         {QStringLiteral("Aide\rnon disponible\r\n."), QStringLiteral("a\rb\n\nc\r\rd"), 3,
-         QStringLiteral("Aide\nnon disponible\n."), QStringLiteral("a\nb\n\nc\n\nd"), QMessageBox::Question},
+         QStringLiteral("Aide\nnon disponible\n."), QStringLiteral("a\nb\n\nc\n\nd"),
+         QMessageBox::Question},
     };
     for (const TextCase &c : cases) {
         auto seen = std::make_shared<Seen>();
@@ -153,7 +167,8 @@ TEST_F(DialogTest, ShowsTheTextsAsGiven)
             seen->icon = box->icon();
             box->findChild<QAbstractButton *>(QStringLiteral("ActionButton"))->click();
         });
-        EXPECT_EQ(Fncts::MyDialogBox(c.message, c.explanation, QStringLiteral("OK"), {}, {}, c.icon), 1);
+        EXPECT_EQ(
+            Fncts::MyDialogBox(c.message, c.explanation, QStringLiteral("OK"), {}, {}, c.icon), 1);
         ASSERT_TRUE(seen->shown);
         EXPECT_EQ(seen->title, QString());
         EXPECT_EQ(seen->text, c.shownText);
@@ -170,7 +185,9 @@ TEST_F(DialogTest, EmptyActionCaptionIsReportedAndTheDialogStillAsks)
         *caption = action->text();
         QTest::mouseClick(action, Qt::LeftButton);
     });
-    EXPECT_EQ(Fncts::MyDialogBox(QStringLiteral("Question"), {}, QString(), QStringLiteral("Annuler")), 1);
+    EXPECT_EQ(
+        Fncts::MyDialogBox(QStringLiteral("Question"), {}, QString(), QStringLiteral("Annuler")),
+        1);
     EXPECT_FALSE(caption->isEmpty());
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().messages.first(),
@@ -181,7 +198,9 @@ TEST_F(DialogTest, CommandsStayRefusedAfterADialogWhenTheyWereBefore)
 {
     Fncts::SetJobRunning(true);
     uitest::whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(Fncts::MyDialogBox(QStringLiteral("?"), {}, QStringLiteral("Oui"), QStringLiteral("Non")), 2);
+    EXPECT_EQ(
+        Fncts::MyDialogBox(QStringLiteral("?"), {}, QStringLiteral("Oui"), QStringLiteral("Non")),
+        2);
     EXPECT_FALSE(Fncts::DrapMenu());
     Ui::FileDialogSeam::setNextDirName(QString());
     EXPECT_EQ(Fncts::MyDialogFolder({}, QStringLiteral("Dossier")), QString());
@@ -199,7 +218,8 @@ void InvisibleAccessibles(QAccessibleInterface *iface, QStringList &out)
         if (!c)
             continue;
         if (c->state().invisible)
-            out << (c->object() ? c->object()->objectName() : QString()) + u'|' + c->text(QAccessible::Name);
+            out << (c->object() ? c->object()->objectName() : QString()) + u'|'
+                       + c->text(QAccessible::Name);
         InvisibleAccessibles(c, out);
     }
 }
@@ -248,9 +268,24 @@ TEST_F(DialogTest, MessageBoxesShowScreenReadersOnlyWhatIsThereAndTheCataloguesO
     const Case cases[] = {
         {"one button", "Ok", "", "", 0, {QStringLiteral("Ok")}},
         {"one button, no icon", "Ok", "", "", -1, {QStringLiteral("Ok")}},
-        {"action and alternate", "Supprimer", "", "Autre", 1, {QStringLiteral("Supprimer"), QStringLiteral("Autre")}},
-        {"three buttons", "Oui", "Non", "Autre", 3, {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Autre")}},
-        {"three buttons, stop icon", "Oui", "Non", "Autre", 2, {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Autre")}},
+        {"action and alternate",
+         "Supprimer",
+         "",
+         "Autre",
+         1,
+         {QStringLiteral("Supprimer"), QStringLiteral("Autre")}},
+        {"three buttons",
+         "Oui",
+         "Non",
+         "Autre",
+         3,
+         {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Autre")}},
+        {"three buttons, stop icon",
+         "Oui",
+         "Non",
+         "Autre",
+         2,
+         {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Autre")}},
         {"no action caption", "", "Annuler", "", 0, {ok, QStringLiteral("Annuler")}},
     };
     for (const Case &c : cases) {
@@ -261,7 +296,8 @@ TEST_F(DialogTest, MessageBoxesShowScreenReadersOnlyWhatIsThereAndTheCataloguesO
             ReadAccessibleBox(box, *seen);
             QTest::keyClick(box, Qt::Key_Escape);
         });
-        Fncts::MyDialogBox(QStringLiteral("Question ?"), QStringLiteral("Détails"), QString::fromUtf8(c.action), QString::fromUtf8(c.cancel),
+        Fncts::MyDialogBox(QStringLiteral("Question ?"), QStringLiteral("Détails"),
+                           QString::fromUtf8(c.action), QString::fromUtf8(c.cancel),
                            QString::fromUtf8(c.alternate), c.icon);
         ASSERT_TRUE(seen->shown);
         EXPECT_TRUE(seen->invisible.isEmpty()) << seen->invisible.join(u',').toStdString();
@@ -279,7 +315,8 @@ TEST_F(DialogTest, MessageBoxesShowScreenReadersOnlyWhatIsThereAndTheCataloguesO
     auto seen = std::make_shared<AccessibleBox>();
     uitest::whenShown<QMessageBox>([seen](QMessageBox *box) {
         ReadAccessibleBox(box, *seen);
-        QTest::mouseClick(box->findChild<QAbstractButton *>(QStringLiteral("OkButton")), Qt::LeftButton);
+        QTest::mouseClick(box->findChild<QAbstractButton *>(QStringLiteral("OkButton")),
+                          Qt::LeftButton);
     });
     Ui::ShowPlainMessage(QStringLiteral("Le fichier “Acme.txt” n'a pas pu être enregistré."));
     ASSERT_TRUE(seen->shown);
@@ -295,7 +332,8 @@ TEST_F(DialogTest, PlainMessageClosesByItsButtonEscapeOrTheCloseBox)
         uitest::whenShown<QMessageBox>([shown, way](QMessageBox *box) {
             *shown = true;
             if (way == 0)
-                QTest::mouseClick(box->findChild<QAbstractButton *>(QStringLiteral("OkButton")), Qt::LeftButton);
+                QTest::mouseClick(box->findChild<QAbstractButton *>(QStringLiteral("OkButton")),
+                                  Qt::LeftButton);
             else if (way == 1)
                 QTest::keyClick(box, Qt::Key_Escape);
             else
@@ -328,8 +366,8 @@ TEST_F(DialogTest, StartFolderFollowsTheItemGiven)
         {dir + QStringLiteral("/"), dir},
         {dir + QStringLiteral("/Sous dossier"), dir + QStringLiteral("/Sous dossier")},
         {dir + QStringLiteral("/Marque.htaccess"), dir},
-        {dir + QStringLiteral("/Disparu.txt"), dir},                     // gone, but its folder is there
-        {dir + QStringLiteral("/Absent/Disparu.txt"), fallback},         // neither it nor its folder
+        {dir + QStringLiteral("/Disparu.txt"), dir},             // gone, but its folder is there
+        {dir + QStringLiteral("/Absent/Disparu.txt"), fallback}, // neither it nor its folder
         {QStringLiteral("/"), QStringLiteral("/")},
         {QString(), fallback},
     };
@@ -345,7 +383,9 @@ TEST_F(DialogTest, QueuedAnswersStandInForTheFileDialogs)
 
     Ui::FileDialogSeam::setNextFileName(chosen);
     Ui::FileDialogSeam::setNextFileName(QString()); // then the user cancels
-    EXPECT_EQ(Fncts::MyDialogLoad(chosen, QStringLiteral("Fichier d’accès"), QStringLiteral("Tous (*)")), chosen);
+    EXPECT_EQ(
+        Fncts::MyDialogLoad(chosen, QStringLiteral("Fichier d’accès"), QStringLiteral("Tous (*)")),
+        chosen);
     Ui::FileDialogCall call = Ui::FileDialogSeam::lastCall();
     EXPECT_FALSE(call.folder);
     EXPECT_EQ(call.title, QStringLiteral("Fichier d’accès"));
@@ -386,7 +426,8 @@ TEST_F(DialogTest, RealFolderDialogStartsInPlaceAndReturnsALinkAsTheLink)
     EXPECT_TRUE(Fncts::DrapMenu());
 
     uitest::whenShown<QFileDialog>([](QFileDialog *d) { d->reject(); });
-    EXPECT_EQ(Fncts::MyDialogLoad(link, QStringLiteral("Choisir"), QStringLiteral("Texte (*.txt)")), QString());
+    EXPECT_EQ(Fncts::MyDialogLoad(link, QStringLiteral("Choisir"), QStringLiteral("Texte (*.txt)")),
+              QString());
     EXPECT_TRUE(Fncts::DrapMenu());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -417,15 +458,16 @@ TEST_F(DialogTest, RealOpenDialogListsAndPicksAHiddenAccessFile)
         EXPECT_TRUE(QTest::qWaitFor([&] { return names().size() >= 3; }, 10000));
         *listed = names();
         // Picked as the user picks it: a click on its row.
-        const QModelIndex row = view->model()->index(int(listed->indexOf(QStringLiteral(".htaccess"))), 0,
-                                                     view->rootIndex());
+        const QModelIndex row = view->model()->index(
+            int(listed->indexOf(QStringLiteral(".htaccess"))), 0, view->rootIndex());
         if (row.isValid())
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
         static_cast<QDialog *>(d)->accept();
         if (d->isVisible()) // the file was refused: end the test rather than hang
             d->reject();
     });
-    EXPECT_EQ(Fncts::MyDialogLoad(dir, QStringLiteral("Fichier d’accès"), FileTypes::QueText().NameFilter()),
+    EXPECT_EQ(Fncts::MyDialogLoad(dir, QStringLiteral("Fichier d’accès"),
+                                  FileTypes::QueText().NameFilter()),
               dir + QStringLiteral("/.htaccess"));
     EXPECT_TRUE(*hiddenShown);
     listed->sort();
@@ -490,7 +532,8 @@ TEST_F(DialogTest, PauseInTheRetiredModeReportsOnceAndStillWaits)
     EXPECT_TRUE(fired);
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().messages.first(),
-              QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer use App.DoEvents !"));
+              QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer "
+                             "use App.DoEvents !"));
     Fncts::Pause(0, true); // returns at once, nothing to report
     EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
 }

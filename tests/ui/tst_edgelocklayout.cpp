@@ -40,10 +40,10 @@ struct Axis
 
 // Horizontally the width changes by 0, +120, -100, +60.
 const Axis kHorizontal[] = {
-    {false, false, {100, 100, 100, 100}, {80, 80, 80, 80}},  // neither: stays where designed
-    {true, false, {100, 100, 100, 100}, {80, 80, 80, 80}},   // left: keeps its distance to it
-    {false, true, {100, 220, 0, 160}, {80, 80, 80, 80}},     // right: moves with it
-    {true, true, {100, 100, 100, 100}, {80, 200, 0, 140}},   // both: stretches, never below 0
+    {false, false, {100, 100, 100, 100}, {80, 80, 80, 80}}, // neither: stays where designed
+    {true, false, {100, 100, 100, 100}, {80, 80, 80, 80}},  // left: keeps its distance to it
+    {false, true, {100, 220, 0, 160}, {80, 80, 80, 80}},    // right: moves with it
+    {true, true, {100, 100, 100, 100}, {80, 200, 0, 140}},  // both: stretches, never below 0
 };
 
 // Vertically the height changes by 0, +60, -50, -30.
@@ -72,8 +72,9 @@ QList<Combination> allCombinations()
 
 std::string describe(const EdgeLocks &l, QSize s)
 {
-    return std::string("locks L") + char('0' + l.left) + " T" + char('0' + l.top) + " R" + char('0' + l.right)
-           + " B" + char('0' + l.bottom) + " at " + std::to_string(s.width()) + "x" + std::to_string(s.height());
+    return std::string("locks L") + char('0' + l.left) + " T" + char('0' + l.top) + " R"
+           + char('0' + l.right) + " B" + char('0' + l.bottom) + " at " + std::to_string(s.width())
+           + "x" + std::to_string(s.height());
 }
 
 // A shown window whose layout is an edge-lock layout, resized as the user would.

@@ -20,16 +20,27 @@ TEST(Clamp16, HoldsEveryValueWithinSixteenBitsWithoutWrapping)
     {
         int v, attendu;
     } cas[] = {
-        {0, 0},           {-1, -1},          {1234, 1234},           {32766, 32766},
-        {32767, 32767},   {32768, 32767},    {65535, 32767},         {65536 + 5, 32767},
-        {2147483647, 32767}, {-32767, -32767}, {-32768, -32768},     {-32769, -32768},
-        {-65536, -32768}, {-2147483647 - 1, -32768},
+        {0, 0},
+        {-1, -1},
+        {1234, 1234},
+        {32766, 32766},
+        {32767, 32767},
+        {32768, 32767},
+        {65535, 32767},
+        {65536 + 5, 32767},
+        {2147483647, 32767},
+        {-32767, -32767},
+        {-32768, -32768},
+        {-32769, -32768},
+        {-65536, -32768},
+        {-2147483647 - 1, -32768},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(Ui::Clamp16(c.v), c.attendu);
     }
-    EXPECT_EQ(Ui::CoordSauvees(QRect(40000, -40000, 70000, 100)), (WinCoord{32767, -32768, 32767, 100}));
+    EXPECT_EQ(Ui::CoordSauvees(QRect(40000, -40000, 70000, 100)),
+              (WinCoord{32767, -32768, 32767, 100}));
 }
 
 // A window with every step of its own recorded: the question may keep it open.
@@ -38,8 +49,7 @@ class FenetreEssai : public Ui::Fenetre<FenetreEssai, QWidget>
 public:
     FenetreEssai()
         : Fenetre(nullptr, Qt::Window)
-    {
-    }
+    {}
     bool garderOuverte = false;
     int questions = 0;
     std::optional<int> sauvee; // the kind of close that saved (Fermeture), none while refused
@@ -63,7 +73,8 @@ class AvisNotes : public QObject
 public:
     explicit AvisNotes(Ui::AvisFenetre &a)
     {
-        connect(&a, &Ui::AvisFenetre::ouverte, this, [this](bool ouverte) { avis.append(ouverte); });
+        connect(&a, &Ui::AvisFenetre::ouverte, this,
+                [this](bool ouverte) { avis.append(ouverte); });
     }
     QList<bool> avis;
 };
@@ -95,9 +106,12 @@ TEST_F(FermetureFenetre, TheCloseRunsItsStepsInOrderAndTellsItsClosingOnce)
         {"the user's close", false, false, false, Close, false, 0, 0, 1, kDemandee},
         {"busy: refused with a beep", true, false, false, Close, true, 1, 0, 0, std::nullopt},
         {"the question keeps it open", false, false, true, Close, true, 0, 0, 1, std::nullopt},
-        {"quitting: waits for the quit sequence", false, false, false, QuitDemande, true, 0, 1, 0, std::nullopt},
-        {"no question, even busy and kept", true, false, true, SansQuestion, false, 0, 0, 0, kSansQuestion},
-        {"after the quit sequence, even busy", true, true, true, Close, false, 0, 0, 0, kFinProgramme},
+        {"quitting: waits for the quit sequence", false, false, false, QuitDemande, true, 0, 1, 0,
+         std::nullopt},
+        {"no question, even busy and kept", true, false, true, SansQuestion, false, 0, 0, 0,
+         kSansQuestion},
+        {"after the quit sequence, even busy", true, true, true, Close, false, 0, 0, 0,
+         kFinProgramme},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -116,9 +130,16 @@ TEST_F(FermetureFenetre, TheCloseRunsItsStepsInOrderAndTellsItsClosingOnce)
             if (c.occupe)
                 occupation.emplace();
             switch (c.comment) {
-            case Close: refusee = !w->close(); break;
-            case SansQuestion: w->FermerSansQuestion(); refusee = w->isVisible(); break;
-            case QuitDemande: refusee = w->Event_CancelClose(true); break;
+            case Close:
+                refusee = !w->close();
+                break;
+            case SansQuestion:
+                w->FermerSansQuestion();
+                refusee = w->isVisible();
+                break;
+            case QuitDemande:
+                refusee = w->Event_CancelClose(true);
+                break;
             }
         }
         EXPECT_EQ(refusee, c.refusee);

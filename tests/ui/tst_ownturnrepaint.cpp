@@ -24,7 +24,9 @@ namespace {
 class Pastille : public QWidget
 {
 public:
-    explicit Pastille(QWidget *parent) : QWidget(parent) {}
+    explicit Pastille(QWidget *parent)
+        : QWidget(parent)
+    {}
     int peintures = 0;
 
 protected:
@@ -86,7 +88,8 @@ TEST(OwnTurnRepaint, TheHeldWidgetRepaintsInTheTurnAfterTheRest)
     struct Cas
     {
         const char *nom;
-        bool autreAvant; // the other widget changed (the window's repaint asked for) before the hold
+        bool
+            autreAvant; // the other widget changed (the window's repaint asked for) before the hold
     };
     const Cas cases[] = {{"hold first", false}, {"window's repaint asked first", true}};
     for (const Cas &c : cases) {

@@ -38,11 +38,8 @@ const QStringList kTextes = {
 };
 
 const Qt::Alignment kAlignements[] = {
-    Qt::AlignLeft | Qt::AlignVCenter,
-    Qt::AlignRight | Qt::AlignVCenter,
-    Qt::AlignCenter,
-    Qt::AlignLeft | Qt::AlignTop,
-    Qt::AlignRight | Qt::AlignBottom,
+    Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
+    Qt::AlignLeft | Qt::AlignTop,     Qt::AlignRight | Qt::AlignBottom,
 };
 
 // Columns 20, 90, 200 and 37 pixels wide; each cell shows a text of the list and one of the
@@ -55,7 +52,8 @@ std::unique_ptr<QStandardItemModel> Modele()
     for (int r = 0; r < lignes; ++r)
         for (int c = 0; c < colonnes; ++c) {
             auto *it = new QStandardItem(kTextes[(r + c) % kTextes.size()]);
-            it->setData(int(kAlignements[(r / kTextes.size() + c) % std::size(kAlignements)]), Qt::TextAlignmentRole);
+            it->setData(int(kAlignements[(r / kTextes.size() + c) % std::size(kAlignements)]),
+                        Qt::TextAlignmentRole);
             m->setItem(r, c, it);
         }
     return m;
@@ -105,16 +103,19 @@ TEST(RowStripesDelegate, KeptLayoutsDrawWhatTheStyleDraws)
     } cases[] = {
         {"enabled", 22, [](QTableView &) {}},
         {"greyed", 22, [](QTableView &v) { v.setEnabled(false); }},
-        {"rows selected", 22, [](QTableView &v) {
+        {"rows selected", 22,
+         [](QTableView &v) {
              v.selectRow(1);
              v.selectionModel()->select(v.model()->index(7, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
          }},
-        {"rows selected, greyed", 22, [](QTableView &v) {
+        {"rows selected, greyed", 22,
+         [](QTableView &v) {
              v.selectRow(3);
              v.setEnabled(false);
          }},
-        {"bold font", 22, [](QTableView &v) {
+        {"bold font", 22,
+         [](QTableView &v) {
              QFont f = v.font();
              f.setBold(true);
              f.setPointSize(f.pointSize() + 3);

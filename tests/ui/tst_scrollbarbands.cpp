@@ -69,9 +69,9 @@ TEST(ScrollBarBands, PaintWhatTheStylePaints)
         {Qt::Horizontal, 400, 0, 100, 40, 10, false},
     };
     for (const Barre &b : cases) {
-        SCOPED_TRACE(testing::Message() << (b.sens == Qt::Vertical ? "vertical " : "horizontal ") << b.longueur
-                                        << " px, " << b.min << ".." << b.max << " at " << b.valeur
-                                        << (b.active ? "" : ", greyed"));
+        SCOPED_TRACE(testing::Message() << (b.sens == Qt::Vertical ? "vertical " : "horizontal ")
+                                        << b.longueur << " px, " << b.min << ".." << b.max << " at "
+                                        << b.valeur << (b.active ? "" : ", greyed"));
         const auto style = Faire(b, false);
         const auto bandes = Faire(b, true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(style.get()));
@@ -102,7 +102,8 @@ TEST(ScrollBarBands, HoveredAndPressedPartsPaintWhatTheStylePaints)
                                           QStyle::SC_ScrollBarSubPage};
     for (const QStyle::SubControl partie : parties) {
         for (const bool presse : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "part " << int(partie) << (presse ? ", pressed" : ", hovered"));
+            SCOPED_TRACE(testing::Message()
+                         << "part " << int(partie) << (presse ? ", pressed" : ", hovered"));
             QStyleOptionSlider opt;
             opt.initFrom(&barre);
             opt.orientation = Qt::Vertical;
@@ -163,8 +164,14 @@ TEST(ScrollBarBands, HeaderSectionsPaintWhatTheStylePaints)
         int tri; // sorted column, -1 for none
     };
     const Cas cases[] = {
-        {{20, 90, 230, C + C / 2 - 1, C + C / 2, C + C / 2 + 1, 2 * C, 2 * C + 1, 3 * C - 1}, 1400, true, 2},
-        {{20, 90, 230, C + C / 2 - 1, C + C / 2, C + C / 2 + 1, 2 * C, 2 * C + 1, 3 * C - 1}, 1400, false, 2},
+        {{20, 90, 230, C + C / 2 - 1, C + C / 2, C + C / 2 + 1, 2 * C, 2 * C + 1, 3 * C - 1},
+         1400,
+         true,
+         2},
+        {{20, 90, 230, C + C / 2 - 1, C + C / 2, C + C / 2 + 1, 2 * C, 2 * C + 1, 3 * C - 1},
+         1400,
+         false,
+         2},
         {{30, 30, 251, 60, 167, 60, 70, 70, 30}, 900, true, -1},
         {{30, 30, 251, 60, 167, 60, 70, 70, 30}, 900, false, 4},
         {{453}, 600, true, 0},
@@ -172,8 +179,9 @@ TEST(ScrollBarBands, HeaderSectionsPaintWhatTheStylePaints)
         {{97, 500}, 597, true, 1},
     };
     for (const Cas &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.largeurs.size() << " sections, " << (c.actif ? "enabled" : "greyed")
-                                        << ", view " << c.largeurVue);
+        SCOPED_TRACE(testing::Message()
+                     << c.largeurs.size() << " sections, " << (c.actif ? "enabled" : "greyed")
+                     << ", view " << c.largeurVue);
         QStandardItemModel modele(1, int(c.largeurs.size()));
         for (int k = 0; k < c.largeurs.size(); ++k)
             modele.setHeaderData(k, Qt::Horizontal, QStringLiteral("Colonne %1").arg(k));
@@ -209,14 +217,16 @@ TEST(ScrollBarBands, HeaderSectionsPaintWhatTheStylePaints)
     const QStyleOptionHeader::SectionPosition positions[] = {
         QStyleOptionHeader::Beginning, QStyleOptionHeader::Middle, QStyleOptionHeader::End,
         QStyleOptionHeader::OnlyOneSection};
-    const QStyle::StateFlag etats[] = {QStyle::State_None, QStyle::State_MouseOver, QStyle::State_Sunken,
-                                       QStyle::State_On, QStyle::State_Selected};
+    const QStyle::StateFlag etats[] = {QStyle::State_None, QStyle::State_MouseOver,
+                                       QStyle::State_Sunken, QStyle::State_On,
+                                       QStyle::State_Selected};
     for (const int largeur : {C + C / 2 - 1, C + C / 2, 2 * C + 5, 333}) {
         for (const auto position : positions) {
             for (const auto etat : etats) {
                 for (const bool cible : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "width " << largeur << ", position " << int(position)
-                                                    << ", state " << int(etat) << (cible ? ", drag target" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << "width " << largeur << ", position " << int(position)
+                                 << ", state " << int(etat) << (cible ? ", drag target" : ""));
                     QStyleOptionHeaderV2 opt;
                     opt.initFrom(&h);
                     opt.rect = QRect(0, 0, largeur, 24);

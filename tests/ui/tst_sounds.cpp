@@ -19,7 +19,6 @@
 
 #include <optional>
 
-
 namespace {
 
 // The real sound player behind Fncts::PlayT. No audio device exists here: the sounds still load
@@ -67,8 +66,8 @@ TEST_F(SoundTest, EverySoundAndThePictureShipWithTheProgram)
         EXPECT_EQ(accessor(), sound); // kept, not loaded again
         // Decoding runs on Qt Multimedia's own threads: slow under a sanitizer on a busy machine.
         // Asking through the accessor lets a load that Qt lost be asked for again.
-        ASSERT_TRUE(uitest::spinUntil([accessor] { return accessor()->status() != QSoundEffect::Loading; },
-                                      120000));
+        ASSERT_TRUE(uitest::spinUntil(
+            [accessor] { return accessor()->status() != QSoundEffect::Loading; }, 120000));
         sound = accessor(); // a new object when it had to be asked for again
         EXPECT_EQ(sound->status(), QSoundEffect::Ready) << sound->objectName().toStdString();
         EXPECT_GT(OctetsJoues(sound), 0) << sound->objectName().toStdString();
@@ -99,7 +98,8 @@ TEST_F(SoundTest, MissingSoundIsSkippedAndNotLookedForAgainWhileThePictureIs)
     EXPECT_TRUE(Fncts::IconApp_128().isNull());
 
     // The files appear: a sound is not tried again, the picture is.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Bip.wav"), tmp.filePath(QStringLiteral("sounds/Bip.wav"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Bip.wav"),
+                            tmp.filePath(QStringLiteral("sounds/Bip.wav"))));
     for (const char *name : {"IconApp_128.png", "IconApp_128@2x.png", "IconApp_128@3x.png"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(":/images/") + QLatin1String(name),
                                 tmp.filePath(QStringLiteral("images/") + QLatin1String(name))));
@@ -116,7 +116,8 @@ TEST_F(SoundTest, ASoundStillLoadingLongAfterItWasAskedForIsAskedForAgain)
     // A folder of its own, so that no sound kept from another test is already in Qt's cache.
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("sounds")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Zoum.wav"), tmp.filePath(QStringLiteral("sounds/Zoum.wav"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Zoum.wav"),
+                            tmp.filePath(QStringLiteral("sounds/Zoum.wav"))));
     Ui::ResetAssetsForTests(tmp.path());
     qint64 now = 1000;
     Ui::SetSoundTicksForTests([&now] { return now; });
@@ -132,11 +133,10 @@ TEST_F(SoundTest, ASoundStillLoadingLongAfterItWasAskedForIsAskedForAgain)
         qint64 tick;
         bool askedAgain; // when still loading
     } steps[] = {
-        {1179, false}, // under 3 s
-        {1180, true},  // 3 s after it was asked for
-        {1539, false}, // then twice as long: 6 s
-        {1540, true},
-        {2259, false}, // 12 s
+        {1179, false},                // under 3 s
+        {1180, true},                 // 3 s after it was asked for
+        {1539, false},                // then twice as long: 6 s
+        {1540, true},  {2259, false}, // 12 s
         {2260, true},
     };
     for (const auto &s : steps) {
@@ -152,14 +152,17 @@ TEST_F(SoundTest, ASoundStillLoadingLongAfterItWasAskedForIsAskedForAgain)
         sound = again;
     }
 
-    ASSERT_TRUE(uitest::spinUntil([&now] {
-        now += 6; // a tenth of a second a look
-        return Fncts::Zoum()->status() != QSoundEffect::Loading;
-    }, 120000));
+    ASSERT_TRUE(uitest::spinUntil(
+        [&now] {
+            now += 6; // a tenth of a second a look
+            return Fncts::Zoum()->status() != QSoundEffect::Loading;
+        },
+        120000));
     sound = Fncts::Zoum();
     EXPECT_EQ(sound->status(), QSoundEffect::Ready);
     EXPECT_GT(OctetsJoues(sound), 0);
-    EXPECT_EQ(Ui::SoundNamed(QStringLiteral("Zoum"))->source(), QUrl::fromLocalFile(tmp.filePath(QStringLiteral("sounds/Zoum.wav"))));
+    EXPECT_EQ(Ui::SoundNamed(QStringLiteral("Zoum"))->source(),
+              QUrl::fromLocalFile(tmp.filePath(QStringLiteral("sounds/Zoum.wav"))));
 
     // A sound that has loaded is never asked for again.
     now += 1000000;
@@ -183,7 +186,8 @@ TEST_F(SoundTest, ALoadThatEndedBeforeItsReportWasHandledStillGivesTheSound)
     do {
         tmp.emplace();
         ASSERT_TRUE(QDir(tmp->path()).mkpath(QStringLiteral("sounds")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Zoum.wav"), tmp->filePath(QStringLiteral("sounds/Zoum.wav"))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/sounds/Zoum.wav"),
+                                tmp->filePath(QStringLiteral("sounds/Zoum.wav"))));
         Ui::ResetAssetsForTests(tmp->path());
         sound = Fncts::Zoum();
         ASSERT_NE(sound, nullptr);
@@ -209,10 +213,12 @@ TEST_F(SoundTest, ALoadThatEndedBeforeItsReportWasHandledStillGivesTheSound)
     sound = Fncts::Zoum();
     EXPECT_TRUE(perdu.isNull());
     ASSERT_NE(sound, nullptr);
-    ASSERT_TRUE(uitest::spinUntil([&now] {
-        now += 6;
-        return Fncts::Zoum()->status() != QSoundEffect::Loading;
-    }, 120000));
+    ASSERT_TRUE(uitest::spinUntil(
+        [&now] {
+            now += 6;
+            return Fncts::Zoum()->status() != QSoundEffect::Loading;
+        },
+        120000));
     sound = Fncts::Zoum();
     EXPECT_EQ(sound->status(), QSoundEffect::Ready);
     EXPECT_GT(OctetsJoues(sound), 0);
@@ -239,12 +245,10 @@ TEST_F(SoundTest, ASoundAskedForWithinFiveTicksOfTheLastOneIsDropped)
         qint64 tick;
         bool plays;
     } steps[] = {
-        {0, true},    // the first sound of a run always plays
-        {5, false},   // 5 ticks after: dropped, and the stamp stays at 0
-        {6, true},    // 6 ticks: plays
-        {11, false},
-        {12, true},
-        {500, true},
+        {0, true},  // the first sound of a run always plays
+        {5, false}, // 5 ticks after: dropped, and the stamp stays at 0
+        {6, true},  // 6 ticks: plays
+        {11, false}, {12, true}, {500, true},
     };
     for (const auto &s : steps) {
         now = s.tick;
@@ -299,7 +303,9 @@ TEST_F(SoundTest, CommandsAreRefusedWhileASoundIsWaitedFor)
     Seen outer, inner, between;
     QTimer::singleShot(0, qApp, [&] {
         outer = {true, Fncts::DrapMenu(), Fncts::ModalDepth()};
-        QTimer::singleShot(0, qApp, [&] { inner = {true, Fncts::DrapMenu(), Fncts::ModalDepth()}; });
+        QTimer::singleShot(0, qApp, [&] {
+            inner = {true, Fncts::DrapMenu(), Fncts::ModalDepth()};
+        });
         Fncts::PlayT(QStringLiteral("Zoum"), true);
         between = {true, Fncts::DrapMenu(), Fncts::ModalDepth()};
     });

@@ -54,9 +54,15 @@ struct OverlayDlg : QDialog
     }
 };
 
-QList<LabBlockUI *> elements(QWidget *w) { return w->findChildren<LabBlockUI *>(); }
+QList<LabBlockUI *> elements(QWidget *w)
+{
+    return w->findChildren<LabBlockUI *>();
+}
 
-LabBlockUI *overlay(QWidget *w) { return Ui::LabBlockUIElement(w, 1); }
+LabBlockUI *overlay(QWidget *w)
+{
+    return Ui::LabBlockUIElement(w, 1);
+}
 
 void expectUncovered(LabBlockUI *o)
 {
@@ -113,7 +119,8 @@ TEST_F(Overlay, OpenHandlingReportsAThirdElementOrAMarkerInsideAControl)
     OverlayWin w(QStringLiteral("Quellora"));
     new LabBlockUI(2, &w);
     Ui::LabBlockUI_Open(Ui::LabBlockUIElement(&w, 0));
-    EXPECT_EQ(messages(), QStringList{kErr + QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil")});
+    EXPECT_EQ(messages(),
+              QStringList{kErr + QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil")});
     EXPECT_EQ(elements(&w).size(), 3);
 
     testsupport::resetFakeUi();
@@ -123,7 +130,8 @@ TEST_F(Overlay, OpenHandlingReportsAThirdElementOrAMarkerInsideAControl)
     auto *e0 = new LabBlockUI(0, cadre);
     e0->move(5, 6);
     Ui::LabBlockUI_Open(e0);
-    EXPECT_EQ(messages(), QStringList{kErr + QStringLiteral("LabBlockUI, LabBlockUI(0).Parent is not Nil")});
+    EXPECT_EQ(messages(),
+              QStringList{kErr + QStringLiteral("LabBlockUI, LabBlockUI(0).Parent is not Nil")});
     LabBlockUI *e1 = Ui::LabBlockUIElement(&v, 1);
     ASSERT_NE(e1, nullptr);
     EXPECT_EQ(e1->parentWidget(), &v);
@@ -194,7 +202,8 @@ TEST_F(Overlay, ADialogOfACoveredWindowIsCoveredAndUncoveredOnItsOwn)
 {
     OverlayWin parent(QStringLiteral("Parent")), w(QStringLiteral("Quellora"));
     OverlayDlg d(QStringLiteral("À propos"), &w);
-    for (QWidget *f : {static_cast<QWidget *>(&parent), static_cast<QWidget *>(&w), static_cast<QWidget *>(&d)})
+    for (QWidget *f :
+         {static_cast<QWidget *>(&parent), static_cast<QWidget *>(&w), static_cast<QWidget *>(&d)})
         f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
 
@@ -246,9 +255,12 @@ TEST_F(Overlay, MissingOrDoubledOverlaysAreReportedAndCoveringGoesOn)
 
     EXPECT_TRUE(Fncts::CtrlDsFenetrDiag(&parent, true));
     EXPECT_EQ(messages().size(), 2);
-    EXPECT_TRUE(messages().contains(kErr + QStringLiteral("CtrlDsFenetrDiag, there is not 'LabBlockUI' in window 'Nue'")));
     EXPECT_TRUE(messages().contains(
-        kErr + QStringLiteral("CtrlDsFenetrDiag, there is more than one 'LabBlockUI' in window 'Double'")));
+        kErr + QStringLiteral("CtrlDsFenetrDiag, there is not 'LabBlockUI' in window 'Nue'")));
+    EXPECT_TRUE(messages().contains(
+        kErr
+        + QStringLiteral(
+            "CtrlDsFenetrDiag, there is more than one 'LabBlockUI' in window 'Double'")));
     expectCovering(&a);
     expectCovering(&twice);
     EXPECT_FALSE(extra->isVisible());
@@ -262,7 +274,10 @@ TEST_F(Overlay, AnOverlayNotLockedToTheLeftAndTopIsReportedAndLocked)
     a.show();
     overlay(&a)->SetLocks(false, true, false, false);
     EXPECT_TRUE(Fncts::CtrlDsFenetrDiag(&parent, true));
-    EXPECT_EQ(messages(), QStringList{kErr + QStringLiteral("CtrlDsFenetrDiag, 'LabBlockUI' should be Lock Left and Lock Top")});
+    EXPECT_EQ(messages(),
+              QStringList{kErr
+                          + QStringLiteral(
+                              "CtrlDsFenetrDiag, 'LabBlockUI' should be Lock Left and Lock Top")});
     expectCovering(&a);
     Fncts::CtrlDsFenetrDiag(&parent, false);
 }
@@ -328,9 +343,9 @@ struct TagWin : QWidget
     QLineEdit *field;
 };
 
-const QStringList kDesignTips = {QStringLiteral("Valider"), QStringLiteral("Case 0"), QStringLiteral("Case 1"),
-                                 QStringLiteral("Case 2"), QStringLiteral("Liste des fiches"),
-                                 QStringLiteral("Texte cherché")};
+const QStringList kDesignTips = {
+    QStringLiteral("Valider"), QStringLiteral("Case 0"),           QStringLiteral("Case 1"),
+    QStringLiteral("Case 2"),  QStringLiteral("Liste des fiches"), QStringLiteral("Texte cherché")};
 const QStringList kNoTips = {QString(), QString(), QString(), QString(), QString(), QString()};
 
 class HelpTags : public ::testing::Test
@@ -348,8 +363,9 @@ TEST_F(HelpTags, FirstCallStoresOneEntryPerControlInOrder)
     QStringList keys;
     for (const auto &e : store.Entries())
         keys.append(e.Key);
-    EXPECT_EQ(keys, (QStringList{"PushButtOk", "ChBoxRech0", "ChBoxRech1", "ChBoxRech2", "ListboxFichCP",
-                                 "Cadre", "TextFieldCherch", "LabBlockUI0", "LabBlockUI11"}));
+    EXPECT_EQ(keys,
+              (QStringList{"PushButtOk", "ChBoxRech0", "ChBoxRech1", "ChBoxRech2", "ListboxFichCP",
+                           "Cadre", "TextFieldCherch", "LabBlockUI0", "LabBlockUI11"}));
     EXPECT_EQ(w.tips(), kDesignTips);
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -390,7 +406,9 @@ TEST_F(HelpTags, SingleControlChange)
     store.AffMasqHelpTag(&w, {}, {}, true);
 
     store.AffMasqHelpTag(&w, QStringLiteral("Inconnu"), QStringLiteral("x"), true);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\nInconnu\niNbre = -1")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral(
+                  "Error ! Please contact the authors, AffMasqHelpTag :\nInconnu\niNbre = -1")});
     EXPECT_EQ(w.tips(), kDesignTips);
 
     testsupport::resetFakeUi();
@@ -408,14 +426,14 @@ TEST_F(HelpTags, SingleControlChange)
 
     // Setting off while the control still shows a tag: reported, the tag stays.
     store.AffMasqHelpTag(&w, QStringLiteral("PushButtOk"), QStringLiteral("Oui"), false);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n"
-                                                     "PushButtOk' helptag should be empty '' :\n'Confirmer'")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n"
+                                         "PushButtOk' helptag should be empty '' :\n'Confirmer'")});
     EXPECT_EQ(w.ok->toolTip(), QStringLiteral("Confirmer"));
 }
 
 struct OtherWin : TagWin
-{
-};
+{};
 
 TEST_F(HelpTags, EachWindowClassHasItsOwnStoreDrivenByTheSetting)
 {

@@ -10,19 +10,18 @@ using namespace Calend;
 using testsupport::dh;
 using testsupport::show;
 
-namespace {
-
-
-
-} // namespace
+namespace {} // namespace
 
 TEST(CalendGrille, MonthStartsAndLengths)
 {
-    struct Case { int y, m, premier, nbJours; };
+    struct Case
+    {
+        int y, m, premier, nbJours;
+    };
     const Case cases[] = {
         {2021, 2, 0, 28},  // starts on a Monday
         {2019, 12, 6, 31}, // a 31-day month starting on a Sunday fills button 36
-        {2024, 3, 4, 31},  {2024, 2, 3, 29}, {2000, 2, 1, 29}, {1904, 2, 0, 29},
+        {2024, 3, 4, 31},  {2024, 2, 3, 29}, {2000, 2, 1, 29},  {1904, 2, 0, 29},
         {1900, 2, 3, 28},  {2023, 2, 2, 28}, {2039, 12, 3, 31}, {1904, 1, 4, 31},
         {2026, 4, 2, 30},  {2026, 6, 0, 30}, {2024, 9, 6, 30},
     };
@@ -60,9 +59,13 @@ TEST(CalendGrille, EveryMonthFitsTheButtons)
 
 TEST(CalendGrille, LeapYears)
 {
-    struct Case { int y; bool leap; };
-    const Case cases[] = {{1904, true}, {1900, false}, {2000, true}, {2100, false},
-                          {2023, false}, {2024, true}, {2400, true}, {1996, true}};
+    struct Case
+    {
+        int y;
+        bool leap;
+    };
+    const Case cases[] = {{1904, true},  {1900, false}, {2000, true}, {2100, false},
+                          {2023, false}, {2024, true},  {2400, true}, {1996, true}};
     for (const Case &c : cases) {
         EXPECT_EQ(Bissextile(c.y), c.leap) << c.y;
         EXPECT_EQ(JoursDansMois(c.y, 2), c.leap ? 29 : 28) << c.y;
@@ -71,7 +74,13 @@ TEST(CalendGrille, LeapYears)
 
 TEST(CalendNavigation, MonthButtonsStopAtTheListEnds)
 {
-    struct Case { DateHeure start; int steps; int annee, mois; bool lastAccepted; };
+    struct Case
+    {
+        DateHeure start;
+        int steps;
+        int annee, mois;
+        bool lastAccepted;
+    };
     const Case cases[] = {
         {dh(2039, 11, 5), 1, 2039, 12, true},
         {dh(2039, 11, 5), 2, 2039, 12, false}, // December 2039: beep, stays
@@ -103,9 +112,15 @@ TEST(CalendNavigation, MonthButtonsStopAtTheListEnds)
 
 TEST(CalendNavigation, YearListSpansAtLeastTheSupportedYears)
 {
-    struct Case { int year, first, last; };
-    const Case cases[] = {{2024, 1904, 2039}, {1904, 1904, 2039}, {2039, 1904, 2039},
-                          {1703, 1703, 2039}, {2100, 1904, 2100}};
+    struct Case
+    {
+        int year, first, last;
+    };
+    const Case cases[] = {{2024, 1904, 2039},
+                          {1904, 1904, 2039},
+                          {2039, 1904, 2039},
+                          {1703, 1703, 2039},
+                          {2100, 1904, 2100}};
     for (const Case &c : cases) {
         const Etat e(dh(c.year, 3, 1), false);
         EXPECT_EQ(e.annees().first, c.first) << c.year;
@@ -133,9 +148,12 @@ TEST(CalendEtat, OpeningShowsTheProposedDate)
 
 TEST(CalendEtat, DayClicksCloseOrSelect)
 {
-    struct Case { bool fermerSurClic, shift, closes; };
-    const Case cases[] = {{true, false, true}, {true, true, false},
-                          {false, false, false}, {false, true, true}};
+    struct Case
+    {
+        bool fermerSurClic, shift, closes;
+    };
+    const Case cases[] = {
+        {true, false, true}, {true, true, false}, {false, false, false}, {false, true, true}};
     for (const Case &c : cases) {
         Etat e(dh(2024, 2, 10, 8, 5, 9), c.fermerSurClic);
         e.moisSuivant(); // March 2024
@@ -198,34 +216,79 @@ TEST(CalendEtat, NowAndTheDatePassedIn)
 TEST(CalendChampsHeure, Steps)
 {
     enum Op { Focus, Type, Leave, Fire, Up, Down };
-    struct Step { Op op; int field; const char *text; bool accepted; const char *shown; int value;
-                  bool timer; };
-    struct Case { const char *name; int h, m, s; std::vector<Step> steps; };
+    struct Step
+    {
+        Op op;
+        int field;
+        const char *text;
+        bool accepted;
+        const char *shown;
+        int value;
+        bool timer;
+    };
+    struct Case
+    {
+        const char *name;
+        int h, m, s;
+        std::vector<Step> steps;
+    };
     const Case cases[] = {
         {"hour 23 up wraps to 00", 23, 0, 0, {{Up, 0, "", true, "00", 0, true}}},
         {"hour 00 down wraps to 23", 0, 0, 0, {{Down, 0, "", true, "23", 23, true}}},
-        {"minute 59 up gives 00, hour kept", 7, 59, 0,
+        {"minute 59 up gives 00, hour kept",
+         7,
+         59,
+         0,
          {{Focus, 1, "", true, "59", 59, false}, {Up, 1, "", true, "00", 0, true}}},
-        {"second 00 down gives 59", 0, 0, 0,
+        {"second 00 down gives 59",
+         0,
+         0,
+         0,
          {{Focus, 2, "", true, "00", 0, false}, {Down, 2, "", true, "59", 59, true}}},
-        {"2 then 4 refused", 0, 0, 0,
+        {"2 then 4 refused",
+         0,
+         0,
+         0,
          {{Type, 0, "2", true, "2", 2, true}, {Type, 0, "24", false, "02", 2, true}}},
-        {"7 then the timer", 0, 0, 0,
-         {{Type, 0, "7", true, "7", 7, true}, {Fire, 0, "", true, "07", 7, true},
+        {"7 then the timer",
+         0,
+         0,
+         0,
+         {{Type, 0, "7", true, "7", 7, true},
+          {Fire, 0, "", true, "07", 7, true},
           {Fire, 0, "", true, "07", 7, false}}},
-        {"15 typed quickly", 0, 0, 0,
+        {"15 typed quickly",
+         0,
+         0,
+         0,
          {{Type, 0, "1", true, "1", 1, true}, {Type, 0, "15", true, "15", 15, true}}},
-        {"007 in the minute field", 0, 0, 0,
-         {{Focus, 1, "", true, "00", 0, false}, {Type, 1, "007", true, "007", 7, true},
+        {"007 in the minute field",
+         0,
+         0,
+         0,
+         {{Focus, 1, "", true, "00", 0, false},
+          {Type, 1, "007", true, "007", 7, true},
           {Fire, 1, "", true, "07", 7, true}}},
         {"100 refused", 0, 12, 0, {{Type, 1, "100", false, "12", 12, true}}},
-        {"erased gives 0", 0, 12, 0,
+        {"erased gives 0",
+         0,
+         12,
+         0,
          {{Type, 1, "", true, "", 0, true}, {Fire, 1, "", true, "00", 0, true}}},
-        {"leaving writes two digits", 0, 0, 0,
+        {"leaving writes two digits",
+         0,
+         0,
+         0,
          {{Type, 1, "5", true, "5", 5, true}, {Leave, 1, "", true, "05", 5, true}}},
-        {"arrows read the text typed", 3, 0, 0,
+        {"arrows read the text typed",
+         3,
+         0,
+         0,
          {{Type, 0, "9", true, "9", 9, true}, {Up, 0, "", true, "10", 10, true}}},
-        {"arrows keep the last focused field", 0, 30, 0,
+        {"arrows keep the last focused field",
+         0,
+         30,
+         0,
          {{Focus, 1, "", true, "30", 30, false}, {Up, 1, "", true, "31", 31, true}}},
     };
     for (const Case &c : cases) {
@@ -235,12 +298,24 @@ TEST(CalendChampsHeure, Steps)
         for (const Step &s : c.steps) {
             bool accepted = true;
             switch (s.op) {
-            case Focus: f.priseFocus(s.field); break;
-            case Type: accepted = f.saisie(s.field, QString::fromUtf8(s.text)); break;
-            case Leave: f.perteFocus(); break;
-            case Fire: f.timerExpire(); break;
-            case Up: f.fleche(1); break;
-            case Down: f.fleche(-1); break;
+            case Focus:
+                f.priseFocus(s.field);
+                break;
+            case Type:
+                accepted = f.saisie(s.field, QString::fromUtf8(s.text));
+                break;
+            case Leave:
+                f.perteFocus();
+                break;
+            case Fire:
+                f.timerExpire();
+                break;
+            case Up:
+                f.fleche(1);
+                break;
+            case Down:
+                f.fleche(-1);
+                break;
             }
             EXPECT_EQ(accepted, s.accepted);
             EXPECT_EQ(f.focus(), s.field);

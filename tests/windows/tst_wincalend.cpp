@@ -1,6 +1,6 @@
 #include "fichetest.h"
-#include "testsupport.h"
 #include "modalhelper.h"
+#include "testsupport.h"
 #include "windows/wincalend.h"
 
 #include "common/fncts.h"
@@ -327,8 +327,7 @@ TEST_F(WinCalendTest, NowButtonSelectsTodayAndStaysOpen)
     const auto r = Choisir(dh(1990, 7, 4, 1, 2, 3), false, [aujourdhui](WinCalend *w) {
         Clic(w->PushBtnDateCour);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->EtatCalend().affiche(),
-                  (Calend::Mois{aujourdhui.year(), aujourdhui.month()}));
+        EXPECT_EQ(w->EtatCalend().affiche(), (Calend::Mois{aujourdhui.year(), aujourdhui.month()}));
         EXPECT_TRUE(Jour(w, aujourdhui.day())->font().bold());
         Clic(w->PushBtnValid);
     });
@@ -370,11 +369,11 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
             const char *name;
             QRect rect;
         } places[] = {
-            {"PopupMonth", {14, 13, 90, 16}},     {"PopupYear", {112, 13, 79, 16}},
-            {"BevButDateJ0", {13, 61, 24, 22}},   {"BevButDateJ35", {13, 176, 24, 22}},
-            {"BevButDateJ36", {40, 176, 24, 22}}, {"StaticTextJ6", {175, 41, 24, 16}},
-            {"PushBtnAnnul", {138, 235, 26, 16}}, {"PushBtnValid", {172, 235, 26, 16}},
-            {"UpDwnArrHrMnSc", {84, 234, 13, 23}}, {"TextFieldHrMnSc2", {59, 236, 21, 18}},
+            {"PopupMonth", {14, 13, 90, 16}},       {"PopupYear", {112, 13, 79, 16}},
+            {"BevButDateJ0", {13, 61, 24, 22}},     {"BevButDateJ35", {13, 176, 24, 22}},
+            {"BevButDateJ36", {40, 176, 24, 22}},   {"StaticTextJ6", {175, 41, 24, 16}},
+            {"PushBtnAnnul", {138, 235, 26, 16}},   {"PushBtnValid", {172, 235, 26, 16}},
+            {"UpDwnArrHrMnSc", {84, 234, 13, 23}},  {"TextFieldHrMnSc2", {59, 236, 21, 18}},
             {"PushBtnDateCour", {14, 205, 26, 16}}, {"PushBtbMoisSuiv", {127, 205, 26, 16}},
         };
         for (const auto &p : places) {
@@ -382,9 +381,10 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
             ASSERT_NE(c, nullptr) << p.name;
             EXPECT_EQ(c->geometry(), p.rect) << p.name;
         }
-        for (QWidget *c : {static_cast<QWidget *>(w->PopupMonth), static_cast<QWidget *>(w->PopupYear),
-                           static_cast<QWidget *>(w->TextFieldHrMnSc[0]),
-                           static_cast<QWidget *>(w->UpDwnArrHrMnSc)})
+        for (QWidget *c :
+             {static_cast<QWidget *>(w->PopupMonth), static_cast<QWidget *>(w->PopupYear),
+              static_cast<QWidget *>(w->TextFieldHrMnSc[0]),
+              static_cast<QWidget *>(w->UpDwnArrHrMnSc)})
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
         for (ModifierButton *b : w->BevButDateJ)
             EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
@@ -402,9 +402,17 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
         for (ModifierButton *b : w->BevButDateJ)
             if (b->isVisible() && b->isEnabled())
                 attendu.append(b->objectName());
-        attendu << "PushBtnDateCour" << "PushBtnMoisPrec" << "PushBtnDateDef" << "PushBtbMoisSuiv"
-                << "TextFieldHrMnSc0" << "TextFieldHrMnSc1" << "TextFieldHrMnSc2" << "UpDwnArrHrMnScHaut"
-                << "UpDwnArrHrMnScBas" << "PushBtnAnnul" << "PushBtnValid";
+        attendu << "PushBtnDateCour"
+                << "PushBtnMoisPrec"
+                << "PushBtnDateDef"
+                << "PushBtbMoisSuiv"
+                << "TextFieldHrMnSc0"
+                << "TextFieldHrMnSc1"
+                << "TextFieldHrMnSc2"
+                << "UpDwnArrHrMnScHaut"
+                << "UpDwnArrHrMnScBas"
+                << "PushBtnAnnul"
+                << "PushBtnValid";
         EXPECT_EQ(cycle, attendu);
         Clic(w->PushBtnAnnul);
     });

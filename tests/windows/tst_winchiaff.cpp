@@ -1,21 +1,21 @@
 #include "chiaffsaisie.h"
-#include "windows/winchiaff.h"
-#include "testsupport.h"
 #include "headerdrag.h"
+#include "testsupport.h"
+#include "windows/winchiaff.h"
 
 #include "common/app.h"
-#include "failingwriter.h"
-#include "fichetest.h"
-#include "fenetresfactices.h"
-#include "suiviavis.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
+#include "failingwriter.h"
+#include "fenetresfactices.h"
+#include "fichetest.h"
 #include "session/session.h"
 #include "session/winmain_textes.h"
 #include "store/chiaffcodec.h"
 #include "store/fiche.h"
+#include "suiviavis.h"
 #include "ui/columnwidths.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +47,14 @@ namespace {
 const int Y = 2031;
 const QDateTime kMaintenant(QDate(Y, 12, 31), QTime(23, 59, 59));
 
-QString Y0() { return QString::number(Y); }
-QString Y1() { return QString::number(Y - 1); }
+QString Y0()
+{
+    return QString::number(Y);
+}
+QString Y1()
+{
+    return QString::number(Y - 1);
+}
 
 QByteArray readBytes(const QString &path)
 {
@@ -116,7 +122,10 @@ protected:
 
     BaseDonnees &Bd() { return Session::Instance().Bd(); }
     QString Dossier() const { return m_dir.path() + u'/'; }
-    QString FichierCA(const QString &nom) const { return Dossier() + QStringLiteral("@@_ChiAff/") + nom + QStringLiteral("_$.txt"); }
+    QString FichierCA(const QString &nom) const
+    {
+        return Dossier() + QStringLiteral("@@_ChiAff/") + nom + QStringLiteral("_$.txt");
+    }
 
     WinChiAff &Ouvrir(int no)
     {
@@ -129,7 +138,10 @@ protected:
         testsupport::SaisirChiAff(w, row, col, text);
     }
 
-    static QString Cell(const WinChiAff &w, int row, int col) { return w.Table().Lignes.value(row).value(col); }
+    static QString Cell(const WinChiAff &w, int row, int col)
+    {
+        return w.Table().Lignes.value(row).value(col);
+    }
 
     bool bouton = false;
     std::optional<testsupport::FenetresFactices> fenetres;
@@ -150,7 +162,9 @@ private:
 
 TEST_F(WinChiAffTest, OpensOnTheRecordWithItsTableTitleAndDefaultGeometry)
 {
-    Bd().Fiches = {fiche("Autre"), fiche("Boulangerie du Port", Y0() + "-1\t13 700\t950\rEntretien\t1 200\t950\rPièces\t12 500\t")};
+    Bd().Fiches = {fiche("Autre"),
+                   fiche("Boulangerie du Port",
+                         Y0() + "-1\t13 700\t950\rEntretien\t1 200\t950\rPièces\t12 500\t")};
     WinChiAff &w = Ouvrir(1);
 
     EXPECT_TRUE(bouton);
@@ -168,15 +182,17 @@ TEST_F(WinChiAffTest, OpensOnTheRecordWithItsTableTitleAndDefaultGeometry)
     EXPECT_EQ(w.Modele().headerData(2, Qt::Horizontal).toString(), Y1());
     // The total row's mark does not show.
     EXPECT_EQ(w.Modele().data(w.Modele().index(1, 0)).toString(), "Total");
-    EXPECT_EQ(w.Modele().data(w.Modele().index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xE0, 0xF6, 0xFA));
+    EXPECT_EQ(w.Modele().data(w.Modele().index(1, 2), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xE0, 0xF6, 0xFA));
     EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 0);
     // One width per column while the window is open.
     EXPECT_EQ(theApp().LargeColListChiAff, "100, 80, 80");
 
     // Every control carries its name, and those without words an accessible name; the focus
     // sink, kept from screen readers, has none.
-    for (const char *name : {"BevButtAddChiAff", "BevButtAddCol", "BevButtDelChiAff", "CanvFocus", "ListboxChiAff",
-                             "PushButtDebug", "BevButtChFichCP", "BevButtRevelFich", "BevButtChAfWM"}) {
+    for (const char *name :
+         {"BevButtAddChiAff", "BevButtAddCol", "BevButtDelChiAff", "CanvFocus", "ListboxChiAff",
+          "PushButtDebug", "BevButtChFichCP", "BevButtRevelFich", "BevButtChAfWM"}) {
         QWidget *c = w.findChild<QWidget *>(QLatin1String(name));
         ASSERT_NE(c, nullptr) << name;
         if (qstrcmp(name, "PushButtDebug") != 0) {
@@ -224,11 +240,12 @@ TEST_F(WinChiAffTest, SavedGeometryIsCheckedBeforeUse)
         WinCoord coord;
         bool garde;
     } cas[] = {
-        {{10, 38, 360, 108}, true}, {{10, 37, 360, 108}, false}, {{10, 40, 359, 108}, false},
+        {{10, 38, 360, 108}, true},  {{10, 37, 360, 108}, false}, {{10, 40, 359, 108}, false},
         {{-1, 40, 400, 140}, false}, {{10, 40, 400, 107}, false}, {{30000, 40, 400, 140}, false},
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(CoordChiAffValide(c.coord, QSize(1024, 768)), c.garde) << c.coord[0] << "," << c.coord[1];
+        EXPECT_EQ(CoordChiAffValide(c.coord, QSize(1024, 768)), c.garde)
+            << c.coord[0] << "," << c.coord[1];
     // The sums do not wrap into an accepted place.
     EXPECT_FALSE(CoordChiAffValide({2147483000, 40, 2000, 140}, QSize(1024, 768)));
 }
@@ -242,7 +259,8 @@ TEST_F(WinChiAffTest, ANewRecordGetsAnEmptyTableTheWarningAndNothingWritten)
     EXPECT_EQ(Fncts::BeepCount(), bips + 1);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, Localisation::Txt_ChiAffNonSauv());
-    EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + "\\" + Localisation::Txt_NouvFiche() + "\\");
+    EXPECT_EQ(w.windowTitle(),
+              Localisation::Txt_ChiAffTitr() + "\\" + Localisation::Txt_NouvFiche() + "\\");
     ASSERT_EQ(w.Modele().rowCount(), 1);
 
     Saisir(w, 0, 1, "500");
@@ -381,8 +399,8 @@ TEST_F(WinChiAffTest, RowsAndYearColumnsAreAddedAndDeletedTheTotalRowNever)
     // A (Ne pas supprimer), then the total row's message (Continuer).
     w.ListboxChiAff->selectionModel()->clear();
     for (int r : {0, 1, 3})
-        w.ListboxChiAff->selectionModel()->select(w.Modele().index(r, 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w.ListboxChiAff->selectionModel()->select(
+            w.Modele().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     testsupport::fakeUi().answers = {1, 2, 1};
     w.BevButtDelChiAff_Action(Qt::NoModifier);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 3);
@@ -491,7 +509,8 @@ TEST_F(WinChiAffTest, CloseWritesTheTurnoverFileAndTheWindowState)
     EXPECT_FALSE(bouton);
     EXPECT_EQ(readBytes(FichierCA("Boulangerie du Port")),
               (Y0() + "-0\t5 000 001 200\t950\r\nEntretien\t5 000 001 200\t950\r\n").toUtf8());
-    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(), Y0() + "-0\t5 000 001 200\t950\rEntretien\t5 000 001 200\t950");
+    EXPECT_EQ(Bd().Fiches[0].CP_ChiAff().toString(),
+              Y0() + "-0\t5 000 001 200\t950\rEntretien\t5 000 001 200\t950");
     EXPECT_FALSE(Bd().Fiches[0].ChiAffEcritureEchouee);
     EXPECT_EQ(lignesMajees, QList<int>{0});
     EXPECT_EQ(theApp().LargeColListChiAff, "120, 80");
@@ -547,8 +566,9 @@ TEST_F(WinChiAffTest, AmountsOlderThanTheTableAreDroppedWithAWarning)
     WinChiAff &w = Ouvrir(0);
     EXPECT_EQ(Fncts::BeepCount(), bips + 1);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message,
-              "Les chiffres d'affaires antérieurs à " + QString::number(Y - 48) + " seront perdus !");
+    EXPECT_EQ(testsupport::fakeUi().dialogs[0].message, "Les chiffres d'affaires antérieurs à "
+                                                            + QString::number(Y - 48)
+                                                            + " seront perdus !");
     EXPECT_EQ(w.Modele().columnCount(), Store::NbColMaxChiAff);
     w.FermChiAff();
     EXPECT_FALSE(QDir(Dossier() + "@@_ChiAff").exists());
@@ -656,7 +676,8 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
     // The quit names the file it could not write.
     PrefsWinMain pw;
     QStringList echecs = Session::Instance().SauverPourQuitter(false, pw);
-    EXPECT_TRUE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt"))) << echecs.join(u'|').toStdString();
+    EXPECT_TRUE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")))
+        << echecs.join(u'|').toStdString();
 
     // The folder usable again: the quit writes the file.
     ASSERT_TRUE(QFile::remove(Dossier() + "@@_ChiAff"));
@@ -705,7 +726,8 @@ TEST_F(WinChiAffTest, AFullDiskKeepsThePreviousFileAndTheRecordMarked)
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1) << mode;
         EXPECT_TRUE(testsupport::fakeUi().dialogs[0].message.contains(FichierCA("Acme"))) << mode;
         EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8()) << mode;
-        EXPECT_EQ(QDir(Dossier() + "@@_ChiAff").entryList(QDir::Files | QDir::Hidden), QStringList{"Acme_$.txt"});
+        EXPECT_EQ(QDir(Dossier() + "@@_ChiAff").entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Acme_$.txt"});
         w.FermerSansQuestion();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WinChiAff::Ecrivain = nullptr;
@@ -721,7 +743,8 @@ TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)
     theApp().DossBdD = base + u'/';
     const QByteArray ca = QFile::encodeName(base + "/@@_ChiAff");
     if (::mount(ca.constData(), ca.constData(), nullptr, MS_BIND, nullptr) != 0
-        || ::mount(nullptr, ca.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        || ::mount(nullptr, ca.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+               != 0) {
         std::printf("CHILD-CANNOT-MOUNT\n");
         GTEST_SKIP();
     }
@@ -737,9 +760,11 @@ TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)
     EXPECT_EQ(readBytes(base + "/@@_ChiAff/Acme_$.txt"), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
 
     PrefsWinMain pw;
-    EXPECT_TRUE(Session::Instance().SauverPourQuitter(false, pw).contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
+    EXPECT_TRUE(Session::Instance().SauverPourQuitter(false, pw).contains(
+        WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     ASSERT_EQ(::umount2(ca.constData(), MNT_DETACH), 0);
-    EXPECT_FALSE(Session::Instance().SauverPourQuitter(false, pw).contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
+    EXPECT_FALSE(Session::Instance().SauverPourQuitter(false, pw).contains(
+        WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     // Looked up again: the quit's access-file step keeps a shared copy of the index, so the
     // index's next write gave it an array of its own.
     EXPECT_FALSE(Bd().Fiches.at(0).ChiAffEcritureEchouee);
@@ -755,8 +780,9 @@ TEST_F(WinChiAffTest, AReadOnlyTurnoverFolderKeepsTheRecordMarkedUntilTheQuitWri
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write((Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
     old.close();
-    const QString why = testsupport::RunInPrivateMount(QStringLiteral("WinChiAffTest.DISABLED_ReadOnlyFolderChild"),
-                                                       {{QStringLiteral("QUELLORA_CA_DIR"), Dossier().chopped(1)}});
+    const QString why =
+        testsupport::RunInPrivateMount(QStringLiteral("WinChiAffTest.DISABLED_ReadOnlyFolderChild"),
+                                       {{QStringLiteral("QUELLORA_CA_DIR"), Dossier().chopped(1)}});
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
 }

@@ -70,7 +70,8 @@ protected:
         b.setCPPersNom(QStringLiteral("\tMartin"));
         b.setCPPersFnct(QStringLiteral("\t"));
         b.setCPPersDateId(QStringLiteral("\t0"));
-        bd.TabDateNaiss = {DateHeure::FromParts(1980, m_aujourdhui.date.month(), m_aujourdhui.date.day())};
+        bd.TabDateNaiss = {
+            DateHeure::FromParts(1980, m_aujourdhui.date.month(), m_aujourdhui.date.day())};
 
         // The main window's "⧲" button follows the window; its closing and its changes each call
         // for an enabling pass.
@@ -189,27 +190,29 @@ TEST(EventsWindowGeometry, SavedGeometryAcceptedOrReplaced)
     };
     const Case cases[] = {
         {{400, 200, 400, 260}, true},
-        {{0, 38, 360, 160}, true},          // the smallest, at the top left under the bar
+        {{0, 38, 360, 160}, true}, // the smallest, at the top left under the bar
         {{-1, 200, 400, 260}, false},
         {{400, 37, 400, 260}, false},
         {{400, 200, 359, 260}, false},
         {{400, 200, 400, 159}, false},
-        {{880, 200, 400, 260}, true},       // reaches the right edge exactly
-        {{881, 200, 400, 260}, false},      // one pixel past it (a second screen on the right)
+        {{880, 200, 400, 260}, true},  // reaches the right edge exactly
+        {{881, 200, 400, 260}, false}, // one pixel past it (a second screen on the right)
         {{400, 540, 400, 260}, true},
         {{400, 541, 400, 260}, false},
-        {{0, 0, 0, 0}, false},              // nothing saved yet
+        {{0, 0, 0, 0}, false},                // nothing saved yet
         {{2147483647, 200, 400, 260}, false}, // no sum wraps
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.c[0] << "," << c.c[1] << "," << c.c[2] << "," << c.c[3]);
+        SCOPED_TRACE(testing::Message()
+                     << c.c[0] << "," << c.c[1] << "," << c.c[2] << "," << c.c[3]);
         EXPECT_EQ(CoordEvntsValide(c.c, ecran), c.valide);
     }
 }
 
 TEST(EventsWindowTexts, DeletionQuestionIsTheCataloguesAndNamesTheEvent)
 {
-    EXPECT_EQ(Localisation::Txt_SurEffEvnt(), QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?"));
+    EXPECT_EQ(Localisation::Txt_SurEffEvnt(),
+              QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?"));
     EXPECT_EQ(EventsWindow::QuestionSuppEvnt(),
               QStringLiteral("Êtes-vous sûr de vouloir supprimer cet événement ?\n"
                              "Presser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
@@ -262,8 +265,9 @@ TEST_F(WinEvntsTest, OpensFilledScrolledToTodayWithItsControls)
 
     // Every control carries its name; those without words, a French accessible name. The focus
     // sink, which a user never acts on, is kept from screen readers and has none.
-    for (const char *nom : {"ListboxEvnt", "BevButtAddEvnt", "BevButtDelEvnt", "BevButtEvFichCP",
-                            "CanvFocus", "BevButtAujDhui", "PushButtTrier", "BevButtEvAfWM", "LabBlockUI"}) {
+    for (const char *nom :
+         {"ListboxEvnt", "BevButtAddEvnt", "BevButtDelEvnt", "BevButtEvFichCP", "CanvFocus",
+          "BevButtAujDhui", "PushButtTrier", "BevButtEvAfWM", "LabBlockUI"}) {
         SCOPED_TRACE(nom);
         QWidget *c = w.findChild<QWidget *>(QLatin1String(nom));
         ASSERT_NE(c, nullptr);
@@ -312,7 +316,8 @@ TEST_F(WinEvntsTest, GeometryKeptAtCloseAndRefusedWhileCommandsAreOff)
     EXPECT_EQ(WinEvnts::Existing(), &w2);
     EXPECT_TRUE(m_bouton);
     EXPECT_EQ(w2.size(), QSize(520, 310));
-    EXPECT_EQ(QList<int>({w2.x(), w2.y()}), QList<int>({theApp().WevntCoord[0], theApp().WevntCoord[1]}));
+    EXPECT_EQ(QList<int>({w2.x(), w2.y()}),
+              QList<int>({theApp().WevntCoord[0], theApp().WevntCoord[1]}));
 }
 
 TEST_F(WinEvntsTest, EditingATextStoresItCleanedAndEscapeKeepsTheOld)
@@ -364,8 +369,9 @@ TEST_F(WinEvntsTest, EditingATextStoresItCleanedAndEscapeKeepsTheOld)
     // The today line keeps its text; a change of letter case alone is let through.
     const int auj = Store::ChercheAujDhui(w.Modele()->lignes()).Ligne;
     const QModelIndex ia = w.Modele()->index(auj, 2);
-    for (const auto &[tape, garde, bips] : {std::tuple{QStringLiteral("Demain"), QStringLiteral("Aujourd'hui"), 1},
-                                            std::tuple{QStringLiteral("AUJOURD'HUI"), QStringLiteral("AUJOURD'HUI"), 0}}) {
+    for (const auto &[tape, garde, bips] :
+         {std::tuple{QStringLiteral("Demain"), QStringLiteral("Aujourd'hui"), 1},
+          std::tuple{QStringLiteral("AUJOURD'HUI"), QStringLiteral("AUJOURD'HUI"), 0}}) {
         w.ListboxEvnt->setCurrentIndex(ia);
         w.ListboxEvnt->edit(ia);
         auto *e = qobject_cast<QLineEdit *>(w.ListboxEvnt->indexWidget(ia));
@@ -416,7 +422,8 @@ TEST_F(WinEvntsTest, AltClickOnTheDateRedatesInPlace)
     WinEvnts &w = Ouvrir();
     const int r = LigneEvnt(w, 0);
     m_choix = dh(2031, 5, 17, 9, 30);
-    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, Qt::AltModifier, CentreCellule(w, r, 1));
+    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, Qt::AltModifier,
+                      CentreCellule(w, r, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_proposes.isEmpty(); }, 5000));
     EXPECT_EQ(m_proposes.first(), Jour(3));
     EXPECT_EQ(Bd().TbEvntDate[0], dh(2031, 5, 17));
@@ -429,7 +436,9 @@ TEST_F(WinEvntsTest, AltClickOnTheDateRedatesInPlace)
     const auto ordre = [&w] {
         QStringList o;
         for (int k = 0; k < w.ListCount(); ++k)
-            o << QStringLiteral("%1 %2").arg(w.Modele()->ligne(k).NoEvnt).arg(w.Modele()->ligne(k).CleDate());
+            o << QStringLiteral("%1 %2")
+                     .arg(w.Modele()->ligne(k).NoEvnt)
+                     .arg(w.Modele()->ligne(k).CleDate());
         return o;
     };
     const QStringList trie = ordre();
@@ -448,7 +457,8 @@ TEST_F(WinEvntsTest, AltClickOnTheDateRedatesInPlace)
     const int bips = Fncts::BeepCount();
     w.ListboxEvnt_CellClick(Store::ChercheAujDhui(w.Modele()->lignes()).Ligne, 1, 5, 300);
     EXPECT_EQ(Fncts::BeepCount(), bips + 1);
-    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, {}, CentreCellule(w, LigneEvnt(w, 1), 1));
+    QTest::mouseClick(w.ListboxEvnt->viewport(), Qt::LeftButton, {},
+                      CentreCellule(w, LigneEvnt(w, 1), 1));
     QApplication::processEvents();
     EXPECT_EQ(m_proposes.size(), 1);
 }
@@ -608,7 +618,8 @@ TEST_F(WinEvntsTest, RowsPutInAgainDuringTheQuestionsGiveTheSameDeletion)
     // The rows asked about leave the list the window shows, whether it is still the one asked
     // about (the rows removed in place) or was put in again meanwhile (a copy of the same rows):
     // the same rows, events and selection either way.
-    struct Resultat {
+    struct Resultat
+    {
         QStringList lignes, evnts, selection;
     };
     WinEvnts &w = Ouvrir();
@@ -638,7 +649,9 @@ TEST_F(WinEvntsTest, RowsPutInAgainDuringTheQuestionsGiveTheSameDeletion)
         Fncts::SetUiHooks(avant);
         Resultat r;
         for (int k = 0; k < w.ListCount(); ++k)
-            r.lignes << QStringLiteral("%1 %2 %3").arg(w.Modele()->ligne(k).NoEvnt).arg(w.Modele()->ligne(k).Texte, w.Modele()->ligne(k).CleDate());
+            r.lignes << QStringLiteral("%1 %2 %3")
+                            .arg(w.Modele()->ligne(k).NoEvnt)
+                            .arg(w.Modele()->ligne(k).Texte, w.Modele()->ligne(k).CleDate());
         r.evnts = Bd().TbEvntTxt;
         for (const QModelIndex &ix : w.ListboxEvnt->selectionModel()->selectedRows())
             r.selection << w.Modele()->ligne(ix.row()).Texte;
@@ -738,7 +751,8 @@ TEST_F(WinEvntsTest, OpeningTheLinkedRecord)
 TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
 {
     for (int i = 0; i < 80; ++i)
-        Evnt(Jour(i * 7 % 120 - 60), QStringLiteral("Évènement %1").arg(i * 13 % 80), i % 3 == 0, i % 4 == 0 ? 0 : -1);
+        Evnt(Jour(i * 7 % 120 - 60), QStringLiteral("Évènement %1").arg(i * 13 % 80), i % 3 == 0,
+             i % 4 == 0 ? 0 : -1);
     WinEvnts &w = Ouvrir();
     const struct
     {
@@ -749,7 +763,8 @@ TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
         bool changeEntreTemps; // an event's text changes while the worker runs
     } cases[] = {
         {"scrolled to today, by date", true, EvntListModel::ColDate, Qt::AscendingOrder, false},
-        {"top row kept, by text descending", false, EvntListModel::ColTexte, Qt::DescendingOrder, false},
+        {"top row kept, by text descending", false, EvntListModel::ColTexte, Qt::DescendingOrder,
+         false},
         {"an event changed meanwhile", false, EvntListModel::ColDate, Qt::AscendingOrder, true},
     };
     struct Etat
@@ -811,7 +826,8 @@ TEST_F(WinEvntsTest, RebuildOnAWorkerShowsWhatARebuildHereShows)
 TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
 {
     for (int i = 0; i < 80; ++i)
-        Evnt(Jour(i * 7 % 120 - 60), QStringLiteral("Évènement %1").arg(i * 13 % 80), i % 3 == 0, i % 4 == 0 ? 0 : -1);
+        Evnt(Jour(i * 7 % 120 - 60), QStringLiteral("Évènement %1").arg(i * 13 % 80), i % 3 == 0,
+             i % 4 == 0 ? 0 : -1);
     const BaseDonnees depart = Bd();
     m_choix = dh(2031, 5, 17, 9, 30);
     struct Etat
@@ -847,16 +863,20 @@ TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
     } cases[] = {
         {"opened", [] {}, false},
         {"the record window's ⧲", [] { WinEvnts::Instance().AjoutEvnt(0, true); }, true},
-        {"the window's + with no record to link", [] {
+        {"the window's + with no record to link",
+         [] {
              testsupport::fakeUi().answers = {1};
              WinEvnts::Instance().BevButtAddEvnt->click();
-         }, true},
-        {"☀︎ during a rebuild keeping the top row", [] {
+         },
+         true},
+        {"☀︎ during a rebuild keeping the top row",
+         [] {
              WinEvnts &w = WinEvnts::Instance();
              w.ListboxEvnt->SetScrollPosition(5);
              w.FaireListeEvnts(false);
              w.BevButtAujDhui_Action({});
-         }, false},
+         },
+         false},
     };
     const int seuil = WinEvnts::SeuilEnFond;
     for (const auto &c : cases) {
@@ -1117,7 +1137,8 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
     EXPECT_TRUE(passes.isEmpty());
     QCoreApplication::sendPostedEvents(&w);
     EXPECT_TRUE(passes.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&passes] { return !passes.isEmpty() && passes.last().commandes; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&passes] { return !passes.isEmpty() && passes.last().commandes; }, 5000));
     for (const Passe &p : std::as_const(passes))
         EXPECT_TRUE(p.commandes || (p.fenetrePeinte && p.lignes == 0));
     w.removeEventFilter(&temoin);

@@ -99,7 +99,8 @@ protected:
         app.LargeColListMarq.clear();
         BaseDonnees &bd = Session::Instance().Bd();
         bd.TabMarques = {kBase, QStringLiteral("Ford"), QStringLiteral("Fordson")};
-        bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("gone/.htaccess"))};
+        bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")),
+                          Acces(QStringLiteral("gone/.htaccess"))};
         bd.MarquesIllisibles = false;
         bd.MarquesEcritureEchouee = false;
         ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("ford"))));
@@ -115,7 +116,10 @@ protected:
     }
 
     QString Acces(const QString &nom) const { return m_dir.path() + QStringLiteral("/www/") + nom; }
-    QString Fichier() const { return m_dir.path() + QStringLiteral("/@@_Parametres/ListeMarques.txt"); }
+    QString Fichier() const
+    {
+        return m_dir.path() + QStringLiteral("/@@_Parametres/ListeMarques.txt");
+    }
 
     // Opens the dialog for text, lets act do what the user would, and answers the result.
     QString Ouvrir(const QString &texte, std::function<void(WinMarques *)> act)
@@ -137,10 +141,11 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
 {
     Ouvrir(QString(), [this](WinMarques *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Marques"));
-        for (const char *nom : {"ListboxMarques", "PushButtValFerme", "PushButtAnnuler", "BevButtAddMarque",
-                                "BevButtDelMarque", "CanvFocus", "LabBlockUI"})
+        for (const char *nom : {"ListboxMarques", "PushButtValFerme", "PushButtAnnuler",
+                                "BevButtAddMarque", "BevButtDelMarque", "CanvFocus", "LabBlockUI"})
             EXPECT_NE(w->findChild<QWidget *>(QString::fromLatin1(nom)), nullptr) << nom;
-        for (QWidget *c : {static_cast<QWidget *>(w->ListboxMarques), static_cast<QWidget *>(w->BevButtAddMarque),
+        for (QWidget *c : {static_cast<QWidget *>(w->ListboxMarques),
+                           static_cast<QWidget *>(w->BevButtAddMarque),
                            static_cast<QWidget *>(w->BevButtDelMarque)})
             EXPECT_FALSE(c->accessibleName().isEmpty()) << qPrintable(c->objectName());
         // The focus sink, which a user never acts on, is kept from screen readers: no name.
@@ -179,10 +184,18 @@ TEST_F(WinMarquesTest, SelectMarquesInAndOut)
     } cases[] = {
         {"empty, cancelled", "", {false, false, false}, false, ""},
         {"empty, OK", "", {false, false, false}, true, ""},
-        {"one brand without the base: both checked", "Ford", {true, true, false}, true, "⊂  ⊃    Ford"},
+        {"one brand without the base: both checked",
+         "Ford",
+         {true, true, false},
+         true,
+         "⊂  ⊃    Ford"},
         {"the base alone", "⊂  ⊃", {true, false, false}, true, "⊂  ⊃"},
         {"letter case ignored", "⊂  ⊃    fordSON", {true, false, true}, true, "⊂  ⊃    Fordson"},
-        {"unknown name kept by Cancel", "⊂  ⊃    Opel", {true, false, false}, false, "⊂  ⊃    Opel"},
+        {"unknown name kept by Cancel",
+         "⊂  ⊃    Opel",
+         {true, false, false},
+         false,
+         "⊂  ⊃    Opel"},
         {"unknown name dropped by OK", "⊂  ⊃    Opel", {true, false, false}, true, "⊂  ⊃"},
         {"twice: Cancel keeps both", "Ford    Ford", {true, true, false}, false, "Ford    Ford"},
         {"twice: OK once", "Ford    Ford", {true, true, false}, true, "⊂  ⊃    Ford"},
@@ -263,12 +276,14 @@ TEST_F(WinMarquesTest, NamesCleanedAsTheyAreTyped)
         QString attendu;
         int bips;
     } cases[] = {
-        {"blanks around and inside", 1, QStringLiteral("  Aston   Martin "), QStringLiteral("Aston Martin"), 1},
+        {"blanks around and inside", 1, QStringLiteral("  Aston   Martin "),
+         QStringLiteral("Aston Martin"), 1},
         {"70 characters cut to 60", 1, QString(70, u'x'), QString(60, u'x'), 1},
         {"14 equals become 10", 1, QString(14, u'='), QString(10, u'='), 1},
         {"a pasted TAB between blanks", 1, QStringLiteral("A \t B"), QStringLiteral("A B"), 1},
         {"clean name: no beep", 1, QStringLiteral("Ford Motor"), QStringLiteral("Ford Motor"), 0},
-        {"base label renamed: put back", 0, QStringLiteral("Autre"), kBase + QStringLiteral(" Marque de base"), 1},
+        {"base label renamed: put back", 0, QStringLiteral("Autre"),
+         kBase + QStringLiteral(" Marque de base"), 1},
         {"base label in capitals: kept", 0, kBase + QStringLiteral(" MARQUE DE BASE"),
          kBase + QStringLiteral(" MARQUE DE BASE"), 0},
     };
@@ -300,16 +315,19 @@ TEST_F(WinMarquesTest, AddTypeAndOkWritesTheFile)
     });
     EXPECT_EQ(r, QStringLiteral("⊂  ⊃    Opel"));
     const BaseDonnees &bd = Session::Instance().Bd();
-    EXPECT_EQ(bd.TabMarques, (QStringList{kBase, QStringLiteral("Ford"), QStringLiteral("Fordson"), QStringLiteral("Opel")}));
+    EXPECT_EQ(bd.TabMarques, (QStringList{kBase, QStringLiteral("Ford"), QStringLiteral("Fordson"),
+                                          QStringLiteral("Opel")}));
     EXPECT_EQ(bd.TabMarqFich.size(), 4);
     EXPECT_EQ(bd.TabMarqFich.at(3), QString());
     EXPECT_EQ(m_pops, QStringList{QString()});
-    const QByteArray attendu = QStringLiteral("⊂  ⊃ Marque de base \t \r\nFord \t %1\r\nFordson \t %2\r\nOpel \t \r\n")
-                                   .arg(Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("gone/.htaccess")))
-                                   .toUtf8();
+    const QByteArray attendu =
+        QStringLiteral("⊂  ⊃ Marque de base \t \r\nFord \t %1\r\nFordson \t %2\r\nOpel \t \r\n")
+            .arg(Acces(QStringLiteral("ford/.htaccess")), Acces(QStringLiteral("gone/.htaccess")))
+            .toUtf8();
     EXPECT_EQ(readBytes(Fichier()), attendu);
     // Read back, the file gives the same lists.
-    const Store::ListeMarques relu = Store::LireTexteMarques(QString::fromUtf8(attendu).replace(QStringLiteral("\r\n"), QStringLiteral("\r")));
+    const Store::ListeMarques relu = Store::LireTexteMarques(
+        QString::fromUtf8(attendu).replace(QStringLiteral("\r\n"), QStringLiteral("\r")));
     EXPECT_EQ(relu.noms, bd.TabMarques);
 }
 
@@ -324,7 +342,8 @@ TEST_F(WinMarquesTest, DuplicateAndEmptyNamesDroppedAtOk)
         w->PushButtValFerme->click();
     });
     EXPECT_EQ(Session::Instance().Bd().TabMarques,
-              (QStringList{kBase, QStringLiteral("Ford"), QStringLiteral("Fordson"), QStringLiteral("Seat")}));
+              (QStringList{kBase, QStringLiteral("Ford"), QStringLiteral("Fordson"),
+                           QStringLiteral("Seat")}));
     EXPECT_EQ(r, QStringLiteral("⊂  ⊃    Ford    Seat"));
 }
 
@@ -372,7 +391,8 @@ TEST_F(WinMarquesTest, AccessFileColumnAndWidths)
 
         Ui::FileDialogSeam::setNextFileName(choisi);
         w->ListboxMarques_CellClick(2, ColChemin, Qt::NoModifier);
-        EXPECT_EQ(Ui::FileDialogSeam::lastCall().title, QStringLiteral("Sélectionner un fichier :"));
+        EXPECT_EQ(Ui::FileDialogSeam::lastCall().title,
+                  QStringLiteral("Sélectionner un fichier :"));
         EXPECT_EQ(w->CheminLigne(2), choisi);
         EXPECT_FALSE(w->Ligne(2)->font(ColChemin).italic());
         EXPECT_EQ(w->TpDerElt, choisi);
@@ -390,7 +410,9 @@ TEST_F(WinMarquesTest, AccessFileColumnAndWidths)
     EXPECT_EQ(r, QStringLiteral("⊂  ⊃    Fordson"));
     EXPECT_EQ(Session::Instance().Bd().TabMarqFich, (QStringList{QString(), QString(), choisi}));
     EXPECT_TRUE(readBytes(Fichier()).contains(("Fordson \t " + choisi).toUtf8()));
-    EXPECT_EQ(ColumnWidths::Parse(Session::Instance().Settings().LargeColListMarq, NbColonnes).size(), NbColonnes);
+    EXPECT_EQ(
+        ColumnWidths::Parse(Session::Instance().Settings().LargeColListMarq, NbColonnes).size(),
+        NbColonnes);
 }
 
 // Closing keeps the widths the list was given, its stretch columns included, until the user
@@ -433,7 +455,8 @@ TEST_F(WinMarquesTest, TheWidthsSetAreSavedUntilTheUserResizesAColumn)
 TEST_F(WinMarquesTest, AnAccessFileTheBrandListCannotHoldIsRefused)
 {
     const QString avant = Acces(QStringLiteral("ford/.htaccess"));
-    for (const QString &dossier : {QStringLiteral("a \t b"), QStringLiteral("c\nd"), QStringLiteral("e\rf")}) {
+    for (const QString &dossier :
+         {QStringLiteral("a \t b"), QStringLiteral("c\nd"), QStringLiteral("e\rf")}) {
         const QString choisi = Acces(dossier + QStringLiteral("/.htaccess"));
         SCOPED_TRACE(choisi.toStdString());
         ASSERT_TRUE(QDir().mkpath(Acces(dossier)));
@@ -445,11 +468,12 @@ TEST_F(WinMarquesTest, AnAccessFileTheBrandListCannotHoldIsRefused)
             w->ListboxMarques_CellClick(1, ColChemin, Qt::NoModifier);
             EXPECT_EQ(Fncts::BeepCount(), bips + 1);
             EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-            EXPECT_EQ(testsupport::fakeUi().dialogs.value(0).message,
-                      QStringLiteral("Le fichier “") + choisi
-                          + QStringLiteral("” ne peut pas être choisi : son chemin contient un saut de "
-                                           "ligne ou une tabulation entre deux espaces.\nRenommez le "
-                                           "dossier ou le fichier, puis choisissez-le à nouveau."));
+            EXPECT_EQ(
+                testsupport::fakeUi().dialogs.value(0).message,
+                QStringLiteral("Le fichier “") + choisi
+                    + QStringLiteral("” ne peut pas être choisi : son chemin contient un saut de "
+                                     "ligne ou une tabulation entre deux espaces.\nRenommez le "
+                                     "dossier ou le fichier, puis choisissez-le à nouveau."));
             EXPECT_EQ(w->CheminLigne(1), avant);
             EXPECT_EQ(w->TabTpMarqFich.at(1), avant);
             w->PushButtValFerme->click();
@@ -470,7 +494,8 @@ TEST_F(WinMarquesTest, AnAccessFileTheBrandListCannotHoldIsRefused)
         w->PushButtValFerme->click();
     });
     EXPECT_EQ(Session::Instance().Bd().TabMarqFich.at(1), tab);
-    const Store::ListeMarques relue = Store::LireTexteMarques(QString::fromUtf8(readBytes(Fichier())).remove(u'\n'));
+    const Store::ListeMarques relue =
+        Store::LireTexteMarques(QString::fromUtf8(readBytes(Fichier())).remove(u'\n'));
     EXPECT_EQ(relue.chemins.value(1), tab);
 }
 
@@ -483,7 +508,8 @@ TEST_F(WinMarquesTest, AMovedRowKeepsItsFile)
         w->PushButtValFerme->click();
     });
     const BaseDonnees &bd = Session::Instance().Bd();
-    EXPECT_EQ(bd.TabMarques, (QStringList{kBase, QStringLiteral("Fordson"), QStringLiteral("Ford")}));
+    EXPECT_EQ(bd.TabMarques,
+              (QStringList{kBase, QStringLiteral("Fordson"), QStringLiteral("Ford")}));
     EXPECT_EQ(bd.TabMarqFich, (QStringList{QString(), Acces(QStringLiteral("gone/.htaccess")),
                                            Acces(QStringLiteral("ford/.htaccess"))}));
     EXPECT_TRUE(QFileInfo::exists(Fichier()));

@@ -16,8 +16,8 @@
 #include "modalhelper.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +67,8 @@ protected:
         m_suivi = std::make_unique<QObject>();
         Session *s = &Session::Instance();
         QObject *c = m_suivi.get();
-        QObject::connect(s, &Session::finEditionRapport, c, [this] { calls << "finEditionRapport"; });
+        QObject::connect(s, &Session::finEditionRapport, c,
+                         [this] { calls << "finEditionRapport"; });
         QObject::connect(s, &Session::ordreDatesChange, c, [this] { calls << "ordreDatesChange"; });
         QObject::connect(s, &Session::typesFicheChanges, c, [this](const PrefsOk::PairesTypes &p) {
             calls << "typesFiche:" + p.anciens.join(u',') + u'>' + p.nouveaux.join(u',');
@@ -108,25 +109,28 @@ protected:
 TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
 {
     WinPrefs w;
-    const char *noms[] = {"StTextPathDossBtn", "StTextDossBdDPath", "CheckBoxAutoUpdt", "PushButt_ChoiDossBdD",
-                          "PushButtAnnuler", "PushButtOk", "CheckBoxFermCalClic", "PopupFDate",
-                          "LabelFormatDate", "CheckBoxSfx", "CheckBoxAffHlpTg", "LabelDiffTypes",
-                          "LabelPlignHtAcs", "TextFieldHtAcs", "UpDwnArrHtAcs", "LabBlockUI",
-                          "LabelPosTotChiAff", "PopupPosTotChiAff", "CheckBoxAffVaNul", "CheckBoxPasEspTel",
-                          "StTextCherchTyp", "CheckBoxCopPremEmail"};
+    const char *noms[] = {
+        "StTextPathDossBtn", "StTextDossBdDPath",   "CheckBoxAutoUpdt",    "PushButt_ChoiDossBdD",
+        "PushButtAnnuler",   "PushButtOk",          "CheckBoxFermCalClic", "PopupFDate",
+        "LabelFormatDate",   "CheckBoxSfx",         "CheckBoxAffHlpTg",    "LabelDiffTypes",
+        "LabelPlignHtAcs",   "TextFieldHtAcs",      "UpDwnArrHtAcs",       "LabBlockUI",
+        "LabelPosTotChiAff", "PopupPosTotChiAff",   "CheckBoxAffVaNul",    "CheckBoxPasEspTel",
+        "StTextCherchTyp",   "CheckBoxCopPremEmail"};
     for (const char *n : noms)
         EXPECT_NE(w.findChild<QWidget *>(QString::fromLatin1(n)), nullptr) << n;
     EXPECT_EQ(w.findChildren<QLineEdit *>(QStringLiteral("TextFieldDiffTypes")).size(), 5);
     EXPECT_EQ(w.findChildren<QRadioButton *>(QStringLiteral("RadButtCherchTyp")).size(), 2);
     // Controls without a caption carry a French accessible name.
-    for (QWidget *c : {static_cast<QWidget *>(w.TextFieldHtAcs), static_cast<QWidget *>(w.PopupFDate),
-                       static_cast<QWidget *>(w.PopupPosTotChiAff), static_cast<QWidget *>(w.UpDwnArrHtAcs),
-                       static_cast<QWidget *>(w.TextFieldDiffTypes[0])})
+    for (QWidget *c :
+         {static_cast<QWidget *>(w.TextFieldHtAcs), static_cast<QWidget *>(w.PopupFDate),
+          static_cast<QWidget *>(w.PopupPosTotChiAff), static_cast<QWidget *>(w.UpDwnArrHtAcs),
+          static_cast<QWidget *>(w.TextFieldDiffTypes[0])})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
 
     EXPECT_EQ(w.windowTitle(), WinPref_Title());
     EXPECT_EQ(w.size(), QSize(400, 544));
-    EXPECT_EQ(w.StTextDossBdDPath->text(), QStringLiteral("1ère ligne\r\n2ème ligne\r\n3ème ligne"));
+    EXPECT_EQ(w.StTextDossBdDPath->text(),
+              QStringLiteral("1ère ligne\r\n2ème ligne\r\n3ème ligne"));
     EXPECT_EQ(w.TextFieldHtAcs->text(), QStringLiteral("99"));
     EXPECT_EQ(w.PopupFDate->count(), 6);
     EXPECT_EQ(w.PopupFDate->itemText(2), QStringLiteral("Année/Mois/Jour"));
@@ -149,7 +153,10 @@ TEST_F(WinPrefsTest, OpeningShowsTheSettings)
         std::function<void(AppSettings &)> set;
         std::function<void(WinPrefs &)> check;
     } cases[] = {
-        {"three types", [](AppSettings &a) { a.DiffTypes = {"A", "B", "C"}; },
+        {"three types",
+         [](AppSettings &a) {
+             a.DiffTypes = {"A", "B", "C"};
+         },
          [](WinPrefs &w) {
              EXPECT_EQ(w.TextFieldDiffTypes[2]->text(), QStringLiteral("C"));
              EXPECT_EQ(w.TextFieldDiffTypes[3]->text(), QString());
@@ -158,22 +165,38 @@ TEST_F(WinPrefsTest, OpeningShowsTheSettings)
         {"quote search", [](AppSettings &a) { a.FiltrChJocker = false; },
          [](WinPrefs &w) { EXPECT_TRUE(w.RadButtCherchTyp[0]->isChecked()); }},
         {"wildcard search", [](AppSettings &a) { a.FiltrChJocker = true; },
-         [](WinPrefs &w) { EXPECT_TRUE(w.RadButtCherchTyp[1]->isChecked()); EXPECT_FALSE(w.RadButtCherchTyp[0]->isChecked()); }},
+         [](WinPrefs &w) {
+             EXPECT_TRUE(w.RadButtCherchTyp[1]->isChecked());
+             EXPECT_FALSE(w.RadButtCherchTyp[0]->isChecked());
+         }},
         {"zero values hidden", [](AppSettings &a) { a.MasqValNul = true; },
          [](WinPrefs &w) { EXPECT_FALSE(w.CheckBoxAffVaNul->isChecked()); }},
         {"line count 0", [](AppSettings &a) { a.NbLignHtAcs = 0; },
          [](WinPrefs &w) { EXPECT_EQ(w.TextFieldHtAcs->text(), QStringLiteral("0")); }},
-        {"date order and total row", [](AppSettings &a) { a.NoFormDate = 5; a.PosTotChiAff = 2; },
-         [](WinPrefs &w) { EXPECT_EQ(w.PopupFDate->currentIndex(), 5); EXPECT_EQ(w.PopupPosTotChiAff->currentIndex(), 2); }},
-        {"check boxes", [](AppSettings &a) { a.FermCalClic = a.PasEspTel = a.CopPremEmail = a.Sfx = a.AutoCheckUpdt = true; },
+        {"date order and total row",
+         [](AppSettings &a) {
+             a.NoFormDate = 5;
+             a.PosTotChiAff = 2;
+         },
          [](WinPrefs &w) {
-             for (QCheckBox *c : {w.CheckBoxFermCalClic, w.CheckBoxPasEspTel, w.CheckBoxCopPremEmail, w.CheckBoxSfx,
-                                  w.CheckBoxAutoUpdt})
+             EXPECT_EQ(w.PopupFDate->currentIndex(), 5);
+             EXPECT_EQ(w.PopupPosTotChiAff->currentIndex(), 2);
+         }},
+        {"check boxes",
+         [](AppSettings &a) {
+             a.FermCalClic = a.PasEspTel = a.CopPremEmail = a.Sfx = a.AutoCheckUpdt = true;
+         },
+         [](WinPrefs &w) {
+             for (QCheckBox *c : {w.CheckBoxFermCalClic, w.CheckBoxPasEspTel,
+                                  w.CheckBoxCopPremEmail, w.CheckBoxSfx, w.CheckBoxAutoUpdt})
                  EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
          }},
         {"database folder", [](AppSettings &) {},
-         [this](WinPrefs &w) { EXPECT_EQ(w.StTextDossBdDPath->text(), Fncts::AbsPath_f(base.path(), true)); }},
-        {"database folder moved away", [](AppSettings &a) { a.DossBdD = QStringLiteral("/nulle/part/"); },
+         [this](WinPrefs &w) {
+             EXPECT_EQ(w.StTextDossBdDPath->text(), Fncts::AbsPath_f(base.path(), true));
+         }},
+        {"database folder moved away",
+         [](AppSettings &a) { a.DossBdD = QStringLiteral("/nulle/part/"); },
          [](WinPrefs &w) { EXPECT_EQ(w.StTextDossBdDPath->text(), Txt_Attente()); }},
     };
     for (const auto &c : cases) {
@@ -205,7 +228,8 @@ TEST_F(WinPrefsTest, PlacedOverTheMainWindowAndKeptOnTheScreen)
         {{2000, 100, 661, 400}, {1440, 0, 1920, 1080}, {2130, 130}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(WinPrefs::Placement(c.main, dlg, c.screen), c.expected) << c.main.x() << ',' << c.main.y();
+        EXPECT_EQ(WinPrefs::Placement(c.main, dlg, c.screen), c.expected)
+            << c.main.x() << ',' << c.main.y();
 }
 
 TEST_F(WinPrefsTest, TypeFieldsKeepThreeCharactersWithoutBlanks)
@@ -216,12 +240,8 @@ TEST_F(WinPrefsTest, TypeFieldsKeepThreeCharactersWithoutBlanks)
         QString shown;
         int beeps;
     } cases[] = {
-        {"Ab", "Ab", 0},
-        {"", "", 0},
-        {"A b", "Ab", 1},
-        {"A\tb", "Ab", 1},
-        {"Abcd", "Abc", 1},
-        {"é ç\r\nàùx", "éçà", 1},
+        {"Ab", "Ab", 0},    {"", "", 0},        {"A b", "Ab", 1},
+        {"A\tb", "Ab", 1},  {"Abcd", "Abc", 1}, {"é ç\r\nàùx", "éçà", 1},
         {"ÉtéX", "Été", 1},
     };
     auto w = Ouvrir();
@@ -248,8 +268,9 @@ TEST_F(WinPrefsTest, LineCountStaysAWholeNumberFrom0To99)
         QString shown;
         int beeps;
     } cases[] = {
-        {"07", "7", 0}, {"12a", "12", 0}, {"7.9", "7", 0}, {"a12", "0", 0}, {"", "0", 0},
-        {"99", "99", 0}, {"100", "3", 1}, {"-5", "3", 1}, {"99999999999999", "3", 1},
+        {"07", "7", 0},  {"12a", "12", 0}, {"7.9", "7", 0},
+        {"a12", "0", 0}, {"", "0", 0},     {"99", "99", 0},
+        {"100", "3", 1}, {"-5", "3", 1},   {"99999999999999", "3", 1},
     };
     auto w = Ouvrir();
     for (const auto &c : cases) {
@@ -267,7 +288,11 @@ TEST_F(WinPrefsTest, LineCountStaysAWholeNumberFrom0To99)
         bool up;
         QString to;
         int beeps;
-    } pas[] = {{"5", true, "6", 0}, {"5", false, "4", 0}, {"0", false, "0", 1}, {"99", true, "99", 1}, {"98", true, "99", 0}};
+    } pas[] = {{"5", true, "6", 0},
+               {"5", false, "4", 0},
+               {"0", false, "0", 1},
+               {"99", true, "99", 1},
+               {"98", true, "99", 0}};
     for (const auto &p : pas) {
         w->TextFieldHtAcs->setText(p.from);
         beeps0 = Fncts::BeepCount();
@@ -281,7 +306,8 @@ TEST_F(WinPrefsTest, LineCountStaysAWholeNumberFrom0To99)
 TEST_F(WinPrefsTest, AltClickOnEitherTypeLabelPutsTheDefaultTypesBack)
 {
     for (bool plign : {false, true}) {
-        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
+        for (Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
             auto w = Ouvrir();
             for (QLineEdit *t : w->TextFieldDiffTypes)
                 t->setText(QStringLiteral("X"));
@@ -398,26 +424,74 @@ TEST_F(WinPrefsTest, TypeChangesAndTheirTaskStrings)
         QStringList fields;
         QList<int> answers;
         bool record;
-        QStringList diffTypes;  // after OK
+        QStringList diffTypes; // after OK
         QString pt1, pt2;
-        QStringList dialogs;    // messages shown
-        QStringList calls;      // after finEditionRapport
+        QStringList dialogs; // messages shown
+        QStringList calls;   // after finEditionRapport
     } cases[] = {
-        {"Pr renamed, confirmed", {"Cl", "Pro", "Dp", "Fr", "Au"}, {1}, false,
-         {"Cl", "Pro", "Dp", "Fr", "Au"}, "Pr\t\t", "Pro\t\t", {Txt_AttDiffTypes()}, {"typesFiche:Pr>Pro"}},
-        {"two renamed, record window open", {"Cl", "X", "Dp", "Y", "Au"}, {1}, true,
-         {"Cl", "X", "Dp", "Y", "Au"}, "Pr\tFr\t\t", "X\tY\t\t", {Txt_AttDiffTypes()},
+        {"Pr renamed, confirmed",
+         {"Cl", "Pro", "Dp", "Fr", "Au"},
+         {1},
+         false,
+         {"Cl", "Pro", "Dp", "Fr", "Au"},
+         "Pr\t\t",
+         "Pro\t\t",
+         {Txt_AttDiffTypes()},
+         {"typesFiche:Pr>Pro"}},
+        {"two renamed, record window open",
+         {"Cl", "X", "Dp", "Y", "Au"},
+         {1},
+         true,
+         {"Cl", "X", "Dp", "Y", "Au"},
+         "Pr\tFr\t\t",
+         "X\tY\t\t",
+         {Txt_AttDiffTypes()},
          {"typesFiche:Pr,Fr>X,Y"}},
-        {"refused", {"Cl", "Pro", "Dp", "Fr", "Au"}, {2}, false,
-         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {}},
-        {"only reordered", {"Pr", "Cl", "Dp", "Fr", "Au"}, {1}, false,
-         {"Pr", "Cl", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_AttDiffTypes()}, {"typesFiche:>"}},
-        {"letter case only", {"cl", "pr", "Dp", "Fr", "Au"}, {}, false,
-         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {}, {}},
-        {"all empty", {"", "", "", "", ""}, {}, false,
-         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_ErrDiffTypes()}, {}},
-        {"two alike", {"Cl", "cl", "", "", ""}, {}, false,
-         {"Cl", "Pr", "Dp", "Fr", "Au"}, "\t\t", "\t\t", {Txt_ErrDiffTypes()}, {}},
+        {"refused",
+         {"Cl", "Pro", "Dp", "Fr", "Au"},
+         {2},
+         false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"},
+         "\t\t",
+         "\t\t",
+         {Txt_AttDiffTypes()},
+         {}},
+        {"only reordered",
+         {"Pr", "Cl", "Dp", "Fr", "Au"},
+         {1},
+         false,
+         {"Pr", "Cl", "Dp", "Fr", "Au"},
+         "\t\t",
+         "\t\t",
+         {Txt_AttDiffTypes()},
+         {"typesFiche:>"}},
+        {"letter case only",
+         {"cl", "pr", "Dp", "Fr", "Au"},
+         {},
+         false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"},
+         "\t\t",
+         "\t\t",
+         {},
+         {}},
+        {"all empty",
+         {"", "", "", "", ""},
+         {},
+         false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"},
+         "\t\t",
+         "\t\t",
+         {Txt_ErrDiffTypes()},
+         {}},
+        {"two alike",
+         {"Cl", "cl", "", "", ""},
+         {},
+         false,
+         {"Cl", "Pr", "Dp", "Fr", "Au"},
+         "\t\t",
+         "\t\t",
+         {Txt_ErrDiffTypes()},
+         {}},
     };
     for (const auto &c : cases) {
         SetUp();
@@ -469,10 +543,26 @@ TEST_F(WinPrefsTest, FolderChangeAskedStoredFirstAndAbandonedIfTheRecordStays)
         int dialogs;
         bool stored;
     } cases[] = {
-        {"asked and taken", "base", {1}, false, false, "\t\tTout-Relancer", "\t\t" + chemin, 1, false},
+        {"asked and taken",
+         "base",
+         {1},
+         false,
+         false,
+         "\t\tTout-Relancer",
+         "\t\t" + chemin,
+         1,
+         false},
         {"asked and cancelled", "base", {2}, false, false, "\t\t", "\t\t", 1, false},
         {"no folder yet", "", {}, false, false, "\t\tTout-Relancer", "\t\t" + chemin, 0, false},
-        {"record stored first", "base", {1}, true, false, "\t\tTout-Relancer", "\t\t" + chemin, 1, true},
+        {"record stored first",
+         "base",
+         {1},
+         true,
+         false,
+         "\t\tTout-Relancer",
+         "\t\t" + chemin,
+         1,
+         true},
         {"record window stays", "base", {1}, true, true, "\t\t", "\t\t", 1, true},
     };
     for (const auto &c : cases) {

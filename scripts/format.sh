@@ -16,7 +16,7 @@ if [ -z "$CF" ] || ! command -v "$CF" >/dev/null; then
     echo "clang-format 14 is missing: bash scripts/deps.sh clang-format-14 installs it" >&2
     exit 2
 fi
-version=$("$CF" --version)
+version=$("$CF" --version 2>&1 || true)
 if ! [[ $version =~ version\ 14\. ]]; then
     echo "$CF is not clang-format 14 ($version): set QUELLORA_CLANG_FORMAT" >&2
     exit 2

@@ -76,13 +76,6 @@ WinMain *WinMain::s_instance = nullptr;
 
 namespace {
 
-// Runs what another window installed, if it has.
-void appeler(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-
 // A window's button: with its window open, ⌥ brings the window to the front and a plain click
 // closes it; with it closed, the click opens it.
 void basculerFenetre(bool ouverte, Qt::KeyboardModifiers mods,

@@ -505,8 +505,9 @@ TEST_F(Deletion, ARunSyncsTheFoldersItChangedOnceAtItsEnd)
         EXPECT_EQ(Dialogs().size(), c.dialogues);
         for (const QString &n : c.fiches)
             EXPECT_EQ(Has(n + ".txt"), c.corbeilleFichier) << qPrintable(n);
-        if (!c.pourDeBon && !c.corbeilleFichier)
+        if (!c.pourDeBon && !c.corbeilleFichier) {
             EXPECT_EQ(Trash().size(), c.fiches.size() + c.tables.size());
+        }
     }
 }
 

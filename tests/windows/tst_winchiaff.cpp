@@ -604,7 +604,7 @@ TEST_F(WinChiAffTest, TheTitleFollowsTheRecordsNameOnceItsFileBearsIt)
     testsupport::unEtablissement(Bd().Fiches[0], QStringLiteral("Atelier Roux"));
     WinChiAff &w = Ouvrir(0);
     EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + "Atelier Roux");
-    for (const QString nom : {QStringLiteral("Atelier Roux et Fils"), QStringLiteral("Roux SA")}) {
+    for (const QString &nom : {QStringLiteral("Atelier Roux et Fils"), QStringLiteral("Roux SA")}) {
         SCOPED_TRACE(nom.toStdString());
         ASSERT_EQ(Session::Instance().EcrireFiche(0, nom), Session::Ecriture::EcriteRenommee);
         EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + nom);

@@ -77,41 +77,17 @@ QString SuppEnCours(int faits, int total)
     return QStringLiteral("Suppression des fiches… %1 / %2").arg(faits).arg(total);
 }
 
-QString Acc_ListboxFichCP()
-{
-    return QStringLiteral("Liste des fiches");
-}
-QString Acc_LabelEtatListe()
-{
-    return QStringLiteral("État de la liste");
-}
-QString Acc_ProgWheelListe()
-{
-    return QStringLiteral("Travail en cours");
-}
-QString Acc_BevButtEvnt()
-{
-    return QStringLiteral("Fenêtre Événements");
-}
-QString Acc_BevButtCopiEmail()
-{
-    return QStringLiteral("Copier les emails");
-}
-QString Acc_BevButtChiAff()
-{
-    return QStringLiteral("Fenêtre Chiffre d'affaires");
-}
-QString Acc_BevButtEditFichCP()
-{
-    return QStringLiteral("Fenêtre Fiche");
-}
-QString Acc_BevButtDelFichCP()
-{
-    return QStringLiteral("Supprimer les fiches");
-}
-QString Acc_BevButtAddFichCP()
-{
-    return QStringLiteral("Nouvelle fiche");
-}
+// The accessible names of the main window's controls that show no words of their own: a table.
+// clang-format off
+QString Acc_ListboxFichCP() { return QStringLiteral("Liste des fiches"); }
+QString Acc_LabelEtatListe() { return QStringLiteral("État de la liste"); }
+QString Acc_ProgWheelListe() { return QStringLiteral("Travail en cours"); }
+QString Acc_BevButtEvnt() { return QStringLiteral("Fenêtre Événements"); }
+QString Acc_BevButtCopiEmail() { return QStringLiteral("Copier les emails"); }
+QString Acc_BevButtChiAff() { return QStringLiteral("Fenêtre Chiffre d'affaires"); }
+QString Acc_BevButtEditFichCP() { return QStringLiteral("Fenêtre Fiche"); }
+QString Acc_BevButtDelFichCP() { return QStringLiteral("Supprimer les fiches"); }
+QString Acc_BevButtAddFichCP() { return QStringLiteral("Nouvelle fiche"); }
+// clang-format on
 
 } // namespace WinMainTextes

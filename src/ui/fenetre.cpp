@@ -38,8 +38,13 @@ bool FenetreBase::Event_CancelClose(bool appQuitting)
 {
     AvantFermeture();
     if (!m_sansQuestion) {
-        if (CloseWaitsForQuit(appQuitting, LancerQuit))
+        // While the program quits, until its quit sequence has run: the sequence is started (it
+        // closes this window again in its turn) and this close is refused.
+        if (appQuitting && !QuitFait()) {
+            if (LancerQuit)
+                LancerQuit();
             return true;
+        }
         if (!appQuitting) {
             if (FermetureTenue()) {
                 Fncts::Beep();

@@ -1,7 +1,5 @@
 #include "ui/windowframe.h"
 
-#include "common/app.h"
-
 #include <QGuiApplication>
 
 namespace Ui {
@@ -33,15 +31,6 @@ void BringToFront(QWidget &window)
     window.show();
     window.raise();
     window.activateWindow();
-}
-
-bool CloseWaitsForQuit(bool appQuitting, const std::function<void()> &quitSequence)
-{
-    if (!appQuitting || theApp().DrapOkQuit)
-        return false;
-    if (quitSequence)
-        quitSequence();
-    return true;
 }
 
 } // namespace Ui

@@ -1,8 +1,8 @@
 #pragma once
 // What every window of the program does the same way: one open window of a kind at a time, its
 // controls placed from a table of designed places and edge locks, the accessible names of the
-// controls that show no words of their own from a table, the first steps of a close request,
-// and the keys held when a question closed.
+// controls that show no words of their own from a table, the keys held when a question closed,
+// and the coming to the front. The close itself is the window base's (fenetre.h).
 
 #include "ui/edgelocklayout.h"
 
@@ -43,11 +43,6 @@ Qt::KeyboardModifiers ModifiersAtQuestionClose(
 
 // Shows a window, puts it in front of the others and gives it the keyboard.
 void BringToFront(QWidget &window);
-
-// The first step of a window's close request while the program quits: until the quit sequence
-// has run, the sequence is started (quitSequence; it closes the window again in its turn) and
-// the close is refused. True when the close is refused.
-bool CloseWaitsForQuit(bool appQuitting, const std::function<void()> &quitSequence);
 
 // The one open window of a kind W (W derives from SingleWindow<W>): the window made registers
 // itself, and is forgotten when it closes for good (Forget, from its close) or is destroyed, so

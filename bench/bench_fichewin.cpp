@@ -62,17 +62,6 @@ void InstallSilentUi()
     benchmain::InstallSilentUi(&g_dialogues, 1);
 }
 
-// The program of the benchmark's size, or none (the benchmark skipped) when its list was not filled.
-benchfen::Banc *BancPret(benchmark::State &state)
-{
-    return benchfen::BancPret(state, kTimeoutMs);
-}
-
-bool Finir(WinMain &w)
-{
-    return benchfen::Finir(w, kTimeoutMs);
-}
-
 // The row of iteration i: spread over the whole list.
 int Ligne(WinMain &w, qint64 i)
 {
@@ -93,7 +82,7 @@ bool Mesurer(WinMain &w, StallMeter &meter, Figures &f, const std::function<void
     step();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     f.cpu.push_back(CpuMs() - cpu0);
-    const bool ok = Finir(w);
+    const bool ok = benchfen::Finir(w, kTimeoutMs);
     f.stall.push_back(meter.stop());
     f.pas.push_back(ms);
     return ok;
@@ -105,7 +94,7 @@ void OuvrirFenetre(benchmark::State &state, const std::function<void(WinMain &)>
                    const std::function<bool()> &ouverte,
                    const std::function<void(WinMain &)> &fermer)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -115,14 +104,14 @@ void OuvrirFenetre(benchmark::State &state, const std::function<void(WinMain &)>
     qint64 i = 0;
     for (auto _ : state) {
         w.ListboxFichCP->selectOnly(Ligne(w, ++i));
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (!Mesurer(w, meter, f, [&] { bouton(w); }) || !ouverte()) {
             state.SkipWithError("window not opened");
             break;
         }
         state.SetIterationTime(f.pas.back() / 1e3);
         fermer(w);
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         f.idle.push_back(meter.idleStall());
     }
     f.Compter(state, g_dialogues);
@@ -151,7 +140,7 @@ double PlancherEcriture(const BaseDonnees &bd, int no, const QString &dossier)
 
 void BM_FermerFicheModifiee(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -162,7 +151,7 @@ void BM_FermerFicheModifiee(benchmark::State &state)
     for (auto _ : state) {
         w.ListboxFichCP->selectOnly(Ligne(w, ++i));
         w.BevButtEditFichCP_Action(Qt::NoModifier);
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         WinFiche *fiche = WinFiche::Existing();
         if (!fiche) {
             state.SkipWithError("record window not opened");

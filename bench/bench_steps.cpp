@@ -94,16 +94,6 @@ void InstallSilentUi()
     benchmain::InstallSilentUi(&g_dialogues, 1);
 }
 
-benchfen::Banc *BancPret(benchmark::State &state)
-{
-    return benchfen::BancPret(state, kTimeoutMs);
-}
-
-bool Finir(WinMain &w)
-{
-    return benchfen::Finir(w, kTimeoutMs);
-}
-
 using benchfen::CpuMs;
 using benchfen::Figures;
 
@@ -119,7 +109,7 @@ bool Mesurer(benchmark::State &state, WinMain &w, Figures &f, const std::functio
     t.start();
     step();
     f.cpu.push_back(CpuMs() - cpu0);
-    const bool ok = Finir(w);
+    const bool ok = benchfen::Finir(w, kTimeoutMs);
     f.pas.push_back(double(t.nsecsElapsed()) / 1e6);
     f.stall.push_back(meter.stop());
     state.SetIterationTime(f.pas.back() / 1e3);
@@ -132,7 +122,7 @@ bool Mesurer(benchmark::State &state, WinMain &w, Figures &f, const std::functio
 void Repeter(benchmark::State &state, const std::function<void(benchfen::Banc &)> &pas,
              const std::function<bool(benchfen::Banc &)> &ok = {})
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -169,7 +159,7 @@ bool ToutSelectionne(WinMain &w)
 
 void BM_ToutSelectionner(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -177,7 +167,7 @@ void BM_ToutSelectionner(benchmark::State &state)
     g_dialogues = 0;
     for (auto _ : state) {
         Liste(w).selectOnly(0);
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (!Mesurer(state, w, f, [b] { ToutSelectionner(*b); }) || !ToutSelectionne(w)) {
             state.SkipWithError("rows not all selected");
             break;
@@ -189,7 +179,7 @@ void BM_ToutSelectionner(benchmark::State &state)
 
 void BM_CopierEmails(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -198,7 +188,7 @@ void BM_CopierEmails(benchmark::State &state)
     theApp().CopPremEmail = mode == 2;
     const Qt::KeyboardModifiers mods = mode == 1 ? Qt::ShiftModifier : Qt::NoModifier;
     ToutSelectionner(*b);
-    Finir(w);
+    benchfen::Finir(w, kTimeoutMs);
     Figures f;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -221,7 +211,7 @@ void BM_CopierEmails(benchmark::State &state)
 
 void BM_OuvrirApresToutSelectionner(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -229,14 +219,14 @@ void BM_OuvrirApresToutSelectionner(benchmark::State &state)
     g_dialogues = 0;
     for (auto _ : state) {
         ToutSelectionner(*b);
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (!Mesurer(state, w, f, [&w] { w.BevButtEditFichCP_Action(Qt::NoModifier); })
             || !WinFiche::Existing()) {
             state.SkipWithError("record window not opened");
             break;
         }
         w.Sess().Fenetres.fiche->Fermer();
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
     }
     Liste(w).selectOnly(0);
     f.Compter(state, g_dialogues);
@@ -244,7 +234,7 @@ void BM_OuvrirApresToutSelectionner(benchmark::State &state)
 
 void BM_TaperRecherche(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -255,7 +245,7 @@ void BM_TaperRecherche(benchmark::State &state)
     for (auto _ : state) {
         champ->clear();
         champ->setFocus();
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (!Mesurer(state, w, f,
                      [&] {
                          for (const QChar c : mot) {
@@ -277,7 +267,7 @@ void BM_TaperRecherche(benchmark::State &state)
 
 void BM_TriColonne(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -334,7 +324,7 @@ void BM_MenuFenetre(benchmark::State &state)
 
 void BM_OuvrirPrefs(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -364,7 +354,7 @@ void BM_OuvrirPrefs(benchmark::State &state)
         shell.RunHandler(QStringLiteral("ApplePrefs"));
         f.cpu.push_back(CpuMs() - cpu0);
         guet.stop();
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (stall < 0) {
             state.SkipWithError("preferences window not shown");
             break;
@@ -412,7 +402,7 @@ int PreparerAcces(BaseDonnees &bd)
 
 void BM_CreerHtAccess(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -439,7 +429,7 @@ void BM_CreerHtAccess(benchmark::State &state)
 // iteration.
 void BM_RenommerType(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -487,7 +477,7 @@ void BM_ToutRelancer(benchmark::State &state)
 
 void BM_TaperLettre(benchmark::State &state)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -499,7 +489,7 @@ void BM_TaperLettre(benchmark::State &state)
     for (auto _ : state) {
         l.selectOnly(0);
         l.setFocus();
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (!Mesurer(state, w, f, [&] {
                 QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(lettre));
                 QCoreApplication::sendEvent(&l, &appui);
@@ -527,7 +517,7 @@ WinEvnts *EvntsOuverts(WinMain &w)
         WinEvnts *e = WinEvnts::Existing();
         if (e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu()
             && w.Executor().Idle())
-            return Finir(w) ? e : nullptr;
+            return benchfen::Finir(w, kTimeoutMs) ? e : nullptr;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return nullptr;
@@ -537,13 +527,13 @@ void FermerEvnts(WinMain &w)
 {
     if (WinEvnts *e = WinEvnts::Existing())
         e->FermerSansQuestion();
-    Finir(w);
+    benchfen::Finir(w, kTimeoutMs);
 }
 
 void EtapeEvnts(benchmark::State &state, const std::function<bool(WinEvnts &)> &avant,
                 const std::function<void(WinEvnts &)> &pas)
 {
-    benchfen::Banc *b = BancPret(state);
+    benchfen::Banc *b = benchfen::BancPret(state, kTimeoutMs);
     if (!b)
         return;
     WinMain &w = *b->programme.win;
@@ -559,7 +549,7 @@ void EtapeEvnts(benchmark::State &state, const std::function<bool(WinEvnts &)> &
             state.SkipWithError("nothing to do the step on");
             break;
         }
-        Finir(w);
+        benchfen::Finir(w, kTimeoutMs);
         if (!Mesurer(state, w, f, [&] { pas(*e); })) {
             state.SkipWithError("work not over in time");
             break;

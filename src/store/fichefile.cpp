@@ -179,6 +179,12 @@ public:
         }
         const QStringView piece = m_v.sliced(m_pos, p - m_pos);
         m_pos = p + m_sep.size();
+        // A separator that is a line of its own ends at its line's end, however long its run:
+        // what follows it on that line is more of the run, never the next piece's text.
+        if (m_long && m_long->ligneEntiere) {
+            while (m_pos < m_v.size() && m_v[m_pos] == m_long->repete)
+                ++m_pos;
+        }
         return piece;
     }
     bool done() const { return m_done; }

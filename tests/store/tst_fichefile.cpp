@@ -634,3 +634,46 @@ TEST(RecordFile, LineHoldingDashesBesideTextIsReadAsText)
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
+
+// A block line of more than 50 "-" (a hand edit) is consumed whole, up to its line end, wherever
+// it stands: between two blocks, or as the last line of a section, with or without the blank
+// line the writer puts there. It adds no establishment or person and changes no value, so the
+// record reads as if the line were the writer's own, and loading, saving and loading again give
+// the same record and the same text byte for byte.
+TEST(RecordFile, LongBlockLineIsConsumedToItsLineEnd)
+{
+    testsupport::resetFakeUi();
+    const QString contacts = QStringLiteral("============== Contacts :");
+    const QString notes = QStringLiteral("============== Notes :");
+    for (const int n : {50, 51, 60, 120}) {
+        const QString tirets(n, u'-');
+        const struct
+        {
+            const char *what;
+            QString from, to; // one replacement in worked example 1
+        } places[] = {
+            {"between the establishments", QString(50, u'-'), tirets},
+            {"last line of the company section, before its blank line", "\r\r" + contacts,
+             u'\r' + tirets + "\r\r" + contacts},
+            {"last line of the company section, right before the contacts line", "\r\r" + contacts,
+             u'\r' + tirets + u'\r' + contacts},
+            {"last line of the contacts section, before its blank line", "\r\r" + notes,
+             u'\r' + tirets + "\r\r" + notes},
+            {"last line of the contacts section, right before the notes line", "\r\r" + notes,
+             u'\r' + tirets + u'\r' + notes},
+        };
+        for (const auto &c : places) {
+            SCOPED_TRACE(testing::Message() << n << " \"-\", " << c.what);
+            const BaseDonnees bd = lue(exemple1Edite(c.from, c.to));
+            expectMemesChamps(bd.Fiches.at(0), exemple1());
+            EXPECT_EQ(bd.TabDateNaiss.size(), 1);
+
+            const QString ecrit = Store::CreerTxtFiche(bd, 0);
+            EXPECT_EQ(ecrit, lignes(kExemple1));
+            const BaseDonnees relu = lue(ecrit);
+            expectMemesChamps(relu.Fiches.at(0), bd.Fiches.at(0));
+            EXPECT_EQ(Store::CreerTxtFiche(relu, 0), ecrit);
+        }
+    }
+    EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
+}

@@ -5,10 +5,23 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/safewriter.h"
 #include "store/chiaffcodec.h"
 #include "store/fiche.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace Store {
+
+QString TexteChiAffNonLu(const QString &path)
+{
+    return QStringLiteral("Le fichier de chiffre d'affaires “") + path
+           + QStringLiteral("” existe déjà, mais ses chiffres n'ont pas été lus pour cette fiche : "
+                            "il n'est pas remplacé et le tableau n'y est pas enregistré. Quittez "
+                            "puis relancez le programme pour voir les chiffres de ce fichier.");
+}
 
 QString NomFichChiAffFiche(const Fiche &f)
 {
@@ -36,10 +49,33 @@ EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, boo
         e.Resultat = EcritChiAff::NonEcrit;
         return e;
     }
-    const SauvResult r = writer ? app.SauvTxt(*writer, f.CP_ChiAff().toString(), dossier, e.NomFich,
-                                              QString(), showMessages, playSound)
-                                : app.SauvTxt(f.CP_ChiAff().toString(), dossier, e.NomFich,
-                                              QString(), showMessages, playSound);
+    SauvResult r = SauvResult::NotWritten;
+    if (f.ChiAffLu) {
+        r = writer ? app.SauvTxt(*writer, f.CP_ChiAff().toString(), dossier, e.NomFich, QString(),
+                                 showMessages, playSound)
+                   : app.SauvTxt(f.CP_ChiAff().toString(), dossier, e.NomFich, QString(),
+                                 showMessages, playSound);
+    } else {
+        // No table was read or written under this name for this record: a file found there (a
+        // table the load could not tie to the record, one put there since) holds figures the
+        // user never saw, and is never replaced. The new file is made only where no file is,
+        // in one step the system refuses when one was made meanwhile.
+        const QString chemin = Fncts::ChildPath(dossier, e.NomFich);
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(chemin).constData(), &st) == 0) {
+            Fncts::Beep();
+            if (showMessages)
+                Fncts::MyDialogBox(TexteChiAffNonLu(chemin), QString(), Localisation::Btn_Ok(),
+                                   QString(), QString(), 1);
+            r = SauvResult::NotWritten;
+        } else {
+            r = app.SauvTxtNouveau(writer ? *writer : SafeWriter(), f.CP_ChiAff().toString(),
+                                   dossier, e.NomFich, showMessages, playSound);
+        }
+    }
+    if (r != SauvResult::NotWritten)
+        f.ChiAffLu = true;
     f.ChiAffEcritureEchouee = r == SauvResult::NotWritten;
     e.Resultat = f.ChiAffEcritureEchouee ? EcritChiAff::NonEcrit : EcritChiAff::Ecrit;
     return e;

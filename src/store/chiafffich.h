@@ -29,10 +29,17 @@ struct EcritureChiAff
 // "@@_ChiAff" (empty, "." or "..", or holding "/").
 QString NomFichChiAffFiche(const Fiche &f);
 
+// The message of a save refused because a turnover file bears the name (path) without having
+// been read for the record.
+QString TexteChiAffNonLu(const QString &path);
+
 // Writes f.CP_ChiAff whole through App::SauvTxt (safe writer; writer replaces it in tests) into
 // the sub-folder "@@_ChiAff" of the database folder, made when missing. A failed write sets
 // f.ChiAffEcritureEchouee (the writer has beeped, and shown its message with showMessages), a
-// write clears it. A protected record is never written and keeps its flag clear.
+// write clears it. A protected record is never written and keeps its flag clear. A file is
+// replaced only when the record read or wrote it (f.ChiAffLu); otherwise the table is written
+// only where no file bears the name, and a file found there is kept as it is: the save beeps,
+// tells it with TexteChiAffNonLu (with showMessages) and counts as a failed write.
 EcritureChiAff EcrireFichChiAff(const App &app, Fiche &f, bool showMessages, bool playSound,
                                 const SafeWriter *writer = nullptr);
 

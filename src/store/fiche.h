@@ -151,6 +151,10 @@ struct Fiche
     // The last write of the turnover file failed: CP_ChiAff holds the table the user left, and
     // the next save of the table and the quit write it again.
     bool ChiAffEcritureEchouee = false;
+    // The turnover file under this record's name holds what this program read or wrote there for
+    // this record (the load read it, or a save wrote it): a save may replace it. Without it, a
+    // file found under that name is one the record never showed, and a save never replaces it.
+    bool ChiAffLu = false;
     // The last write of the record file failed: the next close of the record and the quit
     // write it again.
     bool EcritureEchouee = false;

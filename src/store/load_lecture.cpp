@@ -4,6 +4,7 @@
 #include "store/fichefile.h"
 #include "system/anneau.h"
 #include "system/heaps.h"
+#include "system/lecture.h"
 #include "system/parts.h"
 
 #include <QDateTime>
@@ -106,32 +107,6 @@ private:
 
 namespace {
 
-// Reads the open regular file fd, of taille bytes as fstat gave them, to its end into octets
-// after the lu bytes already there (lu moves on); false on a read error. One read normally does
-// it: a read that gives less than it was asked for, once the size fstat gave is in, is the end of
-// the file (what a writer appends later is not this load's, whatever the number of reads). Short
-// of that size the loop carries on, and past it when the file is growing.
-bool lireJusquauBout(int fd, qsizetype taille, QByteArray &octets, qsizetype &lu)
-{
-    if (octets.size() < taille + 1)
-        octets.resize(taille + 1);
-    for (;;) {
-        if (lu == octets.size())
-            octets.resize(octets.size() * 2);
-        const qsizetype demande = octets.size() - lu;
-        const ssize_t n = ::read(fd, octets.data() + lu, size_t(demande));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        lu += n;
-        if (n < demande && lu >= taille)
-            return true;
-    }
-}
-
 // The n bytes of a file read whole at octets, into r: their line ends made CR on the bytes
 // (octets is changed), then decoded; r.etat tells whether they were valid UTF-8.
 void decoder(char *octets, qsizetype n, TexteLu &r)
@@ -185,7 +160,7 @@ Disparu lireFichier(int dirFd, const char *chemin, TexteLu &r, DateHeure *modif,
         if (modif && heure)
             *modif = heure->convertir(st.st_mtim.tv_sec);
         qsizetype lu = 0;
-        ok = lireJusquauBout(fd, qsizetype(st.st_size), octets, lu);
+        ok = Lecture::JusquAuBout(fd, qsizetype(st.st_size), octets, lu);
         if (ok)
             decoder(octets.data(), lu, r);
         lacherSiEnorme(octets, r);
@@ -428,6 +403,7 @@ void faireFiche(const Contexte &ctx, Fiche *dest, const Lot &lot, qsizetype j,
         f.ChiAffLectureEchouee = true;
     } else if (const qsizetype pris = lireCA(); pris >= 0) {
         ctx.prisesChiAff[pris] = 1;
+        f.ChiAffLu = true;
         QStringView ca(l.luCA.texte);
         while (ca.endsWith(u'\r'))
             ca.chop(1);
@@ -614,7 +590,7 @@ bool lireLot(const Contexte &ctx, Fiche *dest, std::vector<Lot>::const_iterator 
                 l.tampon.resize(std::max(l.tampon.size(), std::max(fl.taille, lu) + 1));
                 std::memcpy(l.tampon.data(), l.tamponLot.data() + fl.debut, size_t(lu));
             }
-            if (!lireJusquauBout(fl.ouverture, fl.taille, l.tampon, lu)) {
+            if (!Lecture::JusquAuBout(fl.ouverture, fl.taille, l.tampon, lu)) {
                 fl.lu = -1;
                 return;
             }

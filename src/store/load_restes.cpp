@@ -1,6 +1,7 @@
 #include "store/load_p.h"
 
 #include "common/dbnames.h"
+#include "common/fileitems.h"
 #include "common/safewriter.h"
 
 #include <QFile>
@@ -30,7 +31,8 @@ QByteArray nomChiAff(const Fiche &f)
 // without hard links, a copy of it with the same bytes and modification time): that name is
 // removed, so it can never lend a table to a record later given its name. On a file system that
 // ignores letter case, a table whose name differs from its record's only in letter case (a stop
-// between the two renames of "acme" to "Acme") is the record's: it is read as such.
+// between the two renames of "acme" to "Acme") is the record's: it is read as such, whether the
+// system gives both spellings one inode or, as exFAT through FUSE does, each one its own.
 void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dosChiAff,
                   const QList<QByteArray> &orphelins, const QList<QByteArray> &tempsChiAff,
                   const QHash<QByteArrayView, qsizetype> &fichsChiAff)
@@ -100,10 +102,16 @@ void rangerChiAff(BaseDonnees &bd, const QString &dossier, const DossOuvert &dos
             const QByteArray n = nomChiAff(f);
             struct stat sf
             {};
-            if (!fichsChiAff.contains(n)
-                && ::fstatat(fdCA, n.constData(), &sf, AT_SYMLINK_NOFOLLOW) == 0
-                && sf.st_dev == so.st_dev && sf.st_ino == so.st_ino) {
+            if (fichsChiAff.contains(n)
+                || ::fstatat(fdCA, n.constData(), &sf, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            // One file: the same inode, or, where each spelling has an inode of its own (exFAT
+            // through FUSE), the one entry the folder lists under either spelling.
+            if ((sf.st_dev == so.st_dev && sf.st_ino == so.st_ino)
+                || Fncts::SameEntryByCase(dossier + DbNames::DossChiAff, QFile::decodeName(o),
+                                          QFile::decodeName(n))) {
                 f.setCP_ChiAff(texte.toString());
+                f.ChiAffLu = true;
                 break;
             }
         }

@@ -3,6 +3,7 @@
 #include "fichetest.h"
 #include "seccomp_refus.h"
 #include "store/chiaff.h"
+#include "store/chiafffich.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
 #include "store/load.h"
@@ -590,6 +591,62 @@ TEST_F(Load, ASecondNameOfATableWithoutItsRecordIsRemoved)
                   (QStringList{"Charlie_$ 2024-03-01 10'00'00.txt",
                                "Foxtrot_$ 2024-03-01 10'00'00.txt"}));
     }
+}
+
+// On a USB stick (exFAT through FUSE), which ignores letter case and gives each spelling of a
+// name an inode of its own, a stop between the two renames of "Acme" to "ACME" leaves "ACME.txt"
+// beside "@@_ChiAff/Acme_$.txt": one entry the stick finds under both spellings. The load gives
+// the record that table, however often it runs, and a save of the table then replaces it with
+// the new figures: the figures the user saw are the ones replaced.
+TEST(LoadExfatChild, DISABLED_InPrivateMount)
+{
+    const testsupport::PetitExfat exfat;
+    if (!exfat.ok())
+        GTEST_SKIP();
+    const QString dir = exfat.Dossier();
+    const QString ca = dir + "@@_ChiAff/";
+    ASSERT_TRUE(QDir(dir).mkdir("@@_ChiAff"));
+    writeBytes(dir + "ACME.txt", crlf(fichierValide("ACME", "A1")));
+    writeBytes(ca + "Acme_$.txt", "2024-0\t1500\r\nEntretien\t1500\r\n");
+    struct stat a
+    {
+    }, b{};
+    ASSERT_EQ(::stat(QFile::encodeName(ca + "Acme_$.txt").constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(ca + "ACME_$.txt").constData(), &b), 0);
+    EXPECT_NE(a.st_ino, b.st_ino) << "the stick gives both spellings one inode";
+
+    App app;
+    app.Sfx = false;
+    app.DossBdD = dir;
+    for (int passe = 0; passe < 2; ++passe) {
+        SCOPED_TRACE(passe == 0 ? "first load" : "second load");
+        BaseDonnees bd;
+        Store::LireTsFichs(bd, dir);
+        ASSERT_EQ(bd.Fiches.size(), 1);
+        EXPECT_EQ(bd.Fiches.at(0).CP_ChiAff().toString(),
+                  QStringLiteral("2024-0\t1500\rEntretien\t1500"));
+        EXPECT_EQ(entries(ca), QStringList{"Acme_$.txt"});
+        if (passe == 0)
+            continue;
+        testsupport::resetFakeUi();
+        Fiche &f = bd.Fiches[0];
+        f.setCP_ChiAff(QStringLiteral("2025-0\t7\rVente\t7"));
+        EXPECT_EQ(Store::EcrireFichChiAff(app, f, true, false).Resultat, Store::EcritChiAff::Ecrit);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_EQ(entries(ca).size(), 1) << entries(ca).join(u' ').toStdString();
+        EXPECT_EQ(readBytes(ca + "ACME_$.txt"), QByteArray("2025-0\t7\r\nVente\t7\r\n"));
+    }
+}
+
+TEST(LoadExfat, AStopInsideALetterCaseRenameOnAUsbStickKeepsTheTable)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, unshare, mkfs.exfat, losetup and mount.exfat-fuse to mount an "
+                        "exFAT file system";
+    const QString why =
+        testsupport::RunInPrivateMount(QStringLiteral("LoadExfatChild.DISABLED_InPrivateMount"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 }
 
 // The temporary files of writers that no longer run go at the next load, in the database folder

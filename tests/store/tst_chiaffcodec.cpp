@@ -1,8 +1,12 @@
 #include "printers.h"
 #include "store/chiaff.h"
 #include "store/chiaffcodec.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <deque>
 
@@ -580,4 +584,74 @@ TEST(TurnoverFile, YearsOlderThanTheTableAreDropped)
 
     // A year in the table's range loses nothing.
     EXPECT_FALSE(ChargeTableChiAff(QStringLiteral("2025-0\rx\t1"), 2025, 1, true).AnneesAnciennes);
+}
+
+namespace {
+
+// What a save writes after a read of texte, read and written again: the text it gives must be
+// the same.
+void expectStable(const QString &texte)
+{
+    for (const bool masq : {false, true}) {
+        for (const int posTot : {0, 1, 2}) {
+            const ChargementChiAff ch = ChargeTableChiAff(texte, 2025, posTot, masq);
+            const ChargementChiAff relu = ChargeTableChiAff(ch.Texte, 2025, posTot, masq);
+            ASSERT_EQ(relu.Texte, ch.Texte)
+                << '"' << texte.toStdString() << "\" masq " << masq << " posTot " << posTot;
+        }
+    }
+}
+
+} // namespace
+
+// Every text the reader accepts, once written, reads back to the same text: write, read, write
+// never changes it. The sample file of tests/data (a total row with an empty cell, saved with
+// zero values shown), then a quick fuzz: texts cut, spliced and sprinkled with the characters
+// and pieces that matter to the reader.
+TEST(TurnoverFile, WriteReadWriteIsStable)
+{
+    QFile f(testDataDir() + QStringLiteral("chiaff/Total vide_$.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString exemple = QString::fromUtf8(f.readAll());
+    ASSERT_FALSE(exemple.isEmpty());
+    expectStable(exemple);
+
+    const QStringList graines = {
+        exemple,
+        "2025-1\t13 700\t950\t0\rEntretien\t1 200\t950\t0\rPièces détachées\t12 500\t0\t0",
+        "2025-1\t5\rVente\t5",
+        "2025-1\t\t5\rVente\t\t5",
+        "2025-0\t\t\t",
+        "2024-0\t10\t20",
+        "2023-0\t5\r a  b \t5",
+        "2027-1\t1\t2\t3\rx\t1\t2\t3",
+        "2025-2\ra\t1\rb\t\rc\t3",
+        "2025-1\r\t\rVente\t5\t\t",
+        "ab-0\t4\rx\t4",
+    };
+    const QStringList pieces = {"\t",   "\r",   "\n",   "-", " ", "0",    "7",    "1 000",
+                                "2025", "2024", "2026", "x", "é", "\t\t", "\r\r", " Total\t"};
+    QRandomGenerator rng(20261214);
+    for (int i = 0; i < 4000; ++i) {
+        QString t = graines.at(rng.bounded(int(graines.size())));
+        const int n = rng.bounded(1, 6);
+        for (int k = 0; k < n; ++k) {
+            const int pos = rng.bounded(int(t.size()) + 1);
+            switch (rng.bounded(3)) {
+            case 0:
+                t.insert(pos, pieces.at(rng.bounded(int(pieces.size()))));
+                break;
+            case 1:
+                t.remove(pos, rng.bounded(1, 4));
+                break;
+            default:
+                t.insert(pos, graines.at(rng.bounded(int(graines.size())))
+                                  .mid(rng.bounded(20), rng.bounded(12)));
+                break;
+            }
+        }
+        expectStable(t);
+        if (HasFatalFailure())
+            return;
+    }
 }

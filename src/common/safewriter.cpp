@@ -3,6 +3,8 @@
 #include "fileitems.h"
 #include "writesteps.h"
 
+#include "system/lecture.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -221,18 +223,14 @@ int ouvrirDossier(const QByteArray &chemin)
 // The file read whole; false with errno set.
 bool lireTout(int fd, QByteArray &out)
 {
+    struct stat st
+    {};
+    qsizetype lu = 0;
     out.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        out.append(buf, n);
-    }
+    const bool ok =
+        Lecture::JusquAuBout(fd, ::fstat(fd, &st) == 0 ? qsizetype(st.st_size) : 0, out, lu);
+    out.truncate(lu);
+    return ok;
 }
 
 } // namespace

@@ -193,17 +193,19 @@ TEST_F(WinMainQuitTest, StayingAfterAFailedWriteOpensTheEventsWindowAgain)
         // The failed write is told first (Ok), then the question.
         testsupport::fakeUi().answers = {1, reponse};
         w.DemanderQuitter();
-        (void)QTest::qWaitFor([this] { return m_quits == 1; }, 300);
-        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2) << reponse;
         if (reponse == 2) {
+            // Staying: the quit's last step opens the events window again.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return appels.size() >= 2; }, 5000))
+                << appels.join(u' ').toStdString();
             EXPECT_EQ(appels, (QStringList{QStringLiteral("evnts.Fermer"),
                                            QStringLiteral("evnts.Ouvrir")}));
             EXPECT_TRUE(w.BevButtEvnt->Value());
             EXPECT_EQ(m_quits, 0);
         } else {
+            ASSERT_TRUE(AttendreFin());
             EXPECT_EQ(appels, QStringList{QStringLiteral("evnts.Fermer")});
-            EXPECT_EQ(m_quits, 1);
         }
+        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2) << reponse;
         ASSERT_TRUE(QDir(PrefsPath()).removeRecursively());
     }
     ASSERT_TRUE(EcrireFichier(PrefsPath(), "")); // the fixture's own clean-up removes a file

@@ -195,6 +195,36 @@ int FicheListView::selectAfterRemoval(int row)
     return m_model->recordNumber(row);
 }
 
+void FicheListView::deselectRecords(const QList<int> &nos)
+{
+    QItemSelectionModel *sel = selectionModel();
+    if (nos.isEmpty() || !sel || !sel->hasSelection())
+        return;
+    QList<int> partis = nos;
+    std::sort(partis.begin(), partis.end());
+    const QList<int> rows = selectedRowNumbers();
+    const QList<int> records = recordsOfRows(rows);
+    // The rows that stay selected, in one range per run of consecutive rows.
+    QItemSelection garde;
+    const int derniereCol = m_model->columnCount() - 1;
+    int debut = -1, fin = -1;
+    const auto fermer = [&] {
+        if (debut >= 0)
+            garde.select(m_model->index(debut, 0), m_model->index(fin, derniereCol));
+    };
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        if (std::binary_search(partis.cbegin(), partis.cend(), records.value(k, -1)))
+            continue;
+        if (debut < 0 || rows.at(k) != fin + 1) {
+            fermer();
+            debut = rows.at(k);
+        }
+        fin = rows.at(k);
+    }
+    fermer();
+    sel->select(garde, QItemSelectionModel::ClearAndSelect);
+}
+
 QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const
 {
     return FicheListModel::recordNumbers(m_model->rowsSnapshot(), rows);

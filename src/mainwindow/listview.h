@@ -38,6 +38,10 @@ public:
     // Returns the row that now stands where the top removed row stood (-1 when none was removed).
     int followRemoval(const Store::Renumerotation &ren, QList<ListRow> &lues,
                       FicheListModel::RowsAfterRemoval &prep);
+    // The rows of the records nos (a deletion's, about to leave) leave the selection; the other
+    // selected rows keep it. Done before the rows go, so that no paint meanwhile tests each cell
+    // against thousands of selected ranges that are about to go anyway.
+    void deselectRecords(const QList<int> &nos);
     // That row, or the new last row when it lies beyond, joins the selection. Returns its record
     // number, -1 when there is no such row.
     int selectAfterRemoval(int row);

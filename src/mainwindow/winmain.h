@@ -311,9 +311,10 @@ private:
     // left; ctrl: the index check's messages when a worker made it already.
     void ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl);
     // Before a deletion: the record window stores its record and the turnover window its
-    // table, the rows chosen for deletion staying selected; false when the user went back to
-    // the record (the deletion is then abandoned).
-    bool StockerFenetresAvantSupp();
+    // table, the rows chosen for deletion (lignes, the selected rows) staying selected, lignes
+    // made again when a store moved them; false when the user went back to the record (the
+    // deletion is then abandoned).
+    bool StockerFenetresAvantSupp(QList<int> &lignes);
 
     // The session, made here unless one exists already (then it outlives the window).
     std::unique_ptr<Session> m_ownSession;

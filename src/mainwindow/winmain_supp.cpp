@@ -27,15 +27,15 @@ void WinMain::SuppLignCP()
     // Requests of the workers that would change the list wait until the last question is
     // answered (and, for a job moving the files, until this function has returned).
     RequestExecutor::WalkGuard walk(Executor());
-    if (ListboxFichCP->selectedRowNumbers().isEmpty()) {
+    QList<int> lignes = ListboxFichCP->selectedRowNumbers();
+    if (lignes.isEmpty()) {
         Fncts::Beep();
         return;
     }
     // The record and turnover windows are filled again from the index once the walk is over:
     // what they show goes into the index (and to disk) first, or the user's edits would be lost.
-    if (!StockerFenetresAvantSupp())
+    if (!StockerFenetresAvantSupp(lignes))
         return;
-    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
     const FicheListModel *model = ListboxFichCP->ficheModel();
     auto demander = [this, model](int ligne, const Fiche &f) {
         using namespace Localisation;
@@ -62,7 +62,7 @@ void WinMain::SuppLignCP()
     FinirSuppression(partis);
 }
 
-bool WinMain::StockerFenetresAvantSupp()
+bool WinMain::StockerFenetresAvantSupp(QList<int> &lignes)
 {
     const bool fiche = RecordWindowOpen();
     const bool chiAff = TurnoverWindowOpen();
@@ -70,7 +70,6 @@ bool WinMain::StockerFenetresAvantSupp()
         return true;
     // Storing the record selects its row alone (and a new record's new row): the rows the user
     // chose to delete are noted with their record numbers and selected again afterwards.
-    const QList<int> lignes = ListboxFichCP->selectedRowNumbers();
     const QList<int> nos = ListboxFichCP->recordsOfRows(lignes);
 
     // A new record (-1) is stored too: the refill would otherwise empty what the user typed. A
@@ -82,6 +81,7 @@ bool WinMain::StockerFenetresAvantSupp()
     if (chiAff)
         m_session->Fenetres.chiAff->Stocker();
     ListboxFichCP->selectAgain(lignes, nos);
+    lignes = ListboxFichCP->selectedRowNumbers();
     return true;
 }
 
@@ -99,6 +99,7 @@ void WinMain::FinirSuppression(const QList<int> &partis)
     // The session takes the records out of the index (with a large index on a worker, the
     // commands off meanwhile); the list follows, then the window shows the end.
     const bool retirees = !partis.isEmpty();
+    ListboxFichCP->deselectRecords(partis);
     const bool enFond = m_session->FinirSuppression(
         partis, *ListboxFichCP->ficheModel(), SeuilFinSuppEnFond,
         [this, retirees](Session::FinSuppression &f) {

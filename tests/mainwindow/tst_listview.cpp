@@ -1002,4 +1002,41 @@ TEST_F(ListView, SelectionReadFromItsRanges)
     EXPECT_FALSE(view.horizontalHeader()->selectionModel()->hasSelection());
 }
 
+// Before a deletion's rows go, the rows of its records leave the selection and the other selected
+// rows keep it, in one range per run of consecutive rows; the current row stays.
+TEST_F(ListView, DeselectRecordsKeepsTheOtherSelectedRows)
+{
+    fill({"a", "b", "c", "d", "e", "f", "g", "h"});
+    struct Cas
+    {
+        const char *quoi;
+        QList<int> nos;    // the records leaving
+        QList<int> restes; // the rows still selected after
+        int plages;        // in that many ranges
+    };
+    const Cas cas[] = {
+        {"no record", {}, {1, 2, 3, 5, 6}, 2},
+        {"every selected record", {1, 2, 3, 5, 6}, {}, 0},
+        {"some of them", {2, 5}, {1, 3, 6}, 3},
+        {"records not selected", {0, 7}, {1, 2, 3, 5, 6}, 2},
+        {"the ends of a run", {1, 3, 6}, {2, 5}, 2},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QItemSelection sel;
+        for (const auto &[haut, bas] : {std::pair{1, 3}, std::pair{5, 6}})
+            sel.select(view.ficheModel()->index(haut, 0),
+                       view.ficheModel()->index(bas, FicheListModel::NbColonnes - 1));
+        view.selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        view.selectionModel()->setCurrentIndex(view.ficheModel()->index(5, 0),
+                                               QItemSelectionModel::NoUpdate);
+        ASSERT_EQ(view.recordsOfRows({1, 2, 3, 5, 6}), (QList<int>{1, 2, 3, 5, 6}));
+
+        view.deselectRecords(c.nos);
+        EXPECT_EQ(view.selectedRowNumbers(), c.restes);
+        EXPECT_EQ(view.selectionModel()->selection().size(), c.plages);
+        EXPECT_EQ(view.currentIndex().row(), 5);
+    }
+}
+
 } // namespace

@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
     // when no first-run window is to come, the load started, so that it runs while the windows
     // are built.
     Session session(theApp());
+    // One running copy per user, display and home: a second start brings it forward and ends.
+    if (session.RejoindreExemplaire())
+        return 0;
     WinMain::Debut debut = WinMain::CommencerDemarrage(session);
 
     // The main window is built first but opened only once the shell is in place, so that it

@@ -1,5 +1,6 @@
 #include "app/quitsignals.h"
 
+#include "common/fncts.h"
 #include "mainwindow/winmain.h"
 
 #include <QCoreApplication>
@@ -7,27 +8,51 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// The handler's whole state: the pipe's two ends and the count of signals received. A lock-free
-// atomic is safe to use from a signal handler, on whatever thread it runs.
+// The handler's whole state: the pipe's two ends, the count of signals received and when the
+// first one came. Lock-free atomics are safe to use from a signal handler, on whatever thread it
+// runs.
 int s_pipe[2] = {-1, -1};
 std::atomic<int> s_received{0};
+std::atomic<qint64> s_firstNs{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<qint64>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Only async-signal-safe calls here: the first signal is written into the pipe for the event
-// loop; any later one ends the process at once.
+qint64 monotonicNs()
+{
+    struct timespec ts = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts); // async-signal-safe
+    // Never 0, which stands for "no signal yet".
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec + 1;
+}
+
+// Only async-signal-safe calls here. The first signal is written into the pipe for the event
+// loop; one more within QuitSignals::kTogetherMs of it belongs to the same request (a logout
+// sends SIGTERM and SIGHUP at once, a closed terminal two SIGHUPs); a later one, or a third,
+// ends the process at once.
 void onQuitSignal(int sig)
 {
-    if (s_received.fetch_add(1) > 0)
-        ::_exit(128 + sig);
     const int savedErrno = errno;
-    const char byte = char(sig);
-    [[maybe_unused]] const ssize_t n = ::write(s_pipe[1], &byte, 1);
+    const qint64 now = monotonicNs();
+    // The time first, then the count: a signal taken on another thread at the same moment that
+    // counts second always finds a time set.
+    qint64 none = 0;
+    s_firstNs.compare_exchange_strong(none, now);
+    const int n = s_received.fetch_add(1) + 1;
+    if (n == 1) {
+        Fncts::QuitDemande.store(true);
+        const char byte = char(sig);
+        [[maybe_unused]] const ssize_t w = ::write(s_pipe[1], &byte, 1);
+    } else if (n > 2 || now - s_firstNs.load() > qint64(QuitSignals::kTogetherMs) * 1000000) {
+        ::_exit(128 + sig);
+    }
     errno = savedErrno;
 }
 
@@ -52,6 +77,8 @@ QuitSignals::QuitSignals(std::function<void()> onSignal, QObject *parent)
         return;
     }
     s_received = 0;
+    s_firstNs = 0;
+    Fncts::QuitDemande = false;
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
 
@@ -82,6 +109,7 @@ QuitSignals::~QuitSignals()
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
     s_pipe[0] = s_pipe[1] = -1;
+    Fncts::QuitDemande = false;
 }
 
 int QuitSignals::received()

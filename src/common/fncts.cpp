@@ -11,6 +11,7 @@
 namespace Fncts {
 
 std::atomic<bool> ArretUrg{false};
+std::atomic<bool> QuitDemande{false};
 bool AlertVerAjour = false;
 QString TexteVerMaJ;
 

@@ -19,6 +19,9 @@ namespace Fncts {
 
 // Stop requested: set by Escape or the filter button while work runs, polled by the workers.
 extern std::atomic<bool> ArretUrg;
+// A quit signal (SIGTERM, SIGHUP, SIGINT) came: the program is ending, whatever it does yet.
+// Set from the signal's handler (src/app/quitsignals.h).
+extern std::atomic<bool> QuitDemande;
 
 // Commands allowed. Computed, never saved and restored: true when start-up has finished, no
 // background job runs and no modal dialog is up.

@@ -261,6 +261,11 @@ public:
     void CloseTurnoverWindow() override;
     void ViderListe() override;
     void SuppFichiersFaits(const SuppJobResult &res) override;
+    bool LirePrefsFenetre(PrefsWinMain &p) const override
+    {
+        LirePrefsWinMain(p);
+        return true;
+    }
 
     // The session's saves and whole-index operations, under their usual names.
     void SauvEvnts() { m_session->SauvEvnts(); }

@@ -16,9 +16,11 @@
 
 namespace {
 
-// What a second start writes, and what the holder answers once its window came forward.
+// What a second start writes, and what the holder answers: its window came forward, or its quit
+// has begun.
 constexpr char kRequest[] = "premier-plan\n";
 constexpr char kAnswer[] = "ok\n";
+constexpr char kEnding[] = "fin\n";
 
 bool identity(const QString &path, quint64 &device, quint64 &inode)
 {
@@ -48,7 +50,7 @@ FolderHold::~FolderHold()
 }
 
 FolderHold::Outcome FolderHold::take(const QString &folder, std::unique_ptr<FolderHold> &hold,
-                                     std::function<void()> raise)
+                                     std::function<bool()> raise)
 {
     hold.reset();
     // Close-on-exec: a program started from here (a browser, a file manager) must not inherit
@@ -105,7 +107,7 @@ QString FolderHold::socketPath(quint64 device, quint64 inode)
     return dir + QStringLiteral("/quellora-") + QString::fromLatin1(h.result().toHex().left(32));
 }
 
-void FolderHold::listen(std::function<void()> raise)
+void FolderHold::listen(std::function<bool()> raise)
 {
     const QString path = socketPath(m_device, m_inode);
     m_server = new QLocalServer;
@@ -126,9 +128,7 @@ void FolderHold::listen(std::function<void()> raise)
                 if (!s->canReadLine())
                     return;
                 if (s->readLine(64) == kRequest) {
-                    if (raise)
-                        raise();
-                    s->write(kAnswer);
+                    s->write(!raise || raise() ? kAnswer : kEnding);
                     s->flush();
                 }
                 s->disconnectFromServer();

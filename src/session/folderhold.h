@@ -38,16 +38,19 @@ public:
     FolderHold &operator=(const FolderHold &) = delete;
 
     // Takes the folder's hold. On Held, hold is the new hold, and once it listens a second start
-    // that reaches it runs raise (on the main thread); otherwise hold is null.
+    // that reaches it runs raise (on the main thread): true when this copy came forward, false
+    // when its quit has begun (the start is then not told it came forward). Otherwise hold is
+    // null.
     static Outcome take(const QString &folder, std::unique_ptr<FolderHold> &hold,
-                        std::function<void()> raise = {});
+                        std::function<bool()> raise = {});
 
     // Whether path names the folder this hold keeps (through any of its names).
     bool isFolder(const QString &path) const;
 
     // Asks the copy holding the folder, when the same user runs it on the same display with the
-    // same home, to bring its front window forward. True once that copy has answered; false when
-    // none listens for this folder or none answered within timeoutMs. Blocks meanwhile.
+    // same home, to bring its front window forward. True once that copy has answered it came
+    // forward; false when none listens for this folder, none answered within timeoutMs, or its
+    // quit has begun. Blocks meanwhile.
     static bool askHolderToRaise(const QString &folder, int timeoutMs = 5000);
 
     // The local socket's path for the folder of that device and inode, under the present user,
@@ -56,7 +59,7 @@ public:
 
 private:
     FolderHold(int fd, quint64 device, quint64 inode);
-    void listen(std::function<void()> raise);
+    void listen(std::function<bool()> raise);
 
     int m_fd = -1;
     quint64 m_device = 0;

@@ -10,6 +10,7 @@
 #include "session/folderhold.h"
 #include "session/sitesweb.h"
 #include "session/updatecheck_net.h"
+#include "session/userhold.h"
 #include "session/winmain_textes.h"
 #include "store/chiafffich.h"
 #include "store/evenements.h"
@@ -306,7 +307,23 @@ void Session::ChoisirDossierBdD(const ChoixDossier &choisirDossier)
 FolderHold::Outcome Session::PrendreTenue(const QString &dossier,
                                           std::unique_ptr<FolderHold> &tenue)
 {
-    return FolderHold::take(dossier, tenue, [this] { Q_EMIT premierPlanDemande(); });
+    return FolderHold::take(dossier, tenue, [this] { return AmenerAuPremierPlan(); });
+}
+
+bool Session::AmenerAuPremierPlan()
+{
+    if (Fncts::QuitDemande.load() || m_app.DrapOkQuit)
+        return false;
+    Q_EMIT premierPlanDemande();
+    return true;
+}
+
+bool Session::RejoindreExemplaire()
+{
+    std::unique_ptr<UserHold> tenue;
+    const UserHold::Outcome o = UserHold::take(tenue, [this] { return AmenerAuPremierPlan(); });
+    m_exemplaire = std::move(tenue);
+    return o == UserHold::Outcome::Raised;
 }
 
 Session::TenueDossier Session::TenirDossierBdD()

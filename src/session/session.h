@@ -41,6 +41,7 @@
 
 class App;
 class SafeWriter;
+class UserHold;
 class VerMaJClient;
 struct PrefsWinMain;
 struct SuppJobInput;
@@ -270,6 +271,12 @@ public:
     using ChoixDossier = std::function<QString(const QString &initial, const QString &title)>;
     void ChoisirDossierBdD(const ChoixDossier &choisirDossier);
 
+    // ---- one running copy per user, display and home (userhold.h), taken by main() before the
+    // preferences are read. True when another such copy came forward instead: this start ends,
+    // without a window. A copy whose quit has begun does not come forward; the start waits for
+    // its end (a few seconds at most), then goes on as any start.
+    bool RejoindreExemplaire();
+
     // ---- the hold on the database folder (folderhold.h): one running copy per folder
     enum class TenueDossier {
         Libre,         // App::DossBdD is held here, or its file system keeps no hold
@@ -334,6 +341,11 @@ private:
     bool m_suivantePrise = false;
     // The folder's hold, which brings this copy forward when a second start asks.
     FolderHold::Outcome PrendreTenue(const QString &dossier, std::unique_ptr<FolderHold> &tenue);
+    // The user's hold (RejoindreExemplaire).
+    std::unique_ptr<UserHold> m_exemplaire;
+    // A second start asks this copy forward: false, and nothing shown, once its quit has begun
+    // (a quit signal came, or the quit sequence is under way).
+    bool AmenerAuPremierPlan();
     std::unique_ptr<RequestExecutor> m_exec;
     AccesSignales m_accesSignales; // the unusable access files the user was told of
     // The deletion whose files a job moves: the records already gone before it started, and

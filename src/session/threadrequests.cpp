@@ -4,6 +4,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/prefs.h"
 #include "session/winmain_textes.h"
 #include "store/fiche.h"
 
@@ -525,6 +526,11 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
                 } else {
                     app_.DossBdD = Fncts::AbsPath_f(folder, true);
                     target_.DatabaseFolderChanged(app_.DossBdD);
+                    // The preferences file names the new folder from now on, not from the quit
+                    // only: a later start, or one after a crash, opens the folder this copy holds.
+                    PrefsWinMain pw;
+                    if (View().LirePrefsFenetre(pw))
+                        app_.PrefsSauver(View().EventsWindowOpen(), pw);
                 }
             } else {
                 target_.DatabaseFolderKept();

@@ -78,6 +78,7 @@ struct ImportJobInput;
 struct ListBuildResult;
 struct NouvellesFiches;
 struct PrefsResult;
+struct PrefsWinMain;
 struct SuppJobInput;
 struct SuppJobResult;
 
@@ -313,6 +314,10 @@ public:
     virtual void CloseRecordWindow() = 0; // its close protocol may keep it open
     virtual bool TurnoverWindowOpen() const = 0;
     virtual void CloseTurnoverWindow() = 0;
+
+    // ---- the preferences file: the window's part of it, read from its controls (false when
+    // there is no window to read it from).
+    virtual bool LirePrefsFenetre(PrefsWinMain &) const { return false; }
 
     // ---- deletion: the files of the records of a deletion walk were moved by a job; the
     // records whose file left (res.partis) leave the index and the list. The busy state has

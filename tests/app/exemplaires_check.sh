@@ -6,7 +6,14 @@
 #      and the first copy runs on;
 #   3. a start with another home (its preferences naming the same folder) draws the message box
 #      and never its main window;
-#   4. the first copy killed (SIGKILL), the next start shows its main window and holds the folder.
+#   4. the first copy killed (SIGKILL), the next start shows its main window and holds the folder;
+#   5. the preferences naming another folder than the running copy's (as after a folder change
+#      made in it), a second start with the same home still ends and brings that copy forward;
+#   6. a start 0 to 500 ms after SIGTERM to the running copy, which is busy and answers late:
+#      that copy quits (status 0), the start waits for it and then runs, holding the folder; one
+#      copy runs at the end;
+#   7. a first run (no preferences yet) and a second start before it quit: the second ends
+#      without a window.
 # Qt's widget painting log tells which windows a copy has drawn: the program itself writes
 # nothing. The hold is looked at with flock(1) on the folder, as another copy would take it.
 # KEEP=1 keeps the temporary folder.
@@ -38,14 +45,18 @@ DB="$WORK/Base de clients"
 mkdir -p "$DB" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 cp "$HERE"/../e2e/data/*.txt "$DB"/
-for h in home1 home2; do
-    mkdir -p "$WORK/$h/.config"
+# prefs HOME FOLDER: the home's preferences name that database folder.
+prefs() {
+    mkdir -p "$WORK/$1/.config"
     printf '%s\n' \
-        "Chemin DossBdD :@: $DB/" \
+        "Chemin DossBdD :@: $2/" \
         "Effets sonores :@: False" \
         "Auto Check Update :@: False" \
         "Aff F Evenements :@: False" \
-        > "$WORK/$h/.config/Quellora Prefs.txt"
+        > "$WORK/$1/.config/Quellora Prefs.txt"
+}
+for h in home1 home2; do
+    prefs "$h" "$DB"
 done
 
 # start NAME HOME: starts a copy in the background, its output in NAME.log; PID is its id.
@@ -55,8 +66,9 @@ start() {
     PID=$!
     PIDS+=("$PID")
 }
-# drawn NAME CLASS: the copy has drawn a window of that class.
+# drawn NAME CLASS: the copy has drawn a window of that class; drew NAME: any window.
 drawn() { grep -q "Flushing .* of $2(0x" "$WORK/$1.log"; }
+drew() { grep -q "Flushing " "$WORK/$1.log"; }
 held() { ! flock -n "$DB" true; }
 # wait_for SECONDS WHAT TEST...: polls TEST until it holds, for at most SECONDS.
 wait_for() {
@@ -69,6 +81,18 @@ wait_for() {
     fail "$what (not within $secs s)"
 }
 running() { kill -0 "$1" 2>/dev/null; }
+# asking: a start waits for an answer on a local socket of the runtime folder.
+asking() {
+    ss -xl 2> /dev/null | awk -v d="$WORK/runtime/" 'index($0, d) && $3 > 0 { f = 1 } END { exit !f }'
+}
+# ends_alone NAME PID: a second start ends by itself, status 0, without drawing any window.
+ends_alone() {
+    local rc=0
+    wait_for 60 "$1 (same home) ends by itself" eval "! running $2"
+    wait "$2" || rc=$?
+    [ "$rc" = 0 ] || fail "$1 ended with status $rc"
+    ! drew "$1" || fail "$1 drew a window: $(grep -m1 'Flushing ' "$WORK/$1.log")"
+}
 first_copy() {
     start "$1" home1
     local pid=$PID
@@ -82,11 +106,7 @@ first_copy a
 A=$PID
 
 start b home1
-B=$PID
-wait_for 60 "b (same home) ends by itself" eval '! running $B'
-rc=0; wait "$B" || rc=$?
-[ "$rc" = 0 ] || fail "b ended with status $rc"
-! grep -q "Flushing " "$WORK/b.log" || fail "b drew a window: $(grep -m1 'Flushing ' "$WORK/b.log")"
+ends_alone b "$PID"
 running "$A" || fail "a ended when b started"
 echo "ok: a second start with the same home ends, status 0, without a window; the first runs on"
 
@@ -102,3 +122,52 @@ kill -9 "$A"
 wait "$A" 2>/dev/null || true
 first_copy d
 echo "ok: after the first copy was killed, the next start runs and holds the folder"
+D=$PID
+
+DB2="$WORK/Autre base"
+mkdir -p "$DB2"
+cp "$HERE"/../e2e/data/*.txt "$DB2"/
+prefs home1 "$DB2"
+start e home1
+ends_alone e "$PID"
+running "$D" || fail "d ended when e started"
+flock -n "$DB2" true || fail "another copy holds the folder the preferences name"
+prefs home1 "$DB"
+echo "ok: the preferences naming another folder, a second start brings the running copy forward"
+
+CUR=$D
+for delay in 0 0.1 0.25 0.5; do
+    name="t$delay"
+    # The running copy is busy once the signal came (stopped here, as a long quit or a loaded
+    # machine keeps it): the start reaches it before its quit is over.
+    kill -TERM "$CUR"
+    kill -STOP "$CUR"
+    sleep "$delay"
+    start "$name" home1
+    T=$PID
+    if command -v ss > /dev/null; then
+        wait_for 60 "$name asks the running copy" asking
+    else
+        sleep 2
+    fi
+    kill -CONT "$CUR"
+    wait_for 60 "the copy given SIGTERM before $name ends" eval "! running $CUR"
+    rc=0; wait "$CUR" || rc=$?
+    [ "$rc" = 0 ] || fail "the copy given SIGTERM before $name ended with status $rc"
+    wait_for 60 "$name: the main window is drawn" eval "drawn $name WinMain || ! running $T"
+    running "$T" || fail "$name ended (told the quitting copy came forward)"
+    held || fail "$name: the folder is not held"
+    grep -q "Chemin DossBdD :@: $DB/" "$WORK/home1/.config/Quellora Prefs.txt" \
+        || fail "the preferences no longer name the folder"
+    echo "ok: a start ${delay} s after SIGTERM to the running copy runs once that copy ended"
+    CUR=$T
+done
+
+mkdir -p "$WORK/home3/.config"
+start f home3
+F=$PID
+wait_for 60 "f (first run) shows a window" drew f
+start g home3
+ends_alone g "$PID"
+running "$F" || fail "f ended when g started"
+echo "ok: a second start during a first run ends without a window; the first runs on"

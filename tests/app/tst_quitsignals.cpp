@@ -1,8 +1,10 @@
 // The quit signals: the first SIGTERM, SIGHUP or SIGINT reaches the main thread's event loop,
-// from whichever thread took it; a second one ends the process at once with 128 + signal; the
+// from whichever thread took it; a second one at the same moment is the same request; a third
+// one, or one that comes well after the first, ends the process at once with 128 + signal; the
 // previous actions come back when the handlers go.
 
 #include "app/quitsignals.h"
+#include "common/fncts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <chrono>
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +56,8 @@ TEST_P(QuitSignalsTest, TheFirstSignalReachesTheMainThreadOnce)
     EXPECT_EQ(sa.sa_handler, SIG_DFL);
 }
 
-TEST_P(QuitSignalsTest, ASecondSignalEndsTheProcessAtOnce)
+// Someone who insists: a third signal ends the process at once, however close together.
+TEST_P(QuitSignalsTest, AThirdSignalEndsTheProcessAtOnce)
 {
     const Cas &c = GetParam();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -60,13 +65,43 @@ TEST_P(QuitSignalsTest, ASecondSignalEndsTheProcessAtOnce)
         {
             QuitSignals signaux([] {});
             raise(c.sig);
-            // The first one only waits for the event loop, which never runs here.
+            raise(c.sig);
+            // The first two only wait for the event loop, which never runs here.
             if (c.depuisUnAutreFil) {
                 std::thread t([&c] { pthread_kill(pthread_self(), c.sig); });
                 t.join();
             } else {
                 raise(c.sig);
             }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(128 + c.sig), "");
+}
+
+// Someone who insists: a signal that comes well after the first, while the quit is held by a
+// slow step, ends the process at once.
+TEST_P(QuitSignalsTest, ASignalLateInASlowQuitEndsItAtOnce)
+{
+    const Cas &c = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread insiste;
+            QuitSignals signaux([&] {
+                insiste = std::thread([&c] {
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(QuitSignals::kTogetherMs + 1000));
+                    if (c.depuisUnAutreFil)
+                        pthread_kill(pthread_self(), c.sig);
+                    else
+                        kill(getpid(), c.sig);
+                });
+                // The slow step: far longer than anyone waits.
+                std::this_thread::sleep_for(std::chrono::seconds(120));
+                std::exit(0);
+            });
+            raise(c.sig);
+            QTest::qWait(240000);
             std::exit(0);
         },
         ::testing::ExitedWithCode(128 + c.sig), "");
@@ -98,5 +133,52 @@ TEST(QuitSignalsIgnored, ASignalIgnoredAtStartStaysIgnored)
     ASSERT_EQ(sigaction(SIGHUP, &avant, &sa), 0);
     EXPECT_EQ(sa.sa_handler, SIG_IGN);
 }
+
+// Signals that come together are one request to quit (a logout's SIGTERM and SIGHUP, a closed
+// terminal's two SIGHUPs): the process goes on, the quit runs once.
+struct Ensemble
+{
+    const char *nom;
+    int premier;
+    int second;
+    int ecartMs;           // between the two
+    bool depuisUnAutreFil; // the second taken by a worker's thread
+};
+
+class QuitSignalsEnsembleTest : public ::testing::TestWithParam<Ensemble>
+{};
+
+TEST_P(QuitSignalsEnsembleTest, SignalsThatComeTogetherAreOneQuit)
+{
+    const Ensemble &c = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int appels = 0;
+            QuitSignals signaux([&] { ++appels; });
+            raise(c.premier);
+            if (c.ecartMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.ecartMs));
+            if (c.depuisUnAutreFil) {
+                std::thread t([&c] { pthread_kill(pthread_self(), c.second); });
+                t.join();
+            } else {
+                raise(c.second);
+            }
+            const bool une = QTest::qWaitFor([&] { return appels == 1; }, 5000)
+                             && !QTest::qWaitFor([&] { return appels > 1; }, 100);
+            std::exit(une && QuitSignals::received() == 2 && Fncts::QuitDemande.load() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signaux, QuitSignalsEnsembleTest,
+    ::testing::Values(Ensemble{"TermThenHupAtOnce", SIGTERM, SIGHUP, 0, false},
+                      Ensemble{"TermThenHup1ms", SIGTERM, SIGHUP, 1, false},
+                      Ensemble{"HupTwice", SIGHUP, SIGHUP, 0, false},
+                      Ensemble{"IntTwice", SIGINT, SIGINT, 0, false},
+                      Ensemble{"TermThenHupOnAWorker", SIGTERM, SIGHUP, 0, true}),
+    [](const ::testing::TestParamInfo<Ensemble> &i) { return std::string(i.param.nom); });
 
 } // namespace

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-# For each of SIGTERM, SIGHUP and SIGINT: the real program started on a copy of a record folder, a
-# record opened and notes typed into it but not stored; then the signal. The program must end by
-# itself with status 0, the record's file holding the notes. Each case is reported "ok:" or
-# "FAILED:"; exit 0 when all held. Run by signal.sh inside its X server and accessibility bus.
+# For each of SIGTERM, SIGHUP and SIGINT, and for two signals in the same instant (a logout's
+# SIGTERM and SIGHUP, 0 and 1 ms apart; a closed terminal's two SIGHUPs): the real program started
+# on a copy of a record folder, a record opened and notes typed into it but not stored; then the
+# signals. The program must end by itself with status 0, the record's file holding the notes.
+# Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
+# server and accessibility bus.
 import faulthandler
 import os
 import shutil
 import signal
 import subprocess
 import sys
+import time
 import traceback
 
 import pyatspi
@@ -16,12 +19,21 @@ import pyatspi
 from driving import (Session, WORK, find, named, open_record, text_of, type_in_field, wait_for,
                      x_window)
 
-faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "240")), exit=True)
+faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "540")), exit=True)
 
 APP = sys.argv[1]
 MODELE = os.path.join(WORK, "modele")   # the records each case starts from
 FICHE = "Abeille Garage"
 SIGNAUX = [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP), ("SIGINT", signal.SIGINT)]
+# Each case: its name, the signals sent, the time between two of them (seconds).
+CAS = [(nom, [sig], 0) for nom, sig in SIGNAUX] + [
+    ("SIGTERM+SIGHUP-0ms", [signal.SIGTERM, signal.SIGHUP], 0),
+    ("SIGTERM+SIGHUP-1ms", [signal.SIGTERM, signal.SIGHUP], 0.001),
+    # The same signal twice merges into one while the first is still pending: 1 and 10 ms apart,
+    # the second comes after the first was taken.
+    ("SIGHUP+SIGHUP-1ms", [signal.SIGHUP, signal.SIGHUP], 0.001),
+    ("SIGHUP+SIGHUP-10ms", [signal.SIGHUP, signal.SIGHUP], 0.01),
+]
 
 
 def lancer(nom):
@@ -48,7 +60,7 @@ def son_application(pid):
                  if a is not None and a.name == "Quellora" and a.get_process_id() == pid), None)
 
 
-def cas(nom, sig):
+def cas(nom, signaux, ecart):
     p, base = lancer(nom)
     try:
         S = Session()
@@ -64,7 +76,10 @@ def cas(nom, sig):
         with open(chemin, "rb") as f:
             assert texte.encode() not in f.read(), "the notes are not stored before the signal"
 
-        p.send_signal(sig)
+        for i, sig in enumerate(signaux):
+            if i and ecart:
+                time.sleep(ecart)
+            os.kill(p.pid, sig)
         try:
             statut = p.wait(timeout=60)
         except subprocess.TimeoutExpired:
@@ -81,9 +96,9 @@ def cas(nom, sig):
 
 def main():
     echecs = 0
-    for nom, sig in SIGNAUX:
+    for nom, signaux, ecart in CAS:
         try:
-            cas(nom, sig)
+            cas(nom, signaux, ecart)
             print("ok: %s with notes typed: the notes stored, status 0" % nom, flush=True)
         except Exception as e:
             echecs += 1

@@ -67,6 +67,16 @@ protected:
         return dossier;
     }
 
+    // The database folder the preferences file names, as the next start reads it.
+    QString DossierDesPrefs() const
+    {
+        App app;
+        app.DossierPref = Config();
+        PrefsWinMain pw;
+        app.PrefsCharger(pw);
+        return app.DossBdD;
+    }
+
     // A folder change that still cannot write the record at chemin, named nom: the write's
     // message, then the question of what would be lost.
     static void VerifierQuestionNonEcrit(const QList<Fncts::DialogRequest> &dialogues,
@@ -273,6 +283,9 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
         EXPECT_EQ(Noms(), QStringList{QStringLiteral("Zoulou")});
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     }
+    // The preferences file names the folder this copy holds once the change is done, not only
+    // after the quit: a start meanwhile, or after a crash, opens that folder.
+    EXPECT_EQ(DossierDesPrefs(), theApp().DossBdD);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenetre, DossierStockerTest, ::testing::Values(false, true),
@@ -355,6 +368,7 @@ TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserC
         EXPECT_EQ(w.Bd().Fiches.at(no).CPEtsVille().toString(), QStringLiteral("\tLyon"));
         EXPECT_EQ(Lignes(), 4);
     }
+    EXPECT_EQ(DossierDesPrefs(), c.dossierChange ? nouveau : Base());
     EXPECT_TRUE(Fncts::DrapMenu());
 }
 

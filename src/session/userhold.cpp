@@ -1,0 +1,171 @@
+#include "session/userhold.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// What a second start writes, and what the holder answers: it came forward, or its quit has
+// begun.
+constexpr char kRequest[] = "premier-plan\n";
+constexpr char kAnswer[] = "ok\n";
+constexpr char kEnding[] = "fin\n";
+constexpr char kLockSuffix[] = ".lock";
+
+QString socketPath()
+{
+    const QString lock = UserHold::lockPath();
+    return lock.left(lock.size() - int(sizeof kLockSuffix - 1));
+}
+
+bool lockNow(int fd, int &err)
+{
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    err = r == 0 ? 0 : errno;
+    return r == 0;
+}
+
+} // namespace
+
+UserHold::UserHold(int fd)
+    : m_fd(fd)
+{}
+
+UserHold::~UserHold()
+{
+    // The socket goes first: a start that still finds it would ask a copy that is going away.
+    // The lock file stays: removing it could let two starts lock two different files.
+    delete m_server;
+    if (m_fd >= 0)
+        ::close(m_fd); // drops the lock
+}
+
+QString UserHold::lockPath()
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QByteArray parts[] = {QByteArray::number(quint64(::getuid())), qgetenv("WAYLAND_DISPLAY"),
+                                qgetenv("DISPLAY"), QFile::encodeName(QDir::homePath())};
+    for (const QByteArray &p : parts) {
+        h.addData(p);
+        h.addData(QByteArrayView("\0", 1));
+    }
+    // The runtime folder is the user's own (mode 0700) and emptied at logout; the temporary
+    // folder serves where there is none.
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/quellora-user-")
+           + QString::fromLatin1(h.result().toHex().left(32)) + QLatin1String(kLockSuffix);
+}
+
+UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<bool()> raise,
+                                 int waitMs)
+{
+    hold.reset();
+    // Close-on-exec: a program started from here (a browser, a file manager) must not inherit
+    // the descriptor, or the hold would outlive this copy. Never through a link another user
+    // could have put there.
+    const int fd = ::open(QFile::encodeName(lockPath()).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return Outcome::Unheld;
+    const QDeadlineTimer deadline(waitMs);
+    const QString path = socketPath();
+    QLocalSocket s;
+    bool asked = false;  // the request went out on s
+    bool ending = false; // the holder's quit has begun: only its end is waited for
+    for (;;) {
+        int err = 0;
+        if (lockNow(fd, err)) {
+            hold.reset(new UserHold(fd));
+            hold->listen(std::move(raise));
+            return Outcome::Held;
+        }
+        // Only "already held" means another copy: a file system that keeps no lock must never
+        // stop the program, and neither may a copy that does not answer.
+        if (err != EWOULDBLOCK || deadline.hasExpired()) {
+            ::close(fd);
+            return Outcome::Unheld;
+        }
+        const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 1, 100));
+        if (ending) {
+            QThread::msleep(20);
+            continue;
+        }
+        if (s.state() != QLocalSocket::ConnectedState) {
+            // Not there yet (the holder starts and listens a moment after it locked), or gone.
+            s.abort();
+            asked = false;
+            s.connectToServer(path);
+            if (!s.waitForConnected(slice)) {
+                s.abort();
+                QThread::msleep(20);
+                continue;
+            }
+        }
+        if (!asked) {
+            s.write(kRequest);
+            asked = s.waitForBytesWritten(slice);
+            if (!asked) {
+                s.abort();
+                continue;
+            }
+        }
+        if (!s.canReadLine())
+            s.waitForReadyRead(slice);
+        if (s.canReadLine()) {
+            if (s.readLine(64) == kAnswer) {
+                ::close(fd);
+                return Outcome::Raised;
+            }
+            ending = true;
+            s.abort();
+        }
+    }
+}
+
+void UserHold::listen(std::function<bool()> raise)
+{
+    const QString path = socketPath();
+    m_server = new QLocalServer;
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // This copy holds the lock: a socket left there belongs to a copy that ended without
+    // removing it.
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
+        // Without the socket a second start waits, then goes on to the folder's hold.
+        delete m_server;
+        m_server = nullptr;
+        return;
+    }
+    QObject::connect(m_server, &QLocalServer::newConnection, m_server, [server = m_server, raise] {
+        while (QLocalSocket *s = server->nextPendingConnection()) {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise] {
+                if (!s->canReadLine())
+                    return;
+                if (s->readLine(64) == kRequest) {
+                    s->write(!raise || raise() ? kAnswer : kEnding);
+                    s->flush();
+                }
+                s->disconnectFromServer();
+            });
+        }
+    });
+}

@@ -3,6 +3,7 @@
 // tests of the thread request protocol: it keeps the record index, answers the executor's questions from its fields and writes down every call.
 // Main thread only, as the real window.
 
+#include "session/autresfenetres.h"
 #include "session/listthread.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
@@ -39,7 +40,32 @@ public:
     int anneeCAlist = 0;
     QString folderChangedTo;
 
+    // The events window's interface: open while eventsOpen says so.
+    class EvntsSelonDrapeau final : public CommandesEvnts
+    {
+    public:
+        explicit EvntsSelonDrapeau(const bool &ouverte)
+            : m_ouverte(ouverte)
+        {}
+        bool Ouverte() const override { return m_ouverte; }
+        void Fermer() override {}
+        void FermerSansQuestion() override {}
+        void AvantPlan() override {}
+        void Ouvrir() override {}
+        void AjouterEvnt(int) override {}
+
+    private:
+        const bool &m_ouverte;
+    };
+    EvntsSelonDrapeau evnts{eventsOpen};
+    AutresFenetres fenetres = [this] {
+        AutresFenetres f;
+        f.evnts = &evnts;
+        return f;
+    }();
+
     BaseDonnees &Base() override { return bd; }
+    const AutresFenetres &FenetresInstallees() const override { return fenetres; }
     void SetFilterButtonIdle() override { calls << QStringLiteral("FilterIdle"); }
     // progress follows the executor's jobs as the main window's wheel does.
     void Suivre(RequestExecutor &exec)
@@ -82,7 +108,6 @@ public:
     {
         calls << QStringLiteral("FairePopMarques(%1)").arg(m);
     }
-    bool EventsWindowOpen() const override { return eventsOpen; }
     void FaireListeEvnts() override { calls << QStringLiteral("FaireListeEvnts"); }
     void ShowEventsWindow() override
     {

@@ -325,19 +325,18 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
             if (t == QEvent::WindowActivate)
                 m_activations.prepend(w);
         }
-        if (w->isWindow() && EstUneDesQuatre(w)) {
-            if (t == QEvent::WindowActivate) {
-                Event_Activate(w);
-            } else if (w == m_fenetrFront && w != m_main.Window()) {
-                // A closed window is never the front window: Close and the check mark go to the
-                // window now in front (the main window when none of the others is).
-                QWidget *actif = QApplication::activeWindow();
-                m_fenetrFront =
-                    (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
-                        ? actif
-                        : m_main.Window();
-                CheckWinMenu();
-            }
+        if (w->isWindow() && t == QEvent::WindowActivate && EstUneDesQuatre(w)) {
+            Event_Activate(w);
+        } else if (w->isWindow() && t == QEvent::Hide && w == m_fenetrFront
+                   && w != m_main.Window()) {
+            // A closed window is never the front window: Close and the check mark go to the
+            // window now in front (the main window when none of the others is). Its interface
+            // already answers closed when it hides.
+            QWidget *actif = QApplication::activeWindow();
+            m_fenetrFront = (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
+                                ? actif
+                                : m_main.Window();
+            CheckWinMenu();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -40,32 +40,27 @@ public:
     int anneeCAlist = 0;
     QString folderChangedTo;
 
-    // The events window's interface: open while eventsOpen says so.
+    // The events window's interface: open while eventsOpen says so (set at each question, so
+    // that a target assigned anew answers from its own flag).
     class EvntsSelonDrapeau final : public CommandesEvnts
     {
     public:
-        explicit EvntsSelonDrapeau(const bool &ouverte)
-            : m_ouverte(ouverte)
-        {}
-        bool Ouverte() const override { return m_ouverte; }
+        bool ouverte = false;
+        bool Ouverte() const override { return ouverte; }
         void Fermer() override {}
         void FermerSansQuestion() override {}
         void AvantPlan() override {}
         void Ouvrir() override {}
         void AjouterEvnt(int) override {}
-
-    private:
-        const bool &m_ouverte;
     };
-    EvntsSelonDrapeau evnts{eventsOpen};
-    AutresFenetres fenetres = [this] {
-        AutresFenetres f;
-        f.evnts = &evnts;
-        return f;
-    }();
 
     BaseDonnees &Base() override { return bd; }
-    const AutresFenetres &FenetresInstallees() const override { return fenetres; }
+    const AutresFenetres &FenetresInstallees() const override
+    {
+        m_evnts.ouverte = eventsOpen;
+        m_fenetres.evnts = &m_evnts;
+        return m_fenetres;
+    }
     void SetFilterButtonIdle() override { calls << QStringLiteral("FilterIdle"); }
     // progress follows the executor's jobs as the main window's wheel does.
     void Suivre(RequestExecutor &exec)
@@ -158,6 +153,10 @@ public:
     }
 
     int count(const QString &call) const { return int(calls.count(call)); }
+
+private:
+    mutable EvntsSelonDrapeau m_evnts;
+    mutable AutresFenetres m_fenetres;
 };
 
 // Turns the event loop until the executor has nothing left to do: no job alive, no request

@@ -275,8 +275,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
             ListboxEts->editItem(ListboxEts->item(0, 0));
         }
     };
-    // Nobody can be asked and the name typed cannot be used (empty, another record's, a file's
-    // the index does not know): a stored record is stored all the same under the name it has,
+    // Nobody can be asked and the name typed cannot be used (empty, another record's, that of a
+    // file the index does not know): a stored record is stored all the same under the name it has,
     // with everything else typed, and the standard error tells which name was not taken. A new
     // record has no name to fall back on: it is not stored, and that is told too. True when the
     // record is to be stored.

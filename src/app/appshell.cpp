@@ -11,6 +11,7 @@
 #include "common/localisation.h"
 #include "common/typecompil.h"
 #include "mainwindow/enabling_apply.h"
+#include "session/autresfenetres.h"
 #include "ui/uihelpers.h"
 #include "windows/winprefs.h"
 
@@ -183,29 +184,19 @@ bool AppShell::RunHandler(const QString &itemName)
     return false;
 }
 
-void AppShell::EnregistrerFenetre(Fenetre kind, QWidget *window,
-                                  std::function<void(Enabling::States &)> lireEtats)
+CommandesFenetre *AppShell::Commandes(Fenetre kind) const
 {
-    Enregistree *r = Entree(kind);
-    if (!r)
-        return; // the main window is always known
-    r->window = window;
-    r->lireEtats = std::move(lireEtats);
-}
-
-void AppShell::SuivreFenetre(Fenetre kind, std::function<QWidget *()> trouver,
-                             std::function<void(Enabling::States &)> lireEtats)
-{
-    if (Enregistree *r = Entree(kind))
-        *r = {nullptr, std::move(trouver), std::move(lireEtats)};
-}
-
-AppShell::Enregistree *AppShell::Entree(Fenetre kind)
-{
-    return kind == Fenetre::Fiche    ? &m_fiche
-           : kind == Fenetre::ChiAff ? &m_chiAff
-           : kind == Fenetre::Evnts  ? &m_evnts
+    const AutresFenetres &f = m_main.Fenetres();
+    return kind == Fenetre::Fiche    ? static_cast<CommandesFenetre *>(f.fiche)
+           : kind == Fenetre::ChiAff ? static_cast<CommandesFenetre *>(f.chiAff)
+           : kind == Fenetre::Evnts  ? static_cast<CommandesFenetre *>(f.evnts)
                                      : nullptr;
+}
+
+bool AppShell::Ouverte(Fenetre kind) const
+{
+    const CommandesFenetre *c = Commandes(kind);
+    return c && c->Ouverte();
 }
 
 QWidget *AppShell::Registered(Fenetre kind) const
@@ -214,11 +205,9 @@ QWidget *AppShell::Registered(Fenetre kind) const
     case Fenetre::Main:
         return m_main.Window();
     case Fenetre::Fiche:
-        return m_fiche.Courante();
     case Fenetre::ChiAff:
-        return m_chiAff.Courante();
     case Fenetre::Evnts:
-        return m_evnts.Courante();
+        return qobject_cast<QWidget *>(Commandes(kind)->Fenetre());
     }
     return nullptr;
 }
@@ -241,18 +230,14 @@ Enabling::States AppShell::LireEtats(bool arretPossible) const
     s.drapMenu = Fncts::DrapMenu();
     s.processEnCours = m_main.ProcessEnCours();
     s.arretPossible = arretPossible;
-    s.ficheOpen = m_main.FicheOuverte();
-    s.chiAffOpen = m_main.ChiAffOuvert();
-    s.evntsOpen = m_main.EvntsOuvert();
+    s.ficheOpen = Ouverte(Fenetre::Fiche);
+    s.chiAffOpen = Ouverte(Fenetre::ChiAff);
+    s.evntsOpen = Ouverte(Fenetre::Evnts);
     s.listCount = m_main.ListCount();
-    s.editRapp = s.ficheOpen && m_main.RapportEnEdition();
     // Only an open window is looked at.
-    if (s.ficheOpen && m_fiche.Courante() && m_fiche.lireEtats)
-        m_fiche.lireEtats(s);
-    if (s.chiAffOpen && m_chiAff.Courante() && m_chiAff.lireEtats)
-        m_chiAff.lireEtats(s);
-    if (s.evntsOpen && m_evnts.Courante() && m_evnts.lireEtats)
-        m_evnts.lireEtats(s);
+    for (Fenetre f : {Fenetre::Fiche, Fenetre::ChiAff, Fenetre::Evnts})
+        if (Ouverte(f) && Registered(f))
+            Commandes(f)->LireEtats(s);
     return s;
 }
 
@@ -261,11 +246,11 @@ void AppShell::EnableMenuBoutons(bool arretPossible)
     const Enabling::Controls c = Enabling::EnableMenuBoutons(LireEtats(arretPossible));
     Enabling::Appliquer(m_main.Window(), c.main);
     if (c.fiche)
-        Enabling::Appliquer(m_fiche.Courante(), *c.fiche);
+        Enabling::Appliquer(Registered(Fenetre::Fiche), *c.fiche);
     if (c.chiAff)
-        Enabling::Appliquer(m_chiAff.Courante(), *c.chiAff);
+        Enabling::Appliquer(Registered(Fenetre::ChiAff), *c.chiAff);
     if (c.evnts)
-        Enabling::Appliquer(m_evnts.Courante(), *c.evnts);
+        Enabling::Appliquer(Registered(Fenetre::Evnts), *c.evnts);
 
     // The main window is activated while it opens, before start-up has finished: the first
     // pass after start-up gives the Window menu its first mark.
@@ -279,9 +264,9 @@ void AppShell::Event_EnableMenuItems()
     QWidget *wm = m_main.Window();
     Enabling::MenuStates s;
     s.drapMenu = Fncts::DrapMenu();
-    s.ficheOpen = m_main.FicheOuverte();
-    s.chiAffOpen = m_main.ChiAffOuvert();
-    s.evntsOpen = m_main.EvntsOuvert();
+    s.ficheOpen = Ouverte(Fenetre::Fiche);
+    s.chiAffOpen = Ouverte(Fenetre::ChiAff);
+    s.evntsOpen = Ouverte(Fenetre::Evnts);
     s.addFichEnabled = Actif(wm, "BevButtAddFichCP");
     s.editFichEnabled = Actif(wm, "BevButtEditFichCP");
     s.delFichEnabled = Actif(wm, "BevButtDelFichCP");
@@ -340,19 +325,18 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
             if (t == QEvent::WindowActivate)
                 m_activations.prepend(w);
         }
-        if (w->isWindow() && EstUneDesQuatre(w)) {
-            if (t == QEvent::WindowActivate) {
-                Event_Activate(w);
-            } else if (w == m_fenetrFront && w != m_main.Window()) {
-                // A closed window is never the front window: Close and the check mark go to the
-                // window now in front (the main window when none of the others is).
-                QWidget *actif = QApplication::activeWindow();
-                m_fenetrFront =
-                    (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
-                        ? actif
-                        : m_main.Window();
-                CheckWinMenu();
-            }
+        if (w->isWindow() && t == QEvent::WindowActivate && EstUneDesQuatre(w)) {
+            Event_Activate(w);
+        } else if (w->isWindow() && t == QEvent::Hide && w == m_fenetrFront
+                   && w != m_main.Window()) {
+            // A closed window is never the front window: Close and the check mark go to the
+            // window now in front (the main window when none of the others is). Its interface
+            // already answers closed when it hides.
+            QWidget *actif = QApplication::activeWindow();
+            m_fenetrFront = (actif && actif != w && actif->isVisible() && EstUneDesQuatre(actif))
+                                ? actif
+                                : m_main.Window();
+            CheckWinMenu();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -364,16 +348,16 @@ void AppShell::CheckWinMenu()
         return;
     QWidget *front = m_fenetrFront.data();
     QString tamp;
-    if (m_main.FicheOuverte() && front && front == m_fiche.Courante())
+    if (Ouverte(Fenetre::Fiche) && front && front == Registered(Fenetre::Fiche))
         tamp = QStringLiteral("WinFiche");
-    if (m_main.ChiAffOuvert() && front && front == m_chiAff.Courante()) {
+    if (Ouverte(Fenetre::ChiAff) && front && front == Registered(Fenetre::ChiAff)) {
         if (!tamp.isEmpty())
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, "
                                          "TampText is not '' !\nTampText : '")
                           + tamp + QLatin1Char('\''));
         tamp = QStringLiteral("WinChiAff");
     }
-    if (m_main.EvntsOuvert() && front && front == m_evnts.Courante()) {
+    if (Ouverte(Fenetre::Evnts) && front && front == Registered(Fenetre::Evnts)) {
         if (!tamp.isEmpty())
             Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors, CheckWinMenu, "
                                          "TampText is not '' !\nTampText : '")
@@ -467,7 +451,7 @@ bool AppShell::FichierOuvrFiche_Action()
 void AppShell::MenuOuvrFich()
 {
     const int row = m_main.ListIndex();
-    if (m_main.FicheOuverte() || m_main.ChiAffOuvert())
+    if (Ouverte(Fenetre::Fiche) || Ouverte(Fenetre::ChiAff))
         m_main.AvantPlanFiche();
     else
         m_main.OuvrFiche(row, 0, -1);
@@ -524,18 +508,15 @@ bool AppShell::EditValidChps_Action()
     if (!ItemEnabled("EditValidChps"))
         return true;
     bool ouverte = false;
-    if (m_main.FicheOuverte()) {
+    if (Ouverte(Fenetre::Fiche)) {
         ouverte = true;
-        if (m_main.RapportEnEdition())
-            m_main.FinEditionRapport();
-        else
-            m_main.FinEditionFiche();
+        m_main.FinEditionFiche();
     }
-    if (m_main.ChiAffOuvert()) {
+    if (Ouverte(Fenetre::ChiAff)) {
         ouverte = true;
         m_main.FinEditionChiAff();
     }
-    if (m_main.EvntsOuvert()) {
+    if (Ouverte(Fenetre::Evnts)) {
         ouverte = true;
         m_main.FinEditionEvnts();
     }
@@ -597,7 +578,7 @@ bool AppShell::WinChiAffsMenu_Action()
     if (!ItemEnabled("WinChiAffsMenu"))
         return true;
     const int row = m_main.ListIndex();
-    if (m_main.ChiAffOuvert() || m_main.FicheOuverte())
+    if (Ouverte(Fenetre::ChiAff) || Ouverte(Fenetre::Fiche))
         m_main.AvantPlanChiAff();
     else
         m_main.OuvrChiAff(row, false);

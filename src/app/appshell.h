@@ -9,8 +9,9 @@
 // item's choice or shortcut. Each first reads its own item's rule and does nothing when the
 // item is disabled; every handler answers true (the command is handled).
 //
-// The other windows (record, turnover, events, preferences) are reached through the main
-// window's commands and the hooks they install at start-up; their menu items follow the rules.
+// The record, turnover and events windows are read through the session's command interfaces
+// (MainWindowCommands::Fenetres): whether each is open, the open window, what the enabling reads
+// of it. Their menu items follow the rules.
 // Main thread only.
 
 #include "session/enabling.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class CommandesFenetre;
 class MainWindowCommands;
 class MenuBar1;
 class QAction;
@@ -50,15 +52,6 @@ public:
     MenuBar1 &MenuBar() const { return *m_bar; }
     // The item of that name (menu bar lookup), or null.
     QAction *Item(const QString &name) const;
-
-    // Each window other than the main one makes itself known when it is built, with what the
-    // enabling pass reads of it (row counts, report edit). Its controls are then enabled by name.
-    void EnregistrerFenetre(Fenetre kind, QWidget *window,
-                            std::function<void(Enabling::States &)> lireEtats = {});
-    // Or the shell finds the window itself each time it needs it: trouver answers the open
-    // one, or null.
-    void SuivreFenetre(Fenetre kind, std::function<QWidget *()> trouver,
-                       std::function<void(Enabling::States &)> lireEtats);
 
     // ---- enabling -----------------------------------------------------------------------------
     // Enables the controls of the main window and of the open record, turnover and events
@@ -114,27 +107,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Enregistree
-    {
-        QPointer<QWidget> window;
-        std::function<QWidget *()> trouver;
-        std::function<void(Enabling::States &)> lireEtats;
-        // The window made known, else the one found.
-        QWidget *Courante() const { return window ? window.data() : trouver ? trouver() : nullptr; }
-    };
-
     void AddMenuHandlers();
     bool ItemEnabled(const char *name);
+    // The window of a kind while it is open (its command interface's), null else.
     QWidget *Registered(Fenetre kind) const;
-    // The record of a window other than the main one; null for the main window.
-    Enregistree *Entree(Fenetre kind);
+    // The command interface of a window other than the main one; null for the main window.
+    CommandesFenetre *Commandes(Fenetre kind) const;
+    bool Ouverte(Fenetre kind) const;
     bool EstUneDesQuatre(const QWidget *w) const;
     Enabling::States LireEtats(bool arretPossible) const;
     void AppliquerCoches();
 
     MainWindowCommands &m_main;
     std::unique_ptr<MenuBar1> m_bar;
-    Enregistree m_fiche, m_chiAff, m_evnts;
     QPointer<QWidget> m_fenetrFront;
     // Every window of the program that was activated and has not closed since, the most
     // recently activated first.

@@ -1,6 +1,5 @@
 // The main window's side of the record window: how a record is opened in it (WinMain.OuvrFiche,
-// through CommandesFiche::Ouvrir) and how the record list follows a stored record (the session's
-// ficheEnregistree, connected in InstallerFenetres, fenetres.cpp).
+// through CommandesFiche::Ouvrir).
 #include "app/fenetrefiche.h"
 
 #include "app/appshell.h"
@@ -14,45 +13,10 @@
 #include "recordwindow/winfiche.h"
 #include "session/listmodel.h"
 #include "session/session.h"
-#include "store/rows.h"
 #include "windows/winchiaff.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
-
-void EcrireLigneFiche(WinMain &win, int row, int n)
-{
-    FicheListModel *model = win.ListboxFichCP->ficheModel();
-    const BaseDonnees &bd = win.Bd();
-    if (n < 0 || n >= bd.Fiches.size())
-        return;
-    const Fiche &f = bd.Fiches.at(n);
-    const bool masq = theApp().MasqValNul;
-    if (row >= 0 && row < model->rowCount()) {
-        const Store::LigneModifiee m = Store::ModifLignCP(
-            false, row, n, model->cell(row, Store::ColNoFiche), f, win.AnneeCAlist(), masq);
-        if (!m.rapport.isEmpty())
-            Fncts::MsgBox(m.rapport);
-        model->setRowFields(row, m.ligne);
-        return;
-    }
-    const int nb = model->rowCount();
-    const Store::LigneModifiee m =
-        Store::ModifLignCP(true, nb, n, QStringView(), f, win.AnneeCAlist(), masq);
-    const int ajoutee = model->appendRow(m.ligne);
-    if (model->rowCount() != nb + 1) {
-        Fncts::MsgBox(
-            QStringLiteral("Error ! Please contact the authors, FermFiche\nThey should be equal :\n"
-                           "NoLignListCP + 1 = %1\nListboxFichCP.ListCount = %2")
-                .arg(nb + 1)
-                .arg(model->rowCount()));
-    }
-    win.ListboxFichCP->selectOnly(ajoutee);
-    win.AffNbFiches(model->rowCount());
-    // The commands that need a row become usable with the first one.
-    if (nb == 0)
-        win.EnableMenuBoutons(false);
-}
 
 void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's side of the record window: its record opening (OuvrFiche) and the record
-// list's row after a store. Installed by InstallerFenetres (fenetres.cpp).
+// The main window's side of the record window: its record opening (OuvrFiche). The record list's
+// row after a store is the main window's own (WinMain::EcrireLigneFiche).
 
 class WinMain;
 
@@ -10,7 +10,3 @@ class WinMain;
 // and shows the other record where the window stands. The row of the record shown is then
 // selected, once the present event has ended.
 void OuvrirFiche(WinMain &win, int row, int mode, int noFiche);
-
-// The record's row rewritten from the index after a store, in place: a record without a row
-// gets one at the end, selected alone and counted. The list is never rebuilt nor sorted again.
-void EcrireLigneFiche(WinMain &win, int row, int n);

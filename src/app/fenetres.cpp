@@ -16,7 +16,6 @@
 #include "recordwindow/winfiche.h"
 #include "session/listmodel.h"
 #include "session/session.h"
-#include "store/chiaff.h"
 #include "ui/fenetre.h"
 #include "ui/helptags.h"
 #include "ui/uihelpers.h"
@@ -108,26 +107,8 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
             WinFiche::PreparerOuverture();
         }
     });
-    // A stored record's row shows it again; a record the list did not show is appended.
-    QObject::connect(&session, &Session::ficheEnregistree,
-                     Contexte(win, QStringLiteral("SuiviFiche")), [&win](int no) {
-                         EcrireLigneFiche(win, win.ListboxFichCP->ficheModel()->rowOfRecord(no),
-                                          no);
-                     });
     QObject *avis = Contexte(win, QStringLiteral("AvisFiche"));
     QObject::connect(&WinFiche::Avis(), &Ui::AvisFenetre::ouverte, avis, [&win](bool ouverte) {
-        WinFiche *f = WinFiche::Existing();
-        if (ouverte && f && !f->property("quellora_enregistree").toBool()) {
-            // What the enabling pass reads of the record window.
-            f->setProperty("quellora_enregistree", true);
-            if (AppShell *shell = AppShell::Existing())
-                shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, f, [f](Enabling::States &s) {
-                    s.etsCount = f->ListboxEts->rowCount();
-                    s.persCount = f->ListboxPers->rowCount();
-                    s.nbRapports = int(f->RappVisDate.size());
-                    s.editRapp = f->RapportEnEdition();
-                });
-        }
         win.BevButtEditFichCP->SetValue(ouverte);
         win.EnableMenuBoutons(false);
     });
@@ -138,45 +119,10 @@ void InstallerFenetreFiche(WinMain &win, Session &session)
 
 // ---- the turnover window ----------------------------------------------------------------------
 
-namespace {
-
-// The record's row shows its new turnover totals, selected alone; a list sorted by one of the two
-// turnover columns is sorted again, the row staying selected.
-void MajLigneChiAff(WinMain &win, int noFiche)
-{
-    const int row = win.ChLignListBoxCP(noFiche, true);
-    if (row < 0)
-        return;
-    FicheListModel *model = win.ListboxFichCP->ficheModel();
-    const Session &s = win.Sess();
-    if (noFiche < 0 || noFiche >= s.Bd().Fiches.size())
-        return;
-    QStringList champs;
-    for (int c = 0; c < FicheListModel::NbChampsLigne; ++c)
-        champs.append(model->cell(row, c));
-    const QStringList ca = Store::RetCAdeuxAns(s.Bd().Fiches.at(noFiche).CP_ChiAff(),
-                                               win.AnneeCAlist(), theApp().MasqValNul)
-                               .split(u'\t');
-    champs[6] = ca.value(0);
-    champs[7] = ca.value(1);
-    model->setRowFields(row, champs);
-    const int tri = win.ListboxFichCP->headingIndex();
-    if (tri == 6 || tri == 7) {
-        win.ListboxFichCP->setHeadingIndex(tri, win.ListboxFichCP->sortDirection());
-        win.ChLignListBoxCP(noFiche, true);
-    }
-}
-
-} // namespace
-
 void InstallerWinChiAff(WinMain &win, Session &session)
 {
     InstallerCommandesFenetres(win, session);
     BrancherBouton(win, WinChiAff::Avis(), QStringLiteral("AvisChiAff"), win.BevButtChiAff); // "€"
-    // A stored turnover table: the record's row shows its new totals.
-    QObject::connect(&session, &Session::chiAffEnregistre,
-                     Contexte(win, QStringLiteral("SuiviChiAff")),
-                     [&win](int noFiche) { MajLigneChiAff(win, noFiche); });
 }
 
 // ---- the events window ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "mainwindow/winmain.h"
 #include "recordwindow/winfiche.h"
 #include "session/autresfenetres.h"
+#include "session/enabling.h"
 #include "session/listmodel.h"
 #include "session/session.h"
 #include "ui/windowframe.h"
@@ -40,6 +41,7 @@ public:
         if (W *w = W::Existing())
             w->FermerSansQuestion();
     }
+    QObject *Fenetre() const override { return W::Existing(); }
 };
 
 class FicheReelle final : public Reelle<WinFiche, CommandesFiche>, public SaisieFiche
@@ -58,6 +60,15 @@ public:
     {
         if (WinFiche *f = WinFiche::Existing())
             Ui::BringToFront(*f);
+    }
+    void LireEtats(Enabling::States &s) const override
+    {
+        if (const WinFiche *f = WinFiche::Existing()) {
+            s.etsCount = f->ListboxEts->rowCount();
+            s.persCount = f->ListboxPers->rowCount();
+            s.nbRapports = int(f->RappVisDate.size());
+            s.editRapp = f->RapportEnEdition();
+        }
     }
 
     QString NomSaisi() const override
@@ -105,6 +116,11 @@ public:
             w->FermChiAff();
     }
     void AvantPlan() override { WinChiAff::Montrer(); }
+    void LireEtats(Enabling::States &s) const override
+    {
+        if (WinChiAff *w = WinChiAff::Existing())
+            s.chiAffCount = w->Modele().rowCount();
+    }
 
 private:
     WinMain &m_win;
@@ -116,6 +132,11 @@ public:
     void Ouvrir() override { Ui::BringToFront(WinEvnts::Instance()); }
     void AjouterEvnt(int noFiche) override { WinEvnts::Instance().AjoutEvnt(noFiche, true); }
     void AvantPlan() override { Ui::BringToFront(WinEvnts::Instance()); }
+    void LireEtats(Enabling::States &s) const override
+    {
+        if (WinEvnts *w = WinEvnts::Existing())
+            s.evntCount = w->ListCount();
+    }
 };
 
 class InfosReelle final : public CommandesInfos
@@ -228,21 +249,4 @@ void InstallerCommandesFenetres(WinMain &win, Session &session)
     session.Fenetres.evnts = &c->evnts;
     session.Fenetres.infos = &c->infos;
     CommandesPrincipale::Installer(&c->principale);
-
-    // The shell finds the turnover and events windows when it reads what its enabling needs of
-    // them, whoever opened them.
-    if (AppShell *shell = AppShell::Existing()) {
-        shell->SuivreFenetre(
-            AppShell::Fenetre::ChiAff, [] { return WinChiAff::Existing(); },
-            [](Enabling::States &s) {
-                if (WinChiAff *w = WinChiAff::Existing())
-                    s.chiAffCount = w->Modele().rowCount();
-            });
-        shell->SuivreFenetre(
-            AppShell::Fenetre::Evnts, [] { return WinEvnts::Existing(); },
-            [](Enabling::States &s) {
-                if (WinEvnts *w = WinEvnts::Existing())
-                    s.evntCount = w->ListCount();
-            });
-    }
 }

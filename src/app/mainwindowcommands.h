@@ -3,9 +3,10 @@
 // the Window menu read, and the operations that the menu commands run. The real program
 // implements it over WinMain (winmaincommands.h); the shell's tests over a small fake window.
 //
-// The record, turnover and events windows are reached only through here: their open state is
-// their command interfaces' answer (session/autresfenetres.h), which the main window's toggles
-// ("✍", "€", "⧲") show.
+// The record, turnover and events windows are the session's command interfaces
+// (session/autresfenetres.h, Session::Fenetres), which the shell reads here: whether each is
+// open (which the main window's toggles "✍", "€" and "⧲" show), the open window itself, what the
+// enabling pass reads of it.
 
 #include <QString>
 
@@ -13,6 +14,7 @@
 
 class QAction;
 class QMainWindow;
+struct AutresFenetres;
 
 class MainWindowCommands
 {
@@ -25,13 +27,11 @@ public:
     virtual QAction *ActionQuitter() const = 0;
 
     // ---- states ---------------------------------------------------------------------------
-    virtual bool ProcessEnCours() const = 0;   // a background job runs
-    virtual int ListCount() const = 0;         // rows of the record list
-    virtual int ListIndex() const = 0;         // first selected row, -1 when none
-    virtual bool FicheOuverte() const = 0;     // the record window is open ("✍" down)
-    virtual bool ChiAffOuvert() const = 0;     // the turnover window is open ("€" down)
-    virtual bool EvntsOuvert() const = 0;      // the events window is open ("⧲" down)
-    virtual bool RapportEnEdition() const = 0; // the record window is editing a visit report
+    virtual bool ProcessEnCours() const = 0; // a background job runs
+    virtual int ListCount() const = 0;       // rows of the record list
+    virtual int ListIndex() const = 0;       // first selected row, -1 when none
+    // The other windows' command interfaces, the session's.
+    virtual const AutresFenetres &Fenetres() const = 0;
 
     // ---- commands -------------------------------------------------------------------------
     // Opens a record: row -2 a new record, mode -1 saving the record shown first, 0 plainly.
@@ -54,9 +54,9 @@ public:
     virtual void AvantPlanChiAff() = 0;
     virtual void AvantPlanEvnts() = 0;
 
-    // Ends the edits in progress: the visit report being edited is committed; otherwise the
-    // window's focus canvas takes the focus, which ends a cell or field edit.
-    virtual void FinEditionRapport() = 0;
+    // Ends the edits in progress: the visit report being edited is committed (the session's
+    // finEditionRapport); otherwise the window's focus canvas takes the focus, which ends a cell
+    // or field edit.
     virtual void FinEditionFiche() = 0;
     virtual void FinEditionChiAff() = 0;
     virtual void FinEditionEvnts() = 0;

@@ -7,6 +7,8 @@
 #include "mainwindow/winmain.h"
 #include "mainwindow/winmain_controls.h"
 #include "recordwindow/winfiche.h"
+#include "session/autresfenetres.h"
+#include "session/session.h"
 #include "windows/winchiaff.h"
 
 QMainWindow *WinMainCommands::Window() const
@@ -30,22 +32,9 @@ int WinMainCommands::ListIndex() const
 {
     return m_win.ListboxFichCP->listIndex();
 }
-bool WinMainCommands::FicheOuverte() const
+const AutresFenetres &WinMainCommands::Fenetres() const
 {
-    return m_win.RecordWindowOpen();
-}
-bool WinMainCommands::ChiAffOuvert() const
-{
-    return m_win.TurnoverWindowOpen();
-}
-bool WinMainCommands::EvntsOuvert() const
-{
-    return m_win.EventsWindowOpen();
-}
-bool WinMainCommands::RapportEnEdition() const
-{
-    const WinFiche *f = WinFiche::Existing();
-    return f && f->RapportEnEdition();
+    return m_win.Sess().Fenetres;
 }
 
 void WinMainCommands::OuvrFiche(int row, int mode, int noFiche)
@@ -83,7 +72,7 @@ void WinMainCommands::DemanderQuitter()
 
 void WinMainCommands::AvantPlanFiche()
 {
-    if (FicheOuverte())
+    if (Fenetres().fiche->Ouverte())
         m_win.Sess().Fenetres.fiche->AvantPlan();
     else // only the turnover window is open: the record window opens on its record
         m_win.OuvrFicheMontree();
@@ -91,7 +80,7 @@ void WinMainCommands::AvantPlanFiche()
 
 void WinMainCommands::AvantPlanChiAff()
 {
-    if (ChiAffOuvert())
+    if (Fenetres().chiAff->Ouverte())
         m_win.Sess().Fenetres.chiAff->AvantPlan();
     else // only the record window is open: the turnover window opens on the record shown
         m_win.OuvrChiAffMontree();
@@ -100,19 +89,18 @@ void WinMainCommands::AvantPlanChiAff()
 void WinMainCommands::AvantPlanEvnts()
 {
     CommandesEvnts &evnts = *m_win.Sess().Fenetres.evnts;
-    if (EvntsOuvert())
+    if (evnts.Ouverte())
         evnts.AvantPlan();
     else
         evnts.Ouvrir();
 }
 
-void WinMainCommands::FinEditionRapport()
-{
-    m_win.Sess().FinirEditionRapport();
-}
 void WinMainCommands::FinEditionFiche()
 {
-    if (WinFiche *f = WinFiche::Existing())
+    WinFiche *f = WinFiche::Existing();
+    if (f && f->RapportEnEdition())
+        m_win.Sess().FinirEditionRapport(); // the one way a report edit is ended from outside
+    else if (f)
         f->FinirEdition();
 }
 void WinMainCommands::FinEditionChiAff()

@@ -21,10 +21,7 @@ public:
     bool ProcessEnCours() const override;
     int ListCount() const override;
     int ListIndex() const override;
-    bool FicheOuverte() const override;
-    bool ChiAffOuvert() const override;
-    bool EvntsOuvert() const override;
-    bool RapportEnEdition() const override;
+    const AutresFenetres &Fenetres() const override;
 
     void OuvrFiche(int row, int mode, int noFiche) override;
     void OuvrChiAff(int row, bool reload) override;
@@ -35,7 +32,6 @@ public:
     void AvantPlanFiche() override;
     void AvantPlanChiAff() override;
     void AvantPlanEvnts() override;
-    void FinEditionRapport() override;
     void FinEditionFiche() override;
     void FinEditionChiAff() override;
     void FinEditionEvnts() override;

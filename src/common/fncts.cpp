@@ -127,6 +127,12 @@ void toStderr(const QString &text)
 }
 } // namespace
 
+void Console(const QString &ligne)
+{
+    std::fprintf(stderr, "%s\n", ligne.toUtf8().constData());
+    std::fflush(stderr);
+}
+
 int AskMainThread(MainThreadAsk ask)
 {
     QString text;

@@ -176,6 +176,10 @@ int MyDialogBox(const QString &message, const QString &explanation, const QStrin
 // Plain message box with one OK button; shown by the main thread, whichever thread reports.
 void MsgBox(const QString &text);
 
+// One line on the standard error, for what happens when nobody can be asked (a quit on a signal,
+// the end of the desktop session).
+void Console(const QString &ligne);
+
 // Internal-error report: "Error ! Please contact the authors." + line end + where and what.
 void ErrorReport(const QString &placeAndValues);
 

@@ -126,6 +126,8 @@ WinMain::WinMain(QWidget *parent)
     m_session->AttachView(this);
     connect(m_session, &Session::jobDemarre, this, [this] { SetProgressShown(true); });
     connect(m_session, &Session::jobTermine, this, [this] { SetProgressShown(false); });
+    connect(m_session, &Session::ficheEnregistree, this, &WinMain::EcrireLigneFiche);
+    connect(m_session, &Session::chiAffEnregistre, this, &WinMain::MajLigneChiAff);
     ConnectControls();
 
     m_contenu->resize(WinMainLayout::DesignSize);
@@ -434,11 +436,6 @@ Recherche::Params WinMain::InitRecherche()
 void WinMain::FairePopMarques(const QString &marqueChoisie)
 {
     BlocRecherche->FairePopMarques(Bd().TabMarques, Bd().TabMarqFich, marqueChoisie);
-}
-
-bool WinMain::EventsWindowOpen() const
-{
-    return m_session->Fenetres.evnts->Ouverte();
 }
 
 void WinMain::FaireListeEvnts()

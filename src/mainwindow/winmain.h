@@ -232,6 +232,15 @@ public:
     // The status line under the list.
     void AffNbFiches(int nbListees);
 
+    // The list's row of a record after a store (winmain_lignes.cpp), following the session's
+    // ficheEnregistree and chiAffEnregistre. A stored record's row is rewritten from the index
+    // in place; a record without a row gets one at the end, selected alone and counted; the list
+    // is never rebuilt nor sorted again.
+    void EcrireLigneFiche(int no);
+    // A stored turnover table: the record's row shows its new turnover totals, selected alone;
+    // a list sorted by one of the two turnover columns is sorted again, the row staying selected.
+    void MajLigneChiAff(int noFiche);
+
     // ---- the other windows ----------------------------------------------------------------------
     // The record, turnover, events and about windows are commanded through the session's
     // interfaces (Session::Fenetres); whether one is open is their answer, which the buttons
@@ -251,7 +260,6 @@ public:
     void InitButtFiltr(bool allBoxes, bool popups) override;
     Recherche::Params InitRecherche() override;
     void FairePopMarques(const QString &marqueChoisie) override;
-    bool EventsWindowOpen() const override;
     void FaireListeEvnts() override;
     void ShowEventsWindow() override;
     void EndEventsCellEdit() override;

@@ -60,14 +60,14 @@ bool WinMain::Event_CancelClose(bool appQuitting)
 
     app.DrapOkQuit = true;
     if (m_initProg) {
-        const bool evntsOuvert = EventsWindowOpen();
+        const bool evntsOuvert = m_session->Fenetres.evnts->Ouverte();
         if (evntsOuvert)
             m_session->Fenetres.evnts->Fermer();
         if (!SauverPourQuitter(evntsOuvert, true)) {
             // The user stays to keep what could not be written: the program goes on as before,
             // the events window open again if it was.
             app.DrapOkQuit = false;
-            if (evntsOuvert && !EventsWindowOpen())
+            if (evntsOuvert && !m_session->Fenetres.evnts->Ouverte())
                 ShowEventsWindow();
             return true;
         }
@@ -136,7 +136,7 @@ void WinMain::FinDeSession()
     }
     if (TurnoverWindowOpen())
         m_session->Fenetres.chiAff->FermerSansQuestion();
-    const bool evntsOuvert = EventsWindowOpen();
+    const bool evntsOuvert = m_session->Fenetres.evnts->Ouverte();
     if (evntsOuvert)
         m_session->Fenetres.evnts->FermerSansQuestion();
 

@@ -115,7 +115,7 @@ void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStr
 {
     if (retirees) {
         AffNbFiches(ListboxFichCP->ficheModel()->rowCount());
-        if (EventsWindowOpen())
+        if (m_session->Fenetres.evnts->Ouverte())
             FaireListeEvnts();
     }
     m_session->ControlerApresSuppression(ctrl);

@@ -657,7 +657,7 @@ void WinFiche::SauverFermeture(Fermeture f)
     if (f == Fermeture::Demandee)
         SauverEtatFenetre();
     else
-        FermFicheSansQuestion(); // nobody answers: what can be stored is stored
+        FermFiche(false); // nobody answers (SansQuestion): everything typed is stored
 }
 
 WinCoord *WinFiche::CoordFenetre(Fermeture f)

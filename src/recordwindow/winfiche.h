@@ -245,9 +245,6 @@ public:
     // Moves rows of a list (numbered as they stand) just above row avant (the row count: to the
     // end), as dropping dragged rows does; they keep their order and stay selected.
     void DeplacerLignes(QTableWidget *liste, const QList<int> &lignes, int avant);
-    // The keys held when the last deletion question was answered (Shift on "Ne pas supprimer"
-    // ends the series); the keyboard's state as Qt last saw it, replaced by tests.
-    std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
 public:
     // The record's outside world: mail, web sites, its file, the clipboard (winfiche_actions.cpp).
@@ -276,10 +273,9 @@ public:
     // Lets the record go: ends the edits, drops a blank new record, asks the close question
     // (Shift, an empty or used name), stores the record into the index, writes its file and
     // updates its row of the record list. True: the window stays on the record, with its edits.
+    // In a close that can ask nobody (SansQuestion), nothing is asked and the record is stored
+    // whatever the name typed: under the name it has when that one cannot be used.
     bool FermFiche(bool shiftHeld);
-    // The same without any question, for the end of the desktop session: a record that can be
-    // stored under its name is stored and written; nothing else is asked or kept.
-    void FermFicheSansQuestion();
     // The lists' designed column widths back ("+" with Alt and Control).
     void RetablirLargeursColonnes();
     // The form as the controls show it, and the controls set from a form.
@@ -294,8 +290,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     // The close lets the record go: the user's close (the close box, Escape, Ctrl+W, the main
     // window's button) asks FermFiche, with the keys of the key press that closed the window;
-    // a close without question (the session's end) stores what can be stored and keeps nothing
-    // of the window.
+    // a close that asks nothing (the session's end, the program's last closes) stores everything
+    // typed and keeps nothing of the window.
     bool QuestionFermeture() override;
     void SauverFermeture(Fermeture f) override;
     WinCoord *CoordFenetre(Fermeture f) override;
@@ -354,8 +350,6 @@ private:
     QString m_defLargeColListEts;
     QString m_defLargeColListPers;
     int m_sepOrgY = 0;
-    // The close under way lets the record go without asking (the session ends).
-    bool m_sansQuestion = false;
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
     std::optional<Qt::KeyboardModifiers> m_modsFermeture;
 };

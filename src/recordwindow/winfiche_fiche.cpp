@@ -263,8 +263,9 @@ bool WinFiche::FermFiche(bool shiftHeld)
     BaseDonnees &bd = session->Bd();
     const App &app = theApp();
     const Store::FormFiche form = FormDepuisControles();
-    const Store::DecisionFermeture d =
-        Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !m_sansQuestion);
+    const bool sansQuestion = SansQuestion();
+    Store::DecisionFermeture d =
+        Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !sansQuestion);
 
     const auto revenirAuNom = [this] {
         LBetsLign = 0;
@@ -274,13 +275,35 @@ bool WinFiche::FermFiche(bool shiftHeld)
             ListboxEts->editItem(ListboxEts->item(0, 0));
         }
     };
+    // Nobody can be asked and the name typed cannot be used (empty, another record's, that of a
+    // file the index does not know): a stored record is stored all the same under the name it has,
+    // with everything else typed, and the standard error tells which name was not taken. A new
+    // record has no name to fall back on: it is not stored, and that is told too. True when the
+    // record is to be stored.
+    QString nomRefuse;
+    const auto garderSonNom = [&] {
+        const bool stockee = bd.NoFiche >= 0 && bd.NoFiche < bd.Fiches.size();
+        const QString sonNom =
+            stockee ? bd.Fiches.at(bd.NoFiche).CP_NomFich().toString() : QString();
+        if (Store::NomFicheRefuse(sonNom)) {
+            Fncts::Console(Store::TexteNouvelleNonEnregistree(d.nom));
+            return false;
+        }
+        nomRefuse = d.nom;
+        d.nom = sonNom;
+        d.action = Store::ActionFermeture::Stocker;
+        return true;
+    };
 
     switch (d.action) {
     case Store::ActionFermeture::Abandonner:
         return false;
     case Store::ActionFermeture::Question: {
-        if (m_sansQuestion)
-            return false; // nobody to answer: what cannot be stored under a name is not stored
+        if (sansQuestion) {
+            if (!garderSonNom())
+                return false;
+            break;
+        }
         Fncts::Beep();
         // "Ne pas enregistrer" is the only way to leave without storing: Escape and the close
         // box of the question go back to the record, as "Revenir" does.
@@ -297,15 +320,17 @@ bool WinFiche::FermFiche(bool shiftHeld)
     }
 
     // A file of that name the index does not know is never replaced: the user renames.
-    const QString pris = session->FichierNomPris(bd.NoFiche, d.nom);
-    if (!pris.isEmpty()) {
-        if (m_sansQuestion)
-            return false;
-        Fncts::Beep();
-        Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(), Localisation::Btn_Ok(),
-                           QString(), QString(), 1);
-        revenirAuNom();
-        return true;
+    if (const QString pris = session->FichierNomPris(bd.NoFiche, d.nom); !pris.isEmpty()) {
+        if (sansQuestion) {
+            if (!garderSonNom())
+                return false;
+        } else {
+            Fncts::Beep();
+            Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(),
+                               Localisation::Btn_Ok(), QString(), QString(), 1);
+            revenirAuNom();
+            return true;
+        }
     }
 
     // The record's row is selected in the list before the store's messages.
@@ -314,7 +339,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     const Store::ResultatFinFiche r =
         Store::FinFiche(form, d.nom, bd, bd.NoFiche, app.NoFormDate, app.PasEspTel);
     AppliquerForm(r.form);
-    if (!r.form.ListCorrigAuto.isEmpty() && !m_sansQuestion) {
+    if (!r.form.ListCorrigAuto.isEmpty() && !sansQuestion) {
         Fncts::Beep();
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
@@ -328,17 +353,12 @@ bool WinFiche::FermFiche(bool shiftHeld)
 
     // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
-        session->EcrireFiche(n, d.nom, !m_sansQuestion);
+        session->EcrireFiche(n, d.nom, !sansQuestion);
         session->AnnoncerFicheEnregistree(n);
     }
+    if (!nomRefuse.isNull())
+        Fncts::Console(Store::TexteNomNonPris(d.nom, nomRefuse));
     return false;
-}
-
-void WinFiche::FermFicheSansQuestion()
-{
-    m_sansQuestion = true;
-    FermFiche(false);
-    m_sansQuestion = false;
 }
 
 void WinFiche::RetablirLargeursColonnes()

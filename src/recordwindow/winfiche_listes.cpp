@@ -71,8 +71,6 @@ QStringList cellulesLigne(const QTableWidget *l, int row)
 
 void WinFiche::ConnecterEdition()
 {
-    ModifiersAtDialogClose = [] { return QGuiApplication::keyboardModifiers(); };
-
     for (const bool pers : {false, true}) {
         QTableWidget *l = pers ? ListboxPers : ListboxEts;
         auto *d = new CelluleDelegate(pers, l);
@@ -520,7 +518,7 @@ void WinFiche::SupprimerLignes(bool pers)
                                      FicheEdit::ExplicationSuppr(cellulesLigne(l, r), pers),
                                      Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
                                      Localisation::Btn_SuppTous(), 0);
-        if (rep == FicheEdit::RepGarder && (ModifiersAtDialogClose() & Qt::ShiftModifier))
+        if (rep == FicheEdit::RepGarder && (TouchesFinQuestion() & Qt::ShiftModifier))
             rep = FicheEdit::RepArret;
         if (rep == FicheEdit::RepSupprimer || rep == FicheEdit::RepSupprimerTous) {
             retirer(r);

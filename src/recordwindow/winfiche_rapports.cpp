@@ -219,7 +219,7 @@ void WinFiche::BevButtDelRapp_Action(Qt::KeyboardModifiers)
                                    + Btn_NePasSupp() + Fncts::FracTexte(Txt_ShiftAnnul(), 2),
                                Store::DateHeureToTxt(RappVisDate.at(i), app.NoFormDate, 2),
                                Btn_Supp(), Btn_NePasSupp(), Btn_SuppTous(), 0);
-        if (rep == FicheEdit::RepGarder && (ModifiersAtDialogClose() & Qt::ShiftModifier))
+        if (rep == FicheEdit::RepGarder && (TouchesFinQuestion() & Qt::ShiftModifier))
             rep = FicheEdit::RepArret;
         if (rep == FicheEdit::RepSupprimer || rep == FicheEdit::RepSupprimerTous) {
             retirer(i);

@@ -5,9 +5,14 @@
 // main window's toggles, its menus and every question of another window follow it.
 //
 // Nothing here names a widget: the session's web-site merge reads the record window through
-// these on QtCore only.
+// these on QtCore only, and the open window itself is handed over as the QObject it is.
 
 #include <QString>
+
+class QObject;
+namespace Enabling {
+struct States;
+}
 
 // What every window another one commands offers: whether it is open, its two closes, its coming
 // to the front.
@@ -23,6 +28,12 @@ public:
     virtual void FermerSansQuestion() = 0;
     // Brings the window to the front (the turnover and events windows open when closed).
     virtual void AvantPlan() = 0;
+
+    // The open window (a widget), null while it is closed: the shell enables its controls by
+    // their names and follows it as the front window.
+    virtual QObject *Fenetre() const { return nullptr; }
+    // What the enabling pass reads of the open window (its rows, its report edit).
+    virtual void LireEtats(Enabling::States &) const {}
 };
 
 // The record window.

@@ -2,6 +2,7 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "session/autresfenetres.h"
 #include "session/threadrequests.h"
 #include "store/rows.h"
 #include "system/disposal.h"
@@ -527,12 +528,12 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
 
     switch (req.ThrPn1) {
     case ThrSuite::RefaireEvnts:
-        if (View().EventsWindowOpen())
+        if (target_.FenetresInstallees().evnts->Ouverte())
             View().FaireListeEvnts();
         View().EnableMenuBoutons(false);
         break;
     case ThrSuite::OuvrirEvnts:
-        if (View().EventsWindowOpen()) {
+        if (target_.FenetresInstallees().evnts->Ouverte()) {
             View().FaireListeEvnts();
             View().EnableMenuBoutons(false);
         } else {

@@ -125,6 +125,7 @@ Q_SIGNALS:
 public:
     // ---- RequestTarget: the data half of the requests
     BaseDonnees &Base() override { return m_bd; }
+    const AutresFenetres &FenetresInstallees() const override { return Fenetres; }
     void SauvEvnts() override;
     QStringList SauverAvantChangementDossier() override { return SauverDonnees(); }
     void CreerHtAccess() override;

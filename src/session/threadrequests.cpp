@@ -5,6 +5,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
+#include "session/autresfenetres.h"
 #include "session/winmain_textes.h"
 #include "store/fiche.h"
 
@@ -196,7 +197,6 @@ public:
     void InitButtFiltr(bool, bool) override {}
     Recherche::Params InitRecherche() override { return {}; }
     void FairePopMarques(const QString &) override {}
-    bool EventsWindowOpen() const override { return false; }
     void FaireListeEvnts() override {}
     void ShowEventsWindow() override {}
     void EndEventsCellEdit() override {}
@@ -475,7 +475,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         busyAgain();
         return;
     }
-    if (View().EventsWindowOpen()) {
+    if (target_.FenetresInstallees().evnts->Ouverte()) {
         View().EndEventsCellEdit();
         req.ThrPn1 = ThrSuite::OuvrirEvnts;
     } else {

@@ -231,11 +231,13 @@ private:
     std::atomic<bool> abandoned_{false};
 };
 
+struct AutresFenetres;
+
 // The request interface is cut in two halves. RequestTarget is the data half: the record index,
 // the events and the brands, and what is done to them and to the files; the session implements
 // it (session.h), so it works, and is tested, without a window. RequestView is the visual half:
 // what the user sees change (the list, the busy state, the filter button, the enabling, the other
-// windows' open state); the main window implements it. Every call is made on the main thread.
+// windows' lists); the main window implements it. Every call is made on the main thread.
 class RequestTarget
 {
 public:
@@ -243,6 +245,9 @@ public:
 
     // The record index, events and brands every window shares.
     virtual BaseDonnees &Base() = 0;
+    // The other windows' command interfaces (Session::Fenetres): whether the events window is
+    // open is its interface's answer.
+    virtual const AutresFenetres &FenetresInstallees() const = 0;
 
     // ---- files and whole-index operations
     virtual void SauvEvnts() = 0; // SauvEvnts(TAB)
@@ -305,8 +310,7 @@ public:
     virtual Recherche::Params InitRecherche() = 0;
     virtual void FairePopMarques(const QString &marqueChoisie) = 0;
 
-    // ---- other windows (their open state is the Value of the main window's bevel buttons)
-    virtual bool EventsWindowOpen() const = 0;
+    // ---- other windows (the events window's open state is the target's FenetresInstallees())
     virtual void FaireListeEvnts() = 0; // rebuild the events list, scrolled to today
     virtual void ShowEventsWindow() = 0;
     virtual void EndEventsCellEdit() = 0; // focus to WinEvnts.CanvFocus

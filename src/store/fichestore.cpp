@@ -343,6 +343,29 @@ DecisionFermeture DeciderFermeture(const FormFiche &form, const BaseDonnees &bd,
     return d;
 }
 
+namespace {
+
+QString nomDit(const QString &nom)
+{
+    return nom.isEmpty() ? QStringLiteral("une première ligne vide")
+                         : QStringLiteral("le nom « ") + nom + QStringLiteral(" »");
+}
+
+} // namespace
+
+QString TexteNomNonPris(const QString &nom, const QString &refuse)
+{
+    return QStringLiteral("Quellora : la fiche « ") + nom
+           + QStringLiteral(" » est enregistrée sous son nom, sans ") + nomDit(refuse)
+           + QStringLiteral(", qui ne peut pas la nommer.");
+}
+
+QString TexteNouvelleNonEnregistree(const QString &refuse)
+{
+    return QStringLiteral("Quellora : la nouvelle fiche n'est pas enregistrée : ") + nomDit(refuse)
+           + QStringLiteral(" ne peut pas la nommer.");
+}
+
 QString MessageCorrections(const QString &listCorrigAuto)
 {
     return Localisation::Txt_ChampsCorrig() + listCorrigAuto;

@@ -132,6 +132,12 @@ struct DecisionFermeture
 DecisionFermeture DeciderFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche,
                                    bool shiftHeld);
 
+// What the standard error says when a close that can ask nobody stores record nom under the
+// name it has because the name typed, refuse, could not be used; and when it cannot store a new
+// record under the name typed.
+QString TexteNomNonPris(const QString &nom, const QString &refuse);
+QString TexteNouvelleNonEnregistree(const QString &refuse);
+
 // The correction notice's message.
 QString MessageCorrections(const QString &listCorrigAuto);
 

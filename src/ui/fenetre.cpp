@@ -4,6 +4,8 @@
 #include "common/fncts.h"
 #include "ui/uihelpers.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace Ui {
@@ -32,6 +34,11 @@ QRect FenetreBase::GeometrieSauvee() const
 bool FenetreBase::QuitFait()
 {
     return theApp().DrapOkQuit;
+}
+
+Qt::KeyboardModifiers FenetreBase::TouchesFinQuestion()
+{
+    return ModifiersAtDialogClose ? ModifiersAtDialogClose() : QGuiApplication::keyboardModifiers();
 }
 
 bool FenetreBase::Event_CancelClose(bool appQuitting)
@@ -68,7 +75,10 @@ void FenetreBase::FermetureDecidee()
 
 void FenetreBase::Fermer(Fermeture f)
 {
+    const bool sansQuestion = m_sansQuestion;
+    m_sansQuestion = f != Fermeture::Demandee;
     SauverFermeture(f);
+    m_sansQuestion = sansQuestion;
     if (WinCoord *c = CoordFenetre(f))
         *c = CoordSauvees(GeometrieSauvee());
     Fncts::WAcrashWinClose(&Widget());

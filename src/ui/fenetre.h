@@ -69,6 +69,11 @@ public:
     // Installed once for every window; empty in tests that do not need it.
     static inline std::function<void()> LancerQuit;
 
+    // Test seam, for every window: the keys held when a question the window asked closed (Shift
+    // on "Ne pas supprimer" ends a series of deletions). Unless replaced, the keyboard's state as
+    // Qt last saw it: the keys of the click or key press that closed the question.
+    static inline std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
+
 protected:
     // How the close that goes through came.
     enum class Fermeture {
@@ -77,7 +82,9 @@ protected:
         FinProgramme, // the program's last closes, after the quit sequence saved
     };
 
-    // The close asks no question (FermerSansQuestion is under way).
+    // Nobody can be asked now: a close without question is under way (FermerSansQuestion), or
+    // the window's own save runs in a close that asks nothing (the desktop session's end, the
+    // program's last closes). The window's own steps read it before any question.
     bool SansQuestion() const { return m_sansQuestion; }
 
     // The window closes by its own decision (a dialog's buttons, before done()): its last step
@@ -112,6 +119,8 @@ protected:
 
     // The program's quit sequence has run: the last closes go through.
     static bool QuitFait();
+    // The keys held when the question just asked closed (ModifiersAtDialogClose).
+    static Qt::KeyboardModifiers TouchesFinQuestion();
 
 private:
     // The steps after the question: the save, the geometry kept, the menus emptied, forgotten.

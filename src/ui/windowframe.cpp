@@ -20,12 +20,6 @@ void NameControls(QWidget *content, std::span<const ControlName> names)
             w->setAccessibleName(QString::fromUtf8(n.text));
 }
 
-Qt::KeyboardModifiers ModifiersAtQuestionClose(
-    const std::function<Qt::KeyboardModifiers()> &standIn)
-{
-    return standIn ? standIn() : QGuiApplication::keyboardModifiers();
-}
-
 void BringToFront(QWidget &window)
 {
     window.show();

@@ -1,8 +1,7 @@
 #pragma once
 // What every window of the program does the same way: one open window of a kind at a time, its
 // controls placed from a table of designed places and edge locks, the accessible names of the
-// controls that show no words of their own from a table, the keys held when a question closed,
-// and the coming to the front. The close itself is the window base's (fenetre.h).
+// controls that show no words of their own from a table, and the coming to the front. The close itself is the window base's (fenetre.h).
 
 #include "ui/edgelocklayout.h"
 
@@ -35,11 +34,6 @@ void PlaceControls(EdgeLockLayout &layout, QWidget *content, std::span<const Con
 
 // Every control of the table found among content's direct children gets its accessible name.
 void NameControls(QWidget *content, std::span<const ControlName> names);
-
-// The keys held when a question closed: the test's stand-in when one is set, else the keyboard's
-// state at this moment (the keys of the click or key press that closed it).
-Qt::KeyboardModifiers ModifiersAtQuestionClose(
-    const std::function<Qt::KeyboardModifiers()> &standIn);
 
 // Shows a window, puts it in front of the others and gives it the keyboard.
 void BringToFront(QWidget &window);

@@ -102,7 +102,6 @@ QString LargeursChargement(const QString &saved, const QString &defLarge, int nb
 
 // ---- the window ---------------------------------------------------------------------------------
 
-std::function<Qt::KeyboardModifiers()> WinChiAff::ModifiersAtDialogClose;
 const SafeWriter *WinChiAff::Ecrivain = nullptr;
 
 WinChiAff &WinChiAff::Instance()
@@ -552,7 +551,7 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
     const QString question = Localisation::Txt_SurEffChiAff() + u'\n'
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 1) + nePas
                              + Fncts::FracTexte(Localisation::Txt_ShiftAnnul(), 2);
-    auto modifs = [] { return Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose); };
+    auto modifs = [] { return TouchesFinQuestion(); };
     const Store::ResultatSuppChiAff res = Store::SuppLignesChiAff(
         t, selection, app.PosTotChiAff, app.MasqValNul,
         [&](int ligne) {

@@ -126,10 +126,8 @@ public:
     void BevButtChAfWM_Action(Qt::KeyboardModifiers mods);
     void PushButtDebug_Action();
 
-    // Test seams: the keys held when a deletion question was answered
-    // (QGuiApplication::keyboardModifiers() unless replaced), and the writer of the turnover
-    // files (the safe writer unless replaced).
-    static std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
+    // Test seam: the writer of the turnover files (the safe writer unless replaced). The keys
+    // held when a deletion question was answered are the window base's seam.
     static const SafeWriter *Ecrivain;
 
 protected:

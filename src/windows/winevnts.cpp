@@ -89,8 +89,6 @@ QString ExplicationSuppEvnt(const Store::LignEvnt &l)
 
 using namespace EventsWindow;
 
-std::function<Qt::KeyboardModifiers()> WinEvnts::ModifiersAtDialogClose;
-
 namespace {
 
 BaseDonnees &Bd()
@@ -832,7 +830,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
             Fncts::MyDialogBox(message, ExplicationSuppEvnt(l), Localisation::Btn_Supp(),
                                Localisation::Btn_NePasSupp(), Localisation::Btn_SuppTous());
         if (rep.Bouton == 2) {
-            const Qt::KeyboardModifiers m = Ui::ModifiersAtQuestionClose(ModifiersAtDialogClose);
+            const Qt::KeyboardModifiers m = TouchesFinQuestion();
             rep.Shift = m & Qt::ShiftModifier;
         }
         if ((rep.Bouton == 1 || rep.Bouton == 3) && sfx)

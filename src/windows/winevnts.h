@@ -63,10 +63,6 @@ class WinEvnts : public Ui::Fenetre<WinEvnts, QWidget>
 {
     Q_OBJECT
 public:
-    // Test seam: the keys held when a deletion question closed (QGuiApplication's, those of the
-    // click or key press that closed it, unless replaced).
-    static std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
-
     // The open events window, created (opened, filled, shown) when there is none.
     static WinEvnts &Instance();
     // The open events window, or null: Existing() (Ui::SingleWindow).

@@ -1,15 +1,18 @@
 #pragma once
 // A stand-in for the main window: a QMainWindow carrying the controls that the shell enables
-// (by their names), toggles for the other windows' open states, and a record of every command
+// (by their names), toggles for the other windows' open states (the other windows' interfaces
+// answer from them, and hand over the widget a test gives them), and a record of every command
 // the shell runs on it.
 
 #include "app/mainwindowcommands.h"
+#include "session/autresfenetres.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
@@ -29,6 +32,50 @@ protected:
             *journal << QStringLiteral("close main window");
         e->ignore();
     }
+};
+
+// Another window as the shell reads it: open while its toggle on the fake main window is down,
+// its widget the one a test gives it.
+template<class Commandes>
+class FakeOther : public Commandes
+{
+public:
+    explicit FakeOther(const QToolButton *&toggle)
+        : m_toggle(toggle)
+    {}
+    QPointer<QWidget> widget;
+    bool Ouverte() const override { return m_toggle && m_toggle->isChecked(); }
+    void Fermer() override {}
+    void FermerSansQuestion() override {}
+    void AvantPlan() override {}
+    QObject *Fenetre() const override { return widget.data(); }
+
+private:
+    const QToolButton *&m_toggle;
+};
+
+class FakeFiche final : public FakeOther<CommandesFiche>
+{
+public:
+    using FakeOther::FakeOther;
+    void Ouvrir(int, int, int) override {}
+    bool Stocker() override { return false; }
+};
+
+class FakeChiAff final : public FakeOther<CommandesChiAff>
+{
+public:
+    using FakeOther::FakeOther;
+    void Ouvrir(int, bool) override {}
+    void Stocker() override {}
+};
+
+class FakeEvnts final : public FakeOther<CommandesEvnts>
+{
+public:
+    using FakeOther::FakeOther;
+    void Ouvrir() override {}
+    void AjouterEvnt(int) override {}
 };
 
 class FakeMain : public MainWindowCommands
@@ -57,6 +104,12 @@ public:
             add<QCheckBox>(lay, QByteArray("ChBoxRech").append(QByteArray::number(i)).constData());
         win.setCentralWidget(content);
         win.resize(500, 400);
+        toggleFiche = toggle("BevButtEditFichCP");
+        toggleChiAff = toggle("BevButtChiAff");
+        toggleEvnts = toggle("BevButtEvnt");
+        fenetres.fiche = &fiche;
+        fenetres.chiAff = &chiAff;
+        fenetres.evnts = &evnts;
     }
 
     template<typename W>
@@ -93,10 +146,7 @@ public:
         const auto rows = list->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
-    bool FicheOuverte() const override { return toggle("BevButtEditFichCP")->isChecked(); }
-    bool ChiAffOuvert() const override { return toggle("BevButtChiAff")->isChecked(); }
-    bool EvntsOuvert() const override { return toggle("BevButtEvnt")->isChecked(); }
-    bool RapportEnEdition() const override { return rapportEnEdition; }
+    const AutresFenetres &Fenetres() const override { return fenetres; }
 
     void OuvrFiche(int row, int mode, int noFiche) override
     {
@@ -117,7 +167,6 @@ public:
     void AvantPlanFiche() override { calls << QStringLiteral("AvantPlanFiche"); }
     void AvantPlanChiAff() override { calls << QStringLiteral("AvantPlanChiAff"); }
     void AvantPlanEvnts() override { calls << QStringLiteral("AvantPlanEvnts"); }
-    void FinEditionRapport() override { calls << QStringLiteral("FinEditionRapport"); }
     void FinEditionFiche() override { calls << QStringLiteral("FinEditionFiche"); }
     void FinEditionChiAff() override { calls << QStringLiteral("FinEditionChiAff"); }
     void FinEditionEvnts() override { calls << QStringLiteral("FinEditionEvnts"); }
@@ -126,7 +175,13 @@ public:
     QTableWidget *list = nullptr;
     QLineEdit *search = nullptr;
     bool processEnCours = false;
-    bool rapportEnEdition = false;
+    const QToolButton *toggleFiche = nullptr;
+    const QToolButton *toggleChiAff = nullptr;
+    const QToolButton *toggleEvnts = nullptr;
+    FakeFiche fiche{toggleFiche};
+    FakeChiAff chiAff{toggleChiAff};
+    FakeEvnts evnts{toggleEvnts};
+    AutresFenetres fenetres;
     bool htAccessWritten = false;
     QStringList calls;
 };

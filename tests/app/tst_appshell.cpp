@@ -214,12 +214,13 @@ TEST_F(Shell, EnablingPassReachesTheButtonsAndThenTheMenus)
 
 TEST_F(Shell, ClosedWindowsAreNotTouched)
 {
-    // A registered record window whose toggle is up: its controls keep what they have.
+    // A record window whose toggle is up (its interface says closed): its controls keep what
+    // they have.
     QWidget fiche;
     auto *b = new QToolButton(&fiche);
     b->setObjectName(QStringLiteral("BevButtAddEts"));
     b->setEnabled(false);
-    shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, &fiche);
+    main.fiche.widget = &fiche;
     shell->EnableMenuBoutons(false);
     EXPECT_FALSE(b->isEnabled());
     main.toggle("BevButtEditFichCP")->setChecked(true);
@@ -373,26 +374,25 @@ TEST_F(Shell, OpenRecordAndTurnoverFollowTheOpenWindows)
 
 TEST_F(Shell, ValidateFieldEndsTheEditOfEveryOpenWindow)
 {
+    // The record window's edit is a report's or a field's: the window's own command tells them
+    // apart (tst_fenetreouverte.cpp).
     struct Case
     {
-        bool fiche, rapport, chiAff, evnts;
+        bool fiche, chiAff, evnts;
         QStringList expected;
     };
     const Case cases[] = {
-        {true, false, false, false, {QStringLiteral("FinEditionFiche")}},
-        {true, true, false, false, {QStringLiteral("FinEditionRapport")}},
+        {true, false, false, {QStringLiteral("FinEditionFiche")}},
         {false,
-         false,
          true,
          true,
          {QStringLiteral("FinEditionChiAff"), QStringLiteral("FinEditionEvnts")}},
-        {false, false, false, false, {}}, // disabled: nothing, no message
+        {false, false, false, {}}, // disabled: nothing, no message
     };
     for (const Case &c : cases) {
         main.toggle("BevButtEditFichCP")->setChecked(c.fiche);
         main.toggle("BevButtChiAff")->setChecked(c.chiAff);
         main.toggle("BevButtEvnt")->setChecked(c.evnts);
-        main.rapportEnEdition = c.rapport;
         main.calls.clear();
         testsupport::resetFakeUi();
         EXPECT_TRUE(shell->EditValidChps_Action());
@@ -417,7 +417,7 @@ TEST_F(Shell, CheckMarkFollowsTheFrontWindowAndLeavesAClosedOne)
 {
     QMainWindow fiche;
     fiche.setObjectName(QStringLiteral("WinFiche"));
-    shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, &fiche);
+    main.fiche.widget = &fiche;
     activate(&main.win);
     EXPECT_EQ(checkedWindowItems(), QStringList{QStringLiteral("WinProgMenu")});
 
@@ -488,7 +488,7 @@ TEST_F(Shell, BringAllToFrontKeepsTheStackingOrder)
 TEST_F(Shell, DeletedFrontWindowIsNeverUsed)
 {
     auto *fiche = new QMainWindow;
-    shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, fiche);
+    main.fiche.widget = fiche;
     main.toggle("BevButtEditFichCP")->setChecked(true);
     activate(fiche);
     ASSERT_EQ(shell->FenetrFront(), fiche);
@@ -507,7 +507,7 @@ TEST_F(Shell, MarksWaitForTheEndOfStartUp)
     Fncts::SetStartupDone(false);
     item("WinFicheMenu")->setChecked(false);
     QMainWindow fiche;
-    shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, &fiche);
+    main.fiche.widget = &fiche;
     main.toggle("BevButtEditFichCP")->setChecked(true);
     shell->Event_Activate(&fiche);
     EXPECT_EQ(shell->FenetrFront(), &fiche);
@@ -521,7 +521,7 @@ TEST_F(Shell, MismatchReportIsThrottled)
     qint64 now = 0;
     shell->Ticks = [&now] { return now; };
     QMainWindow fiche;
-    shell->EnregistrerFenetre(AppShell::Fenetre::Fiche, &fiche);
+    main.fiche.widget = &fiche;
     struct Step
     {
         qint64 at;

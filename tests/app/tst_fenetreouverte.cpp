@@ -8,12 +8,16 @@
 #include "app/fenetres.h"
 #include "app/winmaincommands.h"
 #include "fenetresfactices.h"
+#include "recordwindow/winfiche.h"
 #include "session/session.h"
 #include "ui/dialogs.h"
+#include "windows/wincalend.h"
 #include "windows/winchiaff.h"
 #include "windows/winprefs.h"
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace wmtest;
 
@@ -50,7 +54,7 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
 
         // The main window's requests and the shell's enabling.
         EXPECT_EQ(w.RecordWindowOpen(), ouverte);
-        EXPECT_EQ(WinMainCommands(w).FicheOuverte(), ouverte);
+        EXPECT_EQ(WinMainCommands(w).Fenetres().fiche->Ouverte(), ouverte);
 
         // The "✍" button closes the open window, opens the closed one.
         w.ListboxFichCP->selectOnly(Ligne(QStringLiteral("Bravo")));
@@ -115,4 +119,38 @@ TEST_F(FenetreOuverte, TheTurnoverWindowIsClosedForTheEnablingPassOfItsClose)
     EXPECT_FALSE(vues.last());
     EXPECT_FALSE(w.TurnoverWindowOpen());
     EXPECT_FALSE(w.BevButtChiAff->Value());
+}
+
+// "Valider le champ" in the record window: a report being edited is committed through the
+// session's one way of ending it (finEditionRapport); otherwise only the field or cell edit ends.
+TEST_F(FenetreOuverte, ValidatingTheRecordWindowEndsItsReportEditThroughTheSession)
+{
+    WinMain &w = DemarrerAvec({QStringLiteral("Acme")});
+    ASSERT_EQ(Lignes(), 1);
+    InstallerFenetres(w, w.Sess());
+    WinCalend::Remplacant = [](const DateHeure &propose) { return propose; };
+    int finsRapport = 0;
+    QObject suivi; // the connection ends with the test
+    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { ++finsRapport; });
+    w.OuvrFiche(0, 0, -1);
+    WinFiche *f = WinFiche::Existing();
+    ASSERT_NE(f, nullptr);
+
+    // No report edited: the field edit ends, the session is not asked.
+    WinMainCommands(w).FinEditionFiche();
+    EXPECT_EQ(finsRapport, 0);
+
+    f->BevButtAddRapp->click();
+    ASSERT_TRUE(f->RapportEnEdition());
+    QTest::keyClicks(f->TextAreaRappVis, "Visite");
+    ASSERT_TRUE(f->TextAreaRappVis->toPlainText().contains(QStringLiteral("Visite")));
+    WinMainCommands(w).FinEditionFiche();
+    EXPECT_EQ(finsRapport, 1);
+    EXPECT_FALSE(f->RapportEnEdition());
+    ASSERT_EQ(f->RappVisText.size(), 1);
+    EXPECT_TRUE(f->RappVisText.at(0).contains(QStringLiteral("Visite")));
+
+    WinCalend::Remplacant = nullptr;
+    f->FermerSansQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -55,7 +55,7 @@ TEST_F(WinEvntsLiensTest, TheMainWindowsButtonOpensAndClosesIt)
     w.BevButtEvnt_Action(Qt::NoModifier);
     ASSERT_NE(WinEvnts::Existing(), nullptr);
     EXPECT_TRUE(w.BevButtEvnt->Value());
-    EXPECT_TRUE(w.EventsWindowOpen());
+    EXPECT_TRUE(w.Sess().Fenetres.evnts->Ouverte());
     EXPECT_EQ(WinEvnts::Existing()->ListCount(), 1); // the today line alone
 
     w.BevButtEvnt_Action(Qt::NoModifier);
@@ -79,7 +79,7 @@ TEST_F(WinEvntsLiensTest, TheRecordWindowsButtonAddsAnEventLinkedToItsRecord)
     const qsizetype avant = w.Bd().TbEvntNoF.size();
     f->BevButtAddEvnt->click();
     ASSERT_NE(WinEvnts::Existing(), nullptr);
-    EXPECT_TRUE(w.EventsWindowOpen());
+    EXPECT_TRUE(w.Sess().Fenetres.evnts->Ouverte());
     ASSERT_EQ(w.Bd().TbEvntNoF.size(), avant + 1);
     EXPECT_EQ(w.Bd().TbEvntNoF.last(), w.Bd().NoFiche);
     EXPECT_TRUE(WinEvnts::Existing()->ListboxEvnt->EnEdition());
@@ -95,7 +95,7 @@ TEST_F(WinEvntsLiensTest, QuitClosesItRemembersItAndStartUpReopensIt)
         WinMain &w = Branchee();
         Demarrer();
         w.BevButtEvnt_Action(Qt::NoModifier);
-        ASSERT_TRUE(w.EventsWindowOpen());
+        ASSERT_TRUE(w.Sess().Fenetres.evnts->Ouverte());
 
         // An event added from the record list's selection, linked to its record, text typed.
         w.ListboxFichCP->selectOnly(0);

@@ -27,12 +27,16 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +71,38 @@ QStringList changes(const std::map<QString, EtatFichier> &a,
             c << k;
     return c;
 }
+
+// What the process writes on its standard error while the object lives.
+class ErreurStandard
+{
+public:
+    ErreurStandard()
+    {
+        std::fflush(stderr);
+        m_fichier.open();
+        m_sauve = ::dup(STDERR_FILENO);
+        ::dup2(m_fichier.handle(), STDERR_FILENO);
+    }
+    ~ErreurStandard() { Rendre(); }
+    QString Texte()
+    {
+        Rendre();
+        return QString::fromUtf8(readBytes(m_fichier.fileName()));
+    }
+
+private:
+    void Rendre()
+    {
+        if (m_sauve < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_sauve, STDERR_FILENO);
+        ::close(m_sauve);
+        m_sauve = -1;
+    }
+    QTemporaryFile m_fichier;
+    int m_sauve = -1;
+};
 
 class WinFicheFicheTest : public wftest::WinFicheTest
 {
@@ -443,4 +479,71 @@ TEST_F(WinFicheFicheTest, AltControlPlusRestoresTheDesignedColumnWidths)
     w.RetablirLargeursColonnes();
     EXPECT_EQ(w.ListboxEts->horizontalHeader()->sectionSize(3), 60);
     EXPECT_EQ(w.ListboxPers->horizontalHeader()->sectionSize(0), 60);
+}
+
+// A close that can ask nobody (a quit on a signal, the end of the desktop session) with a name
+// typed that cannot name the record: everything else typed is stored under the name the record
+// has, the name typed is not applied, the other record or file stays as it was, and the standard
+// error tells it. A new record has no name to fall back on: it is not stored, and that is told.
+TEST_F(WinFicheFicheTest, ACloseWithoutQuestionKeepsTheTypingUnderTheRecordsOwnName)
+{
+    writeBytes(Base() + QStringLiteral("Prise.txt"), "autre\r\n");
+    struct Cas
+    {
+        const char *quoi;
+        bool nouvelle;
+        QString nom; // typed into the name cell
+        QString dit; // what the standard error names as the name not taken
+    };
+    const Cas cas[] = {
+        {"another record's name", false, QStringLiteral("MINIMAL"), QStringLiteral("« MINIMAL »")},
+        {"a file the index does not know", false, QStringLiteral("Prise"),
+         QStringLiteral("« Prise »")},
+        {"an empty first line", false, QString(), QStringLiteral("première ligne vide")},
+        {"a blank first line", false, QStringLiteral(" \t\\ "),
+         QStringLiteral("première ligne vide")},
+        {"a new record under another record's name", true, QStringLiteral("MINIMAL"),
+         QStringLiteral("« MINIMAL »")},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const QString notes = QStringLiteral("Livraison avancée au lundi.\nAppeler avant 9 h, ")
+                              + QString::fromUtf8(c.quoi);
+        testsupport::resetFakeUi();
+        lignes.clear();
+        const int nb = int(Bd().Fiches.size());
+        const int no = c.nouvelle ? -1 : NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+        ASSERT_TRUE(c.nouvelle || no >= 0);
+        const auto avant = etat(Base());
+        WinFiche &w = Ouvrir(no);
+        w.TextAreaNotes->setPlainText(notes);
+        Cellule(w.ListboxEts, 0, 0, c.nom);
+        ASSERT_EQ(w.ListboxEts->item(0, 0)->text(), c.nom);
+        ASSERT_EQ(w.TextAreaNotes->toPlainText(), notes);
+        ErreurStandard erreur;
+        w.FermerSansQuestion();
+        const QString dit = erreur.Texte();
+        EXPECT_EQ(WinFiche::Existing(), nullptr);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_TRUE(dit.contains(c.dit)) << dit.toStdString();
+        if (c.nouvelle) {
+            EXPECT_EQ(Bd().Fiches.size(), nb);
+            EXPECT_EQ(changes(avant, etat(Base())), QStringList());
+            EXPECT_TRUE(lignes.isEmpty());
+            continue;
+        }
+        // Only the record's own file changed: the other record and the unknown file are as
+        // they were, and no file bears the name typed.
+        EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Atelier Dumont.txt")});
+        EXPECT_EQ(Bd().Fiches.size(), nb);
+        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich().toString(), QStringLiteral("Atelier Dumont"));
+        EXPECT_EQ(Store::Item(Bd().Fiches.at(no).CPEtsNom(), 1).toString(),
+                  QStringLiteral("Atelier Dumont"));
+        EXPECT_EQ(Bd().Fiches.at(no).CP_Note().toString(), QString(notes).replace(u'\n', u'\r'));
+        EXPECT_EQ(readBytes(Base() + QStringLiteral("Atelier Dumont.txt")),
+                  testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), no)));
+        EXPECT_EQ(lignes, QList<int>{no});
+        EXPECT_TRUE(dit.contains(QStringLiteral("« Atelier Dumont »"))) << dit.toStdString();
+    }
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Prise.txt")), "autre\r\n");
 }

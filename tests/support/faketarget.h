@@ -3,6 +3,7 @@
 // tests of the thread request protocol: it keeps the record index, answers the executor's questions from its fields and writes down every call.
 // Main thread only, as the real window.
 
+#include "session/autresfenetres.h"
 #include "session/listthread.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
@@ -39,7 +40,27 @@ public:
     int anneeCAlist = 0;
     QString folderChangedTo;
 
+    // The events window's interface: open while eventsOpen says so (set at each question, so
+    // that a target assigned anew answers from its own flag).
+    class EvntsSelonDrapeau final : public CommandesEvnts
+    {
+    public:
+        bool ouverte = false;
+        bool Ouverte() const override { return ouverte; }
+        void Fermer() override {}
+        void FermerSansQuestion() override {}
+        void AvantPlan() override {}
+        void Ouvrir() override {}
+        void AjouterEvnt(int) override {}
+    };
+
     BaseDonnees &Base() override { return bd; }
+    const AutresFenetres &FenetresInstallees() const override
+    {
+        m_evnts.ouverte = eventsOpen;
+        m_fenetres.evnts = &m_evnts;
+        return m_fenetres;
+    }
     void SetFilterButtonIdle() override { calls << QStringLiteral("FilterIdle"); }
     // progress follows the executor's jobs as the main window's wheel does.
     void Suivre(RequestExecutor &exec)
@@ -82,7 +103,6 @@ public:
     {
         calls << QStringLiteral("FairePopMarques(%1)").arg(m);
     }
-    bool EventsWindowOpen() const override { return eventsOpen; }
     void FaireListeEvnts() override { calls << QStringLiteral("FaireListeEvnts"); }
     void ShowEventsWindow() override
     {
@@ -133,6 +153,10 @@ public:
     }
 
     int count(const QString &call) const { return int(calls.count(call)); }
+
+private:
+    mutable EvntsSelonDrapeau m_evnts;
+    mutable AutresFenetres m_fenetres;
 };
 
 // Turns the event loop until the executor has nothing left to do: no job alive, no request

@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         delete WinFiche::Existing();
+        Ui::FenetreBase::ModifiersAtDialogClose = nullptr;
         m_session.reset();
         static_cast<AppSettings &>(theApp()) = m_saved;
         StartedProgramTest::TearDown();

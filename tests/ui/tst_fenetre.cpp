@@ -52,7 +52,8 @@ public:
     {}
     bool garderOuverte = false;
     int questions = 0;
-    std::optional<int> sauvee; // the kind of close that saved (Fermeture), none while refused
+    std::optional<int> sauvee;       // the kind of close that saved (Fermeture), none while refused
+    bool sansQuestionAuSave = false; // SansQuestion() while the window saved
     WinCoord coord{};
     QRect geometrie{40000, 20, 300, 70000};
 
@@ -62,7 +63,11 @@ protected:
         ++questions;
         return garderOuverte;
     }
-    void SauverFermeture(Fermeture f) override { sauvee = int(f); }
+    void SauverFermeture(Fermeture f) override
+    {
+        sauvee = int(f);
+        sansQuestionAuSave = SansQuestion();
+    }
     WinCoord *CoordFenetre(Fermeture) override { return &coord; }
     QRect GeometrieSauvee() const override { return geometrie; }
 };
@@ -147,6 +152,8 @@ TEST_F(FermetureFenetre, TheCloseRunsItsStepsInOrderAndTellsItsClosingOnce)
         EXPECT_EQ(quits, c.quits);
         EXPECT_EQ(w->questions, c.questions);
         EXPECT_EQ(w->sauvee, c.sauvee);
+        // The one "no question" flag: the window's save asks nobody unless the user closed it.
+        EXPECT_EQ(w->sansQuestionAuSave, c.sauvee.has_value() && *c.sauvee != kDemandee);
         if (c.refusee) {
             EXPECT_EQ(FenetreEssai::Existing(), w.get());
             EXPECT_EQ(w->coord, WinCoord{});

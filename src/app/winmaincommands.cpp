@@ -116,4 +116,7 @@ void WinMainCommands::FinEditionEvnts()
 void BrancherShell(WinMain &win, AppShell &shell)
 {
     QObject::connect(&win, &WinMain::commandsEnablingChanged, &shell, &AppShell::EnableMenuBoutons);
+    // Return or Enter in the record list is the "Ouvrir" command.
+    QObject::connect(win.ListboxFichCP, &FicheListView::openRequested, &shell,
+                     [&shell] { shell.FichierOuvrFiche_Action(); });
 }

@@ -41,5 +41,6 @@ private:
 };
 
 // Connects a main window (built, not yet opened) to the shell: its enabling passes are followed
-// by the shell's (the menus, and the other windows' controls).
+// by the shell's (the menus, and the other windows' controls), and Return in its record list
+// runs the "Ouvrir" command.
 void BrancherShell(WinMain &win, AppShell &shell);

@@ -27,7 +27,7 @@ constexpr qsizetype kTypeToFindAvance = 32;
 
 const QString kTypeToFindKeys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 
-enum class KeyKind { Up, Down, Left, Right, Erase, Character, Other };
+enum class KeyKind { Up, Down, Left, Right, Erase, Open, Character, Other };
 
 KeyKind classify(const QKeyEvent *e)
 {
@@ -43,6 +43,9 @@ KeyKind classify(const QKeyEvent *e)
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         return KeyKind::Erase;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyKind::Open;
     default:
         break;
     }
@@ -446,9 +449,12 @@ void FicheListView::keyPressEvent(QKeyEvent *event)
     }
 
     const int lastRow = m_model->rowCount() - 1;
-    if (ctrl || lastRow < 1) {
-        // Shortcuts (⌘A selects every row) and a list of one row get only the list's own
-        // handling.
+    const bool noSelection = !selectionModel()->hasSelection();
+    // In a list of one row only the keys that select its row or open its record act.
+    const bool oneRowIdle = lastRow < 1 && !(arrowUpDown && noSelection) && kind != KeyKind::Left
+                            && kind != KeyKind::Right && kind != KeyKind::Open;
+    if (ctrl || lastRow < 0 || oneRowIdle) {
+        // Shortcuts (Ctrl+A selects every row) get only the list's own handling.
         if (arrowUpDown || ctrl)
             QTableView::keyPressEvent(event);
         return;
@@ -457,8 +463,19 @@ void FicheListView::keyPressEvent(QKeyEvent *event)
     switch (kind) {
     case KeyKind::Up:
     case KeyKind::Down:
+        // With no row selected the first arrow selects the first row, wherever the current
+        // cell is (the focus coming in by Tab makes the first cell current, unselected).
+        if (noSelection) {
+            Q_EMIT followRequested(0);
+            selectOnly(0);
+            scrollTo(m_model->index(0, 0));
+            return;
+        }
         Q_EMIT followRequested(Ui::SelLignListe(this, kind == KeyKind::Up ? -1 : 1, lastRow));
         QTableView::keyPressEvent(event);
+        return;
+    case KeyKind::Open:
+        Q_EMIT openRequested();
         return;
     case KeyKind::Left:
     case KeyKind::Right: {

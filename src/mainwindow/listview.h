@@ -86,6 +86,8 @@ Q_SIGNALS:
     void followRequested(int row);
     // Backspace or Delete: delete the records of the selected rows (after asking).
     void deleteRequested();
+    // Return or Enter: open the selected records as the "Ouvrir" command does.
+    void openRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

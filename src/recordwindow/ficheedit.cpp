@@ -18,6 +18,17 @@ Cellule CelluleSuivante(Cellule depuis, int nbLignes, bool tab)
     return {ligne < 0 ? 0 : ligne, tab ? 0 : depuis.col};
 }
 
+Cellule CellulePrecedente(Cellule depuis, int nbLignes)
+{
+    if (nbLignes < 1)
+        return depuis;
+    if (depuis.col > 0)
+        return {depuis.ligne, std::min(depuis.col, 6) - 1};
+    const int ligne =
+        depuis.ligne > 0 && depuis.ligne <= nbLignes ? depuis.ligne - 1 : nbLignes - 1;
+    return {ligne, 5};
+}
+
 QString NettoyerCellule(bool pers, int col, const QString &texte, bool pasEspTel)
 {
     if (col < 0 || col > 5)

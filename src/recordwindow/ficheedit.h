@@ -27,6 +27,9 @@ struct Cellule
 // Tab goes to the next column up to column 5, then to column 0 of the next row; Return goes to
 // the next row in the same column; both wrap after the last row. nbLignes must be at least 1.
 Cellule CelluleSuivante(Cellule depuis, int nbLignes, bool tab);
+// The cell whose edit starts after Shift+Tab, the way back of Tab: the column before, and from
+// column 0 to column 5 of the row above; the first row goes back to the last one.
+Cellule CellulePrecedente(Cellule depuis, int nbLignes);
 
 // ---- Cleaning a finished cell -----------------------------------------------------------------
 

@@ -73,14 +73,17 @@ bool CelluleDelegate::eventFilter(QObject *watched, QEvent *event)
             Ui::TabFrom(m_liste, avant);
             return true;
         }
-        switch (static_cast<QKeyEvent *>(event)->key()) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        switch (k->key()) {
         case Qt::Key_Tab:
+            touche(true, k->modifiers() & Qt::ShiftModifier);
+            return true;
         case Qt::Key_Backtab:
-            touche(true);
+            touche(true, true);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            touche(false);
+            touche(false, false);
             return true;
         default:
             break;

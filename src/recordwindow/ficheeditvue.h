@@ -18,7 +18,7 @@ namespace RecordWindow {
 // The delegate of ListboxEts and ListboxPers. Only columns 0 to 5 are edited, on one line each;
 // the postcode and phone columns (and the birth date) are shown right-aligned. Every edit that
 // opens tells debut its cell first, whatever opened it (a click, F2, a key handler), so the
-// window always knows the cell being edited. Tab, Backtab, Return and Enter typed in the editor
+// window always knows the cell being edited. Tab, Shift+Tab, Return and Enter typed in the editor
 // go to touche, which moves the edit itself; every committed edit that changed the cell's text
 // then goes to validee, which cleans the cell (one that changed nothing leaves it as it was).
 class CelluleDelegate : public RowStripes::Delegate
@@ -28,7 +28,8 @@ public:
     CelluleDelegate(bool pers, QTableWidget *liste);
 
     std::function<void(int row, int col)> debut;
-    std::function<void(bool tab)> touche; // tab: Tab or Backtab, else Return or Enter
+    // tab: Tab or Shift+Tab (arriere), else Return or Enter.
+    std::function<void(bool tab, bool arriere)> touche;
     std::function<void(int row, int col)> validee;
 
     // The editor open in the list, or null.

@@ -30,6 +30,7 @@
 
 class QComboBox;
 class QDropEvent;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -322,9 +323,9 @@ private:
     void ConnecterEdition();
     void AjouterLignes(bool pers, Qt::KeyboardModifiers mods);
     void SupprimerLignes(bool pers);
-    void CelluleToucheTabRetour(bool pers, bool tab);
+    void CelluleToucheTabRetour(bool pers, bool tab, bool arriere);
     void CelluleValidee(bool pers, int row, int col);
-    bool ListeKeyDown(bool pers, int key);
+    bool ListeKeyDown(bool pers, const QKeyEvent *e);
     void ChampQuitte(QObject *champ);
     void RetablirLargeursListe(bool pers);
     // Puts the rows in the order given (entry i: the row that goes to i), cells, hidden columns

@@ -82,10 +82,12 @@ void WinFiche::ConnecterEdition()
             (pers ? LBpersLign : LBetsLign) = row;
             (pers ? LBpersCol : LBetsCol) = col;
         };
-        d->touche = [this, pers](bool tab) { CelluleToucheTabRetour(pers, tab); };
+        d->touche = [this, pers](bool tab, bool arriere) {
+            CelluleToucheTabRetour(pers, tab, arriere);
+        };
         d->validee = [this, pers](int row, int col) { CelluleValidee(pers, row, col); };
         // A click in a cell of the selected row, a double click, or F2 edits the cell; Return
-        // in the list edits its first cell.
+        // in the list edits the selected row (ListeKeyDown).
         constexpr QAbstractItemView::EditTriggers declencheurs =
             QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
             | QAbstractItemView::EditKeyPressed;
@@ -111,7 +113,7 @@ void WinFiche::ConnecterEdition()
                 if (WinFiche::Existing() != this)
                     return false;
                 if (o == l && e->type() == QEvent::KeyPress)
-                    return ListeKeyDown(pers, static_cast<QKeyEvent *>(e)->key());
+                    return ListeKeyDown(pers, static_cast<QKeyEvent *>(e));
                 if (o != vue)
                     return false;
                 if (e->type() == QEvent::Drop)
@@ -177,12 +179,14 @@ void WinFiche::FinirEdition()
 
 // ---- cells --------------------------------------------------------------------------------------
 
-void WinFiche::CelluleToucheTabRetour(bool pers, bool tab)
+void WinFiche::CelluleToucheTabRetour(bool pers, bool tab, bool arriere)
 {
     QTableWidget *l = pers ? ListboxPers : ListboxEts;
     int &lign = pers ? LBpersLign : LBetsLign;
     int &col = pers ? LBpersCol : LBetsCol;
-    const FicheEdit::Cellule suivante = FicheEdit::CelluleSuivante({lign, col}, l->rowCount(), tab);
+    const FicheEdit::Cellule suivante =
+        tab && arriere ? FicheEdit::CellulePrecedente({lign, col}, l->rowCount())
+                       : FicheEdit::CelluleSuivante({lign, col}, l->rowCount(), tab);
     lign = suivante.ligne;
     col = suivante.col;
     (pers ? m_delegPers : m_delegEts)->Editer(lign, col);
@@ -203,18 +207,46 @@ void WinFiche::CelluleValidee(bool pers, int row, int col)
     }
 }
 
-bool WinFiche::ListeKeyDown(bool pers, int key)
+bool WinFiche::ListeKeyDown(bool pers, const QKeyEvent *e)
 {
+    const int key = e->key();
+    QTableWidget *l = pers ? ListboxPers : ListboxEts;
+    const QModelIndex courante = l->currentIndex();
+    // Return, Space or F2 on a birth-date cell opens its date picker, as a click does (Shift
+    // too); Control, Alt and Meta leave those keys to the list.
+    const bool seule =
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (pers && seule && courante.isValid() && courante.column() == 6
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space
+            || key == Qt::Key_F2)) {
+        ListboxPers_CellClick(courante.row(), 6, e->modifiers() & Qt::ShiftModifier);
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    QTableWidget *l = pers ? ListboxPers : ListboxEts;
     if (l->rowCount() == 0) {
         Fncts::Beep();
         return true;
     }
-    (pers ? LBpersLign : LBetsLign) = 0;
-    (pers ? LBpersCol : LBetsCol) = 0;
-    (pers ? m_delegPers : m_delegEts)->Editer(0, 0);
+    // The selected row: the current one when it is selected, else the first selected one (the
+    // first row when none is); its current cell when that is edited, else its first.
+    const QItemSelectionModel *sel = l->selectionModel();
+    int row = 0;
+    if (courante.isValid() && sel->isRowSelected(courante.row(), QModelIndex())) {
+        row = courante.row();
+    } else if (const QModelIndexList lignes = sel->selectedRows(); !lignes.isEmpty()) {
+        row = std::min_element(
+                  lignes.cbegin(), lignes.cend(),
+                  [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); })
+                  ->row();
+    }
+    const int col = courante.isValid() && courante.row() == row
+                            && CelluleDelegate::ColonneEditable(courante.column())
+                        ? courante.column()
+                        : 0;
+    (pers ? LBpersLign : LBetsLign) = row;
+    (pers ? LBpersCol : LBetsCol) = col;
+    (pers ? m_delegPers : m_delegEts)->Editer(row, col);
     return true;
 }
 

@@ -11,6 +11,9 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <optional>
+#include <utility>
+
 namespace Ui {
 
 namespace {
@@ -50,6 +53,18 @@ bool AvecEntetes(const QAbstractItemView *v)
 int NbLignes(const QAbstractItemView *v)
 {
     return v->model() ? v->model()->rowCount(v->rootIndex()) : 0;
+}
+
+// The row and logical column of the cell that Qt's own description of the list v numbers
+// indexQt: rows of every column, and of a row heading in a table, under a row of headings (shown
+// or not). Column -1 is a row heading, row -1 the headings; nullopt past the model's columns.
+std::optional<std::pair<int, int>> PlaceQt(const QAbstractItemView *v, int indexQt)
+{
+    const bool table = qobject_cast<const QTableView *>(v) != nullptr;
+    const int pas = v->model() ? v->model()->columnCount(v->rootIndex()) + (table ? 1 : 0) : 0;
+    if (pas <= 0 || indexQt < 0)
+        return std::nullopt;
+    return std::pair{indexQt / pas - 1, indexQt % pas - (table ? 1 : 0)};
 }
 
 // One cell (row >= 0) or one column heading (row -1) of a list; col is a logical column.
@@ -203,9 +218,16 @@ public:
         if (index < 0 || cols.isEmpty())
             return nullptr;
         const int ligne = index / int(cols.size()) - (AvecEntetes(vue()) ? 1 : 0);
-        if (ligne >= NbLignes(vue()))
+        if (ligne < NbLignes(vue()))
+            return Cell(ligne, cols.at(index % cols.size()));
+        // Past this description's cells: an index of Qt's own description, which the views'
+        // announcements carry. Qt looks their cell up before any handler sees them (then Relayer
+        // gives them this description's index): the cell at that place answers, one of a hidden
+        // column too, so that no announcement is reported as naming no cell.
+        const auto place = PlaceQt(vue(), index);
+        if (!place || place->first < 0 || place->first >= NbLignes(vue()) || place->second < 0)
             return nullptr;
-        return Cell(ligne, cols.at(index % cols.size()));
+        return Cell(place->first, place->second);
     }
 
     int indexOfChild(const QAccessibleInterface *enfant) const override
@@ -390,13 +412,8 @@ int EnfantAccessible(QAbstractItemView *v, int indexQt)
     auto *t = iface ? dynamic_cast<Table *>(iface->tableInterface()) : nullptr;
     if (!t)
         return indexQt;
-    const bool table = qobject_cast<QTableView *>(v) != nullptr;
-    const int pas = v->model()->columnCount(v->rootIndex()) + (table ? 1 : 0);
-    if (pas <= 0 || indexQt < 0)
-        return -1;
-    const int row = indexQt / pas - 1;
-    const int col = indexQt % pas - (table ? 1 : 0);
-    return col < 0 ? -1 : t->IndexDe(row, col);
+    const auto place = PlaceQt(v, indexQt);
+    return !place || place->second < 0 ? -1 : t->IndexDe(place->first, place->second);
 }
 
 QAccessibleInterface *TableAccessible(const QString &classe, QObject *o)

@@ -7,7 +7,9 @@
 //
 // Qt's views announce focus and selection with the index their own description would give a
 // cell; InstallerTables translates those indexes to this description's, so that a screen reader
-// is told the cell that really has the focus. Main thread.
+// is told the cell that really has the focus. Qt looks an announcement's cell up by its own index
+// before the translation: an index past this description's cells names the cell Qt's own
+// description numbers so, so that this lookup finds it. Main thread.
 
 class QAbstractItemView;
 class QAccessibleInterface;

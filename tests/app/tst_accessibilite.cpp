@@ -412,6 +412,11 @@ TEST_F(Accessibilite, HiddenColumnsAreLeftOutOfEveryList)
     ASSERT_TRUE(w.ListboxFichCP->isColumnHidden(cache));
     EXPECT_EQ(liste->child(Ui::EnfantAccessible(w.ListboxFichCP, colonnes + 2 + 1)), nom);
     EXPECT_EQ(Ui::EnfantAccessible(w.ListboxFichCP, colonnes + cache + 1), -1);
+    // Qt looks that cell up by its own index before the program translates it: every cell, of a
+    // hidden column too, is found at its index in Qt's numbering.
+    for (int row = 0; row < w.ListboxFichCP->model()->rowCount(); ++row)
+        for (int col = 0; col + 1 < colonnes; ++col)
+            EXPECT_NE(liste->child((row + 1) * colonnes + col + 1), nullptr) << row << ", " << col;
 }
 
 // What a user never acts on is not shown to screen readers; every other control is named by
@@ -508,4 +513,152 @@ TEST_F(Accessibilite, AboutWindowLinksAreReachedByTabAndOpenedByEnter)
     WinInfos::Montrer(&w);
     Fncts::SetShowUrlHook({});
     EXPECT_TRUE(vue);
+}
+
+namespace {
+
+// What screen readers are told as a tour goes: Qt's warnings that an announcement named no cell,
+// and each focus announcement of a list with the cell current then.
+struct Annonces
+{
+    QStringList avertissements;
+    QStringList fautesFocus;
+    int cellulesNommees = 0;
+};
+Annonces *g_annonces = nullptr;
+QtMessageHandler g_messagesAvant = nullptr;
+QAccessible::UpdateHandler g_annoncesAvant = nullptr;
+
+void NoterMessage(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+{
+    if (g_annonces && message.contains(QLatin1String("Cannot create accessible child interface"))) {
+        g_annonces->avertissements << message;
+    }
+    if (g_messagesAvant)
+        g_messagesAvant(type, contexte, message);
+}
+
+// After the program's own handler (which names the cell), the cell named must be the current one:
+// the cell at its row and column as the description counts them, or the list itself for a
+// current cell in a hidden column.
+void NoterAnnonce(QAccessibleEvent *e)
+{
+    const int enfantQt = e->child();
+    g_annoncesAvant(e);
+    // The focus coming to the list itself (child -1) names no cell.
+    auto *v = qobject_cast<QAbstractItemView *>(e->object());
+    if (!g_annonces || !v || e->type() != QAccessible::Focus || enfantQt < 0
+        || !v->currentIndex().isValid())
+        return;
+    QAccessibleInterface *liste = QAccessible::queryAccessibleInterface(v);
+    if (!liste || !liste->tableInterface())
+        return;
+    const QModelIndex i = v->currentIndex();
+    const QString ici =
+        Nom(v->window()) + u'/' + Nom(v) + QStringLiteral(" (%1, %2)").arg(i.row()).arg(i.column());
+    const QHeaderView *h = qobject_cast<QTableView *>(v)
+                               ? static_cast<QTableView *>(v)->horizontalHeader()
+                               : static_cast<QTreeView *>(v)->header();
+    if (h->isSectionHidden(i.column())) {
+        if (e->child() != -1)
+            g_annonces->fautesFocus
+                << ici + QStringLiteral(": hidden column named as child %1").arg(e->child());
+        return;
+    }
+    QAccessibleInterface *c = e->child() >= 0 ? liste->child(e->child()) : nullptr;
+    QAccessibleTableCellInterface *cellule = c ? c->tableCellInterface() : nullptr;
+    int colonneVue = 0;
+    for (int k = 0; k < h->visualIndex(i.column()); ++k)
+        colonneVue += h->isSectionHidden(h->logicalIndex(k)) ? 0 : 1;
+    if (!cellule || cellule->rowIndex() != i.row() || cellule->columnIndex() != colonneVue
+        || c->text(QAccessible::Name) != i.data().toString())
+        g_annonces->fautesFocus << ici + QStringLiteral(": announced as child %1").arg(e->child());
+    else
+        ++g_annonces->cellulesNommees;
+}
+
+// Whether Qt tells a screen reader anything here: only through a bridge to one (AT-SPI on the
+// accessibility bus), never with the offscreen platform.
+bool LecteursEcoutent()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    QAccessible::queryAccessibleInterface(qApp);
+    return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+}
+
+// A tour of a list as a user makes it: the focus comes in by Tab, the arrows move it, Shift
+// extends the selection, a click selects a row, and the current cell goes through every column.
+void Parcourir(QAbstractItemView *v, bool fleches)
+{
+    v->window()->activateWindow();
+    QTest::qWaitForWindowActive(v->window());
+    v->setFocus(Qt::TabFocusReason);
+    if (fleches)
+        for (const auto &[touche, mods] :
+             {std::pair{Qt::Key_Down, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::NoModifier},
+              std::pair{Qt::Key_Up, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::ShiftModifier},
+              std::pair{Qt::Key_Home, Qt::NoModifier}, std::pair{Qt::Key_End, Qt::NoModifier}})
+            QTest::keyClick(v, touche, mods);
+    QAbstractItemModel *m = v->model();
+    if (m->rowCount(v->rootIndex()) == 0)
+        return;
+    const QModelIndex premiere = m->index(0, 0, v->rootIndex());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(premiere).center());
+    for (int row = 0; row < std::min(m->rowCount(v->rootIndex()), 2); ++row)
+        for (int col = 0; col < m->columnCount(v->rootIndex()); ++col)
+            v->selectionModel()->setCurrentIndex(m->index(row, col, v->rootIndex()),
+                                                 QItemSelectionModel::ClearAndSelect
+                                                     | QItemSelectionModel::Rows);
+    v->clearSelection();
+}
+
+} // namespace
+
+// Over a tour of every window's lists, each announcement of the focus or the selection names a
+// cell screen readers find (Qt warns of none it cannot find), and the focus names the cell that is
+// current. Only where a screen reader's bridge listens (run under the accessibility bus).
+TEST_F(Accessibilite, ListsAnnounceTheCellsScreenReadersFind)
+{
+    WinMain &w = Lancer();
+    if (!LecteursEcoutent()) {
+        // lecteurs_check.sh runs it where the bridge must listen.
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QUELLORA_LECTEURS"))
+            << "no screen reader's bridge listens under the accessibility bus";
+        GTEST_SKIP() << "no screen reader's bridge listens on this platform";
+    }
+    Annonces annonces;
+    g_annonces = &annonces;
+    g_messagesAvant = qInstallMessageHandler(&NoterMessage);
+    g_annoncesAvant = QAccessible::installUpdateHandler(&NoterAnnonce);
+    ASSERT_NE(g_annoncesAvant, nullptr);
+
+    const QList<QWidget *> fenetres = OuvrirFenetres(QStringLiteral("Acme"));
+    ASSERT_EQ(fenetres.size(), 4);
+    WinFiche *f = WinFiche::Existing();
+    // A second row in each of the record's lists.
+    f->BevButtAddEts_Action(Qt::NoModifier);
+    f->BevButtAddPers_Action(Qt::NoModifier);
+    f->FinirEdition();
+    Parcourir(w.ListboxFichCP, true);
+    Parcourir(f->ListboxEts, true);
+    Parcourir(f->ListboxPers, true);
+    Parcourir(WinEvnts::Existing()->ListboxEvnt, true);
+    Parcourir(WinChiAff::Existing()->ListboxChiAff, false);
+    bool vue = false;
+    uitest::whenShown<WinMarques>([&](WinMarques *m) {
+        vue = true;
+        Parcourir(m->ListboxMarques, true);
+        m->PushButtAnnuler->click();
+    });
+    WinMarques::SelectMarques(QString());
+    EXPECT_TRUE(vue);
+
+    QAccessible::installUpdateHandler(g_annoncesAvant);
+    qInstallMessageHandler(g_messagesAvant);
+    g_annonces = nullptr;
+    EXPECT_TRUE(annonces.avertissements.isEmpty())
+        << annonces.avertissements.join(u'\n').toStdString();
+    EXPECT_TRUE(annonces.fautesFocus.isEmpty()) << annonces.fautesFocus.join(u'\n').toStdString();
+    EXPECT_GT(annonces.cellulesNommees, 10);
 }

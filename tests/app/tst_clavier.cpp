@@ -1,7 +1,7 @@
 // Every window worked from the keyboard alone, as main() puts them together: Tab reaches every
 // enabled control in reading order and Shift+Tab goes back the same way, Space and Return work
-// the buttons, a click on a button leaves the focus where the user was typing, and no field keeps
-// the keyboard.
+// the buttons, a click on a button leaves the focus where the user was typing, no field keeps
+// the keyboard, and the lists open, edit and pick dates from the keyboard.
 #include "programme.h"
 
 #include "controles.h"
@@ -407,5 +407,140 @@ TEST_F(Clavier, NoFieldKeepsTheKeyboardAndTheBrandsOpenFromIt)
         });
         QTest::keyClick(f->TextAreaMarques, touche);
         EXPECT_TRUE(vue) << int(touche);
+    }
+}
+
+// Return and the keypad's Enter in the record list open the selected record, as "Ouvrir" does.
+TEST_F(Clavier, ReturnInTheRecordListOpensTheSelectedRecord)
+{
+    WinMain &w = Lancer();
+    const struct
+    {
+        const char *nom;
+        Qt::Key touche;
+        Qt::KeyboardModifiers mods;
+    } cas[] = {{"Bolt", Qt::Key_Return, Qt::NoModifier},
+               {"Acme", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (WinFiche *f = WinFiche::Existing())
+            f->FermerSansQuestion();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }));
+        ASSERT_TRUE(Preparer(&w, w.ListboxFichCP));
+        w.ListboxFichCP->selectOnly(Ligne(c.nom));
+        ASSERT_EQ(w.ListboxFichCP->selectedRowNumbers(), QList<int>{Ligne(c.nom)});
+        QTest::keyClick(w.ListboxFichCP, c.touche, c.mods);
+        ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&c] { return NomMontre() == QString::fromLatin1(c.nom); }))
+            << NomMontre().toStdString();
+    }
+}
+
+// With no row selected, the first Up or Down selects the first row, in a list of one row too;
+// Return then opens it.
+TEST_F(Clavier, TheFirstArrowSelectsTheFirstRowAndReturnOpensIt)
+{
+    WinMain &w = Lancer();
+    const struct
+    {
+        const char *cherche; // what the search field filters by
+        int lignes;
+        Qt::Key touche;
+    } cas[] = {{"", 2, Qt::Key_Down},
+               {"", 2, Qt::Key_Up},
+               {"Bolt", 1, Qt::Key_Down},
+               {"Bolt", 1, Qt::Key_Up}};
+    w.ChBoxRech(0)->setChecked(true); // the search looks in the names
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.cherche) + " " + std::to_string(int(c.touche)));
+        if (WinFiche *f = WinFiche::Existing())
+            f->FermerSansQuestion();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }));
+        ASSERT_TRUE(Preparer(&w, w.TextFieldCherch));
+        w.TextFieldCherch->setText(QString::fromLatin1(c.cherche));
+        QTest::keyClick(w.TextFieldCherch, Qt::Key_Return);
+        Attendre();
+        ASSERT_EQ(Lignes(), c.lignes);
+        w.ListboxFichCP->selectOnly(-1);
+        // The list is reached by Tab, as a keyboard user reaches it.
+        w.ListboxFichCP->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w.ListboxFichCP->hasFocus());
+        ASSERT_EQ(w.ListboxFichCP->listIndex(), -1);
+        QTest::keyClick(w.ListboxFichCP, c.touche);
+        EXPECT_EQ(w.ListboxFichCP->selectedRowNumbers(), QList<int>{0});
+        const QString premier = w.ListboxFichCP->ficheModel()->cell(0, 2);
+        QTest::keyClick(w.ListboxFichCP, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&premier] { return NomMontre() == premier; }))
+            << NomMontre().toStdString();
+    }
+}
+
+// Return in the establishments or persons list edits the selected row, from its current cell;
+// Shift+Tab in a cell's editor goes back a cell, from the first column to the row above.
+TEST_F(Clavier, ReturnEditsTheSelectedRowAndShiftTabGoesBackACell)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    // A second row in each list, its edit ended.
+    f->BevButtAddEts_Action(Qt::NoModifier);
+    f->BevButtAddPers_Action(Qt::NoModifier);
+    f->FinirEdition();
+    const struct
+    {
+        QTableWidget *liste;
+        int ligne, col;     // the selected row, its current cell
+        int apresL, apresC; // the cell edited after Shift+Tab
+    } cas[] = {
+        {f->ListboxEts, 1, 2, 1, 1},  {f->ListboxEts, 1, 0, 0, 5},  {f->ListboxEts, 0, 0, 1, 5},
+        {f->ListboxPers, 1, 3, 1, 2}, {f->ListboxPers, 1, 0, 0, 5},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(Nom(c.liste).toStdString() + " " + std::to_string(c.ligne) + ","
+                     + std::to_string(c.col));
+        QTableWidget *l = c.liste;
+        ASSERT_EQ(l->rowCount(), 2);
+        ASSERT_TRUE(Preparer(f, l));
+        l->setCurrentCell(c.ligne, c.col,
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_EQ(l->selectionModel()->selectedRows().size(), 1);
+        QTest::keyClick(l, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([l] { return l->isAncestorOf(QApplication::focusWidget()); }));
+        EXPECT_EQ(l->currentIndex(), l->model()->index(c.ligne, c.col));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([l] { return l->isAncestorOf(QApplication::focusWidget()); }));
+        EXPECT_EQ(l->currentIndex(), l->model()->index(c.apresL, c.apresC));
+        // What is typed goes into that cell.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zed"));
+        f->FinirEdition();
+        ASSERT_NE(l->item(c.apresL, c.apresC), nullptr);
+        EXPECT_TRUE(l->item(c.apresL, c.apresC)->text().contains(QStringLiteral("Zed")));
+    }
+}
+
+// Return, Space and F2 on a person's "Date Naiss" cell open the date picker, whose date the
+// cell then shows.
+TEST_F(Clavier, ReturnSpaceAndF2OnTheBirthDateCellOpenTheDatePicker)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    QTableWidget *l = f->ListboxPers;
+    ASSERT_EQ(l->rowCount(), 1);
+    const QString avant = l->item(0, 6) ? l->item(0, 6)->text() : QString();
+    for (Qt::Key touche : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F2}) {
+        SCOPED_TRACE(int(touche));
+        ASSERT_TRUE(Preparer(f, l));
+        l->setCurrentCell(0, 6, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_EQ(l->currentColumn(), 6);
+        bool vue = false;
+        const bool choisir = touche == Qt::Key_F2;
+        uitest::whenShown<WinCalend>([&vue, choisir](WinCalend *c) {
+            vue = true;
+            (choisir ? c->PushBtnValid : c->PushBtnAnnul)->click();
+        });
+        QTest::keyClick(l, touche);
+        EXPECT_TRUE(vue);
+        EXPECT_EQ(l->item(0, 6)->text() != avant, choisir) << l->item(0, 6)->text().toStdString();
     }
 }

@@ -767,23 +767,62 @@ TEST_F(ListView, ArrowsDeleteAndOpen)
     EXPECT_EQ(del.size(), 2);
 }
 
-TEST_F(ListView, NoKeyActsWithControlHeldOrOnAOneRowList)
+// No key acts with Control held; in a list of one row, selected, only the keys that open its
+// record do (Left, Right, Return).
+TEST_F(ListView, NoKeyActsWithControlHeldAndOnlyOpeningOnAOneRowList)
 {
     QSignalSpy follow(&view, &FicheListView::followRequested);
     QSignalSpy open(&view, &FicheListView::recordActivated);
+    QSignalSpy ouvrir(&view, &FicheListView::openRequested);
     QSignalSpy del(&view, &FicheListView::deleteRequested);
     fill({"a", "b", "c"});
     view.selectOnly(1);
-    for (int k : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Delete})
+    for (int k : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Delete, Qt::Key_Return})
         key(k, Qt::ControlModifier);
     key(Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    EXPECT_EQ(follow.size() + open.size() + ouvrir.size() + del.size(), 0);
     fill({"a"});
     view.selectOnly(0);
-    for (int k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Delete})
+    for (int k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete})
         key(k);
     key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-    EXPECT_EQ(follow.size() + open.size() + del.size(), 0);
+    EXPECT_EQ(follow.size() + open.size() + ouvrir.size() + del.size(), 0);
     EXPECT_EQ(view.listIndex(), 0);
+    key(Qt::Key_Left);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_EQ(open.size(), 2);
+    EXPECT_EQ(ouvrir.size(), 1);
+}
+
+// With no row selected the first Up or Down selects the first row (the window follows it),
+// whatever the current cell and however many rows the list has.
+TEST_F(ListView, FirstArrowWithoutSelectionSelectsTheFirstRow)
+{
+    const struct
+    {
+        QStringList noms;
+        int touche;
+        int courante; // the current row before the key, -1 for none
+    } cases[] = {{{"a"}, Qt::Key_Down, -1},
+                 {{"a"}, Qt::Key_Up, 0},
+                 {{"a", "b", "c"}, Qt::Key_Down, 0},
+                 {{"a", "b", "c"}, Qt::Key_Up, 2},
+                 {{"a", "b", "c"}, Qt::Key_Down, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.noms.join(u',').toStdString() + " " + std::to_string(c.touche));
+        fill(c.noms);
+        view.selectOnly(-1);
+        view.selectionModel()->setCurrentIndex(c.courante < 0 ? QModelIndex()
+                                                              : view.model()->index(c.courante, 2),
+                                               QItemSelectionModel::NoUpdate);
+        ASSERT_FALSE(view.selectionModel()->hasSelection());
+        QSignalSpy follow(&view, &FicheListView::followRequested);
+        key(c.touche);
+        EXPECT_EQ(view.selectedRowNumbers(), QList<int>{0});
+        ASSERT_EQ(follow.size(), 1);
+        EXPECT_EQ(follow.first().at(0).toInt(), 0);
+    }
 }
 
 TEST_F(ListView, CommandsNotAllowedOnlyBeep)

@@ -35,6 +35,26 @@ TEST(FicheEditNavigation, TabAndReturn)
     }
 }
 
+// Shift+Tab goes back the way Tab goes.
+TEST(FicheEditNavigation, ShiftTabGoesBack)
+{
+    struct Case
+    {
+        Cellule from;
+        int rows;
+        Cellule to;
+    };
+    const Case cases[] = {
+        {{0, 1}, 3, {0, 0}}, {{1, 5}, 3, {1, 4}},
+        {{2, 0}, 3, {1, 5}}, {{0, 0}, 3, {2, 5}}, // the first row goes back to the last
+        {{0, 0}, 1, {0, 5}}, {{0, 3}, 1, {0, 2}}, // one row
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CellulePrecedente(c.from, c.rows), c.to) << c.from.ligne << "," << c.from.col;
+        EXPECT_EQ(CelluleSuivante(c.to, c.rows, true), c.from) << c.to.ligne << "," << c.to.col;
+    }
+}
+
 TEST(FicheEditNettoyage, CellsOnLeave)
 {
     testsupport::resetFakeUi();

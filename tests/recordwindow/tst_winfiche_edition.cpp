@@ -447,7 +447,7 @@ TEST_F(EditionTest, TabAndReturnMoveTheEditFromTheCellEdited)
     const Case cases[] = {
         {false, 0, 0, Qt::Key_Tab, 0, 1},   {false, 0, 5, Qt::Key_Tab, 1, 0},
         {false, 2, 5, Qt::Key_Tab, 0, 0},   {false, 2, 3, Qt::Key_Return, 0, 3},
-        {false, 1, 2, Qt::Key_Enter, 2, 2}, {false, 1, 2, Qt::Key_Backtab, 1, 3},
+        {false, 1, 2, Qt::Key_Enter, 2, 2}, {false, 1, 2, Qt::Key_Backtab, 1, 1},
         {true, 0, 5, Qt::Key_Tab, 1, 0},    {true, 1, 4, Qt::Key_Return, 0, 4},
     };
     for (const Case &c : cases) {
@@ -472,7 +472,8 @@ TEST_F(EditionTest, TabAndReturnMoveTheEditFromTheCellEdited)
     }
 }
 
-TEST_F(EditionTest, ReturnInTheListEditsTheFirstCell)
+// Return in a list edits its selected row, from its first cell when the current cell is not in it.
+TEST_F(EditionTest, ReturnInTheListEditsTheSelectedRow)
 {
     remplir(w->ListboxEts, {});
     int bips = Fncts::BeepCount();
@@ -488,9 +489,9 @@ TEST_F(EditionTest, ReturnInTheListEditsTheFirstCell)
     QTest::keyClick(w->ListboxEts, Qt::Key_Enter);
     EXPECT_EQ(Fncts::BeepCount(), bips);
     ASSERT_NE(editeur(w->ListboxEts), nullptr);
-    EXPECT_EQ(w->LBetsLign, 0);
+    EXPECT_EQ(w->LBetsLign, 2);
     EXPECT_EQ(w->LBetsCol, 0);
-    EXPECT_EQ(w->ListboxEts->currentRow(), 0);
+    EXPECT_EQ(w->ListboxEts->currentRow(), 2);
 }
 
 TEST_F(EditionTest, AFinishedEditIsCleanedWithOneBeep)

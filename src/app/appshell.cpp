@@ -13,6 +13,7 @@
 #include "mainwindow/enabling_apply.h"
 #include "session/autresfenetres.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 #include "windows/winprefs.h"
 
 #include <QAbstractButton>
@@ -394,7 +395,7 @@ void AppShell::AppliquerCoches()
 bool AppShell::AppleApropos_Action()
 {
     if (ItemEnabled("AppleApropos"))
-        WinInfos::Montrer(m_main.Window());
+        WinInfos::Montrer(Ui::OwnerWindow(nullptr, m_main.Window()));
     return true;
 }
 
@@ -423,7 +424,7 @@ bool AppShell::AideAide_Action()
                             + Fncts::TypeCompil() + Fncts::FracTexte(t, 4);
     switch (Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(), Btn_FAQ(), 0)) {
     case 1:
-        WinInfos::Montrer(m_main.Window());
+        WinInfos::Montrer(Ui::OwnerWindow(nullptr, m_main.Window()));
         break;
     case 3:
         Fncts::ShowURL(AdrFAQ());

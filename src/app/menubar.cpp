@@ -69,6 +69,31 @@ bool HasSlot(const QObject *o, const char *slot)
            >= 0;
 }
 
+// The letter that opens each menu with Alt, marked in its title; no two menus share one.
+struct MenuMnemonic
+{
+    const char *menu;
+    char16_t letter;
+};
+const MenuMnemonic kMenuMnemonics[] = {
+    {"FichMenu", u'F'},
+    {"EditMenu", u'd'},
+    {"WinMenu", u'n'},
+    {"AideMenu", u'A'},
+};
+
+// title with its mnemonic marked before the first of its letter, as it is.
+QString WithMnemonic(const char *menu, const QString &title)
+{
+    for (const MenuMnemonic &m : kMenuMnemonics) {
+        if (qstrcmp(m.menu, menu) != 0)
+            continue;
+        const qsizetype at = title.indexOf(QChar(m.letter));
+        return at < 0 ? title : QString(title).insert(at, u'&');
+    }
+    return title;
+}
+
 } // namespace
 
 const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
@@ -105,7 +130,6 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
         {"EditValidChps", "EditMenu", K::Ordinary, &Menu_EditValidChps, nullptr, "Ctrl+Return",
          false, true},
         {"UntitledSeparator", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
-        {"AppleApropos", "EditMenu", K::AppleMenu, &Menu_AppleApropos, nullptr, "", false, true},
         {"AppleVMaJ", "EditMenu", K::AppleMenu, &Menu_AppleVMaJ, nullptr, "", false, true},
         {"UntitledSeparator0", "EditMenu", K::Separator, nullptr, nullptr, "", true, false},
         {"ApplePrefs", "EditMenu", K::Prefs, &Menu_Preferences, nullptr, "", false, true},
@@ -119,7 +143,10 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
         {"WinEvntMenu", "WinMenu", K::Ordinary, &WinEvnt_Title, nullptr, "", false, true},
 
         {"AideMenu", nullptr, K::Menu, &Menu_Aide, nullptr, "", true, false},
-        {"AideAide", "AideMenu", K::Ordinary, &Menu_AideAide, nullptr, "Ctrl+?", false, true},
+        {"AideAide", "AideMenu", K::Ordinary, &Menu_AideAide, nullptr, "Ctrl+?; F1", false, true},
+        {"UntitledSeparator6", "AideMenu", K::Separator, nullptr, nullptr, "", true, false},
+        // The about window's place on every Linux desktop: last in the help menu.
+        {"AppleApropos", "AideMenu", K::AppleMenu, &Menu_AppleApropos, nullptr, "", false, true},
     };
     return tree;
 }
@@ -136,7 +163,7 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
 
         if (def.kind == K::Menu) {
             // The menus have no parent widget: each window's bar shows the same four.
-            auto *menu = new QMenu(caption);
+            auto *menu = new QMenu(WithMnemonic(def.name, caption));
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
             connect(menu, &QMenu::aboutToShow, this, &MenuBar1::menuAboutToShow);
@@ -155,7 +182,9 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
             if (def.kind == K::Separator) {
                 action->setSeparator(true);
             } else {
-                action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+                // "Ctrl+?; F1": the first is the one the menu shows.
+                action->setShortcuts(
+                    QKeySequence::listFromString(QString::fromLatin1(def.shortcut)));
                 // The bar's commands reach the program from any of its windows; a modal window
                 // shadows them.
                 action->setShortcutContext(Qt::ApplicationShortcut);

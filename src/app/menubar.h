@@ -8,7 +8,9 @@
 // is the same wherever it is seen. Code reaches an item by its name (Item) and keeps no pointer
 // of its own. Shortcuts act from every window of the program unless a modal window is up.
 //
-// Shortcuts are written as in the designs, "Ctrl+" and a key; Ctrl stands for the Command key.
+// Shortcuts are written as in the designs, "Ctrl+" and a key; Ctrl stands for the Command key;
+// an item with more than one lists them with "; " between, the one shown first. Each menu title
+// has its own mnemonic (Alt+F opens "Fichier"), and F1 runs the help command.
 // The six standard editing items act on the focused text control (or list); the program
 // enables them from what that control can do. Main thread only.
 
@@ -37,7 +39,7 @@ public:
         Kind kind;
         QString (*caption)(const QString &); // localized caption, or null
         const char *fixedCaption;            // caption when not localized; null for separators
-        const char *shortcut;                // "Ctrl+N", or empty
+        const char *shortcut;                // "Ctrl+N", "Ctrl+?; F1", or empty
         bool autoEnable;                     // the program does not set Enabled itself
         bool hasHandler;
     };

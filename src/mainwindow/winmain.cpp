@@ -314,6 +314,13 @@ QSize WinMain::TailleContenuPour(QSize fenetre) const
     return Ui::TailleContenuPour(this, fenetre);
 }
 
+void WinMain::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        Ui::FitOnScreen(*this, Ui::PlaceOf::Content);
+    QMainWindow::setVisible(visible);
+}
+
 void WinMain::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);

@@ -82,6 +82,10 @@ public:
     explicit WinMain(QWidget *parent = nullptr);
     ~WinMain() override;
 
+    // Before each showing, the window lies with its frame on its screen's available area; its
+    // place is kept for its content (AppliquerPrefsWinMain).
+    void setVisible(bool visible) override;
+
     // The main window while one exists, else nullptr.
     static WinMain *Existing();
     // The main window, created and started (Event_Open) on its first call. Main thread.

@@ -38,7 +38,7 @@ namespace RecordWindow {
 bool CoordFicheValide(const WinCoord &c, QSize ecran)
 {
     const int left = c[0], top = c[1], width = c[2], height = c[3];
-    return left >= 0 && top >= 38 && width >= kLargeurMin && height >= kHauteurMin
+    return left >= 0 && top >= 0 && width >= kLargeurMin && height >= kHauteurMin
            && qint64(left) + width <= ecran.width() && qint64(top) + height <= ecran.height();
 }
 
@@ -528,18 +528,21 @@ void WinFiche::Event_Open()
 {
     App &app = theApp();
 
-    // A geometry that does not lie wholly on the main screen (a second screen since removed, a
-    // damaged preferences file) is replaced as a whole.
-    const QScreen *ecran = QGuiApplication::primaryScreen();
-    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2], kCoordDefaut[3]);
-    if (!CoordFicheValide(app.WficheCoord, taille))
+    // A geometry that does not lie wholly on the main screen's available area (a second screen
+    // since removed, a damaged preferences file) is replaced as a whole.
+    if (!CoordFicheValide(app.WficheCoord,
+                          Ui::AvailableExtent(QSize(kCoordDefaut[2], kCoordDefaut[3]))))
         app.WficheCoord = kCoordDefaut;
     const WinCoord &c = app.WficheCoord;
     move(c[0], c[1]);
     resize(TailleFenetrePour(QSize(c[2], c[3])));
+    // With its frame and menu bar, the window lies on the screen's available area, shrunk when it
+    // is taller.
+    Ui::FitOnScreen(*this);
     // The content and its controls are placed for the final height before the splitters are
     // restored (the window is not shown yet: its layout has not placed them).
-    m_contenu->setGeometry(QRect(QPoint(0, height() - c[3]), QSize(c[2], c[3])));
+    const QSize contenu = TailleContenuPour(size());
+    m_contenu->setGeometry(QRect(QPoint(0, height() - contenu.height()), contenu));
     m_disposition->setGeometry(m_contenu->rect());
 
     SeparFenetres(Ui::Clamp16(app.StTxtSepC - StaticTextSepC->y()), QStringLiteral("SepC"));

@@ -58,7 +58,9 @@ inline constexpr const char *kLargeColEtsDessin = "2*,*,*,60,2*,60,0";
 inline constexpr const char *kLargeColPersDessin = "60,*,*,110,110,*,90,0,0,0";
 
 // Whether a saved geometry (Left, Top, Width, Height) can be used: at least the smallest size,
-// Top at least 38 (below the menu bar), and wholly on the main screen of the given size.
+// Left and Top at least 0, and wholly within the given extent of the main screen's available
+// area (Ui::AvailableExtent). The frame and the menu bar are fitted in at the opening
+// (Ui::FitOnScreen), which shrinks a window taller than the area.
 bool CoordFicheValide(const WinCoord &c, QSize ecran);
 
 // What the window's first opening allocates and fills at once, about, in bytes, for the saved

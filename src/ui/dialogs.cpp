@@ -2,6 +2,7 @@
 
 #include "keyboard.h"
 #include "uihelpers.h"
+#include "windowframe.h"
 
 #include "common/fileitems.h"
 #include "common/localisation.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QQueue>
 #include <QStandardPaths>
@@ -149,8 +151,9 @@ void InstallMessageBoxAccessible()
 class DialogBox : public QMessageBox
 {
 public:
-    explicit DialogBox(bool hasCancel)
-        : m_hasCancel(hasCancel)
+    DialogBox(bool hasCancel, QWidget *owner)
+        : QMessageBox(owner),
+          m_hasCancel(hasCancel)
     {}
 
 protected:
@@ -176,6 +179,47 @@ private:
     bool m_hasCancel;
 };
 
+// A dialog over the window it belongs to: made on the heap with that window as its parent, so
+// that it is transient for it and opens centred over it, and deleted here unless that window took
+// it along when it was deleted meanwhile. When it closes, the keyboard goes back to the control
+// that had it, in its window, rather than to wherever the desktop's activation would leave it.
+class OwnedDialog
+{
+public:
+    template<class D>
+    explicit OwnedDialog(D *dialog)
+        : m_dialog(dialog),
+          m_owner(dialog->parentWidget()),
+          m_focus(QApplication::focusWidget())
+    {
+        // A dialog has no minimize or maximize button, whatever its kind would give it.
+        dialog->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    }
+    ~OwnedDialog()
+    {
+        delete m_dialog.data();
+        const bool focus = m_focus && m_focus->isVisible() && m_focus->isEnabled();
+        QWidget *window = focus ? m_focus->window() : m_owner.data();
+        if (!window || !window->isVisible())
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == window)
+            window->activateWindow();
+        if (focus)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    OwnedDialog(const OwnedDialog &) = delete;
+    OwnedDialog &operator=(const OwnedDialog &) = delete;
+
+    // Null once the owner's deletion took the dialog along.
+    bool alive() const { return !m_dialog.isNull(); }
+
+private:
+    QPointer<QDialog> m_dialog;
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 int ShowDialogBox(const Fncts::DialogRequest &r)
@@ -183,7 +227,9 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
     DialogScope scope;
 
     InstallMessageBoxAccessible();
-    DialogBox box(!r.cancelCaption.isEmpty());
+    auto *dialogBox = new DialogBox(!r.cancelCaption.isEmpty(), OwnerWindow());
+    const OwnedDialog owned(dialogBox);
+    DialogBox &box = *dialogBox;
     box.setObjectName(QStringLiteral("MyDialogBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(QString());
@@ -222,6 +268,8 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
         box.setInformativeText(shownText(r.explanation));
 
     box.exec();
+    if (!owned.alive())
+        return cancel ? 2 : 0;
 
     const QAbstractButton *pressed = box.clickedButton();
     if (pressed == nullptr)
@@ -240,7 +288,10 @@ void ShowPlainMessage(const QString &text)
     DialogScope scope;
     InstallMessageBoxAccessible();
     // The catalogue's caption, not Qt's translated standard button.
-    QMessageBox box(QMessageBox::Information, QString(), shownText(text));
+    auto *plain = new QMessageBox(QMessageBox::Information, QString(), shownText(text),
+                                  QMessageBox::NoButton, OwnerWindow());
+    const OwnedDialog owned(plain);
+    QMessageBox &box = *plain;
     QPushButton *ok = box.addButton(Localisation::Btn_Ok(), QMessageBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OkButton"));
     box.setDefaultButton(ok);
@@ -290,7 +341,9 @@ QString runFileDialog(bool folder, const QString &initial, const QString &title,
     if (!queued.isEmpty())
         return queued.dequeue();
 
-    QFileDialog dialog(parent, title, call.startFolder);
+    auto *fileDialog = new QFileDialog(OwnerWindow(parent), title, call.startFolder);
+    const OwnedDialog owned(fileDialog);
+    QFileDialog &dialog = *fileDialog;
     dialog.setObjectName(folder ? QStringLiteral("MyDialogFolder")
                                 : QStringLiteral("MyDialogLoad"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -308,7 +361,7 @@ QString runFileDialog(bool folder, const QString &initial, const QString &title,
         // is ".htaccess". (A desktop's own file dialog may keep them hidden; Ctrl+H shows them.)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !owned.alive())
         return {};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())

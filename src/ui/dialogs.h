@@ -3,7 +3,10 @@
 // and the tick-based pause.
 //
 // Every dialog here is application-modal, holds a Fncts::ModalGuard while it is up (so commands
-// are refused behind it, and given back by every way out) and forces the arrow cursor.
+// are refused behind it, and given back by every way out) and forces the arrow cursor. Each
+// belongs to a window (Ui::OwnerWindow: the window that asks, else the modal dialog up or the
+// active window): it is transient for that window, opens centred over it, has no minimize or
+// maximize button, and gives the keyboard back to the control that had it when it closes.
 // The three dialogs run on the main thread only; worker threads reach the three-button dialog
 // and the plain message through Fncts::MyDialogBox and Fncts::MsgBox (src/common/fncts.h).
 
@@ -71,7 +74,8 @@ namespace Fncts {
 // Open-file dialog; filter is a Qt name filter ("Texte (*.txt)"), which also decides which hidden
 // files (".htaccess") are listed. Returns the absolute path of the file chosen, or an empty
 // string when cancelled. A chosen symbolic link is returned as the link.
-// The parent only centres the dialog: it is application-modal either way.
+// The dialog belongs to parent's window (Ui::OwnerWindow when null); it is application-modal
+// either way.
 QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter,
                      QWidget *parent = nullptr);
 

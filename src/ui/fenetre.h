@@ -13,6 +13,7 @@
 // the window) runs the same last steps through FermetureDecidee, with no hold and no question.
 //
 // The controls of a window are placed and named from its tables by one step (PoserControles).
+// Before each showing, a window is placed within its screen's available area (FitOnScreen).
 //
 // Windows of one kind share a notifier (Fenetre<W>::Avis()): the main window listens to it once
 // for its buttons and its enabling pass, so no window calls the main window to say so.
@@ -162,6 +163,13 @@ protected:
     }
 
     void closeEvent(QCloseEvent *e) override { e->setAccepted(!Event_CancelClose(QuitFait())); }
+    // Before each showing, the window lies with its frame on its screen's available area.
+    void setVisible(bool visible) override
+    {
+        if (visible && this->isWindow() && !this->isVisible())
+            FitOnScreen(*this);
+        QtBase::setVisible(visible);
+    }
     QWidget &Widget() override { return *this; }
     const QWidget &Widget() const override { return *this; }
     void Fermee() override

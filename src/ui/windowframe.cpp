@@ -1,6 +1,14 @@
 #include "ui/windowframe.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace Ui {
 
@@ -25,6 +33,137 @@ void BringToFront(QWidget &window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+QRect PlaceInArea(const QRect &wanted, const QMargins &frame, const QRect &area, QSize smallest)
+{
+    if (area.isEmpty() || wanted.isEmpty())
+        return wanted;
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QSize size = wanted.size()
+                           .boundedTo(QSize(area.width() - frameWidth, area.height() - frameHeight))
+                           .expandedTo(smallest);
+    // Never past the area's end, then never before its start.
+    auto keep = [](int start, int areaStart, int areaLength, int length) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    const int left =
+        keep(wanted.x() - frame.left(), area.x(), area.width(), size.width() + frameWidth);
+    const int top =
+        keep(wanted.y() - frame.top(), area.y(), area.height(), size.height() + frameHeight);
+    return {QPoint(left + frame.left(), top + frame.top()), size};
+}
+
+namespace {
+
+// The frame around a shown window, empty when the desktop has not framed it (yet).
+QMargins OwnFrame(const QWidget &w)
+{
+    if (!w.isWindow() || !w.isVisible())
+        return {};
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The window the user last worked in: the window of the last control that took the keyboard.
+// Between the close of a dialog and the activation of its window again, the desktop has no active
+// window for a moment; a message box asked meanwhile still belongs to this one.
+QPointer<QWidget> g_lastActive;
+
+void FollowActiveWindow()
+{
+    static const bool following = [] {
+        if (!qApp)
+            return false;
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+            QWidget *window = now ? now->window() : nullptr;
+            if (window
+                && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                g_lastActive = window;
+        });
+        return true;
+    }();
+    Q_UNUSED(following);
+}
+
+} // namespace
+
+QMargins FrameMargins(const QWidget &window)
+{
+    const QMargins own = OwnFrame(window);
+    if (!own.isNull())
+        return own;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == &window || other->windowType() == Qt::Popup
+            || other->windowType() == Qt::ToolTip)
+            continue;
+        const QMargins m = OwnFrame(*other);
+        if (!m.isNull())
+            return m;
+    }
+    // Not framed yet, nor any other window: a usual title bar and border.
+    const int border = 4;
+    const int title =
+        std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    return {border, title + border, border, border};
+}
+
+QSize AvailableExtent(QSize none)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return none;
+    const QRect area = screen->availableGeometry();
+    return {area.x() + area.width(), area.y() + area.height()};
+}
+
+void FitOnScreen(QWidget &window, PlaceOf given)
+{
+    FollowActiveWindow();
+    if (!window.isWindow())
+        return;
+    const QMargins frame = FrameMargins(window);
+    const QRect wanted =
+        given == PlaceOf::Content
+            ? window.geometry()
+            : QRect(window.pos() + QPoint(frame.left(), frame.top()), window.size());
+    const QScreen *screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect place =
+        PlaceInArea(wanted, frame, screen->availableGeometry(), window.minimumSize());
+    if (place.size() != window.size())
+        window.resize(place.size());
+    if (!window.testAttribute(Qt::WA_Moved) || place.topLeft() == wanted.topLeft())
+        return;
+    if (given == PlaceOf::Content)
+        window.setGeometry(place);
+    else
+        window.move(place.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+QWidget *OwnerWindow(QWidget *asking, QWidget *fallback)
+{
+    if (asking)
+        return asking->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    FollowActiveWindow();
+    if (g_lastActive && g_lastActive->isVisible())
+        return g_lastActive;
+    if (fallback)
+        return fallback->window();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow *>(w))
+            return w;
+    return nullptr;
 }
 
 } // namespace Ui

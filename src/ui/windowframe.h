@@ -1,11 +1,15 @@
 #pragma once
 // What every window of the program does the same way: one open window of a kind at a time, its
 // controls placed from a table of designed places and edge locks, the accessible names of the
-// controls that show no words of their own from a table, and the coming to the front. The close itself is the window base's (fenetre.h).
+// controls that show no words of their own from a table, the coming to the front, the place of a
+// window on its screen and the window a dialog belongs to. The close itself is the window base's
+// (fenetre.h).
 
 #include "ui/edgelocklayout.h"
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +41,36 @@ void NameControls(QWidget *content, std::span<const ControlName> names);
 
 // Shows a window, puts it in front of the others and gives it the keyboard.
 void BringToFront(QWidget &window);
+
+// Where a window goes on its screen. wanted is the window without its frame (its content, menu
+// bar included), frame the frame's margins around it, area the screen's available area (the
+// screen less its panels). A window that fits with its frame keeps its place; one that sticks out
+// is moved in; one larger than the area is shrunk to it, but never below smallest. A window that
+// still cannot fit keeps its top left corner, and so its title bar, inside the area.
+QRect PlaceInArea(const QRect &wanted, const QMargins &frame, const QRect &area,
+                  QSize smallest = {});
+
+// The margins of a window's frame: its own once the desktop has framed it, else those of another
+// window of the program already framed, else an estimate of a usual title bar and border.
+QMargins FrameMargins(const QWidget &window);
+
+// The far edges of the main screen's available area, as a size from the screen's origin: what a
+// saved place must lie within; none when there is no screen.
+QSize AvailableExtent(QSize none);
+
+// How a window's place was given: for its frame (move(), pos()), or for its content
+// (setGeometry(), geometry()).
+enum class PlaceOf { Frame, Content };
+
+// Moves and, when it is too large, shrinks a top-level window so that it lies with its frame
+// within the available area of its screen (PlaceInArea). Only the size is changed for a window
+// that was never placed: the desktop (or Qt, for a dialog over its window) places it then.
+void FitOnScreen(QWidget &window, PlaceOf given = PlaceOf::Frame);
+
+// The window a dialog belongs to: asking's window when it is given, else the modal dialog up,
+// else the active window (or, while none is, the shown window where a control last took the
+// keyboard), else fallback, else a shown main window of the program.
+QWidget *OwnerWindow(QWidget *asking = nullptr, QWidget *fallback = nullptr);
 
 // The one open window of a kind W (W derives from SingleWindow<W>): the window made registers
 // itself, and is forgotten when it closes for good (Forget, from its close) or is destroyed, so

@@ -79,7 +79,7 @@ namespace TurnoverWindow {
 bool CoordChiAffValide(const std::array<int, 4> &c, QSize ecran)
 {
     const int left = c[0], top = c[1], width = c[2], height = c[3];
-    return left >= 0 && top >= 38 && width >= kLargeurDessin && height >= kHauteurDessin
+    return left >= 0 && top >= 0 && width >= kLargeurDessin && height >= kHauteurDessin
            && qint64(left) + width <= ecran.width() && qint64(top) + height <= ecran.height();
 }
 
@@ -257,12 +257,10 @@ void WinChiAff::ConnectControls()
 void WinChiAff::Event_Open()
 {
     App &app = theApp();
-    // A geometry that does not lie wholly on the main screen (a second screen since removed, a
-    // damaged preferences file) is replaced as a whole, in the settings too.
-    const QScreen *ecran = QGuiApplication::primaryScreen();
-    const QSize taille =
-        ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2] + 300, kCoordDefaut[3] + 200);
-    if (!CoordChiAffValide(app.WchiaffCoord, taille))
+    // A geometry that does not lie wholly on the main screen's available area (a second screen
+    // since removed, a damaged preferences file) is replaced as a whole, in the settings too.
+    if (!CoordChiAffValide(app.WchiaffCoord, Ui::AvailableExtent(QSize(kCoordDefaut[2] + 300,
+                                                                       kCoordDefaut[3] + 200))))
         app.WchiaffCoord = kCoordDefaut;
     const WinCoord &c = app.WchiaffCoord;
     move(c[0], c[1]);

@@ -44,9 +44,9 @@ inline constexpr int kHauteurDessin = 108;
 // The designed widths of the table's two first columns.
 inline constexpr const char *kLargeColDessin = "100,80";
 
-// Whether a saved geometry (Left, Top, Width, Height) can be used: Left not negative, Top at
-// least 38, at least the smallest size, and the window wholly on the main screen of the given
-// size. Sums in int, so no large value wraps round into an accepted one.
+// Whether a saved geometry (Left, Top, Width, Height) can be used: Left and Top not negative, at
+// least the smallest size, and the window wholly within the given extent of the main screen's
+// available area (Ui::AvailableExtent); the frame is fitted in at the showing. Sums in int, so no large value wraps round into an accepted one.
 bool CoordChiAffValide(const std::array<int, 4> &c, QSize ecran);
 
 // The two first comma-separated fields of a widths text, trimmed and joined by ", ".

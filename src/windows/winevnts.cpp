@@ -69,7 +69,7 @@ const Ui::ControlName kNomsAccessibles[] = {
 bool CoordEvntsValide(const WinCoord &c, QSize ecran)
 {
     const qint64 left = c[0], top = c[1], width = c[2], height = c[3];
-    return left >= 0 && top >= 38 && width >= kLargeurMin && height >= kHauteurMin
+    return left >= 0 && top >= 0 && width >= kLargeurMin && height >= kHauteurMin
            && left + width <= ecran.width() && top + height <= ecran.height();
 }
 
@@ -275,11 +275,10 @@ void WinEvnts::Event_Open()
     App &app = theApp();
     Fncts::DecPosCtrl(this);
 
-    // A geometry that does not lie wholly on the main screen (a second screen since removed, a
-    // damaged preferences file) is replaced as a whole.
-    const QScreen *ecran = QGuiApplication::primaryScreen();
-    const QSize taille = ecran ? ecran->geometry().size() : QSize(kCoordDefaut[2], kCoordDefaut[3]);
-    if (!CoordEvntsValide(app.WevntCoord, taille))
+    // A geometry that does not lie wholly on the main screen's available area (a second screen
+    // since removed, a damaged preferences file) is replaced as a whole.
+    if (!CoordEvntsValide(app.WevntCoord,
+                          Ui::AvailableExtent(QSize(kCoordDefaut[2], kCoordDefaut[3]))))
         app.WevntCoord = kCoordDefaut;
     const WinCoord &c = app.WevntCoord;
     move(c[0], c[1]);

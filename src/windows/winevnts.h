@@ -46,9 +46,9 @@ inline constexpr int kHauteurMin = 160;
 // The geometry the window takes when the saved one cannot be used.
 inline constexpr WinCoord kCoordDefaut{400, 200, 400, 260};
 
-// Whether a saved geometry (Left, Top, Width, Height) can be used: Left at least 0, Top at least
-// 38 (below the menu bar), at least the smallest size, and wholly on the main screen of the
-// given size. Sums are made wide enough that no saved value can wrap them.
+// Whether a saved geometry (Left, Top, Width, Height) can be used: Left and Top at least 0, at
+// least the smallest size, and wholly within the given extent of the main screen's available
+// area (Ui::AvailableExtent); the frame is fitted in at the showing (Ui::FitOnScreen). Sums are made wide enough that no saved value can wrap them.
 bool CoordEvntsValide(const WinCoord &c, QSize ecran);
 
 // The first line of the question asked before an event is deleted, and the whole message: that

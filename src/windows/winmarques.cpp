@@ -35,7 +35,7 @@ namespace Brands {
 
 WinCoord CoordAUtiliser(const WinCoord &c, QSize ecran)
 {
-    const bool valide = c[0] >= 0 && c[1] >= 38 && c[2] >= kLargeurMin && c[3] >= kHauteurMin
+    const bool valide = c[0] >= 0 && c[1] >= 0 && c[2] >= kLargeurMin && c[3] >= kHauteurMin
                         && qint64(c[0]) + c[2] <= ecran.width()
                         && qint64(c[1]) + c[3] <= ecran.height();
     return valide ? c : kCoordDefaut;
@@ -145,7 +145,8 @@ WinMarques::WinMarques(QWidget *parent)
     setObjectName(QStringLiteral("WinMarques"));
     setWindowTitle(WinMarques_Title());
     setModal(true);
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    // A dialog of the window that asks: resizable, with a close box, no minimize or maximize.
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     CreateControls();
     Event_Open();
@@ -242,10 +243,10 @@ void WinMarques::Event_Open()
 {
     Fncts::DecPosCtrl(this);
     App &app = Session::Instance().Settings();
-    const QScreen *ecran = QGuiApplication::primaryScreen();
-    app.WmarqCoord = CoordAUtiliser(app.WmarqCoord,
-                                    ecran ? ecran->geometry().size() : QSize(kLargeur, kHauteur));
-    setGeometry(app.WmarqCoord[0], app.WmarqCoord[1], app.WmarqCoord[2], app.WmarqCoord[3]);
+    app.WmarqCoord = CoordAUtiliser(app.WmarqCoord, Ui::AvailableExtent(QSize(kLargeur, kHauteur)));
+    // The place kept is the frame's (GeometrieSauvee): the window goes back where it was.
+    move(app.WmarqCoord[0], app.WmarqCoord[1]);
+    resize(app.WmarqCoord[2], app.WmarqCoord[3]);
     Ui::AffMasqHelpTag(this);
     DefLargeColListMarq = QString::fromLatin1(kLargeColDessin);
     ColumnWidths::Apply(ListboxMarques->header(), LargeColAcceptee(app.LargeColListMarq)

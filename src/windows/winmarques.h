@@ -46,8 +46,8 @@ inline constexpr int RoleBase = Qt::UserRole + 1;  // bool: the base row (never 
 inline constexpr int RoleAvant = Qt::UserRole + 2; // the name as it stood before the edit under way
 
 // The saved geometry (Left, Top, Width, Height) is used when it is at least the smallest size,
-// Top is at least 38 (below the menu bar) and the window lies wholly on a screen of that size;
-// otherwise kCoordDefaut.
+// Left and Top are at least 0 and the window lies wholly within that extent of the screen's
+// available area (Ui::AvailableExtent); otherwise kCoordDefaut.
 WinCoord CoordAUtiliser(const WinCoord &saved, QSize ecran);
 
 // The saved column widths are used when they have one entry per column.

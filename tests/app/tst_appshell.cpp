@@ -103,7 +103,6 @@ const ItemCase kEdition[] = {
     {"UntitledSeparator3", "", ""},
     {"EditValidChps", "Valider champ", "Ctrl+Return"},
     {"UntitledSeparator", "", ""},
-    {"AppleApropos", "À propos de Quellora", ""},
     {"AppleVMaJ", "Vérifier les mises à jour…", ""},
     {"UntitledSeparator0", "", ""},
     {"ApplePrefs", "Préférences…", ""},
@@ -118,6 +117,8 @@ const ItemCase kFenetre[] = {
 };
 const ItemCase kAide[] = {
     {"AideAide", "Aide Quellora", "Ctrl+?"},
+    {"UntitledSeparator6", "", ""},
+    {"AppleApropos", "À propos de Quellora", ""},
 };
 
 struct MenuCase
@@ -131,10 +132,10 @@ struct MenuCase
 TEST_F(Shell, MenuBarShowsEveryMenuItemTextAndShortcut)
 {
     const MenuCase menus[] = {
-        {"FichMenu", "Fichier", kFichier, int(std::size(kFichier))},
-        {"EditMenu", "Édition", kEdition, int(std::size(kEdition))},
-        {"WinMenu", "Fenêtre", kFenetre, int(std::size(kFenetre))},
-        {"AideMenu", "Aide", kAide, int(std::size(kAide))},
+        {"FichMenu", "&Fichier", kFichier, int(std::size(kFichier))},
+        {"EditMenu", "É&dition", kEdition, int(std::size(kEdition))},
+        {"WinMenu", "Fe&nêtre", kFenetre, int(std::size(kFenetre))},
+        {"AideMenu", "&Aide", kAide, int(std::size(kAide))},
     };
     // What the window shows: its own menu bar, read item by item.
     QMenuBar *bar = main.win.menuBar();

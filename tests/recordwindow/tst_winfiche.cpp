@@ -136,8 +136,9 @@ TEST(WinFicheGeometry, SavedGeometryAcceptedOrRefused)
     } cases[] = {
         {"never saved", {0, 0, 0, 0}, false},
         {"ordinary", {100, 60, 700, 700}, true},
-        {"top 37", {100, 37, 700, 455}, false},
-        {"top 38", {100, 38, 700, 455}, true},
+        // The frame and the menu bar are fitted in at the opening, not here.
+        {"top -1", {100, -1, 700, 455}, false},
+        {"top 0", {100, 0, 700, 455}, true},
         {"width 599", {100, 60, 599, 455}, false},
         {"width 600", {100, 60, 600, 455}, true},
         {"height 354", {100, 60, 700, 354}, false},

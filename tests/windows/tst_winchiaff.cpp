@@ -240,7 +240,7 @@ TEST_F(WinChiAffTest, SavedGeometryIsCheckedBeforeUse)
         WinCoord coord;
         bool garde;
     } cas[] = {
-        {{10, 38, 360, 108}, true},  {{10, 37, 360, 108}, false}, {{10, 40, 359, 108}, false},
+        {{10, 0, 360, 108}, true},   {{10, -1, 360, 108}, false}, {{10, 40, 359, 108}, false},
         {{-1, 40, 400, 140}, false}, {{10, 40, 400, 107}, false}, {{30000, 40, 400, 140}, false},
     };
     for (const Cas &c : cas)

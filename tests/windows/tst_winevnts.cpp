@@ -190,9 +190,9 @@ TEST(EventsWindowGeometry, SavedGeometryAcceptedOrReplaced)
     };
     const Case cases[] = {
         {{400, 200, 400, 260}, true},
-        {{0, 38, 360, 160}, true}, // the smallest, at the top left under the bar
+        {{0, 0, 360, 160}, true}, // the smallest, at the top left (the frame is fitted in later)
         {{-1, 200, 400, 260}, false},
-        {{400, 37, 400, 260}, false},
+        {{400, -1, 400, 260}, false},
         {{400, 200, 359, 260}, false},
         {{400, 200, 400, 159}, false},
         {{880, 200, 400, 260}, true},  // reaches the right edge exactly

@@ -52,8 +52,8 @@ TEST(BrandsWindowRules, SavedGeometry)
         WinCoord attendu;
     } cases[] = {
         {"first use: all zero", {0, 0, 0, 0}, kCoordDefaut},
-        {"smallest accepted", {10, 38, 300, 160}, {10, 38, 300, 160}},
-        {"Top 37", {10, 37, 300, 160}, kCoordDefaut},
+        {"smallest accepted", {10, 0, 300, 160}, {10, 0, 300, 160}},
+        {"Top below 0", {10, -1, 300, 160}, kCoordDefaut},
         {"Width 299", {10, 38, 299, 160}, kCoordDefaut},
         {"Height 159", {10, 38, 300, 159}, kCoordDefaut},
         {"Left below 0", {-1, 60, 400, 260}, kCoordDefaut},

@@ -1,0 +1,182 @@
+// The menus and the message boxes from the keyboard, by real key events on the real windows:
+// Alt and a menu's letter open that menu, F1 runs the help command, and the keyboard goes back
+// to the control that had it when a message box closes.
+#include "programme.h"
+
+#include "common/localisation.h"
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+
+using namespace wmtest;
+
+namespace {
+
+// The key of the letter after the '&' of a menu or item text; 0 when it has none.
+int Mnemonique(const QString &texte)
+{
+    const QKeySequence k = QKeySequence::mnemonic(texte);
+    return k.isEmpty() ? 0 : k[0].key();
+}
+
+class MenusClavier : public ProgrammeTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgrammeTest::SetUp();
+        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    }
+
+    WinFiche *OuvrirAcme(WinMain &w)
+    {
+        w.OuvrFiche(Ligne("Acme"), -1, -1);
+        WinFiche *f = WinFiche::Existing();
+        return f && Activer(f) ? f : nullptr;
+    }
+
+    // The real message boxes instead of the fake ones, for as long as the test runs.
+    void VraisDialogues()
+    {
+        m_avant = Fncts::CurrentUiHooks();
+        Fncts::UiHooks h = m_avant;
+        h.dialogBox = &Ui::ShowDialogBox;
+        h.plainMessage = &Ui::ShowPlainMessage;
+        Fncts::SetUiHooks(h);
+        m_remettre = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_remettre)
+            Fncts::SetUiHooks(m_avant);
+        ProgrammeTest::TearDown();
+    }
+
+    Fncts::UiHooks m_avant;
+    bool m_remettre = false;
+};
+
+TEST_F(MenusClavier, EachMenuHasItsOwnLetterAndNoTwoItemsOfAMenuShareOne)
+{
+    WinMain &w = Lancer();
+    QMenuBar *barre = w.menuBar();
+    QList<int> lettres;
+    for (QAction *titre : barre->actions()) {
+        const int l = Mnemonique(titre->text());
+        EXPECT_NE(l, 0) << titre->objectName().toStdString();
+        EXPECT_FALSE(lettres.contains(l)) << titre->text().toStdString();
+        lettres << l;
+        QList<int> items;
+        for (QAction *a : titre->menu()->actions()) {
+            const int i = Mnemonique(a->text());
+            if (i == 0)
+                continue;
+            EXPECT_FALSE(items.contains(i)) << a->text().toStdString();
+            items << i;
+        }
+    }
+    EXPECT_EQ(lettres, (QList<int>{Qt::Key_F, Qt::Key_D, Qt::Key_N, Qt::Key_A}));
+}
+
+TEST_F(MenusClavier, AltAndAMenusLetterOpenThatMenuInTheMainAndTheRecordWindows)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    const struct
+    {
+        Qt::Key lettre;
+        const char *menu;
+    } cas[] = {
+        {Qt::Key_F, "FichMenu"},
+        {Qt::Key_D, "EditMenu"},
+        {Qt::Key_N, "WinMenu"},
+        {Qt::Key_A, "AideMenu"},
+    };
+    for (QWidget *fenetre : {static_cast<QWidget *>(&w), static_cast<QWidget *>(f)}) {
+        for (const auto &c : cas) {
+            SCOPED_TRACE(fenetre->objectName().toStdString() + " " + c.menu);
+            ASSERT_TRUE(Activer(fenetre));
+            QMenu *menu = Item(c.menu)->menu();
+            ASSERT_NE(menu, nullptr);
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : fenetre, c.lettre, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+            EXPECT_EQ(menu->window()->parentWidget() ? menu->window()->parentWidget()->window()
+                                                     : fenetre,
+                      fenetre);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+            // The bar keeps the keyboard after a menu closes by Escape: Escape again gives it
+            // back to the window.
+            if (QWidget *g = QApplication::focusWidget(); g && qobject_cast<QMenuBar *>(g))
+                QTest::keyClick(g, Qt::Key_Escape);
+        }
+    }
+}
+
+TEST_F(MenusClavier, F1RunsTheHelpCommandFromEveryWindow)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    for (QWidget *fenetre : {static_cast<QWidget *>(f), static_cast<QWidget *>(&w)}) {
+        SCOPED_TRACE(fenetre->objectName().toStdString());
+        ASSERT_TRUE(Activer(fenetre));
+        testsupport::resetFakeUi();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : fenetre, Qt::Key_F1);
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.first().message.startsWith(
+            QStringLiteral("L'aide n'est pas disponible pour Quellora.")));
+        EXPECT_EQ(testsupport::fakeUi().dialogs.first().alternateCaption, Localisation::Btn_FAQ());
+    }
+}
+
+TEST_F(MenusClavier, TheKeyboardGoesBackToTheControlThatHadItWhenAMessageBoxCloses)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    VraisDialogues();
+    const struct
+    {
+        const char *what;
+        std::function<void()> ouvrir; // from the field, by the keyboard or by the program
+        Qt::Key fermer;
+    } cas[] = {
+        {"the help's question, closed by Escape",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); }, Qt::Key_Escape},
+        {"a plain message, closed by Return", [] { Fncts::MsgBox(QStringLiteral("Un message")); },
+         Qt::Key_Return},
+    };
+    for (QWidget *fenetre : {static_cast<QWidget *>(f), static_cast<QWidget *>(&w)}) {
+        QLineEdit *champ = fenetre == f ? f->TextFieldCodeClient : w.TextFieldCherch;
+        for (const auto &c : cas) {
+            SCOPED_TRACE(fenetre->objectName().toStdString() + ": " + c.what);
+            ASSERT_TRUE(Activer(fenetre));
+            champ->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([champ] { return champ->hasFocus(); }));
+            bool vue = false;
+            uitest::whenShown<QMessageBox>([&](QMessageBox *b) {
+                vue = true;
+                QTest::keyClick(b, c.fermer);
+            });
+            c.ouvrir();
+            EXPECT_TRUE(vue);
+            EXPECT_TRUE(
+                QTest::qWaitFor([champ] { return QApplication::focusWidget() == champ; }, 3000))
+                << "focus on "
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->objectName().toStdString()
+                        : std::string("nothing"));
+            EXPECT_EQ(QApplication::activeWindow(), fenetre);
+        }
+    }
+}
+
+} // namespace

@@ -18,8 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -85,8 +83,12 @@ QAccessibleInterface *lienAccessible(const QString &classe, QObject *o)
 // ---- LienInfos ------------------------------------------------------------------------------
 
 LienInfos::LienInfos(QWidget *parent)
-    : QLabel(parent)
+    : Ui::LabelCliquable(QString(), parent, Qt::AllButtons)
 {
+    connect(this, &Ui::LabelCliquable::clic, this, [this] {
+        if (Ouvrir)
+            Ouvrir();
+    });
     // Reached by Tab, as a link of a web page; a click does not take the focus from the button.
     setFocusPolicy(Qt::TabFocus);
     static const bool accessible = (QAccessible::installFactory(&lienAccessible), true);
@@ -108,35 +110,11 @@ void LienInfos::keyPressEvent(QKeyEvent *e)
     }
 }
 
-void LienInfos::paintEvent(QPaintEvent *e)
-{
-    QLabel::paintEvent(e);
-    if (!hasFocus())
-        return;
-    // The style's focus frame shows which link Enter opens.
-    QStylePainter p(this);
-    QStyleOptionFocusRect o;
-    o.initFrom(this);
-    o.backgroundColor = palette().color(backgroundRole());
-    p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
-}
-
-void LienInfos::mousePressEvent(QMouseEvent *e)
-{
-    // Claiming the press keeps the release with this label wherever it happens.
-    m_presse = true;
-    e->accept();
-}
-
 void LienInfos::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (!m_presse)
-        return;
-    m_presse = false;
-    setCursor(Qt::ArrowCursor);
-    const QPoint p = e->position().toPoint();
-    if (p.x() >= 0 && p.x() <= width() && p.y() >= 0 && p.y() <= height() && Ouvrir)
-        Ouvrir();
+    if (Presse())
+        setCursor(Qt::ArrowCursor);
+    Ui::LabelCliquable::mouseReleaseEvent(e);
 }
 
 void LienInfos::enterEvent(QEnterEvent *)

@@ -9,6 +9,7 @@
 
 #include "common/fncts.h"
 #include "ui/fenetre.h"
+#include "ui/labelcliquable.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -24,12 +25,11 @@ namespace Ui {
 class LabBlockUI;
 }
 
-// A label that opens an address when clicked: the press is remembered, and the address opens
-// only when the button is released within the label (its right and bottom edges included).
-// The pointing hand shows while the pointer is over it, the arrow again after a click. Tab
-// reaches it and Enter, Return or Space opens it; screen readers see a link, named by its text
-// (or its accessible name), whose action opens it.
-class LienInfos : public QLabel
+// A label that opens an address when clicked (Ui::LabelCliquable, with any mouse button). The
+// pointing hand shows while the pointer is over it, the arrow again after a click. Tab reaches it
+// (the focus frame shows) and Enter, Return or Space opens it; screen readers see a link, named by its text (or its
+// accessible name), whose action opens it.
+class LienInfos : public Ui::LabelCliquable
 {
     Q_OBJECT
 public:
@@ -37,20 +37,12 @@ public:
 
     // Opens the link; set by the window.
     std::function<void()> Ouvrir;
-    // The button went down on the label and has not been released yet.
-    bool Presse() const { return m_presse; }
-    void RazPresse() { m_presse = false; }
 
 protected:
-    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-
-private:
-    bool m_presse = false;
 };
 
 class WinInfos : public Ui::Fenetre<WinInfos, QDialog>

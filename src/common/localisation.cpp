@@ -112,6 +112,8 @@
     X(Txt_PbEcrFich, "Le fichier “¿%” n'a pas pu être enregistré.") \
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
+    X(Txt_CtrlCommeAlt, \
+        "Ctrl a le même effet que Alt, avec un clic comme avec Entrée ou Espace.") \
     X(Txt_ShiftAnnul, "Presser Maj tout en cliquant “¿%” pour annuler.") \
     X(Txt_SuppDateNaiss, "Êtes-vous sûr de vouloir supprimer la date de naissance ?") \
     X(Txt_SurEffChiAff, "Êtes-vous sûr de vouloir supprimer cette désignation ?") \
@@ -305,6 +307,30 @@
         " \n" \
         "Un grand merci aux personnes suivantes pour les tests et les localisations.\n" \
         "Localisation Anglaise : Emily HARGREAVES") \
+    /* Items of the context menus of the controls whose click reads the modifier keys */ \
+    X(Var_AjouterPressePap, "Ajouter le texte du presse-papiers") \
+    X(Var_ChoisirFichier, "Choisir le fichier…") \
+    X(Var_CopierDeux, "Copier les éléments sélectionnés des deux listes") \
+    X(Var_CopierDeuxTabule, "Copier les éléments sélectionnés des deux listes au format tabulé") \
+    X(Var_CopierSel, "Copier les éléments sélectionnés") \
+    X(Var_CopierTabule, "Copier les éléments sélectionnés au format tabulé") \
+    X(Var_EffacerChemin, "Effacer le chemin du fichier") \
+    X(Var_Editeur, "Ouvrir le fichier dans un éditeur de texte") \
+    X(Var_InitCases, "Réinitialiser aussi toutes les cases à cocher") \
+    X(Var_InitCherch, "Initialiser le champ de recherche") \
+    X(Var_InitPopups, "Réinitialiser aussi les popups et le segment") \
+    X(Var_InitTout, "Réinitialiser aussi les cases à cocher, les popups et le segment") \
+    X(Var_LargeursDefaut, "Remettre les largeurs de colonnes par défaut") \
+    X(Var_ModifDate, "Modifier la date de l'événement") \
+    X(Var_MontrerDoss, "Afficher ce dossier dans le gestionnaire de fichiers") \
+    X(Var_MontrerFich, "Afficher dans le gestionnaire de fichiers") \
+    X(Var_OuvrFermChiAff, "Ouvrir ou fermer fenêtre Chiffre d'affaires") \
+    X(Var_OuvrFermEvnt, "Ouvrir ou fermer fenêtre Événements") \
+    X(Var_OuvrFermFiche, "Ouvrir ou fermer fenêtre Fiche") \
+    X(Var_PremierPlan, "Remettre la fenêtre au 1er plan") \
+    X(Var_SuppAnciens, "Supprimer les anciens événements non importants (◦)") \
+    X(Var_SuppAnciensTous, "Supprimer les anciens événements, importants (✓) compris") \
+    X(Var_ValeursDefaut, "Remettre les valeurs par défaut") \
     /* Help tags of the controls */ \
     X(Btn_AddCol_HT, "Ajouter une colonne") \
     X(Btn_AddEvnt_HT, "Ajouter un événement lié avec cette fiche") \
@@ -375,7 +401,8 @@
         "etc.\n" \
         "(Alt clic pour remettre les valeurs par défaut)") \
     X(StTextPlignHtAcs_HT, \
-        "Nombre de lignes à conserver au début de chaque fichier “.htaccess”")
+        "Nombre de lignes à conserver au début de chaque fichier “.htaccess”") \
+    X(MenuVariantes_HT, "Aussi par le menu contextuel (clic droit, touche Menu ou Maj+F10).")
 
 // clang-format on
 // A qualified definition needs its declaration: an entry missing from the header does not build.

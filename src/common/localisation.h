@@ -66,7 +66,9 @@ QString Txt_PbEcrFich(
         {}); // 2 fragments: the file's path (the system's reason follows on its own line)
 QString Txt_PbEffFich(const QString &lang = {});   // 2 fragments: the file name
 QString Txt_PbRenomFich(const QString &lang = {}); // 3 fragments: the present name, the new name
-QString Txt_ShiftAnnul(const QString &lang = {});  // 2 fragments: Btn_NePasSupp
+// Added to a question whose answer Alt changes: the key window managers leave alone.
+QString Txt_CtrlCommeAlt(const QString &lang = {});
+QString Txt_ShiftAnnul(const QString &lang = {}); // 2 fragments: Btn_NePasSupp
 QString Txt_SuppDateNaiss(const QString &lang = {});
 QString Txt_SurEffChiAff(const QString &lang = {});
 QString Txt_SurEffEts(const QString &lang = {});
@@ -209,6 +211,32 @@ QString PremCarJours(const QString &lang = {});    // 7 entries separated by TAB
 QString Infos_StTextCopRight(const QString &lang = {});
 QString Infos_Texte(const QString &lang = {});
 
+// Items of the context menus of the controls whose click reads the modifier keys
+// (src/ui/menuvariantes.h).
+QString Var_AjouterPressePap(const QString &lang = {});
+QString Var_ChoisirFichier(const QString &lang = {});
+QString Var_CopierDeux(const QString &lang = {});
+QString Var_CopierDeuxTabule(const QString &lang = {});
+QString Var_CopierSel(const QString &lang = {});
+QString Var_CopierTabule(const QString &lang = {});
+QString Var_EffacerChemin(const QString &lang = {});
+QString Var_Editeur(const QString &lang = {});
+QString Var_InitCases(const QString &lang = {});
+QString Var_InitCherch(const QString &lang = {});
+QString Var_InitPopups(const QString &lang = {});
+QString Var_InitTout(const QString &lang = {});
+QString Var_LargeursDefaut(const QString &lang = {});
+QString Var_ModifDate(const QString &lang = {});
+QString Var_MontrerDoss(const QString &lang = {});
+QString Var_MontrerFich(const QString &lang = {});
+QString Var_OuvrFermChiAff(const QString &lang = {});
+QString Var_OuvrFermEvnt(const QString &lang = {});
+QString Var_OuvrFermFiche(const QString &lang = {});
+QString Var_PremierPlan(const QString &lang = {});
+QString Var_SuppAnciens(const QString &lang = {});
+QString Var_SuppAnciensTous(const QString &lang = {});
+QString Var_ValeursDefaut(const QString &lang = {});
+
 // Help tags of the controls.
 QString Btn_AddCol_HT(const QString &lang = {});
 QString Btn_AddEvnt_HT(const QString &lang = {});
@@ -241,6 +269,8 @@ QString RdButtCherchTypA_HT(const QString &lang = {});
 QString RdButtCherchTypB_HT(const QString &lang = {});
 QString StTextDiffTypes_HT(const QString &lang = {});
 QString StTextPlignHtAcs_HT(const QString &lang = {});
+// The line added to the help tag of a control that has a context menu of variants.
+QString MenuVariantes_HT(const QString &lang = {});
 
 // Every entry with its name, for code that must walk the whole catalogue.
 struct Entry

@@ -56,7 +56,8 @@ QString TexteConflit(const QString &societe, const Contact &c)
         msg = Fncts::FracTexte(t, 1) + ImpFiches::NomAffiche(c) + Fncts::FracTexte(t, 2)
               + ImpFiches::kNomSansSociete + QStringLiteral(" ~X") + Fncts::FracTexte(t, 3);
     }
-    return msg + QStringLiteral("\n \n") + Localisation::Txt_ImportIndexant();
+    return msg + QStringLiteral("\n \n") + Localisation::Txt_ImportIndexant() + QLatin1Char(' ')
+           + Localisation::Txt_CtrlCommeAlt();
 }
 
 } // namespace

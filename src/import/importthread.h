@@ -60,8 +60,8 @@ struct ImportJobInput
     AppSettings settings; // DossBdD, NoFormDate, PasEspTel, Sfx
     std::shared_ptr<const AddressBook> carnet;
     std::shared_ptr<const SafeWriter> writer; // tests make it fail; null: the real writer
-    // Whether Alt is held as the answer to a name question is given (the window that showed
-    // the question records it at the click); null: never.
+    // Whether Alt, or Ctrl which does the same, is held as the answer to a name question is
+    // given (the window that showed the question records it at the click); null: never.
     std::function<bool()> altAppuye;
 };
 

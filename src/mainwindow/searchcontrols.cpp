@@ -5,6 +5,7 @@
 #include "common/localisation.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain.h"
+#include "ui/menuvariantes.h"
 #include "ui/polices.h"
 
 #include <QComboBox>
@@ -240,7 +241,12 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     b.BevButtInitFiltr = new ModifierButton(QStringLiteral("X"), parent);
     b.BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
     b.BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
-    b.BevButtInitFiltr->setToolTip(Localisation::Btn_InitCherch_HT());
+    b.BevButtInitFiltr->setToolTip(Ui::AvecMenuVariantes(Localisation::Btn_InitCherch_HT()));
+    Ui::MenuVariantes(b.BevButtInitFiltr,
+                      {{Localisation::Var_InitCherch(), {}},
+                       {Localisation::Var_InitCases(), Qt::ShiftModifier},
+                       {Localisation::Var_InitPopups(), Qt::AltModifier},
+                       {Localisation::Var_InitTout(), Qt::ShiftModifier | Qt::AltModifier}});
     Ui::TaillePolice(b.BevButtInitFiltr, 9);
 
     b.PushButtFiltr = new QPushButton(Localisation::Btn_Filtrer(), parent);

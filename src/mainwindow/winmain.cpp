@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/fenetre.h"
 #include "ui/keyboard.h"
+#include "ui/menuvariantes.h"
 #include "ui/overlay.h"
 #include "ui/ownturnrepaint.h"
 #include "ui/polices.h"
@@ -212,6 +213,24 @@ void WinMain::CreateControls()
                              Btn_Del_HT(), WinMainTextes::Acc_BevButtDelFichCP(), c);
     BevButtAddFichCP = bevel("BevButtAddFichCP", Genre::Commande, QStringLiteral("+"), 10,
                              Btn_Add_LcolDef_HT(), WinMainTextes::Acc_BevButtAddFichCP(), c);
+
+    // The variants of the buttons whose click reads Alt, also in their context menus (desktops
+    // that keep Alt+click for moving windows never pass that click on).
+    const struct
+    {
+        BevelButton *b;
+        QList<Ui::Variante> variantes;
+    } menus[] = {
+        {BevButtEvnt, {{Var_OuvrFermEvnt(), {}}, {Var_PremierPlan(), Qt::AltModifier}}},
+        {BevButtChiAff, {{Var_OuvrFermChiAff(), {}}, {Var_PremierPlan(), Qt::AltModifier}}},
+        {BevButtEditFichCP, {{Var_OuvrFermFiche(), {}}, {Var_PremierPlan(), Qt::AltModifier}}},
+        {BevButtAddFichCP,
+         {{Btn_Add_HT(), {}}, {Var_LargeursDefaut(), Qt::ControlModifier | Qt::AltModifier}}},
+    };
+    for (const auto &m : menus) {
+        Ui::MenuVariantes(m.b, m.variantes);
+        m.b->setToolTip(Ui::AvecMenuVariantes(m.b->toolTip()));
+    }
 
     // The search block: its controls lie on the content like the others; SearchControls reads
     // and wires them.

@@ -10,6 +10,8 @@
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
+#include "ui/menuvariantes.h"
+#include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
@@ -461,6 +463,32 @@ void WinFiche::CreateControls()
     BevButtFiChiAff = bouton("BevButtFiChiAff", QStringLiteral("€"), 10, Btn_FiChifAff_HT());
     BevButtCopiIdCode = bouton("BevButtCopiIdCode", QStringLiteral("✎"), 0, Btn_Copier_HT());
     BevButtFiAfWM = bouton("BevButtFiAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
+
+    // The variants of the buttons whose click reads Alt, also in their context menus (desktops
+    // that keep Alt+click for moving windows never pass that click on).
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const QList<Ui::Variante> ajouter = {{Btn_Add_HT(), {}},
+                                         {Var_AjouterPressePap(), Qt::AltModifier},
+                                         {Var_LargeursDefaut(), ctrlAlt}};
+    const QList<Ui::Variante> copier = {{Var_CopierSel(), {}},
+                                        {Var_CopierDeux(), Qt::ControlModifier},
+                                        {Var_CopierTabule(), Qt::AltModifier},
+                                        {Var_CopierDeuxTabule(), ctrlAlt}};
+    const struct
+    {
+        ModifierButton *b;
+        QList<Ui::Variante> variantes;
+    } menus[] = {
+        {BevButtAddEts, ajouter},
+        {BevButtAddPers, ajouter},
+        {BevButtCopiEts, copier},
+        {BevButtCopiPers, copier},
+        {BevButtRevelFich, {{Var_MontrerFich(), {}}, {Var_Editeur(), Qt::AltModifier}}},
+    };
+    for (const auto &m : menus) {
+        Ui::MenuVariantes(m.b, m.variantes);
+        m.b->setToolTip(Ui::AvecMenuVariantes(m.b->toolTip()));
+    }
 
     PoserControles(m_contenu, kPlacements, kNomsAccessibles);
 

@@ -25,7 +25,7 @@ bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos
                                    const DemandeSupp &demander, int seuilEnFond, QList<int> &partis)
 {
     int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
-    bool pourDeBon = false; // ⌥ held when the last question was answered
+    bool pourDeBon = false; // Alt or Ctrl held when the last question was answered
     SuppJobInput lot;       // the records confirmed together by "Supprimer tous"
     for (qsizetype k = std::min(rows.size(), nos.size()) - 1; k >= 0; --k) {
         const int no = nos.at(k);
@@ -39,7 +39,8 @@ bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos
         if (reponse == 1 || reponse == 2) {
             const ReponseSupp r = demander(rows.at(k), m_bd.Fiches.at(no));
             reponse = r.bouton;
-            pourDeBon = r.touches & Qt::AltModifier;
+            // Ctrl does what Alt does: desktops that move windows on Alt+click keep that click.
+            pourDeBon = r.touches & (Qt::AltModifier | Qt::ControlModifier);
             if (reponse == 2 && (r.touches & Qt::ShiftModifier))
                 reponse = 4;
         }

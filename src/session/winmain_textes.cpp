@@ -68,8 +68,9 @@ QString QuestionSupp(const QString &nomFich)
     const QString t = Txt_SurEffFich();
     const QString s = Txt_ShiftAnnul();
     return Fncts::FracTexte(t, 1) + nomFich + Fncts::FracTexte(t, 2) + DbNames::DossFichsSupp
-           + Fncts::FracTexte(t, 3) + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1)
-           + Btn_NePasSupp() + Fncts::FracTexte(s, 2);
+           + Fncts::FracTexte(t, 3) + QLatin1Char(' ') + Txt_CtrlCommeAlt()
+           + QStringLiteral("\n \n") + Fncts::FracTexte(s, 1) + Btn_NePasSupp()
+           + Fncts::FracTexte(s, 2);
 }
 
 QString SuppEnCours(int faits, int total)

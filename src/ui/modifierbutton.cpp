@@ -20,6 +20,14 @@ ModifierButton::ModifierButton(const QString &caption, QWidget *parent)
     });
 }
 
+void ModifierButton::ClickWith(Qt::KeyboardModifiers modifiers)
+{
+    m_mods = modifiers;
+    m_fromEvent = true;
+    click();
+    m_fromEvent = false;
+}
+
 void ModifierButton::mouseReleaseEvent(QMouseEvent *e)
 {
     // The keys held when the button is let go are those of the click.
@@ -34,12 +42,8 @@ void ModifierButton::keyPressEvent(QKeyEvent *e)
     // Return and Enter click the button as Space does; held down, they click once. The keys held
     // with them are the click's (the keypad's mark is not one of them).
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (!e->isAutoRepeat()) {
-            m_mods = e->modifiers() & ~Qt::KeypadModifier;
-            m_fromEvent = true;
-            click();
-            m_fromEvent = false;
-        }
+        if (!e->isAutoRepeat())
+            ClickWith(e->modifiers() & ~Qt::KeypadModifier);
         e->accept();
         return;
     }

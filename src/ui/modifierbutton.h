@@ -17,6 +17,9 @@ public:
     // at that moment.
     Qt::KeyboardModifiers ClickModifiers() const { return m_mods; }
 
+    // Clicks the button as a click with these keys held would (nothing while it is disabled).
+    void ClickWith(Qt::KeyboardModifiers modifiers);
+
 Q_SIGNALS:
     // Emitted for every click, with the modifiers held when it was made.
     void Action(Qt::KeyboardModifiers modifiers);

@@ -41,15 +41,21 @@ void EvntListView::mousePressEvent(QMouseEvent *e)
 {
     const QPoint p = e->position().toPoint();
     const QModelIndex ix = indexAt(p);
-    const bool alt = (e->modifiers() & Qt::AltModifier) && e->button() == Qt::LeftButton;
+    const bool gauche = e->button() == Qt::LeftButton;
     QTableView::mousePressEvent(e);
-    if (!alt || !ix.isValid())
+    if (gauche)
+        ClicCellule(ix, p, e->modifiers());
+}
+
+void EvntListView::ClicCellule(const QModelIndex &ix, QPoint ou, Qt::KeyboardModifiers touches)
+{
+    if (!(touches & Qt::AltModifier) || !ix.isValid())
         return;
     // Told once the click is over, so that a dialog it opens does not come between the press
     // and its release.
     const int row = ix.row(), column = ix.column();
-    const int yDansCellule = p.y() - visualRect(ix).top();
-    const int yGlobal = e->globalPosition().toPoint().y();
+    const int yDansCellule = ou.y() - visualRect(ix).top();
+    const int yGlobal = viewport()->mapToGlobal(ou).y();
     QMetaObject::invokeMethod(
         this,
         [this, row, column, yDansCellule, yGlobal] {

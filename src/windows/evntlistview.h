@@ -22,6 +22,9 @@ public:
     // The top row shown (ScrollPosition), and setting it (held within the list by the scroll bar).
     int ScrollPosition() const;
     void SetScrollPosition(int row);
+    // A click on cell ix with these keys, at `ou` (viewport coordinates): with Alt, told to the
+    // window once the click is over (altClic). Mouse presses and the cells' context menu go here.
+    void ClicCellule(const QModelIndex &ix, QPoint ou, Qt::KeyboardModifiers touches);
 
 Q_SIGNALS:
     // A press on a cell with Alt held: its row and column, and the press's distance from the

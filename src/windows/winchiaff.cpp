@@ -13,6 +13,8 @@
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
+#include "ui/menuvariantes.h"
+#include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
 #include "ui/uihelpers.h"
@@ -215,6 +217,16 @@ void WinChiAff::CreateControls()
     m_disposition->addWidget(BevButtRevelFich, {20, 69, 20, 19}, gaucheBas);
     BevButtChAfWM = bouton("BevButtChAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
     m_disposition->addWidget(BevButtChAfWM, {242, 69, 20, 19}, droiteBas);
+
+    // The variants of the buttons whose click reads Alt, also in their context menus (desktops
+    // that keep Alt+click for moving windows never pass that click on).
+    Ui::MenuVariantes(
+        BevButtAddChiAff,
+        {{Btn_Add_HT(), {}}, {Var_LargeursDefaut(), Qt::ControlModifier | Qt::AltModifier}});
+    Ui::MenuVariantes(BevButtRevelFich,
+                      {{Var_MontrerFich(), {}}, {Var_Editeur(), Qt::AltModifier}});
+    for (ModifierButton *b : {BevButtAddChiAff, BevButtRevelFich})
+        b->setToolTip(Ui::AvecMenuVariantes(b->toolTip()));
 
     PoserControles(this, {}, kNomsAccessibles);
 

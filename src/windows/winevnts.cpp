@@ -10,6 +10,7 @@
 #include "ui/edgelocklayout.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
+#include "ui/menuvariantes.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
@@ -244,6 +245,28 @@ void WinEvnts::CreateControls()
     PushButtTrier->setToolTip(Btn_Trier_HT());
 
     BevButtEvAfWM = bouton("BevButtEvAfWM", QStringLiteral("⎈"), 10, Btn_AffWM_HT());
+
+    // The variants of the clicks that read Alt, also in context menus (desktops that keep
+    // Alt+click for moving windows never pass that click on): the "-" button's, and a row's
+    // date cell's, whose help tag is the sort button's.
+    Ui::MenuVariantes(BevButtDelEvnt,
+                      {{Btn_Del_HT(), {}},
+                       {Var_SuppAnciens(), Qt::AltModifier},
+                       {Var_SuppAnciensTous(), Qt::AltModifier | Qt::ControlModifier}});
+    BevButtDelEvnt->setToolTip(Ui::AvecMenuVariantes(BevButtDelEvnt->toolTip()));
+    Ui::MenuVariantes(
+        ListboxEvnt,
+        [this](QPoint ou) {
+            return ListboxEvnt->indexAt(ou).isValid()
+                       ? QList<Ui::Variante>{{Var_ModifDate(), Qt::AltModifier}}
+                       : QList<Ui::Variante>{};
+        },
+        [this](Qt::KeyboardModifiers touches, QPoint ou) {
+            const QModelIndex date =
+                ListboxEvnt->indexAt(ou).siblingAtColumn(EvntListModel::ColDate);
+            ListboxEvnt->ClicCellule(date, ListboxEvnt->visualRect(date).center(), touches);
+        });
+    PushButtTrier->setToolTip(Ui::AvecMenuVariantes(PushButtTrier->toolTip()));
 
     PoserControles(this, kPlacements, kNomsAccessibles);
 

@@ -13,6 +13,7 @@
 #include "ui/fenetre.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
+#include "ui/menuvariantes.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
@@ -210,6 +211,29 @@ void WinMarques::CreateControls()
     BevButtDelMarque = bouton("BevButtDelMarque", QStringLiteral("-"),
                               QStringLiteral("Supprimer les marques sélectionnées"), Btn_Del_HT(),
                               {334, 190, 20, 19});
+
+    // The variants of the clicks that read Alt, also in context menus (desktops that keep
+    // Alt+click for moving windows never pass that click on): the "+" button's, and a row's
+    // file cell's.
+    Ui::MenuVariantes(
+        BevButtAddMarque,
+        {{Btn_Add_HT(), {}}, {Var_LargeursDefaut(), Qt::ControlModifier | Qt::AltModifier}});
+    BevButtAddMarque->setToolTip(Ui::AvecMenuVariantes(BevButtAddMarque->toolTip()));
+    Ui::MenuVariantes(
+        ListboxMarques,
+        [this](QPoint ou) {
+            if (!ListboxMarques->indexAt(ou).isValid())
+                return QList<Ui::Variante>{};
+            return QList<Ui::Variante>{
+                {Var_ChoisirFichier(), {}},
+                {Var_MontrerFich(), Qt::AltModifier},
+                {Var_EffacerChemin(), Qt::ControlModifier | Qt::ShiftModifier}};
+        },
+        [this](Qt::KeyboardModifiers touches, QPoint ou) {
+            const QModelIndex ix = ListboxMarques->indexAt(ou);
+            if (ix.isValid())
+                ListboxMarques_CellClick(ix.row(), ColChemin, touches);
+        });
 
     CanvFocus = new QWidget(this);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));

@@ -10,6 +10,8 @@
 #include "ui/flecheshautbas.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
+#include "ui/labelcliquable.h"
+#include "ui/menuvariantes.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
@@ -51,32 +53,6 @@ QString TexteDossier(const QString &item)
 }
 
 } // namespace
-
-// ---- LabelAltClic ------------------------------------------------------------------------------
-
-LabelAltClic::LabelAltClic(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
-{}
-
-void LabelAltClic::mousePressEvent(QMouseEvent *e)
-{
-    // Claiming the press keeps the release with this label wherever it happens.
-    m_presse = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void LabelAltClic::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (!m_presse)
-        return;
-    m_presse = false;
-    e->accept();
-    // A release on the right or bottom edge still counts; the key is the one of this click.
-    const QPoint p = e->position().toPoint();
-    if (p.x() >= 0 && p.x() <= width() && p.y() >= 0 && p.y() <= height()
-        && (e->modifiers() & Qt::AltModifier))
-        Q_EMIT AltClic();
-}
 
 // ---- WinPrefs: building ------------------------------------------------------------------------
 
@@ -170,7 +146,9 @@ void WinPrefs::CreateControls()
 
     PushButt_ChoiDossBdD = new ModifierButton(Btn_ChoisirDoss(), this);
     placer(PushButt_ChoiDossBdD, "PushButt_ChoiDossBdD", {189, 20, 130, 20}, gh);
-    PushButt_ChoiDossBdD->setToolTip(Btn_ChDossWpref_HT());
+    PushButt_ChoiDossBdD->setToolTip(Ui::AvecMenuVariantes(Btn_ChDossWpref_HT()));
+    Ui::MenuVariantes(PushButt_ChoiDossBdD,
+                      {{Btn_ChoisirDoss(), {}}, {Var_MontrerDoss(), Qt::AltModifier}});
 
     PushButtAnnuler = new QPushButton(Btn_Annuler(), this);
     placer(PushButtAnnuler, "PushButtAnnuler", {199, 504, 100, 20}, db);
@@ -207,17 +185,25 @@ void WinPrefs::CreateControls()
         TextFieldDiffTypes[size_t(k)] = t;
     };
     champType(0);
-    LabelDiffTypes = new LabelAltClic(StTextDiffTypes(), this);
+    LabelDiffTypes = new Ui::LabelCliquable(StTextDiffTypes(), this);
     placer(LabelDiffTypes, "LabelDiffTypes", {20, 171, 60, 20}, gh);
-    LabelDiffTypes->setToolTip(StTextDiffTypes_HT());
-    connect(LabelDiffTypes, &LabelAltClic::AltClic, this, &WinPrefs::LabelDiffTypes_AltClic);
+    LabelDiffTypes->setToolTip(Ui::AvecMenuVariantes(StTextDiffTypes_HT()));
     for (int k = 1; k < 5; ++k)
         champType(k);
 
-    LabelPlignHtAcs = new LabelAltClic(StTextPlignHtAcs(), this);
+    LabelPlignHtAcs = new Ui::LabelCliquable(StTextPlignHtAcs(), this);
     placer(LabelPlignHtAcs, "LabelPlignHtAcs", {20, 235, 299, 20}, gh);
     LabelPlignHtAcs->setToolTip(StTextPlignHtAcs_HT());
-    connect(LabelPlignHtAcs, &LabelAltClic::AltClic, this, &WinPrefs::LabelDiffTypes_AltClic);
+    // Either label's Alt-click puts the default values back; its context menu offers it too
+    // (desktops that keep Alt+click for moving windows never pass that click on).
+    for (Ui::LabelCliquable *l : {LabelDiffTypes, LabelPlignHtAcs}) {
+        connect(l, &Ui::LabelCliquable::clic, this, [this](Qt::KeyboardModifiers touches) {
+            if (touches & Qt::AltModifier)
+                LabelDiffTypes_AltClic();
+        });
+        Ui::MenuVariantes(l, {{Var_ValeursDefaut(), Qt::AltModifier}});
+        l->setFocusPolicy(Qt::TabFocus); // Tab reaches it, for the Menu key and Shift+F10
+    }
 
     TextFieldHtAcs = new QLineEdit(QStringLiteral("99"), this);
     placer(TextFieldHtAcs, "TextFieldHtAcs", {326, 234, 40, 22}, hd);
@@ -274,10 +260,11 @@ void WinPrefs::CreateControls()
     // Keyboard focus in reading order, row by row.
     Ui::KeyboardButtons(this);
     Ui::ChainTabOrder({PushButt_ChoiDossBdD,  PopupFDate,
-                       CheckBoxFermCalClic,   TextFieldDiffTypes[0],
-                       TextFieldDiffTypes[1], TextFieldDiffTypes[2],
-                       TextFieldDiffTypes[3], TextFieldDiffTypes[4],
-                       RadButtCherchTyp[0],   RadButtCherchTyp[1],
+                       CheckBoxFermCalClic,   LabelDiffTypes,
+                       TextFieldDiffTypes[0], TextFieldDiffTypes[1],
+                       TextFieldDiffTypes[2], TextFieldDiffTypes[3],
+                       TextFieldDiffTypes[4], RadButtCherchTyp[0],
+                       RadButtCherchTyp[1],   LabelPlignHtAcs,
                        TextFieldHtAcs,        UpDwnArrHtAcs->Haut,
                        UpDwnArrHtAcs->Bas,    PopupPosTotChiAff,
                        CheckBoxAffVaNul,      CheckBoxPasEspTel,

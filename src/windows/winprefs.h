@@ -35,24 +35,8 @@ class ModifierButton;
 
 namespace Ui {
 class LabBlockUI;
-}
-
-// A label whose Alt-click (press and release on it, Alt held at the release) runs Action.
-class LabelAltClic : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit LabelAltClic(const QString &text, QWidget *parent = nullptr);
-Q_SIGNALS:
-    void AltClic();
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-
-private:
-    bool m_presse = false;
-};
+class LabelCliquable;
+} // namespace Ui
 
 class WinPrefs : public Ui::Fenetre<WinPrefs, QDialog>
 {
@@ -85,8 +69,8 @@ public:
     QCheckBox *CheckBoxSfx = nullptr;
     QCheckBox *CheckBoxAffHlpTg = nullptr;
     std::array<QLineEdit *, 5> TextFieldDiffTypes{};
-    LabelAltClic *LabelDiffTypes = nullptr;
-    LabelAltClic *LabelPlignHtAcs = nullptr;
+    Ui::LabelCliquable *LabelDiffTypes = nullptr;
+    Ui::LabelCliquable *LabelPlignHtAcs = nullptr;
     QLineEdit *TextFieldHtAcs = nullptr;
     Ui::FlechesHautBas *UpDwnArrHtAcs = nullptr;
     Ui::LabBlockUI *LabBlockUI = nullptr;

@@ -156,14 +156,16 @@ TEST_F(ImportJob, NamesAreCheckedAgainstTheIndexTheRunAndTheFolder)
     EXPECT_EQ(
         d[0].message,
         QStringLiteral("Le nom d'établissement principal (1ère ligne) “acme” existe déjà.\n \n")
-            + Localisation::Txt_ImportIndexant());
+            + Localisation::Txt_ImportIndexant() + QLatin1Char(' ')
+            + Localisation::Txt_CtrlCommeAlt());
     EXPECT_EQ(d[0].actionCaption, "Importer");
     EXPECT_EQ(d[0].cancelCaption, "Arrêter");
     EXPECT_EQ(d[0].alternateCaption, "Ne pas importer");
     EXPECT_EQ(d[5].message,
               QStringLiteral("Le nom d'établissement du contact “Anaïs Côté” est vide, il peut "
                              "être importé avec le nom “##Imp ~X”.\n \n")
-                  + Localisation::Txt_ImportIndexant());
+                  + Localisation::Txt_ImportIndexant() + QLatin1Char(' ')
+                  + Localisation::Txt_CtrlCommeAlt());
     // The file the index did not list is left as it was.
     EXPECT_EQ(Store::LireTxt(dir.filePath("Perdue.TXT")).texte, "garde\r");
     EXPECT_TRUE(QFileInfo(dir.filePath("Dossier.txt")).isDir());

@@ -2,6 +2,7 @@
 // button's three states, and the preparation seen from the controls.
 
 #include "mainwindow/searchcontrols.h"
+#include "ui/menuvariantes.h"
 
 #include "common/fncts.h"
 #include "common/localisation.h"
@@ -91,7 +92,8 @@ TEST_F(Search, ControlsCarryTheirNamesAndDesignedState)
     EXPECT_EQ(brandRows(), QStringList{Localisation::Txt_TtesMarques()});
     EXPECT_EQ(segTitles(), (QStringList{"Aaa", "Bbb", "Ccc", "Ddd", "Eee"}));
     EXPECT_EQ(w.PushButtFiltr->text(), Localisation::Btn_Filtrer());
-    EXPECT_EQ(w.BevButtInitFiltr->toolTip(), Localisation::Btn_InitCherch_HT());
+    EXPECT_EQ(w.BevButtInitFiltr->toolTip(),
+              Ui::AvecMenuVariantes(Localisation::Btn_InitCherch_HT()));
 }
 
 TEST_F(Search, TypeSegmentsFollowTheRecordTypes)

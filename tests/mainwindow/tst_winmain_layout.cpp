@@ -1,6 +1,7 @@
 // The main window as built: every control by its name, its place at the design size and after
 // a resize, the minimum size, texts, text sizes, help tags and accessible names.
 
+#include "ui/menuvariantes.h"
 #include "winmain_fixture.h"
 
 #include "common/localisation.h"
@@ -220,13 +221,13 @@ TEST_F(WinMainLayoutTest, BevelButtonsCarryTheirSymbolsSizesAndHelpTags)
         int points;
         QString tag;
     } cas[] = {
-        {w.BevButtEvnt, "⧲", 10, Localisation::Btn_Evnt_HT()},
+        {w.BevButtEvnt, "⧲", 10, Ui::AvecMenuVariantes(Localisation::Btn_Evnt_HT())},
         {w.BevButtCopiEmail, "@", 10, Localisation::Btn_CopiEmail_HT()},
-        {w.BevButtChiAff, "€", 10, Localisation::Btn_ChifAff_HT()},
-        {w.BevButtEditFichCP, "✍", 14, Localisation::Btn_EditFich_HT()},
+        {w.BevButtChiAff, "€", 10, Ui::AvecMenuVariantes(Localisation::Btn_ChifAff_HT())},
+        {w.BevButtEditFichCP, "✍", 14, Ui::AvecMenuVariantes(Localisation::Btn_EditFich_HT())},
         {w.BevButtDelFichCP, "-", 10, Localisation::Btn_Del_HT()},
-        {w.BevButtAddFichCP, "+", 10, Localisation::Btn_Add_LcolDef_HT()},
-        {w.BevButtInitFiltr, "X", 9, Localisation::Btn_InitCherch_HT()},
+        {w.BevButtAddFichCP, "+", 10, Ui::AvecMenuVariantes(Localisation::Btn_Add_LcolDef_HT())},
+        {w.BevButtInitFiltr, "X", 9, Ui::AvecMenuVariantes(Localisation::Btn_InitCherch_HT())},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.b->objectName().toStdString());

@@ -109,7 +109,7 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
         QStringLiteral(
             "Êtes-vous sûr de vouloir déplacer le fichier “Echo” dans le sous-dossier corbeille "
             "“@@_FichsSupp” ?\nPressez Alt tout en cliquant pour le supprimer au lieu de le "
-            "déplacer."
+            "déplacer. Ctrl a le même effet que Alt, avec un clic comme avec Entrée ou Espace."
             "\n \nPresser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_EQ(d.at(0).explanation, QStringLiteral("Echo 75001 Paris"));
     EXPECT_EQ(d.at(0).actionCaption, Localisation::Btn_Supp());
@@ -213,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         Modif{"AltDeleteAllForGood", {3}, {Qt::AltModifier}, 1, kSansBD, 0},
         // ⌥ for the first (Delta) only: Delta deleted for good, Bravo moved.
         Modif{"AltForTheFirstOnly", {1, 1}, {Qt::AltModifier, Qt::NoModifier}, 2, kSansBD, 1},
+        // Ctrl does what ⌥ does (desktops that move windows on Alt+click keep that click).
+        Modif{"CtrlDeleteAllForGood", {3}, {Qt::ControlModifier}, 1, kSansBD, 0},
+        Modif{"CtrlForTheFirstOnly", {1, 1}, {Qt::ControlModifier, Qt::NoModifier}, 2, kSansBD, 1},
         // Closed another way: kept, and the rest kept without a question.
         Modif{"ClosedKeepsAll", {0}, {Qt::NoModifier}, 1, kTous, 0}),
     [](const ::testing::TestParamInfo<Modif> &i) { return std::string(i.param.nom); });

@@ -1,6 +1,7 @@
 #include "headerdrag.h"
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
+#include "ui/menuvariantes.h"
 #include "winfiche_fixture.h"
 
 #include "common/app.h"
@@ -244,7 +245,8 @@ TEST_F(WinFicheTest, OneInstanceWithEveryControlAtItsPlace)
     EXPECT_FALSE(w.PushButtDebug->isVisible());
     EXPECT_FALSE(w.BevButtDateRapp->isVisible());
     EXPECT_FALSE(w.TimerFocus.isActive());
-    EXPECT_EQ(w.BevButtAddEts->toolTip(), Localisation::Btn_Add_EtsPers_HT());
+    EXPECT_EQ(w.BevButtAddEts->toolTip(),
+              Ui::AvecMenuVariantes(Localisation::Btn_Add_EtsPers_HT()));
     EXPECT_TRUE(w.TextAreaMarques->isReadOnly());
     EXPECT_TRUE(w.TextAreaRappVis->isReadOnly());
     EXPECT_FALSE(w.TextAreaNotes->isReadOnly());

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -413,6 +414,71 @@ TEST_F(WinEvntsTest, DoubleClickMarksAndUnmarks)
     EXPECT_EQ(Fncts::BeepCount(), bips + 3);
     EXPECT_EQ(w.Modele()->ligne(auj).Marque, QStringLiteral("☀︎"));
     EXPECT_FALSE(Bd().TbEvntChM[0]);
+}
+
+// Where the window manager keeps Alt+click, a row's context menu (a right-click on any of its
+// cells, the Menu key or Shift+F10 on the current cell) offers the same change of date: its one
+// item runs the Alt-click on the row's date cell.
+TEST_F(WinEvntsTest, TheRowsContextMenuRedatesAsTheAltClickDoes)
+{
+    Evnt(Jour(3), QStringLiteral("Appeler"));
+    Evnt(Jour(5), QStringLiteral("Relancer"));
+    WinEvnts &w = Ouvrir();
+    auto menu = [] {
+        QMenu *m = nullptr;
+        return QTest::qWaitFor(
+                   [&m] { return (m = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                   5000)
+                   ? m
+                   : nullptr;
+    };
+    const struct
+    {
+        int evnt;
+        bool clavier;
+        Qt::Key touche;
+        DateHeure choix;
+    } cas[] = {
+        {0, false, Qt::Key_unknown, dh(2031, 5, 17)},
+        {1, true, Qt::Key_Menu, dh(2032, 6, 18)},
+        {0, true, Qt::Key_F10, dh(2033, 7, 19)},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(int(c.touche));
+        const int r = LigneEvnt(w, c.evnt);
+        m_choix = c.choix;
+        m_proposes.clear();
+        if (c.clavier) {
+            w.ListboxEvnt->setCurrentIndex(w.Modele()->index(r, EvntListModel::ColTexte));
+            QTest::keyClick(w.ListboxEvnt, c.touche,
+                            c.touche == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        } else {
+            const QPoint p = CentreCellule(w, r, EvntListModel::ColTexte);
+            QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                              w.ListboxEvnt->viewport()->mapTo(&w, p));
+        }
+        QMenu *m = menu();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->actions().size(), 1);
+        EXPECT_EQ(m->actions().at(0)->text(), Localisation::Var_ModifDate());
+        if (!c.clavier)
+            QTest::keyClick(m, Qt::Key_Down);
+        QTest::keyClick(m, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_proposes.isEmpty(); }, 5000));
+        EXPECT_EQ(Bd().TbEvntDate[c.evnt], c.choix);
+        EXPECT_EQ(w.Modele()->ligne(r).DateTxt, Store::DateHeureToTxt(c.choix, 1, 0));
+    }
+    // The today line: the same beep as its Alt-click, and no picker.
+    const int bips = Fncts::BeepCount();
+    m_proposes.clear();
+    w.ListboxEvnt->setCurrentIndex(
+        w.Modele()->index(Store::ChercheAujDhui(w.Modele()->lignes()).Ligne, 0));
+    QTest::keyClick(w.ListboxEvnt, Qt::Key_Menu);
+    QMenu *m = menu();
+    ASSERT_NE(m, nullptr);
+    QTest::keyClick(m, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fncts::BeepCount() == bips + 1; }, 5000));
+    EXPECT_TRUE(m_proposes.isEmpty());
 }
 
 TEST_F(WinEvntsTest, AltClickOnTheDateRedatesInPlace)

@@ -10,16 +10,19 @@
 #include "session/session.h"
 #include "testsupport.h"
 #include "ui/dialogs.h"
+#include "ui/menuvariantes.h"
 #include "ui/modifierbutton.h"
 #include "windows/winprefs.h"
 
 #include "modalhelper.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -139,8 +142,8 @@ TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
     EXPECT_TRUE(w.RadButtCherchTyp[0]->isChecked());
     EXPECT_EQ(w.RadButtCherchTyp[0]->text(), QStringLiteral("\" \""));
     EXPECT_TRUE(w.PushButtOk->isDefault());
-    EXPECT_EQ(w.PushButt_ChoiDossBdD->toolTip(), Btn_ChDossWpref_HT());
-    EXPECT_EQ(w.LabelDiffTypes->toolTip(), StTextDiffTypes_HT());
+    EXPECT_EQ(w.PushButt_ChoiDossBdD->toolTip(), Ui::AvecMenuVariantes(Btn_ChDossWpref_HT()));
+    EXPECT_EQ(w.LabelDiffTypes->toolTip(), Ui::AvecMenuVariantes(StTextDiffTypes_HT()));
     EXPECT_EQ(w.UpDwnArrHtAcs->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(w.UpDwnArrHtAcs->Haut->focusPolicy(), Qt::TabFocus);
 }
@@ -327,6 +330,58 @@ TEST_F(WinPrefsTest, AltClickOnEitherTypeLabelPutsTheDefaultTypesBack)
     }
 }
 
+// Where the window manager keeps Alt+click, the labels' and the folder button's context menus
+// (a right-click, the Menu key, Shift+F10) do what their Alt-click does.
+TEST_F(WinPrefsTest, TheContextMenusDoWhatTheAltClickDoes)
+{
+    enum Voie { ClicDroit, ToucheMenu, MajF10 };
+    auto w = Ouvrir();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // Opens control's menu one way and chooses its item k: whether it went so.
+    auto choisir = [&w](QWidget *control, Voie voie, int k) {
+        if (voie == ClicDroit)
+            QTest::mouseClick(w->windowHandle(), Qt::RightButton, {},
+                              control->mapTo(w.get(), control->rect().center()));
+        else
+            QTest::keyClick(control, voie == ToucheMenu ? Qt::Key_Menu : Qt::Key_F10,
+                            voie == MajF10 ? Qt::ShiftModifier : Qt::NoModifier);
+        QMenu *m = nullptr;
+        if (!QTest::qWaitFor(
+                [&m] { return (m = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                5000))
+            return false;
+        for (int i = voie == ClicDroit ? -1 : 0; i < k; ++i)
+            QTest::keyClick(m, Qt::Key_Down);
+        QTest::keyClick(m, Qt::Key_Return);
+        return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
+    };
+    for (QLabel *label :
+         {static_cast<QLabel *>(w->LabelDiffTypes), static_cast<QLabel *>(w->LabelPlignHtAcs)}) {
+        for (Voie voie : {ClicDroit, ToucheMenu, MajF10}) {
+            SCOPED_TRACE(label->objectName().toStdString() + ' ' + std::to_string(voie));
+            for (QLineEdit *t : w->TextFieldDiffTypes)
+                t->setText(QStringLiteral("X"));
+            ASSERT_TRUE(choisir(label, voie, 0));
+            const auto defaut = [&w] {
+                QStringList vus;
+                for (QLineEdit *t : w->TextFieldDiffTypes)
+                    vus << t->text();
+                return vus == QStringList{"Cl", "Pr", "Dp", "Fr", "Au"};
+            };
+            EXPECT_TRUE(QTest::qWaitFor(defaut, 5000));
+        }
+    }
+    QStringList urls;
+    Fncts::SetShowUrlHook([&urls](const QString &u) { urls << u; });
+    ASSERT_TRUE(choisir(w->PushButt_ChoiDossBdD, MajF10, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&urls] { return urls.size() == 1; }, 5000));
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(urls.at(0).startsWith(QUrl::fromLocalFile(base.path()).toString()));
+    EXPECT_EQ(Beeps(), 0);
+    Fncts::SetShowUrlHook({});
+    w->PushButtAnnuler_Action();
+}
+
 TEST_F(WinPrefsTest, FolderButtonChoosesAFolderOrWithAltShowsIt)
 {
     QTemporaryDir autre;
@@ -365,7 +420,7 @@ TEST_F(WinPrefsTest, HelpTagBoxPreviewsOnThisWindowOnly)
     EXPECT_TRUE(w->PushButt_ChoiDossBdD->toolTip().isEmpty());
     EXPECT_TRUE(theApp().AffHelpTag);
     w->CheckBoxAffHlpTg->click();
-    EXPECT_EQ(w->PushButt_ChoiDossBdD->toolTip(), Btn_ChDossWpref_HT());
+    EXPECT_EQ(w->PushButt_ChoiDossBdD->toolTip(), Ui::AvecMenuVariantes(Btn_ChDossWpref_HT()));
     // Toggled and toggled back: no other window is refreshed at OK.
     w->PushButtOk_Action();
     EXPECT_FALSE(calls.contains("helpTagsChange"));

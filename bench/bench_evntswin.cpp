@@ -24,6 +24,7 @@
 #include "windows/wincalend.h"
 #include "windows/winevnts.h"
 
+#include "gen/attente.h"
 #include "gen/banc.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
@@ -54,23 +55,13 @@ int g_dialogues = 0;
 // Runs the event loop until done answers true; false after the time-out.
 bool Attendre(const std::function<bool()> &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > kTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
+    return benchfen::AttendreQue(done, kTimeoutMs);
 }
 
 // Runs the event loop for ms milliseconds.
 void Prolonger(qint64 ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchfen::Boucler(ms);
 }
 
 bool Rempli(WinMain &w)

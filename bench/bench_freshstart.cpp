@@ -33,6 +33,7 @@
 #include "session/session.h"
 #include "system/disposal.h"
 
+#include "gen/attente.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
 #include "gen/plancher.h"
@@ -111,10 +112,7 @@ int Demarrer(int argc, char **argv)
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     // The memory once what the start-up handed to the disposal thread is freed, the window
     // answering meanwhile.
-    QElapsedTimer attente;
-    attente.start();
-    while (Disposal::Pending() > 0 && attente.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+    benchfen::AttendreQue([] { return Disposal::Pending() == 0; }, 10000);
     const double stall = meter.stop();
     std::printf("ready_ns %lld rss_before_kb %lld rss_kb %lld hwm_kb %lld rows %d dialogs %d "
                 "stall_us %lld ok %d cpu_us %lld\n",

@@ -46,6 +46,7 @@
 #include "windows/commandesprincipale.h"
 #include "windows/winprefs.h"
 
+#include "gen/attente.h"
 #include "gen/benchmain.h"
 #include "gen/programme.h"
 #include "gen/silentui.h"
@@ -142,17 +143,17 @@ void BM_DateOrderRewrite(benchmark::State &state)
                 premiere = i;
         // The yardstick runs on a thread of its own while the main thread, idle, is metered, once
         // what the start or the previous job left to it is done.
-        QElapsedTimer attente;
-        attente.start();
-        while (attente.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        benchfen::Boucler(1000);
         StallProbe::instance().phase("reading and writing");
         meter.start();
         auto lecture =
             std::async(std::launch::async, [fiches = w.Bd().Fiches, doss = theApp().DossBdD,
                                             ancien] { return LireEcrire(fiches, doss, ancien); });
-        while (lecture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        benchfen::AttendreQue(
+            [&lecture] {
+                return lecture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            },
+            kTimeoutMs, 5);
         rwIdleMax = std::max(rwIdleMax, meter.stop());
         const qint64 rw = lecture.get();
 

@@ -56,6 +56,7 @@
 #include "windows/winevnts.h"
 #include "windows/winprefs.h"
 
+#include "gen/attente.h"
 #include "gen/banc.h"
 #include "gen/benchmain.h"
 #include "gen/mesures.h"
@@ -511,16 +512,14 @@ WinEvnts *EvntsOuverts(WinMain &w)
 {
     if (!WinEvnts::Existing())
         w.Sess().Fenetres.evnts->Ouvrir();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < kTimeoutMs) {
+    const auto rempli = [&w] {
         WinEvnts *e = WinEvnts::Existing();
-        if (e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu()
-            && w.Executor().Idle())
-            return benchfen::Finir(w, kTimeoutMs) ? e : nullptr;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return nullptr;
+        return e && e->ListCount() > 0 && !e->ReconstructionEnCours() && Fncts::DrapMenu()
+               && w.Executor().Idle();
+    };
+    if (!benchfen::AttendreQue(rempli, kTimeoutMs))
+        return nullptr;
+    return benchfen::Finir(w, kTimeoutMs) ? WinEvnts::Existing() : nullptr;
 }
 
 void FermerEvnts(WinMain &w)

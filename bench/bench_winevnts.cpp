@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "windows/winevnts.h"
 
+#include "gen/attente.h"
 #include "gen/benchmain.h"
 #include "gen/gendb.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kFiches = 50'000;
 constexpr int kEvnts = 10'000;
+constexpr qint64 kTimeoutMs = 300000;
 
 // Half the events before today, half after; every record has two persons born on known days.
 void Remplir(BaseDonnees &bd)
@@ -32,8 +34,7 @@ void Remplir(BaseDonnees &bd)
 WinEvnts &Ouvrir()
 {
     WinEvnts &w = WinEvnts::Instance();
-    while (w.ReconstructionEnCours())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchfen::AttendreQue([&w] { return !w.ReconstructionEnCours(); }, kTimeoutMs);
     return w;
 }
 

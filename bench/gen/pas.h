@@ -3,6 +3,7 @@
 // processor time in it, the main thread's longest stall beside the idle window's own, and a
 // floor where the step has one; each reported as its median and its largest.
 
+#include "gen/attente.h"
 #include "gen/mesures.h"
 #include "gen/programme.h"
 
@@ -32,10 +33,7 @@ inline double CpuMs()
 // then waits until the work has ended and the commands are allowed; false after timeoutMs.
 inline bool Finir(WinMain &w, qint64 timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Boucler(30);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return Attendre(w, -1, timeoutMs);
 }

@@ -3,6 +3,7 @@
 // thread, and the largest gap between two of its ticks, less the interval. Above about 16 ms a
 // frame is lost; above about 50 ms the user sees the window freeze.
 
+#include "attente.h"
 #include "stallprobe.h"
 
 #include <QCoreApplication>
@@ -79,12 +80,9 @@ public:
     // seldom, so the longest of a minute is far above the longest of half a second.
     double idleStall(qint64 lengthMs = 500)
     {
-        QElapsedTimer idle;
         StallProbe::instance().phase("idle window");
         start();
-        idle.start();
-        while (idle.elapsed() < lengthMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        benchfen::Boucler(lengthMs);
         return stop();
     }
 

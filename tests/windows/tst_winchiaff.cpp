@@ -62,11 +62,13 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A record as the load gives it: a table text was read from its turnover file.
 Fiche fiche(const QString &nom, const QString &chiAff = {})
 {
     Fiche f;
     f.setCP_NomFich(nom);
     f.setCP_ChiAff(chiAff);
+    f.ChiAffLu = !chiAff.isEmpty();
     return f;
 }
 

@@ -96,6 +96,9 @@ QMargins FrameMargins(const QWidget &window)
     const QMargins own = OwnFrame(window);
     if (!own.isNull())
         return own;
+    // Some platforms know the frame as soon as the window exists, before it is shown.
+    if (const QWindow *handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other == &window || other->windowType() == Qt::Popup
             || other->windowType() == Qt::ToolTip)
@@ -125,6 +128,7 @@ void FitOnScreen(QWidget &window, PlaceOf given)
     FollowActiveWindow();
     if (!window.isWindow())
         return;
+    window.winId(); // the window made, so that a platform that knows its frame says it
     const QMargins frame = FrameMargins(window);
     const QRect wanted =
         given == PlaceOf::Content

@@ -268,9 +268,7 @@ void WinMarques::Event_Open()
     Fncts::DecPosCtrl(this);
     App &app = Session::Instance().Settings();
     app.WmarqCoord = CoordAUtiliser(app.WmarqCoord, Ui::AvailableExtent(QSize(kLargeur, kHauteur)));
-    // The place kept is the frame's (GeometrieSauvee): the window goes back where it was.
-    move(app.WmarqCoord[0], app.WmarqCoord[1]);
-    resize(app.WmarqCoord[2], app.WmarqCoord[3]);
+    setGeometry(app.WmarqCoord[0], app.WmarqCoord[1], app.WmarqCoord[2], app.WmarqCoord[3]);
     Ui::AffMasqHelpTag(this);
     DefLargeColListMarq = QString::fromLatin1(kLargeColDessin);
     ColumnWidths::Apply(ListboxMarques->header(), LargeColAcceptee(app.LargeColListMarq)

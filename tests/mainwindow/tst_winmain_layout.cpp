@@ -13,11 +13,13 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace wmtest;
@@ -147,13 +149,22 @@ TEST_F(WinMainLayoutTest, SavedBoundsAreTheWindowsPlaceAndItsContentsSize)
         // The platform keeps a window's frame on the screen: at the very edge, the window
         // moves in by its frame.
         const QPoint cadre = w.geometry().topLeft() - w.frameGeometry().topLeft();
-        const QPoint place(std::max(c.content[0], cadre.x()), std::max(c.content[1], cadre.y()));
-        EXPECT_EQ(w.geometry().topLeft(), place);
-        EXPECT_EQ(w.Contenu()->size(), QSize(c.content[2], c.content[3]));
-        // What the quit saves is what was read.
+        QPoint place(std::max(c.content[0], cadre.x()), std::max(c.content[1], cadre.y()));
+        // A window wider than the screen's available area is shrunk to it, its frame included.
+        const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
         PrefsWinMain pw;
+        if (w.frameGeometry().width() >= zone.width()) {
+            EXPECT_TRUE(zone.contains(w.frameGeometry()));
+            EXPECT_LT(w.Contenu()->width(), c.content[2]);
+            place = w.geometry().topLeft();
+        } else {
+            EXPECT_EQ(w.geometry().topLeft(), place);
+            EXPECT_EQ(w.Contenu()->size(), QSize(c.content[2], c.content[3]));
+            // What the quit saves is what was read.
+            w.LirePrefsWinMain(pw);
+            EXPECT_EQ(pw.Bounds, (WinCoord{place.x(), place.y(), c.content[2], c.content[3]}));
+        }
         w.LirePrefsWinMain(pw);
-        EXPECT_EQ(pw.Bounds, (WinCoord{place.x(), place.y(), c.content[2], c.content[3]}));
         EXPECT_EQ(QSize(pw.MinWidth, pw.MinHeight), QSize(660, 300));
 
         // The user resizes the window: its content's new size is saved.

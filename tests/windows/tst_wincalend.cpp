@@ -343,21 +343,25 @@ TEST_F(WinCalendTest, WindowStaysOnTheMainScreen)
         QPoint demande;
         QPoint attendu;
     };
+    // Past the bottom, the window with its frame ends at the screen's end (attendu's y: -1).
     const Case cases[] = {
         {{-50, 30}, {ecran.left(), 30}},
-        {{30, ecran.bottom() + 100}, {30, ecran.bottom() + 1 - 262}},
+        {{30, ecran.bottom() + 100}, {30, -1}},
         {{100, 120}, {100, 120}},
     };
     for (const Case &c : cases) {
         QPoint vu;
+        int hauteur = 0;
         Choisir(
             dh(2024, 3, 15), false,
             [&](WinCalend *w) {
                 vu = w->pos();
+                hauteur = w->frameGeometry().height();
                 Clic(w->PushBtnAnnul);
             },
             c.demande);
-        EXPECT_EQ(vu, c.attendu);
+        EXPECT_EQ(vu, QPoint(c.attendu.x(),
+                             c.attendu.y() < 0 ? ecran.bottom() + 1 - hauteur : c.attendu.y()));
     }
 }
 

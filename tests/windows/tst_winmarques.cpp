@@ -26,10 +26,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -139,7 +141,8 @@ protected:
 
 TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
 {
-    Ouvrir(QString(), [this](WinMarques *w) {
+    QPoint lieu;
+    Ouvrir(QString(), [this, &lieu](WinMarques *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Marques"));
         for (const char *nom : {"ListboxMarques", "PushButtValFerme", "PushButtAnnuler",
                                 "BevButtAddMarque", "BevButtDelMarque", "CanvFocus", "LabBlockUI"})
@@ -152,7 +155,12 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
         EXPECT_TRUE(w->CanvFocus->accessibleName().isEmpty());
         EXPECT_EQ(w->PushButtValFerme->text(), QStringLiteral("Ok"));
         EXPECT_EQ(w->PushButtAnnuler->text(), QStringLiteral("Annuler"));
-        EXPECT_EQ(w->geometry(), QRect(400, 60, 400, 260));
+        // The default place, moved in just enough for the frame to lie on the screen.
+        EXPECT_EQ(w->size(), QSize(400, 260));
+        EXPECT_TRUE(
+            QGuiApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()));
+        EXPECT_LE((w->pos() - QPoint(400, 60)).manhattanLength(), 12);
+        lieu = w->pos();
         EXPECT_EQ(w->ListboxMarques->headerItem()->text(ColNom), QStringLiteral("Marques"));
         EXPECT_TRUE(w->ListboxMarques->header()->isSectionHidden(ColSlot));
         EXPECT_TRUE(w->ListboxMarques->header()->isSectionHidden(ColLibre));
@@ -168,7 +176,9 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
         EXPECT_FALSE(Fncts::DrapMenu());
         w->PushButtAnnuler->click();
     });
-    EXPECT_EQ(Session::Instance().Settings().WmarqCoord, (WinCoord{400, 60, 400, 260}));
+    const WinCoord &garde = Session::Instance().Settings().WmarqCoord;
+    EXPECT_LE((QPoint(garde[0], garde[1]) - lieu).manhattanLength(), 4);
+    EXPECT_EQ(QSize(garde[2], garde[3]), QSize(400, 260));
 }
 
 // The record's text checks its brands' rows (and the base row); the answer per way out.

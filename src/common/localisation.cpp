@@ -113,7 +113,7 @@
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
     X(Txt_CtrlCommeAlt, \
-        "Ctrl a le même effet que Alt, avec un clic comme avec Entrée ou Espace.") \
+        "Ctrl a le même effet que Alt, avec un clic comme avec Entrée.") \
     X(Txt_ShiftAnnul, "Presser Maj tout en cliquant “¿%” pour annuler.") \
     X(Txt_SuppDateNaiss, "Êtes-vous sûr de vouloir supprimer la date de naissance ?") \
     X(Txt_SurEffChiAff, "Êtes-vous sûr de vouloir supprimer cette désignation ?") \

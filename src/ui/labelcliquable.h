@@ -23,6 +23,8 @@ public:
 
     // A press on the label has not been released yet.
     bool Presse() const { return m_presse; }
+    // Forgets such a press: its release clicks nothing.
+    void RazPresse() { m_presse = false; }
 
 Q_SIGNALS:
     void clic(Qt::KeyboardModifiers touches);

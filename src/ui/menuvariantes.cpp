@@ -116,9 +116,9 @@ private:
                     });
         }
         connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-        if (clavier)
-            menu->setActiveAction(menu->actions().constFirst());
         menu->popup(surface()->mapToGlobal(ou));
+        if (clavier) // the arrows and Return work it at once, and screen readers read the item
+            menu->setActiveAction(menu->actions().constFirst());
     }
 
     QWidget *m_control;

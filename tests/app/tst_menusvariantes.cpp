@@ -13,7 +13,10 @@
 #include "ui/menuvariantes.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace wmtest;
@@ -63,9 +66,9 @@ QString Lire(const QMenu *m)
 QStringList Fautes(const Controle &c, Voie voie)
 {
     const QString ici = c.control->window()->objectName() + u'/' + c.control->objectName()
-                        + QStringLiteral(voie == Voie::ClicDroit    ? " right-click"
-                                         : voie == Voie::ToucheMenu ? " Menu key"
-                                                                    : " Shift+F10");
+                        + QString::fromLatin1(voie == Voie::ClicDroit    ? " right-click"
+                                              : voie == Voie::ToucheMenu ? " Menu key"
+                                                                         : " Shift+F10");
     auto *vue = qobject_cast<QAbstractItemView *>(c.control);
     QWidget *surface = vue ? vue->viewport() : c.control;
     const QPoint ou = vue ? vue->visualRect(c.cellule).center() : c.control->rect().center();
@@ -87,7 +90,8 @@ QStringList Fautes(const Controle &c, Voie voie)
     }
     QMenu *m = nullptr;
     if (!QTest::qWaitFor([&m] { return (m = MenuOuvert()) != nullptr; }, 5000))
-        return {ici + QStringLiteral(": no menu")};
+        return {ici + QStringLiteral(": no menu")
+                + QString::fromLatin1(c.control->isEnabled() ? "" : " (disabled)")};
     QStringList fautes;
     if (Lire(m) != Lire(c.attendus))
         fautes << ici + QStringLiteral(": lists ") + Lire(m) + QStringLiteral(" instead of ")
@@ -137,7 +141,13 @@ TEST_F(MenusVariantes, EveryControlWhoseClickReadsAltListsItsVariantsInAContextM
                                         {Var_CopierTabule(), kAlt},
                                         {Var_CopierDeuxTabule(), kCtrlAlt}};
     const QList<Ui::Variante> montrer = {{Var_MontrerFich(), kAucune}, {Var_Editeur(), kAlt}};
-    ASSERT_GT(e->ListCount(), 0); // the today line at least
+    // An event besides the today line: "-" is enabled.
+    WinCalend::Remplacant = [](const DateHeure &) {
+        return std::optional(DateHeure::FromParts(2031, 5, 17));
+    };
+    f->BevButtAddEvnt->click();
+    e->FinEdition();
+    ASSERT_TRUE(QTest::qWaitFor([e] { return e->BevButtDelEvnt->isEnabled(); }, 5000));
     const QList<Controle> principale = {
         {w.BevButtEvnt, {{Var_OuvrFermEvnt(), kAucune}, {Var_PremierPlan(), kAlt}}, w.BevButtEvnt},
         {w.BevButtChiAff,

@@ -109,7 +109,7 @@ TEST_F(WinMainSuppTest, EachRecordIsAskedFromTheBottomUp)
         QStringLiteral(
             "Êtes-vous sûr de vouloir déplacer le fichier “Echo” dans le sous-dossier corbeille "
             "“@@_FichsSupp” ?\nPressez Alt tout en cliquant pour le supprimer au lieu de le "
-            "déplacer. Ctrl a le même effet que Alt, avec un clic comme avec Entrée ou Espace."
+            "déplacer. Ctrl a le même effet que Alt, avec un clic comme avec Entrée."
             "\n \nPresser Maj tout en cliquant “Ne pas supprimer” pour annuler."));
     EXPECT_EQ(d.at(0).explanation, QStringLiteral("Echo 75001 Paris"));
     EXPECT_EQ(d.at(0).actionCaption, Localisation::Btn_Supp());

@@ -138,6 +138,41 @@ TEST_F(DialogTest, ReturnsTheButtonPressedAndGivesCommandsBackEveryWayOut)
     }
 }
 
+// A question whose answer Alt changes takes Ctrl the same way (window managers keep Alt+click):
+// Ctrl held on a click of a button, or with Return on the button that has the focus, answers with
+// that button, and the keys read as the box closes hold Ctrl.
+TEST_F(DialogTest, CtrlHeldOnAButtonAnswersWithItAndIsReadAsTheBoxCloses)
+{
+    const struct
+    {
+        const char *bouton;
+        bool clavier;
+        int attendu;
+    } cas[] = {{"ActionButton", false, 1}, {"AlternateButton", true, 3}, {"ActionButton", true, 1}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.bouton) + (c.clavier ? " Return" : " click"));
+        auto touches = std::make_shared<Qt::KeyboardModifiers>();
+        const QString nom = QString::fromLatin1(c.bouton);
+        const bool clavier = c.clavier;
+        uitest::whenShown<QMessageBox>([nom, clavier, touches](QMessageBox *box) {
+            auto *b = box->findChild<QAbstractButton *>(nom);
+            QObject::connect(box, &QDialog::finished, box,
+                             [touches] { *touches = QGuiApplication::keyboardModifiers(); });
+            if (clavier) {
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+            } else {
+                QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier);
+            }
+        });
+        const int r = Fncts::MyDialogBox(QStringLiteral("Supprimer la fiche ?"), QString(),
+                                         QStringLiteral("Supprimer"), QStringLiteral("Garder"),
+                                         QStringLiteral("Supprimer tous"), 1);
+        EXPECT_EQ(r, c.attendu);
+        EXPECT_TRUE(touches->testFlag(Qt::ControlModifier));
+    }
+}
+
 TEST_F(DialogTest, ShowsTheTextsAsGiven)
 {
     struct TextCase

@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "testsupport.h"
 #include "ui/dialogs.h"
+#include "ui/labelcliquable.h"
 #include "ui/menuvariantes.h"
 #include "ui/modifierbutton.h"
 #include "windows/winprefs.h"

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget> // the QPointer<QWidget> members need the whole class
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,6 @@
 class MainWindowCommands;
 class MenuBar1;
 class QAction;
-class QWidget;
 
 class AppShell : public QObject
 {

@@ -22,6 +22,8 @@ public:
     // The top row shown (ScrollPosition), and setting it (held within the list by the scroll bar).
     int ScrollPosition() const;
     void SetScrollPosition(int row);
+    // One row height for all, from the font, which the rows follow when the font changes.
+    int HauteurLigne() const { return fontMetrics().height() + 6; }
 
 Q_SIGNALS:
     // A press on a cell with Alt held: its row and column, and the press's distance from the
@@ -32,6 +34,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 };
 
 } // namespace EventsWindow

@@ -152,7 +152,7 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
         EXPECT_TRUE(w->CanvFocus->accessibleName().isEmpty());
         EXPECT_EQ(w->PushButtValFerme->text(), QStringLiteral("Ok"));
         EXPECT_EQ(w->PushButtAnnuler->text(), QStringLiteral("Annuler"));
-        EXPECT_EQ(w->geometry(), QRect(400, 60, 400, 260));
+        EXPECT_EQ(w->geometry(), QRect(400, 60, 460, 260));
         EXPECT_EQ(w->ListboxMarques->headerItem()->text(ColNom), QStringLiteral("Marques"));
         EXPECT_TRUE(w->ListboxMarques->header()->isSectionHidden(ColSlot));
         EXPECT_TRUE(w->ListboxMarques->header()->isSectionHidden(ColLibre));
@@ -168,7 +168,7 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
         EXPECT_FALSE(Fncts::DrapMenu());
         w->PushButtAnnuler->click();
     });
-    EXPECT_EQ(Session::Instance().Settings().WmarqCoord, (WinCoord{400, 60, 400, 260}));
+    EXPECT_EQ(Session::Instance().Settings().WmarqCoord, (WinCoord{400, 60, 460, 260}));
 }
 
 // The record's text checks its brands' rows (and the base row); the answer per way out.
@@ -426,8 +426,8 @@ TEST_F(WinMarquesTest, TheWidthsSetAreSavedUntilTheUserResizesAColumn)
         bool drag;         // the user widens the brands column
         const char *expected;
     } cases[] = {
-        {"", false, "22,*,2*,0,0"},
-        {"30,40", false, "22,*,2*,0,0"}, // not five entries: the designed widths stay
+        {"", false, "22,*,*,0,0"},
+        {"30,40", false, "22,*,*,0,0"}, // not five entries: the designed widths stay
         {"22,90,150,0,0", false, "22,90,150,0,0"},
         {"", true, nullptr},
     };

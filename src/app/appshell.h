@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget> // the QPointer<QWidget> members need the whole class
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,6 @@ class CommandesFenetre;
 class MainWindowCommands;
 class MenuBar1;
 class QAction;
-class QWidget;
 
 class AppShell : public QObject
 {

@@ -3,13 +3,13 @@
 // menu bar, then the main window's opening, which does the rest.
 #include "app/appshell.h"
 #include "app/fenetres.h"
+#include "app/lignecommande.h"
 #include "app/quitsignals.h"
 #include "app/winmaincommands.h"
 #include "common/app.h"
 #include "mainwindow/winmain.h"
 #include "session/session.h"
 #include "ui/accessibilite.h"
-#include "ui/polices.h"
 #include "ui/sounds.h"
 #include "ui/uihooks.h"
 
@@ -19,6 +19,9 @@
 
 int main(int argc, char *argv[])
 {
+    // "--help" and "--version" answer without a display and start nothing.
+    if (const std::optional<int> fin = OptionsLigneCommande(argc, argv))
+        return *fin;
     QApplication a(argc, argv);
     QuitSignals signaux; // SIGTERM, SIGHUP, SIGINT: the quit, everything saved
     QApplication::setApplicationName(QStringLiteral("Quellora"));
@@ -31,7 +34,6 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtFr);
 
     Ui::InstallUiHooks();
-    Ui::InstallerPolice(); // sizes in pixels, before the first window
     // Before the first window: screen readers are told what each window and pop-up list is.
     Ui::InstallerAccessibilite();
     QApplication::setWindowIcon(Fncts::IconApp_128());

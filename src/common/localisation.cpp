@@ -130,6 +130,14 @@
         "connexion internet ou réessayer plus tard.") \
     X(Txt_Ver_Nouv, "Une nouvelle mise à jour est disponible.") \
     X(Txt_Ver_a_jour, "Cette version est à jour.") \
+    X(Txt_Utilisation, \
+        "Utilisation : quellora [option]\n" \
+        "Gestionnaire de fiches clients. Sans option, Quellora s'ouvre sur le dossier de Base " \
+        "de données choisi dans ses Préférences.\n" \
+        "\n" \
+        "Options :\n" \
+        "  --help     affiche cette aide et quitte\n" \
+        "  --version  affiche la version et quitte") \
     X(Txt_AnneeCA, "Années CA : ") \
     X(Txt_Attente, "…") \
     X(Txt_AujDhui, "Aujourd'hui") \

@@ -79,6 +79,8 @@ QString Txt_SurEffRapp(const QString &lang = {});
 QString Txt_Ver_MaJ_impo(const QString &lang = {});
 QString Txt_Ver_Nouv(const QString &lang = {});
 QString Txt_Ver_a_jour(const QString &lang = {});
+// What "quellora --help" prints; LF line ends.
+QString Txt_Utilisation(const QString &lang = {});
 QString Txt_AnneeCA(const QString &lang = {});
 QString Txt_Attente(const QString &lang = {});
 QString Txt_AujDhui(const QString &lang = {});

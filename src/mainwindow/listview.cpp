@@ -86,7 +86,7 @@ FicheListView::FicheListView(QWidget *parent)
     QHeaderView *v = verticalHeader();
     v->hide();
     v->setSectionResizeMode(QHeaderView::Fixed);
-    v->setDefaultSectionSize(fontMetrics().height() + 4);
+    v->setDefaultSectionSize(HauteurLigne());
 
     QHeaderView *h = horizontalHeader();
     // Its wide sections' lines, drawn anew at the first greying, stay on this thread as well.
@@ -110,6 +110,18 @@ FicheListView::FicheListView(QWidget *parent)
     setColumnWidthsText(DefLargeCol());
 
     connect(this, &QAbstractItemView::clicked, this, &FicheListView::onClicked);
+}
+
+int FicheListView::HauteurLigne() const
+{
+    return fontMetrics().height() + 4;
+}
+
+void FicheListView::changeEvent(QEvent *e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(HauteurLigne());
 }
 
 void FicheListView::hideLinkColumns()

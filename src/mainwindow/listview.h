@@ -13,7 +13,7 @@ class FicheListView : public QTableView
     Q_OBJECT
 public:
     // The designed column widths (also what the "+" button restores with ⌘⌥).
-    static QString DefLargeCol() { return QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0"); }
+    static QString DefLargeCol() { return QStringLiteral("30,30,3*,90,2*,60,70,70,30,0,0"); }
 
     explicit FicheListView(QWidget *parent = nullptr);
 
@@ -101,6 +101,10 @@ private:
     template<typename Removal>
     QList<int> keepStateAcross(Removal &&removal);
     void hideLinkColumns();
+    // One row height for all, from the font; the rows follow the font when it changes (a desktop
+    // font made larger gives taller rows).
+    int HauteurLigne() const;
+    void changeEvent(QEvent *e) override;
 
     FicheListModel *m_model;
 };

@@ -54,7 +54,7 @@ inline constexpr int kHauteurMin = 355;
 inline constexpr WinCoord kCoordDefaut{100, 60, 700, 700};
 
 // The designed column widths of the two lists.
-inline constexpr const char *kLargeColEtsDessin = "2*,*,*,60,2*,60,0";
+inline constexpr const char *kLargeColEtsDessin = "2*,2*,*,84,2*,60,0";
 inline constexpr const char *kLargeColPersDessin = "60,*,*,110,110,*,90,0,0,0";
 
 // Whether a saved geometry (Left, Top, Width, Height) can be used: at least the smallest size,

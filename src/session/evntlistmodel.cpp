@@ -47,6 +47,9 @@ QVariant EvntListModel::data(const QModelIndex &index, int role) const
             return {};
         }
     }
+    // An event's text is cut where the column is narrower: its help tag gives it whole.
+    if (role == Qt::ToolTipRole && index.column() == ColTexte)
+        return l.Texte;
     if (role == Qt::TextAlignmentRole) {
         if (index.column() == ColMarque)
             return int(Qt::AlignCenter);

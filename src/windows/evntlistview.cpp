@@ -1,5 +1,6 @@
 #include "windows/evntlistview.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -10,6 +11,13 @@ namespace EventsWindow {
 EvntListView::EvntListView(QWidget *parent)
     : QTableView(parent)
 {}
+
+void EvntListView::changeEvent(QEvent *e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(HauteurLigne());
+}
 
 void EvntListView::TerminerEdition()
 {

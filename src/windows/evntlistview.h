@@ -25,6 +25,8 @@ public:
     // A click on cell ix with these keys, at `ou` (viewport coordinates): with Alt, told to the
     // window once the click is over (altClic). Mouse presses and the cells' context menu go here.
     void ClicCellule(const QModelIndex &ix, QPoint ou, Qt::KeyboardModifiers touches);
+    // One row height for all, from the font, which the rows follow when the font changes.
+    int HauteurLigne() const { return fontMetrics().height() + 6; }
 
 Q_SIGNALS:
     // A press on a cell with Alt held: its row and column, and the press's distance from the
@@ -35,6 +37,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 };
 
 } // namespace EventsWindow

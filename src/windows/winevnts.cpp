@@ -207,7 +207,7 @@ void WinEvnts::CreateControls()
     // One row height for all, from the font: measuring each of 100,000 rows would freeze the
     // window.
     ListboxEvnt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListboxEvnt->verticalHeader()->setDefaultSectionSize(ListboxEvnt->fontMetrics().height() + 6);
+    ListboxEvnt->verticalHeader()->setDefaultSectionSize(ListboxEvnt->HauteurLigne());
     QHeaderView *h = ListboxEvnt->horizontalHeader();
     // Its text section's lines, drawn anew at a first opening and its first greying, as well.
     ScrollBarBands::PaintInBands(h);

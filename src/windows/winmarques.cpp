@@ -183,17 +183,17 @@ void WinMarques::CreateControls()
     // Rows are dropped between rows, never into one another.
     ListboxMarques->invisibleRootItem()->setFlags(ListboxMarques->invisibleRootItem()->flags()
                                                   | Qt::ItemIsDropEnabled);
-    disposition->addWidget(ListboxMarques, {20, 14, 360, 170}, tout);
+    disposition->addWidget(ListboxMarques, {20, 14, 420, 170}, tout);
 
     PushButtValFerme = new QPushButton(Btn_Ok(), this);
     PushButtValFerme->setObjectName(QStringLiteral("PushButtValFerme"));
     PushButtValFerme->setDefault(true);
-    disposition->addWidget(PushButtValFerme, {280, 220, 100, 20}, basDroite);
+    disposition->addWidget(PushButtValFerme, {340, 220, 100, 20}, basDroite);
 
     PushButtAnnuler = new QPushButton(Btn_Annuler(), this);
     PushButtAnnuler->setObjectName(QStringLiteral("PushButtAnnuler"));
     PushButtAnnuler->setAutoDefault(false);
-    disposition->addWidget(PushButtAnnuler, {168, 220, 100, 20}, basDroite);
+    disposition->addWidget(PushButtAnnuler, {228, 220, 100, 20}, basDroite);
 
     auto bouton = [&](const char *nom, const QString &legende, const QString &accessible,
                       const QString &bulle, QRect place) {
@@ -207,10 +207,10 @@ void WinMarques::CreateControls()
     };
     BevButtAddMarque =
         bouton("BevButtAddMarque", QStringLiteral("+"), QStringLiteral("Ajouter une marque"),
-               Btn_Add_LcolDef_HT(), {360, 190, 20, 19});
+               Btn_Add_LcolDef_HT(), {420, 190, 20, 19});
     BevButtDelMarque = bouton("BevButtDelMarque", QStringLiteral("-"),
                               QStringLiteral("Supprimer les marques sélectionnées"), Btn_Del_HT(),
-                              {334, 190, 20, 19});
+                              {394, 190, 20, 19});
 
     // The variants of the clicks that read Alt, also in context menus (desktops that keep
     // Alt+click for moving windows never pass that click on): the "+" button's, and a row's
@@ -241,7 +241,7 @@ void WinMarques::CreateControls()
     CanvFocus->setFocusPolicy(Qt::ClickFocus);
     CanvFocus->setAttribute(Qt::WA_TranslucentBackground);
     Ui::HorsLecteurs(CanvFocus);
-    disposition->addWidget(CanvFocus, {380, 0, 20, 20}, Ui::EdgeLocks{false, true, true, false});
+    disposition->addWidget(CanvFocus, {440, 0, 20, 20}, Ui::EdgeLocks{false, true, true, false});
 
     Ui::InstallLabBlockUI(this);
 

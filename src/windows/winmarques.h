@@ -29,14 +29,14 @@ class QTreeWidgetItem;
 namespace Brands {
 
 // Designed size and smallest size of the window.
-inline constexpr int kLargeur = 400;
+inline constexpr int kLargeur = 460;
 inline constexpr int kHauteur = 260;
 inline constexpr int kLargeurMin = 300;
 inline constexpr int kHauteurMin = 160;
 // The geometry taken when the saved one cannot be used.
-inline constexpr WinCoord kCoordDefaut{400, 60, 400, 260};
+inline constexpr WinCoord kCoordDefaut{400, 60, 460, 260};
 // The list's designed column widths: check box, name, access file, two hidden columns.
-inline constexpr const char *kLargeColDessin = "22,*,2*,0,0";
+inline constexpr const char *kLargeColDessin = "22,*,*,0,0";
 
 // The list's columns.
 enum Colonne { ColCoche = 0, ColNom = 1, ColChemin = 2, ColSlot = 3, ColLibre = 4, NbColonnes = 5 };

@@ -35,7 +35,7 @@ using namespace Localisation;
 
 namespace {
 
-constexpr QSize kTaille(400, 544);
+constexpr QSize kTaille(440, 544);
 
 // The lines of a catalogue text, whatever its line ends (the date orders are CR-separated, the
 // total positions LF-separated).
@@ -127,14 +127,14 @@ void WinPrefs::CreateControls()
     auto caseACocher = [this, &placer](QCheckBox *&c, const char *nom, const QString &texte,
                                        int top) {
         c = new QCheckBox(texte, this);
-        placer(c, nom, {20, top, 360, 20}, {true, true, true, false});
+        placer(c, nom, {20, top, 400, 20}, {true, true, true, false});
     };
 
     StTextPathDossBtn = new QLabel(StTxtPathDossBdD(), this);
-    placer(StTextPathDossBtn, "StTextPathDossBtn", {20, 20, 150, 20}, gh);
+    placer(StTextPathDossBtn, "StTextPathDossBtn", {20, 20, 180, 20}, gh);
 
     StTextDossBdDPath = new QLabel(QStringLiteral("1ère ligne\r\n2ème ligne\r\n3ème ligne"), this);
-    placer(StTextDossBdDPath, "StTextDossBdDPath", {60, 44, 320, 52}, ghd);
+    placer(StTextDossBdDPath, "StTextDossBdDPath", {60, 44, 360, 52}, ghd);
     Ui::TaillePolice(StTextDossBdDPath, 12);
     StTextDossBdDPath->setWordWrap(true);
     StTextDossBdDPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -145,29 +145,29 @@ void WinPrefs::CreateControls()
     caseACocher(CheckBoxAutoUpdt, "CheckBoxAutoUpdt", Pref_ChBoxAutoUpdt(), 459);
 
     PushButt_ChoiDossBdD = new ModifierButton(Btn_ChoisirDoss(), this);
-    placer(PushButt_ChoiDossBdD, "PushButt_ChoiDossBdD", {189, 20, 130, 20}, gh);
+    placer(PushButt_ChoiDossBdD, "PushButt_ChoiDossBdD", {209, 20, 130, 20}, gh);
     PushButt_ChoiDossBdD->setToolTip(Ui::AvecMenuVariantes(Btn_ChDossWpref_HT()));
     Ui::MenuVariantes(PushButt_ChoiDossBdD,
                       {{Btn_ChoisirDoss(), {}}, {Var_MontrerDoss(), Qt::AltModifier}});
 
     PushButtAnnuler = new QPushButton(Btn_Annuler(), this);
-    placer(PushButtAnnuler, "PushButtAnnuler", {199, 504, 100, 20}, db);
+    placer(PushButtAnnuler, "PushButtAnnuler", {239, 504, 100, 20}, db);
     PushButtAnnuler->setAutoDefault(false);
 
     PushButtOk = new QPushButton(Btn_Ok(), this);
-    placer(PushButtOk, "PushButtOk", {311, 504, 69, 20}, db);
+    placer(PushButtOk, "PushButtOk", {351, 504, 69, 20}, db);
     PushButtOk->setDefault(true);
 
     caseACocher(CheckBoxFermCalClic, "CheckBoxFermCalClic", ChBoxFermCalClic(), 139);
     CheckBoxFermCalClic->setToolTip(ChBoxFermCalClic_HT());
 
     PopupFDate = new QComboBox(this);
-    placer(PopupFDate, "PopupFDate", {210, 107, 170, 20}, hd);
+    placer(PopupFDate, "PopupFDate", {250, 107, 170, 20}, hd);
     PopupFDate->addItems(Lignes(PopFDate()));
     PopupFDate->setAccessibleName(QStringLiteral("Format date"));
 
     LabelFormatDate = new QLabel(Pref_StTextFormatDate(), this);
-    placer(LabelFormatDate, "LabelFormatDate", {20, 107, 184, 20}, hd);
+    placer(LabelFormatDate, "LabelFormatDate", {20, 107, 224, 20}, hd);
     LabelFormatDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelFormatDate->setBuddy(PopupFDate);
 
@@ -192,7 +192,7 @@ void WinPrefs::CreateControls()
         champType(k);
 
     LabelPlignHtAcs = new Ui::LabelCliquable(StTextPlignHtAcs(), this);
-    placer(LabelPlignHtAcs, "LabelPlignHtAcs", {20, 235, 299, 20}, gh);
+    placer(LabelPlignHtAcs, "LabelPlignHtAcs", {20, 235, 339, 20}, gh);
     LabelPlignHtAcs->setToolTip(StTextPlignHtAcs_HT());
     // Either label's Alt-click puts the default values back; its context menu offers it too
     // (desktops that keep Alt+click for moving windows never pass that click on).
@@ -206,7 +206,7 @@ void WinPrefs::CreateControls()
     }
 
     TextFieldHtAcs = new QLineEdit(QStringLiteral("99"), this);
-    placer(TextFieldHtAcs, "TextFieldHtAcs", {326, 234, 40, 22}, hd);
+    placer(TextFieldHtAcs, "TextFieldHtAcs", {366, 234, 40, 22}, hd);
     TextFieldHtAcs->setAlignment(Qt::AlignRight);
     TextFieldHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes conservées"));
     connect(TextFieldHtAcs, &QLineEdit::textChanged, this, &WinPrefs::TextFieldHtAcs_TextChange);
@@ -214,7 +214,7 @@ void WinPrefs::CreateControls()
     UpDwnArrHtAcs =
         new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHtAcs"), QStringLiteral("Une ligne de plus"),
                                QStringLiteral("Une ligne de moins"), this);
-    placer(UpDwnArrHtAcs, "UpDwnArrHtAcs", {367, 234, 13, 23}, hd);
+    placer(UpDwnArrHtAcs, "UpDwnArrHtAcs", {407, 234, 13, 23}, hd);
     UpDwnArrHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes plus ou moins"));
     connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Up, this, &WinPrefs::UpDwnArrHtAcs_Up);
     connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Down, this, &WinPrefs::UpDwnArrHtAcs_Down);
@@ -222,11 +222,11 @@ void WinPrefs::CreateControls()
     LabBlockUI = Ui::InstallLabBlockUI(this);
 
     LabelPosTotChiAff = new QLabel(Pref_StTextPosTotChiAff(), this);
-    placer(LabelPosTotChiAff, "LabelPosTotChiAff", {20, 267, 220, 20}, hd);
+    placer(LabelPosTotChiAff, "LabelPosTotChiAff", {20, 267, 260, 20}, hd);
     LabelPosTotChiAff->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     PopupPosTotChiAff = new QComboBox(this);
-    placer(PopupPosTotChiAff, "PopupPosTotChiAff", {246, 267, 134, 20}, hd);
+    placer(PopupPosTotChiAff, "PopupPosTotChiAff", {286, 267, 134, 20}, hd);
     PopupPosTotChiAff->addItems(Lignes(PopPosTotChiAff()));
     PopupPosTotChiAff->setAccessibleName(QStringLiteral("Position total chiffre d'affaires"));
     LabelPosTotChiAff->setBuddy(PopupPosTotChiAff);

@@ -1,7 +1,9 @@
-// Every text of every window fits the box drawn for it, at the sizes the program draws its texts
-// (a point as a pixel): each window at its first showing, the record window with a full record,
-// and each label, button, list heading, list cell and pop-up item measured with its control's own
-// font against the room the style leaves it. CTest runs it at a scale factor of 1 and of 2.
+// Every text of every window fits the box drawn for it, at the sizes the program draws its texts:
+// the desktop's font at common desktop sizes (9 and 10 points at 96 dpi) for the default text,
+// a point as a pixel for the sizes the windows give. Each window at its first showing, the
+// record window with a full record, and each label, button, list heading, list cell and pop-up
+// item measured with its control's own font against the room the style leaves it. CTest runs it
+// at a scale factor of 1 and of 2.
 #include "programme.h"
 
 #include "app/wininfos.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +39,7 @@ struct Exception
 };
 const Exception kExceptions[] = {
     {"ListboxFichCP:8", "the last change's date and time, in the narrow column made to sort by it"},
+    {"ListboxEvnt:2", "an event's text, as long as the user typed it, in the column left over"},
 };
 
 // Why the control qui ("<window>/<control>") may cut its text; null when it may not.
@@ -166,6 +170,24 @@ QRect PlaceLabel(const QLabel *l)
     return l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
 }
 
+// A field's text line: inside the style's contents, less the field's text margins and the one
+// pixel QLineEdit keeps above, below and the two it keeps either side.
+QRect PlaceChamp(QLineEdit *e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth =
+        e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QMargins marges = e->textMargins();
+    return e->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+        .marginsRemoved(marges)
+        .adjusted(2, 1, -2, -1);
+}
+
 QRect PlaceCombo(QComboBox *c)
 {
     QStyleOptionComboBox opt;
@@ -243,6 +265,13 @@ QStringList Debordements(QWidget *fenetre)
                 m.Ligne(qui, l->text(), l->font(), PlaceLabel(l), entier);
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             m.Ligne(qui, SansMnemonique(b->text()), b->font(), PlaceBouton(b), entier);
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            // Its height only: a longer text scrolls sideways. A pop-up's field is its pop-up's.
+            if (!qobject_cast<QComboBox *>(e->parentWidget())) {
+                const QRect place = PlaceChamp(e);
+                m.Ligne(qui, QStringLiteral("Ég"), e->font(),
+                        QRect(place.topLeft(), QSize(QWIDGETSIZE_MAX, place.height())));
+            }
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             // Each item shows in the field once chosen: the widest of them.
             const QFontMetrics fm(c->font());
@@ -262,13 +291,15 @@ QStringList Debordements(QWidget *fenetre)
     return fautes;
 }
 
-class TextesAjustes : public ProgrammeTest
+// The desktop's font at the size in points the test is given, put back at the end.
+class TextesAjustes : public ProgrammeTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
-        // As main() does before its first window.
-        Ui::InstallerPolice();
+        QFont bureau = m_avant;
+        bureau.setPointSize(GetParam());
+        QApplication::setFont(bureau);
         ProgrammeTest::SetUp();
         // A full record, the brands, the events and the turnover of the test data.
         const QString donnees =
@@ -287,21 +318,31 @@ protected:
     {
         return ExaminerModale<Dialogue>(ouvrir, Debordements, fermer);
     }
+
+    void TearDown() override
+    {
+        ProgrammeTest::TearDown();
+        QApplication::setFont(m_avant);
+    }
+
+    const QFont m_avant = QApplication::font();
 };
 
 } // namespace
 
-// The scale factor asked of this run is the one the windows are drawn at.
-TEST_F(TextesAjustes, RunsAtTheScaleFactorAsked)
+// The scale factor asked of this run is the one the windows are drawn at, and the default text is
+// the desktop's size at 96 dpi (9 pt is 12 px), in logical pixels.
+TEST_P(TextesAjustes, RunsAtTheScaleFactorAndTheDesktopsSizeAsked)
 {
     const double echelle = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                                : 1.0;
     WinMain &w = Lancer();
     EXPECT_DOUBLE_EQ(w.devicePixelRatioF(), echelle);
+    EXPECT_EQ(QFontInfo(w.font()).pixelSize(), std::lround(GetParam() * 96 / 72.0));
 }
 
-TEST_F(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
+TEST_P(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
 {
     WinMain &w = Lancer();
     const QList<QWidget *> fenetres = OuvrirFenetres(QStringLiteral("Atelier Dumont"));
@@ -334,4 +375,39 @@ TEST_F(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
     fautes << Modale<QMessageBox>([&question] { Ui::ShowDialogBox(question); },
                                   [](QMessageBox *b) { b->reject(); });
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bureau, TextesAjustes, ::testing::Values(9, 10),
+                         [](const ::testing::TestParamInfo<int> &p) {
+                             return std::to_string(p.param) + "pt";
+                         });
+
+// A desktop font made larger while the program runs: the default text of every window grows with
+// it, the list's rows grow to hold it, and the sizes the windows give keep one pixel per point.
+TEST_P(TextesAjustes, ADesktopFontMadeLargerMakesTheDefaultTextLarger)
+{
+    WinMain &w = Lancer();
+    ASSERT_EQ(OuvrirFenetres(QStringLiteral("Atelier Dumont")).size(), 4);
+    WinFiche *fiche = WinFiche::Existing();
+    WinEvnts *evnts = WinEvnts::Existing();
+    const int avant = QFontInfo(w.ChBoxRech(0)->font()).pixelSize();
+    ASSERT_EQ(QFontInfo(w.LabelEtatListe->font()).pixelSize(), 10);
+
+    QFont plusGrande = QApplication::font();
+    plusGrande.setPointSize(GetParam() + 4);
+    QApplication::setFont(plusGrande);
+    const int apres = int(std::lround((GetParam() + 4) * 96 / 72.0));
+    ASSERT_GT(apres, avant);
+
+    // The widgets are told of the new font through the event loop.
+    const QList<QWidget *> parDefaut{w.ChBoxRech(0), w.ListboxFichCP, fiche->LabelSiteWeb,
+                                     fiche->ListboxEts, evnts->ListboxEvnt};
+    for (QWidget *controle : parDefaut)
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QFontInfo(controle->font()).pixelSize() == apres; }, 5000))
+            << Nom(controle).toStdString() << " at " << QFontInfo(controle->font()).pixelSize();
+    EXPECT_EQ(QFontInfo(w.LabelEtatListe->font()).pixelSize(), 10);
+    const QList<QTableView *> listes{w.ListboxFichCP, evnts->ListboxEvnt};
+    for (QTableView *liste : listes)
+        EXPECT_GE(liste->rowHeight(0), liste->fontMetrics().height()) << Nom(liste).toStdString();
 }

@@ -76,7 +76,7 @@ TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
     EXPECT_TRUE(prefs.contains("Chemin DossBdD :@: " + Base().toUtf8())) << prefs.constData();
     EXPECT_TRUE(prefs.contains("Aff F Evenements :@: False"));
     // The list's widths as they were set, its stretch columns included: no column was resized.
-    EXPECT_TRUE(prefs.contains("Largeur Col ListFicheCP :@: 30,30,3*,60,2*,60,70,70,30,0,0"))
+    EXPECT_TRUE(prefs.contains("Largeur Col ListFicheCP :@: 30,30,3*,90,2*,60,70,70,30,0,0"))
         << prefs.constData();
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())

@@ -75,7 +75,7 @@ TEST_F(WinMainStartupTest, PreparedFolderIsLoadedUntilTheListIsFilled)
     EXPECT_EQ(w.size(), QSize(700, 420));
     // The saved types rebuilt the segments; the designed widths are kept for "+".
     EXPECT_EQ(w.SegCtrlChType->segmentCount(), 2);
-    EXPECT_EQ(w.DefLargeColListFichCP(), QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0"));
+    EXPECT_EQ(w.DefLargeColListFichCP(), QStringLiteral("30,30,3*,90,2*,60,70,70,30,0,0"));
     // With no saved widths, the name and town columns share what the fixed columns leave
     // (3 to 2), and do not keep the widths of the list before it was laid out.
     const QHeaderView *h = w.ListboxFichCP->horizontalHeader();

@@ -285,7 +285,7 @@ TEST_F(EditionTest, AltControlPlusRestoresThatListsDesignWidthsOnly)
     EXPECT_EQ(w->ListboxEts->rowCount(), 3);
     EXPECT_NE(w->ListboxEts->horizontalHeader()->sectionSize(1), 300);
     EXPECT_EQ(w->ListboxPers->horizontalHeader()->sectionSize(1), 250);
-    EXPECT_EQ(w->ListboxEts->horizontalHeader()->sectionSize(3), 60);
+    EXPECT_EQ(w->ListboxEts->horizontalHeader()->sectionSize(3), 84);
     EXPECT_TRUE(w->ListboxEts->horizontalHeader()->isSectionHidden(6));
 }
 

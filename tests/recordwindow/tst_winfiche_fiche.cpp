@@ -477,7 +477,7 @@ TEST_F(WinFicheFicheTest, AltControlPlusRestoresTheDesignedColumnWidths)
     w.ListboxEts->horizontalHeader()->resizeSection(3, l0 + 77);
     w.ListboxPers->horizontalHeader()->resizeSection(0, 150);
     w.RetablirLargeursColonnes();
-    EXPECT_EQ(w.ListboxEts->horizontalHeader()->sectionSize(3), 60);
+    EXPECT_EQ(w.ListboxEts->horizontalHeader()->sectionSize(3), 84);
     EXPECT_EQ(w.ListboxPers->horizontalHeader()->sectionSize(0), 60);
 }
 

@@ -130,7 +130,7 @@ protected:
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
         PrefsWinMain pw;
         pw.Bounds = {20, 60, 700, 420};
-        pw.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
+        pw.ColumnWidths = FicheListView::DefLargeCol();
         pw.HeadingIndex = 2;
         pw.RankIndex = 13; // ". . .": no rank filter
         pw.TypeSegments = {{QStringLiteral("Cl"), false}, {QStringLiteral("Pr"), false}};

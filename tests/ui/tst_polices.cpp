@@ -1,4 +1,5 @@
-// Text sizes: a size in points is drawn as that many pixels, the application's default font too.
+// Text sizes: a size the windows give in points is drawn as that many pixels; the default text is
+// the desktop's.
 #include "testsupport.h"
 
 #include "ui/polices.h"
@@ -21,27 +22,27 @@ protected:
 
 } // namespace
 
-TEST_F(Polices, TheDefaultFontTakesTheDesktopsSizeInPointsAsPixelsOnce)
+// The default text is the desktop's font at its size in points; the sizes the windows give stay
+// one pixel per point whatever that size.
+TEST_F(Polices, TheDesktopsSizeIsTheDefaultTextsAndTheWindowsSizesStayInPixels)
 {
     const struct
     {
-        qreal points;
-        int pixels;
-    } cas[] = {{9, 9}, {11, 11}, {10.6, 11}, {0.4, 1}};
+        int points;
+        int pixels; // at 96 dpi
+    } cas[] = {{9, 12}, {10, 13}, {12, 16}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.points);
         QFont bureau = m_avant;
-        bureau.setPointSizeF(c.points);
+        bureau.setPointSize(c.points);
         QApplication::setFont(bureau);
-        Ui::InstallerPolice();
-        EXPECT_EQ(QApplication::font().pixelSize(), c.pixels);
-        EXPECT_EQ(QApplication::font().family(), bureau.family());
-        // A second call finds the size in pixels already and leaves it.
-        Ui::InstallerPolice();
-        EXPECT_EQ(QApplication::font().pixelSize(), c.pixels);
-        // A widget made afterwards draws the default text at that size.
-        QLabel l(QStringLiteral("Code Postal"));
-        EXPECT_EQ(QFontInfo(l.font()).pixelSize(), c.pixels);
+        QLabel parDefaut(QStringLiteral("Code Postal"));
+        EXPECT_EQ(QFontInfo(parDefaut.font()).pixelSize(), c.pixels);
+        EXPECT_EQ(parDefaut.font().family(), bureau.family());
+        QLabel taille(QStringLiteral("Quellora"));
+        Ui::TaillePolice(&taille, 10);
+        EXPECT_EQ(QFontInfo(taille.font()).pixelSize(), 10);
+        EXPECT_EQ(taille.font().family(), bureau.family());
     }
 }
 

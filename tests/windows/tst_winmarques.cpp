@@ -156,7 +156,7 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
         EXPECT_EQ(w->PushButtValFerme->text(), QStringLiteral("Ok"));
         EXPECT_EQ(w->PushButtAnnuler->text(), QStringLiteral("Annuler"));
         // The default place, moved in just enough for the frame to lie on the screen.
-        EXPECT_EQ(w->size(), QSize(400, 260));
+        EXPECT_EQ(w->size(), QSize(460, 260));
         EXPECT_TRUE(
             QGuiApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()));
         EXPECT_LE((w->pos() - QPoint(400, 60)).manhattanLength(), 12);
@@ -178,7 +178,7 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
     });
     const WinCoord &garde = Session::Instance().Settings().WmarqCoord;
     EXPECT_LE((QPoint(garde[0], garde[1]) - lieu).manhattanLength(), 4);
-    EXPECT_EQ(QSize(garde[2], garde[3]), QSize(400, 260));
+    EXPECT_EQ(QSize(garde[2], garde[3]), QSize(460, 260));
 }
 
 // The record's text checks its brands' rows (and the base row); the answer per way out.
@@ -436,8 +436,8 @@ TEST_F(WinMarquesTest, TheWidthsSetAreSavedUntilTheUserResizesAColumn)
         bool drag;         // the user widens the brands column
         const char *expected;
     } cases[] = {
-        {"", false, "22,*,2*,0,0"},
-        {"30,40", false, "22,*,2*,0,0"}, // not five entries: the designed widths stay
+        {"", false, "22,*,*,0,0"},
+        {"30,40", false, "22,*,*,0,0"}, // not five entries: the designed widths stay
         {"22,90,150,0,0", false, "22,90,150,0,0"},
         {"", true, nullptr},
     };

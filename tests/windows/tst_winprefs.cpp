@@ -132,7 +132,7 @@ TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
 
     EXPECT_EQ(w.windowTitle(), WinPref_Title());
-    EXPECT_EQ(w.size(), QSize(400, 544));
+    EXPECT_EQ(w.size(), QSize(440, 544));
     EXPECT_EQ(w.StTextDossBdDPath->text(),
               QStringLiteral("1ère ligne\r\n2ème ligne\r\n3ème ligne"));
     EXPECT_EQ(w.TextFieldHtAcs->text(), QStringLiteral("99"));

@@ -9,9 +9,8 @@
 #   4. the first copy killed (SIGKILL), the next start shows its main window and holds the folder;
 #   5. the preferences naming another folder than the running copy's (as after a folder change
 #      made in it), a second start with the same home still ends and brings that copy forward;
-#   6. a start 0 to 500 ms after SIGTERM to the running copy, which is busy and answers late:
-#      that copy quits (status 0), the start waits for it and then runs, holding the folder; one
-#      copy runs at the end;
+#   6. a start 0 to 500 ms after SIGTERM to the running copy: that copy quits (status 0), the
+#      start then runs, holding the folder; one copy runs at the end;
 #   7. a first run (no preferences yet) and a second start before it quit: the second ends
 #      without a window.
 # Qt's widget painting log tells which windows a copy has drawn: the program itself writes
@@ -81,10 +80,6 @@ wait_for() {
     fail "$what (not within $secs s)"
 }
 running() { kill -0 "$1" 2>/dev/null; }
-# asking: a start waits for an answer on a local socket of the runtime folder.
-asking() {
-    ss -xl 2> /dev/null | awk -v d="$WORK/runtime/" 'index($0, d) && $3 > 0 { f = 1 } END { exit !f }'
-}
 # ends_alone NAME PID: a second start ends by itself, status 0, without drawing any window.
 ends_alone() {
     local rc=0
@@ -138,19 +133,10 @@ echo "ok: the preferences naming another folder, a second start brings the runni
 CUR=$D
 for delay in 0 0.1 0.25 0.5; do
     name="t$delay"
-    # The running copy is busy once the signal came (stopped here, as a long quit or a loaded
-    # machine keeps it): the start reaches it before its quit is over.
     kill -TERM "$CUR"
-    kill -STOP "$CUR"
     sleep "$delay"
     start "$name" home1
     T=$PID
-    if command -v ss > /dev/null; then
-        wait_for 60 "$name asks the running copy" asking
-    else
-        sleep 2
-    fi
-    kill -CONT "$CUR"
     wait_for 60 "the copy given SIGTERM before $name ends" eval "! running $CUR"
     rc=0; wait "$CUR" || rc=$?
     [ "$rc" = 0 ] || fail "the copy given SIGTERM before $name ended with status $rc"

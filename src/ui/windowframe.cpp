@@ -128,7 +128,6 @@ void FitOnScreen(QWidget &window, PlaceOf given)
     FollowActiveWindow();
     if (!window.isWindow())
         return;
-    window.winId(); // the window made, so that a platform that knows its frame says it
     const QMargins frame = FrameMargins(window);
     const QRect wanted =
         given == PlaceOf::Content

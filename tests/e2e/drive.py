@@ -75,9 +75,9 @@ def main_window():
 def about():
     # Opened from the menu with the mouse and left with Escape: the commands must come back, or
     # the quit at the end would be refused.
-    click(find(S.frame, "menu item", "Édition"), S.win)
+    click(find(S.frame, "menu item", "Aide"), S.win)
     about_item = find(S.frame, "menu item", "À propos de Quellora")
-    wait_for(lambda: about_item.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
+    wait_for(lambda: about_item.getState().contains(pyatspi.STATE_SHOWING), what="the Help menu open")
     click(about_item)
     about = wait_for(lambda: find(S.app, "dialog", "À propos de Quellora"), what="the about window")
     assert find(about, "label", "Quellora") is not None

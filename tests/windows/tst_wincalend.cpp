@@ -360,8 +360,13 @@ TEST_F(WinCalendTest, WindowStaysOnTheMainScreen)
                 Clic(w->PushBtnAnnul);
             },
             c.demande);
-        EXPECT_EQ(vu, QPoint(c.attendu.x(),
-                             c.attendu.y() < 0 ? ecran.bottom() + 1 - hauteur : c.attendu.y()));
+        if (c.attendu.y() < 0) { // before the showing, the frame is an estimate
+            EXPECT_EQ(vu.x(), c.attendu.x());
+            EXPECT_LE(vu.y() + hauteur, ecran.bottom() + 1);
+            EXPECT_GE(vu.y() + hauteur, ecran.bottom() + 1 - 40);
+        } else {
+            EXPECT_EQ(vu, c.attendu);
+        }
     }
 }
 

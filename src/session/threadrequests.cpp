@@ -530,7 +530,7 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
                     // only: a later start, or one after a crash, opens the folder this copy holds.
                     PrefsWinMain pw;
                     if (View().LirePrefsFenetre(pw))
-                        app_.PrefsSauver(View().EventsWindowOpen(), pw);
+                        app_.PrefsSauver(target_.FenetresInstallees().evnts->Ouverte(), pw);
                 }
             } else {
                 target_.DatabaseFolderKept();

@@ -441,11 +441,6 @@ bool WinMain::EventsWindowOpen() const
     return m_session->Fenetres.evnts->Ouverte();
 }
 
-void WinMain::FaireListeEvnts()
-{
-    m_session->AnnoncerEvntsChanges();
-}
-
 void WinMain::ShowEventsWindow()
 {
     m_session->Fenetres.evnts->Ouvrir();

@@ -118,7 +118,6 @@ public:
 
     // ---- working data (the session's) ---------------------------------------------------------
     Session &Sess() const { return *m_session; }
-    BaseDonnees &Bd() { return m_session->Bd(); }
     const BaseDonnees &Bd() const { return m_session->Bd(); }
     RequestExecutor &Executor() { return m_session->Executor(); }
     // A job (load, list build, preference change) is running.
@@ -252,7 +251,6 @@ public:
     Recherche::Params InitRecherche() override;
     void FairePopMarques(const QString &marqueChoisie) override;
     bool EventsWindowOpen() const override;
-    void FaireListeEvnts() override;
     void ShowEventsWindow() override;
     void EndEventsCellEdit() override;
     bool RecordWindowOpen() const override;

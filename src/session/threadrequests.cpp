@@ -196,7 +196,6 @@ public:
     Recherche::Params InitRecherche() override { return {}; }
     void FairePopMarques(const QString &) override {}
     bool EventsWindowOpen() const override { return false; }
-    void FaireListeEvnts() override {}
     void ShowEventsWindow() override {}
     void EndEventsCellEdit() override {}
     bool RecordWindowOpen() const override { return false; }

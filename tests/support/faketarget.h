@@ -83,7 +83,6 @@ public:
         calls << QStringLiteral("FairePopMarques(%1)").arg(m);
     }
     bool EventsWindowOpen() const override { return eventsOpen; }
-    void FaireListeEvnts() override { calls << QStringLiteral("FaireListeEvnts"); }
     void ShowEventsWindow() override
     {
         calls << QStringLiteral("ShowEventsWindow");
@@ -126,6 +125,7 @@ public:
     {
         calls << QStringLiteral("RecordsChanged(%1)").arg(nos.size());
     }
+    void ListeEvntsRefaite() override { calls << QStringLiteral("ListeEvntsRefaite"); }
     void DatabaseFolderChanged(const QString &f) override
     {
         calls << QStringLiteral("DatabaseFolderChanged");

@@ -118,8 +118,9 @@ public:
     // one shown when the shown one was deleted, and the record and turnover windows show theirs
     // again (fichesRetirees).
     void MontrerApresRetrait(int no);
-    // The preferences' OK, each once App holds its new value: the date order; the record types
-    // (answers the pairs of old and new names); the help-tag setting.
+    // The preferences' OK: App takes the new date order, record types or help-tag setting, then
+    // the windows follow (ordreDatesChange; typesFicheChanges with the pairs of old and new
+    // names, which ChangerTypesFiche answers; helpTagsChange).
     void ChangerOrdreDates(int noFormDate);
     PrefsOk::PairesTypes ChangerTypesFiche(const QStringList &types);
     void ChangerHelpTags(bool affiches);

@@ -12,6 +12,7 @@
 #include "windows/commandesprincipale.h"
 
 #include "gen/benchmain.h"
+#include "gen/donnees.h"
 #include "gen/gendb.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,7 @@ struct Banc
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
                          QStringLiteral("Fr"), QStringLiteral("Au")};
         session = std::make_unique<Session>(app);
-        Store::LireTsFichs(session->Bd(), dossier.path);
+        Store::LireTsFichs(benchfen::Donnees(*session), dossier.path);
         QList<QStringList> rows;
         const BaseDonnees &bd = session->Bd();
         rows.reserve(bd.Fiches.size());
@@ -101,12 +102,12 @@ int noFiche(const Banc &b, qint64 i)
 void BM_OuvrirFiche(benchmark::State &state)
 {
     Banc &b = banc(int(state.range(0)));
-    b.session->Bd().NoFiche = 0;
+    benchfen::Donnees(*b.session).NoFiche = 0;
     WinFiche &w = WinFiche::Instance();
     qint64 i = 0;
     for (auto _ : state) {
         const int no = noFiche(b, ++i);
-        b.session->Bd().NoFiche = no;
+        benchfen::Donnees(*b.session).NoFiche = no;
         w.InitFiche(true, false);
         // The selection of its row that follows the opening.
         benchmark::DoNotOptimize(b.model.rowOfRecord(no));
@@ -116,13 +117,13 @@ void BM_OuvrirFiche(benchmark::State &state)
 void BM_FermerFicheAvecChangement(benchmark::State &state)
 {
     Banc &b = banc(int(state.range(0)));
-    b.session->Bd().NoFiche = 0;
+    benchfen::Donnees(*b.session).NoFiche = 0;
     WinFiche &w = WinFiche::Instance();
     qint64 i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int no = noFiche(b, ++i);
-        b.session->Bd().NoFiche = no;
+        benchfen::Donnees(*b.session).NoFiche = no;
         w.InitFiche(true, false);
         w.TextFieldCodeClient->setText(QStringLiteral("CL%1").arg(i));
         state.ResumeTiming();

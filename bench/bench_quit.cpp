@@ -13,6 +13,7 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/prefs.h"
+#include "gen/donnees.h"
 #include "gen/gendb.h"
 #include "session/session.h"
 #include "store/evenements.h"
@@ -206,7 +207,7 @@ void BM_QuitAcces(benchmark::State &state)
     Dossier &d = dossier(int(state.range(0)));
     const bool change = state.range(1) != 0;
     Session s(d.app);
-    s.Bd() = d.bd;
+    benchfen::Donnees(s) = d.bd;
     // The first quit after a load works the files out; the iterations are the quits after it.
     s.EcrireAcces(nullptr, true);
     // A record carrying a brand that has an access file: its access code changes.
@@ -224,7 +225,8 @@ void BM_QuitAcces(benchmark::State &state)
     qint64 i = 0;
     for (auto _ : state) {
         if (change)
-            s.Bd().Fiches[no].setCP_IdCodeAcces(QStringLiteral("banc%1:%2").arg(i).arg(i * 7));
+            benchfen::Donnees(s).Fiches[no].setCP_IdCodeAcces(
+                QStringLiteral("banc%1:%2").arg(i).arg(i * 7));
         // The floor first in odd iterations, last in even ones.
         if (i % 2)
             plancher.push_back(PlancherAcces(s.Bd(), aEcrire));

@@ -59,6 +59,7 @@
 #include "gen/attente.h"
 #include "gen/banc.h"
 #include "gen/benchmain.h"
+#include "gen/donnees.h"
 #include "gen/mesures.h"
 #include "gen/pas.h"
 #include "gen/programme.h"
@@ -414,7 +415,7 @@ void BM_CreerHtAccess(benchmark::State &state)
     g_dialogues = 0;
     int fichiers = 0;
     for (auto _ : state) {
-        fichiers = PreparerAcces(w.Bd());
+        fichiers = PreparerAcces(benchfen::Donnees(w.Sess()));
         if (!Mesurer(state, w, f,
                      [&] { shell.RunHandler(QStringLiteral("FichierCreerHtAccess")); })) {
             state.SkipWithError("work not over in time");
@@ -444,10 +445,7 @@ void BM_RenommerType(benchmark::State &state)
             anciens.at(0) == QStringLiteral("Cl") ? QStringLiteral("Cx") : QStringLiteral("Cl");
         if (!Mesurer(state, w, f,
                      [&] {
-                         theApp().DiffTypes = nouveaux;
-                         const PrefsOk::PairesTypes paires =
-                             PrefsOk::FaireRR_Types(anciens, nouveaux);
-                         w.Sess().AnnoncerTypesFiche(paires);
+                         const PrefsOk::PairesTypes paires = w.Sess().ChangerTypesFiche(nouveaux);
                          const int format = theApp().NoFormDate;
                          CommandesPrincipale::Installee().LancerTaches(
                              PrefsOk::FaireTaches(false, QString(), format, format, paires));
@@ -583,7 +581,7 @@ void BM_TrierEvnts(benchmark::State &state)
                 const QDate jour = l.Jour.addDays(-400);
                 const DateHeure dh =
                     DateHeure::FromParts(jour.year(), jour.month(), jour.day(), 12, 0, 0);
-                Session::Instance().Bd().TbEvntDate[l.NoEvnt] = dh;
+                Session::Instance().DaterEvnt(l.NoEvnt, dh);
                 l.DateTxt = Store::DateHeureToTxt(dh, theApp().NoFormDate, 0);
                 l.Jour = jour;
                 m.setLigne(r, l);

@@ -12,6 +12,7 @@
 
 #include "gen/attente.h"
 #include "gen/benchmain.h"
+#include "gen/donnees.h"
 #include "gen/gendb.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ void Fermer()
 
 void BM_Open(benchmark::State &state)
 {
-    Remplir(Session::Instance().Bd());
+    Remplir(benchfen::Donnees(Session::Instance()));
     for (auto _ : state) {
         WinEvnts &w = Ouvrir();
         state.counters["rows"] = double(w.ListCount());
@@ -60,7 +61,7 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 
 void BM_Resort(benchmark::State &state)
 {
-    Remplir(Session::Instance().Bd());
+    Remplir(benchfen::Donnees(Session::Instance()));
     WinEvnts &w = Ouvrir();
     for (auto _ : state)
         w.PushButtTrier_Action();
@@ -74,7 +75,7 @@ void BM_Purge(benchmark::State &state)
     Remplir(modele);
     for (auto _ : state) {
         state.PauseTiming();
-        Session::Instance().Bd() = modele;
+        benchfen::Donnees(Session::Instance()) = modele;
         WinEvnts &w = Ouvrir();
         state.ResumeTiming();
         w.BevButtDelEvnt_Action(Qt::AltModifier | Qt::ControlModifier);

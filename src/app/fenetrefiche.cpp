@@ -20,7 +20,7 @@
 
 void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 {
-    BaseDonnees &bd = win.Bd();
+    const BaseDonnees &bd = win.Bd();
     if (row == -1 && noFiche == -1) {
         Fncts::Beep();
         return;
@@ -51,12 +51,12 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
     if (mode == 0) {
         if (chiAff)
             win.Sess().Fenetres.chiAff->Stocker();
-        bd.NoFiche = nouveau;
+        win.Sess().ChoisirFicheMontree(nouveau);
         WinFiche::Instance(); // its opening fills it from NoFiche
     } else if (!fiche->FermFiche(false)) {
         if (chiAff)
             win.Sess().Fenetres.chiAff->Stocker();
-        bd.NoFiche = nouveau;
+        win.Sess().ChoisirFicheMontree(nouveau);
         fiche->InitFiche(true, mode == 1);
     }
     // The turnover window follows the record shown.

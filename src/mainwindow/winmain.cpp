@@ -464,11 +464,6 @@ void WinMain::FairePopMarques(const QString &marqueChoisie)
     BlocRecherche->FairePopMarques(Bd().TabMarques, Bd().TabMarqFich, marqueChoisie);
 }
 
-void WinMain::FaireListeEvnts()
-{
-    m_session->AnnoncerEvntsChanges();
-}
-
 void WinMain::ShowEventsWindow()
 {
     m_session->Fenetres.evnts->Ouvrir();

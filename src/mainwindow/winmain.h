@@ -122,7 +122,6 @@ public:
 
     // ---- working data (the session's) ---------------------------------------------------------
     Session &Sess() const { return *m_session; }
-    BaseDonnees &Bd() { return m_session->Bd(); }
     const BaseDonnees &Bd() const { return m_session->Bd(); }
     RequestExecutor &Executor() { return m_session->Executor(); }
     // A job (load, list build, preference change) is running.
@@ -264,7 +263,6 @@ public:
     void InitButtFiltr(bool allBoxes, bool popups) override;
     Recherche::Params InitRecherche() override;
     void FairePopMarques(const QString &marqueChoisie) override;
-    void FaireListeEvnts() override;
     void ShowEventsWindow() override;
     void EndEventsCellEdit() override;
     bool RecordWindowOpen() const override;

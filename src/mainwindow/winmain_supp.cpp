@@ -113,19 +113,14 @@ void WinMain::FinirSuppression(const QList<int> &partis)
 
 void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStringList> &ctrl)
 {
-    if (retirees) {
+    if (retirees)
         AffNbFiches(ListboxFichCP->ficheModel()->rowCount());
-        if (m_session->Fenetres.evnts->Ouverte())
-            FaireListeEvnts();
-    }
     m_session->ControlerApresSuppression(ctrl);
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.
     const int no = ListboxFichCP->selectAfterRemoval(derniere);
-    if (Bd().NoFiche == -2)
-        Bd().NoFiche = no;
     // The record window shows its record again, the turnover window its table.
-    m_session->AnnoncerFichesRetirees();
+    m_session->MontrerApresRetrait(no);
     if (retirees)
         EnableMenuBoutons(false);
 }

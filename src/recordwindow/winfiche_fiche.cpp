@@ -260,7 +260,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     Session *session = Session::Existing();
     if (!session)
         return false; // no index to store into
-    BaseDonnees &bd = session->Bd();
+    const BaseDonnees &bd = session->Bd();
     const App &app = theApp();
     const Store::FormFiche form = FormDepuisControles();
     const bool sansQuestion = SansQuestion();
@@ -344,17 +344,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
-    const int n = Store::AppliquerFinFiche(bd, r);
+    const int n = session->StockerFiche(r);
     if (n < 0)
         return false;
     NoFiche = n;
-    if (r.datesChanged)
-        session->AnnoncerEvntsChanges();
 
     // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
-        session->EcrireFiche(n, d.nom, !sansQuestion);
-        session->AnnoncerFicheEnregistree(n);
+        session->EnregistrerFiche(n, d.nom, !sansQuestion);
     }
     if (!nomRefuse.isNull())
         Fncts::Console(Store::TexteNomNonPris(d.nom, nomRefuse));

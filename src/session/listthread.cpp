@@ -528,13 +528,13 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
 
     switch (req.ThrPn1) {
     case ThrSuite::RefaireEvnts:
-        if (target_.FenetresInstallees().evnts->Ouverte())
-            View().FaireListeEvnts();
+        target_.ListeEvntsRefaite();
         View().EnableMenuBoutons(false);
         break;
     case ThrSuite::OuvrirEvnts:
+        // An events window that is not open opens on the new lists.
+        target_.ListeEvntsRefaite();
         if (target_.FenetresInstallees().evnts->Ouverte()) {
-            View().FaireListeEvnts();
             View().EnableMenuBoutons(false);
         } else {
             View().ShowEventsWindow();

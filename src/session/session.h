@@ -24,8 +24,11 @@
 #include "session/folderhold.h"
 #include "session/listmodel.h"
 #include "session/threadrequests.h"
+#include "store/evntsrows.h"
 #include "store/fiche.h"
+#include "store/fichestore.h"
 #include "store/htaccess.h"
+#include "store/marques.h"
 #include "store/suppfiche.h"
 
 #include <QDateTime>
@@ -59,7 +62,8 @@ public:
     static Session &Instance();
 
     App &Settings() const { return m_app; }
-    BaseDonnees &Bd() { return m_bd; }
+    // The record index, events and brands, read-only: they change only through the methods
+    // below (the changes the windows make) and the session's own work.
     const BaseDonnees &Bd() const { return m_bd; }
     RequestExecutor &Executor() { return *m_exec; }
     // The window that shows what the requests change; nullptr detaches it.
@@ -69,44 +73,106 @@ public:
     // application (a test installs its fakes); never null.
     AutresFenetres Fenetres;
 
-    // ---- what changed, told to every window that shows it (the signals below). The window
-    // that stored into the shared data calls the matching method; the session's own work
-    // emits where it makes the change. Main thread only: the connections are direct, so each
-    // window has followed before the method returns.
-    // The record window stored record no into the index and wrote its file.
-    void AnnoncerFicheEnregistree(int no) { Q_EMIT ficheEnregistree(no); }
-    // The turnover window stored record no's turnover table.
-    void AnnoncerChiAffEnregistre(int no) { Q_EMIT chiAffEnregistre(no); }
-    // Records left the index: the end of a deletion, once the list has followed and the record
-    // to show is chosen.
-    void AnnoncerFichesRetirees() { Q_EMIT fichesRetirees(); }
-    // The event lists changed (a birth date stored, a list build, a deletion).
-    void AnnoncerEvntsChanges() { Q_EMIT evntsChanges(); }
-    // The brand lists changed.
-    void AnnoncerMarquesChangees() { Q_EMIT marquesChangees(); }
-    // The preferences changed, each once App holds its new value: the date order, the record
-    // types (with the pairs of old and new names), the help-tag setting.
-    void AnnoncerOrdreDates() { Q_EMIT ordreDatesChange(); }
-    void AnnoncerTypesFiche(const PrefsOk::PairesTypes &paires)
-    {
-        Q_EMIT typesFicheChanges(paires);
-    }
-    void AnnoncerHelpTags() { Q_EMIT helpTagsChange(); }
+    // How a record's write went (EcrireFiche, EnregistrerFiche).
+    enum class Ecriture {
+        Refusee,        // the record's file could not be read at load: never written back (told)
+        NonEcrite,      // the write failed (told to the user); the record is marked for a retry
+        Ecrite,         // written under its file's present name (a refused rename is retried)
+        EcriteRenommee, // written, then given the name nom + ".txt" with its turnover file
+    };
+
+    // ---- the changes the windows make to the shared data. Each changes the data and tells
+    // every window that shows it (the signals below) in the same call: a window reads the data
+    // through Bd() and changes it only here. Main thread only: the connections are direct, so
+    // each window has followed before the method returns.
+    //
+    // The record the record window shows (BaseDonnees::NoFiche); nothing follows it.
+    void ChoisirFicheMontree(int no);
+    // The record window's close stores its form into the index (Store::AppliquerFinFiche):
+    // answers the record's number, -1 when nothing was stored. Stored birth dates change the
+    // birthdays the event lists show (evntsChanges(DatesNaiss)).
+    int StockerFiche(const Store::ResultatFinFiche &r);
+    // Writes stored record no under nom (EcrireFiche), then tells the record's followers
+    // (ficheEnregistree(no)), written or not: the index holds the record either way.
+    Ecriture EnregistrerFiche(int no, const QString &nom, bool showMessages = true,
+                              const SafeWriter *writer = nullptr);
+    // Record no's turnover table takes texte and its file is written (with the messages and
+    // the sound); then chiAffEnregistre(no). writer: tests make the write fail.
+    void EnregistrerChiAff(int no, const QString &texte, const SafeWriter *writer = nullptr);
+    // Record no's turnover file is written again from the table it holds (its last write
+    // failed); the table is unchanged, so nothing is told.
+    void ReecrireChiAff(int no, const SafeWriter *writer = nullptr);
+    // The brand lists take what the brands window's OK made of its rows (libelleBase: how its
+    // base row reads). When their text changed, marquesChangees(); then the brand list file is
+    // written when they changed or its last write failed.
+    void EnregistrerMarques(const Store::MarquesValidees &v, const QString &libelleBase);
+    // The events window's edits of the event lists: an event's important mark, text or day; an
+    // event added (its new row answered); the events its "-" chose taken out of the lists and of
+    // its rows (Store::AppliquerSuppEvnts). Each tells evntsChanges with what changed.
+    void MarquerEvnt(int e, bool important);
+    void EcrireTexteEvnt(int e, const QString &texte);
+    void DaterEvnt(int e, const DateHeure &jour);
+    Store::LignEvnt AjouterEvnt(const DateHeure &jour, int noFiche, int noFormDate);
+    Store::ResultatSuppEvnts SupprimerEvnts(QList<Store::LignEvnt> &lignes, QList<bool> &selection,
+                                            const Store::ChoixSuppEvnts &choix);
+    // The end of a deletion, once the list has followed: the record the list chose (no) is the
+    // one shown when the shown one was deleted, and the record and turnover windows show theirs
+    // again (fichesRetirees).
+    void MontrerApresRetrait(int no);
+    // The preferences' OK: App takes the new date order, record types or help-tag setting, then
+    // the windows follow (ordreDatesChange; typesFicheChanges with the pairs of old and new
+    // names, which ChangerTypesFiche answers; helpTagsChange).
+    void ChangerOrdreDates(int noFormDate);
+    PrefsOk::PairesTypes ChangerTypesFiche(const QStringList &types);
+    void ChangerHelpTags(bool affiches);
     // Before what reads the data (the quit's and the session end's writes, a change of
     // preferences or of database folder, the menu's command): an edit still open in a window
     // goes into the data.
     void FinirEditionRapport() { Q_EMIT finEditionRapport(); }
     void FinirEditionEvnts() { Q_EMIT finEditionEvnts(); }
 
+    // What changed in the event lists (evntsChanges).
+    struct ChangementEvnts
+    {
+        enum class Quoi : quint8 {
+            ListeRefaite,   // a list build after new records or a new folder (a job's end)
+            FichesRetirees, // records left the index: their events went, the others renumbered
+            DatesNaiss,     // a stored record's birth dates: the birthdays
+            Marque,         // event evnt's important mark
+            Texte,          // event evnt's text
+            Date,           // event evnt's day
+            Ajout,          // event evnt added, the last of the lists
+            Retraits,       // events removed by the events window, the others renumbered
+        };
+        Quoi quoi = Quoi::ListeRefaite;
+        int evnt = -1; // the event changed, -1 when the change is not one event's
+        // Rows other than those of the events window's own edits may have changed: a list of the
+        // events is made again. The events window shows its own edits as it makes them.
+        bool ToutesLignes() const
+        {
+            return quoi == Quoi::ListeRefaite || quoi == Quoi::FichesRetirees
+                   || quoi == Quoi::DatesNaiss;
+        }
+        friend bool operator==(const ChangementEvnts &, const ChangementEvnts &) = default;
+    };
+
 Q_SIGNALS:
+    // The record window stored record no into the index and wrote its file (EnregistrerFiche).
     void ficheEnregistree(int no);
     // Record no took a new name with its file (and turnover file): a new record's first write,
     // a rename (EcrireFiche). Emitted by the session once the file bears the name.
     void ficheRenommee(int no);
+    // The turnover window stored record no's turnover table (EnregistrerChiAff).
     void chiAffEnregistre(int no);
+    // Records left the index: the end of a deletion, once the list has followed and the record
+    // to show is chosen (MontrerApresRetrait).
     void fichesRetirees();
-    void evntsChanges();
+    // The event lists changed, as quoi says (a list build, a deletion, a stored birth date, an
+    // edit of the events window).
+    void evntsChanges(const Session::ChangementEvnts &quoi);
+    // The brand lists changed (EnregistrerMarques).
     void marquesChangees();
+    // The preferences changed (ChangerOrdreDates, ChangerTypesFiche, ChangerHelpTags).
     void ordreDatesChange();
     void typesFicheChanges(const PrefsOk::PairesTypes &paires);
     void helpTagsChange();
@@ -123,10 +189,11 @@ Q_SIGNALS:
     void jobTermine();
 
 public:
-    // ---- RequestTarget: the data half of the requests
-    BaseDonnees &Base() override { return m_bd; }
+    // ---- RequestTarget: the data half of the requests (Base(), the jobs' writable access to the
+    // data, is private below: only the executor and the jobs reach it, through RequestTarget).
     const AutresFenetres &FenetresInstallees() const override { return Fenetres; }
     void SauvEvnts() override;
+    void ListeEvntsRefaite() override;
     QStringList SauverAvantChangementDossier() override { return SauverDonnees(); }
     void CreerHtAccess() override;
     // From SeuilAccesEnFond records, the rewrite made on a worker (as EcrireAccesMenu, the busy
@@ -184,12 +251,6 @@ public:
     static QString TexteFichierNomPris(const QString &chemin);
     // The message that refuses to write a record whose file could not be read, naming it.
     static QString TexteFichierIllisible(const QString &chemin);
-    enum class Ecriture {
-        Refusee,        // the record's file could not be read at load: never written back (told)
-        NonEcrite,      // the write failed (told to the user); the record is marked for a retry
-        Ecrite,         // written under its file's present name (a refused rename is retried)
-        EcriteRenommee, // written, then given the name nom + ".txt" with its turnover file
-    };
     // Writes record no under nom, its cleaned record name. A record never written before gets
     // the new file "nom.txt", made without ever replacing a file, even one that appears during
     // the write. A written record goes on under its file's name and then, when nom is not its
@@ -233,8 +294,9 @@ public:
     int DeplacementFaits() const;
     int DeplacementTotal() const { return m_suppTotal; }
     // The records whose file left (numbers as the index stands) leave the index in one pass:
-    // their events go, every number above them is lowered (events' links, NoFiche). Answers the
-    // renumbering, for the lists to follow.
+    // their events go, every number above them is lowered (events' links, NoFiche), and the
+    // event lists' followers are told (evntsChanges(FichesRetirees)). Answers the renumbering,
+    // for the lists to follow.
     Store::Renumerotation RetirerFiches(const QList<int> &partis);
     // What the end of a deletion hands the record list once the records are out of the index:
     // their renumbering and, when a worker prepared them, the rows it read and the rows that
@@ -248,8 +310,9 @@ public:
         FicheListModel::RowsAfterRemoval lignes;
         std::optional<QStringList> ctrl;
     };
-    // The end of a deletion: the records whose file left leave the index (RetirerFiches), then
-    // fin tells the record list, whose model is rows. From seuilEnFond records in the index or
+    // The end of a deletion: the records whose file left leave the index (RetirerFiches, or the
+    // index a worker prepared, told the same way), then fin tells the record list, whose model
+    // is rows. From seuilEnFond records in the index or
     // rows in the list, the new index and rows are prepared on a worker from shared copies
     // (Store::PreparerRetrait, FicheListModel::prepareRemoval, the index check), the commands
     // off meanwhile (the busy flag) and the requests that would change the list held (a walk,
@@ -333,6 +396,7 @@ public:
     void TimerVerMaJ_Action();
 
 private:
+    BaseDonnees &Base() override { return m_bd; }
     App &m_app;
     BaseDonnees m_bd;
     // The database folder's hold, and the next folder's while a change of folder runs (the

@@ -113,8 +113,10 @@ int Session::DeplacementFaits() const
 Store::Renumerotation Session::RetirerFiches(const QList<int> &partis)
 {
     Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
-    if (!partis.isEmpty())
+    if (!partis.isEmpty()) {
         Store::RetirerFiches(m_bd, ren);
+        Q_EMIT evntsChanges({ChangementEvnts::Quoi::FichesRetirees});
+    }
     return ren;
 }
 
@@ -169,6 +171,7 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
                 const bool ctrlValable = m_bd.TabDateNaiss.size() == l.nbSlots
                                          && m_bd.NbDateNaissSupp == l.nbDateNaissSupp;
                 if (Store::InstallerRetrait(m_bd, l.index, std::move(p.index), p.ren)) {
+                    Q_EMIT evntsChanges({ChangementEvnts::Quoi::FichesRetirees});
                     FinSuppression f{std::move(p.ren), std::exchange(l.lignes, {}),
                                      std::move(p.lignes), std::nullopt};
                     if (ctrlValable)

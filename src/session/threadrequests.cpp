@@ -197,7 +197,6 @@ public:
     void InitButtFiltr(bool, bool) override {}
     Recherche::Params InitRecherche() override { return {}; }
     void FairePopMarques(const QString &) override {}
-    void FaireListeEvnts() override {}
     void ShowEventsWindow() override {}
     void EndEventsCellEdit() override {}
     bool RecordWindowOpen() const override { return false; }

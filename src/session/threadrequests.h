@@ -102,7 +102,7 @@ enum class ThrCode : int {
 
 // Follow-up values carried by a list build to its request code 3.
 namespace ThrSuite {
-inline constexpr int RefaireEvnts = -3; // rebuild the events window's list if it is open
+inline constexpr int RefaireEvnts = -3; // the event lists are told made again
 inline constexpr int OuvrirEvnts = -4;  // rebuild it, or open the events window
 inline constexpr int LaisserEvnts = -5; // leave the events window alone
 } // namespace ThrSuite
@@ -278,6 +278,9 @@ public:
     virtual void RecordsChanged(const QList<int> &) {} // records rewritten by a preference change
     virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
     virtual void DatabaseFolderKept() {}                   // a change of folder did not happen
+    // A list build after new records or a new folder ended: the event lists are made again
+    // wherever they are shown (the session tells it, with or without a view attached).
+    virtual void ListeEvntsRefaite() = 0;
 };
 
 class RequestView
@@ -311,7 +314,6 @@ public:
     virtual void FairePopMarques(const QString &marqueChoisie) = 0;
 
     // ---- other windows (the events window's open state is the target's FenetresInstallees())
-    virtual void FaireListeEvnts() = 0; // rebuild the events list, scrolled to today
     virtual void ShowEventsWindow() = 0;
     virtual void EndEventsCellEdit() = 0; // focus to WinEvnts.CanvFocus
     virtual bool RecordWindowOpen() const = 0;

@@ -127,14 +127,14 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
         Fncts::Beep();
         return;
     }
-    BaseDonnees &bd = Session::Instance().Bd();
+    Session &session = Session::Instance();
     if (WinChiAff *w = Existing(); reload && w) {
         // The table shown is kept for its own record before the window moves on.
         w->FermChiAff();
-        bd.NoFiche = noFiche;
+        session.ChoisirFicheMontree(noFiche);
         w->FaireListeChiAff(true, false);
     } else {
-        bd.NoFiche = noFiche;
+        session.ChoisirFicheMontree(noFiche);
         Instance();
     }
     Session::Instance().Executor().Post(MakeRequest(ThrCode::SelectShownRow, row));
@@ -284,9 +284,9 @@ void WinChiAff::Event_Open()
     FaireListeChiAff(false, false);
 }
 
-Fiche *WinChiAff::FicheMontree() const
+const Fiche *WinChiAff::FicheMontree() const
 {
-    BaseDonnees &bd = Session::Instance().Bd();
+    const BaseDonnees &bd = Session::Instance().Bd();
     const int no = bd.NoFiche;
     return no >= 0 && no < bd.Fiches.size() ? &bd.Fiches[no] : nullptr;
 }
@@ -378,7 +378,7 @@ void WinChiAff::FermChiAff()
 {
     App &app = theApp();
     ValiderEdition();
-    Fiche *f = FicheMontree();
+    const Fiche *f = FicheMontree();
     const Store::SauvChiAff s =
         Store::DecideSauvChiAff(Table(), f ? QStringView(f->CP_ChiAff()) : QStringView(),
                                 f != nullptr, app.PosTotChiAff, app.MasqValNul, m_texteMontre);
@@ -394,7 +394,7 @@ void WinChiAff::FermChiAff()
     case Store::SauvChiAff::Rien:
         // Unchanged since the last save, whose write failed: written again now.
         if (f && f->ChiAffEcritureEchouee)
-            Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
+            Session::Instance().ReecrireChiAff(Session::Instance().Bd().NoFiche, Ecrivain);
         return;
     case Store::SauvChiAff::Stocker:
         break;
@@ -406,10 +406,8 @@ void WinChiAff::FermChiAff()
         return;
     }
     const int no = Session::Instance().Bd().NoFiche;
-    f->setCP_ChiAff(s.Texte);
     m_texteMontre = s.Texte;
-    Store::EcrireFichChiAff(app, *f, true, true, Ecrivain);
-    Session::Instance().AnnoncerChiAffEnregistre(no);
+    Session::Instance().EnregistrerChiAff(no, s.Texte, Ecrivain);
 }
 
 // ---- closing ------------------------------------------------------------------------------------

@@ -152,7 +152,7 @@ private:
     void AppliquerLargeurs(const QString &largeurs);
     QString LargeursActuelles() const;
     // The record whose table is shown, when it is one of the index; else null.
-    Fiche *FicheMontree() const;
+    const Fiche *FicheMontree() const;
     // The text the table gave when it was shown or last stored: a table that still gives it is
     // not saved (Store::DecideSauvChiAff).
     QString m_texteMontre;

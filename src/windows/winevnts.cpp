@@ -92,7 +92,7 @@ using namespace EventsWindow;
 
 namespace {
 
-BaseDonnees &Bd()
+const BaseDonnees &Bd()
 {
     return Session::Instance().Bd();
 }
@@ -155,7 +155,11 @@ void WinEvnts::SuivreSession()
     // index) it keeps the rows shown. A new date order rebuilds it the same way.
     const auto refaire =
         SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
-    connect(session, &Session::evntsChanges, this, refaire);
+    // The window's own edits are in its rows already: only what changes other rows rebuilds them.
+    connect(session, &Session::evntsChanges, this, [refaire](const Session::ChangementEvnts &quoi) {
+        if (quoi.ToutesLignes())
+            refaire();
+    });
     connect(session, &Session::ordreDatesChange, this, refaire);
     connect(session, &Session::finEditionEvnts, this, SiOuverte([this] { FinEdition(); }));
 }
@@ -560,7 +564,7 @@ void WinEvnts::AjoutsEnAttente(bool lignes)
         if (lignes)
             AjouterLigne(a.jour, a.noFiche);
         else
-            Store::AjoutEvnt(Bd(), a.jour, a.noFiche, theApp().NoFormDate);
+            Session::Instance().AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
     }
     m_gardeAjouts.reset();
 }
@@ -644,7 +648,7 @@ void WinEvnts::ListboxEvnt_DoubleClick()
     Store::LignEvnt l = m_modele->ligne(row);
     const bool important = l.Marque != Store::MarqEvntImportant;
     l.Marque = (important ? Store::MarqEvntImportant : Store::MarqEvnt).toString();
-    Bd().TbEvntChM[e] = important;
+    Session::Instance().MarquerEvnt(e, important);
     m_modele->setLigne(row, l);
 }
 
@@ -674,7 +678,7 @@ void WinEvnts::ListboxEvnt_CellAction(int row, int column, const QString &texte)
         Fncts::Beep();
         return;
     }
-    Bd().TbEvntTxt[e] = propre;
+    Session::Instance().EcrireTexteEvnt(e, propre);
 }
 
 void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal)
@@ -696,7 +700,7 @@ void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int 
     if (EvntDeLigne(row) != e)
         return;
     const DateHeure jour = choix->AMidi();
-    Bd().TbEvntDate[e] = jour;
+    Session::Instance().DaterEvnt(e, jour);
     Store::LignEvnt l = m_modele->ligne(row);
     l.DateTxt = Store::DateHeureToTxt(jour, theApp().NoFormDate, 0);
     l.Jour = jour.date;
@@ -800,7 +804,8 @@ void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
 {
     // An edit still open in another row goes in first: the rows are replaced below.
     ListboxEvnt->TerminerEdition();
-    const Store::LignEvnt nouvelle = Store::AjoutEvnt(Bd(), jour, noFiche, theApp().NoFormDate);
+    const Store::LignEvnt nouvelle =
+        Session::Instance().AjouterEvnt(jour, noFiche, theApp().NoFormDate);
     const int haut = ListboxEvnt->ScrollPosition();
     // The new row goes to its place by the list's sort. Rows already in that order (the usual
     // case) take it where the sort would put it, without sorting them all again; otherwise the
@@ -871,7 +876,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     const Store::ChoixSuppEvnts choix =
         Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
     if (!moi) {
-        Store::AppliquerSuppEvnts(Bd(), lignes, sel, choix);
+        Session::Instance().SupprimerEvnts(lignes, sel, choix);
         return;
     }
     Store::ResultatSuppEvnts res;
@@ -879,10 +884,10 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     if (surPlace) {
         lignes = {};
         m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) {
-            res = Store::AppliquerSuppEvnts(Bd(), siennes, sel, choix);
+            res = Session::Instance().SupprimerEvnts(siennes, sel, choix);
         });
     } else {
-        res = Store::AppliquerSuppEvnts(Bd(), lignes, sel, choix);
+        res = Session::Instance().SupprimerEvnts(lignes, sel, choix);
     }
     for (int k = 0; k < res.NbBips; ++k)
         Fncts::Beep();

@@ -566,8 +566,8 @@ void WinMarques::PushButtValFerme_Action()
         rangs.append({NomLigne(r), f.isEmpty() ? QString() : Fncts::AbsPath_f(f, true), Cochee(r),
                       EstBase(r)});
     }
-    const Store::OkMarques ok = Store::AppliquerMarques(session.Bd(), rangs, app, Txt_MarqueBase());
-    for (const int r : ok.v.nonNettoyes) {
+    const Store::MarquesValidees v = Store::ValiderMarques(rangs, app, Txt_MarqueBase());
+    for (const int r : v.nonNettoyes) {
         // A name the window did not clean (one read from a file edited by hand): the cleaned
         // name is used.
         const QString propre = Store::NettoieNomMarque(NomLigne(r), app);
@@ -578,12 +578,8 @@ void WinMarques::PushButtValFerme_Action()
         Ligne(r)->setText(ColNom, propre);
         m_interne = false;
     }
-    TabMarqSel = ok.v.TabMarqSel;
-    if (ok.changed)
-        session.AnnoncerMarquesChangees();
-    // A list whose last write failed is written again, changed or not.
-    if (ok.changed || session.Bd().MarquesEcritureEchouee)
-        Store::SauvListeMarques(session.Bd(), ok.v.texte, app, true);
+    TabMarqSel = v.TabMarqSel;
+    session.EnregistrerMarques(v, Txt_MarqueBase());
     FermeFentr(QDialog::Accepted);
 }
 

@@ -488,10 +488,8 @@ void WinPrefs::PushButtOk_Action()
     const int ancienFormat = app.NoFormDate;
     const int nouveauFormat =
         PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
-    if (nouveauFormat != ancienFormat) {
-        app.NoFormDate = nouveauFormat;
-        session.AnnoncerOrdreDates();
-    }
+    if (nouveauFormat != ancienFormat)
+        session.ChangerOrdreDates(nouveauFormat);
 
     // 3.
     app.FermCalClic = CheckBoxFermCalClic->isChecked();
@@ -518,9 +516,7 @@ void WinPrefs::PushButtOk_Action()
             if (anciens.isEmpty())
                 Fncts::MsgBox(QStringLiteral(
                     "Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
-            app.DiffTypes = nettoyes;
-            paires = PrefsOk::FaireRR_Types(anciens, nettoyes);
-            session.AnnoncerTypesFiche(paires);
+            paires = session.ChangerTypesFiche(nettoyes);
         }
         break;
     }
@@ -535,10 +531,8 @@ void WinPrefs::PushButtOk_Action()
     app.Sfx = CheckBoxSfx->isChecked();
 
     // 6. Help tags: the other windows follow only a real change.
-    if (CheckBoxAffHlpTg->isChecked() != app.AffHelpTag) {
-        app.AffHelpTag = CheckBoxAffHlpTg->isChecked();
-        session.AnnoncerHelpTags();
-    }
+    if (CheckBoxAffHlpTg->isChecked() != app.AffHelpTag)
+        session.ChangerHelpTags(CheckBoxAffHlpTg->isChecked());
 
     // 7.
     app.AutoCheckUpdt = CheckBoxAutoUpdt->isChecked();

@@ -3,6 +3,7 @@
 // web-site merge all follow it, whatever the main window's "✍" button shows. And the turnover
 // window, once its close is accepted, is closed for the enabling pass that this close makes.
 
+#include "donnees.h"
 #include "winmain_fixture.h"
 
 #include "app/fenetres.h"
@@ -81,7 +82,7 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
 
         // The web-site merge fills the open window's empty field, the index's otherwise.
         f.appels.clear();
-        w.Bd().NoFiche = No(QStringLiteral("Acme"));
+        testsupport::Donnees(w.Sess()).NoFiche = No(QStringLiteral("Acme"));
         f.fiche.nomSaisi = QStringLiteral("Acme");
         f.fiche.siteWeb.clear();
         w.Sess().ImpSitesWeb(-1, QStringLiteral("Acme\t\rwww.acme.fr\t"));
@@ -90,7 +91,7 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
                                 : QStringList());
         EXPECT_EQ(w.Bd().Fiches.at(No(QStringLiteral("Acme"))).CP_SiteWeb().toString(),
                   ouverte ? QString() : QStringLiteral("www.acme.fr"));
-        w.Bd().Fiches[No(QStringLiteral("Acme"))].setCP_SiteWeb(QString());
+        testsupport::Donnees(w.Sess()).Fiches[No(QStringLiteral("Acme"))].setCP_SiteWeb(QString());
         testsupport::resetFakeUi();
     }
 }

@@ -3,6 +3,7 @@
 // the program (here, a stand-in records what it was told).
 #include "app/fenetres.h"
 #include "common/hookcheck.h"
+#include "donnees.h"
 #include "mainwindow/listview.h"
 #include "printers.h"
 #include "recordwindow/winfiche.h"
@@ -94,8 +95,8 @@ TEST_F(FenetresBranchees, TheMainWindowFollowsTheSessionsSignals)
     Session &session = win.Sess();
     InstallerFenetres(win, session);
     const int avant = win.ListboxFichCP->ficheModel()->rowCount();
-    win.Bd().Fiches.append(FicheDe(QStringLiteral("Zephyr")));
-    session.AnnoncerFicheEnregistree(int(win.Bd().Fiches.size()) - 1);
+    testsupport::Donnees(session).Fiches.append(FicheDe(QStringLiteral("Zephyr")));
+    Q_EMIT session.ficheEnregistree(int(win.Bd().Fiches.size()) - 1);
     EXPECT_EQ(win.ListboxFichCP->ficheModel()->rowCount(), avant + 1);
 }
 

@@ -1,6 +1,7 @@
 // The record window inside the whole program, as main() puts it together: its buttons follow
 // the record shown whatever way it came, it carries the main window's menu bar, a change of the
 // date order made while it shows a record, and the access files that cannot be used.
+#include "donnees.h"
 #include "programme.h"
 
 #include "common/localisation.h"
@@ -285,7 +286,7 @@ TEST_F(ProgrammeFiche, AnUnusableAccessFileIsToldOnceUntilItOrItsPathChanges)
     ASSERT_TRUE(EcrireFichier(notes, "notes\r\n"));
     ASSERT_TRUE(EcrireFichier(autres, "autres\r\n"));
     ASSERT_TRUE(EcrireFichier(illisible, "AuthName \xff\r\n"));
-    BaseDonnees &bd = w.Bd();
+    BaseDonnees &bd = testsupport::Donnees(w.Sess());
     bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford"), QStringLiteral("Opel")};
     bd.TabMarqFich = {QString(), notes, illisible};
 

@@ -2,6 +2,7 @@
 // (by their click's modifier keys), the beep while those windows do not exist, and the filter
 // button rebuilding the list from the search controls.
 
+#include "donnees.h"
 #include "winmain_fixture.h"
 
 #include "mainwindow/winmain_controls.h"
@@ -177,7 +178,7 @@ TEST_P(WindowButtonTest, OpensClosesOrBringsToFront)
     f.evnts.ouverte = c.evntsOuvert;
     BoutonsSuivent();
     f.apres = nullptr; // the buttons stay as the windows left them
-    w.Bd().NoFiche = 7;
+    testsupport::Donnees(w.Sess()).NoFiche = 7;
     w.ListboxFichCP->selectOnly(1);
     const QStringList &appels = f.appels;
 

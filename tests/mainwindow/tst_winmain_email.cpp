@@ -1,6 +1,7 @@
 // The e-mail list of the "@" button: its text for each kind of selection, the questions about
 // invalid addresses, and the button itself with the clipboard, the sound and the beep.
 
+#include "donnees.h"
 #include "winmain_fixture.h"
 
 #include "mainwindow/winmain_controls.h"
@@ -182,7 +183,9 @@ TEST_F(EmailButtonTest, CancelOnTheQuestionKeepsTheClipboardSilently)
 {
     theApp().Sfx = true;
     const int no = m_win->ListboxFichCP->ficheModel()->recordNumber(0);
-    m_win->Bd().Fiches[no].setCPPersEmail(QStringLiteral("\tpas-valide\ta@x.fr"));
+    testsupport::Donnees(m_win->Sess())
+        .Fiches[no]
+        .setCPPersEmail(QStringLiteral("\tpas-valide\ta@x.fr"));
     Selectionner({0, 1});
     testsupport::fakeUi().answers = {2};
     const int bips = Fncts::BeepCount();

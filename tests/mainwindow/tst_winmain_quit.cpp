@@ -2,6 +2,7 @@
 // while work runs, saves the event list, the access files and the preferences, asks before
 // losing what could not be written, and ends the program through TimerQuit.
 
+#include "donnees.h"
 #include "winmain_fixture.h"
 
 #include "common/localisation.h"
@@ -55,7 +56,7 @@ class QuitPathTest : public WinMainQuitTest, public ::testing::WithParamInterfac
 TEST_P(QuitPathTest, EveryWayOfQuittingSavesEventsAndPreferences)
 {
     WinMain &w = Pret();
-    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
     switch (GetParam()) {
     case Voie::Commande:
         w.DemanderQuitter();
@@ -227,7 +228,7 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
 {
     const EchecEcriture &c = GetParam();
     WinMain &w = Pret();
-    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
     if (c.evnts) {
         // A plain file where the parameters folder should be: the list cannot be written.
         ASSERT_TRUE(QDir(Base() + QStringLiteral("@@_Parametres")).removeRecursively());
@@ -245,10 +246,10 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
         fige.emplace(Base() + QStringLiteral("acces"));
         if (!fige->ok())
             GTEST_SKIP() << "no folder can be made unwritable here";
-        w.Bd().TabMarques = {QStringLiteral("Alpha")};
-        w.Bd().TabMarqFich = {acces};
-        w.Bd().Fiches[0].setCP_Marque(QStringLiteral("Alpha"));
-        w.Bd().Fiches[0].setCP_IdCodeAcces(QStringLiteral("acme:123"));
+        testsupport::Donnees(w.Sess()).TabMarques = {QStringLiteral("Alpha")};
+        testsupport::Donnees(w.Sess()).TabMarqFich = {acces};
+        testsupport::Donnees(w.Sess()).Fiches[0].setCP_Marque(QStringLiteral("Alpha"));
+        testsupport::Donnees(w.Sess()).Fiches[0].setCP_IdCodeAcces(QStringLiteral("acme:123"));
     }
     // The writer's own report of each failed file comes first (Ok), then the question.
     QList<int> reponses(int(c.evnts) + int(c.prefs) + int(c.acces), 1);
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WinMainQuitTest, APreferencesFolderThatVanishedIsLeftOutSilently)
 {
     WinMain &w = Pret();
-    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
     const QString dossier = m_base.path() + QStringLiteral("/prefs/");
     ASSERT_TRUE(QDir().mkpath(dossier));
     theApp().DossierPref = dossier;
@@ -350,7 +351,7 @@ TEST_F(WinMainQuitTest, EscapeAsksTheRunningJobToStopOnce)
 TEST_F(WinMainQuitTest, EndOfSessionSavesWithoutAsking)
 {
     WinMain &w = Pret();
-    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
     // While a job may be replacing the index, only the preferences are written.
     Fncts::SetJobRunning(true);
     w.FinDeSession();
@@ -407,7 +408,7 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         f.apres = [&](const QString &appel) {
             // Closing ends a cell edit: the edited event is among those written next.
             if (appel == QStringLiteral("evnts.FermerSansQuestion"))
-                w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+                testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
         };
         // The closes that may ask are never used: the journal would name them.
         Fncts::SetJobRunning(c.travail);
@@ -427,7 +428,7 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
 TEST_F(WinMainQuitTest, EndOfSessionWithNoJobSavesEverything)
 {
     WinMain &w = Pret();
-    w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+    testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
     theApp().DossierPref = m_base.path() + QStringLiteral("/nulle-part/"); // fails: no question
     w.FinDeSession();
     EXPECT_TRUE(Lire(EvntsPath()).contains("Rappeler lundi"));
@@ -468,7 +469,7 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
             f.fiche.ouverte = true;
             appels.clear();
         }
-        w.Bd().TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
+        testsupport::Donnees(w.Sess()).TbEvntTxt[0] = QStringLiteral("Rappeler lundi");
 
         if (etat == Etat::Travail) {
             Fncts::SetJobRunning(true);

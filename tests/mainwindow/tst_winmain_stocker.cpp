@@ -2,6 +2,7 @@
 // the user stays on it: deleting records, changing the database folder, quitting. The record and
 // turnover windows are stood in for by the hooks they install in the main window.
 
+#include "donnees.h"
 #include "winmain_fixture.h"
 
 #include "failingwriter.h"
@@ -103,7 +104,7 @@ protected:
     void OuvrirFenetres(const QString &nom, bool chiAff, bool resterSur = false)
     {
         WinMain &w = W();
-        w.Bd().NoFiche = Modele()->recordNumber(Ligne(nom));
+        testsupport::Donnees(w.Sess()).NoFiche = Modele()->recordNumber(Ligne(nom));
         testsupport::FenetresFactices &f = Factices();
         f.fiche.ouverte = true;
         f.chiAff.ouverte = chiAff;
@@ -216,7 +217,8 @@ TEST_F(StockerTest, ANewRecordIsStoredBeforeTheDeletionToo)
     // A new record being typed (-1): the refill after the walk would empty it, so it is stored
     // first like any other; its store appends its row and selects it alone.
     OuvrirFenetres(QStringLiteral("Alpha"), false);
-    W().Bd().NoFiche = -1; // a new record has no row yet: its store leaves no row selected
+    testsupport::Donnees(W().Sess()).NoFiche =
+        -1; // a new record has no row yet: its store leaves no row selected
     Selectionner({QStringLiteral("Bravo")});
     testsupport::fakeUi().answers = {1};
 
@@ -254,7 +256,7 @@ TEST_P(DossierStockerTest, TheShownRecordGoesIntoTheOldFolderFirst)
     const QString nouveau = AutreDossier(autre);
 
     WinMain &w = W();
-    w.Bd().NoFiche = Modele()->recordNumber(Ligne(QStringLiteral("Bravo")));
+    testsupport::Donnees(w.Sess()).NoFiche = Modele()->recordNumber(Ligne(QStringLiteral("Bravo")));
     testsupport::FenetresFactices &f = Factices();
     f.fiche.ouverte = true;
     f.fiche.fermetureAcceptee = !reste;
@@ -335,7 +337,7 @@ TEST_P(EchecAvantDossierTest, WhatTheOldFolderStillLacksIsWrittenFirstOrTheUserC
     WinMain &w = W();
     const QString chemin = Base() + QStringLiteral("Bravo.txt");
     {
-        Fiche &f = w.Bd().Fiches[No(QStringLiteral("Bravo"))];
+        Fiche &f = testsupport::Donnees(w.Sess()).Fiches[No(QStringLiteral("Bravo"))];
         f.setCPEtsVille(QStringLiteral("\tLyon"));
         f.EcritureEchouee = true; // closed while the disk was full
     }

@@ -2,6 +2,7 @@
 // the answers and the modifier keys held as each question closes, the files moved or deleted,
 // the index, the events and the list renumbered, and the selection afterwards.
 
+#include "donnees.h"
 #include "winmain_fixture.h"
 
 #include "common/localisation.h"
@@ -309,7 +310,7 @@ TEST_P(SuppFinTest, SameResultWhereverTheEndIsPrepared)
     const FinCas &c = std::get<0>(GetParam());
     const bool enFond = std::get<1>(GetParam());
     const FicheListModel *m = m_win->ListboxFichCP->ficheModel();
-    m_win->Bd().NoFiche = m->recordNumber(c.montree);
+    testsupport::Donnees(m_win->Sess()).NoFiche = m->recordNumber(c.montree);
     if (enFond)
         m_win->SeuilFinSuppEnFond = 0;
     QSignalSpy resets(m, &QAbstractItemModel::modelReset);
@@ -406,7 +407,7 @@ TEST_F(WinMainSuppTest, ShownRecordFollowsTheSelectionWhenItIsDeleted)
 {
     const FicheListModel *m = m_win->ListboxFichCP->ficheModel();
     // The record window shows Delta; deleting Charlie keeps it on Delta under its new number.
-    m_win->Bd().NoFiche = m->recordNumber(3);
+    testsupport::Donnees(m_win->Sess()).NoFiche = m->recordNumber(3);
     Selectionner({2});
     testsupport::fakeUi().answers = {1};
     m_win->SuppLignCP();

@@ -1,6 +1,7 @@
 // The record window's actions as the user reaches them: the buttons clicked with their keys, the
 // desktop's programs replaced by URL handlers of the test, the real clipboard of the process,
 // and the file manager replaced by a FileManager1 service of the test on a private session bus.
+#include "donnees.h"
 #include "modalhelper.h"
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
@@ -358,7 +359,7 @@ protected:
         Fiche perdue; // its file went away behind the program's back
         perdue.setCP_NomFich(QStringLiteral("Perdue"));
         perdue.setNomFichDisque(QStringLiteral("Perdue.txt"));
-        m_session->Bd().Fiches = {acme, nouvelle, perdue};
+        testsupport::Donnees(*m_session).Fiches = {acme, nouvelle, perdue};
     }
     void TearDown() override
     {

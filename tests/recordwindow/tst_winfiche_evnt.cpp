@@ -1,6 +1,7 @@
 // The record window's "⧲": the events window asked for an event linked to the record shown; for a
 // record not saved yet, a question first and no link. (What the events window does with it is
 // its own tests'.)
+#include "donnees.h"
 #include "fenetresfactices.h"
 #include "fichetest.h"
 #include "startedfixture.h"
@@ -25,7 +26,7 @@ protected:
     {
         StartedProgramTest::SetUp();
         static_cast<AppSettings &>(theApp()) = AppSettings();
-        BaseDonnees &bd = Session::Instance().Bd();
+        BaseDonnees &bd = testsupport::Donnees(Session::Instance());
         bd = BaseDonnees();
         Fiche f;
         f.setCP_NomFich(QStringLiteral("Acme"));
@@ -73,7 +74,7 @@ TEST_F(FicheEvntTest, AddsAnEventForTheRecordShownOrAsksFirst)
         testsupport::resetFakeUi();
         testsupport::fakeUi().answers = c.reponses;
         m_fenetres->appels.clear();
-        Session::Instance().Bd().NoFiche = c.noFiche;
+        testsupport::Donnees(Session::Instance()).NoFiche = c.noFiche;
         fiche.BevButtAddEvnt->click();
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), c.question ? 1 : 0);
         if (c.question) {

@@ -11,6 +11,7 @@
 #include "store/fichestore.h"
 #include "store/load.h"
 
+#include "donnees.h"
 #include "principalefactice.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -119,7 +120,7 @@ protected:
         app.NoFormDate = 1;
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
         m_session = std::make_unique<Session>(app);
-        Store::LireTsFichs(m_session->Bd(), Base());
+        Store::LireTsFichs(testsupport::Donnees(*m_session), Base());
         principale.ligneDe = [this](int no) {
             selections << no;
             return no >= 0 ? no : -1; // the list shows every record, row = number
@@ -131,7 +132,7 @@ protected:
     }
 
     QString Base() const { return m_base.path() + u'/'; }
-    BaseDonnees &Bd() { return m_session->Bd(); }
+    BaseDonnees &Bd() { return testsupport::Donnees(*m_session); }
     int NoDuFichier(const QString &fichier)
     {
         for (int i = 0; i < Bd().Fiches.size(); ++i)

@@ -5,6 +5,7 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "donnees.h"
 #include "faketarget.h"
 #include "session/session.h"
 #include "startedfixture.h"
@@ -65,7 +66,7 @@ protected:
 
     void Remplir(Session &s, int nbFiches)
     {
-        BaseDonnees &bd = s.Bd();
+        BaseDonnees &bd = testsupport::Donnees(s);
         bd.TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford"), QStringLiteral("Opel"),
                          QStringLiteral("Fiat"), QStringLiteral("Seat")};
         bd.TabMarqFich = {

@@ -6,6 +6,7 @@
 #include "common/app.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
+#include "donnees.h"
 #include "faketarget.h"
 #include "session/session.h"
 #include "sessionfixture.h"
@@ -120,7 +121,7 @@ public:
         changer(r.fiche);
         r.mustWrite = true;
         r.baseSlots = int(s.Bd().TabDateNaiss.size());
-        Store::AppliquerFinFiche(s.Bd(), r);
+        Store::AppliquerFinFiche(testsupport::Donnees(s), r);
     }
 
     // The brand list as the brands window's OK leaves it.
@@ -129,7 +130,8 @@ public:
         QList<Store::RangMarque> rangs;
         for (qsizetype i = 0; i < noms.size(); ++i)
             rangs.append({noms.at(i), chemins.at(i), false, i == 0});
-        Store::AppliquerMarques(s.Bd(), rangs, app, Localisation::Txt_MarqueBase());
+        Store::AppliquerMarques(testsupport::Donnees(s), rangs, app,
+                                Localisation::Txt_MarqueBase());
     }
 
     // Files a, b and c, each as its lines in sorted order: the records' lines follow the
@@ -235,7 +237,7 @@ TEST_F(AccesQuitTest, EveryChangeOfWhatTheFilesAreMadeOfLeadsToTheRewrite)
          {kA + "r3:13\r\n", kB, kEntete}},
         {"a record deleted",
          [](AccesQuitTest &t, Session &s) {
-             Store::RetirerFiches(s.Bd(),
+             Store::RetirerFiches(testsupport::Donnees(s),
                                   Store::Renumerotation(int(s.Bd().Fiches.size()),
                                                         {t.NoFiche(s, QStringLiteral("R2"))}));
          },

@@ -10,6 +10,7 @@
 #include "store/load.h"
 #include "store/marques.h"
 
+#include "donnees.h"
 #include "failingwriter.h"
 #include "faketarget.h"
 #include "fichetest.h"
@@ -63,7 +64,7 @@ protected:
         app.DossBdD = Base();
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
         session = std::make_unique<Session>(app);
-        Store::LireTsFichs(session->Bd(), app.DossBdD);
+        Store::LireTsFichs(testsupport::Donnees(*session), app.DossBdD);
         testsupport::resetFakeUi();
     }
 
@@ -74,7 +75,7 @@ protected:
     }
 
     QString Base() const { return m_base.path() + u'/'; }
-    BaseDonnees &Bd() { return session->Bd(); }
+    BaseDonnees &Bd() { return testsupport::Donnees(*session); }
 
     App app;
     QTemporaryDir m_base;
@@ -376,16 +377,16 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
     app.DossBdD = dir;
     writeBytes(dir + "Acme.txt", "Acme\r\n");
     Session s(app);
-    Store::LireTsFichs(s.Bd(), dir);
+    Store::LireTsFichs(testsupport::Donnees(s), dir);
     ASSERT_EQ(s.Bd().Fiches.size(), 1);
     const QByteArray acme = readBytes(dir + "Acme.txt");
 
     // Read-only: nothing written, the system's reason told, the records marked.
     ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     testsupport::resetFakeUi();
-    s.Bd().Fiches[0].setCP_Note(QStringLiteral("note"));
+    testsupport::Donnees(s).Fiches[0].setCP_Note(QStringLiteral("note"));
     EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
-    const int n = ajouterNouvelle(s.Bd(), QStringLiteral("Neuve"));
+    const int n = ajouterNouvelle(testsupport::Donnees(s), QStringLiteral("Neuve"));
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
     EXPECT_TRUE(s.Bd().Fiches.at(0).EcritureEchouee);
     EXPECT_TRUE(s.Bd().Fiches.at(n).EcritureEchouee);
@@ -407,8 +408,8 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
         ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
     }
     testsupport::resetFakeUi();
-    s.Bd().Fiches[0].setCP_Note(QString(30000, u'n'));
-    s.Bd().Fiches[n].setCP_Note(QString(30000, u'n'));
+    testsupport::Donnees(s).Fiches[0].setCP_Note(QString(30000, u'n'));
+    testsupport::Donnees(s).Fiches[n].setCP_Note(QString(30000, u'n'));
     EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
@@ -442,10 +443,10 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     app.NoFormDate = 0;
     writeBytes(dir + "Acme.txt", "Acme\r\n");
     Session s(app);
-    Store::LireTsFichs(s.Bd(), dir);
+    Store::LireTsFichs(testsupport::Donnees(s), dir);
     ASSERT_EQ(s.Bd().Fiches.size(), 1);
-    s.Bd().TabMarques = {QStringLiteral("⊂  ⊃")};
-    s.Bd().TabMarqFich = {QString()};
+    testsupport::Donnees(s).TabMarques = {QStringLiteral("⊂  ⊃")};
+    testsupport::Donnees(s).TabMarqFich = {QString()};
     ASSERT_TRUE(QDir(dir).mkdir("@@_Parametres"));
     {
         QFile filler(dir + "filler");
@@ -457,13 +458,15 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
 
     // The disk is full: the new record and the brand list are not written, and are told.
     testsupport::resetFakeUi();
-    const int n = ajouterNouvelle(s.Bd(), QStringLiteral("Neuve"), QString(8000, u'n'));
+    const int n =
+        ajouterNouvelle(testsupport::Donnees(s), QStringLiteral("Neuve"), QString(8000, u'n'));
     EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
-    s.Bd().TabMarques.append(QStringLiteral("Ford"));
-    s.Bd().TabMarqFich.append(QString());
+    testsupport::Donnees(s).TabMarques.append(QStringLiteral("Ford"));
+    testsupport::Donnees(s).TabMarqFich.append(QString());
     const QString marques = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
                                                      Localisation::Txt_MarqueBase());
-    EXPECT_EQ(Store::SauvListeMarques(s.Bd(), marques, app, false), Store::SauvMarques::NotWritten);
+    EXPECT_EQ(Store::SauvListeMarques(testsupport::Donnees(s), marques, app, false),
+              Store::SauvMarques::NotWritten);
     EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 2);
 
     // The date format changes while the disk is still full.
@@ -529,7 +532,7 @@ TEST(EcrireFicheExfatChild, DISABLED_InPrivateMount)
     writeBytes(dir + "Bcme.txt", "Bcme\r\n");
     writeBytes(dir + "@@_ChiAff/Acme_$.txt", "2024-0\t5\r\n");
     Session s(app);
-    Store::LireTsFichs(s.Bd(), dir);
+    Store::LireTsFichs(testsupport::Donnees(s), dir);
     ASSERT_EQ(s.Bd().Fiches.size(), 2);
     testsupport::resetFakeUi();
 

@@ -4,6 +4,7 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "donnees.h"
 #include "faketarget.h"
 #include "session/session.h"
 #include "startedfixture.h"
@@ -102,7 +103,7 @@ TEST_P(EmailCollectTest, TheWorkerGivesWhatTheMainThreadGives)
     for (int i = 0; i < c.emails.size(); ++i) {
         Fiche f = MakeFiche(QStringLiteral("F%1").arg(i));
         f.setCPPersEmail(c.emails.at(i));
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
     }
     const Issue ici = Copier(s, c, 1 << 30);
     const Issue enFond = Copier(s, c, 0);
@@ -160,7 +161,7 @@ TEST_F(EmailCollectTest, ALargeSelectionGivesTheSameTextAndQuestions)
         Fiche f = MakeFiche(QStringLiteral("F%1").arg(i));
         f.setCPPersEmail(i % 997 == 5 ? QStringLiteral("\tfaux%1").arg(i)
                                       : QStringLiteral("\tp%1@x.fr\t\tq%1@y.fr").arg(i));
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
         nos.prepend(i);
     }
     const CasEmails c{"Large", {}, nos, false, {1, 1, 1, 1, 1, 1}};
@@ -181,7 +182,7 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
     for (int i = 0; i < 3; ++i) {
         Fiche f = MakeFiche(QStringLiteral("F%1").arg(i));
         f.setCPPersEmail(QStringLiteral("\tp%1@x.fr").arg(i));
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
     }
     QStringList copies;
     const auto copier = [&copies](const QString &t) { copies << t; };
@@ -191,7 +192,7 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
             return QList<int>{0, 1, 2};
         },
         false, copier, 0);
-    s.Bd().Fiches[1].setCPPersEmail(QStringLiteral("\tautre@x.fr"));
+    testsupport::Donnees(s).Fiches[1].setCPPersEmail(QStringLiteral("\tautre@x.fr"));
     s.CollecterEmails(
         1, [] { return QList<int>{1}; }, false, copier, 0);
     s.CollecterEmails(
@@ -200,7 +201,7 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
             return QList<int>{2, 1};
         },
         false, copier, 0);
-    s.Bd().Fiches[2].setCPPersEmail(QString());
+    testsupport::Donnees(s).Fiches[2].setCPPersEmail(QString());
     QElapsedTimer t;
     t.start();
     while (s.CollecteEmailsEnCours() && t.elapsed() < 30000)

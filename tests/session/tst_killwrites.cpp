@@ -14,6 +14,7 @@
 #include "store/load.h"
 #include "store/suppfiche.h"
 
+#include "donnees.h"
 #include "failingwriter.h"
 #include "printers.h"
 #include "testfiles.h"
@@ -98,12 +99,13 @@ void ecrireEnfant(const QString &cas)
     const QString dossier = dossierEnfant();
     App app = appSur(dossier + QStringLiteral("base/"));
     Session s(app);
-    Store::LireTsFichs(s.Bd(), app.DossBdD);
+    Store::LireTsFichs(testsupport::Donnees(s), app.DossBdD);
     const int acme = noDuFichier(s.Bd(), QStringLiteral("acme.txt"));
     if (cas.startsWith(QLatin1String("renommer")) || cas == QLatin1String("casse")
         || cas == QLatin1String("reecrire")) {
         ASSERT_GE(acme, 0);
-        s.Bd().Fiches[acme].setCP_Note(QStringLiteral("Une note plus longue qu'avant"));
+        testsupport::Donnees(s).Fiches[acme].setCP_Note(
+            QStringLiteral("Une note plus longue qu'avant"));
         const QString nom = cas.startsWith(QLatin1String("renommer")) ? QStringLiteral("Acme Lyon")
                             : cas == QLatin1String("casse")           ? QStringLiteral("Acme")
                                                                       : QStringLiteral("acme");
@@ -118,7 +120,7 @@ void ecrireEnfant(const QString &cas)
         f.setCP_IdCodeAcces(QStringLiteral(":"));
         f.setCPEtsNom(QStringLiteral("\tNeuve"));
         f.setCP_Note(QString(5000, u'n'));
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
         s.EcrireFiche(s.Bd().FinFiches(), QStringLiteral("Neuve"), false);
     } else if (cas == QLatin1String("supprimer") || cas == QLatin1String("supprimer-de-bon")) {
         ASSERT_GE(acme, 0);
@@ -126,7 +128,7 @@ void ecrireEnfant(const QString &cas)
                                  cas == QLatin1String("supprimer-de-bon"),
                                  DateHeure(QDate(2024, 3, 1), QTime(10, 0)));
     } else if (cas == QLatin1String("acces")) {
-        remplirMarques(s.Bd(), dossier + QStringLiteral("web/"));
+        remplirMarques(testsupport::Donnees(s), dossier + QStringLiteral("web/"));
         HtAccess::CreerHtAccess(s.Bd(), app);
     } else {
         FAIL() << "unknown case " << cas.toStdString();

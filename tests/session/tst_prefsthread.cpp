@@ -357,7 +357,7 @@ TEST_F(PrefsJob, FolderChangeReloadsTheNewFolder)
     const QStringList expected = {
         "CloseTurnoverWindow", "EndEventsCellEdit",     "SauvEvnts",
         "CreerHtAccess",       "DatabaseFolderChanged", "ReInitTout",
-        "LoadInstalled",       "RemplirListe",          "FaireListeEvnts"};
+        "LoadInstalled",       "RemplirListe",          "ListeEvntsRefaite"};
     QStringList seen;
     for (const QString &call : target.calls)
         if (expected.contains(call))

@@ -5,6 +5,7 @@
 #include "common/app.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
+#include "donnees.h"
 #include "faketarget.h"
 #include "fenetresfactices.h"
 #include "session/listmodel.h"
@@ -86,7 +87,7 @@ TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
         Fiche f = MakeFiche(QStringLiteral("Acme"));
         f.EcritureEchouee = true;
         f.LectureEchouee = c.ficheIllisible;
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
 
         const QStringList echecs = s.SauverPourQuitter(false, PrefsWinMain());
 
@@ -117,11 +118,11 @@ TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
         writeBytes(parametres, "x");
         testsupport::resetFakeUi();
         Session s(app);
-        s.Bd().TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
-        s.Bd().TabMarqFich = {QString(), QString()};
+        testsupport::Donnees(s).TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
+        testsupport::Donnees(s).TabMarqFich = {QString(), QString()};
         const QString texte = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
                                                        Localisation::Txt_MarqueBase());
-        ASSERT_EQ(Store::SauvListeMarques(s.Bd(), texte, app, false),
+        ASSERT_EQ(Store::SauvListeMarques(testsupport::Donnees(s), texte, app, false),
                   Store::SauvMarques::NotWritten);
         EXPECT_TRUE(s.Bd().MarquesEcritureEchouee);
         if (!encoreBloquee) {
@@ -142,8 +143,8 @@ TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
     QTemporaryDir base;
     app.DossBdD = base.path() + u'/';
     Session s(app);
-    s.Bd().TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
-    s.Bd().TabMarqFich = {QString(), QString()};
+    testsupport::Donnees(s).TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
+    testsupport::Donnees(s).TabMarqFich = {QString(), QString()};
     EXPECT_TRUE(s.SauverPourQuitter(false, PrefsWinMain()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(app.DossBdD + QStringLiteral("@@_Parametres/ListeMarques.txt")));
 }
@@ -158,7 +159,7 @@ TEST_F(SessionTest, SessionEndWritesOnlyThePreferencesWhileAJobRuns)
         Session s(app);
         Fiche f = MakeFiche(QStringLiteral("Acme"));
         f.EcritureEchouee = true;
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
         Fncts::SetJobRunning(travail);
 
         s.SauverFinDeSession(false, PrefsWinMain());
@@ -175,9 +176,9 @@ TEST_F(SessionTest, DeletionMovesTheFilesThenRenumbersTheIndex)
     for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta"}) {
         const Fiche f = MakeFiche(QString::fromLatin1(nom));
         Ecrire(f);
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
     }
-    s.Bd().NoFiche = 3; // Delta is shown
+    testsupport::Donnees(s).NoFiche = 3; // Delta is shown
 
     // Alpha answered on its own, then Bravo and Charlie together, below the job's threshold.
     QList<int> partis;
@@ -210,7 +211,7 @@ TEST_F(SessionTest, ManyRecordsConfirmedTogetherAreMovedByAJob)
     for (int no = 0; no < 5; ++no) {
         const Fiche f = MakeFiche(QStringLiteral("F%1").arg(no));
         Ecrire(f);
-        s.Bd().Fiches.append(f);
+        testsupport::Donnees(s).Fiches.append(f);
         lot.nos << no;
         lot.fichiers << NomsFichiers(f);
     }
@@ -259,7 +260,7 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
         acmeMaj.setNomFichDisque(QStringLiteral("Acme.TXT"));
         acmeMaj.ChiAffAutreFiche = true;
         const Fiche bravo = MakeFiche(QStringLiteral("Bravo"));
-        s.Bd().Fiches = {acme, acmeMaj, bravo};
+        testsupport::Donnees(s).Fiches = {acme, acmeMaj, bravo};
         ASSERT_TRUE(QDir().mkpath(dossier + QStringLiteral("@@_ChiAff")));
         for (const char *nom :
              {"Acme.txt", "Acme.TXT", "Bravo.txt", "@@_ChiAff/Acme_$.txt", "@@_ChiAff/Bravo_$.txt"})
@@ -303,10 +304,11 @@ TEST_F(SessionTest, WebSiteMergeFillsTheRecordWindowsFieldThroughItsInterface)
     };
     for (const auto &c : cases) {
         Session s(app);
-        s.Bd().Fiches = {MakeFiche(QStringLiteral("Acme")), MakeFiche(QStringLiteral("Bravo"))};
-        for (Fiche &f : s.Bd().Fiches) // records read from their files
+        testsupport::Donnees(s).Fiches = {MakeFiche(QStringLiteral("Acme")),
+                                          MakeFiche(QStringLiteral("Bravo"))};
+        for (Fiche &f : testsupport::Donnees(s).Fiches) // records read from their files
             f.setNomFichDisque(f.CP_NomFich().toString() + QStringLiteral(".txt"));
-        s.Bd().NoFiche = 0;
+        testsupport::Donnees(s).NoFiche = 0;
         testsupport::FenetresFactices fen(s);
         fen.fiche.ouverte = c.ouverte;
         fen.fiche.nomSaisi = QStringLiteral("Acme");
@@ -336,14 +338,14 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         FicheListModel lignes;
         QList<QStringList> champs;
         for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}) {
-            s.Bd().Fiches.append(MakeFiche(QString::fromLatin1(nom)));
+            testsupport::Donnees(s).Fiches.append(MakeFiche(QString::fromLatin1(nom)));
             QStringList l(FicheListModel::NbChampsLigne);
             l[Store::ColNomEts] = QString::fromLatin1(nom);
             l[Store::ColNoFiche] = QString::number(champs.size());
             champs.append(l);
         }
         lignes.setRows(champs);
-        s.Bd().NoFiche = 2; // Charlie is shown
+        testsupport::Donnees(s).NoFiche = 2; // Charlie is shown
         int appels = 0;
         std::optional<QStringList> ctrl;
         const bool travail =
@@ -385,7 +387,7 @@ TEST_F(SessionTest, DeletionEndDroppedWhenTheSessionGoesAway)
     auto s = std::make_unique<Session>(app);
     FicheListModel lignes;
     for (int no = 0; no < 2000; ++no)
-        s->Bd().Fiches.append(MakeFiche(QStringLiteral("F%1").arg(no)));
+        testsupport::Donnees(*s).Fiches.append(MakeFiche(QStringLiteral("F%1").arg(no)));
     bool rappel = false;
     ASSERT_TRUE(s->FinirSuppression({0, 5, 7}, lignes, 0,
                                     [&](Session::FinSuppression &) { rappel = true; }));

@@ -130,12 +130,20 @@ TEST_F(Protocol, RowsReadyFollowsUpOnTheEventsWindow)
     } cases[] = {
         {-3,
          true,
-         {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
-        {-3, false, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
+         {"FilterIdle", "RemplirListe", "ListeEvntsRefaite", "EnableMenuBoutons(false)",
+          "SortList"}},
+        // The session tells the new lists whether the events window is open or not.
+        {-3,
+         false,
+         {"FilterIdle", "RemplirListe", "ListeEvntsRefaite", "EnableMenuBoutons(false)",
+          "SortList"}},
         {-4,
          true,
-         {"FilterIdle", "RemplirListe", "FaireListeEvnts", "EnableMenuBoutons(false)", "SortList"}},
-        {-4, false, {"FilterIdle", "RemplirListe", "ShowEventsWindow", "SortList"}},
+         {"FilterIdle", "RemplirListe", "ListeEvntsRefaite", "EnableMenuBoutons(false)",
+          "SortList"}},
+        {-4,
+         false,
+         {"FilterIdle", "RemplirListe", "ListeEvntsRefaite", "ShowEventsWindow", "SortList"}},
         {-5, true, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
         {0, true, {"FilterIdle", "RemplirListe", "EnableMenuBoutons(false)", "SortList"}},
     };
@@ -176,7 +184,7 @@ TEST_F(Protocol, CommandWords)
          12,
          true,
          {"ImpSitesWeb(12,sites)", "FilterIdle", "InitButtFiltr(false,false)", "InitRecherche",
-          "EnableMenuBoutons(false)", "FilterIdle", "RemplirListe", "FaireListeEvnts",
+          "EnableMenuBoutons(false)", "FilterIdle", "RemplirListe", "ListeEvntsRefaite",
           "EnableMenuBoutons(false)"},
          true,
          false},
@@ -213,7 +221,7 @@ TEST_F(Protocol, CommandWords)
                                  "ReInitTout",
                                  "LoadInstalled",
                                  "RemplirListe",
-                                 "FaireListeEvnts"};
+                                 "ListeEvntsRefaite"};
     for (const auto &c : cases) {
         testsupport::resetFakeUi();
         target = FakeTarget();

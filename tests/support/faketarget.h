@@ -103,7 +103,6 @@ public:
     {
         calls << QStringLiteral("FairePopMarques(%1)").arg(m);
     }
-    void FaireListeEvnts() override { calls << QStringLiteral("FaireListeEvnts"); }
     void ShowEventsWindow() override
     {
         calls << QStringLiteral("ShowEventsWindow");
@@ -146,6 +145,7 @@ public:
     {
         calls << QStringLiteral("RecordsChanged(%1)").arg(nos.size());
     }
+    void ListeEvntsRefaite() override { calls << QStringLiteral("ListeEvntsRefaite"); }
     void DatabaseFolderChanged(const QString &f) override
     {
         calls << QStringLiteral("DatabaseFolderChanged");

@@ -1,4 +1,5 @@
 #include "chiaffsaisie.h"
+#include "donnees.h"
 #include "headerdrag.h"
 #include "testsupport.h"
 #include "windows/winchiaff.h"
@@ -122,7 +123,7 @@ protected:
         testsupport::resetFakeUi();
     }
 
-    BaseDonnees &Bd() { return Session::Instance().Bd(); }
+    BaseDonnees &Bd() { return testsupport::Donnees(Session::Instance()); }
     QString Dossier() const { return m_dir.path() + u'/'; }
     QString FichierCA(const QString &nom) const
     {

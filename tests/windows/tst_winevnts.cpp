@@ -1,6 +1,7 @@
 // The events window: opening filled and scrolled to today, its geometry, editing a text (and
 // Escape), marking, re-dating with Alt, adding an event (from the "+" button and from a record),
 // deleting and purging with the questions answered, and what reaches the events file.
+#include "donnees.h"
 #include "fichetest.h"
 #include "principalefactice.h"
 #include "startedfixture.h"
@@ -62,7 +63,7 @@ protected:
         Fncts::SetClock(QDateTime(QDate(2029, 12, 31), QTime(23, 59, 59)));
         m_aujourdhui = DateHeure::Maintenant().AMidi();
 
-        BaseDonnees &bd = Session::Instance().Bd();
+        BaseDonnees &bd = testsupport::Donnees(Session::Instance());
         bd = BaseDonnees();
         bd.Fiches = {FicheDe(QStringLiteral("Acme")), FicheDe(QStringLiteral("Bricoles"))};
         // One person of Bricoles was born on today's day: a birthday line for today.
@@ -101,7 +102,7 @@ protected:
     // Appends an event to the session's event lists.
     void Evnt(const DateHeure &jour, const QString &texte, bool important = false, int noFiche = -1)
     {
-        BaseDonnees &bd = Session::Instance().Bd();
+        BaseDonnees &bd = testsupport::Donnees(Session::Instance());
         bd.TbEvntChM.append(important);
         bd.TbEvntDate.append(jour);
         bd.TbEvntTxt.append(texte);
@@ -113,7 +114,7 @@ protected:
         return DateHeure(m_aujourdhui.date.addDays(decalage), QTime(12, 0));
     }
 
-    BaseDonnees &Bd() { return Session::Instance().Bd(); }
+    BaseDonnees &Bd() { return testsupport::Donnees(Session::Instance()); }
     WinEvnts &Ouvrir()
     {
         WinEvnts &w = WinEvnts::Instance();

@@ -6,6 +6,7 @@
 
 #include "windows/winmarques.h"
 
+#include "donnees.h"
 #include "headerdrag.h"
 #include "modalhelper.h"
 #include "testfiles.h"
@@ -99,7 +100,7 @@ protected:
         app.Sfx = false;
         app.WmarqCoord = {0, 0, 0, 0};
         app.LargeColListMarq.clear();
-        BaseDonnees &bd = Session::Instance().Bd();
+        BaseDonnees &bd = testsupport::Donnees(Session::Instance());
         bd.TabMarques = {kBase, QStringLiteral("Ford"), QStringLiteral("Fordson")};
         bd.TabMarqFich = {QString(), Acces(QStringLiteral("ford/.htaccess")),
                           Acces(QStringLiteral("gone/.htaccess"))};
@@ -546,12 +547,12 @@ TEST_F(WinMarquesTest, ShiftClickOnTheBaseCheckBoxChecksEveryRow)
 // A brand list file that could not be read at the load is never replaced; the lists still change.
 TEST_F(WinMarquesTest, AnUnreadBrandListFileIsKept)
 {
-    Session::Instance().Bd().MarquesIllisibles = true;
+    testsupport::Donnees(Session::Instance()).MarquesIllisibles = true;
     Ouvrir(QString(), [](WinMarques *w) {
         w->Ligne(2)->setText(ColNom, QStringLiteral("Opel"));
         w->PushButtValFerme->click();
     });
-    Session::Instance().Bd().MarquesIllisibles = false;
+    testsupport::Donnees(Session::Instance()).MarquesIllisibles = false;
     EXPECT_FALSE(QFileInfo::exists(Fichier()));
     EXPECT_EQ(Session::Instance().Bd().TabMarques.at(2), QStringLiteral("Opel"));
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);

@@ -3,6 +3,7 @@
 // turnover table's record shows its new totals in the turnover columns.
 #include "winmain_fixture.h"
 
+#include "donnees.h"
 #include "session/listmodel.h"
 #include "session/session.h"
 #include "store/chiaff.h"
@@ -39,14 +40,14 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
         {"a stored record shown in the list",
          [&] {
              const int no = No(QStringLiteral("Bravo"));
-             w.Bd().Fiches[no].setCPEtsVille(QStringLiteral("\tLyon"));
+             testsupport::Donnees(s).Fiches[no].setCPEtsVille(QStringLiteral("\tLyon"));
              Q_EMIT s.ficheEnregistree(no);
              return no;
          },
          2, Store::ColVille, QStringLiteral("Lyon"), false},
         {"a stored record the list did not show",
          [&] {
-             w.Bd().Fiches.append(FicheDe(QStringLiteral("Zephyr")));
+             testsupport::Donnees(s).Fiches.append(FicheDe(QStringLiteral("Zephyr")));
              const int no = int(w.Bd().Fiches.size()) - 1;
              Q_EMIT s.ficheEnregistree(no);
              return no;
@@ -55,7 +56,7 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
         {"a stored turnover table",
          [&] {
              const int no = No(QStringLiteral("Alpha"));
-             w.Bd().Fiches[no].setCP_ChiAff(
+             testsupport::Donnees(s).Fiches[no].setCP_ChiAff(
                  QStringLiteral("%1-2\t12 500\t7 000\r%1\t1\t2").arg(w.AnneeCAlist()));
              Q_EMIT s.chiAffEnregistre(no);
              return no;

@@ -203,8 +203,10 @@ public:
         if (!window || !window->isVisible())
             return;
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == window)
+        if (!modal || modal == window) {
+            ReturnedTo(window);
             window->activateWindow();
+        }
         if (focus)
             m_focus->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -150,6 +150,12 @@ void FitOnScreen(QWidget &window, PlaceOf given)
         window.move(place.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+void ReturnedTo(QWidget *window)
+{
+    FollowActiveWindow();
+    g_lastActive = window;
+}
+
 QWidget *OwnerWindow(QWidget *asking, QWidget *fallback)
 {
     if (asking)

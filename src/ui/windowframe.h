@@ -72,6 +72,10 @@ void FitOnScreen(QWidget &window, PlaceOf given = PlaceOf::Frame);
 // keyboard), else fallback, else a shown main window of the program.
 QWidget *OwnerWindow(QWidget *asking = nullptr, QWidget *fallback = nullptr);
 
+// A dialog that closed gives its window the keyboard back: until the desktop's activation of it
+// arrives, a dialog asked next belongs to that window too.
+void ReturnedTo(QWidget *window);
+
 // The one open window of a kind W (W derives from SingleWindow<W>): the window made registers
 // itself, and is forgotten when it closes for good (Forget, from its close) or is destroyed, so
 // that a new one can open while the old one is being deleted.

@@ -158,9 +158,11 @@ TEST_F(WinMarquesTest, EveryControlNamedAndThePathsShown)
         EXPECT_EQ(w->PushButtAnnuler->text(), QStringLiteral("Annuler"));
         // The default place, moved in just enough for the frame to lie on the screen.
         EXPECT_EQ(w->size(), QSize(460, 260));
-        EXPECT_TRUE(
-            QGuiApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()));
-        EXPECT_LE((w->pos() - QPoint(400, 60)).manhattanLength(), 12);
+        const QRect dispo = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(dispo.contains(w->frameGeometry()));
+        // 400 + 460 passes the right edge of the test's 800-pixel screen: moved left, no more.
+        EXPECT_LE(std::abs(w->pos().y() - 60), 12);
+        EXPECT_LE(dispo.right() - w->frameGeometry().right(), 12);
         lieu = w->pos();
         EXPECT_EQ(w->ListboxMarques->headerItem()->text(ColNom), QStringLiteral("Marques"));
         EXPECT_TRUE(w->ListboxMarques->header()->isSectionHidden(ColSlot));

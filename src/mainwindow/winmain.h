@@ -247,8 +247,9 @@ public:
     // ---- the other windows ----------------------------------------------------------------------
     // The record, turnover, events and about windows are commanded through the session's
     // interfaces (Session::Fenetres); whether one is open is their answer, which the buttons
-    // "✍", "€" and "⧲" show. What a window does to the shared data (an edit ended into it, a
-    // view of it refreshed) it installs in the session (Session::Suivis).
+    // "✍", "€" and "⧲" show. What the other windows follow of the shared data they connect to
+    // the session's signals themselves; the rows after a stored record or turnover table are
+    // connected in the constructor (winmain_lignes.cpp).
 
     // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;

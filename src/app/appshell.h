@@ -1,8 +1,8 @@
 #pragma once
 // The application object's GUI side: the menu bar and its command handlers, the enabling of
 // menus and buttons, the Window menu with the front window, and the application's events.
-// The settings and the file methods are the core's App (common/app.h); this is the shell around
-// them. One instance, created by main() before the main window opens, reached through
+// The settings (AppSettings, common/settings.h) and the file methods are the core's App
+// (common/app.h); this is the shell around them. One instance, created by main() before the main window opens, reached through
 // AppShell::Existing() (or theShell()).
 //
 // Every menu command is a handler named after its item ("FichierNouvFiche_Action"), run by the

@@ -88,8 +88,9 @@ public:
     QString PurgeSep(const QString &text, bool shortenEquals, bool shortenDashes) const;
 
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
-    // over them; it answers true when no usable file was read. Saving writes the file whole at
-    // quit, atomically (through writer when given); a failed write beeps three times and is
+    // over them; it answers true when no usable file was read. Saving writes the file whole,
+    // atomically (through writer when given): at quit, at the end of the desktop session and
+    // once a change of database folder is done; a failed write beeps three times and is
     // shown inside (TexteFichNonEcrit: the file and the reason), a missing preferences folder
     // is silent.
     bool PrefsCharger(PrefsWinMain &win);

@@ -247,8 +247,9 @@ public:
     // ---- the other windows ----------------------------------------------------------------------
     // The record, turnover, events and about windows are commanded through the session's
     // interfaces (Session::Fenetres); whether one is open is their answer, which the buttons
-    // "✍", "€" and "⧲" show. What a window does to the shared data (an edit ended into it, a
-    // view of it refreshed) it installs in the session (Session::Suivis).
+    // "✍", "€" and "⧲" show. Each other window connects itself to the session's signals for
+    // what it follows of the shared data; the list's rows after a stored record or turnover
+    // table (above) follow them through connections made in the constructor.
 
     // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;

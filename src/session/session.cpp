@@ -70,8 +70,8 @@ Session *Session::Existing()
 Session &Session::Instance()
 {
     if (!s_instance) {
-        // Normally made by the main window; a program part that needs it earlier makes it, and
-        // it lives as long as the application.
+        // Normally made by main() or the main window; a program part that needs it earlier makes
+        // it, and it lives as long as the application.
         new Session(theApp(), QCoreApplication::instance());
     }
     return *s_instance;

@@ -1,20 +1,25 @@
 #pragma once
 // The session: what every window of the program shares, and the work on it that shows nothing.
 //
-// It owns the record index, the events and the brands (BaseDonnees), the request executor that
-// runs the jobs and their requests, the writes made at quit and at the end of the desktop
-// session (records whose last write failed, the event list, the access files, the preferences
-// given the main window's values), what the answers to a deletion's questions do and the end of
-// the deletion (on a worker for a large index), the first run's choice of a database folder and
-// the hold on it (one running copy per folder, folderhold.h), the e-mail collection of the "@"
-// button, the web-site merge an import asks for (sitesweb.h), and the update check's decision,
-// request and evaluation. It is the data half of the request interface (RequestTarget); the main
-// window attaches itself as the visual half (RequestView).
+// It owns the record index, the events and the brands (BaseDonnees). The windows read them
+// through Bd() and change them only through its change methods (changements.cpp), each of which
+// emits the signal that tells the windows; its jobs change them through the request interface.
+// It also owns the request executor that runs the jobs and their requests, the writes made at
+// quit and at the end of the desktop session (records whose last write failed, the event list,
+// the access files, the preferences given the main window's values; a change of database folder
+// writes the preferences too), what the answers to a deletion's questions do and the end of the
+// deletion (on a worker for a large index), the user's hold (one running copy per user, display
+// and home, userhold.h), the first run's choice of a database folder and the hold on it (one
+// running copy per folder, folderhold.h), the e-mail collection of the "@" button, the web-site
+// merge an import asks for (sitesweb.h), and the update check's decision, request and
+// evaluation. It is the data half of the request interface (RequestTarget); the main window
+// attaches itself as the visual half (RequestView).
 //
-// One instance, made by the main window at its construction and living as long as it (the whole
-// run of the program); every window reaches it through Session::Instance() (or the session it
-// was given), never through another window's controls. QtCore and QtNetwork only: it and its
-// jobs run, and are tested, without a QApplication.
+// One instance, made by main() before the main window (a main window made without one, as in
+// tests, makes its own) and living the whole run of the program; every window reaches it
+// through Session::Instance() (or the session it was given), never through another window's
+// controls. QtCore and QtNetwork only: it and its jobs run, and are tested, without a
+// QApplication.
 
 #include "common/prefsok.h"
 #include "session/accessignales.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What the record window's tests share: start-up over, the settings put back after each test,
 // the window placed on the offscreen screen at its design size with no saved column widths, and,
-// after each test, the window gone, the main window's hooks into it cleared and the session the
-// test made (if any) ended after the window that used it.
+// after each test, the window gone, the windows' keys-at-close test seam cleared and the session
+// the test made (if any) ended after the window that used it.
 
 #include "startedfixture.h"
 #include "testsupport.h"

@@ -2,6 +2,7 @@
 
 #include "system/parts.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -88,7 +89,9 @@ private:
     std::condition_variable freed_;
     std::deque<std::unique_ptr<Item>> queue_;
     int pending_ = 0;
-    bool ending_ = false;
+    // Set under m_ by the destructor, which runs at the program's exit; atomic as well, so that
+    // the exit's teardown of the program's static objects never reads as a race with the thread.
+    std::atomic<bool> ending_{false};
     std::thread thread_;
 };
 

@@ -96,6 +96,8 @@ TEST_P(QuitSignalsTest, ASignalLateInASlowQuitEndsItAtOnce)
                     else
                         kill(getpid(), c.sig);
                 });
+                // Not joined: the process ends inside the slow step.
+                insiste.detach();
                 // The slow step: far longer than anyone waits.
                 std::this_thread::sleep_for(std::chrono::seconds(120));
                 std::exit(0);

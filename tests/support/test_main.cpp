@@ -2,6 +2,7 @@
 
 #include "common/fncts.h"
 #include "common/hookcheck.h"
+#include "system/disposal.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +39,9 @@ int main(int argc, char **argv)
     HookCheck::Strict() = true;
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new HorlogeRendue);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // What the last tests let go of is freed before the program's static objects go, as the
+    // program's own end waits for it: the disposal thread never works while its owner is destroyed.
+    Disposal::WaitFreed(std::chrono::seconds(60));
+    return result;
 }

@@ -129,7 +129,6 @@ void BM_DeletionEndStall(benchmark::State &state)
         }
         if (!enFond)
             w.SeuilFinSuppEnFond = INT_MAX;
-        w.ModifiersAtDialogClose = [] { return Qt::NoModifier; };
         WinEvnts::ModifiersAtDialogClose = [] { return Qt::NoModifier; };
         // kSupprimees rows spread over the whole list.
         FicheListModel *m = w.ListboxFichCP->ficheModel();

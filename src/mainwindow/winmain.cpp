@@ -113,7 +113,6 @@ WinMain::WinMain(QWidget *parent)
         m_session = m_ownSession.get();
     }
     QuitApplication = [] { QCoreApplication::quit(); };
-    ModifiersAtDialogClose = [] { return QGuiApplication::keyboardModifiers(); };
     TrouverDossierPrefs = [] { return PrefsDossierTrouver(); };
 
     m_contenu = new QWidget(this);

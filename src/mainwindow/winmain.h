@@ -222,9 +222,6 @@ public:
     // index and rows) is prepared on a worker, the commands off meanwhile, and the window only
     // puts the result in place: below it, the whole end takes less than a frame. Tests lower it.
     int SeuilFinSuppEnFond = 10000;
-    // The keys held when a deletion question was answered; QGuiApplication::keyboardModifiers()
-    // (the keys of the click or key press that closed it) unless a test replaces it.
-    std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
 
     // Starts an update check (the menu command "Vérifier les mises à jour…"): the session's.
     void LancerVerMaJ() { m_session->LancerVerMaJ(); }

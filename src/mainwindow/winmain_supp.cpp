@@ -19,6 +19,7 @@
 #include "mainwindow/listview.h"
 #include "session/winmain_textes.h"
 #include "store/rows.h"
+#include "ui/fenetre.h"
 
 #include <QLabel>
 
@@ -46,7 +47,7 @@ void WinMain::SuppLignCP()
         Session::ReponseSupp r;
         r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich().toString()),
                                       explication, Btn_Supp(), Btn_NePasSupp(), Btn_SuppTous(), 0);
-        r.touches = ModifiersAtDialogClose ? ModifiersAtDialogClose() : Qt::NoModifier;
+        r.touches = Ui::FenetreBase::TouchesFinQuestion();
         return r;
     };
     QList<int> partis; // record numbers whose record file left the folder

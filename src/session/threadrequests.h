@@ -2,20 +2,14 @@
 // The thread request protocol: how the workers (load, list build, preference changes, file
 // moves, the contacts import) make the main thread act.
 //
-// A worker never touches a widget, a dialog, a sound or the main thread's data. It fills one
-// request value (ThrNo, ThrPn1, ThrPt1, ThrPt2 and, for the last request of a job, its results
-// handed over whole) and posts it through its RequestChannel. The channel keeps the requests in
-// order in a queue of its own and asks the main thread, with a queued call, to run them; the
-// RequestExecutor runs them there, one at a time, and calls the session through RequestTarget
-// for the data and the main window through RequestView for everything visible.
-//
-// A request that must be answered carries its own completion: the worker waits on it, and the
-// answer (ThrPn1) wakes exactly that worker. There is no shared request slot that a second
-// request could overwrite, and a wake-up that comes before the worker waits is not lost.
+// A worker never touches a widget, a dialog, a sound or the main thread's data. It posts its
+// requests through its RequestChannel (requestchannel.h: the request value, its completion and
+// the queue that carries it to the main thread). The RequestExecutor runs them there, one at a
+// time, and calls the session through RequestTarget for the data and the main window through
+// RequestView for everything visible; it also starts the jobs.
 //
 // The main thread never waits for a worker that may still post a request: it only joins a job's
-// thread after the job has posted its last request. Every hand-over between threads goes
-// through the channel's std::mutex, so ThreadSanitizer sees all of it.
+// thread after the job has posted its last request.
 //
 // Request codes (ThrNo) and what the executor does with them:
 //   0  message: beep by ThrPn1 (1 once, 2 three times), then the plain message ThrPt1; answered.
@@ -53,6 +47,7 @@
 
 #include "session/filterparams.h"
 #include "session/listrows.h"
+#include "session/requestchannel.h"
 
 #include "common/fncts.h"
 
@@ -61,14 +56,9 @@
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <thread>
-#include <variant>
 #include <vector>
 
 class App;
@@ -76,29 +66,10 @@ class SafeWriter;
 struct BaseDonnees;
 struct ImportJobInput;
 struct ListBuildResult;
-struct NouvellesFiches;
 struct PrefsResult;
 struct PrefsWinMain;
 struct SuppJobInput;
 struct SuppJobResult;
-
-// The request codes (ThrNo).
-enum class ThrCode : int {
-    Message = 0,
-    Question = 1,
-    Unused2 = 2,
-    RowsReady = 3,
-    SelectShownRow = 4,
-    CommandWord = 5,
-    Unused6 = 6,
-    LoadFinished = 7,
-    FolderChange = 8,
-    FilesRemoved = 9,
-    // Not one of the jobs' codes: what the core, running on a job's thread, asks of the user
-    // (Fncts::MyDialogBox, MsgBox, Beep, PlayT, ShowURL), carried as a Fncts::MainThreadAsk. It
-    // takes the same road as the codes above, so it keeps their order and their rules.
-    CoreAsk = 100,
-};
 
 // Follow-up values carried by a list build to its request code 3.
 namespace ThrSuite {
@@ -115,121 +86,6 @@ inline const QString InitFiltrRefaireListe = QStringLiteral("InitFiltr-RefaireLi
 inline const QString ToutRelancer = QStringLiteral("Tout-Relancer");
 inline const QString NePasRefaireListe = QStringLiteral("NePasRefaireListe");
 } // namespace ThrMot
-
-// The completion of one request that a worker waits for. Complete() before Wait() is kept, so
-// no answer is ever lost; only the first Complete() counts.
-class ThrCompletion
-{
-public:
-    void Complete(int answer);
-    int Wait();
-    bool Done() const;
-
-private:
-    mutable std::mutex m_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    int answer_ = 0;
-};
-
-// What a request carries besides its four fields: the results of a job handed over whole with
-// its last request, or with its folder change for a preference change (read by the main thread
-// only), or what the core asks of the user.
-using ThrPayload = std::variant<std::monostate,
-                                std::shared_ptr<ListBuildResult>, // RowsReady
-                                std::shared_ptr<BaseDonnees>,     // LoadFinished
-                                std::shared_ptr<PrefsResult>,     // FolderChange, else CommandWord
-                                std::shared_ptr<SuppJobResult>,   // FilesRemoved
-                                std::shared_ptr<NouvellesFiches>, // CommandWord after an import
-                                Fncts::MainThreadAsk>;            // CoreAsk
-
-struct ThrRequest
-{
-    ThrCode ThrNo = ThrCode(-1); // request code
-    int ThrPn1 = 0;              // number in and out
-    QString ThrPt1;              // message text, command word
-    QString ThrPt2; // button captions (TAB-separated), import text, new database folder
-
-    ThrPayload payload;
-
-    // The payload of type T, or null.
-    template<typename T>
-    T *Payload()
-    {
-        return std::get_if<T>(&payload);
-    }
-
-    // Set for a request that a worker waits for.
-    std::shared_ptr<ThrCompletion> completion;
-};
-
-// A request with its code and fields, the rest left empty.
-inline ThrRequest MakeRequest(ThrCode no, int pn1 = 0, const QString &pt1 = {},
-                              const QString &pt2 = {})
-{
-    ThrRequest r;
-    r.ThrNo = no;
-    r.ThrPn1 = pn1;
-    r.ThrPt1 = pt1;
-    r.ThrPt2 = pt2;
-    return r;
-}
-
-// True for the requests that change the record list, the record index, the windows or the files;
-// they wait while a multi-step walk of the main window has a dialog up.
-bool ChangesListOrIndex(ThrCode thrNo);
-// True for the requests that put a dialog up (messages, questions, the core's dialogs and
-// messages); they wait while a walk of the main window has a dialog of its own up, so the user
-// answers one question at a time, the walk's first.
-bool PutsADialogUp(const ThrRequest &req);
-
-class RequestExecutor;
-
-// The workers' side of the protocol. Shared by the executor and every job; it outlives the
-// executor, so a job that is still running when the window goes away posts into a closed channel
-// (its requests are dropped and its waits answered 0) instead of into a dead object.
-class RequestChannel
-{
-public:
-    // Posts a request that is not waited for (the last request of a job, or code 4 from the main
-    // thread).
-    void Post(ThrRequest req);
-
-    // Posts a request and waits until the main thread has run it; returns the answer (ThrPn1
-    // after execution). Must not be called on the main thread. Answers 0 at once when the
-    // channel is closed.
-    int PostAndWait(ThrRequest req);
-
-    // How many requests wait in the queue (any thread).
-    qsizetype Waiting() const;
-
-    // The window is going away: jobs stop at the next record and post nothing more.
-    bool Abandoned() const { return abandoned_.load(); }
-    const std::atomic<bool> &AbandonFlag() const { return abandoned_; }
-
-private:
-    friend class RequestExecutor;
-    explicit RequestChannel(RequestExecutor *exec)
-        : exec_(exec)
-    {}
-
-    // Main thread: the next request to run, none while they are held, skipping those that must
-    // wait for the end of a walk (inWalk) or for its dialog to close (walkDialogUp). Clears the
-    // "drain posted" mark when nothing can run, so the next post asks again.
-    std::optional<ThrRequest> TakeNext(bool held, bool inWalk, bool walkDialogUp);
-    // Main thread: asks for a drain again (after a walk ended).
-    void ScheduleDrain();
-    // Main thread, from the executor's destructor.
-    void Close();
-
-    void ScheduleDrainLocked();
-
-    mutable std::mutex m_;
-    RequestExecutor *exec_ = nullptr; // null once closed
-    std::deque<ThrRequest> queue_;
-    bool drainPosted_ = false;
-    std::atomic<bool> abandoned_{false};
-};
 
 struct AutresFenetres;
 

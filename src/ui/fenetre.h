@@ -74,6 +74,9 @@ public:
     // on "Ne pas supprimer" ends a series of deletions). Unless replaced, the keyboard's state as
     // Qt last saw it: the keys of the click or key press that closed the question.
     static inline std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
+    // The keys held when the question just asked closed (ModifiersAtDialogClose); the main
+    // window's deletion questions read it too.
+    static Qt::KeyboardModifiers TouchesFinQuestion();
 
 protected:
     // How the close that goes through came.
@@ -120,8 +123,6 @@ protected:
 
     // The program's quit sequence has run: the last closes go through.
     static bool QuitFait();
-    // The keys held when the question just asked closed (ModifiersAtDialogClose).
-    static Qt::KeyboardModifiers TouchesFinQuestion();
 
 private:
     // The steps after the question: the save, the geometry kept, the menus emptied, forgotten.

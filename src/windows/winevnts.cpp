@@ -105,22 +105,6 @@ qsizetype NbEvnts(const BaseDonnees &bd)
 
 } // namespace
 
-// What a rebuild prepared on a worker reads: shared copies of the index and the event lists
-// (nothing copied: the commands are off, so nothing writes them meanwhile), the day and the
-// date format, and the list's sort.
-struct WinEvnts::ListeLue
-{
-    BaseDonnees bd;
-    DateHeure jour;
-    int noFormDate = 0;
-    int colonne = -1;
-    bool croissant = true;
-    // Once the rows are made: the rows, and the room taken in the window's heap for the list
-    // view's header sections, whose pages a second run makes present before the rows go in.
-    std::optional<ListeFaite> faite;
-    Heaps::PagesAvance sections;
-};
-
 WinEvnts &WinEvnts::Instance()
 {
     if (!Existing()) {
@@ -168,9 +152,7 @@ WinEvnts::~WinEvnts()
 {
     // A rebuild still being prepared only reads its own copies: dropped, and the commands it
     // held off given back. The events chosen meanwhile still go into the event lists.
-    if (m_reconstruction.running())
-        m_reconstruction.cancel();
-    m_travail.set(false);
+    m_remplissage.Abandonner();
     AjoutsEnAttente(false);
 }
 
@@ -345,7 +327,7 @@ bool WinEvnts::FermetureTenue() const
 {
     // Commands held off only by this window's own fill do not hold its close: the fill is
     // dropped.
-    const bool remplissageSeul = m_reconstruction.running() && m_travail.isOn()
+    const bool remplissageSeul = m_remplissage.EnCours() && m_remplissage.TientCommandes()
                                  && Fncts::JobCount() == 1 && Fncts::StartupDone()
                                  && Fncts::ModalDepth() == 0;
     return !remplissageSeul && Fenetre::FermetureTenue();
@@ -358,10 +340,7 @@ void WinEvnts::SauverFermeture(Fermeture)
     Forget();
     // A fill still being prepared is dropped and gives the commands back before the enabling
     // that the closing brings; the events chosen meanwhile go into the event lists.
-    if (m_reconstruction.running()) {
-        m_reconstruction.cancel();
-        FinReconstruction();
-    }
+    m_remplissage.Abandonner();
     AjoutsEnAttente(false);
 }
 
@@ -379,7 +358,7 @@ int WinEvnts::ListCount() const
 
 void WinEvnts::FaireListeEvnts(bool scrollToToday)
 {
-    if (m_reconstruction.running()) {
+    if (m_remplissage.EnCours()) {
         // A rebuild is being prepared from the lists as they still are: the latest way of
         // showing it wins.
         m_scrollApresReconstruction = scrollToToday;
@@ -424,83 +403,20 @@ void WinEvnts::PreparerListeEvnts(bool scrollToToday)
     MemTxtCell = QStringLiteral("\r");
     m_scrollApresReconstruction = scrollToToday;
     const int garde = std::max(0, ListboxEvnt->ScrollPosition());
-    LancerListeEvnts({Bd(),
-                      DateHeure::Maintenant(),
-                      theApp().NoFormDate,
-                      m_modele->sortColumn(),
-                      m_modele->sortOrder() == Qt::AscendingOrder,
-                      {},
-                      {}},
-                     garde);
-    m_travail.set(true);
+    m_remplissage.Lancer(
+        *m_modele, SeuilSectionsAvance,
+        [this, garde](ListeFaite &&res, Heaps::PagesAvance &&sections) {
+            InstallerListeEvnts(std::move(res), garde, std::move(sections));
+        },
+        // The lists or the sort changed meanwhile: the rows are built again here.
+        [this] {
+            RemplirListeEvnts(m_scrollApresReconstruction);
+            AjoutsEnAttente(true);
+        });
     // The commands are refused from here on; how they look (every control of the main window
     // greyed, and its repaint) follows in a turn of the event loop of its own, not in the one
     // that made and showed this window.
     PasseActivationApresPeintures();
-}
-
-void WinEvnts::LancerListeEvnts(ListeLue &&lue, int garde)
-{
-    m_reconstruction.start({
-        .inputs = std::move(lue),
-        .work =
-            [](const ListeLue &l, std::stop_token) {
-                if (l.faite) {
-                    // The rows are made: the pages of the room their header sections will take
-                    // are made present, away from the window.
-                    l.sections.sectionsPresentes(l.faite->liste.Lignes.size());
-                    return *l.faite;
-                }
-                ListeFaite res{Store::FaireLignesEvnts(l.bd, l.jour, l.noFormDate), {}};
-                if (l.colonne >= 0 && l.colonne < EvntListModel::NbColonnes)
-                    Store::TrierLignesEvnts(res.liste.Lignes, l.colonne, l.croissant);
-                // Looked for here: a walk over 300,000 rows is a millisecond of the window's.
-                res.aujDhui = Store::ChercheAujDhui(res.liste.Lignes);
-                return res;
-            },
-        // The rows hold for the lists they were made from, sorted as the list sorts now.
-        .unchanged =
-            [this](const ListeLue &l) {
-                const BaseDonnees &bd = Bd();
-                return bd.Fiches.isSharedWith(l.bd.Fiches)
-                       && bd.TabDateNaiss.isSharedWith(l.bd.TabDateNaiss)
-                       && bd.TbEvntChM.isSharedWith(l.bd.TbEvntChM)
-                       && bd.TbEvntDate.isSharedWith(l.bd.TbEvntDate)
-                       && bd.TbEvntTxt.isSharedWith(l.bd.TbEvntTxt)
-                       && bd.TbEvntNoF.isSharedWith(l.bd.TbEvntNoF)
-                       && m_modele->sortColumn() == l.colonne
-                       && (m_modele->sortOrder() == Qt::AscendingOrder) == l.croissant;
-            },
-        .deliver =
-            [this, garde](ListeLue &&l, ListeFaite &&res) {
-                if (!l.faite && res.liste.Lignes.size() >= SeuilSectionsAvance) {
-                    // Many rows: their view's header sections take megabytes of this thread's heap
-                    // at once, in pages that may never have been used (10 to 25 ms of page faults at
-                    // 320,000 rows, at a process's first opening). That room is taken here, now that
-                    // the rows are counted, and the rows go in once a worker has made its pages
-                    // present: the header then gets that same memory back.
-                    l.sections = Heaps::PagesAvance::PourSections(res.liste.Lignes.size());
-                    l.faite.emplace(std::move(res));
-                    LancerListeEvnts(std::move(l), garde);
-                    return;
-                }
-                // The copies may be the last owners of lists replaced meanwhile: freed elsewhere.
-                Disposal::Later(std::move(l.bd));
-                l.faite.reset();
-                InstallerListeEvnts(std::move(res), garde, std::move(l.sections));
-            },
-        // The lists or the sort changed meanwhile: the rows are built again here.
-        .stale =
-            [this](ListeLue &&l) {
-                l.sections.liberer();
-                Disposal::Later(std::move(l.bd));
-                if (l.faite)
-                    Disposal::Later(std::exchange(l.faite->liste.Lignes, {}));
-                FinReconstruction();
-                RemplirListeEvnts(m_scrollApresReconstruction);
-                AjoutsEnAttente(true);
-            },
-    });
 }
 
 namespace {
@@ -541,14 +457,8 @@ bool WinEvnts::event(QEvent *e)
     return QWidget::event(e);
 }
 
-void WinEvnts::FinReconstruction()
-{
-    m_travail.set(false);
-}
-
 void WinEvnts::InstallerListeEvnts(ListeFaite &&res, int garde, Heaps::PagesAvance &&sections)
 {
-    FinReconstruction();
     for (const QString &err : std::as_const(res.liste.Erreurs))
         Fncts::MsgBox(err);
     sections.liberer();
@@ -713,7 +623,7 @@ void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int 
 void WinEvnts::BevButtAujDhui_Action(Qt::KeyboardModifiers)
 {
     // While the rows are being built, they come scrolled to today.
-    if (m_reconstruction.running())
+    if (m_remplissage.EnCours())
         m_scrollApresReconstruction = true;
     else
         ScrollAujDhui(true);
@@ -789,7 +699,7 @@ void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
         WinCalend::GetDate(propose, theApp().FermCalClic, position, this);
     if (!choix || choix->isNull())
         return;
-    if (m_reconstruction.running()) {
+    if (m_remplissage.EnCours()) {
         // The rows are still being built: the event goes in with its row once they are in.
         if (!m_gardeAjouts)
             m_gardeAjouts =

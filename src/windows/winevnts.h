@@ -17,13 +17,13 @@
 
 #include "common/fncts.h"
 #include "common/settings.h"
-#include "session/backgroundtask.h"
 #include "session/evntlistmodel.h"
 #include "session/threadrequests.h"
 #include "store/evntsrows.h"
 #include "system/heaps.h"
 #include "ui/fenetre.h"
 #include "windows/evntlistview.h"
+#include "windows/remplissageevnts.h"
 
 #include <QSize>
 #include <QString>
@@ -100,7 +100,7 @@ public:
     // will need in this thread's heap and has a second run make its pages present before the
     // rows go in (Heaps::PagesAvance).
     static inline int SeuilSectionsAvance = 16'000;
-    bool ReconstructionEnCours() const { return m_reconstruction.running(); }
+    bool ReconstructionEnCours() const { return m_remplissage.EnCours(); }
     // The today line's date key ("" when the list has none); with scroll, the today line is
     // brought in as the third row from the top.
     QString ScrollAujDhui(bool scroll);
@@ -146,22 +146,12 @@ private:
     WinEvnts();
     // The rebuild on this thread.
     void RemplirListeEvnts(bool scrollToToday);
-    // The rebuild prepared on a worker, and its rows put in place.
+    // The rebuild prepared on a worker (RemplissageEvnts), and its rows put in place.
     void PreparerListeEvnts(bool scrollToToday);
-    struct ListeLue;
-    // What the worker makes: the rows, sorted, and where the today line lies among them.
-    struct ListeFaite
-    {
-        Store::ListeLignEvnts liste;
-        Store::TrouveAujDhui aujDhui;
-    };
-    // Runs the rebuild's worker from what it reads; garde: the top row shown when it started.
-    void LancerListeEvnts(ListeLue &&lue, int garde);
     // sections: the room taken for the view's header sections, given back right before the
     // rows go in.
-    void InstallerListeEvnts(ListeFaite &&res, int garde, Heaps::PagesAvance &&sections);
-    // The commands held off by a rebuild on a worker given back.
-    void FinReconstruction();
+    void InstallerListeEvnts(EventsWindow::ListeFaite &&res, int garde,
+                             Heaps::PagesAvance &&sections);
     // Adds the event of that day linked to noFiche, its row placed and opened for editing.
     void AjouterLigne(const DateHeure &jour, int noFiche);
     // The events added while the rows were being built: their rows once the rows are in, or,
@@ -202,12 +192,10 @@ private:
     // The window has been painted; a pass that greys the commands waits for its first paint.
     bool m_peinte = false;
     bool m_passeApresPeinture = false;
-    // The rebuild prepared on a worker: the lists it reads, the rows it makes; how to show them
-    // once they are in (the latest way asked wins), and its own hold on the commands, which a
-    // job of the program's running beside it neither gives back nor is given back by.
-    BackgroundTask<ListeLue, ListeFaite> m_reconstruction;
+    // The rebuild prepared on a worker, with its own hold on the commands; how to show its rows
+    // once they are in (the latest way asked wins).
+    EventsWindow::RemplissageEvnts m_remplissage;
     bool m_scrollApresReconstruction = true;
-    Fncts::JobHolder m_travail;
     // Events whose date was chosen while the rows were being built, in order, and the walk that
     // keeps their records' numbers until they are added.
     struct AjoutAttendu

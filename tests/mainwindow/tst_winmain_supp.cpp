@@ -8,6 +8,7 @@
 #include "common/localisation.h"
 
 #include "mainwindow/winmain_controls.h"
+#include "ui/fenetre.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -37,10 +38,15 @@ protected:
         Demarrer();
         ASSERT_EQ(Lignes(), 5);
         theApp().Sfx = true;
-        m_win->ModifiersAtDialogClose = [this] {
+        Ui::FenetreBase::ModifiersAtDialogClose = [this] {
             return m_mods.isEmpty() ? Qt::NoModifier : m_mods.takeFirst();
         };
         testsupport::resetFakeUi();
+    }
+    void TearDown() override
+    {
+        Ui::FenetreBase::ModifiersAtDialogClose = nullptr;
+        WinMainTest::TearDown();
     }
 
     void Selectionner(const QList<int> &rows)

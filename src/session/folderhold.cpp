@@ -1,5 +1,7 @@
 #include "session/folderhold.h"
 
+#include "session/appelpremierplan.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -15,12 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// What a second start writes, and what the holder answers: its window came forward, or its quit
-// has begun.
-constexpr char kRequest[] = "premier-plan\n";
-constexpr char kAnswer[] = "ok\n";
-constexpr char kEnding[] = "fin\n";
 
 bool identity(const QString &path, quint64 &device, quint64 &inode)
 {
@@ -109,32 +105,10 @@ QString FolderHold::socketPath(quint64 device, quint64 inode)
 
 void FolderHold::listen(std::function<bool()> raise)
 {
-    const QString path = socketPath(m_device, m_inode);
-    m_server = new QLocalServer;
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left there belongs to a copy of the same user, display, home and folder that
-    // ended without removing it: this copy holds the folder now, so that copy is gone.
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        // Without the socket a second start tells the user instead of raising this copy.
-        delete m_server;
-        m_server = nullptr;
-        return;
-    }
-    QObject::connect(m_server, &QLocalServer::newConnection, m_server, [server = m_server, raise] {
-        while (QLocalSocket *s = server->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise] {
-                if (!s->canReadLine())
-                    return;
-                if (s->readLine(64) == kRequest) {
-                    s->write(!raise || raise() ? kAnswer : kEnding);
-                    s->flush();
-                }
-                s->disconnectFromServer();
-            });
-        }
-    });
+    // ended without removing it: this copy holds the folder now, so that copy is gone. Without
+    // the socket a second start tells the user instead of raising this copy.
+    m_server = AppelPremierPlan::Ecouter(socketPath(m_device, m_inode), std::move(raise));
 }
 
 bool FolderHold::askHolderToRaise(const QString &folder, int timeoutMs)
@@ -146,12 +120,12 @@ bool FolderHold::askHolderToRaise(const QString &folder, int timeoutMs)
     s.connectToServer(socketPath(device, inode));
     if (!s.waitForConnected(timeoutMs))
         return false;
-    s.write(kRequest);
+    s.write(AppelPremierPlan::kRequest);
     if (!s.waitForBytesWritten(timeoutMs))
         return false;
     while (!s.canReadLine()) {
         if (!s.waitForReadyRead(timeoutMs))
             return false;
     }
-    return s.readLine(64) == kAnswer;
+    return s.readLine(64) == AppelPremierPlan::kAnswer;
 }

@@ -1,5 +1,7 @@
 #include "session/userhold.h"
 
+#include "session/appelpremierplan.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,11 +20,6 @@
 
 namespace {
 
-// What a second start writes, and what the holder answers: it came forward, or its quit has
-// begun.
-constexpr char kRequest[] = "premier-plan\n";
-constexpr char kAnswer[] = "ok\n";
-constexpr char kEnding[] = "fin\n";
 constexpr char kLockSuffix[] = ".lock";
 
 QString socketPath()
@@ -120,7 +117,7 @@ UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<
             }
         }
         if (!asked) {
-            s.write(kRequest);
+            s.write(AppelPremierPlan::kRequest);
             asked = s.waitForBytesWritten(slice);
             if (!asked) {
                 s.abort();
@@ -130,7 +127,7 @@ UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<
         if (!s.canReadLine())
             s.waitForReadyRead(slice);
         if (s.canReadLine()) {
-            if (s.readLine(64) == kAnswer) {
+            if (s.readLine(64) == AppelPremierPlan::kAnswer) {
                 ::close(fd);
                 return Outcome::Raised;
             }
@@ -142,30 +139,7 @@ UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<
 
 void UserHold::listen(std::function<bool()> raise)
 {
-    const QString path = socketPath();
-    m_server = new QLocalServer;
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // This copy holds the lock: a socket left there belongs to a copy that ended without
-    // removing it.
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        // Without the socket a second start waits, then goes on to the folder's hold.
-        delete m_server;
-        m_server = nullptr;
-        return;
-    }
-    QObject::connect(m_server, &QLocalServer::newConnection, m_server, [server = m_server, raise] {
-        while (QLocalSocket *s = server->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise] {
-                if (!s->canReadLine())
-                    return;
-                if (s->readLine(64) == kRequest) {
-                    s->write(!raise || raise() ? kAnswer : kEnding);
-                    s->flush();
-                }
-                s->disconnectFromServer();
-            });
-        }
-    });
+    // removing it. Without the socket a second start waits, then goes on to the folder's hold.
+    m_server = AppelPremierPlan::Ecouter(socketPath(), std::move(raise));
 }

@@ -1,9 +1,31 @@
 #include "session/appelpremierplan.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <unistd.h>
+
 namespace AppelPremierPlan {
+
+QString Chemin(const QString &prefix, std::initializer_list<QByteArray> propres)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QList<QByteArray> parts = {QByteArray::number(quint64(::getuid())), qgetenv("WAYLAND_DISPLAY"),
+                               qgetenv("DISPLAY"), QFile::encodeName(QDir::homePath())};
+    parts.append(QList<QByteArray>(propres));
+    for (const QByteArray &p : parts) {
+        h.addData(p);
+        h.addData(QByteArrayView("\0", 1));
+    }
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    return dir + u'/' + prefix + QString::fromLatin1(h.result().toHex().left(32));
+}
 
 QLocalServer *Ecouter(const QString &path, std::function<bool()> raise)
 {

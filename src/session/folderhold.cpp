@@ -2,10 +2,8 @@
 
 #include "session/appelpremierplan.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -84,23 +82,8 @@ bool FolderHold::isFolder(const QString &path) const
 
 QString FolderHold::socketPath(quint64 device, quint64 inode)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const QByteArray parts[] = {QByteArray::number(quint64(::getuid())),
-                                qgetenv("WAYLAND_DISPLAY"),
-                                qgetenv("DISPLAY"),
-                                QFile::encodeName(QDir::homePath()),
-                                QByteArray::number(device),
-                                QByteArray::number(inode)};
-    for (const QByteArray &p : parts) {
-        h.addData(p);
-        h.addData(QByteArrayView("\0", 1));
-    }
-    // The runtime folder is the user's own (mode 0700) and emptied at logout; the temporary
-    // folder serves where there is none.
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/quellora-") + QString::fromLatin1(h.result().toHex().left(32));
+    return AppelPremierPlan::Chemin(QStringLiteral("quellora-"),
+                                    {QByteArray::number(device), QByteArray::number(inode)});
 }
 
 void FolderHold::listen(std::function<bool()> raise)

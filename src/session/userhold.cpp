@@ -2,11 +2,9 @@
 
 #include "session/appelpremierplan.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -55,20 +53,8 @@ UserHold::~UserHold()
 
 QString UserHold::lockPath()
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const QByteArray parts[] = {QByteArray::number(quint64(::getuid())), qgetenv("WAYLAND_DISPLAY"),
-                                qgetenv("DISPLAY"), QFile::encodeName(QDir::homePath())};
-    for (const QByteArray &p : parts) {
-        h.addData(p);
-        h.addData(QByteArrayView("\0", 1));
-    }
-    // The runtime folder is the user's own (mode 0700) and emptied at logout; the temporary
-    // folder serves where there is none.
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/quellora-user-")
-           + QString::fromLatin1(h.result().toHex().left(32)) + QLatin1String(kLockSuffix);
+    return AppelPremierPlan::Chemin(QStringLiteral("quellora-user-"), {})
+           + QLatin1String(kLockSuffix);
 }
 
 UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<bool()> raise,

@@ -129,4 +129,23 @@ protected:
     std::unique_ptr<AppShell> m_shell;
 };
 
+// The program started over one record, "Acme", whose record window a test opens.
+class ProgrammeAcmeTest : public ProgrammeTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgrammeTest::SetUp();
+        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    }
+
+    // The record window of Acme, shown and active.
+    WinFiche *OuvrirAcme(WinMain &w)
+    {
+        w.OuvrFiche(Ligne("Acme"), -1, -1);
+        WinFiche *f = WinFiche::Existing();
+        return f && Activer(f) ? f : nullptr;
+    }
+};
+
 } // namespace wmtest

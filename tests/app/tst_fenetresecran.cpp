@@ -69,23 +69,7 @@ QStringList FautesDialogue(QWidget *d, QWidget *proprietaire, bool centre)
     return fautes;
 }
 
-class FenetresEcran : public ProgrammeTest
-{
-protected:
-    void SetUp() override
-    {
-        ProgrammeTest::SetUp();
-        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
-    }
-
-    // The record window of Acme, shown and active.
-    WinFiche *OuvrirAcme(WinMain &w)
-    {
-        w.OuvrFiche(Ligne("Acme"), -1, -1);
-        WinFiche *f = WinFiche::Existing();
-        return f && Activer(f) ? f : nullptr;
-    }
-};
+using FenetresEcran = ProgrammeAcmeTest;
 
 TEST_F(FenetresEcran, TheTestsScreenIsTheSmallDesktopsOne)
 {

@@ -22,22 +22,9 @@ int Mnemonique(const QString &texte)
     return k.isEmpty() ? 0 : k[0].key();
 }
 
-class MenusClavier : public ProgrammeTest
+class MenusClavier : public ProgrammeAcmeTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgrammeTest::SetUp();
-        EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
-    }
-
-    WinFiche *OuvrirAcme(WinMain &w)
-    {
-        w.OuvrFiche(Ligne("Acme"), -1, -1);
-        WinFiche *f = WinFiche::Existing();
-        return f && Activer(f) ? f : nullptr;
-    }
-
     // The real message boxes instead of the fake ones, for as long as the test runs.
     void VraisDialogues()
     {
@@ -53,7 +40,7 @@ protected:
     {
         if (m_remettre)
             Fncts::SetUiHooks(m_avant);
-        ProgrammeTest::TearDown();
+        ProgrammeAcmeTest::TearDown();
     }
 
     Fncts::UiHooks m_avant;

@@ -112,6 +112,13 @@
     X(Txt_PbEcrFich, "Le fichier “¿%” n'a pas pu être enregistré.") \
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
+    X(Txt_PasDeNavigateur, \
+        "L'adresse “¿%” n'a pas pu être ouverte : aucun programme du bureau ne s'en charge.") \
+    X(Txt_PasDeGestFich, \
+        "Le dossier “¿%” n'a pas pu être affiché : aucun gestionnaire de fichiers ne s'en " \
+        "charge.") \
+    X(Txt_PasDEditeur, \
+        "Le fichier “¿%” n'a pas pu être ouvert : aucun programme du bureau ne s'en charge.") \
     X(Txt_CtrlCommeAlt, \
         "Ctrl a le même effet que Alt, avec un clic comme avec Entrée.") \
     X(Txt_ShiftAnnul, "Presser Maj tout en cliquant “¿%” pour annuler.") \
@@ -136,8 +143,14 @@
         "de données choisi dans ses Préférences.\n" \
         "\n" \
         "Options :\n" \
-        "  --help     affiche cette aide et quitte\n" \
-        "  --version  affiche la version et quitte") \
+        "  -h, --help     affiche cette aide et quitte\n" \
+        "  -v, --version  affiche la version et quitte\n" \
+        "\n" \
+        "Les options communes aux programmes Qt (-platform, -display, -style…) sont acceptées.") \
+    X(Txt_OptionInconnue, "quellora : option inconnue “¿%”") \
+    X(Txt_OptionSansValeur, "quellora : l'option “¿%” attend une valeur") \
+    X(Txt_ArgumentInattendu, "quellora : argument inattendu “¿%”") \
+    X(Txt_EssayerAide, "Saisissez « quellora --help » pour plus d'informations.") \
     X(Txt_AnneeCA, "Années CA : ") \
     X(Txt_Attente, "…") \
     X(Txt_AujDhui, "Aujourd'hui") \

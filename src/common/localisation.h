@@ -66,6 +66,10 @@ QString Txt_PbEcrFich(
         {}); // 2 fragments: the file's path (the system's reason follows on its own line)
 QString Txt_PbEffFich(const QString &lang = {});   // 2 fragments: the file name
 QString Txt_PbRenomFich(const QString &lang = {}); // 3 fragments: the present name, the new name
+// When no program of the desktop could open an address, show a folder or open a file.
+QString Txt_PasDeNavigateur(const QString &lang = {}); // 2 fragments: the address
+QString Txt_PasDeGestFich(const QString &lang = {});   // 2 fragments: the folder's path
+QString Txt_PasDEditeur(const QString &lang = {});     // 2 fragments: the file's path
 // Added to a question whose answer Alt changes: the key window managers leave alone.
 QString Txt_CtrlCommeAlt(const QString &lang = {});
 QString Txt_ShiftAnnul(const QString &lang = {}); // 2 fragments: Btn_NePasSupp
@@ -81,6 +85,11 @@ QString Txt_Ver_Nouv(const QString &lang = {});
 QString Txt_Ver_a_jour(const QString &lang = {});
 // What "quellora --help" prints; LF line ends.
 QString Txt_Utilisation(const QString &lang = {});
+// What a wrong command line prints on standard error, followed by Txt_EssayerAide.
+QString Txt_OptionInconnue(const QString &lang = {});    // 2 fragments: the option
+QString Txt_OptionSansValeur(const QString &lang = {});  // 2 fragments: the option
+QString Txt_ArgumentInattendu(const QString &lang = {}); // 2 fragments: the argument
+QString Txt_EssayerAide(const QString &lang = {});
 QString Txt_AnneeCA(const QString &lang = {});
 QString Txt_Attente(const QString &lang = {});
 QString Txt_AujDhui(const QString &lang = {});

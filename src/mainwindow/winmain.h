@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BevelButton;
 class FicheListView;
@@ -318,6 +319,7 @@ private:
     // index (the session's, on a worker from SeuilFinSuppEnFond on) and the list, and the
     // selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
+    void ChoisirRestees(const QList<int> &partis);
     // What follows the records' leaving: the status line, the events window, the index check,
     // the selection, the shown record, the other windows and the commands. derniere: the row
     // that now stands where the lowest deleted row stood (-1 when none); retirees: some records
@@ -349,5 +351,7 @@ private:
     bool m_lastKeepFilterButton = false;
     // The progress of a deletion whose files a job moves, shown in the status label.
     QTimer m_suppProgres;
+    // The rows chosen for that deletion and their record numbers, unselected while it runs.
+    std::pair<QList<int>, QList<int>> m_suppChoisies;
     static WinMain *s_instance;
 };

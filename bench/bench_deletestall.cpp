@@ -7,10 +7,12 @@
 // the end prepared on a worker (second argument 1, as the program does) or done at once on the
 // main thread (0, the way it was done before). idle_stall_ms: the longest stall of the idle
 // window over half a second, right after (the machine's own floor). walk_ms: the questions' walk
-// until the answer (one question, answered at once). peak_growth_mb: how far the resident memory
-// rose above what it was before the deletion, at its peak. A third argument of 1 has the events
-// window open throughout: its list is rebuilt at the end of the deletion, on a worker as the
-// program does (2: on the main thread, the way it was done before).
+// until the answer (one question, answered at once). own_max_ms: over the same time as stall_*,
+// the main thread's longest own processor time between two ticks of the meter (what the stall
+// would be with a processor always free: a busy machine moves it far less). peak_growth_mb: how
+// far the resident memory rose above what it was before the deletion, at its peak. A third
+// argument of 1 has the events window open throughout: its list is rebuilt at the end of the
+// deletion, on a worker as the program does (2: on the main thread, the way it was done before).
 // Dialogs go to a silent stand-in answering "Supprimer tous".
 #include "app/appshell.h"
 #include "app/fenetres.h"
@@ -102,7 +104,8 @@ void BM_DeletionEndStall(benchmark::State &state)
     const int seuilEvnts = WinEvnts::SeuilEnFond;
     WinEvnts::SeuilEnFond = state.range(2) == 2 ? INT_MAX : seuilEvnts;
     StallMeter meter;
-    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0;
+    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0,
+           ownMax = 0;
     int restent = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -173,6 +176,7 @@ void BM_DeletionEndStall(benchmark::State &state)
         const double stall = meter.stop();
         stallSum += stall;
         stallMax = std::max(stallMax, stall);
+        ownMax = std::max(ownMax, meter.busiest());
         pic = std::max(pic, StatusMb("VmHWM:") - rssAvant);
         finSum += meter.lateStall();
         finMax = std::max(finMax, meter.lateStall());
@@ -192,6 +196,7 @@ void BM_DeletionEndStall(benchmark::State &state)
     state.counters["end_stall_max_ms"] = finMax;
     state.counters["stall_avg_ms"] = stallSum / it;
     state.counters["stall_max_ms"] = stallMax;
+    state.counters["own_max_ms"] = ownMax;
     state.counters["idle_stall_ms"] = idleMax;
     state.counters["peak_growth_mb"] = pic;
     state.counters["walk_ms"] = walkSum / it;

@@ -235,12 +235,12 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
 
     b.TextFieldCherch = new QLineEdit(parent);
     b.TextFieldCherch->setObjectName(QStringLiteral("TextFieldCherch"));
-    b.TextFieldCherch->setAccessibleName(QStringLiteral("Texte à rechercher"));
+    b.TextFieldCherch->setAccessibleName(Localisation::Acc_TextFieldCherch());
     b.TextFieldCherch->setMinimumWidth(60);
 
     b.BevButtInitFiltr = new ModifierButton(QStringLiteral("X"), parent);
     b.BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
-    b.BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
+    b.BevButtInitFiltr->setAccessibleName(Localisation::Acc_BevButtInitFiltr());
     b.BevButtInitFiltr->setToolTip(Ui::AvecMenuVariantes(Localisation::Btn_InitCherch_HT()));
     Ui::MenuVariantes(b.BevButtInitFiltr,
                       {{Localisation::Var_InitCherch(), {}},
@@ -257,7 +257,7 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
 
     b.PopMenuChRang = new QComboBox(parent);
     b.PopMenuChRang->setObjectName(QStringLiteral("PopMenuChRang"));
-    b.PopMenuChRang->setAccessibleName(QStringLiteral("Filtre de rang"));
+    b.PopMenuChRang->setAccessibleName(Localisation::Acc_PopMenuChRang());
     b.PopMenuChRang->addItems(Recherche::RangRowTexts());
     b.PopMenuChRang->setCurrentIndex(Recherche::RangRowNone);
     b.PopMenuChRang->setMinimumWidth(60);
@@ -266,13 +266,13 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     // (SearchControls::FaireSegCtrlChType).
     b.SegCtrlChType = new SegCtrl(parent);
     b.SegCtrlChType->setObjectName(QStringLiteral("SegCtrlChType"));
-    b.SegCtrlChType->setAccessibleName(QStringLiteral("Types de fiche"));
+    b.SegCtrlChType->setAccessibleName(Localisation::Acc_SegCtrlChType());
     for (const char *t : {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"})
         b.SegCtrlChType->appendSegment(QString::fromLatin1(t), kPlaceholderSegWidth);
 
     b.PopMenuMarques = new QComboBox(parent);
     b.PopMenuMarques->setObjectName(QStringLiteral("PopMenuMarques"));
-    b.PopMenuMarques->setAccessibleName(QStringLiteral("Filtre de marque"));
+    b.PopMenuMarques->setAccessibleName(Localisation::Acc_PopMenuMarques());
     b.PopMenuMarques->addItem(Localisation::Txt_TtesMarques());
     b.PopMenuMarques->setFixedWidth(152);
 

@@ -181,37 +181,37 @@ void WinMain::CreateControls()
         new Ui::EdgeLockLayout(WinMainLayout::DesignSize, WinMainLayout::MinimumSize, c);
 
     ListboxFichCP = new FicheListView(c);
-    ListboxFichCP->setAccessibleName(WinMainTextes::Acc_ListboxFichCP());
+    ListboxFichCP->setAccessibleName(Acc_ListboxFichCP());
     ListboxFichCP->setFrameShape(QFrame::StyledPanel);
 
     LabelEtatListe = new QLabel(c);
     LabelEtatListe->setObjectName(QStringLiteral("LabelEtatListe"));
     // A screen reader reads the label's own text ("12 / 1 234 …") as its name; what the label
     // is goes in its description, so that no name hides the counts.
-    LabelEtatListe->setAccessibleDescription(WinMainTextes::Acc_LabelEtatListe());
+    LabelEtatListe->setAccessibleDescription(Acc_LabelEtatListe());
     LabelEtatListe->setTextInteractionFlags(Qt::NoTextInteraction);
     LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Ui::TaillePolice(LabelEtatListe, 10);
 
     using Genre = BevelButton::Genre;
     BevButtEvnt = bevel("BevButtEvnt", Genre::Etat, QStringLiteral("⧲"), 10, Btn_Evnt_HT(),
-                        WinMainTextes::Acc_BevButtEvnt(), c);
+                        Acc_BevButtEvnt(), c);
     BevButtCopiEmail = bevel("BevButtCopiEmail", Genre::Commande, QStringLiteral("@"), 10,
-                             Btn_CopiEmail_HT(), WinMainTextes::Acc_BevButtCopiEmail(), c);
+                             Btn_CopiEmail_HT(), Acc_BevButtCopiEmail(), c);
 
     ProgWheelListe = new ProgressWheel(c);
     ProgWheelListe->setObjectName(QStringLiteral("ProgWheelListe"));
-    ProgWheelListe->setAccessibleName(WinMainTextes::Acc_ProgWheelListe());
+    ProgWheelListe->setAccessibleName(Acc_ProgWheelListe());
     ProgWheelListe->hide();
 
     BevButtChiAff = bevel("BevButtChiAff", Genre::Etat, QStringLiteral("€"), 10, Btn_ChifAff_HT(),
-                          WinMainTextes::Acc_BevButtChiAff(), c);
+                          Acc_BevButtChiAff(), c);
     BevButtEditFichCP = bevel("BevButtEditFichCP", Genre::Etat, QStringLiteral("✍"), 14,
-                              Btn_EditFich_HT(), WinMainTextes::Acc_BevButtEditFichCP(), c);
+                              Btn_EditFich_HT(), Acc_BevButtEditFichCP(), c);
     BevButtDelFichCP = bevel("BevButtDelFichCP", Genre::Commande, QStringLiteral("-"), 10,
-                             Btn_Del_HT(), WinMainTextes::Acc_BevButtDelFichCP(), c);
+                             Btn_Del_HT(), Acc_BevButtDelFichCP(), c);
     BevButtAddFichCP = bevel("BevButtAddFichCP", Genre::Commande, QStringLiteral("+"), 10,
-                             Btn_Add_LcolDef_HT(), WinMainTextes::Acc_BevButtAddFichCP(), c);
+                             Btn_Add_LcolDef_HT(), Acc_BevButtAddFichCP(), c);
 
     // The variants of the buttons whose click reads Alt, also in their context menus (desktops
     // that keep Alt+click for moving windows never pass that click on).

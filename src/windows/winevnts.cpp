@@ -57,12 +57,12 @@ const Ui::ControlPlace kPlacements[] = {
 
 // Names read out for the controls whose caption is a symbol or that show no text.
 const Ui::ControlName kNomsAccessibles[] = {
-    {"ListboxEvnt", "Liste des événements"},
-    {"BevButtAddEvnt", "Ajouter un événement"},
-    {"BevButtDelEvnt", "Supprimer les événements"},
-    {"BevButtEvFichCP", "Ouvrir la fiche liée"},
-    {"BevButtAujDhui", "Aller à aujourd'hui"},
-    {"BevButtEvAfWM", "Afficher la fenêtre principale"},
+    {"ListboxEvnt", &Localisation::AccEvnt_ListboxEvnt},
+    {"BevButtAddEvnt", &Localisation::AccEvnt_BevButtAddEvnt},
+    {"BevButtDelEvnt", &Localisation::AccEvnt_BevButtDelEvnt},
+    {"BevButtEvFichCP", &Localisation::AccEvnt_BevButtEvFichCP},
+    {"BevButtAujDhui", &Localisation::AccEvnt_BevButtAujDhui},
+    {"BevButtEvAfWM", &Localisation::AccEvnt_BevButtEvAfWM},
 };
 
 } // namespace

@@ -3,8 +3,9 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/prefs.h"
+#include "mainwindow/mainlayout.h"
 #include "mainwindow/segctrl.h"
-#include "mainwindow/winmain.h"
 #include "ui/menuvariantes.h"
 #include "ui/polices.h"
 
@@ -182,6 +183,45 @@ QString SearchControls::selectedBrand() const
 }
 
 // ---- the search block ---------------------------------------------------------------------------
+
+void SearchControls::writePrefs(PrefsWinMain &p) const
+{
+    p.RankCount = PopMenuChRang->count();
+    p.SearchText = TextFieldCherch->text();
+    for (int k = 0; k < int(ChBoxRech.size()) && k < int(p.SearchBoxes.size()); ++k)
+        p.SearchBoxes[k] = ChBoxRech[k]->isChecked();
+    p.RankIndex = PopMenuChRang->currentIndex();
+    p.TypeSegments.clear();
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        p.TypeSegments.append(
+            {SegCtrlChType->segmentTitle(i), SegCtrlChType->isSegmentSelected(i)});
+    p.BrandIndex = PopMenuMarques->currentIndex();
+    p.BrandText = PopMenuMarques->currentText();
+}
+
+void SearchControls::applyPrefs(const PrefsWinMain &p)
+{
+    TextFieldCherch->setText(p.SearchText);
+    for (int k = 0; k < int(ChBoxRech.size()) && k < int(p.SearchBoxes.size()); ++k)
+        ChBoxRech[k]->setChecked(p.SearchBoxes[k]);
+    if (p.RankIndex >= 0 && p.RankIndex < PopMenuChRang->count())
+        PopMenuChRang->setCurrentIndex(p.RankIndex);
+}
+
+QList<QWidget *> SearchControls::tabOrder() const
+{
+    QList<QWidget *> ordre = {TextFieldCherch, BevButtInitFiltr};
+    for (int k : {0, 1, 2, 3})
+        ordre.append(ChBoxRech[k]);
+    ordre << PopMenuChRang << PushButtFiltr;
+    for (int k : {4, 5, 6, 7})
+        ordre.append(ChBoxRech[k]);
+    ordre << PopMenuMarques;
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        ordre.append(SegCtrlChType->segment(i));
+    ordre << ChBoxRech[9] << ChBoxRech[8];
+    return ordre;
+}
 
 namespace {
 

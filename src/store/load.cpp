@@ -43,8 +43,8 @@ QString TexteFichsEnDouble(const QStringList &noms)
 
 QString TexteEvntsDateIllisible(const QStringList &evnts)
 {
-    return TexteListe(Localisation::Txt_EvntsDateIllisible().arg(DbNames::DossParametres + u'/'
-                                                                 + DbNames::FichEvnts),
+    return TexteListe(Localisation::Txt_EvntsDateIllisible().arg(QString(DbNames::DossParametres)
+                                                                 + u'/' + DbNames::FichEvnts),
                       evnts, Localisation::Txt_EvntsDateIllisibleFin());
 }
 

@@ -74,7 +74,22 @@ def literals(text):
             i += 1
 
 
+def lexer_reads_its_sample():
+    """The reading of literals on a sample of each kind: a lexer that lost its way would find
+    no literal at all and let every file pass."""
+    sample = ('// "Erreur de lecture"\n/* "été" */ auto s = u"Fichier créé"; char c = \'"\';\n'
+              'int n = 1\'000; auto r = R"x(la "fiche")x"; auto e = "\\"dé\\"";')
+    found = [body for _, body in literals(sample)]
+    expected = ["Fichier créé", 'la "fiche"', '\\"dé\\"']
+    if found != expected:
+        print(f"The lexer reads {found} in its sample instead of {expected}")
+        return False
+    return True
+
+
 def main(root):
+    if not lexer_reads_its_sample():
+        return 1
     exceptions = {(f, s) for f, s, _ in EXCEPTIONS}
     used = set()
     faults = []

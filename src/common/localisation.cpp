@@ -339,6 +339,7 @@
     X(Var_SuppAnciens, "Supprimer les anciens événements non importants (◦)") \
     X(Var_SuppAnciensTous, "Supprimer les anciens événements, importants (✓) compris") \
     X(Var_ValeursDefaut, "Remettre les valeurs par défaut") \
+    X(Var_TypesDefaut, "Remettre les types par défaut") \
     /* Help tags of the controls */ \
     X(Btn_AddCol_HT, "Ajouter une colonne") \
     X(Btn_AddEvnt_HT, "Ajouter un événement lié avec cette fiche") \
@@ -410,6 +411,7 @@
         "(Alt clic pour remettre les valeurs par défaut)") \
     X(StTextPlignHtAcs_HT, \
         "Nombre de lignes à conserver au début de chaque fichier “.htaccess”") \
+    X(StTextPlignHtAcs_Alt_HT, "(Alt clic pour remettre les types par défaut)") \
     X(MenuVariantes_HT, "Aussi par le menu contextuel (clic droit, touche Menu ou Maj+F10).")
 
 // clang-format on

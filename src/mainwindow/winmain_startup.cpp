@@ -18,12 +18,12 @@
 #include "ui/helptags.h"
 #include "ui/polices.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -47,10 +47,9 @@ PrefsWinMain WinMain::PrefsAvantFenetre()
     PrefsWinMain p;
     p.MinWidth = WinMainLayout::MinimumSize.width();
     p.MinHeight = WinMainLayout::MinimumSize.height();
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        p.ScreenWidth = s->geometry().width();
-        p.ScreenHeight = s->geometry().height();
-    }
+    const QSize zone = Ui::AvailableExtent(QSize(0, 0));
+    p.AreaRight = zone.width();
+    p.AreaBottom = zone.height();
     p.ColumnCount = FicheListModel::NbColonnes;
     p.RankCount = int(Recherche::RangRowTexts().size());
     // The program's windows shown before the main window is built (it is not shown yet, and

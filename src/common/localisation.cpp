@@ -352,6 +352,7 @@
     X(Var_SuppAnciens, "Supprimer les anciens événements non importants (◦)") \
     X(Var_SuppAnciensTous, "Supprimer les anciens événements, importants (✓) compris") \
     X(Var_ValeursDefaut, "Remettre les valeurs par défaut") \
+    X(Var_TypesDefaut, "Remettre les types par défaut") \
     /* Help tags of the controls */ \
     X(Btn_AddCol_HT, "Ajouter une colonne") \
     X(Btn_AddEvnt_HT, "Ajouter un événement lié avec cette fiche") \
@@ -623,7 +624,8 @@
     X(AccCal_Minute, "Minute") \
     X(AccCal_Seconde, "Seconde") \
     X(AccInfos_TexteInfo, "Informations") \
-    X(AccInfos_CanvIcon, "Icône de Quellora")
+    X(AccInfos_CanvIcon, "Icône de Quellora") \
+    X(StTextPlignHtAcs_Alt_HT, "(Alt clic pour remettre les types par défaut)")
 
 // clang-format on
 // A qualified definition needs its declaration: an entry missing from the header does not build.

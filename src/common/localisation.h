@@ -248,6 +248,7 @@ QString Var_PremierPlan(const QString &lang = {});
 QString Var_SuppAnciens(const QString &lang = {});
 QString Var_SuppAnciensTous(const QString &lang = {});
 QString Var_ValeursDefaut(const QString &lang = {});
+QString Var_TypesDefaut(const QString &lang = {});
 
 // Help tags of the controls.
 QString Btn_AddCol_HT(const QString &lang = {});
@@ -281,6 +282,8 @@ QString RdButtCherchTypA_HT(const QString &lang = {});
 QString RdButtCherchTypB_HT(const QString &lang = {});
 QString StTextDiffTypes_HT(const QString &lang = {});
 QString StTextPlignHtAcs_HT(const QString &lang = {});
+// The line-count label's second line: its Alt-click puts the record types back, not the count.
+QString StTextPlignHtAcs_Alt_HT(const QString &lang = {});
 // The line added to the help tag of a control that has a context menu of variants.
 QString MenuVariantes_HT(const QString &lang = {});
 

@@ -637,11 +637,11 @@ bool App::PrefsCharger(PrefsWinMain &win)
         }
     }
 
-    // The main window must fit on the primary screen, below the menu bar; sums in 64 bits so
-    // that no hand-edited number can wrap around.
+    // The main window must lie within the primary screen's available area, as every other
+    // window's saved place must; sums in 64 bits so that no hand-edited number can wrap around.
     const qint64 l = geo[0], t = geo[1], w = geo[2], h = geo[3];
-    const bool geoOk = l >= 0 && t >= 38 && w >= win.MinWidth && h >= win.MinHeight
-                       && l + w <= win.ScreenWidth && t + h <= win.ScreenHeight;
+    const bool geoOk = l >= 0 && t >= 0 && w >= win.MinWidth && h >= win.MinHeight
+                       && l + w <= win.AreaRight && t + h <= win.AreaBottom;
     win.Bounds = geoOk ? geo : WinCoord{20, 60, 860, 640};
 
     if (triCol < 0 || triCol > win.ColumnCount - 1)

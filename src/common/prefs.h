@@ -28,8 +28,10 @@ struct PrefsWinMain
     // ---- facts the loader needs (filled by the window, never changed) --------------------------
     int MinWidth = 660; // design minimum size of the main window's content
     int MinHeight = 300;
-    int ScreenWidth = 0; // size of the primary screen
-    int ScreenHeight = 0;
+    // The far edges of the primary screen's available area (the screen less its panels), from
+    // the screen's origin: the saved place must lie within them. 0 when there is no screen.
+    int AreaRight = 0;
+    int AreaBottom = 0;
     int ColumnCount = 11;         // columns of the record list ListboxFichCP
     int RankCount = 14;           // rows of the rank filter PopMenuChRang
     QStringList OpenWindowTitles; // titles of the open windows, frontmost first; the main window

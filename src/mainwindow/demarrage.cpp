@@ -9,9 +9,9 @@
 #include "session/filterparams.h"
 #include "session/listmodel.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 
 #include <QApplication>
-#include <QScreen>
 
 namespace Demarrage {
 
@@ -41,10 +41,9 @@ PrefsWinMain PrefsAvantFenetre()
     PrefsWinMain p;
     p.MinWidth = WinMainLayout::MinimumSize.width();
     p.MinHeight = WinMainLayout::MinimumSize.height();
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        p.ScreenWidth = s->geometry().width();
-        p.ScreenHeight = s->geometry().height();
-    }
+    const QSize zone = Ui::AvailableExtent(QSize(0, 0));
+    p.AreaRight = zone.width();
+    p.AreaBottom = zone.height();
     p.ColumnCount = FicheListModel::NbColonnes;
     p.RankCount = int(Recherche::RangRowTexts().size());
     // The program's windows shown before the main window is built (it is not shown yet, and

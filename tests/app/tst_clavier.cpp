@@ -47,6 +47,10 @@ QList<QWidget *> Attendus(QWidget *fenetre)
             continue;
         if (qobject_cast<QLabel *>(w) && !(w->focusPolicy() & Qt::TabFocus))
             continue;
+        // The date picker's days are one stop: Tab reaches the framed day, the arrows the others.
+        if (w->objectName().startsWith(QStringLiteral("BevButDateJ"))
+            && w->focusPolicy() == Qt::NoFocus)
+            continue;
         attendus.append(w);
     }
     return attendus;

@@ -58,7 +58,10 @@ struct AppSettings
 
     // ---- run-time values, never saved ------------------------------------------------------
     bool DrapOkQuit = false; // the program is quitting
-    QDateTime DateDuJour;    // when this run started, to the whole second
-    QString DossierPref;     // folder of the preferences file; empty when none
-    int AnneeCour = 0;       // current year (year N of the turnover figures)
+    // The quit sequence asks whether to quit although some data could not be written: the quit
+    // may still be cancelled, so it has not begun for a second start (DrapOkQuit is set).
+    bool QuitEnQuestion = false;
+    QDateTime DateDuJour; // when this run started, to the whole second
+    QString DossierPref;  // folder of the preferences file; empty when none
+    int AnneeCour = 0;    // current year (year N of the turnover figures)
 };

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 void WinMain::DemanderQuitter()
 {
@@ -86,6 +87,9 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
     if (echecs.isEmpty() || !mayAsk)
         return true;
     Fncts::Beep();
+    // Until the user answers, the quit may still be cancelled: it has not begun, and a second
+    // start brings this copy forward, the question over it, rather than wait for its end.
+    const QScopedValueRollback<bool> enQuestion(theApp().QuitEnQuestion, true);
     return Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
                               WinMainTextes::QuitterMalgreExplication(),
                               WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),

@@ -312,7 +312,9 @@ FolderHold::Outcome Session::PrendreTenue(const QString &dossier,
 
 bool Session::AmenerAuPremierPlan()
 {
-    if (Fncts::QuitDemande.load() || m_app.DrapOkQuit)
+    // The quit has begun once nothing can cancel it any more: while its question is up the user
+    // may still stay, and this copy comes forward.
+    if (Fncts::QuitDemande.load() || (m_app.DrapOkQuit && !m_app.QuitEnQuestion))
         return false;
     Q_EMIT premierPlanDemande();
     return true;

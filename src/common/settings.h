@@ -58,10 +58,10 @@ struct AppSettings
 
     // ---- run-time values, never saved ------------------------------------------------------
     bool DrapOkQuit = false; // the program is quitting
-    // The quit sequence asks whether to quit although some data could not be written: the quit
-    // may still be cancelled, so it has not begun for a second start (DrapOkQuit is set).
-    bool QuitEnQuestion = false;
-    QDateTime DateDuJour; // when this run started, to the whole second
-    QString DossierPref;  // folder of the preferences file; empty when none
-    int AnneeCour = 0;    // current year (year N of the turnover figures)
+    QDateTime DateDuJour;    // when this run started, to the whole second
+    QString DossierPref;     // folder of the preferences file; empty when none
+    int AnneeCour = 0;       // current year (year N of the turnover figures)
+    // The quit sequence writes what memory holds and may still ask whether to quit all the same
+    // (DrapOkQuit is set): the user may still stay, so the quit has not begun for a second start.
+    bool QuitAnnulable = false;
 };

@@ -57,7 +57,7 @@ TEST(UserHoldChild, DISABLED_Holder)
     if (quit == "sequence")
         app.DrapOkQuit = true;
     else if (quit == "question")
-        app.DrapOkQuit = app.QuitEnQuestion = true;
+        app.DrapOkQuit = app.QuitAnnulable = true;
     else if (quit == "signal")
         Fncts::QuitDemande = true;
     std::printf("HELD\n");

@@ -789,3 +789,43 @@ TEST(TurnoverFile, LoadSaveRoadIsStable)
             return;
     }
 }
+
+// A turnover file of the header line alone, a total cell empty (a hand edit, an older file):
+// loaded in the year it names and saved as after an edit that changed nothing, it is written
+// with the same bytes, whatever the settings; and in any year, write, read and write give the
+// same bytes.
+TEST(TurnoverFile, AHeaderAloneWithEmptyTotalsIsWrittenBackTheSame)
+{
+    struct Cas
+    {
+        int annee; // the year it is loaded in: the header's own
+        QByteArray octets;
+    };
+    const Cas cas[] = {
+        {1997, "1997-0\t\t999 999 999 999 999 999\r\n"},
+        {2025, "2025-0\t\t5\r\n"},
+        {2025, "2025-0\t5\t\t7\r\n"},
+        {2025, "2025-0\t\t\t7\r\n"},
+        {2025, "2025-0\t\t1\t\t2\r\n"},
+        {2025, "2025-0\t\t\t1 000\r\n"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.octets.toStdString());
+        const std::optional<QString> lu = TexteStocke(c.octets);
+        ASSERT_TRUE(lu);
+        for (const bool masq : {false, true}) {
+            for (const int posTot : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "masq " << masq << " posTot " << posTot);
+                ChargementChiAff ch = ChargeTableChiAff(*lu, c.annee, posTot, masq);
+                EXPECT_EQ(ch.Texte, *lu);
+                const SauvChiAff s =
+                    DecideSauvChiAff(ch.Table, QStringView(), true, posTot, masq, QStringView());
+                ASSERT_EQ(s.Act, SauvChiAff::Stocker);
+                EXPECT_EQ(OctetsEcrits(s.Texte), c.octets);
+            }
+        }
+        expectStableOctets(c.octets);
+        if (HasFatalFailure())
+            return;
+    }
+}

@@ -366,6 +366,12 @@ QString TexteNouvelleNonEnregistree(const QString &refuse)
            + QStringLiteral(" ne peut pas la nommer.");
 }
 
+QString TexteNouvelleRenommee(const QString &nom, const QString &refuse)
+{
+    return QStringLiteral("Quellora : la nouvelle fiche est enregistrée sous le nom « ") + nom
+           + QStringLiteral(" » : ") + nomDit(refuse) + QStringLiteral(" ne peut pas la nommer.");
+}
+
 QString MessageCorrections(const QString &listCorrigAuto)
 {
     return Localisation::Txt_ChampsCorrig() + listCorrigAuto;

@@ -106,6 +106,15 @@
     X(Txt_NomEtsVide, \
         "Le nom d'établissement principal (1ère ligne) ne peut pas être vide car c'est " \
         "le nom du fichier (“NomEts.txt”).") \
+    X(Txt_FichesRenommees, \
+        "Quellora a été fermé sans pouvoir vous demander le nom de ces nouvelles fiches " \
+        "(1ère ligne vide, ou nom d'une autre fiche ou d'un fichier existant). Elles ont été " \
+        "enregistrées sous un autre nom :\n" \
+        "¿%\n" \
+        " \n" \
+        "Vous pouvez les renommer en modifiant leur 1ère ligne.") \
+    X(Txt_FicheRenommee, "• “¿%” enregistrée sous “¿%”") \
+    X(Txt_FicheSansNomRenommee, "• 1ère ligne vide, enregistrée sous “¿%”") \
     X(Txt_PasSuppLignTot, "Vous ne pouvez pas supprimer la ligne du total.") \
     X(Txt_PbDeplFich, \
         "Le fichier “¿%” n'a pas pu être déplacé dans le sous-dossier corbeille “¿%”.") \

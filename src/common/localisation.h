@@ -60,6 +60,12 @@ QString Txt_NomEtsExiste(const QString &lang = {}); // 2 fragments: the record n
 QString Txt_NomEtsImpVide(
     const QString &lang = {}); // 3 fragments: the contact's name, the proposed record name
 QString Txt_NomEtsVide(const QString &lang = {});
+// New records stored under another name by a close that could ask nobody, told at the next start:
+// the message (¿% the list), a line of the list (the name typed, the name stored) and the line of
+// a record whose first line was empty (the name stored).
+QString Txt_FichesRenommees(const QString &lang = {});
+QString Txt_FicheRenommee(const QString &lang = {});
+QString Txt_FicheSansNomRenommee(const QString &lang = {});
 QString Txt_PasSuppLignTot(const QString &lang = {});
 QString Txt_PbDeplFich(const QString &lang = {}); // 3 fragments: the file name, the folder name
 QString Txt_PbEcrFich(

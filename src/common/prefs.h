@@ -3,8 +3,11 @@
 // its loader and its saver.
 //
 // The file is one small UTF-8 text with 32 lines in a fixed order, "key :@: value", each ending
-// with the platform's line end. It is read once at start-up (App::PrefsCharger) and written whole,
-// atomically, once at quit (App::PrefsSauver); the App methods are declared in app.h.
+// with the platform's line end; a 33rd, "Fiches Renommees", follows them only while a start has
+// yet to tell which new records were stored under another name (App::FichesRenommees). It is
+// read once at start-up (App::PrefsCharger) and written whole, atomically, at quit, once a
+// database folder is chosen or changed and once that note is told (App::PrefsSauver); the App
+// methods are declared in app.h.
 //
 // The core knows no widget: what the file keeps of the main window (its bounds, the record
 // list's column widths and sort, the search controls) travels in a PrefsWinMain value. Before

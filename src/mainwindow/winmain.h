@@ -279,6 +279,12 @@ private:
     // window (once the user was told, when that copy could not be brought forward). False when
     // the folder is this copy's.
     bool DossierTenuAilleurs(Session::TenueDossier tenue);
+    // Writes the preferences file now, as the quit would (the events window counted open when it
+    // is, or is to open after the first list).
+    void SauverPrefsMaintenant();
+    // Tells, once, which new records the last run's end stored under another name than the one
+    // typed (App::FichesRenommees), then writes the preferences without that note.
+    void DireFichesRenommees();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);

@@ -14,6 +14,7 @@
 #include "mainwindow/searchcontrols.h"
 #include "session/filterparams.h"
 #include "session/listmodel.h"
+#include "session/winmain_textes.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
 #include "ui/polices.h"
@@ -78,20 +79,27 @@ void WinMain::Event_Open(Debut debut)
     BlocRecherche->FaireSegCtrlChType(app.RechTypMarq[0]);
 
     show();
+    const bool dossierAChoisir = !Fncts::PasNil_Existe_Alias(app.DossBdD, true);
     {
         // The first-run windows are modal; nothing may change the index behind them.
         RequestExecutor::WalkGuard walk(Executor());
         if (prefsManquantes)
             m_session->Fenetres.infos->Montrer();
-        if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+        if (dossierAChoisir)
             m_session->ChoisirDossierBdD([](const QString &initial, const QString &titre) {
                 return Fncts::MyDialogFolder(initial, titre);
             });
     }
     // A folder chosen at the first run is held before it is read, as at any start.
-    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)
-        && DossierTenuAilleurs(m_session->TenirDossierBdD()))
-        return;
+    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)) {
+        if (DossierTenuAilleurs(m_session->TenirDossierBdD()))
+            return;
+        // The preferences file names it from now on, not from the quit only: a start after a
+        // crash or a kill opens this folder instead of asking again.
+        if (dossierAChoisir)
+            SauverPrefsMaintenant();
+    }
+    DireFichesRenommees();
 
     TextFieldCherch->setFocus();
     if (Fncts::ArretUrg.load()) {
@@ -109,6 +117,28 @@ void WinMain::Event_Open(Debut debut)
 
     m_session->VerMaJAuDemarrage();
     // debut.attente goes here: the requests of a load started before the window run from now on.
+}
+
+void WinMain::SauverPrefsMaintenant()
+{
+    PrefsWinMain pw;
+    LirePrefsWinMain(pw);
+    theApp().PrefsSauver(m_session->Fenetres.evnts->Ouverte() || m_thrPn1 == -4, pw);
+}
+
+void WinMain::DireFichesRenommees()
+{
+    App &app = theApp();
+    if (app.FichesRenommees.isEmpty())
+        return;
+    {
+        RequestExecutor::WalkGuard walk(Executor());
+        Fncts::Beep();
+        Fncts::MyDialogBox(WinMainTextes::FichesRenommees(app.FichesRenommees), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 0);
+    }
+    app.FichesRenommees.clear();
+    SauverPrefsMaintenant();
 }
 
 void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)

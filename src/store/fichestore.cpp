@@ -362,6 +362,12 @@ QString TexteNouvelleNonEnregistree(const QString &refuse)
     return Localisation::Txt_NouvNonEnreg().arg(nomDit(refuse));
 }
 
+QString TexteNouvelleRenommee(const QString &nom, const QString &refuse)
+{
+    return QStringLiteral("Quellora : la nouvelle fiche est enregistrée sous le nom « ") + nom
+           + QStringLiteral(" » : ") + nomDit(refuse) + QStringLiteral(" ne peut pas la nommer.");
+}
+
 QString MessageCorrections(const QString &listCorrigAuto)
 {
     return Localisation::Txt_ChampsCorrig() + listCorrigAuto;

@@ -473,6 +473,13 @@ void FicheListView::keyPressEvent(QKeyEvent *event)
         return;
     }
 
+    // Return, Left and Right act on the framed row when none is selected, as on a selected one:
+    // the list then follows it as after a click.
+    if (kind == KeyKind::Open || kind == KeyKind::Left || kind == KeyKind::Right) {
+        if (const int row = Ui::SelectCurrentRowIfNone(this); row >= 0)
+            Q_EMIT followRequested(row);
+    }
+
     switch (kind) {
     case KeyKind::Up:
     case KeyKind::Down:

@@ -17,6 +17,7 @@
 #include "session/winmain_textes.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/polices.h"
 #include "ui/uihelpers.h"
 
@@ -101,7 +102,8 @@ void WinMain::Event_Open(Debut debut)
     }
     DireFichesRenommees();
 
-    TextFieldCherch->setFocus();
+    // The controls are off until the load ends: the search field takes the keyboard then.
+    Ui::GiveKeyboard(this, TextFieldCherch);
     if (Fncts::ArretUrg.load()) {
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ArretUrg should be False."));
         Fncts::ArretUrg = false;

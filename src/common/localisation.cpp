@@ -474,6 +474,9 @@
         "nommer.") \
     X(Txt_NouvNonEnreg, \
         "Quellora : la nouvelle fiche n'est pas enregistrée : %1 ne peut pas la nommer.") \
+    X(Txt_NouvRenommee, \
+        "Quellora : la nouvelle fiche est enregistrée sous le nom « %1 » : %2 ne peut pas la " \
+        "nommer.") \
     X(Txt_EtAutres, "… et %1 autres") \
     X(Txt_FichsIlisibles, "Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :") \
     X(Txt_FichsIlisiblesFin, \

@@ -310,9 +310,11 @@ QString Txt_FichNomPris(const QString &lang = {});      // the file's path
 QString Txt_FichLuEnPartie(const QString &lang = {});   // the file's path
 QString Txt_NomLigneVide(const QString &lang = {});     // in Txt_NomNonPris and Txt_NouvNonEnreg
 QString Txt_NomDit(const QString &lang = {}); // the name; in Txt_NomNonPris and Txt_NouvNonEnreg
-QString Txt_NomNonPris(const QString &lang = {});     // the record, Txt_NomDit or Txt_NomLigneVide
-QString Txt_NouvNonEnreg(const QString &lang = {});   // Txt_NomDit or Txt_NomLigneVide
-QString Txt_EtAutres(const QString &lang = {});       // how many more lines
+QString Txt_NomNonPris(const QString &lang = {});   // the record, Txt_NomDit or Txt_NomLigneVide
+QString Txt_NouvNonEnreg(const QString &lang = {}); // Txt_NomDit or Txt_NomLigneVide
+QString Txt_NouvRenommee(
+    const QString &lang = {});                  // the name stored; Txt_NomDit or Txt_NomLigneVide
+QString Txt_EtAutres(const QString &lang = {}); // how many more lines
 QString Txt_FichsIlisibles(const QString &lang = {}); // followed by the files
 QString Txt_FichsIlisiblesFin(const QString &lang = {});
 QString Txt_FichsEnDouble(const QString &lang = {}); // followed by the files

@@ -5,9 +5,11 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "mainwindow/mainlayout.h"
 #include "session/filterparams.h"
 #include "session/listmodel.h"
+#include "session/winmain_textes.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
 
@@ -78,6 +80,21 @@ Debut Commencer(Session &session, const std::function<PrefsDossier()> &trouverDo
     d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
     d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
     return d;
+}
+
+bool DireFichesRenommees(Session &session)
+{
+    App &app = session.Settings();
+    if (app.FichesRenommees.isEmpty())
+        return false;
+    {
+        RequestExecutor::WalkGuard walk(session.Executor());
+        Fncts::Beep();
+        Fncts::MyDialogBox(WinMainTextes::FichesRenommees(app.FichesRenommees), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 0);
+    }
+    app.FichesRenommees.clear();
+    return true;
 }
 
 } // namespace Demarrage

@@ -282,9 +282,6 @@ private:
     // Writes the preferences file now, as the quit would (the events window counted open when it
     // is, or is to open after the first list).
     void SauverPrefsMaintenant();
-    // Tells, once, which new records the last run's end stored under another name than the one
-    // typed (App::FichesRenommees), then writes the preferences without that note.
-    void DireFichesRenommees();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
@@ -292,7 +289,6 @@ private:
     // index (the session's, on a worker from SeuilFinSuppEnFond on) and the list, and the
     // selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
-    void ChoisirRestees(const QList<int> &partis);
     // What follows the records' leaving: the status line, the events window, the index check,
     // the selection, the shown record, the other windows and the commands. derniere: the row
     // that now stands where the lowest deleted row stood (-1 when none); retirees: some records

@@ -14,7 +14,6 @@
 #include "mainwindow/searchcontrols.h"
 #include "session/filterparams.h"
 #include "session/listmodel.h"
-#include "session/winmain_textes.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
@@ -100,7 +99,8 @@ void WinMain::Event_Open(Debut debut)
         if (dossierAChoisir)
             SauverPrefsMaintenant();
     }
-    DireFichesRenommees();
+    if (Demarrage::DireFichesRenommees(*m_session))
+        SauverPrefsMaintenant();
 
     // The controls are off until the load ends: the search field takes the keyboard then.
     Ui::GiveKeyboard(this, TextFieldCherch);
@@ -126,21 +126,6 @@ void WinMain::SauverPrefsMaintenant()
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
     theApp().PrefsSauver(m_session->Fenetres.evnts->Ouverte() || m_thrPn1 == -4, pw);
-}
-
-void WinMain::DireFichesRenommees()
-{
-    App &app = theApp();
-    if (app.FichesRenommees.isEmpty())
-        return;
-    {
-        RequestExecutor::WalkGuard walk(Executor());
-        Fncts::Beep();
-        Fncts::MyDialogBox(WinMainTextes::FichesRenommees(app.FichesRenommees), QString(),
-                           Localisation::Btn_Ok(), QString(), QString(), 0);
-    }
-    app.FichesRenommees.clear();
-    SauverPrefsMaintenant();
 }
 
 void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)

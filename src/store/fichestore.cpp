@@ -364,8 +364,7 @@ QString TexteNouvelleNonEnregistree(const QString &refuse)
 
 QString TexteNouvelleRenommee(const QString &nom, const QString &refuse)
 {
-    return QStringLiteral("Quellora : la nouvelle fiche est enregistrée sous le nom « ") + nom
-           + QStringLiteral(" » : ") + nomDit(refuse) + QStringLiteral(" ne peut pas la nommer.");
+    return Localisation::Txt_NouvRenommee().arg(nom, nomDit(refuse));
 }
 
 QString MessageCorrections(const QString &listCorrigAuto)

@@ -74,8 +74,7 @@ QMenu *Ouvrir(QWidget *control, QWidget *surface, QPoint ou, Voie voie)
         break;
     }
     QMenu *m = nullptr;
-    QTest::qWaitFor([&m] { return (m = MenuOuvert()) != nullptr; }, 5000);
-    return m;
+    return QTest::qWaitFor([&m] { return (m = MenuOuvert()) != nullptr; }, 5000) ? m : nullptr;
 }
 
 bool Fermer(QMenu *m)
@@ -234,7 +233,8 @@ TEST_F(MenuVariantesTest, AnItemViewsMenuActsOnTheCellItWasAskedFor)
 TEST_F(MenuVariantesTest, NoMenuForADisabledControlNorTwiceForOneMenuKey)
 {
     Ui::MenuVariantes(bouton, kVariantes);
-    QContextMenuEvent clavier(QContextMenuEvent::Keyboard, bouton->rect().center());
+    const QPoint centre = bouton->rect().center();
+    QContextMenuEvent clavier(QContextMenuEvent::Keyboard, centre, bouton->mapToGlobal(centre));
     QApplication::sendEvent(bouton, &clavier);
     QTest::qWait(0);
     EXPECT_EQ(MenuOuvert(), nullptr);

@@ -286,8 +286,9 @@ TEST(LabelCliquable, APressAndAReleaseWithinItClickIt)
         QTest::mousePress(c.label, c.bouton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseRelease(c.label, c.bouton, c.touches, c.relache);
         ASSERT_EQ(clics.count(), c.clic ? 1 : 0);
-        if (c.clic)
+        if (c.clic) {
             EXPECT_EQ(clics.at(0).at(0).value<Qt::KeyboardModifiers>(), c.touches);
+        }
         EXPECT_FALSE(c.label->Presse());
     }
 }

@@ -14,12 +14,9 @@ if(QUELLORA_WERROR)
     add_compile_options(-Werror)
 endif()
 
-if(QUELLORA_UNITY)
-    set(CMAKE_UNITY_BUILD ON)
-    # Eight files a unit: about half the compiler time of a file-by-file build, and still a unit
-    # a core for each library on an 8-core machine.
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
-endif()
+# Eight files a unit, for the libraries only (src/CMakeLists.txt): a test program or a benchmark is
+# one file, and its fixtures in an anonymous namespace cannot be a batch's.
+set(QUELLORA_UNITY_BATCH 8)
 
 # ccache serves a compile that uses a precompiled header only with these sloppinesses (its manual,
 # "Precompiled headers"): the header's macros and its file times are in the .gch it hashes.

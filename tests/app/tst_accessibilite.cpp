@@ -594,7 +594,8 @@ bool LecteursEcoutent()
 void Parcourir(QAbstractItemView *v, bool fleches)
 {
     v->window()->activateWindow();
-    QTest::qWaitForWindowActive(v->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(v->window()))
+        << "the list's window did not become active";
     v->setFocus(Qt::TabFocusReason);
     if (fleches)
         for (const auto &[touche, mods] :

@@ -43,9 +43,11 @@ stage_normal() {
     if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
         export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR=$XDG_RUNTIME_DIR/ccache
     fi
-    export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+    # A warning fails this build (QUELLORA_WERROR), not the run command's: -Werror is left out
+    # of the cache's key, so that the run command's build, without it, finds these objects.
+    export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_IGNOREOPTIONS=-Werror
     step configure
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELLORA_WERROR=ON
     step build
     cmake --build build-test -j "$JOBS"
     run_tests build-test

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -190,14 +189,16 @@ void App::SsDossInaccessible(const QString &name, bool showMessages) const
 
 namespace {
 
-// A folder opened for the *at calls; closed when it goes.
+// A folder opened for the *at calls (once Ouvrir has been called); closed when it goes.
 struct DossierOuvert
 {
     int fd = -1;
-    explicit DossierOuvert(const QString &chemin)
-        : fd(::open(QFile::encodeName(Fncts::WithoutFolderSlash(chemin)).constData(),
-                    O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {}
+    DossierOuvert() = default;
+    void Ouvrir(const QString &chemin)
+    {
+        fd = ::open(QFile::encodeName(Fncts::WithoutFolderSlash(chemin)).constData(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     ~DossierOuvert()
     {
         if (fd >= 0)
@@ -252,21 +253,21 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
 
     // 1. The turnover file, when the record has one, gets its new name beside the old one.
     const QString dossCA = Fncts::ChildPath(folder, DbNames::DossChiAff);
-    std::optional<DossierOuvert> ca;
+    DossierOuvert ca;
     const QByteArray ancienCA = QFile::encodeName(caName), nouveauCA = QFile::encodeName(caNewName);
     enum class Etape { Aucune, Lie, DejaLie, MemeEntree } etape = Etape::Aucune;
     if (!caName.isEmpty() && caName != caNewName && isWritableName(caName)
         && isWritableName(caNewName)) {
-        ca.emplace(dossCA);
+        ca.Ouvrir(dossCA);
         struct stat st
         {};
-        if (ca->fd >= 0 && ::fstatat(ca->fd, ancienCA.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            const int err = writer.SecondName(ca->fd, ancienCA, ca->fd, nouveauCA);
+        if (ca.fd >= 0 && ::fstatat(ca.fd, ancienCA.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            const int err = writer.SecondName(ca.fd, ancienCA, ca.fd, nouveauCA);
             if (err == EEXIST) {
                 struct stat sn
                 {};
                 const bool memeInode =
-                    ::fstatat(ca->fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
+                    ::fstatat(ca.fd, nouveauCA.constData(), &sn, AT_SYMLINK_NOFOLLOW) == 0
                     && sn.st_dev == st.st_dev && sn.st_ino == st.st_ino;
                 // The same entry under another letter case, on a file system that ignores it
                 // and gives each spelling an inode of its own (exFAT through FUSE).
@@ -276,7 +277,7 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
                     return refuse(TexteChiAffPris(Fncts::ChildPath(dossCA, caNewName)));
                 // The same file: a second name made before (a stop came before the end), or the
                 // same entry on a file system that ignores letter case ("acme" and "Acme").
-                etape = memeInode && st.st_nlink > 1 && listeLeNom(ca->fd, nouveauCA)
+                etape = memeInode && st.st_nlink > 1 && listeLeNom(ca.fd, nouveauCA)
                             ? Etape::DejaLie
                             : Etape::MemeEntree;
             } else if (err != 0) {
@@ -307,7 +308,7 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
     if (!renomme) {
         // The record keeps its name: so does its turnover file.
         if (etape == Etape::Lie) {
-            ::unlinkat(ca->fd, nouveauCA.constData(), 0);
+            ::unlinkat(ca.fd, nouveauCA.constData(), 0);
             writer.SyncFolder(dossCA);
         }
         return renommageRefuse(name, newName);
@@ -319,8 +320,8 @@ bool App::RenomFiche(const SafeWriter &writer, const QString &folder, const QStr
     // entry takes the new spelling.
     if (etape != Etape::Aucune) {
         const int rc = etape == Etape::MemeEntree
-                           ? ::renameat(ca->fd, ancienCA.constData(), ca->fd, nouveauCA.constData())
-                           : ::unlinkat(ca->fd, ancienCA.constData(), 0);
+                           ? ::renameat(ca.fd, ancienCA.constData(), ca.fd, nouveauCA.constData())
+                           : ::unlinkat(ca.fd, ancienCA.constData(), 0);
         // A failure leaves a second name the next load removes: the record has its table.
         if (rc == 0) {
             writer.SyncFolder(dossCA);

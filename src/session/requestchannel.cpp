@@ -106,6 +106,9 @@ void RequestChannel::ScheduleDrain()
     ScheduleDrainLocked();
 }
 
+// GCC 12 takes the moved request's QStrings for uninitialized through the variant it sits in.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<ThrRequest> RequestChannel::TakeNext(bool held, bool inWalk, bool walkDialogUp)
 {
     std::lock_guard lock(m_);
@@ -121,6 +124,7 @@ std::optional<ThrRequest> RequestChannel::TakeNext(bool held, bool inWalk, bool 
     drainPosted_ = false;
     return std::nullopt;
 }
+#pragma GCC diagnostic pop
 
 void RequestChannel::Close()
 {

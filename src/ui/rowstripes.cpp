@@ -28,7 +28,8 @@ std::optional<QColor> Colour(int row, bool dark)
     return std::nullopt;
 }
 
-namespace {
+// The kept layouts' key and value are named outside the anonymous namespace: the delegate's
+// cache, declared in the header, holds them.
 
 // What decides how a one-line text is laid out and placed in its cell (the font aside: the
 // layouts are all of one font, and forgotten when it changes).
@@ -59,6 +60,8 @@ struct Mise
     QTextLayout layout;
     QPointF decalage;
 };
+
+namespace {
 
 // Lines of a layout, each the given width, one under the other, as the style sets them.
 // maxHeight > 0: stops once the next line would go below it.

@@ -495,6 +495,8 @@ TEST_F(Accessibilite, AboutWindowLinksAreReachedByTabAndOpenedByEnter)
         }
         // Tab from the button walks through the links, and Enter opens the one it reached.
         i->BoutonOk->setFocus();
+        // The window active first: until then the keyboard is the main window's.
+        EXPECT_TRUE(QTest::qWaitFor([i] { return i->BoutonOk->hasFocus(); }));
         QStringList atteints;
         for (int k = 0; k < 6 && atteints.size() < 2; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -592,7 +594,8 @@ bool LecteursEcoutent()
 void Parcourir(QAbstractItemView *v, bool fleches)
 {
     v->window()->activateWindow();
-    QTest::qWaitForWindowActive(v->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(v->window()))
+        << "the list's window did not become active";
     v->setFocus(Qt::TabFocusReason);
     if (fleches)
         for (const auto &[touche, mods] :

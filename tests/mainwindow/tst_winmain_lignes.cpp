@@ -80,8 +80,9 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
             EXPECT_EQ(Modele()->cell(row, Store::ColCAN), ca.at(0));
             EXPECT_EQ(Modele()->cell(row, Store::ColCAN1), ca.at(1));
         }
-        if (c.selectionnee)
+        if (c.selectionnee) {
             EXPECT_EQ(w.ListboxFichCP->listIndex(), row);
+        }
     }
 }
 

@@ -319,8 +319,9 @@ TEST_F(SessionSignaux, EachChangeEmitsItsSignalOnce)
         Noter(session, log);
         c.faire(session);
         EXPECT_EQ(log, c.attendus);
-        if (c.fait)
+        if (c.fait) {
             EXPECT_TRUE(c.fait(session.Bd()));
+        }
     }
 }
 

@@ -74,8 +74,7 @@ QMenu *Ouvrir(QWidget *control, QWidget *surface, QPoint ou, Voie voie)
         break;
     }
     QMenu *m = nullptr;
-    QTest::qWaitFor([&m] { return (m = MenuOuvert()) != nullptr; }, 5000);
-    return m;
+    return QTest::qWaitFor([&m] { return (m = MenuOuvert()) != nullptr; }, 5000) ? m : nullptr;
 }
 
 bool Fermer(QMenu *m)
@@ -234,7 +233,8 @@ TEST_F(MenuVariantesTest, AnItemViewsMenuActsOnTheCellItWasAskedFor)
 TEST_F(MenuVariantesTest, NoMenuForADisabledControlNorTwiceForOneMenuKey)
 {
     Ui::MenuVariantes(bouton, kVariantes);
-    QContextMenuEvent clavier(QContextMenuEvent::Keyboard, bouton->rect().center());
+    const QPoint centre = bouton->rect().center();
+    QContextMenuEvent clavier(QContextMenuEvent::Keyboard, centre, bouton->mapToGlobal(centre));
     QApplication::sendEvent(bouton, &clavier);
     QTest::qWait(0);
     EXPECT_EQ(MenuOuvert(), nullptr);
@@ -286,8 +286,9 @@ TEST(LabelCliquable, APressAndAReleaseWithinItClickIt)
         QTest::mousePress(c.label, c.bouton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseRelease(c.label, c.bouton, c.touches, c.relache);
         ASSERT_EQ(clics.count(), c.clic ? 1 : 0);
-        if (c.clic)
+        if (c.clic) {
             EXPECT_EQ(clics.at(0).at(0).value<Qt::KeyboardModifiers>(), c.touches);
+        }
         EXPECT_FALSE(c.label->Presse());
     }
 }

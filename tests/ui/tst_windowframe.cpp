@@ -52,8 +52,9 @@ TEST(PlaceInArea, KeepsWhatFitsMovesInWhatSticksOutAndShrinksWhatIsTooLarge)
         SCOPED_TRACE(c.what);
         const QRect got = Ui::PlaceInArea(c.wanted, kFrame, kArea, c.smallest);
         EXPECT_EQ(got, c.expected);
-        if (c.smallest.height() <= kArea.height() - kFrame.top() - kFrame.bottom())
+        if (c.smallest.height() <= kArea.height() - kFrame.top() - kFrame.bottom()) {
             EXPECT_TRUE(kArea.contains(got.marginsAdded(kFrame)));
+        }
     }
     // No screen: the window keeps what it asked for.
     EXPECT_EQ(Ui::PlaceInArea({100, 60, 700, 900}, kFrame, QRect()), QRect(100, 60, 700, 900));

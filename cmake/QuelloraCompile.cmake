@@ -1,0 +1,89 @@
+# How the project's files are compiled: warnings, precompiled headers and unity batches.
+#
+# Most of a file's compile time went to Qt's and the standard library's headers, parsed again in
+# every file. Each library and each folder of tests therefore precompiles the few headers most of
+# its files include (quellora_precompile), and a library's files are compiled a few at a time in
+# one unit (a unity build). Neither changes what is built; QUELLORA_PCH=OFF and
+# QUELLORA_UNITY=OFF build file by file, to check that a file names every header it needs.
+
+option(QUELLORA_WERROR "Make every compiler warning an error (the test command's normal stage)" OFF)
+option(QUELLORA_PCH "Precompile the Qt and standard headers most files include" ON)
+option(QUELLORA_UNITY "Compile each library's files in batches (unity build)" ON)
+
+if(QUELLORA_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+# Eight files a unit, for the libraries only (src/CMakeLists.txt): a test program or a benchmark is
+# one file, and its fixtures in an anonymous namespace cannot be a batch's.
+set(QUELLORA_UNITY_BATCH 8)
+
+# ccache serves a compile that uses a precompiled header only with these sloppinesses (its manual,
+# "Precompiled headers"): the header's macros and its file times are in the .gch it hashes.
+if(QUELLORA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+    set(_sloppiness "$ENV{CCACHE_SLOPPINESS}")
+    foreach(_s pch_defines time_macros include_file_mtime include_file_ctime)
+        if(NOT _sloppiness MATCHES "(^|,)${_s}(,|$)")
+            string(APPEND _sloppiness ",${_s}")
+        endif()
+    endforeach()
+    string(REGEX REPLACE "^," "" _sloppiness "${_sloppiness}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${_sloppiness}
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-fpch-preprocess)
+    endif()
+endif()
+
+# The headers precompiled. Only those most files of a kind include: a larger header costs every
+# file that loads it.
+set(QUELLORA_PCH_CORE
+    <algorithm> <array> <atomic> <functional> <memory> <optional> <utility> <vector>
+    <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QString> <QStringList>)
+set(QUELLORA_PCH_GUI ${QUELLORA_PCH_CORE}
+    <QApplication> <QComboBox> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPushButton>
+    <QWidget>)
+set(QUELLORA_PCH_TESTS <gtest/gtest.h> <QTemporaryDir> <QTest>)
+
+# quellora_precompile(CORE|GUI|TESTS_CORE|TESTS_GUI target [REUSE_FROM other]): precompiles the
+# headers of that kind for target, or uses those of another target built with the same flags.
+function(quellora_precompile kind target)
+    cmake_parse_arguments(PARSE_ARGV 2 _pch "" "REUSE_FROM" "")
+    if(NOT QUELLORA_PCH)
+        return()
+    endif()
+    if(_pch_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${_pch_REUSE_FROM})
+        return()
+    endif()
+    if(kind STREQUAL "CORE")
+        set(_h ${QUELLORA_PCH_CORE})
+    elseif(kind STREQUAL "GUI")
+        set(_h ${QUELLORA_PCH_GUI})
+    elseif(kind STREQUAL "TESTS_CORE")
+        set(_h ${QUELLORA_PCH_CORE} ${QUELLORA_PCH_TESTS})
+    elseif(kind STREQUAL "TESTS_GUI")
+        set(_h ${QUELLORA_PCH_GUI} ${QUELLORA_PCH_TESTS})
+    else()
+        message(FATAL_ERROR "quellora_precompile: unknown kind ${kind}")
+    endif()
+    target_precompile_headers(${target} PRIVATE ${_h})
+endfunction()
+
+# quellora_unity_guard(target): a file with a using-directive at file scope is compiled on its own,
+# outside the unity batches: there the directive would reach the files after it in its unit (two
+# windows' namespaces both name a kLargeurDessin). Call it in the folder that adds the target.
+function(quellora_unity_guard target)
+    get_target_property(_src ${target} SOURCES)
+    foreach(_f IN LISTS _src)
+        if(_f MATCHES "\\.cpp$")
+            if(NOT IS_ABSOLUTE "${_f}")
+                set(_f ${CMAKE_CURRENT_SOURCE_DIR}/${_f})
+            endif()
+            file(STRINGS "${_f}" _using REGEX "^using namespace ")
+            if(_using)
+                set_source_files_properties(${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endif()
+    endforeach()
+endfunction()

@@ -150,7 +150,7 @@ public:
         bool prefsManquantes = false; // App::PrefsCharger's answer
         bool chargementLance = false; // the load runs
         // The database folder's hold (Session::TenirDossierBdD), taken before the load.
-        Session::TenueDossier tenue = Session::TenueDossier::Libre;
+        TenuesSession::TenueDossier tenue = TenuesSession::TenueDossier::Libre;
         std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
     };
     static Debut CommencerDemarrage(
@@ -224,7 +224,7 @@ public:
     int SeuilFinSuppEnFond = 10000;
 
     // Starts an update check (the menu command "Vérifier les mises à jour…"): the session's.
-    void LancerVerMaJ() { m_session->LancerVerMaJ(); }
+    void LancerVerMaJ() { m_session->MaJ().LancerVerMaJ(); }
 
     // Row of the record list whose record number is noFiche (-1 when none); with select, that
     // row becomes the only selected row.
@@ -262,11 +262,6 @@ public:
     Recherche::Params InitRecherche() override;
     void FairePopMarques(const QString &marqueChoisie) override;
     void ShowEventsWindow() override;
-    void EndEventsCellEdit() override;
-    bool RecordWindowOpen() const override;
-    void CloseRecordWindow() override;
-    bool TurnoverWindowOpen() const override;
-    void CloseTurnoverWindow() override;
     void ViderListe() override;
     void SuppFichiersFaits(const SuppJobResult &res) override;
     bool LirePrefsFenetre(PrefsWinMain &p) const override
@@ -310,7 +305,7 @@ private:
     // Another copy of the program holds the database folder: the start-up ends without the
     // window (once the user was told, when that copy could not be brought forward). False when
     // the folder is this copy's.
-    bool DossierTenuAilleurs(Session::TenueDossier tenue);
+    bool DossierTenuAilleurs(TenuesSession::TenueDossier tenue);
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);

@@ -83,8 +83,8 @@ WinMain::Debut WinMain::CommencerDemarrage(Session &session,
     if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
         return d;
     // Nothing of the folder is read before this copy holds it (told by Event_Open).
-    d.tenue = session.TenirDossierBdD();
-    if (d.tenue != Session::TenueDossier::Libre)
+    d.tenue = session.Tenues().TenirDossierBdD();
+    if (d.tenue != TenuesSession::TenueDossier::Libre)
         return d;
     d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
     d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
@@ -133,7 +133,7 @@ void WinMain::Event_Open(Debut debut)
         prefsManquantes = app.PrefsCharger(pw);
     }
     if (!debut.fait && !prefsManquantes && Fncts::PasNil_Existe_Alias(app.DossBdD, true))
-        debut.tenue = m_session->TenirDossierBdD();
+        debut.tenue = m_session->Tenues().TenirDossierBdD();
     if (DossierTenuAilleurs(debut.tenue))
         return;
     AppliquerPrefsWinMain(pw);
@@ -150,13 +150,13 @@ void WinMain::Event_Open(Debut debut)
         if (prefsManquantes)
             m_session->Fenetres.infos->Montrer();
         if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
-            m_session->ChoisirDossierBdD([](const QString &initial, const QString &titre) {
+            m_session->Tenues().ChoisirDossierBdD([](const QString &initial, const QString &titre) {
                 return Fncts::MyDialogFolder(initial, titre);
             });
     }
     // A folder chosen at the first run is held before it is read, as at any start.
     if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)
-        && DossierTenuAilleurs(m_session->TenirDossierBdD()))
+        && DossierTenuAilleurs(m_session->Tenues().TenirDossierBdD()))
         return;
 
     TextFieldCherch->setFocus();
@@ -173,7 +173,7 @@ void WinMain::Event_Open(Debut debut)
     if (!debut.chargementLance)
         Executor().StartLoad(m_thrPn1);
 
-    m_session->VerMaJAuDemarrage();
+    m_session->MaJ().VerMaJAuDemarrage();
     // debut.attente goes here: the requests of a load started before the window run from now on.
 }
 
@@ -192,13 +192,13 @@ void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)
     close();
 }
 
-bool WinMain::DossierTenuAilleurs(Session::TenueDossier tenue)
+bool WinMain::DossierTenuAilleurs(TenuesSession::TenueDossier tenue)
 {
-    if (tenue == Session::TenueDossier::Libre)
+    if (tenue == TenuesSession::TenueDossier::Libre)
         return false;
-    if (tenue == Session::TenueDossier::Refusee) {
+    if (tenue == TenuesSession::TenueDossier::Refusee) {
         Fncts::Beep();
-        Fncts::MsgBox(Session::TexteDossierTenu(theApp().DossBdD));
+        Fncts::MsgBox(TenuesSession::TexteDossierTenu(theApp().DossBdD));
     }
     // Nothing was read: the close writes nothing (m_initProg stays false), and the program ends
     // once its event loop runs, whether or not a window was ever shown.

@@ -320,13 +320,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
     }
 
     // A file of that name the index does not know is never replaced: the user renames.
-    if (const QString pris = session->FichierNomPris(bd.NoFiche, d.nom); !pris.isEmpty()) {
+    if (const QString pris = session->Donnees().FichierNomPris(bd.NoFiche, d.nom);
+        !pris.isEmpty()) {
         if (sansQuestion) {
             if (!garderSonNom())
                 return false;
         } else {
             Fncts::Beep();
-            Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(),
+            Fncts::MyDialogBox(DonneesSession::TexteFichierNomPris(pris), QString(),
                                Localisation::Btn_Ok(), QString(), QString(), 1);
             revenirAuNom();
             return true;
@@ -344,14 +345,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
-    const int n = session->StockerFiche(r);
+    const int n = session->Donnees().StockerFiche(r);
     if (n < 0)
         return false;
     NoFiche = n;
 
     // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
-        session->EnregistrerFiche(n, d.nom, !sansQuestion);
+        session->Donnees().EnregistrerFiche(n, d.nom, !sansQuestion);
     }
     if (!nomRefuse.isNull())
         Fncts::Console(Store::TexteNomNonPris(d.nom, nomRefuse));

@@ -140,12 +140,14 @@ void WinEvnts::SuivreSession()
     const auto refaire =
         SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
     // The window's own edits are in its rows already: only what changes other rows rebuilds them.
-    connect(session, &Session::evntsChanges, this, [refaire](const Session::ChangementEvnts &quoi) {
-        if (quoi.ToutesLignes())
-            refaire();
-    });
-    connect(session, &Session::ordreDatesChange, this, refaire);
-    connect(session, &Session::finEditionEvnts, this, SiOuverte([this] { FinEdition(); }));
+    connect(&session->Avis(), &AvisSession::evntsChanges, this,
+            [refaire](const AvisSession::ChangementEvnts &quoi) {
+                if (quoi.ToutesLignes())
+                    refaire();
+            });
+    connect(&session->Avis(), &AvisSession::ordreDatesChange, this, refaire);
+    connect(&session->Avis(), &AvisSession::finEditionEvnts, this,
+            SiOuverte([this] { FinEdition(); }));
 }
 
 WinEvnts::~WinEvnts()
@@ -474,7 +476,7 @@ void WinEvnts::AjoutsEnAttente(bool lignes)
         if (lignes)
             AjouterLigne(a.jour, a.noFiche);
         else
-            Session::Instance().AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
+            Session::Instance().Donnees().AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
     }
     m_gardeAjouts.reset();
 }
@@ -558,7 +560,7 @@ void WinEvnts::ListboxEvnt_DoubleClick()
     Store::LignEvnt l = m_modele->ligne(row);
     const bool important = l.Marque != Store::MarqEvntImportant;
     l.Marque = (important ? Store::MarqEvntImportant : Store::MarqEvnt).toString();
-    Session::Instance().MarquerEvnt(e, important);
+    Session::Instance().Donnees().MarquerEvnt(e, important);
     m_modele->setLigne(row, l);
 }
 
@@ -588,7 +590,7 @@ void WinEvnts::ListboxEvnt_CellAction(int row, int column, const QString &texte)
         Fncts::Beep();
         return;
     }
-    Session::Instance().EcrireTexteEvnt(e, propre);
+    Session::Instance().Donnees().EcrireTexteEvnt(e, propre);
 }
 
 void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal)
@@ -610,7 +612,7 @@ void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int 
     if (EvntDeLigne(row) != e)
         return;
     const DateHeure jour = choix->AMidi();
-    Session::Instance().DaterEvnt(e, jour);
+    Session::Instance().Donnees().DaterEvnt(e, jour);
     Store::LignEvnt l = m_modele->ligne(row);
     l.DateTxt = Store::DateHeureToTxt(jour, theApp().NoFormDate, 0);
     l.Jour = jour.date;
@@ -715,7 +717,7 @@ void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
     // An edit still open in another row goes in first: the rows are replaced below.
     ListboxEvnt->TerminerEdition();
     const Store::LignEvnt nouvelle =
-        Session::Instance().AjouterEvnt(jour, noFiche, theApp().NoFormDate);
+        Session::Instance().Donnees().AjouterEvnt(jour, noFiche, theApp().NoFormDate);
     const int haut = ListboxEvnt->ScrollPosition();
     // The new row goes to its place by the list's sort. Rows already in that order (the usual
     // case) take it where the sort would put it, without sorting them all again; otherwise the
@@ -786,7 +788,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     const Store::ChoixSuppEvnts choix =
         Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
     if (!moi) {
-        Session::Instance().SupprimerEvnts(lignes, sel, choix);
+        Session::Instance().Donnees().SupprimerEvnts(lignes, sel, choix);
         return;
     }
     Store::ResultatSuppEvnts res;
@@ -794,10 +796,10 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     if (surPlace) {
         lignes = {};
         m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) {
-            res = Session::Instance().SupprimerEvnts(siennes, sel, choix);
+            res = Session::Instance().Donnees().SupprimerEvnts(siennes, sel, choix);
         });
     } else {
-        res = Session::Instance().SupprimerEvnts(lignes, sel, choix);
+        res = Session::Instance().Donnees().SupprimerEvnts(lignes, sel, choix);
     }
     for (int k = 0; k < res.NbBips; ++k)
         Fncts::Beep();

@@ -2,14 +2,17 @@
 // 200,000 records: the rows are selected and "Supprimer tous" answered, a job moves the files,
 // then the records leave the index and the list. BM_DeletionEndStall measures the main thread's
 // longest stall once the job's files are moved until the commands are allowed again
-// (end_stall_*: the end of the deletion), and from the last answer on (stall_*: the moves
-// included), with the end prepared on a worker (second argument 1, as the program does) or
-// done at once on the main thread (0, the way it was done before). idle_stall_ms: the longest
-// stall of the idle window over half a second, right after (the machine's own floor).
-// walk_ms: the questions' walk before (one question, answered at once). peak_growth_mb: how far
-// the resident memory rose above what it was before the deletion, at its peak. A third argument
-// of 1 has the events window open throughout: its list is rebuilt at the end of the deletion, on
-// a worker as the program does (2: on the main thread, the way it was done before).
+// (end_stall_*: the end of the deletion), and the whole stall from the moment the question is
+// answered on (stall_*: the job's start, the greyed list's paint, the moves and the end), with
+// the end prepared on a worker (second argument 1, as the program does) or done at once on the
+// main thread (0, the way it was done before). idle_stall_ms: the longest stall of the idle
+// window over half a second, right after (the machine's own floor). walk_ms: the questions' walk
+// until the answer (one question, answered at once). own_max_ms: over the same time as stall_*,
+// the main thread's longest own processor time between two ticks of the meter (what the stall
+// would be with a processor always free: a busy machine moves it far less). peak_growth_mb: how
+// far the resident memory rose above what it was before the deletion, at its peak. A third
+// argument of 1 has the events window open throughout: its list is rebuilt at the end of the
+// deletion, on a worker as the program does (2: on the main thread, the way it was done before).
 // Dialogs go to a silent stand-in answering "Supprimer tous".
 #include "app/appshell.h"
 #include "app/fenetres.h"
@@ -40,6 +43,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -50,10 +54,14 @@ constexpr int kSupprimees = 5000;
 constexpr qint64 kTimeoutMs = 300000;
 
 int g_dialogues = 0;
+std::function<void()> g_repondu; // the question answered: the whole stall is measured from there
 
 void InstallSilentUi()
 {
-    benchmain::InstallSilentUi(&g_dialogues, 3);
+    benchmain::InstallSilentUi(&g_dialogues, 3, [] {
+        if (g_repondu)
+            g_repondu();
+    });
 }
 
 using benchfen::Dossier;
@@ -96,7 +104,8 @@ void BM_DeletionEndStall(benchmark::State &state)
     const int seuilEvnts = WinEvnts::SeuilEnFond;
     WinEvnts::SeuilEnFond = state.range(2) == 2 ? INT_MAX : seuilEvnts;
     StallMeter meter;
-    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0;
+    double stallSum = 0, stallMax = 0, walkSum = 0, finSum = 0, finMax = 0, idleMax = 0, pic = 0,
+           ownMax = 0;
     int restent = 0;
     g_dialogues = 0;
     for (auto _ : state) {
@@ -144,11 +153,21 @@ void BM_DeletionEndStall(benchmark::State &state)
         ResetPeak();
         const double rssAvant = StatusMb("VmRSS:");
         QElapsedTimer t;
+        qint64 walkNs = -1;
+        // From the answer on: the meter starts as the question is answered; the end is from the
+        // moment the job's last request has run (the progress hidden).
+        g_repondu = [&] {
+            walkNs = t.nsecsElapsed();
+            meter.start([&w] { return !w.ProgressShown(); });
+        };
         t.start();
         w.SuppLignCP();
-        walkSum += double(t.nsecsElapsed()) / 1e6;
-        // The end: from the moment the job's last request has run (the progress hidden).
-        meter.start([&w] { return !w.ProgressShown(); });
+        g_repondu = {};
+        walkSum += double(walkNs < 0 ? t.nsecsElapsed() : walkNs) / 1e6;
+        if (walkNs < 0) {
+            state.SkipWithError("no question asked");
+            break;
+        }
         if (!Attendre(w, attendues)) {
             meter.stop();
             state.SkipWithError("deletion did not end in time");
@@ -157,6 +176,7 @@ void BM_DeletionEndStall(benchmark::State &state)
         const double stall = meter.stop();
         stallSum += stall;
         stallMax = std::max(stallMax, stall);
+        ownMax = std::max(ownMax, meter.busiest());
         pic = std::max(pic, StatusMb("VmHWM:") - rssAvant);
         finSum += meter.lateStall();
         finMax = std::max(finMax, meter.lateStall());
@@ -176,6 +196,7 @@ void BM_DeletionEndStall(benchmark::State &state)
     state.counters["end_stall_max_ms"] = finMax;
     state.counters["stall_avg_ms"] = stallSum / it;
     state.counters["stall_max_ms"] = stallMax;
+    state.counters["own_max_ms"] = ownMax;
     state.counters["idle_stall_ms"] = idleMax;
     state.counters["peak_growth_mb"] = pic;
     state.counters["walk_ms"] = walkSum / it;

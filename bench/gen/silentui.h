@@ -6,15 +6,20 @@
 #include "common/fncts.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace benchmain {
 
-inline void InstallSilentUi(int *compte, int reponse)
+// repondu, when given, is called as each dialog is answered (a stall measured from the answer
+// on starts there).
+inline void InstallSilentUi(int *compte, int reponse, std::function<void()> repondu = {})
 {
     Fncts::UiHooks h;
-    h.dialogBox = [compte, reponse](const Fncts::DialogRequest &r) {
+    h.dialogBox = [compte, reponse, repondu](const Fncts::DialogRequest &r) {
         if ((*compte)++ == 0)
             std::fprintf(stderr, "dialog: %s\n", qPrintable(r.message));
+        if (repondu)
+            repondu();
         return reponse;
     };
     h.plainMessage = [compte](const QString &m) {

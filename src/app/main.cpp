@@ -19,7 +19,8 @@
 
 int main(int argc, char *argv[])
 {
-    // "--help" and "--version" answer without a display and start nothing.
+    // The help, the version and a wrong command line answer without a display and start
+    // nothing.
     if (const std::optional<int> fin = OptionsLigneCommande(argc, argv))
         return *fin;
     QApplication a(argc, argv);

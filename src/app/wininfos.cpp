@@ -154,15 +154,15 @@ QString WinInfos::AdrDevSite()
 
 QString WinInfos::Mailto(const QString &adresse)
 {
-    const QString sujet = QStringLiteral("A propos de Quellora ") + AppShell::ShortVersion()
-                          + QLatin1Char(' ') + Fncts::TypeCompil();
+    const QString sujet =
+        Infos_SujetMail() + AppShell::ShortVersion() + QLatin1Char(' ') + Fncts::TypeCompil();
     return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(adresse))
            + QStringLiteral("?Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(sujet));
 }
 
 QString WinInfos::TexteCopRight()
 {
-    return QStringLiteral("© 2026 les auteurs de Quellora") + Infos_StTextCopRight();
+    return Infos_CopRightAuteurs() + Infos_StTextCopRight();
 }
 
 QString WinInfos::TexteInfos()
@@ -210,7 +210,7 @@ void WinInfos::CreateControls()
 
     TexteInfo = new QTextEdit(this);
     TexteInfo->setObjectName(QStringLiteral("TexteInfo"));
-    TexteInfo->setAccessibleName(QStringLiteral("Informations"));
+    TexteInfo->setAccessibleName(AccInfos_TexteInfo());
     TexteInfo->setGeometry(20, 205, 390, 162);
     TexteInfo->setReadOnly(true);
     TexteInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -277,7 +277,7 @@ void WinInfos::CreateControls()
 
     CanvIcon = new QLabel(this);
     CanvIcon->setObjectName(QStringLiteral("CanvIcon"));
-    CanvIcon->setAccessibleName(QStringLiteral("Icône de Quellora"));
+    CanvIcon->setAccessibleName(AccInfos_CanvIcon());
     CanvIcon->setGeometry(151, 14, 128, 128);
     CanvIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QIcon icone = Fncts::IconApp_128();

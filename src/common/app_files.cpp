@@ -45,10 +45,7 @@ void reportRefusedName(const QString &path, const QString &why)
 
 QString TexteChiAffPris(const QString &path)
 {
-    return QStringLiteral("Le fichier de chiffre d'affaires “") + path
-           + QStringLiteral(
-               "” existe déjà sans appartenir à une fiche de la liste : il ne sera pas remplacé. "
-               "Donnez un autre nom d'établissement principal (1ère ligne) à cette fiche.");
+    return Localisation::Txt_ChiAffPris().arg(path);
 }
 
 QString TexteFichNonEcrit(const QString &path, const QString &reason)
@@ -112,10 +109,9 @@ SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const Q
     const QString path = Fncts::ChildPath(folder, name);
     if (!isWritableName(name) || (!newName.isEmpty() && !isWritableName(newName))) {
         // A caller's fault: no name may lead out of the folder or lose the record's name.
-        const QString why =
-            newName.isEmpty()
-                ? QStringLiteral("Nom de fichier refusé : “%1”").arg(name)
-                : QStringLiteral("Nom de fichier refusé : “%1” / “%2”").arg(name, newName);
+        const QString why = newName.isEmpty()
+                                ? Localisation::Txt_NomFichRefuse().arg(name)
+                                : Localisation::Txt_NomsFichRefuses().arg(name, newName);
         Fncts::BeepNbT(3);
         if (showMessages)
             reportRefusedName(path, why);

@@ -112,6 +112,13 @@
     X(Txt_PbEcrFich, "Le fichier “¿%” n'a pas pu être enregistré.") \
     X(Txt_PbEffFich, "Le fichier “¿%” n'a pas pu être supprimé.") \
     X(Txt_PbRenomFich, "Le fichier “¿%” n'a pas pu être renommé en “¿%”.") \
+    X(Txt_PasDeNavigateur, \
+        "L'adresse “¿%” n'a pas pu être ouverte : aucun programme du bureau ne s'en charge.") \
+    X(Txt_PasDeGestFich, \
+        "Le dossier “¿%” n'a pas pu être affiché : aucun gestionnaire de fichiers ne s'en " \
+        "charge.") \
+    X(Txt_PasDEditeur, \
+        "Le fichier “¿%” n'a pas pu être ouvert : aucun programme du bureau ne s'en charge.") \
     X(Txt_CtrlCommeAlt, \
         "Ctrl a le même effet que Alt, avec un clic comme avec Entrée.") \
     X(Txt_ShiftAnnul, "Presser Maj tout en cliquant “¿%” pour annuler.") \
@@ -136,8 +143,14 @@
         "de données choisi dans ses Préférences.\n" \
         "\n" \
         "Options :\n" \
-        "  --help     affiche cette aide et quitte\n" \
-        "  --version  affiche la version et quitte") \
+        "  -h, --help     affiche cette aide et quitte\n" \
+        "  -v, --version  affiche la version et quitte\n" \
+        "\n" \
+        "Les options communes aux programmes Qt (-platform, -display, -style…) sont acceptées.") \
+    X(Txt_OptionInconnue, "quellora : option inconnue “¿%”") \
+    X(Txt_OptionSansValeur, "quellora : l'option “¿%” attend une valeur") \
+    X(Txt_ArgumentInattendu, "quellora : argument inattendu “¿%”") \
+    X(Txt_EssayerAide, "Saisissez « quellora --help » pour plus d'informations.") \
     X(Txt_AnneeCA, "Années CA : ") \
     X(Txt_Attente, "…") \
     X(Txt_AujDhui, "Aujourd'hui") \
@@ -410,7 +423,207 @@
         "(Alt clic pour remettre les valeurs par défaut)") \
     X(StTextPlignHtAcs_HT, \
         "Nombre de lignes à conserver au début de chaque fichier “.htaccess”") \
-    X(MenuVariantes_HT, "Aussi par le menu contextuel (clic droit, touche Menu ou Maj+F10).")
+    X(MenuVariantes_HT, "Aussi par le menu contextuel (clic droit, touche Menu ou Maj+F10).") \
+    /* Messages whose values are filled by QString::arg */ \
+    X(Txt_OctetsEcrits, "%1 / %2 octets écrits") \
+    X(Txt_OctetsNonVides, "%1 octets écrits, mais pas vidés sur le disque") \
+    X(Txt_NomFichRefuse, "Nom de fichier refusé : “%1”") \
+    X(Txt_NomsFichRefuses, "Nom de fichier refusé : “%1” / “%2”") \
+    X(Txt_ChiAffPris, \
+        "Le fichier de chiffre d'affaires “%1” existe déjà sans appartenir à une fiche de la " \
+        "liste : il ne sera pas remplacé. Donnez un autre nom d'établissement principal (1ère " \
+        "ligne) à cette fiche.") \
+    X(Txt_ChiAffNonLu, \
+        "Le fichier de chiffre d'affaires “%1” existe déjà, mais ses chiffres n'ont pas été " \
+        "lus pour cette fiche : il n'est pas remplacé et le tableau n'y est pas enregistré. " \
+        "Quittez puis relancez le programme pour voir les chiffres de ce fichier.") \
+    X(Txt_ChiAffAutreFiche, \
+        "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le fichier “%2/%3” " \
+        "est celui d'une autre fiche du même nom, il n'est pas remplacé.") \
+    X(Txt_ChiAffNonRelu, \
+        "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le fichier “%2/%3” " \
+        "n'a pas pu être lu au chargement de la base, il n'est pas remplacé.") \
+    X(Txt_ChiAffNomFich, \
+        "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : son nom ne peut pas " \
+        "nommer un fichier.") \
+    X(Txt_DossTenu, \
+        "Le dossier « %1 » est déjà ouvert par un autre exemplaire de Quellora, sur cet " \
+        "ordinateur ou sur un autre qui partage ce dossier.\n" \
+        "Quittez cet exemplaire avant d'ouvrir ce dossier ici.") \
+    X(Txt_FichNomPris, \
+        "Le fichier “%1” existe déjà dans le dossier de la base de données sans être une " \
+        "fiche de la liste : il ne sera pas remplacé. Donnez un autre nom d'établissement " \
+        "principal (1ère ligne) à cette fiche.") \
+    X(Txt_FichLuEnPartie, \
+        "Le fichier “%1” n'a pas pu être lu entièrement au chargement : il n'est pas " \
+        "remplacé, et les modifications de cette fiche ne sont pas enregistrées.") \
+    X(Txt_NomLigneVide, "une première ligne vide") \
+    X(Txt_NomDit, "le nom « %1 »") \
+    X(Txt_NomNonPris, \
+        "Quellora : la fiche « %1 » est enregistrée sous son nom, sans %2, qui ne peut pas la " \
+        "nommer.") \
+    X(Txt_NouvNonEnreg, \
+        "Quellora : la nouvelle fiche n'est pas enregistrée : %1 ne peut pas la nommer.") \
+    X(Txt_EtAutres, "… et %1 autres") \
+    X(Txt_FichsIlisibles, "Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :") \
+    X(Txt_FichsIlisiblesFin, \
+        "Leurs fiches restent dans la liste, mais elles ne seront jamais réenregistrées, pour " \
+        "que ces fichiers ne soient pas abîmés.") \
+    X(Txt_FichsEnDouble, \
+        "Ces fichiers portent le nom d'une autre fiche, aux majuscules, minuscules et blancs " \
+        "près :") \
+    X(Txt_FichsEnDoubleFin, \
+        "Leurs fiches restent dans la liste, mais elles ne seront jamais réenregistrées, pour " \
+        "ne pas être confondues avec l'autre fiche. Renommez ces fichiers pour pouvoir les " \
+        "modifier.") \
+    X(Txt_EvntsDateIllisible, "Dans “%1”, la date de ces événements n'a pas pu être lue :") \
+    X(Txt_EvntsDateIllisibleFin, \
+        "Ils sont datés d'aujourd'hui. Le fichier n'est réenregistré que si vous modifiez les " \
+        "événements.") \
+    X(Txt_EvntLigneDate, "ligne %1 : “%2”, date « %3 »") \
+    X(Txt_EvntsNonRemplace, \
+        "Le fichier “%1” n'a pas pu être lu au chargement : il n'a pas été remplacé, les " \
+        "changements des événements n'ont pas été enregistrés.") \
+    X(Txt_CheminsMarquesGardes, \
+        "Dans “%1”, ces fichiers d'accès sont des liens symboliques dont la cible a un chemin " \
+        "contenant un saut de ligne ou une tabulation entre deux espaces :") \
+    X(Txt_CheminsMarquesGardesFin, \
+        "Leurs marques gardent le chemin du lien tel qu'il est enregistré. Renommez le " \
+        "dossier ou le fichier de la cible, puis choisissez-le à nouveau.") \
+    X(Txt_MarquesNonRemplacees, \
+        "Le fichier « %1 » n'a pas pu être lu au chargement de la base : il n'a pas été " \
+        "remplacé, pour ne pas perdre les marques qu'il contient. La liste modifiée sert " \
+        "jusqu'au prochain chargement.") \
+    X(Txt_FichsNonAcces, \
+        "Ces fichiers choisis comme fichiers d'accès des marques ne sont pas des fichiers " \
+        "dont le nom commence par « .ht » ; ils n'ont pas été modifiés :") \
+    X(Txt_AccesIllisible, "Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.") \
+    X(Txt_PrefsNonEcrits, "Ces fichiers n'ont pas pu être enregistrés :") \
+    X(Txt_PrefsNonEcritsFin, \
+        "Leurs fiches gardent les changements et seront enregistrées de nouveau à leur " \
+        "prochaine fermeture et en quittant.") \
+    X(Txt_PrefsArret, \
+        "Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n" \
+        "Elles restent lisibles avec %2 ; %3 dans les corrections.") \
+    X(Txt_PrefsAncienType, "leur ancien type") \
+    X(Txt_PrefsAncienTypeDate, "leur ancien type ou leur ancien format de date") \
+    X(Txt_PrefsAncienneDate, "leur ancien format de date") \
+    X(Txt_PrefsSignaleType, \
+        "à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé") \
+    X(Txt_PrefsSignaleTypeDate, \
+        "à la fermeture d'une de ces fiches, un type qui n'existe plus ou l'ancien format de " \
+        "date est signalé") \
+    X(Txt_PrefsSignaleDate, \
+        "à l'ouverture d'une de ces fiches, ses dates sont montrées dans le nouveau format ; " \
+        "à sa fermeture, l'ancien format de date est signalé") \
+    X(Txt_NonSauveListe, "Ces données n'ont pas pu être enregistrées :") \
+    X(Txt_NonSauveEvnts, "la liste des événements (%1)") \
+    X(Txt_NonSauvePrefs, "les préférences (Quellora Prefs.txt)") \
+    X(Txt_NonSauveFiche, "la fiche “%1”") \
+    X(Txt_NonSauveChiAff, "le chiffre d'affaires “%1/%2”") \
+    X(Txt_NonSauveMarques, "la liste des marques (%1)") \
+    X(Txt_NonSauveAcces, "le fichier d'accès “%1”") \
+    X(Txt_QuitterPerdra, \
+        "Si vous quittez maintenant, leurs dernières modifications seront perdues.") \
+    X(Txt_ChgDossPerdra, \
+        "Si vous changez de dossier de Base de données maintenant, leurs dernières " \
+        "modifications seront perdues.") \
+    X(Btn_QuitterMalgre, "Quitter quand même") \
+    X(Btn_ChgDossMalgre, "Changer quand même") \
+    X(Txt_SuppEnCours, "Suppression des fiches… %1 / %2") \
+    X(Infos_SujetMail, "A propos de Quellora ") \
+    X(Infos_CopRightAuteurs, "© 2026 les auteurs de Quellora") \
+    /* Accessible names and descriptions */ \
+    X(Acc_ListboxFichCP, "Liste des fiches") \
+    X(Acc_LabelEtatListe, "État de la liste") \
+    X(Acc_ProgWheelListe, "Travail en cours") \
+    X(Acc_BevButtEvnt, "Fenêtre Événements") \
+    X(Acc_BevButtCopiEmail, "Copier les emails") \
+    X(Acc_BevButtChiAff, "Fenêtre Chiffre d'affaires") \
+    X(Acc_BevButtEditFichCP, "Fenêtre Fiche") \
+    X(Acc_BevButtDelFichCP, "Supprimer les fiches") \
+    X(Acc_BevButtAddFichCP, "Nouvelle fiche") \
+    X(Acc_TextFieldCherch, "Texte à rechercher") \
+    X(Acc_BevButtInitFiltr, "Effacer la recherche") \
+    X(Acc_PopMenuChRang, "Filtre de rang") \
+    X(Acc_SegCtrlChType, "Types de fiche") \
+    X(Acc_PopMenuMarques, "Filtre de marque") \
+    X(Acc_LabBlockUI, "Blocage de l’interface") \
+    X(AccFiche_StaticTextSepA, "Séparateur entre établissements et contacts") \
+    X(AccFiche_StaticTextSepB, "Séparateur entre contacts et notes") \
+    X(AccFiche_StaticTextSepC, "Séparateur entre notes et rapports") \
+    X(AccFiche_SepDescription, \
+        "Se glisse vers le haut ou le bas pour changer la hauteur des volets") \
+    X(AccFiche_ListboxEts, "Établissements") \
+    X(AccFiche_ListboxPers, "Contacts") \
+    X(AccFiche_TextFieldCodeClient, "Code client") \
+    X(AccFiche_TextFieldSiteWeb, "Sites web") \
+    X(AccFiche_TextFieldIdAcces, "Identifiant d'accès") \
+    X(AccFiche_TextFieldCodeAcces, "Code d'accès") \
+    X(AccFiche_TextAreaMarques, "Marques") \
+    X(AccFiche_TextAreaNotes, "Notes") \
+    X(AccFiche_TextAreaRappVis, "Rapports de visite") \
+    X(AccFiche_PopMenuType, "Type") \
+    X(AccFiche_PopMenuRang, "Rang") \
+    X(AccFiche_BevButtAddEts, "Ajouter un établissement") \
+    X(AccFiche_BevButtDelEts, "Supprimer les établissements sélectionnés") \
+    X(AccFiche_BevButtCopiEts, "Copier les établissements sélectionnés") \
+    X(AccFiche_BevButtAddPers, "Ajouter un contact") \
+    X(AccFiche_BevButtDelPers, "Supprimer les contacts sélectionnés") \
+    X(AccFiche_BevButtCopiPers, "Copier les contacts sélectionnés") \
+    X(AccFiche_BevButtEnvEmail, "Envoyer un email") \
+    X(AccFiche_BevButtAddRapp, "Ajouter un rapport") \
+    X(AccFiche_BevButtDelRapp, "Supprimer le rapport") \
+    X(AccFiche_BevButtEditRapp, "Éditer un rapport") \
+    X(AccFiche_BevButtDateRapp, "Date du rapport") \
+    X(AccFiche_BevButtAddEvnt, "Ajouter un événement") \
+    X(AccFiche_BevButtRevelFich, "Afficher le fichier") \
+    X(AccFiche_BevButtSiteWeb, "Ouvrir les sites web") \
+    X(AccFiche_BevButtFiChiAff, "Chiffre d'affaires") \
+    X(AccFiche_BevButtCopiIdCode, "Copier l'identifiant et le code d'accès") \
+    X(AccFiche_BevButtFiAfWM, "Fenêtre principale") \
+    X(AccChiAff_BevButtAddChiAff, "Ajouter une désignation") \
+    X(AccChiAff_BevButtAddCol, "Ajouter une année") \
+    X(AccChiAff_BevButtDelChiAff, "Supprimer les désignations sélectionnées") \
+    X(AccChiAff_ListboxChiAff, "Tableau des chiffres d'affaires") \
+    X(AccChiAff_BevButtChFichCP, "Ouvrir la fiche") \
+    X(AccChiAff_BevButtRevelFich, "Afficher le fichier du chiffre d'affaires") \
+    X(AccChiAff_BevButtChAfWM, "Fenêtre principale") \
+    X(AccEvnt_ListboxEvnt, "Liste des événements") \
+    X(AccEvnt_BevButtAddEvnt, "Ajouter un événement") \
+    X(AccEvnt_BevButtDelEvnt, "Supprimer les événements") \
+    X(AccEvnt_BevButtEvFichCP, "Ouvrir la fiche liée") \
+    X(AccEvnt_BevButtAujDhui, "Aller à aujourd'hui") \
+    X(AccEvnt_BevButtEvAfWM, "Afficher la fenêtre principale") \
+    X(AccMarq_ListboxMarques, "Liste des marques") \
+    X(AccMarq_BevButtAddMarque, "Ajouter une marque") \
+    X(AccMarq_BevButtDelMarque, "Supprimer les marques sélectionnées") \
+    X(AccPref_StTextDossBdDPath, "Chemin du dossier Base de données") \
+    X(AccPref_PopupFDate, "Format date") \
+    X(AccPref_TextFieldDiffTypes, "Type %1") \
+    X(AccPref_TextFieldHtAcs, "Nombre de lignes conservées") \
+    X(AccPref_UpDwnArrHtAcs, "Nombre de lignes plus ou moins") \
+    X(AccPref_LigneDePlus, "Une ligne de plus") \
+    X(AccPref_LigneDeMoins, "Une ligne de moins") \
+    X(AccPref_PopupPosTotChiAff, "Position total chiffre d'affaires") \
+    X(AccPref_RdButtCherchTypA, "Type de recherche : guillemet bloquant") \
+    X(AccPref_RdButtCherchTypB, "Type de recherche : joker * ou %") \
+    X(AccCal_PopupMonth, "Mois") \
+    X(AccCal_PopupYear, "Année") \
+    X(AccCal_PushBtbMoisSuiv, "Mois suivant") \
+    X(AccCal_PushBtnMoisPrec, "Mois précédent") \
+    X(AccCal_PushBtnDateDef, "Date proposée") \
+    X(AccCal_PushBtnAnnul, "Annuler") \
+    X(AccCal_PushBtnValid, "Valider") \
+    X(AccCal_PushBtnDateCour, "Maintenant") \
+    X(AccCal_UpDwnArrHrMnSc, "Flèches de l'heure") \
+    X(AccCal_Augmenter, "Augmenter") \
+    X(AccCal_Diminuer, "Diminuer") \
+    X(AccCal_Heure, "Heure") \
+    X(AccCal_Minute, "Minute") \
+    X(AccCal_Seconde, "Seconde") \
+    X(AccInfos_TexteInfo, "Informations") \
+    X(AccInfos_CanvIcon, "Icône de Quellora")
 
 // clang-format on
 // A qualified definition needs its declaration: an entry missing from the header does not build.

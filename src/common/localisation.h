@@ -1,14 +1,15 @@
 #pragma once
 // The catalogue of the program's French texts: one accessor per entry, named after the entry.
 //
-// Every text the user reads in a menu, title, label, button, help tag or message comes from
-// here. The catalogue holds one language; the optional argument names the language wanted and
+// Every text the user reads in a menu, title, label, button, help tag or message, and every name
+// a screen reader reads out, comes from here (the rule is in docs/coding-style.md). The catalogue holds one language; the optional argument names the language wanted and
 // is ignored (every caller passes the empty text, the current language). An accessor only
 // returns a static text: it allocates nothing and may be called from any thread.
 //
-// Texts that take values hold the fragment marker "¿%" where a value goes. Callers cut them
-// with Fncts::FracTexte and join fragment 1, value 1, fragment 2, value 2, ... with nothing
-// between: the blanks and the quotes “ ” around a value belong to the fragments.
+// The older texts that take values hold the fragment marker "¿%" where a value goes. Callers cut
+// them with Fncts::FracTexte and join fragment 1, value 1, fragment 2, value 2, ... with nothing
+// between: the blanks and the quotes “ ” around a value belong to the fragments. The others hold
+// "%1", "%2", ... and are filled by QString::arg (their section says so).
 // Line breaks inside a text are single characters, LF or CR, exactly where the text needs them.
 // List texts are cut by their users at their separator (noted beside each).
 
@@ -66,6 +67,10 @@ QString Txt_PbEcrFich(
         {}); // 2 fragments: the file's path (the system's reason follows on its own line)
 QString Txt_PbEffFich(const QString &lang = {});   // 2 fragments: the file name
 QString Txt_PbRenomFich(const QString &lang = {}); // 3 fragments: the present name, the new name
+// When no program of the desktop could open an address, show a folder or open a file.
+QString Txt_PasDeNavigateur(const QString &lang = {}); // 2 fragments: the address
+QString Txt_PasDeGestFich(const QString &lang = {});   // 2 fragments: the folder's path
+QString Txt_PasDEditeur(const QString &lang = {});     // 2 fragments: the file's path
 // Added to a question whose answer Alt changes: the key window managers leave alone.
 QString Txt_CtrlCommeAlt(const QString &lang = {});
 QString Txt_ShiftAnnul(const QString &lang = {}); // 2 fragments: Btn_NePasSupp
@@ -81,6 +86,11 @@ QString Txt_Ver_Nouv(const QString &lang = {});
 QString Txt_Ver_a_jour(const QString &lang = {});
 // What "quellora --help" prints; LF line ends.
 QString Txt_Utilisation(const QString &lang = {});
+// What a wrong command line prints on standard error, followed by Txt_EssayerAide.
+QString Txt_OptionInconnue(const QString &lang = {});    // 2 fragments: the option
+QString Txt_OptionSansValeur(const QString &lang = {});  // 2 fragments: the option
+QString Txt_ArgumentInattendu(const QString &lang = {}); // 2 fragments: the argument
+QString Txt_EssayerAide(const QString &lang = {});
 QString Txt_AnneeCA(const QString &lang = {});
 QString Txt_Attente(const QString &lang = {});
 QString Txt_AujDhui(const QString &lang = {});
@@ -273,6 +283,159 @@ QString StTextDiffTypes_HT(const QString &lang = {});
 QString StTextPlignHtAcs_HT(const QString &lang = {});
 // The line added to the help tag of a control that has a context menu of variants.
 QString MenuVariantes_HT(const QString &lang = {});
+
+// Messages of the store, the session and the windows. Their values go where "%1", "%2", ...
+// stand, filled by QString::arg (several values in one call, so that a value is never read as
+// a marker); a text a list follows ends before the list's first line break.
+QString Txt_OctetsEcrits(const QString &lang = {});     // written, size
+QString Txt_OctetsNonVides(const QString &lang = {});   // size
+QString Txt_NomFichRefuse(const QString &lang = {});    // the name
+QString Txt_NomsFichRefuses(const QString &lang = {});  // the name, the new name
+QString Txt_ChiAffPris(const QString &lang = {});       // the file's path
+QString Txt_ChiAffNonLu(const QString &lang = {});      // the file's path
+QString Txt_ChiAffAutreFiche(const QString &lang = {}); // the record, the folder, the file
+QString Txt_ChiAffNonRelu(const QString &lang = {});    // the record, the folder, the file
+QString Txt_ChiAffNomFich(const QString &lang = {});    // the record
+QString Txt_DossTenu(const QString &lang = {});         // the folder
+QString Txt_FichNomPris(const QString &lang = {});      // the file's path
+QString Txt_FichLuEnPartie(const QString &lang = {});   // the file's path
+QString Txt_NomLigneVide(const QString &lang = {});     // in Txt_NomNonPris and Txt_NouvNonEnreg
+QString Txt_NomDit(const QString &lang = {}); // the name; in Txt_NomNonPris and Txt_NouvNonEnreg
+QString Txt_NomNonPris(const QString &lang = {});     // the record, Txt_NomDit or Txt_NomLigneVide
+QString Txt_NouvNonEnreg(const QString &lang = {});   // Txt_NomDit or Txt_NomLigneVide
+QString Txt_EtAutres(const QString &lang = {});       // how many more lines
+QString Txt_FichsIlisibles(const QString &lang = {}); // followed by the files
+QString Txt_FichsIlisiblesFin(const QString &lang = {});
+QString Txt_FichsEnDouble(const QString &lang = {}); // followed by the files
+QString Txt_FichsEnDoubleFin(const QString &lang = {});
+QString Txt_EvntsDateIllisible(
+    const QString &lang = {}); // the file; followed by Txt_EvntLigneDate lines
+QString Txt_EvntsDateIllisibleFin(const QString &lang = {});
+QString Txt_EvntLigneDate(const QString &lang = {});        // line number, event, date as written
+QString Txt_EvntsNonRemplace(const QString &lang = {});     // the file
+QString Txt_CheminsMarquesGardes(const QString &lang = {}); // the file; followed by the paths
+QString Txt_CheminsMarquesGardesFin(const QString &lang = {});
+QString Txt_MarquesNonRemplacees(const QString &lang = {}); // the file's path
+QString Txt_FichsNonAcces(const QString &lang = {});        // followed by the paths
+QString Txt_AccesIllisible(const QString &lang = {});       // the file's path
+QString Txt_PrefsNonEcrits(const QString &lang = {});       // followed by the files
+QString Txt_PrefsNonEcritsFin(const QString &lang = {});
+QString Txt_PrefsArret(
+    const QString &lang = {}); // records left, Txt_PrefsAncien*, Txt_PrefsSignale*
+QString Txt_PrefsAncienType(const QString &lang = {});
+QString Txt_PrefsAncienTypeDate(const QString &lang = {});
+QString Txt_PrefsAncienneDate(const QString &lang = {});
+QString Txt_PrefsSignaleType(const QString &lang = {});
+QString Txt_PrefsSignaleTypeDate(const QString &lang = {});
+QString Txt_PrefsSignaleDate(const QString &lang = {});
+QString Txt_NonSauveListe(const QString &lang = {}); // followed by the Txt_NonSauve* items
+QString Txt_NonSauveEvnts(const QString &lang = {}); // the file
+QString Txt_NonSauvePrefs(const QString &lang = {});
+QString Txt_NonSauveFiche(const QString &lang = {});   // the file
+QString Txt_NonSauveChiAff(const QString &lang = {});  // the folder, the file
+QString Txt_NonSauveMarques(const QString &lang = {}); // the file
+QString Txt_NonSauveAcces(const QString &lang = {});   // the path
+QString Txt_QuitterPerdra(const QString &lang = {});
+QString Txt_ChgDossPerdra(const QString &lang = {});
+QString Btn_QuitterMalgre(const QString &lang = {});
+QString Btn_ChgDossMalgre(const QString &lang = {});
+QString Txt_SuppEnCours(const QString &lang = {});       // done, total
+QString Infos_SujetMail(const QString &lang = {});       // followed by the version
+QString Infos_CopRightAuteurs(const QString &lang = {}); // followed by Infos_StTextCopRight
+
+// Accessible names and descriptions, read by screen readers, of the controls that show no words
+// of their own: Acc_ for the main window, AccFiche_, AccChiAff_, AccEvnt_, AccMarq_, AccPref_,
+// AccCal_ and AccInfos_ for the record, turnover, events, brands, preferences, calendar and
+// about windows.
+QString Acc_ListboxFichCP(const QString &lang = {});
+QString Acc_LabelEtatListe(const QString &lang = {});
+QString Acc_ProgWheelListe(const QString &lang = {});
+QString Acc_BevButtEvnt(const QString &lang = {});
+QString Acc_BevButtCopiEmail(const QString &lang = {});
+QString Acc_BevButtChiAff(const QString &lang = {});
+QString Acc_BevButtEditFichCP(const QString &lang = {});
+QString Acc_BevButtDelFichCP(const QString &lang = {});
+QString Acc_BevButtAddFichCP(const QString &lang = {});
+QString Acc_TextFieldCherch(const QString &lang = {});
+QString Acc_BevButtInitFiltr(const QString &lang = {});
+QString Acc_PopMenuChRang(const QString &lang = {});
+QString Acc_SegCtrlChType(const QString &lang = {});
+QString Acc_PopMenuMarques(const QString &lang = {});
+QString Acc_LabBlockUI(const QString &lang = {}); // a description: the label reads "UI"
+QString AccFiche_StaticTextSepA(const QString &lang = {});
+QString AccFiche_StaticTextSepB(const QString &lang = {});
+QString AccFiche_StaticTextSepC(const QString &lang = {});
+QString AccFiche_SepDescription(const QString &lang = {}); // a description
+QString AccFiche_ListboxEts(const QString &lang = {});
+QString AccFiche_ListboxPers(const QString &lang = {});
+QString AccFiche_TextFieldCodeClient(const QString &lang = {});
+QString AccFiche_TextFieldSiteWeb(const QString &lang = {});
+QString AccFiche_TextFieldIdAcces(const QString &lang = {});
+QString AccFiche_TextFieldCodeAcces(const QString &lang = {});
+QString AccFiche_TextAreaMarques(const QString &lang = {});
+QString AccFiche_TextAreaNotes(const QString &lang = {});
+QString AccFiche_TextAreaRappVis(const QString &lang = {});
+QString AccFiche_PopMenuType(const QString &lang = {});
+QString AccFiche_PopMenuRang(const QString &lang = {});
+QString AccFiche_BevButtAddEts(const QString &lang = {});
+QString AccFiche_BevButtDelEts(const QString &lang = {});
+QString AccFiche_BevButtCopiEts(const QString &lang = {});
+QString AccFiche_BevButtAddPers(const QString &lang = {});
+QString AccFiche_BevButtDelPers(const QString &lang = {});
+QString AccFiche_BevButtCopiPers(const QString &lang = {});
+QString AccFiche_BevButtEnvEmail(const QString &lang = {});
+QString AccFiche_BevButtAddRapp(const QString &lang = {});
+QString AccFiche_BevButtDelRapp(const QString &lang = {});
+QString AccFiche_BevButtEditRapp(const QString &lang = {});
+QString AccFiche_BevButtDateRapp(const QString &lang = {});
+QString AccFiche_BevButtAddEvnt(const QString &lang = {});
+QString AccFiche_BevButtRevelFich(const QString &lang = {});
+QString AccFiche_BevButtSiteWeb(const QString &lang = {});
+QString AccFiche_BevButtFiChiAff(const QString &lang = {});
+QString AccFiche_BevButtCopiIdCode(const QString &lang = {});
+QString AccFiche_BevButtFiAfWM(const QString &lang = {});
+QString AccChiAff_BevButtAddChiAff(const QString &lang = {});
+QString AccChiAff_BevButtAddCol(const QString &lang = {});
+QString AccChiAff_BevButtDelChiAff(const QString &lang = {});
+QString AccChiAff_ListboxChiAff(const QString &lang = {});
+QString AccChiAff_BevButtChFichCP(const QString &lang = {});
+QString AccChiAff_BevButtRevelFich(const QString &lang = {});
+QString AccChiAff_BevButtChAfWM(const QString &lang = {});
+QString AccEvnt_ListboxEvnt(const QString &lang = {});
+QString AccEvnt_BevButtAddEvnt(const QString &lang = {});
+QString AccEvnt_BevButtDelEvnt(const QString &lang = {});
+QString AccEvnt_BevButtEvFichCP(const QString &lang = {});
+QString AccEvnt_BevButtAujDhui(const QString &lang = {});
+QString AccEvnt_BevButtEvAfWM(const QString &lang = {});
+QString AccMarq_ListboxMarques(const QString &lang = {});
+QString AccMarq_BevButtAddMarque(const QString &lang = {});
+QString AccMarq_BevButtDelMarque(const QString &lang = {});
+QString AccPref_StTextDossBdDPath(const QString &lang = {}); // a description
+QString AccPref_PopupFDate(const QString &lang = {});
+QString AccPref_TextFieldDiffTypes(const QString &lang = {}); // the field's number, from 1
+QString AccPref_TextFieldHtAcs(const QString &lang = {});
+QString AccPref_UpDwnArrHtAcs(const QString &lang = {});
+QString AccPref_LigneDePlus(const QString &lang = {});
+QString AccPref_LigneDeMoins(const QString &lang = {});
+QString AccPref_PopupPosTotChiAff(const QString &lang = {});
+QString AccPref_RdButtCherchTypA(const QString &lang = {});
+QString AccPref_RdButtCherchTypB(const QString &lang = {});
+QString AccCal_PopupMonth(const QString &lang = {});
+QString AccCal_PopupYear(const QString &lang = {});
+QString AccCal_PushBtbMoisSuiv(const QString &lang = {});
+QString AccCal_PushBtnMoisPrec(const QString &lang = {});
+QString AccCal_PushBtnDateDef(const QString &lang = {});
+QString AccCal_PushBtnAnnul(const QString &lang = {});
+QString AccCal_PushBtnValid(const QString &lang = {});
+QString AccCal_PushBtnDateCour(const QString &lang = {});
+QString AccCal_UpDwnArrHrMnSc(const QString &lang = {});
+QString AccCal_Augmenter(const QString &lang = {});
+QString AccCal_Diminuer(const QString &lang = {});
+QString AccCal_Heure(const QString &lang = {});
+QString AccCal_Minute(const QString &lang = {});
+QString AccCal_Seconde(const QString &lang = {});
+QString AccInfos_TexteInfo(const QString &lang = {});
+QString AccInfos_CanvIcon(const QString &lang = {});
 
 // Every entry with its name, for code that must walk the whole catalogue.
 struct Entry

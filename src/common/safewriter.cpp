@@ -1,6 +1,7 @@
 #include "safewriter.h"
 
 #include "fileitems.h"
+#include "localisation.h"
 #include "writesteps.h"
 
 #include "system/lecture.h"
@@ -556,10 +557,8 @@ QString SafeWriter::Reason(const Pending &p) const
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < taille)
         return qt_error_string(ENOSPC);
     return p.m_written != taille
-               ? QStringLiteral("%1 / %2 octets écrits")
-                     .arg(qMax<qint64>(p.m_written, 0))
-                     .arg(taille)
-               : QStringLiteral("%1 octets écrits, mais pas vidés sur le disque").arg(taille);
+               ? Localisation::Txt_OctetsEcrits().arg(qMax<qint64>(p.m_written, 0)).arg(taille)
+               : Localisation::Txt_OctetsNonVides().arg(taille);
 }
 
 bool SafeWriter::WriteWhole(const QString &path, const QByteArray &data, QString *reason) const

@@ -1,6 +1,7 @@
 #include "listview.h"
 
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "system/parts.h"
 #include "ui/columnwidths.h"
 #include "ui/rowstripes.h"
@@ -62,7 +63,7 @@ FicheListView::FicheListView(QWidget *parent)
       m_model(new FicheListModel(this))
 {
     setObjectName(QStringLiteral("ListboxFichCP"));
-    setAccessibleName(QStringLiteral("Liste des fiches"));
+    setAccessibleName(Localisation::Acc_ListboxFichCP());
     setModel(m_model);
     // Its texts laid out once: a greyed or given back list repaints every visible cell.
     auto *delegue = new RowStripes::Delegate(this);

@@ -3,8 +3,9 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/prefs.h"
+#include "mainwindow/mainlayout.h"
 #include "mainwindow/segctrl.h"
-#include "mainwindow/winmain.h"
 #include "ui/menuvariantes.h"
 #include "ui/polices.h"
 
@@ -183,6 +184,45 @@ QString SearchControls::selectedBrand() const
 
 // ---- the search block ---------------------------------------------------------------------------
 
+void SearchControls::writePrefs(PrefsWinMain &p) const
+{
+    p.RankCount = PopMenuChRang->count();
+    p.SearchText = TextFieldCherch->text();
+    for (int k = 0; k < int(ChBoxRech.size()) && k < int(p.SearchBoxes.size()); ++k)
+        p.SearchBoxes[k] = ChBoxRech[k]->isChecked();
+    p.RankIndex = PopMenuChRang->currentIndex();
+    p.TypeSegments.clear();
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        p.TypeSegments.append(
+            {SegCtrlChType->segmentTitle(i), SegCtrlChType->isSegmentSelected(i)});
+    p.BrandIndex = PopMenuMarques->currentIndex();
+    p.BrandText = PopMenuMarques->currentText();
+}
+
+void SearchControls::applyPrefs(const PrefsWinMain &p)
+{
+    TextFieldCherch->setText(p.SearchText);
+    for (int k = 0; k < int(ChBoxRech.size()) && k < int(p.SearchBoxes.size()); ++k)
+        ChBoxRech[k]->setChecked(p.SearchBoxes[k]);
+    if (p.RankIndex >= 0 && p.RankIndex < PopMenuChRang->count())
+        PopMenuChRang->setCurrentIndex(p.RankIndex);
+}
+
+QList<QWidget *> SearchControls::tabOrder() const
+{
+    QList<QWidget *> ordre = {TextFieldCherch, BevButtInitFiltr};
+    for (int k : {0, 1, 2, 3})
+        ordre.append(ChBoxRech[k]);
+    ordre << PopMenuChRang << PushButtFiltr;
+    for (int k : {4, 5, 6, 7})
+        ordre.append(ChBoxRech[k]);
+    ordre << PopMenuMarques;
+    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
+        ordre.append(SegCtrlChType->segment(i));
+    ordre << ChBoxRech[9] << ChBoxRech[8];
+    return ordre;
+}
+
 namespace {
 
 // Width of each placeholder type segment, before the record types are known.
@@ -235,12 +275,12 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
 
     b.TextFieldCherch = new QLineEdit(parent);
     b.TextFieldCherch->setObjectName(QStringLiteral("TextFieldCherch"));
-    b.TextFieldCherch->setAccessibleName(QStringLiteral("Texte à rechercher"));
+    b.TextFieldCherch->setAccessibleName(Localisation::Acc_TextFieldCherch());
     b.TextFieldCherch->setMinimumWidth(60);
 
     b.BevButtInitFiltr = new ModifierButton(QStringLiteral("X"), parent);
     b.BevButtInitFiltr->setObjectName(QStringLiteral("BevButtInitFiltr"));
-    b.BevButtInitFiltr->setAccessibleName(QStringLiteral("Effacer la recherche"));
+    b.BevButtInitFiltr->setAccessibleName(Localisation::Acc_BevButtInitFiltr());
     b.BevButtInitFiltr->setToolTip(Ui::AvecMenuVariantes(Localisation::Btn_InitCherch_HT()));
     Ui::MenuVariantes(b.BevButtInitFiltr,
                       {{Localisation::Var_InitCherch(), {}},
@@ -257,7 +297,7 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
 
     b.PopMenuChRang = new QComboBox(parent);
     b.PopMenuChRang->setObjectName(QStringLiteral("PopMenuChRang"));
-    b.PopMenuChRang->setAccessibleName(QStringLiteral("Filtre de rang"));
+    b.PopMenuChRang->setAccessibleName(Localisation::Acc_PopMenuChRang());
     b.PopMenuChRang->addItems(Recherche::RangRowTexts());
     b.PopMenuChRang->setCurrentIndex(Recherche::RangRowNone);
     b.PopMenuChRang->setMinimumWidth(60);
@@ -266,13 +306,13 @@ SearchBlockWidgets CreateSearchBlock(QWidget *parent)
     // (SearchControls::FaireSegCtrlChType).
     b.SegCtrlChType = new SegCtrl(parent);
     b.SegCtrlChType->setObjectName(QStringLiteral("SegCtrlChType"));
-    b.SegCtrlChType->setAccessibleName(QStringLiteral("Types de fiche"));
+    b.SegCtrlChType->setAccessibleName(Localisation::Acc_SegCtrlChType());
     for (const char *t : {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"})
         b.SegCtrlChType->appendSegment(QString::fromLatin1(t), kPlaceholderSegWidth);
 
     b.PopMenuMarques = new QComboBox(parent);
     b.PopMenuMarques->setObjectName(QStringLiteral("PopMenuMarques"));
-    b.PopMenuMarques->setAccessibleName(QStringLiteral("Filtre de marque"));
+    b.PopMenuMarques->setAccessibleName(Localisation::Acc_PopMenuMarques());
     b.PopMenuMarques->addItem(Localisation::Txt_TtesMarques());
     b.PopMenuMarques->setFixedWidth(152);
 

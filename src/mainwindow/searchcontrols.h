@@ -29,6 +29,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class SegCtrl;
+struct PrefsWinMain;
 
 // One of the ten search-field check boxes; index k is the field it stands for (Recherche::Champ).
 class CheckBoxRech : public QCheckBox
@@ -106,6 +107,18 @@ public:
     // (empty for all brands).
     QString selectedTypesText() const;
     QString selectedBrand() const;
+
+    // The block's part of the main window's preferences: the search text, the boxes, the rank
+    // (and the rank pop-up's row count), the type segments and the brand, read from the controls;
+    // and the text, the boxes and a rank in range applied to them (the segments and the brand
+    // are made again from the settings and the brand list).
+    void writePrefs(PrefsWinMain &p) const;
+    void applyPrefs(const PrefsWinMain &p);
+
+    // The block's controls in reading order, row by row, for the window's tab order: the search
+    // field and its reset button, boxes 0 to 3, the rank pop-up and the filter button, boxes 4
+    // to 7, the brand pop-up, the type segments, then boxes 9 and 8.
+    QList<QWidget *> tabOrder() const;
 
 Q_SIGNALS:
     void buildRequested();

@@ -36,41 +36,6 @@
 
 #include <algorithm>
 
-// ---- layout -------------------------------------------------------------------------------------
-
-namespace WinMainLayout {
-
-QRect Anchored(const QRect &design, const Locks &locks, QSize now)
-{
-    return Ui::EdgeLockLayout::Place(design, DesignSize, locks, now);
-}
-
-const QList<Placement> &Placements()
-{
-    constexpr Locks lrtb{true, true, true, true};
-    constexpr Locks lb{true, false, false, true};
-    constexpr Locks rb{false, false, true, true};
-    constexpr Locks lrb{true, false, true, true};
-    static const QList<Placement> p = {
-        {"ListboxFichCP", {20, 14, 620, 263}, lrtb},   {"LabelEtatListe", {94, 283, 410, 20}, lb},
-        {"BevButtEvnt", {516, 283, 20, 19}, rb},       {"BevButtCopiEmail", {20, 283, 20, 19}, lb},
-        {"ProgWheelListe", {73, 285, 16, 16}, lb},     {"BevButtChiAff", {542, 283, 20, 19}, rb},
-        {"BevButtEditFichCP", {568, 283, 20, 19}, rb}, {"BevButtDelFichCP", {594, 283, 20, 19}, rb},
-        {"BevButtAddFichCP", {620, 283, 20, 19}, rb},  {"TextFieldCherch", {20, 312, 136, 22}, lrb},
-        {"BevButtInitFiltr", {159, 316, 13, 15}, rb},  {"PushButtFiltr", {92, 336, 80, 20}, rb},
-        {"PopMenuChRang", {20, 336, 60, 20}, rb},      {"SegCtrlChType", {184, 358, 206, 24}, rb},
-        {"PopMenuMarques", {20, 359, 152, 20}, rb},    {"ChBoxRech0", {184, 313, 100, 20}, rb},
-        {"ChBoxRech1", {296, 313, 100, 20}, rb},       {"ChBoxRech2", {408, 313, 100, 20}, rb},
-        {"ChBoxRech3", {520, 313, 100, 20}, rb},       {"ChBoxRech4", {184, 336, 100, 20}, rb},
-        {"ChBoxRech5", {296, 336, 100, 20}, rb},       {"ChBoxRech6", {408, 336, 100, 20}, rb},
-        {"ChBoxRech7", {520, 336, 100, 20}, rb},       {"ChBoxRech8", {520, 359, 120, 20}, rb},
-        {"ChBoxRech9", {408, 359, 100, 20}, rb},
-    };
-    return p;
-}
-
-} // namespace WinMainLayout
-
 // ---- construction -------------------------------------------------------------------------------
 
 WinMain *WinMain::s_instance = nullptr;
@@ -182,37 +147,37 @@ void WinMain::CreateControls()
         new Ui::EdgeLockLayout(WinMainLayout::DesignSize, WinMainLayout::MinimumSize, c);
 
     ListboxFichCP = new FicheListView(c);
-    ListboxFichCP->setAccessibleName(WinMainTextes::Acc_ListboxFichCP());
+    ListboxFichCP->setAccessibleName(Acc_ListboxFichCP());
     ListboxFichCP->setFrameShape(QFrame::StyledPanel);
 
     LabelEtatListe = new QLabel(c);
     LabelEtatListe->setObjectName(QStringLiteral("LabelEtatListe"));
     // A screen reader reads the label's own text ("12 / 1 234 …") as its name; what the label
     // is goes in its description, so that no name hides the counts.
-    LabelEtatListe->setAccessibleDescription(WinMainTextes::Acc_LabelEtatListe());
+    LabelEtatListe->setAccessibleDescription(Acc_LabelEtatListe());
     LabelEtatListe->setTextInteractionFlags(Qt::NoTextInteraction);
     LabelEtatListe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Ui::TaillePolice(LabelEtatListe, 10);
 
     using Genre = BevelButton::Genre;
     BevButtEvnt = bevel("BevButtEvnt", Genre::Etat, QStringLiteral("⧲"), 10, Btn_Evnt_HT(),
-                        WinMainTextes::Acc_BevButtEvnt(), c);
+                        Acc_BevButtEvnt(), c);
     BevButtCopiEmail = bevel("BevButtCopiEmail", Genre::Commande, QStringLiteral("@"), 10,
-                             Btn_CopiEmail_HT(), WinMainTextes::Acc_BevButtCopiEmail(), c);
+                             Btn_CopiEmail_HT(), Acc_BevButtCopiEmail(), c);
 
     ProgWheelListe = new ProgressWheel(c);
     ProgWheelListe->setObjectName(QStringLiteral("ProgWheelListe"));
-    ProgWheelListe->setAccessibleName(WinMainTextes::Acc_ProgWheelListe());
+    ProgWheelListe->setAccessibleName(Acc_ProgWheelListe());
     ProgWheelListe->hide();
 
     BevButtChiAff = bevel("BevButtChiAff", Genre::Etat, QStringLiteral("€"), 10, Btn_ChifAff_HT(),
-                          WinMainTextes::Acc_BevButtChiAff(), c);
+                          Acc_BevButtChiAff(), c);
     BevButtEditFichCP = bevel("BevButtEditFichCP", Genre::Etat, QStringLiteral("✍"), 14,
-                              Btn_EditFich_HT(), WinMainTextes::Acc_BevButtEditFichCP(), c);
+                              Btn_EditFich_HT(), Acc_BevButtEditFichCP(), c);
     BevButtDelFichCP = bevel("BevButtDelFichCP", Genre::Commande, QStringLiteral("-"), 10,
-                             Btn_Del_HT(), WinMainTextes::Acc_BevButtDelFichCP(), c);
+                             Btn_Del_HT(), Acc_BevButtDelFichCP(), c);
     BevButtAddFichCP = bevel("BevButtAddFichCP", Genre::Commande, QStringLiteral("+"), 10,
-                             Btn_Add_LcolDef_HT(), WinMainTextes::Acc_BevButtAddFichCP(), c);
+                             Btn_Add_LcolDef_HT(), Acc_BevButtAddFichCP(), c);
 
     // The variants of the buttons whose click reads Alt, also in their context menus (desktops
     // that keep Alt+click for moving windows never pass that click on).
@@ -252,19 +217,10 @@ void WinMain::CreateControls()
     // Keyboard focus in reading order, row by row: the list, the buttons under it, then the
     // three rows of the search block.
     Ui::KeyboardButtons(c);
-    QList<QWidget *> ordre = {ListboxFichCP,    BevButtCopiEmail,  BevButtEvnt,
-                              BevButtChiAff,    BevButtEditFichCP, BevButtDelFichCP,
-                              BevButtAddFichCP, TextFieldCherch,   BevButtInitFiltr};
-    for (int k : {0, 1, 2, 3})
-        ordre.append(m_boxes.at(k));
-    ordre << PopMenuChRang << PushButtFiltr;
-    for (int k : {4, 5, 6, 7})
-        ordre.append(m_boxes.at(k));
-    ordre << PopMenuMarques;
-    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
-        ordre.append(SegCtrlChType->segment(i));
-    ordre << m_boxes.at(9) << m_boxes.at(8);
-    Ui::ChainTabOrder(ordre);
+    const QList<QWidget *> ordre = {ListboxFichCP,   BevButtCopiEmail,  BevButtEvnt,
+                                    BevButtChiAff,   BevButtEditFichCP, BevButtDelFichCP,
+                                    BevButtAddFichCP};
+    Ui::ChainTabOrder(ordre + BlocRecherche->tabOrder());
 
     TimerQuit.setObjectName(QStringLiteral("TimerQuit"));
     TimerQuit.setSingleShot(true);
@@ -621,17 +577,8 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
         p.ScreenHeight = s->geometry().height();
     }
     p.ColumnCount = FicheListModel::NbColonnes;
-    p.RankCount = PopMenuChRang->count();
-    // The open windows, for the check of windows opened before the help-tag setting was read:
-    // every other visible window of the program (an untitled one too: it is open all the same),
-    // then this one, which counts although the preferences are read before it is first shown;
-    // while it is not shown every other window lies in front of it. Hidden windows are not open,
-    // and Qt's own helpers (tool tips, pop-ups) are no windows of the program.
-    p.OpenWindowTitles.clear();
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && Ui::IsAppWindow(w))
-            p.OpenWindowTitles.append(w->windowTitle());
-    p.OpenWindowTitles.append(windowTitle());
+    // This window counts although the preferences are read before it is first shown.
+    p.OpenWindowTitles = Demarrage::TitresFenetresOuvertes(this);
 
     const QRect g = geometry();
     const QSize contenu = TailleContenuPour(g.size());
@@ -639,17 +586,8 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
     p.ColumnWidths = ListboxFichCP->columnWidthsText();
     p.HeadingIndex = ListboxFichCP->headingIndex();
     p.SortAscending = ListboxFichCP->sortDirection() == Qt::AscendingOrder;
-    p.SearchText = TextFieldCherch->text();
-    for (int k = 0; k < m_boxes.size() && k < int(p.SearchBoxes.size()); ++k)
-        p.SearchBoxes[k] = m_boxes.at(k)->isChecked();
-    p.RankIndex = PopMenuChRang->currentIndex();
     p.ThrPn1 = m_thrPn1;
-    p.TypeSegments.clear();
-    for (int i = 0; i < SegCtrlChType->segmentCount(); ++i)
-        p.TypeSegments.append(
-            {SegCtrlChType->segmentTitle(i), SegCtrlChType->isSegmentSelected(i)});
-    p.BrandIndex = PopMenuMarques->currentIndex();
-    p.BrandText = PopMenuMarques->currentText();
+    BlocRecherche->writePrefs(p);
 }
 
 void WinMain::AppliquerPrefsWinMain(const PrefsWinMain &p)
@@ -666,10 +604,6 @@ void WinMain::AppliquerPrefsWinMain(const PrefsWinMain &p)
         ListboxFichCP->setColumnWidthsText(p.ColumnWidths);
     ListboxFichCP->setHeadingIndex(p.HeadingIndex,
                                    p.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    TextFieldCherch->setText(p.SearchText);
-    for (int k = 0; k < m_boxes.size() && k < int(p.SearchBoxes.size()); ++k)
-        m_boxes.at(k)->setChecked(p.SearchBoxes[k]);
-    if (p.RankIndex >= 0 && p.RankIndex < PopMenuChRang->count())
-        PopMenuChRang->setCurrentIndex(p.RankIndex);
+    BlocRecherche->applyPrefs(p);
     m_thrPn1 = p.ThrPn1;
 }

@@ -18,6 +18,8 @@
 // through TimerQuit.
 
 #include "common/prefs.h"
+#include "mainwindow/demarrage.h"
+#include "mainwindow/mainlayout.h"
 #include "session/session.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
@@ -34,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BevelButton;
 class FicheListView;
@@ -53,27 +56,6 @@ struct PrefsWinMain;
 namespace Fncts {
 class ModalGuard;
 }
-
-// The window's design: every control's place on the content and its edge locks.
-namespace WinMainLayout {
-
-using Locks = Ui::EdgeLocks;
-
-inline constexpr QSize DesignSize{660, 400};
-inline constexpr QSize MinimumSize{660, 300};
-inline constexpr QSize MaximumSize{32000, 32000};
-
-// The place of a control designed at `design` on a content of DesignSize, once the content has
-// the size `now` (Ui::EdgeLockLayout::Place, which the window's layout applies).
-QRect Anchored(const QRect &design, const Locks &locks, QSize now);
-
-// objectName of the control ("ChBoxRech3" for a check box), its designed place and locks.
-using Placement = Ui::ControlPlace;
-
-// Every visible control of the window with its designed place and locks.
-const QList<Placement> &Placements();
-
-} // namespace WinMainLayout
 
 class WinMain : public QMainWindow, public RequestView
 {
@@ -135,34 +117,20 @@ public:
     bool InitProg() const { return m_initProg; }
 
     // ---- start-up (winmain_startup.cpp) -------------------------------------------------------
-    // The start-up's first steps, which need no window: the flags and working data reset, the
-    // preferences' folder found and the file read; then, when they name a database folder that
-    // is there and no first-run window is to come, the load started in the background, so that
-    // it runs while the windows are built. Its requests wait (a hold of the
-    // session's executor) until the start-up's end, so they run after it as when the window
-    // starts the load itself. main() takes these steps before it builds the windows;
-    // trouverDossierPrefs finds the preferences' folder (tests replace it).
-    struct Debut
-    {
-        bool fait = false;            // these steps were taken
-        PrefsDossier prefs;           // the preferences' folder, as found
-        PrefsWinMain pw;              // what the preferences give the window (PrefsAvantFenetre)
-        bool prefsManquantes = false; // App::PrefsCharger's answer
-        bool chargementLance = false; // the load runs
-        // The database folder's hold (Session::TenirDossierBdD), taken before the load.
-        TenuesSession::TenueDossier tenue = TenuesSession::TenueDossier::Libre;
-        std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
-    };
+    // The start-up's first steps, which need no window (mainwindow/demarrage.h): main() takes
+    // them before it builds the windows.
+    using Debut = Demarrage::Debut;
     static Debut CommencerDemarrage(
         Session &session,
-        const std::function<PrefsDossier()> &trouverDossierPrefs = PrefsDossierTrouver);
+        const std::function<PrefsDossier()> &trouverDossierPrefs = PrefsDossierTrouver)
+    {
+        return Demarrage::Commencer(session, trouverDossierPrefs);
+    }
     // The window's open event: the start-up sequence, from debut when CommencerDemarrage took its
     // first steps, else all of it (with TrouverDossierPrefs). Shows the window.
     void Event_Open(Debut debut);
     void Event_Open();
-    // What the window hands the preferences' loader before they are read (LirePrefsWinMain on a
-    // window just built, as far as the loader and AppliquerPrefsWinMain use it), without the window.
-    static PrefsWinMain PrefsAvantFenetre();
+    static PrefsWinMain PrefsAvantFenetre() { return Demarrage::PrefsAvantFenetre(); }
     // Finds (or makes) the folder of the preferences file; PrefsDossierTrouver unless a test
     // replaces it. An answer without a usable folder ends the program at start-up, writing
     // nothing, with a message naming the two folders tried.
@@ -313,6 +281,7 @@ private:
     // index (the session's, on a worker from SeuilFinSuppEnFond on) and the list, and the
     // selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
+    void ChoisirRestees(const QList<int> &partis);
     // What follows the records' leaving: the status line, the events window, the index check,
     // the selection, the shown record, the other windows and the commands. derniere: the row
     // that now stands where the lowest deleted row stood (-1 when none); retirees: some records
@@ -344,5 +313,7 @@ private:
     bool m_lastKeepFilterButton = false;
     // The progress of a deletion whose files a job moves, shown in the status label.
     QTimer m_suppProgres;
+    // The rows chosen for that deletion and their record numbers, unselected while it runs.
+    std::pair<QList<int>, QList<int>> m_suppChoisies;
     static WinMain *s_instance;
 };

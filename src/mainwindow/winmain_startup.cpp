@@ -1,7 +1,7 @@
 // The main window's start-up: flags and working data reset, preferences folder and file, the
 // first-run choice of a database folder, the load started in the background and the daily
 // update check. The window is shown before any question. The steps before the window
-// (CommencerDemarrage) start the load when no question is to come, while the windows are built.
+// (demarrage.h) start the load when no question is to come, while the windows are built.
 
 #include "mainwindow/winmain.h"
 
@@ -26,71 +26,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-// The flags and the working data at their start values, and today's date.
-void Reinitialiser(Session &session)
-{
-    App &app = session.Settings();
-    Fncts::ArretUrg = false;
-    Fncts::SetStartupDone(false);
-    session.ReInitTout();
-    app.DrapOkQuit = false;
-    app.DateDuJour = Fncts::MemeDate(Fncts::Maintenant());
-    app.AnneeCour = app.DateDuJour.date().year();
-}
-
-} // namespace
-
-PrefsWinMain WinMain::PrefsAvantFenetre()
-{
-    PrefsWinMain p;
-    p.MinWidth = WinMainLayout::MinimumSize.width();
-    p.MinHeight = WinMainLayout::MinimumSize.height();
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        p.ScreenWidth = s->geometry().width();
-        p.ScreenHeight = s->geometry().height();
-    }
-    p.ColumnCount = FicheListModel::NbColonnes;
-    p.RankCount = int(Recherche::RangRowTexts().size());
-    // The program's windows shown before the main window is built (it is not shown yet, and
-    // counts among them).
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && Ui::IsAppWindow(w))
-            p.OpenWindowTitles.append(w->windowTitle());
-    p.OpenWindowTitles.append(QStringLiteral("Quellora"));
-    // The controls as built: no saved widths (the designed ones stay), no search text, no box
-    // checked, no rank filter. The bounds, the sort and ThrPn1 are always given by the loader.
-    p.RankIndex = Recherche::RangRowNone;
-    return p;
-}
-
-WinMain::Debut WinMain::CommencerDemarrage(Session &session,
-                                           const std::function<PrefsDossier()> &trouverDossierPrefs)
-{
-    App &app = session.Settings();
-    Debut d;
-    d.fait = true;
-    Reinitialiser(session);
-    d.prefs = trouverDossierPrefs ? trouverDossierPrefs() : PrefsDossierTrouver();
-    app.DossierPref = d.prefs.Dossier;
-    if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true))
-        return d; // told by Event_Open
-    Fncts::SetJobRunning(true);
-    d.pw = PrefsAvantFenetre();
-    d.prefsManquantes = app.PrefsCharger(d.pw);
-    // A first run shows its windows first: the window starts the load after them.
-    if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
-        return d;
-    // Nothing of the folder is read before this copy holds it (told by Event_Open).
-    d.tenue = session.Tenues().TenirDossierBdD();
-    if (d.tenue != TenuesSession::TenueDossier::Libre)
-        return d;
-    d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
-    d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
-    return d;
-}
-
 void WinMain::Event_Open()
 {
     Event_Open(Debut{});
@@ -102,7 +37,7 @@ void WinMain::Event_Open(Debut debut)
 
     Fncts::DecPosCtrl(this);
     if (!debut.fait)
-        Reinitialiser(*m_session);
+        Demarrage::Reinitialiser(*m_session);
     m_thrPn1 = -1;
     m_initProg = false;
 

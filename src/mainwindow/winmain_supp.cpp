@@ -23,6 +23,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <utility>
+
 void WinMain::SuppLignCP()
 {
     // Requests of the workers that would change the list wait until the last question is
@@ -51,10 +54,16 @@ void WinMain::SuppLignCP()
         return r;
     };
     QList<int> partis; // record numbers whose record file left the folder
+    const QList<int> nos = ListboxFichCP->recordsOfRows(lignes);
     // Many files: a job moves them while the window stays responsive, with the commands off;
     // the records leave the index and the list when it is done (SuppFichiersFaits).
-    if (m_session->Suppression().ParcourirSuppression(lignes, ListboxFichCP->recordsOfRows(lignes),
-                                                      demander, SeuilSuppEnFond, partis)) {
+    if (m_session->Suppression().ParcourirSuppression(lignes, nos, demander, SeuilSuppEnFond,
+                                                      partis)) {
+        // The list, greyed while the job runs, shows no selection: Qt would test every cell it
+        // paints against every selected range. The rows chosen are noted with their records,
+        // and those that stay are selected again at the end.
+        m_suppChoisies = {lignes, nos};
+        ListboxFichCP->clearSelection();
         LabelEtatListe->setText(
             WinMainTextes::SuppEnCours(0, m_session->Suppression().DeplacementTotal()));
         m_suppProgres.start();
@@ -91,9 +100,28 @@ void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 {
     m_suppProgres.stop();
     const QList<int> partis = m_session->Suppression().FinDuDeplacement(res);
+    ChoisirRestees(partis);
     FinirSuppression(partis);
     if (partis.isEmpty())
         AffNbFiches(ListboxFichCP->ficheModel()->rowCount()); // the progress text goes
+}
+
+void WinMain::ChoisirRestees(const QList<int> &partis)
+{
+    // The rows chosen whose records stay (kept by an answer, or their file could not be moved)
+    // are selected again, as they were before the job; the others leave the list unselected.
+    const auto [lignes, nos] = std::exchange(m_suppChoisies, {});
+    QList<int> tries = partis;
+    std::sort(tries.begin(), tries.end());
+    QList<int> lignesRestees, nosRestes;
+    for (qsizetype k = 0; k < lignes.size() && k < nos.size(); ++k) {
+        if (std::binary_search(tries.cbegin(), tries.cend(), nos.at(k)))
+            continue;
+        lignesRestees.append(lignes.at(k));
+        nosRestes.append(nos.at(k));
+    }
+    if (!nosRestes.isEmpty())
+        ListboxFichCP->selectAgain(lignesRestees, nosRestes);
 }
 
 void WinMain::FinirSuppression(const QList<int> &partis)

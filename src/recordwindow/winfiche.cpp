@@ -81,8 +81,7 @@ SepLabel::SepLabel(QWidget *parent)
     setTextInteractionFlags(Qt::NoTextInteraction);
     // Without a description of its own, screen readers would read the help tag, the bare height
     // of the pane above ("36"); they are told what the splitter does instead.
-    setAccessibleDescription(
-        QStringLiteral("Se glisse vers le haut ou le bas pour changer la hauteur des volets"));
+    setAccessibleDescription(Localisation::AccFiche_SepDescription());
 }
 
 void SepLabel::mousePressEvent(QMouseEvent *e)
@@ -176,37 +175,37 @@ const Ui::ControlPlace kPlacements[] = {
 // Names read by screen readers (and found by the tests of the real program) for the controls
 // that show no caption of their own.
 const Ui::ControlName kNomsAccessibles[] = {
-    {"StaticTextSepA", "Séparateur entre établissements et contacts"},
-    {"StaticTextSepB", "Séparateur entre contacts et notes"},
-    {"StaticTextSepC", "Séparateur entre notes et rapports"},
-    {"ListboxEts", "Établissements"},
-    {"ListboxPers", "Contacts"},
-    {"TextFieldCodeClient", "Code client"},
-    {"TextFieldSiteWeb", "Sites web"},
-    {"TextFieldIdAcces", "Identifiant d'accès"},
-    {"TextFieldCodeAcces", "Code d'accès"},
-    {"TextAreaMarques", "Marques"},
-    {"TextAreaNotes", "Notes"},
-    {"TextAreaRappVis", "Rapports de visite"},
-    {"PopMenuType", "Type"},
-    {"PopMenuRang", "Rang"},
-    {"BevButtAddEts", "Ajouter un établissement"},
-    {"BevButtDelEts", "Supprimer les établissements sélectionnés"},
-    {"BevButtCopiEts", "Copier les établissements sélectionnés"},
-    {"BevButtAddPers", "Ajouter un contact"},
-    {"BevButtDelPers", "Supprimer les contacts sélectionnés"},
-    {"BevButtCopiPers", "Copier les contacts sélectionnés"},
-    {"BevButtEnvEmail", "Envoyer un email"},
-    {"BevButtAddRapp", "Ajouter un rapport"},
-    {"BevButtDelRapp", "Supprimer le rapport"},
-    {"BevButtEditRapp", "Éditer un rapport"},
-    {"BevButtDateRapp", "Date du rapport"},
-    {"BevButtAddEvnt", "Ajouter un événement"},
-    {"BevButtRevelFich", "Afficher le fichier"},
-    {"BevButtSiteWeb", "Ouvrir les sites web"},
-    {"BevButtFiChiAff", "Chiffre d'affaires"},
-    {"BevButtCopiIdCode", "Copier l'identifiant et le code d'accès"},
-    {"BevButtFiAfWM", "Fenêtre principale"},
+    {"StaticTextSepA", &Localisation::AccFiche_StaticTextSepA},
+    {"StaticTextSepB", &Localisation::AccFiche_StaticTextSepB},
+    {"StaticTextSepC", &Localisation::AccFiche_StaticTextSepC},
+    {"ListboxEts", &Localisation::AccFiche_ListboxEts},
+    {"ListboxPers", &Localisation::AccFiche_ListboxPers},
+    {"TextFieldCodeClient", &Localisation::AccFiche_TextFieldCodeClient},
+    {"TextFieldSiteWeb", &Localisation::AccFiche_TextFieldSiteWeb},
+    {"TextFieldIdAcces", &Localisation::AccFiche_TextFieldIdAcces},
+    {"TextFieldCodeAcces", &Localisation::AccFiche_TextFieldCodeAcces},
+    {"TextAreaMarques", &Localisation::AccFiche_TextAreaMarques},
+    {"TextAreaNotes", &Localisation::AccFiche_TextAreaNotes},
+    {"TextAreaRappVis", &Localisation::AccFiche_TextAreaRappVis},
+    {"PopMenuType", &Localisation::AccFiche_PopMenuType},
+    {"PopMenuRang", &Localisation::AccFiche_PopMenuRang},
+    {"BevButtAddEts", &Localisation::AccFiche_BevButtAddEts},
+    {"BevButtDelEts", &Localisation::AccFiche_BevButtDelEts},
+    {"BevButtCopiEts", &Localisation::AccFiche_BevButtCopiEts},
+    {"BevButtAddPers", &Localisation::AccFiche_BevButtAddPers},
+    {"BevButtDelPers", &Localisation::AccFiche_BevButtDelPers},
+    {"BevButtCopiPers", &Localisation::AccFiche_BevButtCopiPers},
+    {"BevButtEnvEmail", &Localisation::AccFiche_BevButtEnvEmail},
+    {"BevButtAddRapp", &Localisation::AccFiche_BevButtAddRapp},
+    {"BevButtDelRapp", &Localisation::AccFiche_BevButtDelRapp},
+    {"BevButtEditRapp", &Localisation::AccFiche_BevButtEditRapp},
+    {"BevButtDateRapp", &Localisation::AccFiche_BevButtDateRapp},
+    {"BevButtAddEvnt", &Localisation::AccFiche_BevButtAddEvnt},
+    {"BevButtRevelFich", &Localisation::AccFiche_BevButtRevelFich},
+    {"BevButtSiteWeb", &Localisation::AccFiche_BevButtSiteWeb},
+    {"BevButtFiChiAff", &Localisation::AccFiche_BevButtFiChiAff},
+    {"BevButtCopiIdCode", &Localisation::AccFiche_BevButtCopiIdCode},
+    {"BevButtFiAfWM", &Localisation::AccFiche_BevButtFiAfWM},
 };
 
 QLabel *label(const char *name, const QString &text, QWidget *parent)

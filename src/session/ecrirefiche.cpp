@@ -54,19 +54,12 @@ QString DonneesSession::TexteFichierNomPris(const QString &chemin)
     // A turnover file's name taken (FichierNomPris): its own words.
     if (chemin.contains(u'/' + DbNames::DossChiAff + u'/'))
         return TexteChiAffPris(chemin);
-    return QStringLiteral("Le fichier “") + chemin
-           + QStringLiteral(
-               "” existe déjà dans le dossier de la base de données sans être une fiche "
-               "de la liste : il ne sera pas remplacé. Donnez un autre nom "
-               "d'établissement principal (1ère ligne) à cette fiche.");
+    return Localisation::Txt_FichNomPris().arg(chemin);
 }
 
 QString DonneesSession::TexteFichierIllisible(const QString &chemin)
 {
-    return QStringLiteral("Le fichier “") + chemin
-           + QStringLiteral(
-               "” n'a pas pu être lu entièrement au chargement : il n'est pas remplacé, et "
-               "les modifications de cette fiche ne sont pas enregistrées.");
+    return Localisation::Txt_FichLuEnPartie().arg(chemin);
 }
 
 QString DonneesSession::FichierNomPris(int no, const QString &nom) const

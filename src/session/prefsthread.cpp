@@ -3,6 +3,7 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "session/threadrequests.h"
 #include "store/dates.h"
 #include "store/fichefile.h"
@@ -122,11 +123,8 @@ bool AppliquerTaches(Fiche &f, const TachesPrefs &t, int nouveauFormat)
 
 QString TexteFichsNonEcrits(const QStringList &noms, const QStringList &raisons)
 {
-    const QString fin =
-        QStringLiteral("Leurs fiches gardent les changements et seront enregistrées de nouveau "
-                       "à leur prochaine fermeture et en quittant.");
-    return Store::TexteListeFichiers(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"),
-                                     noms,
+    const QString fin = Localisation::Txt_PrefsNonEcritsFin();
+    return Store::TexteListeFichiers(Localisation::Txt_PrefsNonEcrits(), noms,
                                      raisons.isEmpty() ? fin : raisons.join(u'\n') + u'\n' + fin);
 }
 
@@ -150,25 +148,17 @@ QString TexteArret(int restantes, const TachesPrefs &t)
     // The corrections are shown when such a record is closed; its dates are shown in the new
     // order as soon as it is opened.
     const bool types = !t.anciensTypes.isEmpty();
-    QString ancien = QStringLiteral("leur ancien type");
-    QString signale =
-        QStringLiteral("à l'ouverture d'une de ces fiches, un type qui n'existe plus est signalé");
+    using namespace Localisation;
+    QString ancien = Txt_PrefsAncienType();
+    QString signale = Txt_PrefsSignaleType();
     if (t.dateChange && types) {
-        ancien = QStringLiteral("leur ancien type ou leur ancien format de date");
-        signale = QStringLiteral(
-            "à la fermeture d'une de ces fiches, un type qui n'existe plus ou l'ancien "
-            "format de date est signalé");
+        ancien = Txt_PrefsAncienTypeDate();
+        signale = Txt_PrefsSignaleTypeDate();
     } else if (t.dateChange) {
-        ancien = QStringLiteral("leur ancien format de date");
-        signale = QStringLiteral(
-            "à l'ouverture d'une de ces fiches, ses dates sont montrées dans le nouveau "
-            "format ; à sa fermeture, l'ancien format de date est signalé");
+        ancien = Txt_PrefsAncienneDate();
+        signale = Txt_PrefsSignaleDate();
     }
-    return QStringLiteral(
-               "Le changement des préférences a été arrêté : %1 fiche(s) non convertie(s).\n"
-               "Elles restent lisibles avec %2 ; %3 dans les corrections.")
-        .arg(restantes)
-        .arg(ancien, signale);
+    return Txt_PrefsArret().arg(restantes).arg(ancien, signale);
 }
 
 } // namespace ChgtPrefs

@@ -94,11 +94,7 @@ TenuesSession::TenueDossier TenuesSession::TenirDossierBdD()
 
 QString TenuesSession::TexteDossierTenu(const QString &dossier)
 {
-    return QStringLiteral(
-               "Le dossier « %1 » est déjà ouvert par un autre exemplaire de Quellora, sur "
-               "cet ordinateur ou sur un autre qui partage ce dossier.\n"
-               "Quittez cet exemplaire avant d'ouvrir ce dossier ici.")
-        .arg(QDir::toNativeSeparators(dossier));
+    return Localisation::Txt_DossTenu().arg(QDir::toNativeSeparators(dossier));
 }
 
 bool TenuesSession::TenirDossierSuivant(const QString &dossier)

@@ -8,32 +8,32 @@ namespace WinMainTextes {
 
 QString NonSauveEvnts()
 {
-    return QStringLiteral("la liste des événements (") + DbNames::FichEvnts + u')';
+    return Localisation::Txt_NonSauveEvnts().arg(DbNames::FichEvnts);
 }
 QString NonSauvePrefs()
 {
-    return QStringLiteral("les préférences (Quellora Prefs.txt)");
+    return Localisation::Txt_NonSauvePrefs();
 }
 QString NonSauveFiche(const QString &nomFich)
 {
-    return QStringLiteral("la fiche “%1”").arg(nomFich);
+    return Localisation::Txt_NonSauveFiche().arg(nomFich);
 }
 QString NonSauveChiAff(const QString &nomFich)
 {
-    return QStringLiteral("le chiffre d'affaires “%1/%2”").arg(DbNames::DossChiAff, nomFich);
+    return Localisation::Txt_NonSauveChiAff().arg(DbNames::DossChiAff, nomFich);
 }
 QString NonSauveMarques()
 {
-    return QStringLiteral("la liste des marques (") + DbNames::FichMarques + u')';
+    return Localisation::Txt_NonSauveMarques().arg(DbNames::FichMarques);
 }
 QString NonSauveAcces(const QString &chemin)
 {
-    return QStringLiteral("le fichier d'accès “%1”").arg(chemin);
+    return Localisation::Txt_NonSauveAcces().arg(chemin);
 }
 
 QString QuitterMalgreMessage(const QStringList &items)
 {
-    QString t = QStringLiteral("Ces données n'ont pas pu être enregistrées :");
+    QString t = Localisation::Txt_NonSauveListe();
     for (const QString &i : items)
         t += QStringLiteral("\n • ") + i;
     return t;
@@ -41,25 +41,22 @@ QString QuitterMalgreMessage(const QStringList &items)
 
 QString QuitterMalgreExplication()
 {
-    return QStringLiteral(
-        "Si vous quittez maintenant, leurs dernières modifications seront perdues.");
+    return Localisation::Txt_QuitterPerdra();
 }
 
 QString Btn_QuitterMalgre()
 {
-    return QStringLiteral("Quitter quand même");
+    return Localisation::Btn_QuitterMalgre();
 }
 
 QString ChangerDossierMalgreExplication()
 {
-    return QStringLiteral(
-        "Si vous changez de dossier de Base de données maintenant, leurs dernières "
-        "modifications seront perdues.");
+    return Localisation::Txt_ChgDossPerdra();
 }
 
 QString Btn_ChangerDossierMalgre()
 {
-    return QStringLiteral("Changer quand même");
+    return Localisation::Btn_ChgDossMalgre();
 }
 
 QString QuestionSupp(const QString &nomFich)
@@ -75,20 +72,7 @@ QString QuestionSupp(const QString &nomFich)
 
 QString SuppEnCours(int faits, int total)
 {
-    return QStringLiteral("Suppression des fiches… %1 / %2").arg(faits).arg(total);
+    return Localisation::Txt_SuppEnCours().arg(faits).arg(total);
 }
-
-// The accessible names of the main window's controls that show no words of their own: a table.
-// clang-format off
-QString Acc_ListboxFichCP() { return QStringLiteral("Liste des fiches"); }
-QString Acc_LabelEtatListe() { return QStringLiteral("État de la liste"); }
-QString Acc_ProgWheelListe() { return QStringLiteral("Travail en cours"); }
-QString Acc_BevButtEvnt() { return QStringLiteral("Fenêtre Événements"); }
-QString Acc_BevButtCopiEmail() { return QStringLiteral("Copier les emails"); }
-QString Acc_BevButtChiAff() { return QStringLiteral("Fenêtre Chiffre d'affaires"); }
-QString Acc_BevButtEditFichCP() { return QStringLiteral("Fenêtre Fiche"); }
-QString Acc_BevButtDelFichCP() { return QStringLiteral("Supprimer les fiches"); }
-QString Acc_BevButtAddFichCP() { return QStringLiteral("Nouvelle fiche"); }
-// clang-format on
 
 } // namespace WinMainTextes

@@ -1,8 +1,7 @@
 #pragma once
-// French texts of the main window that the catalogue (common/localisation.h) does not hold yet:
+// The main window's messages put together from the catalogue's texts (common/localisation.h):
 // the question asked when something could not be saved at quit or before a change of database
-// folder, and the accessible names of the controls. Kept here, in one place, until the catalogue
-// takes them.
+// folder, the question before a record is deleted and the deletion's progress.
 
 #include <QString>
 #include <QStringList>
@@ -34,16 +33,5 @@ QString QuestionSupp(const QString &nomFich);
 
 // The status label while the files of deleted records are moved: done out of total.
 QString SuppEnCours(int faits, int total);
-
-// Accessible names of the controls that show no text of their own.
-QString Acc_ListboxFichCP();
-QString Acc_LabelEtatListe();
-QString Acc_ProgWheelListe();
-QString Acc_BevButtEvnt();
-QString Acc_BevButtCopiEmail();
-QString Acc_BevButtChiAff();
-QString Acc_BevButtEditFichCP();
-QString Acc_BevButtDelFichCP();
-QString Acc_BevButtAddFichCP();
 
 } // namespace WinMainTextes

@@ -17,10 +17,7 @@ namespace Store {
 
 QString TexteChiAffNonLu(const QString &path)
 {
-    return QStringLiteral("Le fichier de chiffre d'affaires “") + path
-           + QStringLiteral("” existe déjà, mais ses chiffres n'ont pas été lus pour cette fiche : "
-                            "il n'est pas remplacé et le tableau n'y est pas enregistré. Quittez "
-                            "puis relancez le programme pour voir les chiffres de ce fichier.");
+    return Localisation::Txt_ChiAffNonLu().arg(path);
 }
 
 QString NomFichChiAffFiche(const Fiche &f)

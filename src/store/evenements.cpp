@@ -186,9 +186,8 @@ void ajouterEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui,
         if (jour.isNull()) {
             jour = DateHeure(aujourdhui, QTime(12, 0));
             if (datesIllisibles)
-                datesIllisibles->append(QStringLiteral("ligne %1 : “%2”, date « %3 »")
-                                            .arg(noLigne)
-                                            .arg(NomLien(champs[2].toString()), champs[1]));
+                datesIllisibles->append(Localisation::Txt_EvntLigneDate().arg(noLigne).arg(
+                    NomLien(champs[2].toString()), champs[1]));
         }
         bd.TbEvntChM.append(champs[0] == MarqueImportante);
         bd.TbEvntDate.append(jour.AMidi());
@@ -350,11 +349,8 @@ SauvEvntsResult SauvEvnts(BaseDonnees &bd, const App &app)
         return SauvEvntsResult::Inchange;
     if (bd.EvntsIllisibles) {
         Fncts::Beep();
-        Fncts::MyDialogBox(QStringLiteral("Le fichier “") + DbNames::FichEvnts
-                               + QStringLiteral("” n'a pas pu être lu au chargement : il n'a pas "
-                                                "été remplacé, les changements des événements "
-                                                "n'ont pas été enregistrés."),
-                           QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
+        Fncts::MyDialogBox(Localisation::Txt_EvntsNonRemplace().arg(DbNames::FichEvnts), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 1);
         return SauvEvntsResult::NonEcrit;
     }
     const QString texte = texteEvntsDe(bd, noms);

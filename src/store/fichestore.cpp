@@ -347,23 +347,19 @@ namespace {
 
 QString nomDit(const QString &nom)
 {
-    return nom.isEmpty() ? QStringLiteral("une première ligne vide")
-                         : QStringLiteral("le nom « ") + nom + QStringLiteral(" »");
+    return nom.isEmpty() ? Localisation::Txt_NomLigneVide() : Localisation::Txt_NomDit().arg(nom);
 }
 
 } // namespace
 
 QString TexteNomNonPris(const QString &nom, const QString &refuse)
 {
-    return QStringLiteral("Quellora : la fiche « ") + nom
-           + QStringLiteral(" » est enregistrée sous son nom, sans ") + nomDit(refuse)
-           + QStringLiteral(", qui ne peut pas la nommer.");
+    return Localisation::Txt_NomNonPris().arg(nom, nomDit(refuse));
 }
 
 QString TexteNouvelleNonEnregistree(const QString &refuse)
 {
-    return QStringLiteral("Quellora : la nouvelle fiche n'est pas enregistrée : ") + nomDit(refuse)
-           + QStringLiteral(" ne peut pas la nommer.");
+    return Localisation::Txt_NouvNonEnreg().arg(nomDit(refuse));
 }
 
 QString MessageCorrections(const QString &listCorrigAuto)

@@ -347,16 +347,12 @@ bool AutreFichierChoisi(const QString &path)
 
 QString MessageNonAcces(const QStringList &chemins)
 {
-    return QStringLiteral(
-               "Ces fichiers choisis comme fichiers d'accès des marques ne sont pas des fichiers "
-               "dont le nom commence par « .ht » ; ils n'ont pas été modifiés :\n")
-           + chemins.join(u'\n');
+    return Localisation::Txt_FichsNonAcces() + u'\n' + chemins.join(u'\n');
 }
 
 QString MessageIlisible(const QString &chemin)
 {
-    return QStringLiteral("Le fichier d'accès “%1” n'a pas pu être lu ; il n'a pas été modifié.")
-        .arg(chemin);
+    return Localisation::Txt_AccesIllisible().arg(chemin);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "store/load.h"
 
 #include "common/dbnames.h"
+#include "common/localisation.h"
 
 namespace Store {
 
@@ -16,7 +17,7 @@ QString TexteListe(const QString &intro, const QStringList &lignes, const QStrin
     for (int i = 0; i < lignes.size() && i < kMaxLignes; ++i)
         t += lignes.at(i) + u'\n';
     if (lignes.size() > kMaxLignes)
-        t += QStringLiteral("… et %1 autres\n").arg(lignes.size() - kMaxLignes);
+        t += Localisation::Txt_EtAutres().arg(lignes.size() - kMaxLignes) + u'\n';
     return t + fin;
 }
 
@@ -30,44 +31,28 @@ QString TexteListeFichiers(const QString &intro, const QStringList &noms, const 
 
 QString TexteFichsIlisibles(const QStringList &noms)
 {
-    return TexteListeFichiers(
-        QStringLiteral("Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :"), noms,
-        QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
-                       "réenregistrées, pour que ces fichiers ne soient pas abîmés."));
+    return TexteListeFichiers(Localisation::Txt_FichsIlisibles(), noms,
+                              Localisation::Txt_FichsIlisiblesFin());
 }
 
 QString TexteFichsEnDouble(const QStringList &noms)
 {
-    return TexteListeFichiers(
-        QStringLiteral("Ces fichiers portent le nom d'une autre fiche, aux majuscules, "
-                       "minuscules et blancs près :"),
-        noms,
-        QStringLiteral("Leurs fiches restent dans la liste, mais elles ne seront jamais "
-                       "réenregistrées, pour ne pas être confondues avec l'autre fiche. "
-                       "Renommez ces fichiers pour pouvoir les modifier."));
+    return TexteListeFichiers(Localisation::Txt_FichsEnDouble(), noms,
+                              Localisation::Txt_FichsEnDoubleFin());
 }
 
 QString TexteEvntsDateIllisible(const QStringList &evnts)
 {
-    return TexteListe(
-        QStringLiteral("Dans “") + DbNames::DossParametres + u'/' + DbNames::FichEvnts
-            + QStringLiteral("”, la date de ces événements n'a pas pu être lue :"),
-        evnts,
-        QStringLiteral("Ils sont datés d'aujourd'hui. Le fichier n'est réenregistré que si "
-                       "vous modifiez les événements."));
+    return TexteListe(Localisation::Txt_EvntsDateIllisible().arg(QString(DbNames::DossParametres)
+                                                                 + u'/' + DbNames::FichEvnts),
+                      evnts, Localisation::Txt_EvntsDateIllisibleFin());
 }
 
 QString TexteCheminsMarquesGardes(const QStringList &chemins)
 {
-    return TexteListeFichiers(
-        QStringLiteral("Dans “") + DbNames::DossParametres + u'/' + DbNames::FichMarques
-            + QStringLiteral(
-                "”, ces fichiers d'accès sont des liens symboliques dont la cible a un "
-                "chemin contenant un saut de ligne ou une tabulation entre deux espaces :"),
-        chemins,
-        QStringLiteral(
-            "Leurs marques gardent le chemin du lien tel qu'il est enregistré. Renommez le "
-            "dossier ou le fichier de la cible, puis choisissez-le à nouveau."));
+    return TexteListeFichiers(Localisation::Txt_CheminsMarquesGardes().arg(
+                                  DbNames::DossParametres + u'/' + DbNames::FichMarques),
+                              chemins, Localisation::Txt_CheminsMarquesGardesFin());
 }
 
 QString TexteFichsASignaler(const FichsASignaler &f)

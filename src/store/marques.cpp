@@ -205,11 +205,7 @@ OkMarques AppliquerMarques(BaseDonnees &bd, const QList<RangMarque> &rangs, cons
 
 QString MessageMarquesNonRemplacees(const QString &chemin)
 {
-    return QStringLiteral(
-               "Le fichier « %1 » n'a pas pu être lu au chargement de la base : il n'a pas été "
-               "remplacé, pour ne pas perdre les marques qu'il contient. La liste modifiée sert "
-               "jusqu'au prochain chargement.")
-        .arg(chemin);
+    return Localisation::Txt_MarquesNonRemplacees().arg(chemin);
 }
 
 SauvMarques SauvListeMarques(BaseDonnees &bd, const QString &texte, const App &app, bool playSound)

@@ -1,11 +1,15 @@
 #include "ui/bureau.h"
 
+#include "common/fncts.h"
+#include "common/localisation.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Bureau {
@@ -15,17 +19,37 @@ namespace {
 // How long a file manager may take to answer before it counts as absent.
 constexpr int kDelaiShowItemsMs = 5000;
 
+// Tells the user that no program of the desktop took what was asked: the text names it.
+void DirePasOuvert(const QString &texte, const QString &nom)
+{
+    Fncts::MsgBox(Fncts::FracTexte(texte, 1) + nom + Fncts::FracTexte(texte, 2));
+}
+
+bool OuvrirDossier(const QString &dossier)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(dossier)))
+        return true;
+    DirePasOuvert(Localisation::Txt_PasDeGestFich(), QDir::toNativeSeparators(dossier));
+    return false;
+}
+
 bool OuvrirDossierDe(const QString &path)
 {
-    const QString dossier = QFileInfo(path).absolutePath();
-    return OuvrirUrl(QUrl::fromLocalFile(dossier));
+    return OuvrirDossier(QFileInfo(path).absolutePath());
 }
 
 } // namespace
 
 bool OuvrirUrl(const QUrl &url)
 {
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (url.isLocalFile()) {
+        const QString chemin = QFileInfo(url.toLocalFile()).absoluteFilePath();
+        return QFileInfo(chemin).isDir() ? OuvrirDossier(chemin) : OuvrirFichier(chemin);
+    }
+    if (url.isValid() && QDesktopServices::openUrl(url))
+        return true;
+    DirePasOuvert(Localisation::Txt_PasDeNavigateur(), url.toDisplayString());
+    return false;
 }
 
 bool OuvrirMailto(const QByteArray &encoded)
@@ -35,7 +59,11 @@ bool OuvrirMailto(const QByteArray &encoded)
 
 bool OuvrirFichier(const QString &path)
 {
-    return OuvrirUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString chemin = QFileInfo(path).absoluteFilePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)))
+        return true;
+    DirePasOuvert(Localisation::Txt_PasDEditeur(), QDir::toNativeSeparators(chemin));
+    return false;
 }
 
 void MontrerFichier(const QString &path)

@@ -10,8 +10,11 @@
 
 namespace Bureau {
 
+// When no program of the desktop takes what is asked, a message box (Fncts::MsgBox) tells the
+// user so and names the address, the folder or the file; the functions then return false.
+
 // Hands an address (a web page, a "mailto:" link) to the program the desktop associates with
-// its scheme. False when none could take it.
+// its scheme; a local folder to the file manager and a local file as OuvrirFichier does.
 bool OuvrirUrl(const QUrl &url);
 
 // A "mailto:" link whose recipients are already percent-encoded, taken as it is (QUrl would
@@ -23,7 +26,8 @@ bool OuvrirFichier(const QString &path);
 
 // Shows the file in the file manager, selected, where a file manager offers
 // org.freedesktop.FileManager1.ShowItems on the session bus; otherwise, or when the call fails,
-// opens the folder holding it. The call is answered asynchronously.
+// opens the folder holding it. The call is answered asynchronously: the message that no file
+// manager could show the folder may come after the function has returned.
 void MontrerFichier(const QString &path);
 
 // The D-Bus names of the file manager's service.

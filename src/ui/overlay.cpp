@@ -1,5 +1,6 @@
 #include "overlay.h"
 
+#include "common/localisation.h"
 #include "helptags.h"
 #include "uihelpers.h"
 
@@ -50,7 +51,7 @@ LabBlockUI::LabBlockUI(int index, QWidget *parent)
     setObjectName(kNom);
     SetCtrlIndex(this, index);
     // Read by its text "UI"; what it means goes in the description, not in a name hiding it.
-    setAccessibleDescription(QStringLiteral("Blocage de l’interface"));
+    setAccessibleDescription(Localisation::Acc_LabBlockUI());
     setGeometry(0, 0, 16, 16);
     setVisible(false);
     setText(QStringLiteral("UI"));

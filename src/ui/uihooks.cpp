@@ -1,12 +1,12 @@
 #include "uihooks.h"
 
+#include "bureau.h"
 #include "dialogs.h"
 #include "sounds.h"
 
 #include "common/fileitems.h"
 #include "common/fncts.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace Ui {
@@ -20,9 +20,15 @@ void InstallUiHooks()
     h.playSound = &PlaySoundNamed;
     h.startSound = &StartSoundNamed;
     Fncts::SetUiHooks(std::move(h));
-    // Web sites, mailto: links and folders to reveal go to the desktop's own programs.
+    InstallShowUrlHook();
+}
+
+void InstallShowUrlHook()
+{
+    // Web sites, mailto: links, folders to reveal and files to open go to the desktop's own
+    // programs; the user is told when none takes them.
     Fncts::SetShowUrlHook(
-        [](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); });
+        [](const QString &url) { Bureau::OuvrirUrl(QUrl(url, QUrl::TolerantMode)); });
 }
 
 } // namespace Ui

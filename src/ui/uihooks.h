@@ -4,4 +4,6 @@
 // QApplication exists and before any worker starts.
 namespace Ui {
 void InstallUiHooks();
-}
+// The part of InstallUiHooks behind Fncts::ShowURL: the desktop's programs (ui/bureau.h).
+void InstallShowUrlHook();
+} // namespace Ui

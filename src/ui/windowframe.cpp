@@ -25,7 +25,7 @@ void NameControls(QWidget *content, std::span<const ControlName> names)
     for (const ControlName &n : names)
         if (QWidget *w =
                 content->findChild<QWidget *>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
-            w->setAccessibleName(QString::fromUtf8(n.text));
+            w->setAccessibleName(n.text({}));
 }
 
 void BringToFront(QWidget &window)

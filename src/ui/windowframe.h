@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -28,8 +29,8 @@ struct ControlPlace
 // The accessible name of a control that shows no words of its own.
 struct ControlName
 {
-    const char *name; // the control's objectName
-    const char *text; // UTF-8
+    const char *name;                     // the control's objectName
+    QString (*text)(const QString &lang); // its name's entry in the catalogue (Localisation)
 };
 
 // Every control of the table found among content's direct children is added to the layout at its

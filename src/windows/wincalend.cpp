@@ -108,14 +108,14 @@ void WinCalend::CreateControls()
 
     PopupMonth = new QComboBox(this);
     PopupMonth->setObjectName(QStringLiteral("PopupMonth"));
-    PopupMonth->setAccessibleName(QStringLiteral("Mois"));
+    PopupMonth->setAccessibleName(Localisation::AccCal_PopupMonth());
     PopupMonth->addItems(NomsMois());
     Ui::TaillePolice(PopupMonth, 10);
     m_disposition->addWidget(PopupMonth, QRect(14, 13, 90, 16), gaucheHaut);
 
     PopupYear = new QComboBox(this);
     PopupYear->setObjectName(QStringLiteral("PopupYear"));
-    PopupYear->setAccessibleName(QStringLiteral("Année"));
+    PopupYear->setAccessibleName(Localisation::AccCal_PopupYear());
     Ui::TaillePolice(PopupYear, 10);
     m_disposition->addWidget(PopupYear, QRect(112, 13, 79, 16), gaucheHaut);
 
@@ -144,12 +144,15 @@ void WinCalend::CreateControls()
         return b;
     };
 
-    PushBtbMoisSuiv = bouton("PushBtbMoisSuiv", QStringLiteral(">"), QStringLiteral("Mois suivant"),
-                             QRect(127, 205, 26, 16), gaucheHaut);
-    PushBtnMoisPrec = bouton("PushBtnMoisPrec", QStringLiteral("<"),
-                             QStringLiteral("Mois précédent"), QRect(59, 205, 26, 16), gaucheHaut);
-    PushBtnDateDef = bouton("PushBtnDateDef", QStringLiteral("♢"), QStringLiteral("Date proposée"),
-                            QRect(93, 205, 26, 16), gaucheHaut);
+    PushBtbMoisSuiv =
+        bouton("PushBtbMoisSuiv", QStringLiteral(">"), Localisation::AccCal_PushBtbMoisSuiv(),
+               QRect(127, 205, 26, 16), gaucheHaut);
+    PushBtnMoisPrec =
+        bouton("PushBtnMoisPrec", QStringLiteral("<"), Localisation::AccCal_PushBtnMoisPrec(),
+               QRect(59, 205, 26, 16), gaucheHaut);
+    PushBtnDateDef =
+        bouton("PushBtnDateDef", QStringLiteral("♢"), Localisation::AccCal_PushBtnDateDef(),
+               QRect(93, 205, 26, 16), gaucheHaut);
 
     const QStringList initiales = {QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
                                    QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S"),
@@ -165,20 +168,21 @@ void WinCalend::CreateControls()
         StaticTextJ[i] = l;
     }
 
-    PushBtnAnnul = bouton("PushBtnAnnul", QStringLiteral("X"), QStringLiteral("Annuler"),
+    PushBtnAnnul = bouton("PushBtnAnnul", QStringLiteral("X"), Localisation::AccCal_PushBtnAnnul(),
                           QRect(138, 235, 26, 16), droiteBas);
-    PushBtnDateCour = bouton("PushBtnDateCour", QStringLiteral("☼"), QStringLiteral("Maintenant"),
-                             QRect(14, 205, 26, 16), gaucheHaut);
+    PushBtnDateCour =
+        bouton("PushBtnDateCour", QStringLiteral("☼"), Localisation::AccCal_PushBtnDateCour(),
+               QRect(14, 205, 26, 16), gaucheHaut);
 
     // They never take the keyboard focus, so the time field last used stays the one they step.
     UpDwnArrHrMnSc =
-        new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHrMnSc"), QStringLiteral("Augmenter"),
-                               QStringLiteral("Diminuer"), this);
-    UpDwnArrHrMnSc->setAccessibleName(QStringLiteral("Flèches de l'heure"));
+        new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHrMnSc"), Localisation::AccCal_Augmenter(),
+                               Localisation::AccCal_Diminuer(), this);
+    UpDwnArrHrMnSc->setAccessibleName(Localisation::AccCal_UpDwnArrHrMnSc());
     m_disposition->addWidget(UpDwnArrHrMnSc, QRect(84, 234, 13, 23), gaucheBas);
 
-    const QString nomsChamps[3] = {QStringLiteral("Heure"), QStringLiteral("Minute"),
-                                   QStringLiteral("Seconde")};
+    const QString nomsChamps[3] = {Localisation::AccCal_Heure(), Localisation::AccCal_Minute(),
+                                   Localisation::AccCal_Seconde()};
     for (int i = 0; i < 3; ++i) {
         auto *t = new QLineEdit(QStringLiteral("00"), this);
         t->setObjectName(QStringLiteral("TextFieldHrMnSc%1").arg(i));
@@ -201,7 +205,7 @@ void WinCalend::CreateControls()
     TimerHrMnSc.setInterval(800);
     TimerHrMnSc.setSingleShot(true);
 
-    PushBtnValid = bouton("PushBtnValid", QStringLiteral("✓"), QStringLiteral("Valider"),
+    PushBtnValid = bouton("PushBtnValid", QStringLiteral("✓"), Localisation::AccCal_PushBtnValid(),
                           QRect(172, 235, 26, 16), droiteBas);
     PushBtnValid->setDefault(true);
 

@@ -39,13 +39,13 @@ namespace {
 
 // Accessible names of the controls that show no words of their own.
 constexpr Ui::ControlName kNomsAccessibles[] = {
-    {"BevButtAddChiAff", "Ajouter une désignation"},
-    {"BevButtAddCol", "Ajouter une année"},
-    {"BevButtDelChiAff", "Supprimer les désignations sélectionnées"},
-    {"ListboxChiAff", "Tableau des chiffres d'affaires"},
-    {"BevButtChFichCP", "Ouvrir la fiche"},
-    {"BevButtRevelFich", "Afficher le fichier du chiffre d'affaires"},
-    {"BevButtChAfWM", "Fenêtre principale"},
+    {"BevButtAddChiAff", &Localisation::AccChiAff_BevButtAddChiAff},
+    {"BevButtAddCol", &Localisation::AccChiAff_BevButtAddCol},
+    {"BevButtDelChiAff", &Localisation::AccChiAff_BevButtDelChiAff},
+    {"ListboxChiAff", &Localisation::AccChiAff_ListboxChiAff},
+    {"BevButtChFichCP", &Localisation::AccChiAff_BevButtChFichCP},
+    {"BevButtRevelFich", &Localisation::AccChiAff_BevButtRevelFich},
+    {"BevButtChAfWM", &Localisation::AccChiAff_BevButtChAfWM},
 };
 
 // The geometry the window takes when the saved one cannot be used.
@@ -56,20 +56,12 @@ constexpr std::array<int, 4> kCoordDefaut{300, 200, 400, 140};
 QString TexteProtege(const Fiche &f, const QString &nomFich)
 {
     if (f.ChiAffAutreFiche)
-        return QStringLiteral(
-                   "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
-                   "fichier “%2/%3” est celui d'une autre fiche du même nom, il n'est pas "
-                   "remplacé.")
-            .arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"), nomFich);
+        return Localisation::Txt_ChiAffAutreFiche().arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"),
+                                                        nomFich);
     if (f.ChiAffLectureEchouee)
-        return QStringLiteral(
-                   "Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : le "
-                   "fichier “%2/%3” n'a pas pu être lu au chargement de la base, il n'est "
-                   "pas remplacé.")
-            .arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"), nomFich);
-    return QStringLiteral("Le chiffre d'affaires de la fiche “%1” n'a pas été enregistré : son nom "
-                          "ne peut pas nommer un fichier.")
-        .arg(f.CP_NomFich());
+        return Localisation::Txt_ChiAffNonRelu().arg(f.CP_NomFich(), QLatin1String("@@_ChiAff"),
+                                                     nomFich);
+    return Localisation::Txt_ChiAffNomFich().arg(f.CP_NomFich());
 }
 
 } // namespace

@@ -164,7 +164,7 @@ void WinMarques::CreateControls()
 
     ListboxMarques = new ListeMarques(this);
     ListboxMarques->setObjectName(QStringLiteral("ListboxMarques"));
-    ListboxMarques->setAccessibleName(QStringLiteral("Liste des marques"));
+    ListboxMarques->setAccessibleName(AccMarq_ListboxMarques());
     ListboxMarques->setColumnCount(NbColonnes);
     ListboxMarques->setHeaderLabels(ListMarq_TitreCol().split(u'\t'));
     ListboxMarques->setRootIsDecorated(false);
@@ -205,12 +205,10 @@ void WinMarques::CreateControls()
         disposition->addWidget(b, place, basDroite);
         return b;
     };
-    BevButtAddMarque =
-        bouton("BevButtAddMarque", QStringLiteral("+"), QStringLiteral("Ajouter une marque"),
-               Btn_Add_LcolDef_HT(), {420, 190, 20, 19});
-    BevButtDelMarque = bouton("BevButtDelMarque", QStringLiteral("-"),
-                              QStringLiteral("Supprimer les marques sélectionnées"), Btn_Del_HT(),
-                              {394, 190, 20, 19});
+    BevButtAddMarque = bouton("BevButtAddMarque", QStringLiteral("+"), AccMarq_BevButtAddMarque(),
+                              Btn_Add_LcolDef_HT(), {420, 190, 20, 19});
+    BevButtDelMarque = bouton("BevButtDelMarque", QStringLiteral("-"), AccMarq_BevButtDelMarque(),
+                              Btn_Del_HT(), {394, 190, 20, 19});
 
     // The variants of the clicks that read Alt, also in context menus (desktops that keep
     // Alt+click for moving windows never pass that click on): the "+" button's, and a row's

@@ -139,8 +139,7 @@ void WinPrefs::CreateControls()
     StTextDossBdDPath->setWordWrap(true);
     StTextDossBdDPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StTextDossBdDPath->setTextFormat(Qt::PlainText);
-    StTextDossBdDPath->setAccessibleDescription(
-        QStringLiteral("Chemin du dossier Base de données"));
+    StTextDossBdDPath->setAccessibleDescription(AccPref_StTextDossBdDPath());
 
     caseACocher(CheckBoxAutoUpdt, "CheckBoxAutoUpdt", Pref_ChBoxAutoUpdt(), 459);
 
@@ -164,7 +163,7 @@ void WinPrefs::CreateControls()
     PopupFDate = new QComboBox(this);
     placer(PopupFDate, "PopupFDate", {250, 107, 170, 20}, hd);
     PopupFDate->addItems(Lignes(PopFDate()));
-    PopupFDate->setAccessibleName(QStringLiteral("Format date"));
+    PopupFDate->setAccessibleName(AccPref_PopupFDate());
 
     LabelFormatDate = new QLabel(Pref_StTextFormatDate(), this);
     placer(LabelFormatDate, "LabelFormatDate", {20, 107, 224, 20}, hd);
@@ -180,7 +179,7 @@ void WinPrefs::CreateControls()
         auto *t = new QLineEdit(this);
         placer(t, "TextFieldDiffTypes", {gauches[k], 170, 40, 22}, gh);
         Ui::SetCtrlIndex(t, k);
-        t->setAccessibleName(QStringLiteral("Type %1").arg(k + 1));
+        t->setAccessibleName(AccPref_TextFieldDiffTypes().arg(k + 1));
         connect(t, &QLineEdit::textChanged, this, [this, k] { TextFieldDiffTypes_TextChange(k); });
         TextFieldDiffTypes[size_t(k)] = t;
     };
@@ -208,14 +207,13 @@ void WinPrefs::CreateControls()
     TextFieldHtAcs = new QLineEdit(QStringLiteral("99"), this);
     placer(TextFieldHtAcs, "TextFieldHtAcs", {366, 234, 40, 22}, hd);
     TextFieldHtAcs->setAlignment(Qt::AlignRight);
-    TextFieldHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes conservées"));
+    TextFieldHtAcs->setAccessibleName(AccPref_TextFieldHtAcs());
     connect(TextFieldHtAcs, &QLineEdit::textChanged, this, &WinPrefs::TextFieldHtAcs_TextChange);
 
-    UpDwnArrHtAcs =
-        new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHtAcs"), QStringLiteral("Une ligne de plus"),
-                               QStringLiteral("Une ligne de moins"), this);
+    UpDwnArrHtAcs = new Ui::FlechesHautBas(QStringLiteral("UpDwnArrHtAcs"), AccPref_LigneDePlus(),
+                                           AccPref_LigneDeMoins(), this);
     placer(UpDwnArrHtAcs, "UpDwnArrHtAcs", {407, 234, 13, 23}, hd);
-    UpDwnArrHtAcs->setAccessibleName(QStringLiteral("Nombre de lignes plus ou moins"));
+    UpDwnArrHtAcs->setAccessibleName(AccPref_UpDwnArrHtAcs());
     connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Up, this, &WinPrefs::UpDwnArrHtAcs_Up);
     connect(UpDwnArrHtAcs, &Ui::FlechesHautBas::Down, this, &WinPrefs::UpDwnArrHtAcs_Down);
 
@@ -228,7 +226,7 @@ void WinPrefs::CreateControls()
     PopupPosTotChiAff = new QComboBox(this);
     placer(PopupPosTotChiAff, "PopupPosTotChiAff", {286, 267, 134, 20}, hd);
     PopupPosTotChiAff->addItems(Lignes(PopPosTotChiAff()));
-    PopupPosTotChiAff->setAccessibleName(QStringLiteral("Position total chiffre d'affaires"));
+    PopupPosTotChiAff->setAccessibleName(AccPref_PopupPosTotChiAff());
     LabelPosTotChiAff->setBuddy(PopupPosTotChiAff);
 
     caseACocher(CheckBoxAffVaNul, "CheckBoxAffVaNul", ChBoxAffValNul(), 299);
@@ -238,8 +236,7 @@ void WinPrefs::CreateControls()
     const QString bulles[2] = {RdButtCherchTypA_HT(), RdButtCherchTypB_HT()};
     // A screen reader would read the bare symbols of the captions: each button is named by the
     // label beside it and what its symbols do in a search.
-    const QString noms[2] = {QStringLiteral("Type de recherche : guillemet bloquant"),
-                             QStringLiteral("Type de recherche : joker * ou %")};
+    const QString noms[2] = {AccPref_RdButtCherchTypA(), AccPref_RdButtCherchTypB()};
     const int gauchesRad[2] = {178, 236};
     for (int k = 0; k < 2; ++k) {
         auto *r = new QRadioButton(legendes[k], this);

@@ -1,8 +1,14 @@
 #!/bin/bash
-# options_check.sh QUELLORA VERSION — "quellora --help" and "quellora --version" run as a user
-# would from a terminal with no display: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM, a home of
-# their own. Each prints its French text on standard output, nothing on standard error, ends with
-# status 0 and leaves the home as it was: the program did not start.
+# options_check.sh QUELLORA VERSION — the command line as a user types it in a terminal with no
+# display: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM, a home of their own.
+#   1. "--help" and "--version", and their short forms "-h" and "-v", print their French text on
+#      standard output, nothing on standard error, and end with status 0;
+#   2. an unknown option, a Qt option missing its value or a stray word is named on standard
+#      error with the hint to ask for help, nothing on standard output, status 2;
+#   3. none of these started the program: the home is left as it was;
+#   4. Qt's own options still reach Qt with their values: "-platform offscreen" (the only way
+#      the program can show a window here) with "-style fusion" shows the main window, and the
+#      program then quits on SIGTERM with status 0.
 set -uo pipefail
 APP=${1:?usage: options_check.sh QUELLORA VERSION}
 VERSION=${2:?usage: options_check.sh QUELLORA VERSION}
@@ -32,10 +38,30 @@ while IFS='|' read -r name args line; do
     [ "$failed" = 0 ] && echo "ok: quellora $args"
 done <<TABLE
 help|--help|Utilisation : quellora [option]
-help_options|--help|  --version  affiche la version et quitte
+help_options|--help|  -v, --version  affiche la version et quitte
+help_short|-h|Utilisation : quellora [option]
 version|--version|Quellora $VERSION
+version_short|-v|Quellora $VERSION
 first|--version --help|Quellora $VERSION
 qt_option|-style fusion --help|Utilisation : quellora [option]
+TABLE
+
+# A table: the arguments, and the first line standard error must hold (the hint follows).
+while IFS='|' read -r name args line; do
+    # shellcheck disable=SC2086 # the arguments are words of the table
+    rc=$(run "$name" $args)
+    [ "$rc" = 2 ] || fail "quellora $args: status $rc, not 2"
+    [ -s "$WORK/$name.out" ] && fail "quellora $args wrote on standard output: $(head -c 300 "$WORK/$name.out")"
+    [ "$(sed -n 1p "$WORK/$name.err")" = "$line" ] \
+        || fail "quellora $args: standard error does not start with “$line”: $(head -c 300 "$WORK/$name.err")"
+    grep -qxF "Saisissez « quellora --help » pour plus d'informations." "$WORK/$name.err" \
+        || fail "quellora $args: no hint on standard error: $(head -c 300 "$WORK/$name.err")"
+    [ "$failed" = 0 ] && echo "ok: quellora $args"
+done <<TABLE
+unknown|--hlep|quellora : option inconnue “--hlep”
+unknown_short|-x --help|quellora : option inconnue “-x”
+no_value|-style|quellora : l'option “-style” attend une valeur
+word|fiche.txt|quellora : argument inattendu “fiche.txt”
 TABLE
 
 # The version is one line, nothing else.
@@ -43,4 +69,34 @@ TABLE
 # Nothing of the program ran: no preferences, no folder made in the home.
 [ -z "$(ls -A "$WORK/home")" ] || fail "the home holds files after the options: $(ls -A "$WORK/home")"
 [ "$failed" = 0 ] && echo "ok: nothing written in the home"
+
+# Qt's options with their values: the program starts on the platform named, shows its main
+# window (Qt's painting log names it) and quits on SIGTERM, everything saved, with status 0.
+DB="$WORK/Base de clients"
+HERE=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$DB" "$WORK/home_qt/.config"
+cp "$HERE"/../e2e/data/*.txt "$DB"/
+printf '%s\n' "Chemin DossBdD :@: $DB/" "Effets sonores :@: False" "Auto Check Update :@: False" \
+    "Aff F Evenements :@: False" > "$WORK/home_qt/.config/Quellora Prefs.txt"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$WORK/home_qt" \
+    XDG_RUNTIME_DIR="$WORK/runtime" QT_LOGGING_RULES="qt.widgets.painting=true" \
+    "$APP" -platform offscreen -style fusion > "$WORK/qt.log" 2>&1 < /dev/null &
+pid=$!
+shown=0
+for _ in $(seq 300); do
+    grep -q "Flushing .* of WinMain(0x" "$WORK/qt.log" && { shown=1; break; }
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ "$shown" = 1 ]; then
+    kill -TERM "$pid"
+    wait "$pid"
+    rc=$?
+    [ "$rc" = 0 ] || fail "quellora -platform offscreen -style fusion: status $rc after SIGTERM, not 0"
+else
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    fail "quellora -platform offscreen -style fusion: no main window within 30 s: $(tail -c 600 "$WORK/qt.log")"
+fi
+[ "$failed" = 0 ] && echo "ok: quellora -platform offscreen -style fusion"
 exit "$failed"

@@ -9,10 +9,13 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "common/typecompil.h"
 #include "modalhelper.h"
+#include "sansbureau.h"
 #include "startedfixture.h"
 #include "testsupport.h"
+#include "ui/uihooks.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +326,19 @@ TEST_F(Shell, HelpDialogOffersTheAboutWindowAndTheFaq)
     EXPECT_TRUE(aboutShown);
     shell->AideAide_Action();
     EXPECT_EQ(urls.size(), 1);
+}
+
+// With no browser on the desktop, the FAQ is not opened without a word: a message box names it.
+TEST_F(Shell, AFaqNoBrowserOpensIsSaid)
+{
+    Ui::InstallShowUrlHook();
+    SansBureau sansBureau;
+    testsupport::fakeUi().answers = {3};
+    QTest::keyClick(&main.win, Qt::Key_Question, Qt::ControlModifier);
+    ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    const QString t = Localisation::Txt_PasDeNavigateur();
+    EXPECT_EQ(testsupport::fakeUi().messages,
+              QStringList{Fncts::FracTexte(t, 1) + AppShell::AdrFAQ() + Fncts::FracTexte(t, 2)});
 }
 
 TEST_F(Shell, CreateAccessFilesSoundsOnlyWhenAFileWasWritten)

@@ -246,6 +246,8 @@ protected:
             EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(
                 QStringLiteral("Suppression des fiches… ")))
                 << m_win->LabelEtatListe->text().toStdString();
+            // The greyed list shows no selection while the job runs; the end gives it back.
+            EXPECT_TRUE(m_win->ListboxFichCP->selectedRowNumbers().isEmpty());
             Attendre();
         }
         EXPECT_TRUE(Fncts::DrapMenu());
@@ -285,7 +287,18 @@ TEST_P(SuppEnFondTest, FilesThatCannotLeaveKeepTheirRecords)
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Delta.txt")));
     EXPECT_TRUE(testsupport::fakeUi().sounds.isEmpty());
     EXPECT_TRUE(m_win->LabelEtatListe->text().startsWith(QStringLiteral("5 / 5")));
+    EXPECT_EQ(NomsSelectionnes(), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Delta")}));
     VerifierCoherence({QStringLiteral("Pour Alpha>Alpha"), QStringLiteral("Pour Echo>Echo")});
+}
+
+TEST_P(SuppEnFondTest, ARecordKeptByItsAnswerStaysSelected)
+{
+    Selectionner({0, 1, 2, 3});
+    testsupport::fakeUi().answers = {2, 3}; // Delta: keep; Charlie: delete all (Charlie to Alpha)
+    Supprimer();
+    EXPECT_EQ(Noms(), (QStringList{QStringLiteral("Delta"), QStringLiteral("Echo")}));
+    EXPECT_EQ(NomsSelectionnes(), (QStringList{QStringLiteral("Delta")}));
+    VerifierCoherence({QStringLiteral("Pour Echo>Echo")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Voies, SuppEnFondTest, ::testing::Values(false, true),

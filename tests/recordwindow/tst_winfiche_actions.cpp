@@ -4,11 +4,13 @@
 #include "donnees.h"
 #include "modalhelper.h"
 #include "recordwindow/winfiche.h"
+#include "sansbureau.h"
 #include "testsupport.h"
 #include "winfiche_fixture.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "session/session.h"
 #include "ui/bureau.h"
 
@@ -453,6 +455,46 @@ TEST_F(WinFicheFichierTest, AStoredFileGoneIsReported)
     Clic(w->BevButtRevelFich);
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().messages.first().contains(QStringLiteral("Perdue.txt")));
+    EXPECT_TRUE(m_ouvreur.urls.isEmpty());
+}
+
+// No program of the desktop takes what the buttons ask (no file manager on the bus, no opener
+// anywhere): a message box says so and names the folder, the file or the address.
+TEST_F(WinFicheFichierTest, NoDesktopProgramIsSaid)
+{
+    for (const char *s : kSchemes)
+        QDesktopServices::unsetUrlHandler(QLatin1String(s));
+    SansBureau sansBureau;
+    const auto texte = [](const QString &t, const QString &nom) {
+        return Fncts::FracTexte(t, 1) + nom + Fncts::FracTexte(t, 2);
+    };
+    const struct
+    {
+        const char *what;
+        QWidget *bouton;
+        Qt::KeyboardModifiers mods;
+        QString attendu;
+    } cases[] = {
+        {"Afficher dans le gestionnaire de fichiers", w->BevButtRevelFich, Qt::NoModifier,
+         texte(Localisation::Txt_PasDeGestFich(), QDir::toNativeSeparators(m_dossier.path()))},
+        {"Ouvrir le fichier dans un éditeur de texte", w->BevButtRevelFich, Qt::AltModifier,
+         texte(Localisation::Txt_PasDEditeur(), QDir::toNativeSeparators(Acme()))},
+        {"web site", w->BevButtSiteWeb, Qt::NoModifier,
+         texte(Localisation::Txt_PasDeNavigateur(), QStringLiteral("http://exemple.fr"))},
+    };
+    w->NoFiche = 0;
+    w->TextFieldSiteWeb->setText(QStringLiteral("exemple.fr"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::fakeUi().messages.clear();
+        Clic(c.bouton, c.mods);
+        ASSERT_TRUE(
+            uitest::spinUntil([] { return !testsupport::fakeUi().messages.isEmpty(); }, 8000));
+        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{c.attendu});
+    }
+    EXPECT_EQ(texte(Localisation::Txt_PasDeNavigateur(), QStringLiteral("http://exemple.fr")),
+              QStringLiteral("L'adresse “http://exemple.fr” n'a pas pu être ouverte : aucun "
+                             "programme du bureau ne s'en charge."));
     EXPECT_TRUE(m_ouvreur.urls.isEmpty());
 }
 

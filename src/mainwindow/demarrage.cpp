@@ -1,0 +1,84 @@
+// The main window's start-up steps that need no window (demarrage.h).
+
+#include "mainwindow/demarrage.h"
+
+#include "common/app.h"
+#include "common/fileitems.h"
+#include "common/fncts.h"
+#include "mainwindow/mainlayout.h"
+#include "session/filterparams.h"
+#include "session/listmodel.h"
+#include "ui/uihelpers.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace Demarrage {
+
+QStringList TitresFenetresOuvertes(const QWidget *principale)
+{
+    QStringList titres;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != principale && w->isVisible() && Ui::IsAppWindow(w))
+            titres.append(w->windowTitle());
+    titres.append(principale ? principale->windowTitle() : QStringLiteral("Quellora"));
+    return titres;
+}
+
+void Reinitialiser(Session &session)
+{
+    App &app = session.Settings();
+    Fncts::ArretUrg = false;
+    Fncts::SetStartupDone(false);
+    session.ReInitTout();
+    app.DrapOkQuit = false;
+    app.DateDuJour = Fncts::MemeDate(Fncts::Maintenant());
+    app.AnneeCour = app.DateDuJour.date().year();
+}
+
+PrefsWinMain PrefsAvantFenetre()
+{
+    PrefsWinMain p;
+    p.MinWidth = WinMainLayout::MinimumSize.width();
+    p.MinHeight = WinMainLayout::MinimumSize.height();
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        p.ScreenWidth = s->geometry().width();
+        p.ScreenHeight = s->geometry().height();
+    }
+    p.ColumnCount = FicheListModel::NbColonnes;
+    p.RankCount = int(Recherche::RangRowTexts().size());
+    // The program's windows shown before the main window is built (it is not shown yet, and
+    // counts among them).
+    p.OpenWindowTitles = TitresFenetresOuvertes(nullptr);
+    // The controls as built: no saved widths (the designed ones stay), no search text, no box
+    // checked, no rank filter. The bounds, the sort and ThrPn1 are always given by the loader.
+    p.RankIndex = Recherche::RangRowNone;
+    return p;
+}
+
+Debut Commencer(Session &session, const std::function<PrefsDossier()> &trouverDossierPrefs)
+{
+    App &app = session.Settings();
+    Debut d;
+    d.fait = true;
+    Reinitialiser(session);
+    d.prefs = trouverDossierPrefs ? trouverDossierPrefs() : PrefsDossierTrouver();
+    app.DossierPref = d.prefs.Dossier;
+    if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true))
+        return d; // told by Event_Open
+    Fncts::SetJobRunning(true);
+    d.pw = PrefsAvantFenetre();
+    d.prefsManquantes = app.PrefsCharger(d.pw);
+    // A first run shows its windows first: the window starts the load after them.
+    if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+        return d;
+    // Nothing of the folder is read before this copy holds it (told by Event_Open).
+    d.tenue = session.Tenues().TenirDossierBdD();
+    if (d.tenue != TenuesSession::TenueDossier::Libre)
+        return d;
+    d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
+    d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
+    return d;
+}
+
+} // namespace Demarrage

@@ -1,0 +1,68 @@
+// The command line as the program reads it before anything else: what each kind of argument
+// decides, and what Qt's own options leave to Qt. The real program's answers (its texts on each
+// stream, its statuses, with no display) are in options_check.sh.
+#include "app/lignecommande.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using LigneCommande::Action;
+
+struct Cas
+{
+    const char *arguments; // split at blanks
+    Action action;
+    const char *argument; // what is named as wrong
+};
+
+const Cas kCas[] = {
+    {"", Action::Demarrer, ""},
+    {"-h", Action::Aide, ""},
+    {"--help", Action::Aide, ""},
+    {"-v", Action::Version, ""},
+    {"--version", Action::Version, ""},
+    // The first that decides decides.
+    {"--version --help", Action::Version, ""},
+    {"-h --hlep", Action::Aide, ""},
+    {"--hlep --help", Action::OptionInconnue, "--hlep"},
+    {"--hlep", Action::OptionInconnue, "--hlep"},
+    {"-x", Action::OptionInconnue, "-x"},
+    {"-hv", Action::OptionInconnue, "-hv"},
+    {"--help=1", Action::OptionInconnue, "--help=1"},
+    {"-reverse=1", Action::OptionInconnue, "-reverse=1"},
+    {"fiche.txt", Action::ArgumentInattendu, "fiche.txt"},
+    {"-", Action::ArgumentInattendu, "-"},
+    // Qt's options, with one dash or two, their values next or after "=", whatever they are.
+    {"-platform offscreen", Action::Demarrer, ""},
+    {"--platform offscreen", Action::Demarrer, ""},
+    {"-platform=offscreen", Action::Demarrer, ""},
+    {"-display :1 -geometry 800x600+0+0 -style fusion -stylesheet a.qss", Action::Demarrer, ""},
+    {"-qwindowgeometry 100x100 -qwindowtitle --help -qwindowicon i.png", Action::Demarrer, ""},
+    {"-platformpluginpath /p -platformtheme gtk3 -plugin evdevtablet", Action::Demarrer, ""},
+    {"-session 1234 -name n -title t -visual TrueColor -ncols 8", Action::Demarrer, ""},
+    {"-fn f -font f -bg red -fg blue -btn grey -im xim -inputstyle root", Action::Demarrer, ""},
+    {"-reverse -widgetcount -nograb -dograb -sync -cmap", Action::Demarrer, ""},
+    {"-qmljsdebugger=port:1234", Action::Demarrer, ""},
+    {"-style fusion --help", Action::Aide, ""},
+    {"-title -v", Action::Demarrer, ""},
+    {"-style", Action::ValeurManquante, "-style"},
+    {"-reverse -platform", Action::ValeurManquante, "-platform"},
+    // "--" ends the options looked at.
+    {"-- --hlep", Action::Demarrer, ""},
+    {"-- --help", Action::Demarrer, ""},
+};
+
+TEST(LigneCommande, EachKindOfArgumentDecides)
+{
+    for (const Cas &c : kCas) {
+        SCOPED_TRACE(c.arguments);
+        const QStringList arguments =
+            QString::fromUtf8(c.arguments).split(u' ', Qt::SkipEmptyParts);
+        const LigneCommande::Lecture l = LigneCommande::Lire(arguments);
+        EXPECT_EQ(l.action, c.action);
+        EXPECT_EQ(l.argument, QString::fromUtf8(c.argument));
+    }
+}
+
+} // namespace

@@ -69,29 +69,57 @@ bool HasSlot(const QObject *o, const char *slot)
            >= 0;
 }
 
-// The letter that opens each menu with Alt, marked in its title; no two menus share one.
-struct MenuMnemonic
+// The letter that opens each menu with Alt, marked in its title (no two menus share one), and the
+// letter that chooses each item once its menu is open (no two items of a menu share one). The
+// letter is marked before its first occurrence in the text, as written (case counts): the texts
+// themselves stay as the catalogue has them.
+struct Mnemonic
 {
-    const char *menu;
+    const char *name; // the menu's or the item's
     char16_t letter;
 };
-const MenuMnemonic kMenuMnemonics[] = {
+const Mnemonic kMnemonics[] = {
     {"FichMenu", u'F'},
+    {"FichierNouvFiche", u'N'},     // &Nouvelle Fiche
+    {"FichierOuvrFiche", u'O'},     // &Ouvrir Fiche
+    {"FichierSuppFiche", u'S'},     // &Supprimer Fiche…
+    {"FichierCreerHtAccess", u'C'}, // &Créer HtAccess
+    {"FichierFermer", u'F'},        // &Fermer
+    {"FichierQuitter", u'Q'},       // &Quitter
     {"EditMenu", u'd'},
+    {"EditUndo", u'A'},      // &Annuler
+    {"EditCut", u'u'},       // Co&uper
+    {"EditCopy", u'C'},      // &Copier
+    {"EditPaste", u'o'},     // C&oller
+    {"EditClear", u'E'},     // &Effacer
+    {"EditSelectAll", u'T'}, // &Tout sélectionner
+    {"EditValidChps", u'V'}, // &Valider champ
+    {"AppleVMaJ", u'm'},     // Vérifier les &mises à jour…
+    {"ApplePrefs", u'P'},    // &Préférences…
     {"WinMenu", u'n'},
+    {"WinTteFenPplan", u'T'}, // &Tout ramener au premier plan
+    {"WinProgMenu", u'Q'},    // &Quellora
+    {"WinFicheMenu", u'F'},   // &Fiche
+    {"WinChiAffsMenu", u'C'}, // &Chiffre d'affaires
+    {"WinEvntMenu", u'v'},    // É&vénements
     {"AideMenu", u'A'},
+    {"AideAide", u'A'},     // &Aide Quellora
+    {"AppleApropos", u'p'}, // À &propos de Quellora
 };
 
-// title with its mnemonic marked before the first of its letter, as it is.
-QString WithMnemonic(const char *menu, const QString &title)
+// text with the mnemonic of the menu or item called name marked; text as it is when it has one
+// already or lacks the letter.
+QString WithMnemonic(const char *name, const QString &text)
 {
-    for (const MenuMnemonic &m : kMenuMnemonics) {
-        if (qstrcmp(m.menu, menu) != 0)
+    if (!QKeySequence::mnemonic(text).isEmpty())
+        return text;
+    for (const Mnemonic &m : kMnemonics) {
+        if (qstrcmp(m.name, name) != 0)
             continue;
-        const qsizetype at = title.indexOf(QChar(m.letter));
-        return at < 0 ? title : QString(title).insert(at, u'&');
+        const qsizetype at = text.indexOf(QChar(m.letter));
+        return at < 0 ? text : QString(text).insert(at, u'&');
     }
-    return title;
+    return text;
 }
 
 } // namespace
@@ -177,7 +205,8 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
         if (def.kind == K::Quit && m_quit) {
             action = m_quit;
         } else {
-            action = new QAction(caption, this);
+            action = new QAction(
+                def.kind == K::Separator ? caption : WithMnemonic(def.name, caption), this);
             action->setObjectName(name);
             if (def.kind == K::Separator) {
                 action->setSeparator(true);
@@ -208,7 +237,14 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
     if (Menu(QStringLiteral("EditMenu")))
         connect(Menu(QStringLiteral("EditMenu")), &QMenu::aboutToShow, this,
                 &MenuBar1::EnableEditItems);
-    connect(qApp, &QApplication::focusChanged, this, &MenuBar1::EnableEditItems);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *avant, QWidget *apres) {
+        // A bar opened from the keyboard (Alt and a menu's letter) takes the keyboard while its
+        // menus are up: the editing items go on acting on the control that had it.
+        if (qobject_cast<QMenuBar *>(apres) && avant && !qobject_cast<QMenuBar *>(avant)
+            && !qobject_cast<QMenu *>(avant))
+            m_avantBarre = avant;
+        EnableEditItems();
+    });
     EnableEditItems();
 }
 
@@ -242,9 +278,17 @@ QMenu *MenuBar1::Menu(const QString &name) const
     return nullptr;
 }
 
-void MenuBar1::EnableEditItems()
+QWidget *MenuBar1::EditTarget() const
 {
     QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar *>(focus) || qobject_cast<QMenu *>(focus))
+        return m_avantBarre;
+    return focus;
+}
+
+void MenuBar1::EnableEditItems()
+{
+    QWidget *focus = EditTarget();
     for (const EditCommand &c : kEditCommands) {
         QAction *a = Item(QString::fromLatin1(c.item));
         if (!a)
@@ -262,7 +306,7 @@ void MenuBar1::EnableEditItems()
 
 void MenuBar1::RunEditCommand(const QString &name)
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = EditTarget();
     if (!focus)
         return;
     for (const EditCommand &c : kEditCommands) {

@@ -10,7 +10,8 @@
 //
 // Shortcuts are written as in the designs, "Ctrl+" and a key; Ctrl stands for the Command key;
 // an item with more than one lists them with "; " between, the one shown first. Each menu title
-// has its own mnemonic (Alt+F opens "Fichier"), and F1 runs the help command.
+// has its own mnemonic (Alt+F opens "Fichier"), each item one of its own within its menu (N then
+// chooses "Nouvelle Fiche"), and F1 runs the help command.
 // The six standard editing items act on the focused text control (or list); the program
 // enables them from what that control can do. Main thread only.
 
@@ -24,6 +25,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 class MenuBar1 : public QObject
 {
@@ -64,6 +66,9 @@ public:
     void EnableEditItems();
     // Runs a standard editing command ("EditCopy", ...) on the focused widget.
     void RunEditCommand(const QString &name);
+    // The control the editing items act on: the focused one, or while a menu bar has the
+    // keyboard, the one that had it before.
+    QWidget *EditTarget() const;
 
 Q_SIGNALS:
     // The user chose a command item (or pressed its shortcut); name is the item's name.
@@ -76,4 +81,6 @@ private:
     QList<QMenu *> m_menus;
     QHash<QString, QAction *> m_items;
     QPointer<QAction> m_quit;
+    // The control that had the keyboard when a menu bar took it (its menus opened by Alt).
+    QPointer<QWidget> m_avantBarre;
 };

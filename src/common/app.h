@@ -89,13 +89,19 @@ public:
 
     // Preferences file (prefs.h). Loading gives every setting its default, then reads the file
     // over them; it answers true when no usable file was read. Saving writes the file whole,
-    // atomically (through writer when given): at quit, at the end of the desktop session and
-    // once a change of database folder is done; a failed write beeps three times and is
+    // atomically (through writer when given): at quit, at the end of the desktop session, once
+    // a change of database folder is done, once the first run's folder is chosen and once the
+    // note of FichesRenommees is told; a failed write beeps three times and is
     // shown inside (TexteFichNonEcrit: the file and the reason), a missing preferences folder
     // is silent.
     bool PrefsCharger(PrefsWinMain &win);
     PrefsSauvResult PrefsSauver(bool affFEvnts, const PrefsWinMain &win,
                                 const SafeWriter *writer = nullptr);
+
+    // The new records a close that could ask nobody stored under a free numbered name instead of
+    // the one typed, each "name typed" TAB "name stored" (the name typed empty for an empty first
+    // line). Kept in the preferences file until a start has told the user, then forgotten.
+    QStringList FichesRenommees;
 
     // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
     // the text gives none, more than five, or two equal codes (letter case ignored).

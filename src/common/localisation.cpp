@@ -106,6 +106,15 @@
     X(Txt_NomEtsVide, \
         "Le nom d'établissement principal (1ère ligne) ne peut pas être vide car c'est " \
         "le nom du fichier (“NomEts.txt”).") \
+    X(Txt_FichesRenommees, \
+        "Quellora a été fermé sans pouvoir vous demander le nom de ces nouvelles fiches " \
+        "(1ère ligne vide, ou nom d'une autre fiche ou d'un fichier existant). Elles ont été " \
+        "enregistrées sous un autre nom :\n" \
+        "¿%\n" \
+        " \n" \
+        "Vous pouvez les renommer en modifiant leur 1ère ligne.") \
+    X(Txt_FicheRenommee, "• “¿%” enregistrée sous “¿%”") \
+    X(Txt_FicheSansNomRenommee, "• 1ère ligne vide, enregistrée sous “¿%”") \
     X(Txt_PasSuppLignTot, "Vous ne pouvez pas supprimer la ligne du total.") \
     X(Txt_PbDeplFich, \
         "Le fichier “¿%” n'a pas pu être déplacé dans le sous-dossier corbeille “¿%”.") \
@@ -352,6 +361,7 @@
     X(Var_SuppAnciens, "Supprimer les anciens événements non importants (◦)") \
     X(Var_SuppAnciensTous, "Supprimer les anciens événements, importants (✓) compris") \
     X(Var_ValeursDefaut, "Remettre les valeurs par défaut") \
+    X(Var_TypesDefaut, "Remettre les types par défaut") \
     /* Help tags of the controls */ \
     X(Btn_AddCol_HT, "Ajouter une colonne") \
     X(Btn_AddEvnt_HT, "Ajouter un événement lié avec cette fiche") \
@@ -464,6 +474,9 @@
         "nommer.") \
     X(Txt_NouvNonEnreg, \
         "Quellora : la nouvelle fiche n'est pas enregistrée : %1 ne peut pas la nommer.") \
+    X(Txt_NouvRenommee, \
+        "Quellora : la nouvelle fiche est enregistrée sous le nom « %1 » : %2 ne peut pas la " \
+        "nommer.") \
     X(Txt_EtAutres, "… et %1 autres") \
     X(Txt_FichsIlisibles, "Ces fichiers n'ont pas pu être lus, ou ne sont pas en UTF-8 :") \
     X(Txt_FichsIlisiblesFin, \
@@ -623,7 +636,8 @@
     X(AccCal_Minute, "Minute") \
     X(AccCal_Seconde, "Seconde") \
     X(AccInfos_TexteInfo, "Informations") \
-    X(AccInfos_CanvIcon, "Icône de Quellora")
+    X(AccInfos_CanvIcon, "Icône de Quellora") \
+    X(StTextPlignHtAcs_Alt_HT, "(Alt clic pour remettre les types par défaut)")
 
 // clang-format on
 // A qualified definition needs its declaration: an entry missing from the header does not build.

@@ -60,6 +60,12 @@ QString Txt_NomEtsExiste(const QString &lang = {}); // 2 fragments: the record n
 QString Txt_NomEtsImpVide(
     const QString &lang = {}); // 3 fragments: the contact's name, the proposed record name
 QString Txt_NomEtsVide(const QString &lang = {});
+// New records stored under another name by a close that could ask nobody, told at the next start:
+// the message (¿% the list), a line of the list (the name typed, the name stored) and the line of
+// a record whose first line was empty (the name stored).
+QString Txt_FichesRenommees(const QString &lang = {});
+QString Txt_FicheRenommee(const QString &lang = {});
+QString Txt_FicheSansNomRenommee(const QString &lang = {});
 QString Txt_PasSuppLignTot(const QString &lang = {});
 QString Txt_PbDeplFich(const QString &lang = {}); // 3 fragments: the file name, the folder name
 QString Txt_PbEcrFich(
@@ -248,6 +254,7 @@ QString Var_PremierPlan(const QString &lang = {});
 QString Var_SuppAnciens(const QString &lang = {});
 QString Var_SuppAnciensTous(const QString &lang = {});
 QString Var_ValeursDefaut(const QString &lang = {});
+QString Var_TypesDefaut(const QString &lang = {});
 
 // Help tags of the controls.
 QString Btn_AddCol_HT(const QString &lang = {});
@@ -281,6 +288,8 @@ QString RdButtCherchTypA_HT(const QString &lang = {});
 QString RdButtCherchTypB_HT(const QString &lang = {});
 QString StTextDiffTypes_HT(const QString &lang = {});
 QString StTextPlignHtAcs_HT(const QString &lang = {});
+// The line-count label's second line: its Alt-click puts the record types back, not the count.
+QString StTextPlignHtAcs_Alt_HT(const QString &lang = {});
 // The line added to the help tag of a control that has a context menu of variants.
 QString MenuVariantes_HT(const QString &lang = {});
 
@@ -301,9 +310,11 @@ QString Txt_FichNomPris(const QString &lang = {});      // the file's path
 QString Txt_FichLuEnPartie(const QString &lang = {});   // the file's path
 QString Txt_NomLigneVide(const QString &lang = {});     // in Txt_NomNonPris and Txt_NouvNonEnreg
 QString Txt_NomDit(const QString &lang = {}); // the name; in Txt_NomNonPris and Txt_NouvNonEnreg
-QString Txt_NomNonPris(const QString &lang = {});     // the record, Txt_NomDit or Txt_NomLigneVide
-QString Txt_NouvNonEnreg(const QString &lang = {});   // Txt_NomDit or Txt_NomLigneVide
-QString Txt_EtAutres(const QString &lang = {});       // how many more lines
+QString Txt_NomNonPris(const QString &lang = {});   // the record, Txt_NomDit or Txt_NomLigneVide
+QString Txt_NouvNonEnreg(const QString &lang = {}); // Txt_NomDit or Txt_NomLigneVide
+QString Txt_NouvRenommee(
+    const QString &lang = {});                  // the name stored; Txt_NomDit or Txt_NomLigneVide
+QString Txt_EtAutres(const QString &lang = {}); // how many more lines
 QString Txt_FichsIlisibles(const QString &lang = {}); // followed by the files
 QString Txt_FichsIlisiblesFin(const QString &lang = {});
 QString Txt_FichsEnDouble(const QString &lang = {}); // followed by the files

@@ -60,6 +60,7 @@ enum Cle {
     KMasqueValNul,
     KNTelSansEspace,
     KCopieSeulmnt1erEmail,
+    KFichesRenommees, // written only while it has something to tell
     KNbCles
 };
 
@@ -98,6 +99,7 @@ const QStringList &cles()
         QStringLiteral("Masque Val nul"),
         QStringLiteral("N\u00B0 Tel sans espace"),
         QStringLiteral("Copie Seulmnt 1er Email"),
+        QStringLiteral("Fiches Renommees"),
     };
     return k;
 }
@@ -426,13 +428,15 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
     v[KMasqueValNul] = txtBool(MasqValNul);
     v[KNTelSansEspace] = txtBool(PasEspTel);
     v[KCopieSeulmnt1erEmail] = txtBool(CopPremEmail);
+    v[KFichesRenommees] = FichesRenommees.join(QLatin1Char('\t'));
 
     // One line per key, whatever the values hold: a line end in a text (the search text, a
     // brand's name, a column-widths text edited by hand) is dropped, as the loader could only
     // read it as the start of another line.
     QString texte;
     for (int k = 0; k < KNbCles; ++k)
-        texte += cles().at(k) + kSep + sansFinsDeLigne(v.at(k)) + kLineEnd;
+        if (k != KFichesRenommees || !FichesRenommees.isEmpty())
+            texte += cles().at(k) + kSep + sansFinsDeLigne(v.at(k)) + kLineEnd;
 
     const SafeWriter standard;
     QString raison;
@@ -477,6 +481,7 @@ bool App::PrefsCharger(PrefsWinMain &win)
     PosTotChiAff = 1;
     MasqValNul = true;
     PasEspTel = false;
+    FichesRenommees.clear();
 
     auto echec = [this] {
         Fncts::BeepNbT(3);
@@ -632,16 +637,24 @@ bool App::PrefsCharger(PrefsWinMain &win)
         case KCopieSeulmnt1erEmail:
             CopPremEmail = valBool(val);
             break;
+        case KFichesRenommees: {
+            // Pairs of names, the name typed then the name stored; one left alone is dropped.
+            const QStringList noms = val.split(QLatin1Char('\t'));
+            for (qsizetype i = 0; i + 1 < noms.size(); i += 2)
+                if (!noms.at(i + 1).isEmpty())
+                    FichesRenommees.append(noms.at(i) + QLatin1Char('\t') + noms.at(i + 1));
+            break;
+        }
         default:
             break; // a key this program does not know
         }
     }
 
-    // The main window must fit on the primary screen, below the menu bar; sums in 64 bits so
-    // that no hand-edited number can wrap around.
+    // The main window must lie within the primary screen's available area, as every other
+    // window's saved place must; sums in 64 bits so that no hand-edited number can wrap around.
     const qint64 l = geo[0], t = geo[1], w = geo[2], h = geo[3];
-    const bool geoOk = l >= 0 && t >= 38 && w >= win.MinWidth && h >= win.MinHeight
-                       && l + w <= win.ScreenWidth && t + h <= win.ScreenHeight;
+    const bool geoOk = l >= 0 && t >= 0 && w >= win.MinWidth && h >= win.MinHeight
+                       && l + w <= win.AreaRight && t + h <= win.AreaBottom;
     win.Bounds = geoOk ? geo : WinCoord{20, 60, 860, 640};
 
     if (triCol < 0 || triCol > win.ColumnCount - 1)

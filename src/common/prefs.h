@@ -3,8 +3,11 @@
 // its loader and its saver.
 //
 // The file is one small UTF-8 text with 32 lines in a fixed order, "key :@: value", each ending
-// with the platform's line end. It is read once at start-up (App::PrefsCharger) and written whole,
-// atomically, once at quit (App::PrefsSauver); the App methods are declared in app.h.
+// with the platform's line end; a 33rd, "Fiches Renommees", follows them only while a start has
+// yet to tell which new records were stored under another name (App::FichesRenommees). It is
+// read once at start-up (App::PrefsCharger) and written whole, atomically, at quit, once a
+// database folder is chosen or changed and once that note is told (App::PrefsSauver); the App
+// methods are declared in app.h.
 //
 // The core knows no widget: what the file keeps of the main window (its bounds, the record
 // list's column widths and sort, the search controls) travels in a PrefsWinMain value. Before
@@ -28,8 +31,10 @@ struct PrefsWinMain
     // ---- facts the loader needs (filled by the window, never changed) --------------------------
     int MinWidth = 660; // design minimum size of the main window's content
     int MinHeight = 300;
-    int ScreenWidth = 0; // size of the primary screen
-    int ScreenHeight = 0;
+    // The far edges of the primary screen's available area (the screen less its panels), from
+    // the screen's origin: the saved place must lie within them. 0 when there is no screen.
+    int AreaRight = 0;
+    int AreaBottom = 0;
     int ColumnCount = 11;         // columns of the record list ListboxFichCP
     int RankCount = 14;           // rows of the rank filter PopMenuChRang
     QStringList OpenWindowTitles; // titles of the open windows, frontmost first; the main window

@@ -61,4 +61,7 @@ struct AppSettings
     QDateTime DateDuJour;    // when this run started, to the whole second
     QString DossierPref;     // folder of the preferences file; empty when none
     int AnneeCour = 0;       // current year (year N of the turnover figures)
+    // The quit sequence writes what memory holds and may still ask whether to quit all the same
+    // (DrapOkQuit is set): the user may still stay, so the quit has not begun for a second start.
+    bool QuitAnnulable = false;
 };

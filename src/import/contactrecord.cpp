@@ -15,15 +15,6 @@ QString NomDeSociete(const QString &societe)
 
 namespace {
 
-// The first n characters of s, never cutting a surrogate pair.
-QString CouperCar(const QString &s, int n)
-{
-    qsizetype units = 0;
-    for (int k = 0; k < n && units < s.size(); ++k)
-        units += (s.at(units).isHighSurrogate() && units + 1 < s.size()) ? 2 : 1;
-    return s.left(units);
-}
-
 // No run of 14 "=" nor of 50 "-" left (App::PurgeSep, which keeps no state of its own).
 QString SansSeparateurs(const QString &t)
 {
@@ -32,22 +23,6 @@ QString SansSeparateurs(const QString &t)
 }
 
 } // namespace
-
-QString NomNumerote(const QString &nom, int n)
-{
-    const QString suffixe = QStringLiteral(" ~") + QString::number(n);
-    int car = 0;
-    for (qsizetype i = 0; i < nom.size(); ++i)
-        if (!nom.at(i).isLowSurrogate())
-            ++car;
-    QString base = nom;
-    if (car + suffixe.size() > kLongNomMax) {
-        base = CouperCar(nom, kLongNomMax - int(suffixe.size()));
-        while (base.endsWith(u' '))
-            base.chop(1);
-    }
-    return base + suffixe;
-}
 
 QString ValeurUneLigne(const QString &v)
 {

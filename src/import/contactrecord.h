@@ -5,19 +5,19 @@
 
 #include "import/addressbook.h"
 #include "store/fiche.h"
+#include "store/nomnumerote.h"
 
 namespace ImpFiches {
 
 // Longest record name, in characters (as the record window keeps it: Store::NettoyerNomFiche).
-inline constexpr int kLongNomMax = 60;
+using Store::kLongNomMax;
 
 // A contact's company as a record name: the record window's cleaning (Store::NettoyerNomFiche),
 // and "" for a name it refuses ("", "." or ".."), which the import takes for no company.
 QString NomDeSociete(const QString &societe);
 
-// "name ~n": the name cut (at a character, trailing blanks dropped) so that the whole stays
-// within kLongNomMax characters.
-QString NomNumerote(const QString &nom, int n);
+// "name ~n", the numbered name the import gives a contact whose name is taken (the store's).
+using Store::NomNumerote;
 
 // A single-line value of a contact: every TAB and line end becomes a blank and NUL goes, so it can
 // neither split a list item nor end a line of the record file; runs of 14 "=" and of 50 "-" are

@@ -135,11 +135,10 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in,
                     }
                 }
                 if (memo == 1 || memo == -1) {
-                    int n = 1;
-                    while (n < ImpFiches::kNumeroMax && noms.Pris(ImpFiches::NomNumerote(base, n)))
-                        ++n;
-                    if (n < ImpFiches::kNumeroMax && !Fncts::ArretUrg.load())
-                        nom = ImpFiches::NomNumerote(base, n);
+                    const QString libre = Store::NomNumeroteLibre(
+                        base, [&noms](const QString &n) { return noms.Pris(n); });
+                    if (!Fncts::ArretUrg.load())
+                        nom = libre;
                 }
             }
 

@@ -25,6 +25,7 @@
 #include "common/settings.h"
 #include "import/addressbook.h"
 #include "store/fiche.h"
+#include "store/nomnumerote.h"
 
 #include <QList>
 #include <QString>
@@ -45,7 +46,7 @@ inline const QString kNomSansSociete = QStringLiteral("##Imp");
 inline const QString kModeSitesWeb = QStringLiteral("ImportSitesWeb");
 inline const QString kModeQueSitesWeb = QStringLiteral("ImportQueSitesWeb");
 // Numbered names run from 1 to kNumeroMax - 1.
-inline constexpr int kNumeroMax = 1000;
+using Store::kNumeroMax;
 
 } // namespace ImpFiches
 

@@ -5,13 +5,15 @@
 #include "common/app.h"
 #include "common/fileitems.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "mainwindow/mainlayout.h"
 #include "session/filterparams.h"
 #include "session/listmodel.h"
+#include "session/winmain_textes.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 
 #include <QApplication>
-#include <QScreen>
 
 namespace Demarrage {
 
@@ -41,10 +43,9 @@ PrefsWinMain PrefsAvantFenetre()
     PrefsWinMain p;
     p.MinWidth = WinMainLayout::MinimumSize.width();
     p.MinHeight = WinMainLayout::MinimumSize.height();
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        p.ScreenWidth = s->geometry().width();
-        p.ScreenHeight = s->geometry().height();
-    }
+    const QSize zone = Ui::AvailableExtent(QSize(0, 0));
+    p.AreaRight = zone.width();
+    p.AreaBottom = zone.height();
     p.ColumnCount = FicheListModel::NbColonnes;
     p.RankCount = int(Recherche::RangRowTexts().size());
     // The program's windows shown before the main window is built (it is not shown yet, and
@@ -79,6 +80,21 @@ Debut Commencer(Session &session, const std::function<PrefsDossier()> &trouverDo
     d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
     d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);
     return d;
+}
+
+bool DireFichesRenommees(Session &session)
+{
+    App &app = session.Settings();
+    if (app.FichesRenommees.isEmpty())
+        return false;
+    {
+        RequestExecutor::WalkGuard walk(session.Executor());
+        Fncts::Beep();
+        Fncts::MyDialogBox(WinMainTextes::FichesRenommees(app.FichesRenommees), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 0);
+    }
+    app.FichesRenommees.clear();
+    return true;
 }
 
 } // namespace Demarrage

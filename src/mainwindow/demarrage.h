@@ -49,4 +49,10 @@ PrefsWinMain PrefsAvantFenetre();
 // Qt's own helpers (tool tips, pop-ups) are no windows of the program.
 QStringList TitresFenetresOuvertes(const QWidget *principale);
 
+// Tells, once, which new records the last run's end stored under another name than the one
+// typed (App::FichesRenommees), the requests that would change the index held while the box is
+// up, and clears the note. Answers whether there was one: the preferences are then to be written
+// without it.
+bool DireFichesRenommees(Session &session);
+
 } // namespace Demarrage

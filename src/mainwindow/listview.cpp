@@ -246,19 +246,26 @@ QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const
     return FicheListModel::recordNumbers(m_model->rowsSnapshot(), rows);
 }
 
-void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos)
+void FicheListView::selectAgain(const QList<int> &rows, const QList<int> &nos, QList<int> gone)
 {
     // A store rewrites a row in place or appends one, so each row is found where it was; only a
     // row that moved all the same is looked for.
+    std::sort(gone.begin(), gone.end());
     QList<int> retrouvees;
     retrouvees.reserve(rows.size());
+    bool reste = false;
     for (qsizetype k = 0; k < rows.size() && k < nos.size(); ++k) {
+        if (std::binary_search(gone.cbegin(), gone.cend(), nos.at(k)))
+            continue;
+        reste = true;
         const int row = m_model->recordNumber(rows.at(k)) == nos.at(k)
                             ? rows.at(k)
                             : m_model->rowOfRecord(nos.at(k));
         if (row >= 0)
             retrouvees.append(row);
     }
+    if (!reste)
+        return;
     std::sort(retrouvees.begin(), retrouvees.end());
     // One range per run of consecutive rows: a selection of every row stays one range.
     QItemSelection selection;
@@ -471,6 +478,13 @@ void FicheListView::keyPressEvent(QKeyEvent *event)
         if (arrowUpDown || ctrl)
             QTableView::keyPressEvent(event);
         return;
+    }
+
+    // Return, Left and Right act on the framed row when none is selected, as on a selected one:
+    // the list then follows it as after a click.
+    if (kind == KeyKind::Open || kind == KeyKind::Left || kind == KeyKind::Right) {
+        if (const int row = Ui::SelectCurrentRowIfNone(this); row >= 0)
+            Q_EMIT followRequested(row);
     }
 
     switch (kind) {

@@ -46,8 +46,9 @@ public:
     // number, -1 when there is no such row.
     int selectAfterRemoval(int row);
     // Selects again the rows of the records nos that stood at rows (ascending) before they were
-    // stored: a row still holding its record is taken where it is, another is looked for.
-    void selectAgain(const QList<int> &rows, const QList<int> &nos);
+    // stored: a row still holding its record is taken where it is, another is looked for. The
+    // records in gone are left out; when none is left, the selection stays as it is.
+    void selectAgain(const QList<int> &rows, const QList<int> &nos, QList<int> gone = {});
 
     // Column widths in the text form of ColumnWidths; columns 9 and 10 stay hidden whatever the
     // text says.

@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -572,10 +571,9 @@ void WinMain::LirePrefsWinMain(PrefsWinMain &p) const
     // and a saved size gives back the same content whatever room the menu bar takes.
     p.MinWidth = m_contenu->minimumWidth();
     p.MinHeight = m_contenu->minimumHeight();
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        p.ScreenWidth = s->geometry().width();
-        p.ScreenHeight = s->geometry().height();
-    }
+    const QSize zone = Ui::AvailableExtent(QSize(0, 0));
+    p.AreaRight = zone.width();
+    p.AreaBottom = zone.height();
     p.ColumnCount = FicheListModel::NbColonnes;
     // This window counts although the preferences are read before it is first shown.
     p.OpenWindowTitles = Demarrage::TitresFenetresOuvertes(this);

@@ -219,7 +219,7 @@ public:
     // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;
     bool ProgressShown() const override;
-    // Shown while a job of the session runs (Session::jobDemarre / jobTermine).
+    // Shown while a job of the session runs (AvisSession::jobDemarre / jobTermine).
     void SetProgressShown(bool shown);
     void RemplirListe(ListBuildResult &res) override;
     ListSortSpec ListSort() const override;
@@ -274,6 +274,9 @@ private:
     // window (once the user was told, when that copy could not be brought forward). False when
     // the folder is this copy's.
     bool DossierTenuAilleurs(TenuesSession::TenueDossier tenue);
+    // Writes the preferences file now, as the quit would (the events window counted open when it
+    // is, or is to open after the first list).
+    void SauverPrefsMaintenant();
     // The saves of the quit sequence; returns false when the user chose to stay after a failed
     // write. mayAsk: a question may be shown.
     bool SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk);
@@ -281,7 +284,6 @@ private:
     // index (the session's, on a worker from SeuilFinSuppEnFond on) and the list, and the
     // selection and the other windows follow.
     void FinirSuppression(const QList<int> &partis);
-    void ChoisirRestees(const QList<int> &partis);
     // What follows the records' leaving: the status line, the events window, the index check,
     // the selection, the shown record, the other windows and the commands. derniere: the row
     // that now stands where the lowest deleted row stood (-1 when none); retirees: some records

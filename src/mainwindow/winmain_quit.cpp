@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 void WinMain::DemanderQuitter()
 {
@@ -80,6 +81,11 @@ bool WinMain::Event_CancelClose(bool appQuitting)
 
 bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
 {
+    // Until the question is answered (a write that fails tells so first, then asks whether to
+    // quit all the same), the quit may still be cancelled: it has not begun, and a second start
+    // brings this copy forward, the message or the question over it, rather than wait for its
+    // end.
+    const QScopedValueRollback<bool> annulable(theApp().QuitAnnulable, mayAsk);
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
     const QStringList echecs = m_session->Sauvegardes().SauverPourQuitter(eventsWindowWasOpen, pw);

@@ -16,6 +16,7 @@
 #include "session/listmodel.h"
 #include "ui/dialogs.h"
 #include "ui/helptags.h"
+#include "ui/keyboard.h"
 #include "ui/polices.h"
 #include "ui/uihelpers.h"
 
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 void WinMain::Event_Open()
@@ -79,22 +79,31 @@ void WinMain::Event_Open(Debut debut)
     BlocRecherche->FaireSegCtrlChType(app.RechTypMarq[0]);
 
     show();
+    const bool dossierAChoisir = !Fncts::PasNil_Existe_Alias(app.DossBdD, true);
     {
         // The first-run windows are modal; nothing may change the index behind them.
         RequestExecutor::WalkGuard walk(Executor());
         if (prefsManquantes)
             m_session->Fenetres.infos->Montrer();
-        if (!Fncts::PasNil_Existe_Alias(app.DossBdD, true))
+        if (dossierAChoisir)
             m_session->Tenues().ChoisirDossierBdD([](const QString &initial, const QString &titre) {
                 return Fncts::MyDialogFolder(initial, titre);
             });
     }
     // A folder chosen at the first run is held before it is read, as at any start.
-    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)
-        && DossierTenuAilleurs(m_session->Tenues().TenirDossierBdD()))
-        return;
+    if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)) {
+        if (DossierTenuAilleurs(m_session->Tenues().TenirDossierBdD()))
+            return;
+        // The preferences file names it from now on, not from the quit only: a start after a
+        // crash or a kill opens this folder instead of asking again.
+        if (dossierAChoisir)
+            SauverPrefsMaintenant();
+    }
+    if (Demarrage::DireFichesRenommees(*m_session))
+        SauverPrefsMaintenant();
 
-    TextFieldCherch->setFocus();
+    // The controls are off until the load ends: the search field takes the keyboard then.
+    Ui::GiveKeyboard(this, TextFieldCherch);
     if (Fncts::ArretUrg.load()) {
         Fncts::ErrorReport(QStringLiteral("WinMain.Open, ArretUrg should be False."));
         Fncts::ArretUrg = false;
@@ -110,6 +119,13 @@ void WinMain::Event_Open(Debut debut)
 
     m_session->MaJ().VerMaJAuDemarrage();
     // debut.attente goes here: the requests of a load started before the window run from now on.
+}
+
+void WinMain::SauverPrefsMaintenant()
+{
+    PrefsWinMain pw;
+    LirePrefsWinMain(pw);
+    theApp().PrefsSauver(m_session->Fenetres.evnts->Ouverte() || m_thrPn1 == -4, pw);
 }
 
 void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)

@@ -23,7 +23,6 @@
 
 #include <QLabel>
 
-#include <algorithm>
 #include <utility>
 
 void WinMain::SuppLignCP()
@@ -100,28 +99,13 @@ void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 {
     m_suppProgres.stop();
     const QList<int> partis = m_session->Suppression().FinDuDeplacement(res);
-    ChoisirRestees(partis);
+    // The rows chosen whose records stay (kept by an answer, or their file could not be moved)
+    // are selected again, as they were before the job.
+    const auto [lignes, nos] = std::exchange(m_suppChoisies, {});
+    ListboxFichCP->selectAgain(lignes, nos, partis);
     FinirSuppression(partis);
     if (partis.isEmpty())
         AffNbFiches(ListboxFichCP->ficheModel()->rowCount()); // the progress text goes
-}
-
-void WinMain::ChoisirRestees(const QList<int> &partis)
-{
-    // The rows chosen whose records stay (kept by an answer, or their file could not be moved)
-    // are selected again, as they were before the job; the others leave the list unselected.
-    const auto [lignes, nos] = std::exchange(m_suppChoisies, {});
-    QList<int> tries = partis;
-    std::sort(tries.begin(), tries.end());
-    QList<int> lignesRestees, nosRestes;
-    for (qsizetype k = 0; k < lignes.size() && k < nos.size(); ++k) {
-        if (std::binary_search(tries.cbegin(), tries.cend(), nos.at(k)))
-            continue;
-        lignesRestees.append(lignes.at(k));
-        nosRestes.append(nos.at(k));
-    }
-    if (!nosRestes.isEmpty())
-        ListboxFichCP->selectAgain(lignesRestees, nosRestes);
 }
 
 void WinMain::FinirSuppression(const QList<int> &partis)

@@ -12,6 +12,7 @@
 #include "common/textclean.h"
 #include "session/session.h"
 #include "store/dates.h"
+#include "store/nomnumerote.h"
 #include "ui/columnwidths.h"
 #include "windows/commandesprincipale.h"
 
@@ -278,16 +279,26 @@ bool WinFiche::FermFiche(bool shiftHeld)
     // Nobody can be asked and the name typed cannot be used (empty, another record's, that of a
     // file the index does not know): a stored record is stored all the same under the name it has,
     // with everything else typed, and the standard error tells which name was not taken. A new
-    // record has no name to fall back on: it is not stored, and that is told too. True when the
-    // record is to be stored.
+    // record has no name to fall back on: it is stored under the first free numbered name made
+    // from the one typed ("Nouvelle Fiche" for a first line left empty), and the next start tells
+    // the user which (App::FichesRenommees). True when the record is to be stored.
     QString nomRefuse;
+    bool nouvelleRenommee = false;
     const auto garderSonNom = [&] {
         const bool stockee = bd.NoFiche >= 0 && bd.NoFiche < bd.Fiches.size();
-        const QString sonNom =
-            stockee ? bd.Fiches.at(bd.NoFiche).CP_NomFich().toString() : QString();
+        QString sonNom = stockee ? bd.Fiches.at(bd.NoFiche).CP_NomFich().toString() : QString();
         if (Store::NomFicheRefuse(sonNom)) {
-            Fncts::Console(Store::TexteNouvelleNonEnregistree(d.nom));
-            return false;
+            const QString base =
+                Store::NomFicheRefuse(d.nom) ? Localisation::Txt_NouvFiche() : d.nom;
+            sonNom = Store::NomNumeroteLibre(base, [&](const QString &nom) {
+                return Store::NoFicheDuNom(bd, nom) >= 0
+                       || !session->Donnees().FichierNomPris(bd.NoFiche, nom).isEmpty();
+            });
+            if (sonNom.isEmpty()) {
+                Fncts::Console(Store::TexteNouvelleNonEnregistree(d.nom));
+                return false;
+            }
+            nouvelleRenommee = true;
         }
         nomRefuse = d.nom;
         d.nom = sonNom;
@@ -354,8 +365,12 @@ bool WinFiche::FermFiche(bool shiftHeld)
     if (r.mustWrite) {
         session->Donnees().EnregistrerFiche(n, d.nom, !sansQuestion);
     }
-    if (!nomRefuse.isNull())
+    if (nouvelleRenommee) {
+        Fncts::Console(Store::TexteNouvelleRenommee(d.nom, nomRefuse));
+        theApp().FichesRenommees.append(nomRefuse + u'\t' + d.nom);
+    } else if (!nomRefuse.isNull()) {
         Fncts::Console(Store::TexteNomNonPris(d.nom, nomRefuse));
+    }
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "recordwindow/ficheedit.h"
 #include "recordwindow/ficheeditvue.h"
 #include "ui/columnwidths.h"
+#include "ui/uihelpers.h"
 #include "windows/wincalend.h"
 
 #include <QClipboard>
@@ -228,11 +229,14 @@ bool WinFiche::ListeKeyDown(bool pers, const QKeyEvent *e)
         Fncts::Beep();
         return true;
     }
-    // The selected row: the current one when it is selected, else the first selected one (the
-    // first row when none is); its current cell when that is edited, else its first.
+    // The selected row: the current one when it is selected or none is (the framed row of a list
+    // reached by Tab), else the first selected one (the first row when none is current either);
+    // its current cell when that is edited, else its first.
     const QItemSelectionModel *sel = l->selectionModel();
     int row = 0;
-    if (courante.isValid() && sel->isRowSelected(courante.row(), QModelIndex())) {
+    if (const int framed = Ui::SelectCurrentRowIfNone(l); framed >= 0) {
+        row = framed;
+    } else if (courante.isValid() && sel->isRowSelected(courante.row(), QModelIndex())) {
         row = courante.row();
     } else if (const QModelIndexList lignes = sel->selectedRows(); !lignes.isEmpty()) {
         row = std::min_element(

@@ -99,9 +99,13 @@ bool FolderHold::askHolderToRaise(const QString &folder, int timeoutMs)
     quint64 device = 0, inode = 0;
     if (!identity(folder, device, inode))
         return false;
+    const QString path = socketPath(device, inode);
+    if (path.isEmpty())
+        return false;
     QLocalSocket s;
-    s.connectToServer(socketPath(device, inode));
-    if (!s.waitForConnected(timeoutMs))
+    s.connectToServer(path);
+    // Only a copy of this user's is asked: another user's answer would end this start.
+    if (!s.waitForConnected(timeoutMs) || !AppelPremierPlan::MemeUtilisateur(s))
         return false;
     s.write(AppelPremierPlan::kRequest);
     if (!s.waitForBytesWritten(timeoutMs))

@@ -8,8 +8,8 @@
 // description: a second hold taken in the same process on the same folder is refused too.
 //
 // Beside the lock, the holder listens on a local socket whose name is made from the user, the
-// display, the home folder and the folder's identity (device and inode), in the user's runtime
-// folder. A second start by the same user on the same display and home finds it and asks the
+// display, the home folder and the folder's identity (device and inode), in a folder only the
+// user can enter (AppelPremierPlan::Dossier). A second start by the same user on the same display and home finds it and asks the
 // holder to bring its front window forward; any other second start (another home, another user,
 // another machine sharing the folder) does not, and tells the user instead.
 //
@@ -48,13 +48,14 @@ public:
     bool isFolder(const QString &path) const;
 
     // Asks the copy holding the folder, when the same user runs it on the same display with the
-    // same home, to bring its front window forward. True once that copy has answered it came
+    // same home, to bring its front window forward (an answer from another user's process is
+    // not believed). True once that copy has answered it came
     // forward; false when none listens for this folder, none answered within timeoutMs, or its
     // quit has begun. Blocks meanwhile.
     static bool askHolderToRaise(const QString &folder, int timeoutMs = 5000);
 
     // The local socket's path for the folder of that device and inode, under the present user,
-    // display and home.
+    // display and home; empty when no folder only this user can enter is to be had.
     static QString socketPath(quint64 device, quint64 inode);
 
 private:

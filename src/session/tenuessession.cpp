@@ -61,7 +61,9 @@ FolderHold::Outcome TenuesSession::PrendreTenue(const QString &dossier,
 
 bool TenuesSession::AmenerAuPremierPlan()
 {
-    if (Fncts::QuitDemande.load() || m_app.DrapOkQuit)
+    // The quit has begun once nothing can cancel it any more: while it may still ask whether to
+    // quit, the user may stay, and this copy comes forward.
+    if (Fncts::QuitDemande.load() || (m_app.DrapOkQuit && !m_app.QuitAnnulable))
         return false;
     Q_EMIT m_avis.premierPlanDemande();
     return true;

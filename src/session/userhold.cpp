@@ -20,9 +20,8 @@ namespace {
 
 constexpr char kLockSuffix[] = ".lock";
 
-QString socketPath()
+QString socketPath(const QString &lock)
 {
-    const QString lock = UserHold::lockPath();
     return lock.left(lock.size() - int(sizeof kLockSuffix - 1));
 }
 
@@ -53,23 +52,27 @@ UserHold::~UserHold()
 
 QString UserHold::lockPath()
 {
-    return AppelPremierPlan::Chemin(QStringLiteral("quellora-user-"), {})
-           + QLatin1String(kLockSuffix);
+    const QString rendezVous = AppelPremierPlan::Chemin(QStringLiteral("quellora-user-"), {});
+    return rendezVous.isEmpty() ? QString() : rendezVous + QLatin1String(kLockSuffix);
 }
 
 UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<bool()> raise,
                                  int waitMs)
 {
     hold.reset();
+    // No folder only this user can enter: no hold, rather than one another user could take.
+    const QString lock = lockPath();
+    if (lock.isEmpty())
+        return Outcome::Unheld;
     // Close-on-exec: a program started from here (a browser, a file manager) must not inherit
     // the descriptor, or the hold would outlive this copy. Never through a link another user
     // could have put there.
-    const int fd = ::open(QFile::encodeName(lockPath()).constData(),
+    const int fd = ::open(QFile::encodeName(lock).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return Outcome::Unheld;
     const QDeadlineTimer deadline(waitMs);
-    const QString path = socketPath();
+    const QString path = socketPath(lock);
     QLocalSocket s;
     bool asked = false;  // the request went out on s
     bool ending = false; // the holder's quit has begun: only its end is waited for
@@ -77,7 +80,7 @@ UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<
         int err = 0;
         if (lockNow(fd, err)) {
             hold.reset(new UserHold(fd));
-            hold->listen(std::move(raise));
+            hold->listen(path, std::move(raise));
             return Outcome::Held;
         }
         // Only "already held" means another copy: a file system that keeps no lock must never
@@ -101,6 +104,12 @@ UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<
                 QThread::msleep(20);
                 continue;
             }
+            if (!AppelPremierPlan::MemeUtilisateur(s)) {
+                // Another user answers there: nothing it says is believed, and this start goes
+                // on without the hold rather than end or wait on it.
+                ::close(fd);
+                return Outcome::Unheld;
+            }
         }
         if (!asked) {
             s.write(AppelPremierPlan::kRequest);
@@ -123,9 +132,9 @@ UserHold::Outcome UserHold::take(std::unique_ptr<UserHold> &hold, std::function<
     }
 }
 
-void UserHold::listen(std::function<bool()> raise)
+void UserHold::listen(const QString &socket, std::function<bool()> raise)
 {
     // This copy holds the lock: a socket left there belongs to a copy that ended without
     // removing it. Without the socket a second start waits, then goes on to the folder's hold.
-    m_server = AppelPremierPlan::Ecouter(socketPath(), std::move(raise));
+    m_server = AppelPremierPlan::Ecouter(socket, std::move(raise));
 }

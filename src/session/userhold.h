@@ -4,18 +4,20 @@
 // whatever database folder either would open, so that one copy only reads and writes the
 // preferences of that home.
 //
-// The hold is an exclusive flock() on a lock file in the user's runtime folder, named from the
+// The hold is an exclusive flock() on a lock file in a folder only the user can enter (their
+// runtime folder, else one of theirs made for it: AppelPremierPlan::Dossier), named from the
 // user, the display and the home folder: the kernel drops it when the process ends however it
 // ends, so a copy that crashed or was killed never blocks the next start. Beside it the holder
 // listens on a local socket of the same name. A start that finds the lock held asks through the
-// socket: the holder brings its front window forward and answers, and the start ends without a
-// window. A holder whose quit has begun answers that it is ending instead: the start then waits
-// for the lock to come free (the quit's last writes done, the preferences among them) and takes
-// it, for at most the given time.
+// socket: the holder, when it runs as the same user, brings its front window forward and
+// answers, and the start ends without a window. A holder whose quit has begun answers that it is
+// ending instead: the start then waits for the lock to come free (the quit's last writes done,
+// the preferences among them) and takes it, for at most the given time.
 //
 // The database folder keeps its own hold (folderhold.h): another home, another user or another
 // machine on the same folder is refused there, and this hold is left out where it cannot be had
-// (no runtime folder to write in, a file system that keeps no lock).
+// (no private folder to be had, a file system that keeps no lock, another user answering on the
+// socket).
 // Main thread. QtCore and QtNetwork only.
 
 #include <QString>
@@ -48,12 +50,12 @@ public:
                         int waitMs = kWaitMs);
 
     // The lock file's path under the present user, display and home; the socket's is the same
-    // without ".lock".
+    // without ".lock". Empty when no folder only this user can enter is to be had.
     static QString lockPath();
 
 private:
     explicit UserHold(int fd);
-    void listen(std::function<bool()> raise);
+    void listen(const QString &socket, std::function<bool()> raise);
 
     int m_fd = -1;
     QLocalServer *m_server = nullptr;

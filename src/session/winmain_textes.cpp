@@ -26,6 +26,24 @@ QString NonSauveMarques()
 {
     return Localisation::Txt_NonSauveMarques().arg(DbNames::FichMarques);
 }
+QString FichesRenommees(const QStringList &notes)
+{
+    using Fncts::FracTexte;
+    QStringList lignes;
+    for (const QString &n : notes) {
+        const QString tape = n.section(u'\t', 0, 0);
+        const QString stocke = n.section(u'\t', 1);
+        if (tape.isEmpty()) {
+            const QString t = Localisation::Txt_FicheSansNomRenommee();
+            lignes.append(FracTexte(t, 1) + stocke + FracTexte(t, 2));
+        } else {
+            const QString t = Localisation::Txt_FicheRenommee();
+            lignes.append(FracTexte(t, 1) + tape + FracTexte(t, 2) + stocke + FracTexte(t, 3));
+        }
+    }
+    const QString t = Localisation::Txt_FichesRenommees();
+    return FracTexte(t, 1) + lignes.join(u'\n') + FracTexte(t, 2);
+}
 QString NonSauveAcces(const QString &chemin)
 {
     return Localisation::Txt_NonSauveAcces().arg(chemin);

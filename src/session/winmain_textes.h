@@ -34,4 +34,8 @@ QString QuestionSupp(const QString &nomFich);
 // The status label while the files of deleted records are moved: done out of total.
 QString SuppEnCours(int faits, int total);
 
+// The message telling which new records a close that could ask nobody stored under another name:
+// notes as App::FichesRenommees keeps them ("name typed" TAB "name stored").
+QString FichesRenommees(const QStringList &notes);
+
 } // namespace WinMainTextes

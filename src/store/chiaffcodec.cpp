@@ -54,9 +54,12 @@ void Normalise(TableChiAff &t)
 
 // Appends one designation row from a stored line; returns the last column that got a value. A
 // value of a year the table has no column for (later than its first, or older than its last
-// possible one) is dropped: anciennes tells that an older one was.
+// possible one) is dropped: anciennes tells that an older one was. With zero values shown, an
+// empty cell before the last value reads as "0", as the row is written; remplirVides false
+// keeps it empty, for the header line of a table without rows, whose cells are written as they
+// are (CreerTxtChiAff).
 int AjoutLignList(TableChiAff &t, const QString &designation, QStringView ligne, qint64 decalage,
-                  bool masqValNul, bool &anciennes)
+                  bool masqValNul, bool &anciennes, bool remplirVides = true)
 {
     const QList<QStringView> champs = ligne.split(u'\t');
     const int n = int(std::min<qsizetype>(champs.size(), NbColMaxChiAff));
@@ -80,7 +83,7 @@ int AjoutLignList(TableChiAff &t, const QString &designation, QStringView ligne,
             row.resize(col + 1);
         row[col] = TexteMontant(LireMontantStocke(champ), masqValNul);
     }
-    if (!masqValNul) {
+    if (!masqValNul && remplirVides) {
         for (int c = 1; c <= count; ++c) {
             if (row[c].isEmpty())
                 row[c] = QStringLiteral("0");
@@ -197,7 +200,10 @@ ChargementChiAff ChargeTableChiAff(QStringView texte, int anneeCour, int posTot,
     };
     bool anciennes = false;
     if (nbL == 0) {
-        c = std::max(c, AjoutLignList(t, QString(), lignes[0], decalage, masqValNul, anciennes));
+        // The header alone: its totals are the table's only values, kept as the file gives
+        // them, an empty one empty, so that a table saved untouched writes the same line.
+        c = std::max(
+            c, AjoutLignList(t, QString(), lignes[0], decalage, masqValNul, anciennes, false));
         t.Lignes[0][0] = t.CeTextTotal;
     } else {
         for (int i = 0; i < posT; ++i)

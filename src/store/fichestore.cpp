@@ -362,6 +362,11 @@ QString TexteNouvelleNonEnregistree(const QString &refuse)
     return Localisation::Txt_NouvNonEnreg().arg(nomDit(refuse));
 }
 
+QString TexteNouvelleRenommee(const QString &nom, const QString &refuse)
+{
+    return Localisation::Txt_NouvRenommee().arg(nom, nomDit(refuse));
+}
+
 QString MessageCorrections(const QString &listCorrigAuto)
 {
     return Localisation::Txt_ChampsCorrig() + listCorrigAuto;

@@ -133,9 +133,10 @@ DecisionFermeture DeciderFermeture(const FormFiche &form, const BaseDonnees &bd,
                                    bool shiftHeld);
 
 // What the standard error says when a close that can ask nobody stores record nom under the
-// name it has because the name typed, refuse, could not be used; and when it cannot store a new
-// record under the name typed.
+// name it has because the name typed, refuse, could not be used; when it stores a new record
+// under the free numbered name nom instead; and when no such name is left for it.
 QString TexteNomNonPris(const QString &nom, const QString &refuse);
+QString TexteNouvelleRenommee(const QString &nom, const QString &refuse);
 QString TexteNouvelleNonEnregistree(const QString &refuse);
 
 // The correction notice's message.

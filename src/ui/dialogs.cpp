@@ -181,8 +181,9 @@ private:
 
 // A dialog over the window it belongs to: made on the heap with that window as its parent, so
 // that it is transient for it and opens centred over it, and deleted here unless that window took
-// it along when it was deleted meanwhile. When it closes, the keyboard goes back to the control
-// that had it, in its window, rather than to wherever the desktop's activation would leave it.
+// it along when it was deleted meanwhile. When it closes, the keyboard goes back to a control of
+// its window (Ui::GiveKeyboard: the control that had it, first), rather than to wherever the
+// desktop's activation would leave it: nowhere, when the window's controls are off meanwhile.
 class OwnedDialog
 {
 public:
@@ -198,8 +199,8 @@ public:
     ~OwnedDialog()
     {
         delete m_dialog.data();
-        const bool focus = m_focus && m_focus->isVisible() && m_focus->isEnabled();
-        QWidget *window = focus ? m_focus->window() : m_owner.data();
+        QWidget *window =
+            m_focus && m_focus->window()->isVisible() ? m_focus->window() : m_owner.data();
         if (!window || !window->isVisible())
             return;
         QWidget *modal = QApplication::activeModalWidget();
@@ -207,8 +208,8 @@ public:
             ReturnedTo(window);
             window->activateWindow();
         }
-        if (focus)
-            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        // Whatever way the dialog closed, and whatever the window's controls are doing now.
+        GiveKeyboard(window, m_focus);
     }
     OwnedDialog(const OwnedDialog &) = delete;
     OwnedDialog &operator=(const OwnedDialog &) = delete;

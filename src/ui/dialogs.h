@@ -6,7 +6,8 @@
 // are refused behind it, and given back by every way out) and forces the arrow cursor. Each
 // belongs to a window (Ui::OwnerWindow: the window that asks, else the modal dialog up or the
 // active window): it is transient for that window, opens centred over it, has no minimize or
-// maximize button, and gives the keyboard back to the control that had it when it closes.
+// maximize button, and leaves a control of its window with the keyboard however it closes, the
+// control that had it first (Ui::GiveKeyboard).
 // The three dialogs run on the main thread only; worker threads reach the three-button dialog
 // and the plain message through Fncts::MyDialogBox and Fncts::MsgBox (src/common/fncts.h).
 

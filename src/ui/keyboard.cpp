@@ -2,10 +2,13 @@
 
 #include "ui/modifierbutton.h"
 
+#include "common/fncts.h"
+
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -59,9 +62,165 @@ CtrlTabLeaves &CtrlTabFilter()
     return filtre;
 }
 
+// The keyboard's way back to a window (Ui::GiveKeyboard): one per window, a child of it. A control
+// that is disabled while it has the keyboard loses it for good (Qt moves it on, or nowhere when
+// every control is off), and a window activated while all of its controls are off gives it to
+// none: the keyboard comes back here once the controls do.
+class KeyboardReturn : public QObject
+{
+public:
+    explicit KeyboardReturn(QWidget *window)
+        : QObject(window),
+          m_window(window)
+    {
+        setObjectName(QStringLiteral("KeyboardReturn"));
+        qApp->installEventFilter(this);
+    }
+
+    static KeyboardReturn *of(QWidget *window)
+    {
+        return window->findChild<KeyboardReturn *>(QStringLiteral("KeyboardReturn"),
+                                                   Qt::FindDirectChildrenOnly);
+    }
+
+    void want(QWidget *control)
+    {
+        if (control)
+            m_want = control;
+    }
+
+    // Gives the keyboard now; looks again once the event loop turns.
+    void now()
+    {
+        look(true);
+        later();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::EnabledChange:
+            if (isOurs(watched))
+                later();
+            break;
+        case QEvent::Hide:
+            if (watched == m_window)
+                finish();
+            break;
+        case QEvent::FocusIn:
+            // The user's own choice, once the commands are back, is kept.
+            if (isOurs(watched) && byUser(static_cast<QFocusEvent *>(e)->reason()) && !busy())
+                finish();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool isOurs(QObject *o) const
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        return w && w->window() == m_window;
+    }
+
+    static bool byUser(Qt::FocusReason r)
+    {
+        return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
+               || r == Qt::ShortcutFocusReason;
+    }
+
+    bool busy() const
+    {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return !Fncts::DrapMenu() || (modal && modal != m_window);
+    }
+
+    bool usable(const QWidget *w) const
+    {
+        return w && w->window() == m_window && w->isVisible() && w->isEnabled()
+               && w->focusPolicy() != Qt::NoFocus;
+    }
+
+    QWidget *choice() const
+    {
+        if (usable(m_want))
+            return m_want;
+        if (usable(m_window->focusWidget()))
+            return m_window->focusWidget();
+        for (QWidget *w = m_window->nextInFocusChain(); w && w != m_window;
+             w = w->nextInFocusChain())
+            if (usable(w) && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        return nullptr;
+    }
+
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                look(false);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void look(bool first)
+    {
+        if (m_done)
+            return;
+        if (!m_window->isVisible()) {
+            finish();
+            return;
+        }
+        const bool waiting = busy();
+        // While the program is busy a control that has the keyboard keeps it: Qt gave it on from
+        // a control that went off, or the user chose it.
+        if (waiting && !first && usable(m_window->focusWidget()))
+            return;
+        QWidget *target = choice();
+        if (target && m_window->focusWidget() != target)
+            target->setFocus(Qt::ActiveWindowFocusReason);
+        if (target && !waiting)
+            finish();
+    }
+
+    // Gone once the event loop turns; a call meanwhile makes a new one.
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        setObjectName(QString());
+        m_done = true;
+        deleteLater();
+    }
+
+    QWidget *m_window;
+    QPointer<QWidget> m_want;
+    bool m_pending = false;
+    bool m_done = false;
+};
+
 } // namespace
 
 namespace Ui {
+
+void GiveKeyboard(QWidget *window, QWidget *want)
+{
+    if (!window)
+        return;
+    window = window->window();
+    KeyboardReturn *r = KeyboardReturn::of(window);
+    if (!r)
+        r = new KeyboardReturn(window);
+    r->want(want);
+    r->now();
+}
 
 void ChainTabOrder(const QList<QWidget *> &order)
 {

@@ -29,6 +29,15 @@ void LeaveOnTab(QAbstractScrollArea *zone);
 // Whether e is Ctrl+Tab (forward set) or Ctrl+Shift+Tab (forward cleared).
 bool IsCtrlTab(const QKeyEvent *e, bool &forward);
 
+// Gives the keyboard to a control of window: want when it can take it (there, shown, enabled),
+// else the window's own focus widget, else its first control in the focus order. While the
+// commands are refused (a dialog up, a job running, the start-up under way) the window keeps
+// watching: each time controls of it are enabled again the choice is made anew, and once the
+// commands are back a control has the keyboard, want first. A control the user gives the
+// keyboard to meanwhile, or the window hidden, ends the watch; a later call for the same window
+// replaces want (when it gives one). The window is not activated.
+void GiveKeyboard(QWidget *window, QWidget *want = nullptr);
+
 // Moves the focus on from w, or back, as Tab or Shift+Tab does on a control that keeps neither
 // key for itself.
 void TabFrom(QWidget *w, bool forward);

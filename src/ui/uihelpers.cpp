@@ -116,6 +116,18 @@ int SelLignListe(const QAbstractItemView *list, int step, int lastRow)
     return SelLignListe(first, last, step, lastRow);
 }
 
+int SelectCurrentRowIfNone(QAbstractItemView *list)
+{
+    QItemSelectionModel *sel = list ? list->selectionModel() : nullptr;
+    if (!sel || sel->hasSelection())
+        return -1;
+    const QModelIndex current = sel->currentIndex();
+    if (!current.isValid() || current.parent() != list->rootIndex())
+        return -1;
+    sel->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return current.row();
+}
+
 } // namespace Ui
 
 namespace Fncts {

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers that every window shares: clipboard, the shortcut key's state, control nudges,
-// emptying pop-up menus before a window closes, arrow-key moves in multi-selection lists, and the
-// tick counter.
+// emptying pop-up menus before a window closes, arrow-key moves in multi-selection lists, the
+// current row taken for a selected one, and the tick counter.
 
 #include <QString>
 #include <QtGlobal>
@@ -49,6 +49,11 @@ int SelLignListe(int first, int last, int step, int lastRow);
 
 // The same for a list view: reads the lowest and highest selected rows among 0..lastRow.
 int SelLignListe(const QAbstractItemView *list, int step, int lastRow);
+
+// A list where no row is selected acts on its current row (the framed one: the focus coming in
+// by Tab makes a row current without selecting it), as on a selected one: that row is selected
+// alone and returned. -1, and nothing changes, when a row is selected already or none is current.
+int SelectCurrentRowIfNone(QAbstractItemView *list);
 
 } // namespace Ui
 

@@ -1,6 +1,8 @@
 #include "ui/windowframe.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -112,6 +114,20 @@ QMargins FrameMargins(const QWidget &window)
     const int title =
         std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
     return {border, title + border, border, border};
+}
+
+int WidthForTitle(const QWidget &window, const QString &title)
+{
+    int texte = 0;
+    for (QFont police :
+         {QFontDatabase::systemFont(QFontDatabase::TitleFont), QApplication::font()}) {
+        police.setBold(true);
+        texte = std::max(texte, QFontMetrics(police).horizontalAdvance(title));
+    }
+    const QMargins cadre = FrameMargins(window);
+    const int barre = std::max(16, cadre.top() - cadre.bottom());
+    // The icon and three buttons, a margin on either side of the title, the borders.
+    return texte + 4 * barre + 2 * 8 + cadre.left() + cadre.right();
 }
 
 QSize AvailableExtent(QSize none)

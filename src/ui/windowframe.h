@@ -55,6 +55,12 @@ QRect PlaceInArea(const QRect &wanted, const QMargins &frame, const QRect &area,
 // window of the program already framed, else an estimate of a usual title bar and border.
 QMargins FrameMargins(const QWidget &window);
 
+// The width a window needs for its title bar to show its whole title: the title in the desktop's
+// title font (bold, as window managers draw it, and never smaller than the program's text), with
+// room beside it for the window's icon and three buttons, which the window manager draws as
+// squares of the title bar's height (FrameMargins).
+int WidthForTitle(const QWidget &window, const QString &title);
+
 // The far edges of the main screen's available area, as a size from the screen's origin: what a
 // saved place must lie within; none when there is no screen.
 QSize AvailableExtent(QSize none);

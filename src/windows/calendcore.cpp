@@ -230,4 +230,28 @@ DateHeure Etat::valider()
     return m_ret;
 }
 
+DateHeure Etat::accepterJour(int jour)
+{
+    // FromParts carries a day past the month's end into the next month.
+    const DateHeure d =
+        DateHeure::FromParts(m_affiche.annee, m_affiche.mois, jour, m_champs.valeur(0),
+                             m_champs.valeur(1), m_champs.valeur(2));
+    if (!d.isNull())
+        m_ret = d;
+    return valider();
+}
+
+bool Etat::deplacerJour(int &jour, int jours)
+{
+    const int fin = JoursDansMois(m_affiche.annee, m_affiche.mois);
+    if (fin == 0)
+        return false;
+    const QDate d = QDate(m_affiche.annee, m_affiche.mois, std::clamp(jour, 1, fin)).addDays(jours);
+    if (!d.isValid() || !m_annees.contient(d.year()))
+        return false;
+    m_affiche = {d.year(), d.month()};
+    jour = d.day();
+    return true;
+}
+
 } // namespace Calend

@@ -135,6 +135,13 @@ public:
     void maintenant(const DateHeure &now);
     // "✓": the selected day with the time of the fields.
     DateHeure valider();
+    // Return on the framed day, day jour of the shown month: the selection becomes that day with
+    // the time of the fields, and the picker closes with it.
+    DateHeure accepterJour(int jour);
+    // The arrows move the framed day, day jour of the shown month, by `jours` days (±1, ±7),
+    // across months: the month shown follows. False (the caller beeps, nothing changes) past the
+    // ends of the year list. The selection does not change.
+    bool deplacerJour(int &jour, int jours);
 
 private:
     void montrer(const DateHeure &d);

@@ -10,11 +10,13 @@
 #include "ui/overlay.h"
 #include "ui/polices.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -85,7 +87,11 @@ WinCalend::WinCalend(const DateHeure &propose, bool fermerAuClic, QWidget *paren
     // Movable and modal, without a close box, not resizable.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(kLargeur, kHauteur);
+    // Wide enough for the desktop to show the whole title, the content centred.
+    const int largeur = std::max(kLargeur, Ui::WidthForTitle(*this, windowTitle()));
+    const int marge = largeur - kLargeur;
+    setContentsMargins(marge / 2, 0, marge - marge / 2, 0);
+    setFixedSize(largeur, kHauteur);
     CreateControls();
     Event_Open();
 }
@@ -129,6 +135,7 @@ void WinCalend::CreateControls()
                                  gaucheHaut);
         connect(b, &ModifierButton::Action, this,
                 [this, i](Qt::KeyboardModifiers mods) { BevButDateJ_Action(i, mods); });
+        b->installEventFilter(this);
         BevButDateJ[i] = b;
     }
 
@@ -211,8 +218,8 @@ void WinCalend::CreateControls()
 
     Ui::InstallLabBlockUI(this);
 
-    // Keyboard focus in reading order, row by row: the selectors, the days, the buttons under
-    // them, the time and the last two buttons.
+    // Keyboard focus in reading order, row by row: the selectors, the days (of which Tab reaches
+    // the framed one only), the buttons under them, the time and the last two buttons.
     Ui::KeyboardButtons(this);
     QList<QWidget *> ordre = {PopupMonth, PopupYear};
     for (ModifierButton *b : BevButDateJ)
@@ -246,15 +253,80 @@ void WinCalend::Event_Open()
                                              "vendredi", "samedi", "dimanche"};
         StaticTextJ[i]->setAccessibleName(QLatin1String(kNoms[i]));
     }
+    CadrerSelection();
     RedessCalend();
     RedessHrMnSc();
-    TextFieldHrMnSc[0]->setFocus();
     SelectionnerChamp(0);
+    // The grid has the keyboard, on the day proposed.
+    if (ModifierButton *b = JourCadre())
+        b->setFocus();
+}
+
+void WinCalend::CadrerSelection()
+{
+    if (m_etat.boutonSelectionne() >= 0)
+        m_jourCadre = m_etat.dateRet().date.day();
+}
+
+ModifierButton *WinCalend::JourCadre() const
+{
+    const int b = m_etat.grille().bouton(m_jourCadre);
+    return b >= 0 ? BevButDateJ[b] : nullptr;
+}
+
+bool WinCalend::ToucheJour(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers touches = e->modifiers() & ~Qt::KeypadModifier;
+    int pas = 0;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The framed day, whatever keys are held with it; held down, it closes once.
+        if (!e->isAutoRepeat()) {
+            m_dateRet = m_etat.accepterJour(m_jourCadre);
+            FermeFentr();
+        }
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (touches != Qt::NoModifier)
+            return false;
+        if (!(e->key() == Qt::Key_PageUp ? m_etat.moisPrecedent() : m_etat.moisSuivant()))
+            Fncts::Beep();
+        else
+            RedessCalend();
+        return true;
+    case Qt::Key_Left:
+        pas = -1;
+        break;
+    case Qt::Key_Right:
+        pas = 1;
+        break;
+    case Qt::Key_Up:
+        pas = -7;
+        break;
+    case Qt::Key_Down:
+        pas = 7;
+        break;
+    default:
+        return false;
+    }
+    if (touches != Qt::NoModifier)
+        return false;
+    if (!m_etat.deplacerJour(m_jourCadre, pas))
+        Fncts::Beep();
+    else
+        RedessCalend();
+    return true;
 }
 
 void WinCalend::RedessCalend()
 {
     m_dessCalEnCours = true;
+    // Whether the grid has the keyboard: it keeps it on the day framed after the redraw.
+    const QWidget *focus = focusWidget();
+    const bool grilleAuClavier =
+        std::find(BevButDateJ.begin(), BevButDateJ.end(), focus) != BevButDateJ.end();
     const Calend::Mois m = m_etat.affiche();
     const Calend::PlageAnnees &annees = m_etat.annees();
     if (annees.first != m_anneesAffichees.first || annees.last != m_anneesAffichees.last) {
@@ -277,10 +349,8 @@ void WinCalend::RedessCalend()
     for (int i = 0; i < Calend::kNbBoutonsJour; ++i) {
         ModifierButton *b = BevButDateJ[i];
         const int jour = g.jour(i);
-        if (jour == 0) {
-            b->hide();
+        if (jour == 0)
             continue;
-        }
         b->setText(QString::number(jour));
         b->setAccessibleName(QStringLiteral("%1 %2 %3").arg(jour).arg(nomMois).arg(m.annee));
         const bool estChoisi = i == choisi;
@@ -288,6 +358,18 @@ void WinCalend::RedessCalend()
         CouleurTexte(b, estChoisi ? kCouleurJourChoisi : kCouleurJour);
         b->show();
     }
+    // The framed day stays within the month shown; Tab reaches it and no other day. The keyboard
+    // moves to it before the days the month lacks are hidden, so that it never passes through
+    // another control.
+    m_jourCadre = std::clamp(m_jourCadre, 1, std::max(1, g.nbJours));
+    ModifierButton *cadre = JourCadre();
+    for (ModifierButton *b : BevButDateJ)
+        b->setFocusPolicy(b == cadre ? Qt::TabFocus : Qt::NoFocus);
+    if (grilleAuClavier && cadre)
+        cadre->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < Calend::kNbBoutonsJour; ++i)
+        if (g.jour(i) == 0)
+            BevButDateJ[i]->hide();
     m_dessCalEnCours = false;
 }
 
@@ -337,6 +419,10 @@ void WinCalend::reject()
 
 bool WinCalend::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress
+        && std::find(BevButDateJ.begin(), BevButDateJ.end(), watched) != BevButDateJ.end()
+        && ToucheJour(static_cast<QKeyEvent *>(event)))
+        return true;
     for (int i = 0; i < 3; ++i) {
         if (watched != TextFieldHrMnSc[i])
             continue;
@@ -377,6 +463,7 @@ void WinCalend::BevButDateJ_Action(int index, Qt::KeyboardModifiers mods)
         FermeFentr();
         return;
     }
+    CadrerSelection();
     RedessCalend();
     RedessHrMnSc();
 }
@@ -402,6 +489,7 @@ void WinCalend::PushBtnMoisPrec_Action()
 void WinCalend::PushBtnDateDef_Action()
 {
     m_etat.dateDef();
+    CadrerSelection();
     RedessCalend();
     RedessHrMnSc();
 }
@@ -409,6 +497,7 @@ void WinCalend::PushBtnDateDef_Action()
 void WinCalend::PushBtnDateCour_Action()
 {
     m_etat.maintenant(DateHeure::Maintenant());
+    CadrerSelection();
     RedessCalend();
     RedessHrMnSc();
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The date picker: a small modal window showing one month as a grid of day buttons, with month
 // and year selectors, four date buttons, and the hour, minute and second of the date below it.
+// The grid is one stop of the keyboard: it has the keyboard at the opening, on the day proposed;
+// the arrows move the framed day (across months), Page Up and Page Down show the month before or
+// after, Space chooses the framed day as a click does, Return or Enter chooses it and closes the
+// picker, Escape cancels.
 // Its state lives in Calend::Etat (calendcore.h); the window mirrors that state into its controls
 // and feeds it the user's actions. Each GetDate builds a fresh window and returns once it has
 // closed. Main thread.
@@ -19,6 +23,7 @@
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +49,8 @@ public:
 
     ~WinCalend() override;
 
-    // Designed size of the window (it cannot be resized).
+    // Designed size of the window's content (the window cannot be resized). The window is made
+    // wider when its title would not fit in its title bar, the content centred in it.
     static constexpr int kLargeur = 212;
     static constexpr int kHauteur = 262;
 
@@ -89,6 +95,12 @@ private:
     void SuivreTimer(bool relancer);
     void SelectionnerChamp(int field);
     void FermeFentr();
+    // The framed day becomes the selected one when its month is shown.
+    void CadrerSelection();
+    // The day button framed now.
+    ModifierButton *JourCadre() const;
+    // A key pressed on a day button: true when the grid took it.
+    bool ToucheJour(const QKeyEvent *e);
 
     void PopupMonth_Change(int row);
     void PopupYear_Change(int row);
@@ -112,6 +124,9 @@ private:
     // The year list as the year selector holds it.
     Calend::PlageAnnees m_anneesAffichees{0, -1};
     bool m_dessCalEnCours = false;
+    // The day of the shown month that the grid's keyboard frame is on (the only day button Tab
+    // reaches).
+    int m_jourCadre = 1;
     // True from the opening until the picker closes itself: any other close request is refused.
     bool m_drapMovableModal = false;
 };

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Localisation;
 
@@ -192,15 +193,22 @@ void WinPrefs::CreateControls()
 
     LabelPlignHtAcs = new Ui::LabelCliquable(StTextPlignHtAcs(), this);
     placer(LabelPlignHtAcs, "LabelPlignHtAcs", {20, 235, 339, 20}, gh);
-    LabelPlignHtAcs->setToolTip(StTextPlignHtAcs_HT());
-    // Either label's Alt-click puts the default values back; its context menu offers it too
-    // (desktops that keep Alt+click for moving windows never pass that click on).
-    for (Ui::LabelCliquable *l : {LabelDiffTypes, LabelPlignHtAcs}) {
+    LabelPlignHtAcs->setToolTip(
+        Ui::AvecMenuVariantes(StTextPlignHtAcs_HT() + u'\n' + StTextPlignHtAcs_Alt_HT()));
+    // Either label's Alt-click puts the default record types back (never the line count); its
+    // context menu offers it too (desktops that keep Alt+click for moving windows never pass that
+    // click on). Beside the types the item speaks of their values; beside the line count it names
+    // the types.
+    const std::pair<Ui::LabelCliquable *, QString> remises[] = {
+        {LabelDiffTypes, Var_ValeursDefaut()},
+        {LabelPlignHtAcs, Var_TypesDefaut()},
+    };
+    for (const auto &[l, libelle] : remises) {
         connect(l, &Ui::LabelCliquable::clic, this, [this](Qt::KeyboardModifiers touches) {
             if (touches & Qt::AltModifier)
                 LabelDiffTypes_AltClic();
         });
-        Ui::MenuVariantes(l, {{Var_ValeursDefaut(), Qt::AltModifier}});
+        Ui::MenuVariantes(l, {{libelle, Qt::AltModifier}});
         l->setFocusPolicy(Qt::TabFocus); // Tab reaches it, for the Menu key and Shift+F10
     }
 

@@ -12,15 +12,29 @@
 #   6. a start 0 to 500 ms after SIGTERM to the running copy: that copy quits (status 0), the
 #      start then runs, holding the folder; one copy runs at the end;
 #   7. a first run (no preferences yet) and a second start before it quit: the second ends
-#      without a window.
+#      without a window;
+#   8. the display written ":N.0", ":N", "unix:N" or "unix:N.1": one display, a second start
+#      brings the running copy forward;
+#   9. the runtime folder named cannot be used (after su without -l or sudo -u it is another
+#      user's; as root the copies then run as nobody, else it is not writable): a second start
+#      still brings the running copy forward.
+# With --ecran, on a real X server (Xvfb) instead, the copy driven by keys with xdotool:
+#   1. a second start with DISPLAY=:N.0 brings forward the copy started with DISPLAY=:N;
+#   2. while that copy, at its quit, tells that its preferences could not be written (the file
+#      made a folder meanwhile), then asks "Ces données n'ont pas pu être enregistrées…", a
+#      second start ends without a window and the message or question stays; Escape on the
+#      question keeps the copy running, and its quit goes through once the preferences can be
+#      written.
 # Qt's widget painting log tells which windows a copy has drawn: the program itself writes
 # nothing. The hold is looked at with flock(1) on the folder, as another copy would take it.
 # KEEP=1 keeps the temporary folder.
 set -euo pipefail
-APP=$(readlink -f "${1:?usage: exemplaires_check.sh QUELLORA}")
+APP=$(readlink -f "${1:?usage: exemplaires_check.sh QUELLORA [--ecran]}")
+ECRAN=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 PIDS=()
+AS=() # the command the copies are run through (another user's)
 
 finish() {
     local rc=$? p
@@ -58,10 +72,13 @@ for h in home1 home2; do
     prefs "$h" "$DB"
 done
 
-# start NAME HOME: starts a copy in the background, its output in NAME.log; PID is its id.
+# start NAME HOME [VARIABLE=VALUE...]: starts a copy in the background (its environment changed
+# so), its output in NAME.log; PID is its id.
 start() {
-    env -u XDG_CONFIG_HOME HOME="$WORK/$2" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
-        QT_LOGGING_RULES="qt.widgets.painting=true" "$APP" > "$WORK/$1.log" 2>&1 &
+    local name=$1 home=$2
+    shift 2
+    env -u XDG_CONFIG_HOME HOME="$WORK/$home" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
+        QT_LOGGING_RULES="qt.widgets.painting=true" "$@" "${AS[@]}" "$APP" > "$WORK/$name.log" 2>&1 &
     PID=$!
     PIDS+=("$PID")
 }
@@ -96,6 +113,60 @@ first_copy() {
     running "$pid" || fail "$1 ended"
     echo "ok: $1 shows its main window and holds the folder"
 }
+
+if [ "$ECRAN" = --ecran ]; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3> "$WORK/xdisplay" > "$WORK/xvfb.log" 2>&1 &
+    PIDS+=("$!")
+    wait_for 30 "Xvfb chose a display" test -s "$WORK/xdisplay"
+    N=$(cat "$WORK/xdisplay")
+    X=(DISPLAY=":$N" QT_QPA_PLATFORM=xcb)
+    xdo() { DISPLAY=":$N" xdotool "$@"; }
+    # fenetres PID: the visible windows of that copy, one a line.
+    fenetres() { xdo search --onlyvisible --pid "$1" 2>/dev/null || true; }
+    nb_fenetres() { fenetres "$1" | grep -c . || true; }
+
+    start q home1 "${X[@]}"
+    Q=$PID
+    wait_for 60 "q: the main window is drawn" drawn q WinMain
+    held || fail "q: the folder is not held"
+    start r home1 "${X[@]}" DISPLAY=":$N.0"
+    ends_alone r "$PID"
+    echo "ok: a second start with DISPLAY=:$N.0 brings forward the copy started with DISPLAY=:$N"
+
+    # The quit tells that the preferences could not be written, then asks whether to quit all
+    # the same: at each, a second start brings the copy forward and the box stays; Escape then
+    # closes it (the question's Escape is "Annuler").
+    PREFS="$WORK/home1/.config/Quellora Prefs.txt"
+    rm "$PREFS"
+    mkdir "$PREFS"
+    wait_for 30 "q's main window is found" eval '[ "$(nb_fenetres "$Q")" = 1 ]'
+    WIN=$(fenetres "$Q")
+    xdo windowfocus --sync "$WIN" key --clearmodifiers ctrl+q
+    VUES=$WIN
+    for boite in message question; do
+        wait_for 60 "q shows its $boite" eval '[ -n "$(fenetres "$Q" | grep -vxF "$VUES")" ]'
+        BOITE=$(fenetres "$Q" | grep -vxF "$VUES" | head -n 1)
+        VUES="$VUES"$'\n'"$BOITE"
+        start "s-$boite" home1 "${X[@]}"
+        ends_alone "s-$boite" "$PID"
+        running "$Q" || fail "q ended when s-$boite started"
+        fenetres "$Q" | grep -qxF "$BOITE" || fail "q's $boite went when s-$boite started"
+        echo "ok: a second start while the quitting copy shows its $boite brings it forward, the $boite kept"
+        xdo windowfocus --sync "$BOITE" key --clearmodifiers Escape
+    done
+    grep -q "Flushing .* of QMessageBox(0x" "$WORK/q.log" || fail "q drew no message box"
+    wait_for 30 "q's question closes" eval '[ "$(nb_fenetres "$Q")" = 1 ]'
+    running "$Q" || fail "q ended when its question was cancelled"
+    rmdir "$PREFS"
+    prefs home1 "$DB"
+    xdo windowfocus --sync "$WIN" key --clearmodifiers ctrl+q
+    wait_for 60 "q ends once its preferences can be written" eval '! running "$Q"'
+    rc=0
+    wait "$Q" || rc=$?
+    [ "$rc" = 0 ] || fail "q ended with status $rc"
+    echo "ok: the question cancelled, the copy runs on; its next quit ends it, status 0"
+    exit 0
+fi
 
 first_copy a
 A=$PID
@@ -157,3 +228,42 @@ start g home3
 ends_alone g "$PID"
 running "$F" || fail "f ended when g started"
 echo "ok: a second start during a first run ends without a window; the first runs on"
+
+kill -9 "$CUR" "$F"
+wait "$CUR" "$F" 2>/dev/null || true
+start x home1 DISPLAY=:91.0
+X=$PID
+wait_for 60 "x: the main window is drawn" drawn x WinMain
+for display in :91 unix:91 unix:91.1; do
+    start "x$display" home1 DISPLAY="$display"
+    ends_alone "x$display" "$PID"
+done
+running "$X" || fail "x ended"
+echo "ok: the display written :91.0, :91, unix:91 or unix:91.1 is one display: a second start brings the copy forward"
+kill -9 "$X"
+wait "$X" 2>/dev/null || true
+
+# Another user's runtime folder (as root, the copies run as nobody with root's), or one that
+# cannot be written; the copy's private folder then goes to this temporary folder.
+AUTRE="$WORK/autre"
+mkdir -p "$AUTRE/tmp" "$AUTRE/Base"
+chmod 1777 "$AUTRE/tmp"
+cp "$HERE"/../e2e/data/*.txt "$AUTRE/Base"/
+prefs autre/home "$AUTRE/Base"
+if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$AUTRE"
+    chmod 711 "$WORK"
+    AS=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    RUNTIME="$WORK/runtime"
+else
+    RUNTIME="$WORK/runtime-ro"
+    mkdir -m 500 "$RUNTIME"
+fi
+start u autre/home XDG_RUNTIME_DIR="$RUNTIME" TMPDIR="$AUTRE/tmp"
+U=$PID
+wait_for 60 "u: the main window is drawn" drawn u WinMain
+start v autre/home XDG_RUNTIME_DIR="$RUNTIME" TMPDIR="$AUTRE/tmp"
+ends_alone v "$PID"
+running "$U" || fail "u ended when v started"
+AS=()
+echo "ok: the runtime folder unusable, a second start brings the running copy forward"

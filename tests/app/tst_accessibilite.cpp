@@ -495,6 +495,8 @@ TEST_F(Accessibilite, AboutWindowLinksAreReachedByTabAndOpenedByEnter)
         }
         // Tab from the button walks through the links, and Enter opens the one it reached.
         i->BoutonOk->setFocus();
+        // The window active first: until then the keyboard is the main window's.
+        EXPECT_TRUE(QTest::qWaitFor([i] { return i->BoutonOk->hasFocus(); }));
         QStringList atteints;
         for (int k = 0; k < 6 && atteints.size() < 2; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -80,48 +80,48 @@ protected:
 struct ItemCase
 {
     const char *name;
-    const char *text;     // empty for a separator, which has no text
+    const char *text;     // with its mnemonic marked; empty for a separator, which has no text
     const char *shortcut; // portable text, empty for none
 };
 
 const ItemCase kFichier[] = {
-    {"FichierNouvFiche", "Nouvelle Fiche", "Ctrl+N"},
-    {"FichierOuvrFiche", "Ouvrir Fiche", "Ctrl+O"},
-    {"FichierSuppFiche", "Supprimer Fiche…", "Ctrl+Backspace"},
+    {"FichierNouvFiche", "&Nouvelle Fiche", "Ctrl+N"},
+    {"FichierOuvrFiche", "&Ouvrir Fiche", "Ctrl+O"},
+    {"FichierSuppFiche", "&Supprimer Fiche…", "Ctrl+Backspace"},
     {"UntitledSeparator2", "", ""},
-    {"FichierCreerHtAccess", "Créer HtAccess", ""},
+    {"FichierCreerHtAccess", "&Créer HtAccess", ""},
     {"UntitledSeparator5", "", ""},
-    {"FichierFermer", "Fermer", "Ctrl+W"},
+    {"FichierFermer", "&Fermer", "Ctrl+W"},
     {"UntitledSeparator1", "", ""},
     {"FichierQuitter", "&Quitter", "Ctrl+Q"},
 };
 const ItemCase kEdition[] = {
-    {"EditUndo", "Annuler", "Ctrl+Z"},
+    {"EditUndo", "&Annuler", "Ctrl+Z"},
     {"EditSeparator1", "", ""},
-    {"EditCut", "Couper", "Ctrl+X"},
-    {"EditCopy", "Copier", "Ctrl+C"},
-    {"EditPaste", "Coller", "Ctrl+V"},
-    {"EditClear", "Effacer", ""},
-    {"EditSelectAll", "Tout sélectionner", "Ctrl+A"},
+    {"EditCut", "Co&uper", "Ctrl+X"},
+    {"EditCopy", "&Copier", "Ctrl+C"},
+    {"EditPaste", "C&oller", "Ctrl+V"},
+    {"EditClear", "&Effacer", ""},
+    {"EditSelectAll", "&Tout sélectionner", "Ctrl+A"},
     {"UntitledSeparator3", "", ""},
-    {"EditValidChps", "Valider champ", "Ctrl+Return"},
+    {"EditValidChps", "&Valider champ", "Ctrl+Return"},
     {"UntitledSeparator", "", ""},
-    {"AppleVMaJ", "Vérifier les mises à jour…", ""},
+    {"AppleVMaJ", "Vérifier les &mises à jour…", ""},
     {"UntitledSeparator0", "", ""},
-    {"ApplePrefs", "Préférences…", ""},
+    {"ApplePrefs", "&Préférences…", ""},
 };
 const ItemCase kFenetre[] = {
-    {"WinTteFenPplan", "Tout ramener au premier plan", ""},
+    {"WinTteFenPplan", "&Tout ramener au premier plan", ""},
     {"UntitledSeparator4", "", ""},
-    {"WinProgMenu", "Quellora", ""},
-    {"WinFicheMenu", "Fiche", ""},
-    {"WinChiAffsMenu", "Chiffre d'affaires", ""},
-    {"WinEvntMenu", "Événements", ""},
+    {"WinProgMenu", "&Quellora", ""},
+    {"WinFicheMenu", "&Fiche", ""},
+    {"WinChiAffsMenu", "&Chiffre d'affaires", ""},
+    {"WinEvntMenu", "É&vénements", ""},
 };
 const ItemCase kAide[] = {
-    {"AideAide", "Aide Quellora", "Ctrl+?"},
+    {"AideAide", "&Aide Quellora", "Ctrl+?"},
     {"UntitledSeparator6", "", ""},
-    {"AppleApropos", "À propos de Quellora", ""},
+    {"AppleApropos", "À &propos de Quellora", ""},
 };
 
 struct MenuCase

@@ -47,6 +47,10 @@ QList<QWidget *> Attendus(QWidget *fenetre)
             continue;
         if (qobject_cast<QLabel *>(w) && !(w->focusPolicy() & Qt::TabFocus))
             continue;
+        // The date picker's days are one stop: Tab reaches the framed day, the arrows the others.
+        if (w->objectName().startsWith(QStringLiteral("BevButDateJ"))
+            && w->focusPolicy() == Qt::NoFocus)
+            continue;
         attendus.append(w);
     }
     return attendus;
@@ -471,6 +475,71 @@ TEST_F(Clavier, TheFirstArrowSelectsTheFirstRowAndReturnOpensIt)
         const QString premier = w.ListboxFichCP->ficheModel()->cell(0, 2);
         QTest::keyClick(w.ListboxFichCP, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&premier] { return NomMontre() == premier; }))
+            << NomMontre().toStdString();
+    }
+}
+
+// A list reached by Tab shows its current row framed, unselected: Return, Left and Right act on it
+// as on a selected row. In the record list cut to one row, they open its record; in a record's
+// lists, Return edits the framed row, from its current cell.
+TEST_F(Clavier, ReturnLeftAndRightActOnTheFramedRowWhenNoneIsSelected)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    f->BevButtAddEts_Action(Qt::NoModifier);
+    f->BevButtAddPers_Action(Qt::NoModifier);
+    f->FinirEdition();
+    const struct
+    {
+        QTableWidget *liste;
+        int ligne, col; // the framed row and its current cell
+    } cas[] = {{f->ListboxEts, 1, 2}, {f->ListboxEts, 0, 1}, {f->ListboxPers, 1, 3}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(Nom(c.liste).toStdString() + " " + std::to_string(c.ligne));
+        QTableWidget *l = c.liste;
+        ASSERT_EQ(l->rowCount(), 2);
+        ASSERT_TRUE(Preparer(f, l));
+        l->clearSelection();
+        l->selectionModel()->setCurrentIndex(l->model()->index(c.ligne, c.col),
+                                             QItemSelectionModel::NoUpdate);
+        ASSERT_TRUE(l->selectionModel()->selectedRows().isEmpty());
+        QTest::keyClick(l, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([l] { return l->isAncestorOf(QApplication::focusWidget()); }));
+        EXPECT_EQ(l->currentIndex(), l->model()->index(c.ligne, c.col));
+        f->FinirEdition();
+    }
+    f->FermerSansQuestion();
+
+    w.ChBoxRech(0)->setChecked(true); // the search looks in the names
+    ASSERT_TRUE(Preparer(&w, w.TextFieldCherch));
+    w.TextFieldCherch->setText(QStringLiteral("Bolt"));
+    QTest::keyClick(w.TextFieldCherch, Qt::Key_Return);
+    Attendre();
+    ASSERT_EQ(Lignes(), 1);
+    const struct
+    {
+        Qt::Key touche;
+        Qt::KeyboardModifiers mods;
+    } touches[] = {{Qt::Key_Return, Qt::NoModifier},
+                   {Qt::Key_Enter, Qt::KeypadModifier},
+                   {Qt::Key_Left, Qt::NoModifier},
+                   {Qt::Key_Right, Qt::NoModifier}};
+    FicheListView *liste = w.ListboxFichCP;
+    for (const auto &t : touches) {
+        SCOPED_TRACE(int(t.touche));
+        if (WinFiche *ouverte = WinFiche::Existing())
+            ouverte->FermerSansQuestion();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }));
+        ASSERT_TRUE(Preparer(&w, liste));
+        liste->selectOnly(-1);
+        liste->selectionModel()->setCurrentIndex(liste->model()->index(0, 2),
+                                                 QItemSelectionModel::NoUpdate);
+        ASSERT_TRUE(liste->selectedRowNumbers().isEmpty());
+        QTest::keyClick(liste, t.touche, t.mods);
+        EXPECT_EQ(liste->selectedRowNumbers(), QList<int>{0});
+        ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return NomMontre() == QStringLiteral("Bolt"); }))
             << NomMontre().toStdString();
     }
 }

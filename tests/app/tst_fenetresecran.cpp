@@ -133,6 +133,37 @@ TEST_F(FenetresEcran, ASavedPlaceThatFitsIsKeptOneThatDoesNotIsBroughtIn)
     EXPECT_EQ(HorsEcran(&w), QString());
 }
 
+// The main window's saved place follows the rule of every window: it is kept when it lies within
+// the screen's available area (here the whole screen: a top under 38 pixels is kept, no panel
+// being there), and a place past the area's edge gives way to the standard one, on the area.
+class PlaceSauvee : public FenetresEcran, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(PlaceSauvee, OfTheMainWindowIsKeptWithinTheAvailableArea)
+{
+    ASSERT_EQ(Zone(), QRect(0, 0, 1366, 768));
+    const bool garde = GetParam();
+    const WinCoord sauvee = garde ? WinCoord{100, 37, 700, 420} : WinCoord{900, 100, 700, 420};
+    EcrirePrefs(Base(), false, {}, sauvee);
+    WinMain &w = Lancer();
+    EXPECT_EQ(HorsEcran(&w), QString());
+    const QRect voulue(QPoint(sauvee[0], sauvee[1]),
+                       w.TailleFenetrePour(QSize(sauvee[2], sauvee[3])));
+    PrefsWinMain p; // the place as it will be saved again
+    w.LirePrefsWinMain(p);
+    if (garde) {
+        EXPECT_EQ(w.geometry(), voulue);
+        EXPECT_EQ(p.Bounds, sauvee);
+    } else {
+        EXPECT_NE(w.pos(), voulue.topLeft());
+        EXPECT_EQ(p.Bounds, (WinCoord{20, 60, 860, 640}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FenetresEcran, PlaceSauvee, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "JustUnderTheTop" : "PastTheRightEdge");
+});
+
 TEST_F(FenetresEcran, EveryDialogBelongsToTheWindowThatAsksAndOpensOverIt)
 {
     WinMain &w = Lancer();

@@ -8,8 +8,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+#include <iterator>
 
 using namespace wmtest;
 
@@ -59,9 +65,10 @@ TEST_F(MenusClavier, EachMenuHasItsOwnLetterAndNoTwoItemsOfAMenuShareOne)
         lettres << l;
         QList<int> items;
         for (QAction *a : titre->menu()->actions()) {
-            const int i = Mnemonique(a->text());
-            if (i == 0)
+            if (a->isSeparator())
                 continue;
+            const int i = Mnemonique(a->text());
+            EXPECT_NE(i, 0) << a->objectName().toStdString();
             EXPECT_FALSE(items.contains(i)) << a->text().toStdString();
             items << i;
         }
@@ -103,6 +110,86 @@ TEST_F(MenusClavier, AltAndAMenusLetterOpenThatMenuInTheMainAndTheRecordWindows)
             if (QWidget *g = QApplication::focusWidget(); g && qobject_cast<QMenuBar *>(g))
                 QTest::keyClick(g, Qt::Key_Escape);
         }
+    }
+}
+
+// In the program itself: Alt+F, then N, opens a new record.
+TEST_F(MenusClavier, AltFThenNOpensANewRecord)
+{
+    WinMain &w = Lancer();
+    ASSERT_TRUE(Activer(&w));
+    ASSERT_EQ(WinFiche::Existing(), nullptr);
+    w.TextFieldCherch->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.TextFieldCherch->hasFocus(); }, 3000));
+    QMenu *menu = Item("FichMenu")->menu();
+    QTest::keyClick(w.TextFieldCherch, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+    QTest::keyClick(menu, Qt::Key_N);
+    EXPECT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() != nullptr; }, 5000));
+    EXPECT_FALSE(menu->isVisible());
+}
+
+// Every item of the four menus by the keyboard alone: Alt and the menu's letter open it, the
+// item's letter chooses it. The bar over a window whose multi-line field holds a selected text
+// (a one-line field lets its selection go when the bar takes the keyboard), so that the editing
+// items are enabled; every item only says that it was chosen.
+TEST(MenusClavierItems, AltAndTheMenusLetterThenTheItemsLetterChooseTheItem)
+{
+    MenuBar1 barre(nullptr);
+    QMainWindow fenetre;
+    barre.InstallOn(&fenetre);
+    auto *champ = new QPlainTextEdit(&fenetre);
+    fenetre.setCentralWidget(champ);
+    fenetre.show();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    const struct
+    {
+        Qt::Key menu;
+        Qt::Key item;
+        const char *nom;
+    } cas[] = {
+        {Qt::Key_F, Qt::Key_N, "FichierNouvFiche"}, {Qt::Key_F, Qt::Key_O, "FichierOuvrFiche"},
+        {Qt::Key_F, Qt::Key_S, "FichierSuppFiche"}, {Qt::Key_F, Qt::Key_C, "FichierCreerHtAccess"},
+        {Qt::Key_F, Qt::Key_F, "FichierFermer"},    {Qt::Key_F, Qt::Key_Q, "FichierQuitter"},
+        {Qt::Key_D, Qt::Key_A, "EditUndo"},         {Qt::Key_D, Qt::Key_U, "EditCut"},
+        {Qt::Key_D, Qt::Key_C, "EditCopy"},         {Qt::Key_D, Qt::Key_O, "EditPaste"},
+        {Qt::Key_D, Qt::Key_E, "EditClear"},        {Qt::Key_D, Qt::Key_T, "EditSelectAll"},
+        {Qt::Key_D, Qt::Key_V, "EditValidChps"},    {Qt::Key_D, Qt::Key_M, "AppleVMaJ"},
+        {Qt::Key_D, Qt::Key_P, "ApplePrefs"},       {Qt::Key_N, Qt::Key_T, "WinTteFenPplan"},
+        {Qt::Key_N, Qt::Key_Q, "WinProgMenu"},      {Qt::Key_N, Qt::Key_F, "WinFicheMenu"},
+        {Qt::Key_N, Qt::Key_C, "WinChiAffsMenu"},   {Qt::Key_N, Qt::Key_V, "WinEvntMenu"},
+        {Qt::Key_A, Qt::Key_A, "AideAide"},         {Qt::Key_A, Qt::Key_P, "AppleApropos"},
+    };
+    // The table holds every item of the bar.
+    int nbItems = 0;
+    for (QMenu *menu : barre.Menus())
+        for (const QAction *a : menu->actions())
+            nbItems += a->isSeparator() ? 0 : 1;
+    EXPECT_EQ(nbItems, int(std::size(cas)));
+
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        champ->setPlainText(QStringLiteral("abc"));
+        champ->selectAll();
+        champ->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([champ] { return champ->hasFocus(); }, 3000));
+        QAction *item = barre.Item(QString::fromLatin1(c.nom));
+        ASSERT_NE(item, nullptr);
+        QMenu *menu = nullptr;
+        for (QMenu *m : barre.Menus())
+            if (m->actions().contains(item))
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        QSignalSpy choisi(item, &QAction::triggered);
+        QTest::keyClick(champ, c.menu, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+        EXPECT_TRUE(item->isEnabled());
+        QTest::keyClick(menu, c.item);
+        EXPECT_TRUE(QTest::qWaitFor([&choisi] { return choisi.count() == 1; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+        if (menu->isVisible())
+            menu->close();
     }
 }
 

@@ -200,13 +200,13 @@ TEST_F(MenusVariantes, EveryControlWhoseClickReadsAltListsItsVariantsInAContextM
         [&w] { WinPrefs::Montrer(&w); },
         [](QWidget *d) {
             auto *p = static_cast<WinPrefs *>(d);
-            const QList<Ui::Variante> defaut = {{Var_ValeursDefaut(), kAlt}};
+            // Both labels put the record types back: beside the count, the item names them.
             return Fautes(QList<Controle>{
                 {p->PushButt_ChoiDossBdD,
                  {{Btn_ChoisirDoss(), kAucune}, {Var_MontrerDoss(), kAlt}},
                  p->PushButt_ChoiDossBdD},
-                {p->LabelDiffTypes, defaut, p->LabelDiffTypes},
-                {p->LabelPlignHtAcs, defaut, nullptr},
+                {p->LabelDiffTypes, {{Var_ValeursDefaut(), kAlt}}, p->LabelDiffTypes},
+                {p->LabelPlignHtAcs, {{Var_TypesDefaut(), kAlt}}, p->LabelPlignHtAcs},
             });
         },
         [](WinPrefs *p) { p->PushButtAnnuler->click(); });

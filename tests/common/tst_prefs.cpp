@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -42,12 +43,13 @@ const bool g_configHomeSet = (configHome(), true);
 const QStringList kDefTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
                                QStringLiteral("Fr"), QStringLiteral("Au")};
 
-// A main window as the loader sees it before loading: design geometry and a 1024 x 768 screen.
+// A main window as the loader sees it before loading: design geometry and a 1024 x 768 screen
+// with no panel.
 PrefsWinMain designWindow()
 {
     PrefsWinMain w;
-    w.ScreenWidth = 1024;
-    w.ScreenHeight = 768;
+    w.AreaRight = 1024;
+    w.AreaBottom = 768;
     w.Bounds = {100, 100, 800, 500};
     w.ColumnWidths = QStringLiteral("30,30,3*,60,2*,60,70,70,30,0,0");
     for (const QString &t : kDefTypes)
@@ -88,17 +90,23 @@ protected:
         PrefsWinMain win;
         bool missing = true;
     };
-    Loaded loadFresh(const QByteArray &content)
+    // area: the far edges of the screen's available area.
+    Loaded loadFresh(const QByteArray &content, QSize area = {1024, 768})
     {
         Loaded l;
         l.app.DossierPref = app.DossierPref;
         l.app.DateDuJour = app.DateDuJour;
         l.win = designWindow();
+        l.win.AreaRight = area.width();
+        l.win.AreaBottom = area.height();
         writeBytes(file(), content);
         l.missing = l.app.PrefsCharger(l.win);
         return l;
     }
-    Loaded loadLine(const QString &line) { return loadFresh((line + u'\n').toUtf8()); }
+    Loaded loadLine(const QString &line, QSize area = {1024, 768})
+    {
+        return loadFresh((line + u'\n').toUtf8(), area);
+    }
     const QStringList &messages() const { return testsupport::fakeUi().messages; }
 
     QTemporaryDir tmp;
@@ -633,30 +641,40 @@ TEST_F(Prefs, NumbersAreClampedThenCut)
     }
 }
 
-TEST_F(Prefs, MainWindowGeometryMustFitTheScreen)
+// The main window's saved place must lie within the screen's available area, as every other
+// window's must: a top just under the screen's edge is kept where no panel is there.
+TEST_F(Prefs, MainWindowGeometryMustFitTheAvailableArea)
 {
     struct Case
     {
         QString value;
         WinCoord expected;
+        QSize area = {1024, 768};
     };
     const WinCoord standard{20, 60, 860, 640};
     const Case cases[] = {
-        {QStringLiteral("100,37,900,700"), standard},        // under the menu bar
+        {QStringLiteral("100,37,900,700"), {100, 37, 900, 700}}, // near the top, no panel there
+        {QStringLiteral("100,10,900,700"), {100, 10, 900, 700}},
+        {QStringLiteral("100,0,900,700"), {100, 0, 900, 700}},
+        {QStringLiteral("100,-1,900,700"), standard},        // above the screen
         {QStringLiteral("0,38,660,300"), {0, 38, 660, 300}}, // the smallest that fits
         {QStringLiteral("0,38,659,300"), standard},          // narrower than designed
         {QStringLiteral("0,38,660,299"), standard},
         {QStringLiteral("365,38,660,300"), standard},              // one pixel past the right edge
         {QStringLiteral("364,468,660,300"), {364, 468, 660, 300}}, // touching both far edges
         {QStringLiteral("364,469,660,300"), standard},
+        // A panel along the bottom: the area ends above the screen's edge.
+        {QStringLiteral("364,440,660,300"), {364, 440, 660, 300}, {1024, 740}},
+        {QStringLiteral("364,441,660,300"), standard, {1024, 740}},
         {QStringLiteral("-1,60,860,640"), standard},
         {QStringLiteral("2147483000,60,2147483000,640"),
          standard}, // sums that would wrap in 32 bits
         {QStringLiteral("20,60"), standard},
+        {QStringLiteral("100,100,800,500"), standard, {0, 0}}, // no screen
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        EXPECT_EQ(loadLine(QStringLiteral("Fenetre WinMain :@: ") + c.value).win.Bounds,
+        EXPECT_EQ(loadLine(QStringLiteral("Fenetre WinMain :@: ") + c.value, c.area).win.Bounds,
                   c.expected);
     }
 }

@@ -3,6 +3,8 @@
 # SIGTERM and SIGHUP, 0 and 1 ms apart; a closed terminal's two SIGHUPs): the real program started
 # on a copy of a record folder, a record opened and notes typed into it but not stored; then the
 # signals. The program must end by itself with status 0, the record's file holding the notes.
+# Then a new record whose first line is another record's name, notes typed, and SIGTERM: it is
+# stored under a free numbered name, and the next start tells which in a message, once.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
@@ -16,8 +18,9 @@ import traceback
 
 import pyatspi
 
-from driving import (Session, WORK, find, named, open_record, text_of, type_in_field, wait_for,
-                     x_window)
+from driving import (Session, WORK, click, find, find_where, focus_window, named, open_record,
+                     record_frame, text_of, top_level, type_in_cell, type_in_field, wait_editing,
+                     wait_for, x_window)
 
 faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "540")), exit=True)
 
@@ -36,16 +39,18 @@ CAS = [(nom, [sig], 0) for nom, sig in SIGNAUX] + [
 ]
 
 
-def lancer(nom):
-    """The program on its own copy of the folder, with a home whose preferences name it."""
+def lancer(nom, encore=False):
+    """The program on its own copy of the folder, with a home whose preferences name it; encore:
+    started again on the folder and home of an earlier start."""
     base = os.path.join(WORK, nom, "Base de clients")
     home = os.path.join(WORK, nom, "home")
-    shutil.copytree(MODELE, base)
-    os.makedirs(os.path.join(home, ".config"))
-    with open(os.path.join(home, ".config", "Quellora Prefs.txt"), "w", encoding="utf-8") as f:
-        f.write("Chemin DossBdD :@: %s/\nEffets sonores :@: False\nAuto Check Update :@: False\n"
-                "Aff F Evenements :@: False\n" % base)
-    journal = open(os.path.join(WORK, nom, "app.log"), "wb")
+    if not encore:
+        shutil.copytree(MODELE, base)
+        os.makedirs(os.path.join(home, ".config"))
+        with open(os.path.join(home, ".config", "Quellora Prefs.txt"), "w", encoding="utf-8") as f:
+            f.write("Chemin DossBdD :@: %s/\nEffets sonores :@: False\n"
+                    "Auto Check Update :@: False\nAff F Evenements :@: False\n" % base)
+    journal = open(os.path.join(WORK, nom, "app.log"), "ab")
     # The signals as a user's session gives them, whatever the shell that started this did.
     def actions_usuelles():
         for _, s in SIGNAUX:
@@ -94,20 +99,111 @@ def cas(nom, signaux, ecart):
             p.wait()
 
 
+def lire(chemin):
+    with open(chemin, encoding="utf-8") as f:
+        return f.read()
+
+
+def attendre_fin(p, nom):
+    try:
+        statut = p.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still ran 60 s after %s" % nom)
+    assert statut == 0, "the program ended with status %d" % statut
+
+
+def demarre(p):
+    S = Session()
+    S.app = wait_for(lambda: son_application(p.pid), 60, "the program on the accessibility bus")
+    S.frame = wait_for(lambda: find(S.app, "frame", "Quellora"), what="the main window")
+    S.table = wait_for(lambda: find(S.frame, "table"), what="the record list")
+    S.win = x_window("^Quellora$")
+    return S
+
+
+def cas_nouvelle(nom):
+    """A new record whose first line is another record's name, notes typed, then SIGTERM: the
+    record is stored under a free numbered name, and the next start tells which, once."""
+    p, base = lancer(nom)
+    prefs = os.path.join(WORK, nom, "home", ".config", "Quellora Prefs.txt")
+    autre = os.path.join(base, FICHE + ".txt")
+    with open(autre, "rb") as f:
+        autre_avant = f.read()
+    try:
+        S = demarre(p)
+        click(named(S.frame, "Nouvelle fiche"), S.win)
+        fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+        fw = x_window("^Fiche : ")
+        focus_window(fw, fiche)
+        ets = wait_for(lambda: named(fiche, "Établissements", "table"),
+                       what="the establishments list")
+        wait_editing(ets, 0, 0, "the new record's name cell being edited")
+        type_in_cell(ets, 0, 0, FICHE)
+        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
+        texte = "Premier contact, %s" % nom
+        type_in_field(notes, texte, fw)
+        os.kill(p.pid, signal.SIGTERM)
+        attendre_fin(p, "SIGTERM")
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    stockee = os.path.join(base, FICHE + " ~1.txt")
+    assert os.path.exists(stockee), "the new record stored as %r: %r" % (
+        stockee, sorted(os.listdir(base)))
+    with open(stockee, "rb") as f:
+        contenu = f.read()
+    assert texte.encode() in contenu, "the new record's file holds the notes:\n%r" % contenu
+    with open(autre, "rb") as f:
+        assert f.read() == autre_avant, "the other record's file is as it was"
+    with open(prefs, encoding="utf-8") as f:
+        note = "Fiches Renommees :@: %s\t%s ~1\n" % (FICHE, FICHE)
+        assert note in f.read(), "the preferences keep the note for the next start"
+
+    # The next start: one message names the record and the name it was stored under.
+    p, base = lancer(nom, encore=True)
+    try:
+        S = demarre(p)
+        ligne = "“%s” enregistrée sous “%s ~1”" % (FICHE, FICHE)
+        texte_boite = wait_for(lambda: find_where(S.app, lambda a: ligne in (a.name or "")),
+                               what="the message naming the record stored under another name")
+        boite = top_level(texte_boite)
+        ok = wait_for(lambda: find(boite, "push button", "Ok"), what="the message's Ok button")
+        ok.queryAction().doAction(0)
+        wait_for(lambda: find_where(S.app, lambda a: ligne in (a.name or "")) is None,
+                 what="the message closed")
+        wait_for(lambda: "Fiches Renommees" not in lire(prefs),
+                 what="the note gone from the preferences once told")
+        os.kill(p.pid, signal.SIGTERM)
+        attendre_fin(p, "SIGTERM")
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    with open(prefs, encoding="utf-8") as f:
+        assert "Fiches Renommees" not in f.read(), "told once: the note does not come back"
+
+
 def main():
     echecs = 0
-    for nom, signaux, ecart in CAS:
+    essais = [(nom + " with notes typed", lambda n=nom, s=signaux, e=ecart: cas(n, s, e),
+               "the notes stored, status 0", nom) for nom, signaux, ecart in CAS]
+    essais.append(("SIGTERM on a new record under another record's name",
+                   lambda: cas_nouvelle("nouvelle-SIGTERM"),
+                   "stored under a free numbered name, told once at the next start",
+                   "nouvelle-SIGTERM"))
+    for quoi, faire, attendu, dossier in essais:
         try:
-            cas(nom, signaux, ecart)
-            print("ok: %s with notes typed: the notes stored, status 0" % nom, flush=True)
+            faire()
+            print("ok: %s: %s" % (quoi, attendu), flush=True)
         except Exception as e:
             echecs += 1
-            print("FAILED: %s with notes typed: %s" % (nom, e), flush=True)
+            print("FAILED: %s: %s" % (quoi, e), flush=True)
             traceback.print_exc(file=sys.stdout)
-            journal = os.path.join(WORK, nom, "app.log")
+            journal = os.path.join(WORK, dossier, "app.log")
             if os.path.exists(journal):
                 with open(journal, errors="replace") as f:
-                    print("--- %s app.log\n%s" % (nom, f.read()))
+                    print("--- %s app.log\n%s" % (dossier, f.read()))
     return 1 if echecs else 0
 
 

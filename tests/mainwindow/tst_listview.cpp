@@ -753,9 +753,18 @@ TEST_F(ListView, ArrowsDeleteAndOpen)
     EXPECT_EQ(open.takeFirst().at(0).toInt(), 2);
     EXPECT_EQ(view.listIndex(), 2);
 
-    // Left or Right with none or several rows selected: a beep and nothing else
+    // None selected: the framed current row is taken as the selected one.
+    view.selectOnly(-1);
+    key(Qt::Key_Left);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.takeFirst().at(0).toInt(), 2);
+    EXPECT_EQ(view.selectedRowNumbers(), QList<int>{2});
+
+    // Left or Right with none selected and none current, or several selected: a beep and
+    // nothing else
     const int beeps = Fncts::BeepCount();
     view.selectOnly(-1);
+    view.selectionModel()->clearCurrentIndex();
     key(Qt::Key_Left);
     view.selectAll();
     key(Qt::Key_Right);

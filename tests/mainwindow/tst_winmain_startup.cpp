@@ -169,6 +169,21 @@ TEST_P(FirstRunTest, TheThreeButtonQuestionDecidesTheDatabaseFolder)
                       : Localisation::Txt_SelectDossBdD());
     }
     EXPECT_EQ(w.Bd().FinFiches(), Lignes() - 1);
+    // A folder chosen or made is in the preferences file at once, before any quit: a start after
+    // a crash or a kill opens it instead of asking again. None chosen, nothing is written yet.
+    EXPECT_EQ(QFileInfo::exists(PrefsPath()), !fin.isEmpty());
+    if (!fin.isEmpty()) {
+        EXPECT_TRUE(
+            Lire(PrefsPath())
+                .contains(
+                    (QStringLiteral("\nChemin DossBdD :@: ") + theApp().DossBdD + u'\n').toUtf8()))
+            << Lire(PrefsPath()).toStdString();
+        App relue;
+        relue.DossierPref = Config();
+        PrefsWinMain pw;
+        EXPECT_FALSE(relue.PrefsCharger(pw));
+        EXPECT_EQ(relue.DossBdD, theApp().DossBdD);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +196,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PremierLancement{"CreateCancelled", {1}, 2, false, "", 1},
                       PremierLancement{"CreateWhereOneExists", {1, 1}, 1, true, "", 2}),
     [](const ::testing::TestParamInfo<PremierLancement> &i) { return std::string(i.param.nom); });
+
+// New records the last run's end stored under another name than the one typed: once the window
+// is up, one message names each with the name it was stored under; the preferences file then no
+// longer holds the note, and the next start says nothing.
+TEST_F(WinMainStartupTest, RecordsStoredUnderAnotherNameAreToldOnceAtTheNextStart)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("MINIMAL")));
+    EcrireFiche(Base(), FicheDe(QStringLiteral("MINIMAL ~1")));
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Nouvelle Fiche ~1")));
+    EcrirePrefs(Base());
+    QByteArray prefs = Lire(PrefsPath());
+    prefs +=
+        QStringLiteral("Fiches Renommees :@: MINIMAL\tMINIMAL ~1\t\tNouvelle Fiche ~1\n").toUtf8();
+    ASSERT_TRUE(EcrireFichier(PrefsPath(), prefs));
+
+    WinMain &w = Demarrer();
+    const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
+    ASSERT_EQ(d.size(), 1);
+    const QString attendu = QStringLiteral(
+        "Quellora a été fermé sans pouvoir vous demander le nom de ces nouvelles fiches (1ère "
+        "ligne vide, ou nom d'une autre fiche ou d'un fichier existant). Elles ont été "
+        "enregistrées sous un autre nom :\n"
+        "• “MINIMAL” enregistrée sous “MINIMAL ~1”\n"
+        "• 1ère ligne vide, enregistrée sous “Nouvelle Fiche ~1”\n"
+        " \n"
+        "Vous pouvez les renommer en modifiant leur 1ère ligne.");
+    EXPECT_EQ(d.at(0).message, attendu);
+    EXPECT_EQ(d.at(0).actionCaption, Localisation::Btn_Ok());
+    EXPECT_EQ(Lignes(), 3);
+    EXPECT_TRUE(theApp().FichesRenommees.isEmpty());
+    // Told once: the file is as it was before the note.
+    EXPECT_FALSE(Lire(PrefsPath()).contains("Fiches Renommees"));
+    App relue;
+    relue.DossierPref = Config();
+    PrefsWinMain pw;
+    relue.PrefsCharger(pw);
+    EXPECT_TRUE(relue.FichesRenommees.isEmpty());
+    EXPECT_EQ(w.Bd().FinFiches(), 2);
+}
 
 TEST_F(WinMainStartupTest, WithoutPreferencesFolderTheProgramEndsWritingNothing)
 {

@@ -485,26 +485,21 @@ TEST_F(WinFicheFicheTest, AltControlPlusRestoresTheDesignedColumnWidths)
 // A close that can ask nobody (a quit on a signal, the end of the desktop session) with a name
 // typed that cannot name the record: everything else typed is stored under the name the record
 // has, the name typed is not applied, the other record or file stays as it was, and the standard
-// error tells it. A new record has no name to fall back on: it is not stored, and that is told.
+// error tells it.
 TEST_F(WinFicheFicheTest, ACloseWithoutQuestionKeepsTheTypingUnderTheRecordsOwnName)
 {
     writeBytes(Base() + QStringLiteral("Prise.txt"), "autre\r\n");
     struct Cas
     {
         const char *quoi;
-        bool nouvelle;
         QString nom; // typed into the name cell
         QString dit; // what the standard error names as the name not taken
     };
     const Cas cas[] = {
-        {"another record's name", false, QStringLiteral("MINIMAL"), QStringLiteral("« MINIMAL »")},
-        {"a file the index does not know", false, QStringLiteral("Prise"),
-         QStringLiteral("« Prise »")},
-        {"an empty first line", false, QString(), QStringLiteral("première ligne vide")},
-        {"a blank first line", false, QStringLiteral(" \t\\ "),
-         QStringLiteral("première ligne vide")},
-        {"a new record under another record's name", true, QStringLiteral("MINIMAL"),
-         QStringLiteral("« MINIMAL »")},
+        {"another record's name", QStringLiteral("MINIMAL"), QStringLiteral("« MINIMAL »")},
+        {"a file the index does not know", QStringLiteral("Prise"), QStringLiteral("« Prise »")},
+        {"an empty first line", QString(), QStringLiteral("première ligne vide")},
+        {"a blank first line", QStringLiteral(" \t\\ "), QStringLiteral("première ligne vide")},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -513,8 +508,8 @@ TEST_F(WinFicheFicheTest, ACloseWithoutQuestionKeepsTheTypingUnderTheRecordsOwnN
         testsupport::resetFakeUi();
         lignes.clear();
         const int nb = int(Bd().Fiches.size());
-        const int no = c.nouvelle ? -1 : NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
-        ASSERT_TRUE(c.nouvelle || no >= 0);
+        const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+        ASSERT_GE(no, 0);
         const auto avant = etat(Base());
         WinFiche &w = Ouvrir(no);
         w.TextAreaNotes->setPlainText(notes);
@@ -527,12 +522,6 @@ TEST_F(WinFicheFicheTest, ACloseWithoutQuestionKeepsTheTypingUnderTheRecordsOwnN
         EXPECT_EQ(WinFiche::Existing(), nullptr);
         EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
         EXPECT_TRUE(dit.contains(c.dit)) << dit.toStdString();
-        if (c.nouvelle) {
-            EXPECT_EQ(Bd().Fiches.size(), nb);
-            EXPECT_EQ(changes(avant, etat(Base())), QStringList());
-            EXPECT_TRUE(lignes.isEmpty());
-            continue;
-        }
         // Only the record's own file changed: the other record and the unknown file are as
         // they were, and no file bears the name typed.
         EXPECT_EQ(changes(avant, etat(Base())), QStringList{QStringLiteral("Atelier Dumont.txt")});
@@ -547,4 +536,77 @@ TEST_F(WinFicheFicheTest, ACloseWithoutQuestionKeepsTheTypingUnderTheRecordsOwnN
         EXPECT_TRUE(dit.contains(QStringLiteral("« Atelier Dumont »"))) << dit.toStdString();
     }
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Prise.txt")), "autre\r\n");
+}
+
+// The same close for a new record, which has no name of its own: it is stored with everything
+// typed under the first free numbered name made from the name typed ("Nouvelle Fiche" for a first
+// line that cannot name a file), free of the index's names and of the folder's files, letter case
+// ignored. The other record and the files stay as they were, the standard error tells it, and the
+// next start is to tell the user (App::FichesRenommees, which the preferences keep).
+TEST_F(WinFicheFicheTest, ACloseWithoutQuestionStoresANewRecordUnderAFreeNumberedName)
+{
+    writeBytes(Base() + QStringLiteral("Prise.txt"), "autre\r\n");
+    writeBytes(Base() + QStringLiteral("Prise ~1.txt"), "autre 1\r\n");
+    const QString longue = QStringLiteral("Prise") + QString(55, u'x'); // the longest name
+    writeBytes(Base() + longue + QStringLiteral(".txt"), "autre 2\r\n");
+    struct Cas
+    {
+        const char *quoi;
+        QString nom;    // typed into the name cell
+        QString tape;   // the name typed, as the note keeps it
+        QString stocke; // the name the record is stored under
+    };
+    const Cas cas[] = {
+        {"another record's name", QStringLiteral("MINIMAL"), QStringLiteral("MINIMAL"),
+         QStringLiteral("MINIMAL ~1")},
+        {"another record's name in other letters", QStringLiteral("minimal"),
+         QStringLiteral("minimal"), QStringLiteral("minimal ~2")},
+        {"a file the index does not know, its first number taken too", QStringLiteral("Prise"),
+         QStringLiteral("Prise"), QStringLiteral("Prise ~2")},
+        {"an empty first line", QString(), QString(), QStringLiteral("Nouvelle Fiche ~1")},
+        {"a blank first line", QStringLiteral(" \t\\ "), QString(),
+         QStringLiteral("Nouvelle Fiche ~2")},
+        {"a first line that is a dot", QStringLiteral("."), QStringLiteral("."),
+         QStringLiteral("Nouvelle Fiche ~3")},
+        {"a name so long its number cuts it", longue, longue,
+         QStringLiteral("Prise") + QString(52, u'x') + QStringLiteral(" ~1")},
+    };
+    QStringList notesAttendues;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const QString notes =
+            QStringLiteral("Première visite.\nRappeler, ") + QString::fromUtf8(c.quoi);
+        testsupport::resetFakeUi();
+        lignes.clear();
+        const int nb = int(Bd().Fiches.size());
+        const auto avant = etat(Base());
+        WinFiche &w = Ouvrir(-1);
+        w.TextAreaNotes->setPlainText(notes);
+        Cellule(w.ListboxEts, 0, 0, c.nom);
+        ASSERT_EQ(w.ListboxEts->item(0, 0)->text(), c.nom);
+        ASSERT_EQ(w.TextAreaNotes->toPlainText(), notes);
+        ErreurStandard erreur;
+        w.FermerSansQuestion();
+        const QString dit = erreur.Texte();
+        EXPECT_EQ(WinFiche::Existing(), nullptr);
+        EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty());
+        EXPECT_TRUE(dit.contains(QStringLiteral("« ") + c.stocke + QStringLiteral(" »")))
+            << dit.toStdString();
+        // Only the new record's file came.
+        const QString fichier = c.stocke + QStringLiteral(".txt");
+        EXPECT_EQ(changes(avant, etat(Base())), QStringList{fichier});
+        ASSERT_EQ(Bd().Fiches.size(), nb + 1);
+        const int no = nb;
+        EXPECT_EQ(Bd().Fiches.at(no).CP_NomFich().toString(), c.stocke);
+        EXPECT_EQ(Store::Item(Bd().Fiches.at(no).CPEtsNom(), 1).toString(), c.stocke);
+        EXPECT_EQ(Bd().Fiches.at(no).CP_Note().toString(), QString(notes).replace(u'\n', u'\r'));
+        EXPECT_EQ(readBytes(Base() + fichier),
+                  testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), no)));
+        EXPECT_EQ(lignes, QList<int>{no});
+        notesAttendues.append(c.tape + u'\t' + c.stocke);
+        EXPECT_EQ(theApp().FichesRenommees, notesAttendues);
+    }
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Prise.txt")), "autre\r\n");
+    EXPECT_EQ(readBytes(Base() + QStringLiteral("Prise ~1.txt")), "autre 1\r\n");
+    theApp().FichesRenommees.clear();
 }

@@ -118,9 +118,10 @@ protected:
     QString Base() const { return m_base.path() + u'/'; }
     QString PrefsPath() const { return Config() + PrefsFichNom(); }
 
-    // Writes a preferences file naming the database folder, as the program saves it.
+    // Writes a preferences file naming the database folder, as the program saves it; bounds: the
+    // main window's place and content size.
     void EcrirePrefs(const QString &dossBdD, bool autoCheck = false,
-                     const QDateTime &derLaunch = {})
+                     const QDateTime &derLaunch = {}, const WinCoord &bounds = {20, 60, 700, 420})
     {
         App app;
         app.DossierPref = Config();
@@ -129,7 +130,7 @@ protected:
         app.DateDuJour = derLaunch.isValid() ? derLaunch : Fncts::Maintenant();
         app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr")};
         PrefsWinMain pw;
-        pw.Bounds = {20, 60, 700, 420};
+        pw.Bounds = bounds;
         pw.ColumnWidths = FicheListView::DefLargeCol();
         pw.HeadingIndex = 2;
         pw.RankIndex = 13; // ". . .": no rank filter

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -378,6 +379,110 @@ TEST_F(DialogTest, PlainMessageClosesByItsButtonEscapeOrTheCloseBox)
         EXPECT_TRUE(*shown);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(Fncts::DrapMenu());
+    }
+}
+
+// However a message box, a question or a file dialog closes, a control of its window has the
+// keyboard: the one that had it; else, when the window's controls are off as it closes or are
+// turned off right after (a job started on the answer), the one that had it as soon as they are
+// back; else the window's first control.
+TEST_F(DialogTest, EveryDialogLeavesAControlOfItsWindowWithTheKeyboard)
+{
+    enum class Kind { Question, Plain, Folder };
+    enum class Then { Nothing, OffDuring, OffAfter, NoneHad };
+    const struct
+    {
+        const char *what;
+        Kind kind;
+        Way way;
+        Then then;
+    } cases[] = {
+        {"question, button", Kind::Question, Way::Action, Then::Nothing},
+        {"question, Escape", Kind::Question, Way::Escape, Then::Nothing},
+        {"question, close box", Kind::Question, Way::CloseBox, Then::Nothing},
+        {"question, button, controls off after", Kind::Question, Way::Action, Then::OffAfter},
+        {"question, Escape, controls off after", Kind::Question, Way::Escape, Then::OffAfter},
+        {"question, close box, controls off after", Kind::Question, Way::CloseBox, Then::OffAfter},
+        {"question, controls off while it is up", Kind::Question, Way::Action, Then::OffDuring},
+        {"question, no control had it", Kind::Question, Way::Escape, Then::NoneHad},
+        {"message, button, controls off after", Kind::Plain, Way::Action, Then::OffAfter},
+        {"message, Escape, controls off after", Kind::Plain, Way::Escape, Then::OffAfter},
+        {"message, close box, no control had it", Kind::Plain, Way::CloseBox, Then::NoneHad},
+        {"folder, Escape, controls off after", Kind::Folder, Way::Escape, Then::OffAfter},
+        {"folder, close box, controls off while it is up", Kind::Folder, Way::CloseBox,
+         Then::OffDuring},
+        {"folder, Escape, no control had it", Kind::Folder, Way::Escape, Then::NoneHad},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setObjectName(QStringLiteral("Fenetre"));
+        auto *first = new QLineEdit(&window);
+        first->setObjectName(QStringLiteral("Premier"));
+        auto *second = new QLineEdit(&window);
+        second->setObjectName(QStringLiteral("Second"));
+        second->move(0, 40);
+        const QList<QLineEdit *> controls{first, second};
+        const auto turn = [&controls](bool on) {
+            for (QLineEdit *e : controls)
+                e->setEnabled(on);
+        };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.then == Then::NoneHad) {
+            turn(false); // the window activated with every control off: none has the keyboard
+            turn(true);
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        } else {
+            second->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }));
+        }
+
+        const Way way = c.way;
+        const Then then = c.then;
+        const auto close = [way, then, &turn](QDialog *d) {
+            if (then == Then::OffDuring)
+                turn(false);
+            if (way == Way::Action)
+                QTest::mouseClick(
+                    d->findChild<QAbstractButton *>(QStringLiteral("OkButton"))
+                        ? d->findChild<QAbstractButton *>(QStringLiteral("OkButton"))
+                        : d->findChild<QAbstractButton *>(QStringLiteral("ActionButton")),
+                    Qt::LeftButton);
+            else if (way == Way::Escape)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->close();
+        };
+        if (c.kind == Kind::Folder) {
+            uitest::whenShown<QFileDialog>(close);
+            Fncts::MyDialogFolder(QDir::tempPath(), QStringLiteral("Choisir"), &window);
+        } else {
+            uitest::whenShown<QMessageBox>(close);
+            if (c.kind == Kind::Plain)
+                Ui::ShowPlainMessage(QStringLiteral("Message"));
+            else
+                Fncts::MyDialogBox(QStringLiteral("Question"), {}, QStringLiteral("Oui"),
+                                   QStringLiteral("Non"));
+        }
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The answer starts a job: the controls go off at once, and come back at its end, the
+        // event loop turning meanwhile.
+        if (c.then == Then::OffAfter)
+            turn(false);
+        if (c.then == Then::OffAfter || c.then == Then::OffDuring) {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+            turn(true);
+        }
+        QWidget *expected = c.then == Then::NoneHad ? first : second;
+        EXPECT_TRUE(QTest::qWaitFor([expected] { return QApplication::focusWidget() == expected; }))
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
     }
 }
 

@@ -10,12 +10,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -74,8 +77,15 @@ TEST_F(WinCalendTest, OpensOnTheProposedDateAndOkAnswersItToTheSecond)
     bool drapMenuPendant = true;
     const auto r = Choisir(propose, true, [&](WinCalend *w) {
         drapMenuPendant = Fncts::DrapMenu();
-        EXPECT_EQ(w->size(), QSize(212, 262));
+        // The content at its designed size, centred in a window wide enough for the whole title.
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Choisir une date"));
+        QFont gras = QApplication::font();
+        gras.setBold(true);
+        const int titre = QFontMetrics(gras).horizontalAdvance(w->windowTitle());
+        EXPECT_GE(w->width(), titre + 4 * 16 + 16); // beside it, an icon and three buttons
+        EXPECT_EQ(w->height(), 262);
+        EXPECT_EQ(w->contentsRect().size(), QSize(212, 262));
+        EXPECT_LE(std::abs(w->contentsMargins().left() - w->contentsMargins().right()), 1);
         EXPECT_EQ(Mois(w), QStringLiteral("Mars"));
         EXPECT_EQ(Annee(w), QStringLiteral("2024"));
         EXPECT_EQ(w->PopupYear->itemText(0), QStringLiteral("1904"));
@@ -92,7 +102,8 @@ TEST_F(WinCalendTest, OpensOnTheProposedDateAndOkAnswersItToTheSecond)
         EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("09"));
         EXPECT_EQ(w->TextFieldHrMnSc[1]->text(), QStringLiteral("30"));
         EXPECT_EQ(w->TextFieldHrMnSc[2]->text(), QStringLiteral("45"));
-        EXPECT_EQ(QApplication::focusWidget(), w->TextFieldHrMnSc[0]);
+        // The grid has the keyboard, on the day proposed.
+        EXPECT_EQ(QApplication::focusWidget(), quinze);
         const QStringList jours = {"L", "M", "M", "J", "V", "S", "D"};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(w->StaticTextJ[i]->text(), jours.at(i));
@@ -231,7 +242,9 @@ TEST_F(WinCalendTest, TypedTimeIsCheckedAndGoesIntoTheDate)
 {
     const auto r = Choisir(dh(2024, 3, 15, 0, 0, 0), false, [](WinCalend *w) {
         QLineEdit *h = w->TextFieldHrMnSc[0];
-        ASSERT_TRUE(h->hasFocus());
+        h->setFocus(); // as Tab gives it: the field's text selected
+        ASSERT_TRUE(QTest::qWaitFor(
+            [h] { return h->hasFocus() && h->selectedText() == QStringLiteral("00"); }, 3000));
         const int bips0 = Fncts::BeepCount();
         QTest::keyClicks(h, QStringLiteral("2"));
         EXPECT_EQ(w->EtatCalend().champs().valeur(0), 2);
@@ -274,7 +287,7 @@ TEST_F(WinCalendTest, TypedTimeIsCheckedAndGoesIntoTheDate)
 TEST_F(WinCalendTest, ArrowsWrapWithoutCarrying)
 {
     const auto r = Choisir(dh(2024, 3, 15, 23, 59, 0), false, [](WinCalend *w) {
-        Clic(w->UpDwnArrHrMnSc->Haut); // the hour field has the focus at opening
+        Clic(w->UpDwnArrHrMnSc->Haut); // the arrows step the hour until a field is focused
         EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("00"));
         w->TextFieldHrMnSc[1]->setFocus();
         Clic(w->UpDwnArrHrMnSc->Haut);
@@ -388,18 +401,19 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
         for (const auto &p : places) {
             auto *c = w->findChild<QWidget *>(QLatin1String(p.name));
             ASSERT_NE(c, nullptr) << p.name;
-            EXPECT_EQ(c->geometry(), p.rect) << p.name;
+            EXPECT_EQ(c->geometry().translated(-w->contentsRect().topLeft()), p.rect) << p.name;
         }
         for (QWidget *c :
              {static_cast<QWidget *>(w->PopupMonth), static_cast<QWidget *>(w->PopupYear),
               static_cast<QWidget *>(w->TextFieldHrMnSc[0]),
               static_cast<QWidget *>(w->UpDwnArrHrMnSc)})
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+        // Of the days, Tab reaches the framed one only.
         for (ModifierButton *b : w->BevButDateJ)
-            EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
+            EXPECT_EQ(b->focusPolicy(), b == Jour(w, 15) ? Qt::TabFocus : Qt::NoFocus);
         EXPECT_TRUE(w->PushBtnValid->isDefault());
-        // Tab runs row by row through the selectors, the days shown, the buttons under them, the
-        // time fields and their arrows and the last two buttons.
+        // Tab runs row by row through the selectors, the framed day, the buttons under the days,
+        // the time fields and their arrows and the last two buttons.
         QStringList cycle;
         QWidget *c = w->PopupMonth;
         do {
@@ -407,10 +421,7 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
                 cycle.append(c->objectName());
             c = c->nextInFocusChain();
         } while (c != w->PopupMonth && cycle.size() < 100);
-        QStringList attendu = {"PopupMonth", "PopupYear"};
-        for (ModifierButton *b : w->BevButDateJ)
-            if (b->isVisible() && b->isEnabled())
-                attendu.append(b->objectName());
+        QStringList attendu = {"PopupMonth", "PopupYear", Jour(w, 15)->objectName()};
         attendu << "PushBtnDateCour"
                 << "PushBtnMoisPrec"
                 << "PushBtnDateDef"
@@ -425,6 +436,94 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
         EXPECT_EQ(cycle, attendu);
         Clic(w->PushBtnAnnul);
     });
+}
+
+// The picker by the keyboard alone: the grid has it at the opening, on the day proposed; the
+// arrows move the framed day across months, Page Up and Page Down change the month, Space
+// chooses the framed day as a click does, Return or Enter chooses it and closes, Escape cancels.
+TEST_F(WinCalendTest, KeyboardAloneChoosesADay)
+{
+    constexpr Qt::Key G = Qt::Key_Left, D = Qt::Key_Right, H = Qt::Key_Up, B = Qt::Key_Down;
+    constexpr Qt::Key PgPrec = Qt::Key_PageUp, PgSuiv = Qt::Key_PageDown;
+    constexpr Qt::Key Esp = Qt::Key_Space, Ret = Qt::Key_Return, Ent = Qt::Key_Enter;
+    struct Case
+    {
+        const char *what;
+        DateHeure propose;
+        QList<Qt::Key> touches;
+        std::optional<DateHeure> attendu;
+        int bips = 0;
+    };
+    const DateHeure mars15 = dh(2024, 3, 15, 9, 30, 45);
+    const Case cases[] = {
+        {"Return at once", mars15, {Ret}, mars15},
+        {"Enter at once", mars15, {Ent}, mars15},
+        {"right", mars15, {D, Ret}, dh(2024, 3, 16, 9, 30, 45)},
+        {"up", mars15, {H, Ret}, dh(2024, 3, 8, 9, 30, 45)},
+        {"left into the month before", mars15, QList<Qt::Key>(15, G) << Ret,
+         dh(2024, 2, 29, 9, 30, 45)},
+        {"down into the month after", mars15, {B, B, B, Ret}, dh(2024, 4, 5, 9, 30, 45)},
+        {"Page Down", mars15, {PgSuiv, Ret}, dh(2024, 4, 15, 9, 30, 45)},
+        {"Page Up across a year", dh(2024, 1, 10), {PgPrec, Ret}, dh(2023, 12, 10)},
+        {"Page Down to a shorter month", dh(2024, 1, 31), {PgSuiv, Ret}, dh(2024, 2, 29)},
+        {"Space, then Return", mars15, {D, Esp, Ret}, dh(2024, 3, 16, 9, 30, 45)},
+        {"Escape", mars15, {D, Qt::Key_Escape}, std::nullopt},
+        {"past the end of the year list",
+         dh(2039, 12, 30),
+         {D, D, PgSuiv, Ret},
+         dh(2039, 12, 31),
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetFakeUi();
+        const int bips0 = Fncts::BeepCount();
+        const auto r = Choisir(c.propose, false, [&](WinCalend *w) {
+            ModifierButton *jour = Jour(w, c.propose.date.day());
+            EXPECT_TRUE(QTest::qWaitFor([jour] { return jour->hasFocus(); }, 3000));
+            for (Qt::Key k : c.touches) {
+                QWidget *focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                if (k == Ret || k == Ent || k == Qt::Key_Escape) {
+                    QTest::keyClick(focus, k);
+                    return;
+                }
+                const DateHeure choisie = w->EtatCalend().dateRet();
+                QTest::keyClick(focus, k);
+                // The keyboard stays on the grid, on the framed day of the month shown; only
+                // Space changes the selection.
+                QWidget *apres = QApplication::focusWidget();
+                auto *b = qobject_cast<ModifierButton *>(apres);
+                ASSERT_NE(b, nullptr) << (apres ? apres->objectName().toStdString() : "none");
+                EXPECT_TRUE(b->objectName().startsWith(QStringLiteral("BevButDateJ")));
+                EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
+                if (k != Esp) {
+                    EXPECT_EQ(w->EtatCalend().dateRet(), choisie);
+                }
+            }
+        });
+        EXPECT_EQ(r, c.attendu);
+        EXPECT_EQ(Fncts::BeepCount() - bips0, c.bips);
+    }
+}
+
+// Tab goes from the year to the framed day, and from it to the buttons under the days.
+TEST_F(WinCalendTest, OneTabFromTheYearReachesTheDays)
+{
+    const auto r = Choisir(dh(2024, 3, 15), false, [](WinCalend *w) {
+        w->PopupYear->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->PopupYear->hasFocus(); }, 3000));
+        QTest::keyClick(w->PopupYear, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Jour(w, 15));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), Jour(w, 16));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w->PushBtnDateCour);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Jour(w, 16));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(r, std::optional<DateHeure>(dh(2024, 3, 16)));
 }
 
 TEST_F(WinCalendTest, StandInAnswersInThePickersPlace)

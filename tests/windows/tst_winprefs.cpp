@@ -17,6 +17,7 @@
 
 #include "modalhelper.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Localisation;
 
@@ -148,6 +150,8 @@ TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
     EXPECT_TRUE(w.PushButtOk->isDefault());
     EXPECT_EQ(w.PushButt_ChoiDossBdD->toolTip(), Ui::AvecMenuVariantes(Btn_ChDossWpref_HT()));
     EXPECT_EQ(w.LabelDiffTypes->toolTip(), Ui::AvecMenuVariantes(StTextDiffTypes_HT()));
+    EXPECT_EQ(w.LabelPlignHtAcs->toolTip(),
+              Ui::AvecMenuVariantes(StTextPlignHtAcs_HT() + u'\n' + StTextPlignHtAcs_Alt_HT()));
     EXPECT_EQ(w.UpDwnArrHtAcs->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(w.UpDwnArrHtAcs->Haut->focusPolicy(), Qt::TabFocus);
 }
@@ -341,8 +345,10 @@ TEST_F(WinPrefsTest, TheContextMenusDoWhatTheAltClickDoes)
     enum Voie { ClicDroit, ToucheMenu, MajF10 };
     auto w = Ouvrir();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    // Opens control's menu one way and chooses its item k: whether it went so.
-    auto choisir = [&w](QWidget *control, Voie voie, int k) {
+    // Opens control's menu one way and chooses its item k: whether it went so. The item's text
+    // goes into vu.
+    QString vu;
+    auto choisir = [&w, &vu](QWidget *control, Voie voie, int k) {
         if (voie == ClicDroit)
             QTest::mouseClick(w->windowHandle(), Qt::RightButton, {},
                               control->mapTo(w.get(), control->rect().center()));
@@ -356,16 +362,24 @@ TEST_F(WinPrefsTest, TheContextMenusDoWhatTheAltClickDoes)
             return false;
         for (int i = voie == ClicDroit ? -1 : 0; i < k; ++i)
             QTest::keyClick(m, Qt::Key_Down);
+        vu = m->activeAction() ? m->activeAction()->text() : QString();
         QTest::keyClick(m, Qt::Key_Return);
         return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
     };
-    for (QLabel *label :
-         {static_cast<QLabel *>(w->LabelDiffTypes), static_cast<QLabel *>(w->LabelPlignHtAcs)}) {
+    // Each label's item says what it does: both put the record types back, never the line
+    // count beside the second one.
+    const std::pair<QLabel *, QString> labels[] = {
+        {w->LabelDiffTypes, QStringLiteral("Remettre les valeurs par défaut")},
+        {w->LabelPlignHtAcs, QStringLiteral("Remettre les types par défaut")},
+    };
+    for (const auto &[label, libelle] : labels) {
         for (Voie voie : {ClicDroit, ToucheMenu, MajF10}) {
             SCOPED_TRACE(label->objectName().toStdString() + ' ' + std::to_string(voie));
             for (QLineEdit *t : w->TextFieldDiffTypes)
                 t->setText(QStringLiteral("X"));
+            w->TextFieldHtAcs->setText(QStringLiteral("12"));
             ASSERT_TRUE(choisir(label, voie, 0));
+            EXPECT_EQ(vu, libelle);
             const auto defaut = [&w] {
                 QStringList vus;
                 for (QLineEdit *t : w->TextFieldDiffTypes)
@@ -373,6 +387,7 @@ TEST_F(WinPrefsTest, TheContextMenusDoWhatTheAltClickDoes)
                 return vus == QStringList{"Cl", "Pr", "Dp", "Fr", "Au"};
             };
             EXPECT_TRUE(QTest::qWaitFor(defaut, 5000));
+            EXPECT_EQ(w->TextFieldHtAcs->text(), QStringLiteral("12"));
         }
     }
     QStringList urls;

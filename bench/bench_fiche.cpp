@@ -59,17 +59,18 @@ struct Banc
         for (int i = 0; i < bd.Fiches.size(); ++i)
             rows.append(Store::LigneCP(bd.Fiches.at(i), i, 2024, true));
         model.setRows(rows);
-        QObject::connect(session.get(), &Session::ficheEnregistree, session.get(), [this](int no) {
-            const int row = model.rowOfRecord(no);
-            const Store::LigneModifiee m =
-                Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
-                                   row < 0 ? QString() : model.cell(row, Store::ColNoFiche),
-                                   session->Bd().Fiches.at(no), 2024, true);
-            if (m.ajout)
-                model.appendRow(m.ligne);
-            else
-                model.setRowFields(row, m.ligne);
-        });
+        QObject::connect(
+            &session->Avis(), &AvisSession::ficheEnregistree, session.get(), [this](int no) {
+                const int row = model.rowOfRecord(no);
+                const Store::LigneModifiee m =
+                    Store::ModifLignCP(row < 0, row < 0 ? model.rowCount() : row, no,
+                                       row < 0 ? QString() : model.cell(row, Store::ColNoFiche),
+                                       session->Bd().Fiches.at(no), 2024, true);
+                if (m.ajout)
+                    model.appendRow(m.ligne);
+                else
+                    model.setRowFields(row, m.ligne);
+            });
     }
 
     ~Banc() { CommandesPrincipale::Installer(nullptr); }

@@ -209,7 +209,7 @@ void BM_QuitAcces(benchmark::State &state)
     Session s(d.app);
     benchfen::Donnees(s) = d.bd;
     // The first quit after a load works the files out; the iterations are the quits after it.
-    s.EcrireAcces(nullptr, true);
+    s.Sauvegardes().EcrireAcces(nullptr, true);
     // A record carrying a brand that has an access file: its access code changes.
     int no = 0;
     while (no < s.Bd().Fiches.size() && FichiersAcces(s.Bd(), no).isEmpty())
@@ -219,7 +219,7 @@ void BM_QuitAcces(benchmark::State &state)
         return;
     }
     const QStringList aEcrire = change ? FichiersAcces(s.Bd(), no) : QStringList();
-    const int scans0 = s.ReecrituresAcces();
+    const int scans0 = s.Sauvegardes().ReecrituresAcces();
     std::vector<double> plancher;
     double total = 0;
     qint64 i = 0;
@@ -232,7 +232,7 @@ void BM_QuitAcces(benchmark::State &state)
             plancher.push_back(PlancherAcces(s.Bd(), aEcrire));
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(s.EcrireAcces(nullptr, true));
+        benchmark::DoNotOptimize(s.Sauvegardes().EcrireAcces(nullptr, true));
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (i % 2 == 0)
             plancher.push_back(PlancherAcces(s.Bd(), aEcrire));
@@ -246,7 +246,8 @@ void BM_QuitAcces(benchmark::State &state)
     const double floor = plancher.empty() ? 0 : plancher[plancher.size() / 2];
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = floor > 0 && i > 0 ? total / double(i) / floor : 0;
-    state.counters["scans"] = i > 0 ? double(s.ReecrituresAcces() - scans0) / double(i) : 0;
+    state.counters["scans"] =
+        i > 0 ? double(s.Sauvegardes().ReecrituresAcces() - scans0) / double(i) : 0;
     state.SetLabel(change ? "a record's access code changed" : "nothing changed");
 }
 

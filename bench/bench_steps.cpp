@@ -198,7 +198,7 @@ void BM_CopierEmails(benchmark::State &state)
         if (!Mesurer(state, w, f,
                      [&w, mods] {
                          w.BevButtCopiEmail_Action(mods);
-                         while (w.Sess().CollecteEmailsEnCours())
+                         while (w.Sess().Emails().CollecteEmailsEnCours())
                              QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                      })
             || QApplication::clipboard()->text().isEmpty()) {
@@ -445,7 +445,8 @@ void BM_RenommerType(benchmark::State &state)
             anciens.at(0) == QStringLiteral("Cl") ? QStringLiteral("Cx") : QStringLiteral("Cl");
         if (!Mesurer(state, w, f,
                      [&] {
-                         const PrefsOk::PairesTypes paires = w.Sess().ChangerTypesFiche(nouveaux);
+                         const PrefsOk::PairesTypes paires =
+                             w.Sess().Donnees().ChangerTypesFiche(nouveaux);
                          const int format = theApp().NoFormDate;
                          CommandesPrincipale::Installee().LancerTaches(
                              PrefsOk::FaireTaches(false, QString(), format, format, paires));
@@ -581,7 +582,7 @@ void BM_TrierEvnts(benchmark::State &state)
                 const QDate jour = l.Jour.addDays(-400);
                 const DateHeure dh =
                     DateHeure::FromParts(jour.year(), jour.month(), jour.day(), 12, 0, 0);
-                Session::Instance().DaterEvnt(l.NoEvnt, dh);
+                Session::Instance().Donnees().DaterEvnt(l.NoEvnt, dh);
                 l.DateTxt = Store::DateHeureToTxt(dh, theApp().NoFormDate, 0);
                 l.Jour = jour;
                 m.setLigne(r, l);

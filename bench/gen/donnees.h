@@ -1,15 +1,21 @@
 #pragma once
 // The benchmarks' writable access to a session's record index, events and brands, to set up the
-// data a measured step works on. The program itself changes them only through the session's
-// methods and its jobs (RequestTarget, which the session implements privately).
+// data a measured step works on. The program itself changes them only through the data object's
+// change methods and the request executor's jobs (DonneesSession::Base, private).
 
+#include "session/donneessession.h"
 #include "session/session.h"
 
 namespace benchfen {
 
+struct BenchAcces
+{
+    static BaseDonnees &Base(DonneesSession &d) { return d.Base(); }
+};
+
 inline BaseDonnees &Donnees(Session &s)
 {
-    return static_cast<RequestTarget &>(s).Base();
+    return BenchAcces::Base(s.Donnees());
 }
 
 } // namespace benchfen

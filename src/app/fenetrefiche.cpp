@@ -11,16 +11,16 @@
 #include "mainwindow/winmain.h"
 #include "mainwindow/winmain_controls.h"
 #include "recordwindow/winfiche.h"
+#include "session/autresfenetres.h"
 #include "session/listmodel.h"
 #include "session/session.h"
-#include "windows/winchiaff.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
 
 void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 {
-    const BaseDonnees &bd = win.Bd();
+    const BaseDonnees &bd = win.Sess().Bd();
     if (row == -1 && noFiche == -1) {
         Fncts::Beep();
         return;
@@ -35,33 +35,36 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
         }
     }
 
-    WinFiche *fiche = WinFiche::Existing();
+    Session &session = win.Sess();
+    CommandesFiche &fiche = *session.Fenetres.fiche;
+    CommandesChiAff &chiAff = *session.Fenetres.chiAff;
+    const bool ouverte = fiche.Ouverte();
     if (mode == -1) {
-        mode = fiche ? 1 : 0;
+        mode = ouverte ? 1 : 0;
     } else if (mode != 0 && mode != 2) {
         Fncts::MsgBox(
             QStringLiteral("Error ! Please contact the authors, OuvrFiche.\nTampNbre = %1")
                 .arg(mode));
     }
     // A caller that believed the window closed while it is open lets its record go as well.
-    if (mode == 0 && fiche)
+    if (mode == 0 && ouverte)
         mode = 2;
 
-    const bool chiAff = win.TurnoverWindowOpen();
+    // The open record window, then the open turnover window, show the record chosen: they
+    // follow the choice (AvisSession::ficheMontree) in that order. The turnover window keeps
+    // its table first.
     if (mode == 0) {
-        if (chiAff)
-            win.Sess().Fenetres.chiAff->Stocker();
-        win.Sess().ChoisirFicheMontree(nouveau);
+        if (chiAff.Ouverte())
+            chiAff.Stocker();
+        session.Donnees().ChoisirFicheMontree(nouveau);
         WinFiche::Instance(); // its opening fills it from NoFiche
-    } else if (!fiche->FermFiche(false)) {
-        if (chiAff)
-            win.Sess().Fenetres.chiAff->Stocker();
-        win.Sess().ChoisirFicheMontree(nouveau);
-        fiche->InitFiche(true, mode == 1);
+    } else if (!fiche.Stocker()) {
+        if (chiAff.Ouverte())
+            chiAff.Stocker();
+        if (mode == 1)
+            fiche.AvantPlan(); // it comes to the front with the record it then shows
+        session.Donnees().ChoisirFicheMontree(nouveau);
     }
-    // The turnover window follows the record shown.
-    if (WinChiAff *w = WinChiAff::Existing(); chiAff && w)
-        w->FaireListeChiAff(true, false);
 
     // The row of the record shown is selected once this event has ended.
     win.Executor().Post(MakeRequest(ThrCode::SelectShownRow, row == -2 ? -1 : row));

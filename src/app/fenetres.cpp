@@ -72,14 +72,14 @@ void InstallerFenetres(WinMain &win, Session &session)
     InstallerWinEvnts(win, session);
     QObject *suivi = Contexte(win, QStringLiteral("SuiviSession"));
     // The brand lists changed: the brand filter pop-up is rebuilt, "Toutes marques" selected.
-    QObject::connect(&session, &Session::marquesChangees, suivi,
+    QObject::connect(&session.Avis(), &AvisSession::marquesChangees, suivi,
                      [&win] { win.FairePopMarques(QString()); });
     InstallerWinPrefs(win, session);
     // A window closed while the program quits, before the quit sequence has run, starts it.
     Ui::FenetreBase::LancerQuit = [&win] { win.TimerQuit.start(); };
     // A second start on this copy's folder: the window the user works in comes forward, a modal
     // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
-    QObject::connect(&session, &Session::premierPlanDemande, suivi, [&win] {
+    QObject::connect(&session.Avis(), &AvisSession::premierPlanDemande, suivi, [&win] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w && AppShell::Existing())
             w = AppShell::Existing()->FenetreDevant();
@@ -141,10 +141,10 @@ void InstallerWinPrefs(WinMain &win, Session &session)
     QObject *suivi = Contexte(win, QStringLiteral("SuiviPrefs"));
     // New record types: the type filter is rebuilt, nothing selected (before the record
     // window's pop-up follows, connected when that window is made).
-    QObject::connect(&session, &Session::typesFicheChanges, suivi,
+    QObject::connect(&session.Avis(), &AvisSession::typesFicheChanges, suivi,
                      [&win] { win.BlocRecherche->FaireSegCtrlChType(QString()); });
     // The help-tag setting: every other open window shows or hides its help tags.
-    QObject::connect(&session, &Session::helpTagsChange, suivi, [] {
+    QObject::connect(&session.Avis(), &AvisSession::helpTagsChange, suivi, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && Ui::IsAppWindow(w) && !qobject_cast<WinPrefs *>(w))
                 Ui::AffMasqHelpTag(w);

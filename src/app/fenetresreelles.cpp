@@ -103,7 +103,7 @@ public:
     {
         // With the record window open the turnover window shows that window's record, even one
         // not stored yet or left out of the list.
-        if (!reload && m_win.RecordWindowOpen()) {
+        if (!reload && m_win.Sess().Fenetres.fiche->Ouverte()) {
             WinChiAff::Montrer();
             return;
         }
@@ -179,12 +179,12 @@ public:
     }
     bool TenirDossier(const QString &dossier) override
     {
-        return m_session.TenirDossierSuivant(dossier);
+        return m_session.Tenues().TenirDossierSuivant(dossier);
     }
     void LancerTaches(const PrefsOk::Taches &t) override
     {
         // The record shown in the record window is left to it; -1 matches no record.
-        const int noFiche = m_win.RecordWindowOpen() ? m_win.Bd().NoFiche : -1;
+        const int noFiche = m_win.Sess().Fenetres.fiche->Ouverte() ? m_win.Bd().NoFiche : -1;
         if (!m_win.Executor().StartPrefsChange(t.ThrPt1, t.ThrPt2, noFiche)) {
             m_session.DatabaseFolderKept(); // the new folder's hold, when one was taken
             m_win.SetFilterButtonIdle();
@@ -216,6 +216,9 @@ public:
           m_session(&session)
     {
         setObjectName(QStringLiteral("CommandesFenetres"));
+        // The record chosen: the open record window shows it, before any window made later (the
+        // turnover window) follows it.
+        WinFiche::SuivreChoix(session.Avis(), this);
     }
     ~CommandesFenetres() override
     {

@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     // are built.
     Session session(theApp());
     // One running copy per user, display and home: a second start brings it forward and ends.
-    if (session.RejoindreExemplaire())
+    if (session.Tenues().RejoindreExemplaire())
         return 0;
     WinMain::Debut debut = WinMain::CommencerDemarrage(session);
 

@@ -53,7 +53,7 @@ void WinMainCommands::SuppLignCP()
 
 void WinMainCommands::CreerHtAccess(std::function<void(bool ecrit)> fini)
 {
-    m_win.Sess().EcrireAccesMenu([this, fini = std::move(fini)](bool ecrit) {
+    m_win.Sess().Sauvegardes().EcrireAccesMenu([this, fini = std::move(fini)](bool ecrit) {
         // The commands were off while a worker wrote the files.
         m_win.EnableMenuBoutons(false);
         if (fini)
@@ -98,8 +98,9 @@ void WinMainCommands::AvantPlanEvnts()
 void WinMainCommands::FinEditionFiche()
 {
     WinFiche *f = WinFiche::Existing();
+    // A report edit is ended from outside in one way only: the data object asks for it.
     if (f && f->RapportEnEdition())
-        m_win.Sess().FinirEditionRapport(); // the one way a report edit is ended from outside
+        m_win.Sess().Donnees().FinirEditionRapport();
     else if (f)
         f->FinirEdition();
 }
@@ -110,7 +111,7 @@ void WinMainCommands::FinEditionChiAff()
 }
 void WinMainCommands::FinEditionEvnts()
 {
-    m_win.EndEventsCellEdit();
+    m_win.Sess().Donnees().FinirEditionEvnts();
 }
 
 void BrancherShell(WinMain &win, AppShell &shell)

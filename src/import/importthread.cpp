@@ -214,7 +214,7 @@ ThrRequest ImpFiches::Importer(const ImportJobInput &in,
 
 bool RequestExecutor::StartImport(ImportJobInput in)
 {
-    const BaseDonnees &bd = target_.Base();
+    const BaseDonnees &bd = Base();
     in.fiches = bd.Fiches;
     in.tabDateNaiss = bd.TabDateNaiss;
     in.nbDateNaissSupp = bd.NbDateNaissSupp;

@@ -74,8 +74,8 @@ Debut Commencer(Session &session, const std::function<PrefsDossier()> &trouverDo
     if (d.prefsManquantes || !Fncts::PasNil_Existe_Alias(app.DossBdD, true))
         return d;
     // Nothing of the folder is read before this copy holds it (told by Event_Open).
-    d.tenue = session.TenirDossierBdD();
-    if (d.tenue != Session::TenueDossier::Libre)
+    d.tenue = session.Tenues().TenirDossierBdD();
+    if (d.tenue != TenuesSession::TenueDossier::Libre)
         return d;
     d.attente = std::make_unique<RequestExecutor::HoldGuard>(session.Executor());
     d.chargementLance = session.Executor().StartLoad(d.pw.ThrPn1);

@@ -29,7 +29,7 @@ struct Debut
     bool prefsManquantes = false; // App::PrefsCharger's answer
     bool chargementLance = false; // the load runs
     // The database folder's hold (Session::TenirDossierBdD), taken before the load.
-    Session::TenueDossier tenue = Session::TenueDossier::Libre;
+    TenuesSession::TenueDossier tenue = TenuesSession::TenueDossier::Libre;
     std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
 };
 Debut Commencer(Session &session,

@@ -88,10 +88,11 @@ WinMain::WinMain(QWidget *parent)
     CreateControls();
     Ui::InstallLabBlockUI(this); // the overlay lies on the window itself, above the content
     m_session->AttachView(this);
-    connect(m_session, &Session::jobDemarre, this, [this] { SetProgressShown(true); });
-    connect(m_session, &Session::jobTermine, this, [this] { SetProgressShown(false); });
-    connect(m_session, &Session::ficheEnregistree, this, &WinMain::EcrireLigneFiche);
-    connect(m_session, &Session::chiAffEnregistre, this, &WinMain::MajLigneChiAff);
+    connect(&m_session->Avis(), &AvisSession::jobDemarre, this, [this] { SetProgressShown(true); });
+    connect(&m_session->Avis(), &AvisSession::jobTermine, this,
+            [this] { SetProgressShown(false); });
+    connect(&m_session->Avis(), &AvisSession::ficheEnregistree, this, &WinMain::EcrireLigneFiche);
+    connect(&m_session->Avis(), &AvisSession::chiAffEnregistre, this, &WinMain::MajLigneChiAff);
     ConnectControls();
 
     m_contenu->resize(WinMainLayout::DesignSize);
@@ -110,7 +111,7 @@ WinMain::WinMain(QWidget *parent)
 WinMain::~WinMain()
 {
     // An end of a deletion still being prepared is dropped: it would come back to this window.
-    m_session->AbandonnerFinSuppression();
+    m_session->Suppression().AbandonnerFinSuppression();
     // The session's executor joins the jobs; it goes first, while the window it calls is still
     // whole. A session the window did not make goes on without it.
     if (m_ownSession)
@@ -249,9 +250,9 @@ void WinMain::ConnectControls()
             [this](int row) { OuvrFiche(row, -1, -1); });
     // The open record or turnover window follows the list's selection.
     connect(ListboxFichCP, &FicheListView::followRequested, this, [this](int row) {
-        if (RecordWindowOpen())
+        if (m_session->Fenetres.fiche->Ouverte())
             OuvrFiche(row, 2, -1);
-        else if (TurnoverWindowOpen())
+        else if (m_session->Fenetres.chiAff->Ouverte())
             OuvrChiAff(row, true);
     });
     connect(ListboxFichCP, &FicheListView::deleteRequested, this, &WinMain::SuppLignCP);
@@ -261,9 +262,10 @@ void WinMain::ConnectControls()
     connect(&m_quitSignalAttente, &QTimer::timeout, this, &WinMain::QuitterSurSignal);
     m_suppProgres.setInterval(100);
     connect(&m_suppProgres, &QTimer::timeout, this, [this] {
-        if (m_session->DeplacementTotal() > 0)
-            LabelEtatListe->setText(WinMainTextes::SuppEnCours(m_session->DeplacementFaits(),
-                                                               m_session->DeplacementTotal()));
+        if (m_session->Suppression().DeplacementTotal() > 0)
+            LabelEtatListe->setText(
+                WinMainTextes::SuppEnCours(m_session->Suppression().DeplacementFaits(),
+                                           m_session->Suppression().DeplacementTotal()));
     });
     connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
 
@@ -423,31 +425,6 @@ void WinMain::ShowEventsWindow()
     m_session->Fenetres.evnts->Ouvrir();
 }
 
-void WinMain::EndEventsCellEdit()
-{
-    m_session->FinirEditionEvnts();
-}
-
-bool WinMain::RecordWindowOpen() const
-{
-    return m_session->Fenetres.fiche->Ouverte();
-}
-
-void WinMain::CloseRecordWindow()
-{
-    m_session->Fenetres.fiche->Fermer();
-}
-
-bool WinMain::TurnoverWindowOpen() const
-{
-    return m_session->Fenetres.chiAff->Ouverte();
-}
-
-void WinMain::CloseTurnoverWindow()
-{
-    m_session->Fenetres.chiAff->Fermer();
-}
-
 void WinMain::ViderListe()
 {
     // Comes with a reset of the index: the rows go at once, with the records they read.
@@ -511,7 +488,7 @@ void WinMain::BevButtEditFichCP_Action(Qt::KeyboardModifiers mods)
     basculerFenetre(
         fiche.Ouverte(), mods, [&fiche] { fiche.AvantPlan(); }, [&fiche] { fiche.Fermer(); },
         [this, row] {
-            if (TurnoverWindowOpen())
+            if (m_session->Fenetres.chiAff->Ouverte())
                 OuvrFicheMontree();
             else
                 OuvrFiche(row, 0, -1);
@@ -527,7 +504,7 @@ void WinMain::BevButtChiAff_Action(Qt::KeyboardModifiers mods)
     basculerFenetre(
         chiAff.Ouverte(), mods, [&chiAff] { chiAff.AvantPlan(); }, [&chiAff] { chiAff.Fermer(); },
         [this, row] {
-            if (RecordWindowOpen())
+            if (m_session->Fenetres.fiche->Ouverte())
                 OuvrChiAffMontree();
             else
                 OuvrChiAff(row, false);
@@ -574,7 +551,7 @@ void WinMain::BevButtCopiEmail_Action(Qt::KeyboardModifiers mods)
     qsizetype nb = 0;
     for (const auto &[haut, bas] : plages)
         nb += bas - haut + 1;
-    m_session->CollecterEmails(
+    m_session->Emails().CollecterEmails(
         nb,
         [plages, lignes = ListboxFichCP->ficheModel()->rowsSnapshot()] {
             return FicheListModel::recordNumbers(lignes, FicheListView::rowsOfRanges(plages));

@@ -192,7 +192,7 @@ public:
     int SeuilFinSuppEnFond = 10000;
 
     // Starts an update check (the menu command "Vérifier les mises à jour…"): the session's.
-    void LancerVerMaJ() { m_session->LancerVerMaJ(); }
+    void LancerVerMaJ() { m_session->MaJ().LancerVerMaJ(); }
 
     // Row of the record list whose record number is noFiche (-1 when none); with select, that
     // row becomes the only selected row.
@@ -219,7 +219,7 @@ public:
     // ---- RequestView: what the requests show -------------------------------------------------
     void SetFilterButtonIdle() override;
     bool ProgressShown() const override;
-    // Shown while a job of the session runs (Session::jobDemarre / jobTermine).
+    // Shown while a job of the session runs (AvisSession::jobDemarre / jobTermine).
     void SetProgressShown(bool shown);
     void RemplirListe(ListBuildResult &res) override;
     ListSortSpec ListSort() const override;
@@ -230,11 +230,6 @@ public:
     Recherche::Params InitRecherche() override;
     void FairePopMarques(const QString &marqueChoisie) override;
     void ShowEventsWindow() override;
-    void EndEventsCellEdit() override;
-    bool RecordWindowOpen() const override;
-    void CloseRecordWindow() override;
-    bool TurnoverWindowOpen() const override;
-    void CloseTurnoverWindow() override;
     void ViderListe() override;
     void SuppFichiersFaits(const SuppJobResult &res) override;
     bool LirePrefsFenetre(PrefsWinMain &p) const override
@@ -278,7 +273,7 @@ private:
     // Another copy of the program holds the database folder: the start-up ends without the
     // window (once the user was told, when that copy could not be brought forward). False when
     // the folder is this copy's.
-    bool DossierTenuAilleurs(Session::TenueDossier tenue);
+    bool DossierTenuAilleurs(TenuesSession::TenueDossier tenue);
     // Writes the preferences file now, as the quit would (the events window counted open when it
     // is, or is to open after the first list).
     void SauverPrefsMaintenant();

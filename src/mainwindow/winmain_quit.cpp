@@ -47,15 +47,15 @@ bool WinMain::Event_CancelClose(bool appQuitting)
     // From the other windows' close questions to the last failed-write question, the saves read
     // the index: requests that would replace it or the list wait until the sequence is over.
     RequestExecutor::WalkGuard walk(Executor());
-    if (RecordWindowOpen()) {
-        m_session->FinirEditionRapport();
-        CloseRecordWindow();
-        if (RecordWindowOpen())
+    if (m_session->Fenetres.fiche->Ouverte()) {
+        m_session->Donnees().FinirEditionRapport();
+        m_session->Fenetres.fiche->Fermer();
+        if (m_session->Fenetres.fiche->Ouverte())
             return true;
     }
-    if (TurnoverWindowOpen()) {
-        CloseTurnoverWindow();
-        if (TurnoverWindowOpen())
+    if (m_session->Fenetres.chiAff->Ouverte()) {
+        m_session->Fenetres.chiAff->Fermer();
+        if (m_session->Fenetres.chiAff->Ouverte())
             return true;
     }
 
@@ -88,7 +88,7 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
     const QScopedValueRollback<bool> annulable(theApp().QuitAnnulable, mayAsk);
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
-    const QStringList echecs = m_session->SauverPourQuitter(eventsWindowWasOpen, pw);
+    const QStringList echecs = m_session->Sauvegardes().SauverPourQuitter(eventsWindowWasOpen, pw);
     if (echecs.isEmpty() || !mayAsk)
         return true;
     Fncts::Beep();
@@ -106,7 +106,7 @@ void WinMain::TimerQuit_Action()
         close();
         return;
     }
-    if (RecordWindowOpen() || TurnoverWindowOpen()) {
+    if (m_session->Fenetres.fiche->Ouverte() || m_session->Fenetres.chiAff->Ouverte()) {
         // A record or turnover window open again after the sequence closed them (it was opened
         // in the last moments): closing it bare would drop what it shows. The sequence runs
         // again instead, closing it as the user does; it may ask, and the user may stay.
@@ -136,11 +136,11 @@ void WinMain::FinDeSession()
     // The other windows first, in the quit sequence's order: a report being edited ends into
     // its record, the record and the turnover table are written, and the events window closes
     // after its open state was noted for the preferences.
-    if (RecordWindowOpen()) {
-        m_session->FinirEditionRapport();
+    if (m_session->Fenetres.fiche->Ouverte()) {
+        m_session->Donnees().FinirEditionRapport();
         m_session->Fenetres.fiche->FermerSansQuestion();
     }
-    if (TurnoverWindowOpen())
+    if (m_session->Fenetres.chiAff->Ouverte())
         m_session->Fenetres.chiAff->FermerSansQuestion();
     const bool evntsOuvert = m_session->Fenetres.evnts->Ouverte();
     if (evntsOuvert)
@@ -149,7 +149,7 @@ void WinMain::FinDeSession()
     // While a job may be replacing the index, the session writes only the preferences.
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
-    m_session->SauverFinDeSession(evntsOuvert, pw);
+    m_session->Sauvegardes().SauverFinDeSession(evntsOuvert, pw);
 }
 
 void WinMain::QuitterSurSignal()

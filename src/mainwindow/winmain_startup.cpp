@@ -68,7 +68,7 @@ void WinMain::Event_Open(Debut debut)
         prefsManquantes = app.PrefsCharger(pw);
     }
     if (!debut.fait && !prefsManquantes && Fncts::PasNil_Existe_Alias(app.DossBdD, true))
-        debut.tenue = m_session->TenirDossierBdD();
+        debut.tenue = m_session->Tenues().TenirDossierBdD();
     if (DossierTenuAilleurs(debut.tenue))
         return;
     AppliquerPrefsWinMain(pw);
@@ -86,13 +86,13 @@ void WinMain::Event_Open(Debut debut)
         if (prefsManquantes)
             m_session->Fenetres.infos->Montrer();
         if (dossierAChoisir)
-            m_session->ChoisirDossierBdD([](const QString &initial, const QString &titre) {
+            m_session->Tenues().ChoisirDossierBdD([](const QString &initial, const QString &titre) {
                 return Fncts::MyDialogFolder(initial, titre);
             });
     }
     // A folder chosen at the first run is held before it is read, as at any start.
     if (Fncts::PasNil_Existe_Alias(app.DossBdD, true)) {
-        if (DossierTenuAilleurs(m_session->TenirDossierBdD()))
+        if (DossierTenuAilleurs(m_session->Tenues().TenirDossierBdD()))
             return;
         // The preferences file names it from now on, not from the quit only: a start after a
         // crash or a kill opens this folder instead of asking again.
@@ -117,7 +117,7 @@ void WinMain::Event_Open(Debut debut)
     if (!debut.chargementLance)
         Executor().StartLoad(m_thrPn1);
 
-    m_session->VerMaJAuDemarrage();
+    m_session->MaJ().VerMaJAuDemarrage();
     // debut.attente goes here: the requests of a load started before the window run from now on.
 }
 
@@ -143,13 +143,13 @@ void WinMain::PreferencesFolderFailed(const PrefsDossier &essai)
     close();
 }
 
-bool WinMain::DossierTenuAilleurs(Session::TenueDossier tenue)
+bool WinMain::DossierTenuAilleurs(TenuesSession::TenueDossier tenue)
 {
-    if (tenue == Session::TenueDossier::Libre)
+    if (tenue == TenuesSession::TenueDossier::Libre)
         return false;
-    if (tenue == Session::TenueDossier::Refusee) {
+    if (tenue == TenuesSession::TenueDossier::Refusee) {
         Fncts::Beep();
-        Fncts::MsgBox(Session::TexteDossierTenu(theApp().DossBdD));
+        Fncts::MsgBox(TenuesSession::TexteDossierTenu(theApp().DossBdD));
     }
     // Nothing was read: the close writes nothing (m_initProg stays false), and the program ends
     // once its event loop runs, whether or not a window was ever shown.

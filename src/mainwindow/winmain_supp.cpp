@@ -46,7 +46,7 @@ void WinMain::SuppLignCP()
         const QString explication = model->cell(ligne, Store::ColNomEts) + QLatin1Char(' ')
                                     + model->cell(ligne, Store::ColCodePost) + QLatin1Char(' ')
                                     + model->cell(ligne, Store::ColVille);
-        Session::ReponseSupp r;
+        SuppressionSession::ReponseSupp r;
         r.bouton = Fncts::MyDialogBox(WinMainTextes::QuestionSupp(f.CP_NomFich().toString()),
                                       explication, Btn_Supp(), Btn_NePasSupp(), Btn_SuppTous(), 0);
         r.touches = Ui::FenetreBase::TouchesFinQuestion();
@@ -56,13 +56,15 @@ void WinMain::SuppLignCP()
     const QList<int> nos = ListboxFichCP->recordsOfRows(lignes);
     // Many files: a job moves them while the window stays responsive, with the commands off;
     // the records leave the index and the list when it is done (SuppFichiersFaits).
-    if (m_session->ParcourirSuppression(lignes, nos, demander, SeuilSuppEnFond, partis)) {
+    if (m_session->Suppression().ParcourirSuppression(lignes, nos, demander, SeuilSuppEnFond,
+                                                      partis)) {
         // The list, greyed while the job runs, shows no selection: Qt would test every cell it
         // paints against every selected range. The rows chosen are noted with their records,
         // and those that stay are selected again at the end.
         m_suppChoisies = {lignes, nos};
         ListboxFichCP->clearSelection();
-        LabelEtatListe->setText(WinMainTextes::SuppEnCours(0, m_session->DeplacementTotal()));
+        LabelEtatListe->setText(
+            WinMainTextes::SuppEnCours(0, m_session->Suppression().DeplacementTotal()));
         m_suppProgres.start();
         EnableMenuBoutons(false);
         return;
@@ -72,8 +74,8 @@ void WinMain::SuppLignCP()
 
 bool WinMain::StockerFenetresAvantSupp(QList<int> &lignes)
 {
-    const bool fiche = RecordWindowOpen();
-    const bool chiAff = TurnoverWindowOpen();
+    const bool fiche = m_session->Fenetres.fiche->Ouverte();
+    const bool chiAff = m_session->Fenetres.chiAff->Ouverte();
     if (!fiche && !chiAff)
         return true;
     // Storing the record selects its row alone (and a new record's new row): the rows the user
@@ -96,7 +98,7 @@ bool WinMain::StockerFenetresAvantSupp(QList<int> &lignes)
 void WinMain::SuppFichiersFaits(const SuppJobResult &res)
 {
     m_suppProgres.stop();
-    const QList<int> partis = m_session->FinDuDeplacement(res);
+    const QList<int> partis = m_session->Suppression().FinDuDeplacement(res);
     // The rows chosen whose records stay (kept by an answer, or their file could not be moved)
     // are selected again, as they were before the job.
     const auto [lignes, nos] = std::exchange(m_suppChoisies, {});
@@ -112,9 +114,9 @@ void WinMain::FinirSuppression(const QList<int> &partis)
     // commands off meanwhile); the list follows, then the window shows the end.
     const bool retirees = !partis.isEmpty();
     ListboxFichCP->deselectRecords(partis);
-    const bool enFond = m_session->FinirSuppression(
+    const bool enFond = m_session->Suppression().FinirSuppression(
         partis, *ListboxFichCP->ficheModel(), SeuilFinSuppEnFond,
-        [this, retirees](Session::FinSuppression &f) {
+        [this, retirees](SuppressionSession::FinSuppression &f) {
             ApresRetrait(retirees ? ListboxFichCP->followRemoval(f.ren, f.lignesLues, f.lignes)
                                   : -1,
                          retirees, f.ctrl);
@@ -127,12 +129,12 @@ void WinMain::ApresRetrait(int derniere, bool retirees, const std::optional<QStr
 {
     if (retirees)
         AffNbFiches(ListboxFichCP->ficheModel()->rowCount());
-    m_session->ControlerApresSuppression(ctrl);
+    m_session->Suppression().ControlerApresSuppression(ctrl);
     // That row (or the new last row) joins the selection; it becomes the shown record when the
     // shown one was deleted.
     const int no = ListboxFichCP->selectAfterRemoval(derniere);
     // The record window shows its record again, the turnover window its table.
-    m_session->MontrerApresRetrait(no);
+    m_session->Donnees().MontrerApresRetrait(no);
     if (retirees)
         EnableMenuBoutons(false);
 }

@@ -340,22 +340,32 @@ WinFiche::WinFiche()
     SuivreSession();
 }
 
+void WinFiche::SuivreChoix(AvisSession &avis, QObject *contexte)
+{
+    QObject::connect(&avis, &AvisSession::ficheMontree, contexte, [](int) {
+        if (WinFiche *f = Existing())
+            f->InitFiche(true, false);
+    });
+}
+
 void WinFiche::SuivreSession()
 {
     Session *session = Session::Existing();
     if (!session)
         return;
-    connect(session, &Session::finEditionRapport, this, SiOuverte([this] {
-                if (BevButtEditRapp->isChecked())
-                    EditRapp(false);
-            }));
+    connect(&session->Avis(), &AvisSession::finEditionRapport, this, SiOuverte([this] {
+        if (BevButtEditRapp->isChecked())
+            EditRapp(false);
+    }));
     // Records left the index: the record is shown again from it, what was typed is dropped.
-    connect(session, &Session::fichesRetirees, this, SiOuverte([this] { InitFiche(true, false); }));
+    connect(&session->Avis(), &AvisSession::fichesRetirees, this,
+            SiOuverte([this] { InitFiche(true, false); }));
     // A new date order only redraws the dates: the edits stay.
-    connect(session, &Session::ordreDatesChange, this, SiOuverte([this] { ReafficherDates(); }));
+    connect(&session->Avis(), &AvisSession::ordreDatesChange, this,
+            SiOuverte([this] { ReafficherDates(); }));
     // The record shown keeps its type under its new name; the record index is left to this
     // window, which stores the pop-up's type when it saves.
-    connect(session, &Session::typesFicheChanges, this,
+    connect(&session->Avis(), &AvisSession::typesFicheChanges, this,
             SiOuverte([this](const PrefsOk::PairesTypes &paires) {
                 if (PopMenuType)
                     FairePopType(PrefsOk::TypeApresRenommage(PopMenuType->currentText(), paires));

@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 
+class AvisSession;
 class QComboBox;
 class QDropEvent;
 class QKeyEvent;
@@ -112,6 +113,11 @@ public:
     static void PreparerOuverture();
     // Whether that memory is held (taken and not given back yet).
     static bool OuvertureReservee();
+    // The open record window shows each record chosen (AvisSession::ficheMontree), what it
+    // showed let go of first by whoever chose. Connected once, by the first installation of the
+    // windows' interfaces, under contexte: before any window is made, so that the record window
+    // follows a choice before the turnover window does (it shows the record window's record).
+    static void SuivreChoix(AvisSession &avis, QObject *contexte);
     // The open record window, or null.
 
     ~WinFiche() override;

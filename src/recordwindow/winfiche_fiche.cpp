@@ -292,7 +292,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
                 Store::NomFicheRefuse(d.nom) ? Localisation::Txt_NouvFiche() : d.nom;
             sonNom = Store::NomNumeroteLibre(base, [&](const QString &nom) {
                 return Store::NoFicheDuNom(bd, nom) >= 0
-                       || !session->FichierNomPris(bd.NoFiche, nom).isEmpty();
+                       || !session->Donnees().FichierNomPris(bd.NoFiche, nom).isEmpty();
             });
             if (sonNom.isEmpty()) {
                 Fncts::Console(Store::TexteNouvelleNonEnregistree(d.nom));
@@ -331,13 +331,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
     }
 
     // A file of that name the index does not know is never replaced: the user renames.
-    if (const QString pris = session->FichierNomPris(bd.NoFiche, d.nom); !pris.isEmpty()) {
+    if (const QString pris = session->Donnees().FichierNomPris(bd.NoFiche, d.nom);
+        !pris.isEmpty()) {
         if (sansQuestion) {
             if (!garderSonNom())
                 return false;
         } else {
             Fncts::Beep();
-            Fncts::MyDialogBox(Session::TexteFichierNomPris(pris), QString(),
+            Fncts::MyDialogBox(DonneesSession::TexteFichierNomPris(pris), QString(),
                                Localisation::Btn_Ok(), QString(), QString(), 1);
             revenirAuNom();
             return true;
@@ -355,14 +356,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
-    const int n = session->StockerFiche(r);
+    const int n = session->Donnees().StockerFiche(r);
     if (n < 0)
         return false;
     NoFiche = n;
 
     // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
-        session->EnregistrerFiche(n, d.nom, !sansQuestion);
+        session->Donnees().EnregistrerFiche(n, d.nom, !sansQuestion);
     }
     if (nouvelleRenommee) {
         Fncts::Console(Store::TexteNouvelleRenommee(d.nom, nomRefuse));

@@ -1,6 +1,6 @@
 // Writing one record's file when the record window lets the record go: a new file that never
 // replaces another, or the record's own file rewritten and then renamed with its turnover file.
-#include "session/session.h"
+#include "session/donneessession.h"
 
 #include "common/app.h"
 #include "common/dbnames.h"
@@ -8,6 +8,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
+#include "session/avissession.h"
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 
@@ -48,7 +49,7 @@ bool existe(const QString &chemin)
 
 } // namespace
 
-QString Session::TexteFichierNomPris(const QString &chemin)
+QString DonneesSession::TexteFichierNomPris(const QString &chemin)
 {
     // A turnover file's name taken (FichierNomPris): its own words.
     if (chemin.contains(u'/' + DbNames::DossChiAff + u'/'))
@@ -56,12 +57,12 @@ QString Session::TexteFichierNomPris(const QString &chemin)
     return Localisation::Txt_FichNomPris().arg(chemin);
 }
 
-QString Session::TexteFichierIllisible(const QString &chemin)
+QString DonneesSession::TexteFichierIllisible(const QString &chemin)
 {
     return Localisation::Txt_FichLuEnPartie().arg(chemin);
 }
 
-QString Session::FichierNomPris(int no, const QString &nom) const
+QString DonneesSession::FichierNomPris(int no, const QString &nom) const
 {
     if (Store::NomFicheRefuse(nom))
         return {};
@@ -102,8 +103,8 @@ QByteArray octetsTexte(const QString &texte)
 
 } // namespace
 
-Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMessages,
-                                       const SafeWriter *writer)
+DonneesSession::Ecriture DonneesSession::EcrireFiche(int no, const QString &nom, bool showMessages,
+                                                     const SafeWriter *writer)
 {
     if (no < 0 || no >= m_bd.Fiches.size() || Store::NomFicheRefuse(nom)) {
         Fncts::ErrorReport(QStringLiteral("EcrireFiche\nNoFiche = %1\nFinFiches = %2\nNom = “%3”")
@@ -160,7 +161,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         f.setNomFichDisque(nomFich);
         f.setCP_NomFich(nom);
         ecrite();
-        Q_EMIT ficheRenommee(no);
+        Q_EMIT m_avis.ficheRenommee(no);
         return Ecriture::EcriteRenommee;
     }
 
@@ -184,7 +185,7 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
     ecrite();
     if (nouveau.isEmpty()) {
         if (rattrape)
-            Q_EMIT ficheRenommee(no); // the record's name changed all the same
+            Q_EMIT m_avis.ficheRenommee(no); // the record's name changed all the same
         return Ecriture::Ecrite;
     }
     // A turnover file that belongs to another record stays where it is.
@@ -195,6 +196,6 @@ Session::Ecriture Session::EcrireFiche(int no, const QString &nom, bool showMess
         return Ecriture::Ecrite;
     f.setNomFichDisque(nouveau);
     f.setCP_NomFich(nom);
-    Q_EMIT ficheRenommee(no);
+    Q_EMIT m_avis.ficheRenommee(no);
     return Ecriture::EcriteRenommee;
 }

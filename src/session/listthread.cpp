@@ -510,7 +510,7 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
     View().SetFilterButtonIdle();
     Fncts::SetJobRunning(false);
 
-    BaseDonnees &bd = target_.Base();
+    BaseDonnees &bd = Base();
     ListBuildResult empty;
     std::shared_ptr<ListBuildResult> *rows = req.Payload<std::shared_ptr<ListBuildResult>>();
     ListBuildResult &res = rows && *rows ? **rows : empty;
@@ -550,7 +550,7 @@ void RequestExecutor::ExecRowsReady(ThrRequest &req)
 bool RequestExecutor::StartListBuild(const Recherche::Params &params, int followUp)
 {
     ListJobInput in;
-    in.fiches = target_.Base().Fiches;
+    in.fiches = Base().Fiches;
     in.params = params;
     in.anneeCour = app_.AnneeCour;
     in.masqValNul = app_.MasqValNul;

@@ -50,7 +50,7 @@ ThrRequest RunLoadJob(const LoadJobInput &in, RequestChannel &ch)
 
 void RequestExecutor::ExecLoadFinished(ThrRequest &req)
 {
-    BaseDonnees &bd = target_.Base();
+    BaseDonnees &bd = Base();
     if (auto *loaded = req.Payload<std::shared_ptr<BaseDonnees>>(); loaded && *loaded) {
         // The load read into a private index; it becomes the window's whole. NoFiche belongs to
         // the window (the record window may show a record being created).

@@ -35,7 +35,7 @@ void RequestExecutor::ExecNewRecords(ThrRequest &req)
     if (!ajouts || !*ajouts)
         return;
     // The import's records go in whole before the merge numbers them from its start.
-    const int first = AjouterNouvellesFiches(target_.Base(), **ajouts);
+    const int first = AjouterNouvellesFiches(Base(), **ajouts);
     if (first >= 0 && req.ThrPt1.compare(ThrMot::FaireImpSitesWeb, Qt::CaseInsensitive) == 0)
         req.ThrPn1 = first;
     req.payload = std::monostate();

@@ -342,7 +342,7 @@ void InstallerPrefsResult(BaseDonnees &bd, std::shared_ptr<PrefsResult> res,
 void RequestExecutor::ExecPrefsResult(ThrRequest &req)
 {
     if (auto *prefs = req.Payload<std::shared_ptr<PrefsResult>>(); prefs && *prefs)
-        InstallerPrefsResult(target_.Base(), std::exchange(*prefs, {}),
+        InstallerPrefsResult(Base(), std::exchange(*prefs, {}),
                              [this](const QList<int> &nos) { target_.RecordsChanged(nos); });
 }
 
@@ -353,8 +353,8 @@ bool RequestExecutor::StartPrefsChange(const QString &taskOld, const QString &ta
     in.taskOld = taskOld;
     in.taskNew = taskNew;
     in.noFiche = noFiche;
-    in.fiches = target_.Base().Fiches;
-    in.tabDateNaiss = target_.Base().TabDateNaiss;
+    in.fiches = Base().Fiches;
+    in.tabDateNaiss = Base().TabDateNaiss;
     in.settings = app_;
     in.writer = std::move(writer);
     // The snapshot goes with the job, which prepares the index as it becomes on its own thread;

@@ -6,6 +6,7 @@
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "session/autresfenetres.h"
+#include "session/donneessession.h"
 #include "session/winmain_textes.h"
 #include "store/fiche.h"
 
@@ -63,11 +64,6 @@ public:
     Recherche::Params InitRecherche() override { return {}; }
     void FairePopMarques(const QString &) override {}
     void ShowEventsWindow() override {}
-    void EndEventsCellEdit() override {}
-    bool RecordWindowOpen() const override { return false; }
-    void CloseRecordWindow() override {}
-    bool TurnoverWindowOpen() const override { return false; }
-    void CloseTurnoverWindow() override {}
 };
 
 } // namespace
@@ -89,6 +85,11 @@ RequestExecutor::RequestExecutor(RequestTarget &target, RequestView &view, App &
     : RequestExecutor(target, app, parent)
 {
     view_ = &view;
+}
+
+BaseDonnees &RequestExecutor::Base()
+{
+    return target_.Donnees().Base();
 }
 
 RequestView &RequestExecutor::View()
@@ -173,7 +174,7 @@ void RequestExecutor::Execute(ThrRequest &req)
         ExecRowsReady(req);
         break;
     case ThrCode::SelectShownRow:
-        View().SelectRowOfRecord(target_.Base().NoFiche);
+        View().SelectRowOfRecord(Base().NoFiche);
         break;
     case ThrCode::CommandWord:
         ExecCommandWord(req);
@@ -319,15 +320,16 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         View().EnableMenuBoutons(true);
     };
     Fncts::SetJobRunning(false);
+    const AutresFenetres &fenetres = target_.FenetresInstallees();
     bool ficheOuverte = false;
     {
         // Nor does another job's hold (the events window's fill on a worker) keep them.
         const Fncts::JobsLifted fermetures;
-        if (View().RecordWindowOpen())
-            View().CloseRecordWindow();
-        ficheOuverte = View().RecordWindowOpen();
-        if (!ficheOuverte && View().TurnoverWindowOpen())
-            View().CloseTurnoverWindow();
+        if (fenetres.fiche->Ouverte())
+            fenetres.fiche->Fermer(); // its close may keep it open
+        ficheOuverte = fenetres.fiche->Ouverte();
+        if (!ficheOuverte && fenetres.chiAff->Ouverte())
+            fenetres.chiAff->Fermer();
     }
     if (ficheOuverte) {
         Fncts::Beep();
@@ -338,8 +340,8 @@ void RequestExecutor::ExecFolderChange(ThrRequest &req)
         busyAgain();
         return;
     }
-    if (target_.FenetresInstallees().evnts->Ouverte()) {
-        View().EndEventsCellEdit();
+    if (fenetres.evnts->Ouverte()) {
+        target_.Donnees().FinirEditionEvnts();
         req.ThrPn1 = ThrSuite::OuvrirEvnts;
     } else {
         req.ThrPn1 = ThrSuite::LaisserEvnts;

@@ -64,6 +64,7 @@
 class App;
 class SafeWriter;
 struct BaseDonnees;
+class DonneesSession;
 struct ImportJobInput;
 struct ListBuildResult;
 struct PrefsResult;
@@ -99,8 +100,9 @@ class RequestTarget
 public:
     virtual ~RequestTarget() = default;
 
-    // The record index, events and brands every window shares.
-    virtual BaseDonnees &Base() = 0;
+    // The record index, events and brands every window shares, with their change methods; its
+    // writable index is the executor's alone (DonneesSession::Base, private).
+    virtual DonneesSession &Donnees() = 0;
     // The other windows' command interfaces (Session::Fenetres): whether the events window is
     // open is its interface's answer.
     virtual const AutresFenetres &FenetresInstallees() const = 0;
@@ -130,7 +132,7 @@ public:
     virtual void ReInitTout() = 0;
 
     // ---- notices (the executor has already changed the data)
-    virtual void LoadInstalled() {}                    // a load's records are now in Base()
+    virtual void LoadInstalled() {}                    // a load's records are now in the index
     virtual void RecordsChanged(const QList<int> &) {} // records rewritten by a preference change
     virtual void DatabaseFolderChanged(const QString &) {} // App::DossBdD is the new folder
     virtual void DatabaseFolderKept() {}                   // a change of folder did not happen
@@ -169,13 +171,9 @@ public:
     virtual Recherche::Params InitRecherche() = 0;
     virtual void FairePopMarques(const QString &marqueChoisie) = 0;
 
-    // ---- other windows (the events window's open state is the target's FenetresInstallees())
+    // ---- other windows (whether one is open, and its close, are its interface's: the
+    // target's FenetresInstallees())
     virtual void ShowEventsWindow() = 0;
-    virtual void EndEventsCellEdit() = 0; // focus to WinEvnts.CanvFocus
-    virtual bool RecordWindowOpen() const = 0;
-    virtual void CloseRecordWindow() = 0; // its close protocol may keep it open
-    virtual bool TurnoverWindowOpen() const = 0;
-    virtual void CloseTurnoverWindow() = 0;
 
     // ---- the preferences file: the window's part of it, read from its controls (false when
     // there is no window to read it from).
@@ -320,6 +318,8 @@ private:
     void ExecCoreAsk(ThrRequest &req);
 
     RequestView &View();
+    // The writable index the jobs change.
+    BaseDonnees &Base();
 
     RequestTarget &target_;
     RequestView *view_ = nullptr;

@@ -123,10 +123,9 @@ void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
     if (WinChiAff *w = Existing(); reload && w) {
         // The table shown is kept for its own record before the window moves on.
         w->FermChiAff();
-        session.ChoisirFicheMontree(noFiche);
-        w->FaireListeChiAff(true, false);
+        session.Donnees().ChoisirFicheMontree(noFiche); // the window follows (SuivreSession)
     } else {
-        session.ChoisirFicheMontree(noFiche);
+        session.Donnees().ChoisirFicheMontree(noFiche);
         Instance();
     }
     Session::Instance().Executor().Post(MakeRequest(ThrCode::SelectShownRow, row));
@@ -156,9 +155,14 @@ void WinChiAff::SuivreSession()
     if (!session)
         return;
     // The title follows the record's name once its file bears it.
-    connect(session, &Session::ficheRenommee, this, SiOuverte([this](int) { TitreFiche(); }));
-    connect(session, &Session::fichesRetirees, this,
+    connect(&session->Avis(), &AvisSession::ficheRenommee, this,
+            SiOuverte([this](int) { TitreFiche(); }));
+    connect(&session->Avis(), &AvisSession::fichesRetirees, this,
             SiOuverte([this] { FaireListeChiAff(true, false); }));
+    // The record chosen (by the main list, or the record window's opening) is shown here after
+    // the record window has shown it (WinFiche::SuivreChoix is connected first).
+    connect(&session->Avis(), &AvisSession::ficheMontree, this,
+            SiOuverte([this](int) { FaireListeChiAff(true, false); }));
 }
 
 void WinChiAff::CreateControls()
@@ -386,7 +390,8 @@ void WinChiAff::FermChiAff()
     case Store::SauvChiAff::Rien:
         // Unchanged since the last save, whose write failed: written again now.
         if (f && f->ChiAffEcritureEchouee)
-            Session::Instance().ReecrireChiAff(Session::Instance().Bd().NoFiche, Ecrivain);
+            Session::Instance().Donnees().ReecrireChiAff(Session::Instance().Bd().NoFiche,
+                                                         Ecrivain);
         return;
     case Store::SauvChiAff::Stocker:
         break;
@@ -399,7 +404,7 @@ void WinChiAff::FermChiAff()
     }
     const int no = Session::Instance().Bd().NoFiche;
     m_texteMontre = s.Texte;
-    Session::Instance().EnregistrerChiAff(no, s.Texte, Ecrivain);
+    Session::Instance().Donnees().EnregistrerChiAff(no, s.Texte, Ecrivain);
 }
 
 // ---- closing ------------------------------------------------------------------------------------

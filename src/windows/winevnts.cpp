@@ -138,12 +138,14 @@ void WinEvnts::SuivreSession()
     const auto refaire =
         SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
     // The window's own edits are in its rows already: only what changes other rows rebuilds them.
-    connect(session, &Session::evntsChanges, this, [refaire](const Session::ChangementEvnts &quoi) {
-        if (quoi.ToutesLignes())
-            refaire();
-    });
-    connect(session, &Session::ordreDatesChange, this, refaire);
-    connect(session, &Session::finEditionEvnts, this, SiOuverte([this] { FinEdition(); }));
+    connect(&session->Avis(), &AvisSession::evntsChanges, this,
+            [refaire](const AvisSession::ChangementEvnts &quoi) {
+                if (quoi.ToutesLignes())
+                    refaire();
+            });
+    connect(&session->Avis(), &AvisSession::ordreDatesChange, this, refaire);
+    connect(&session->Avis(), &AvisSession::finEditionEvnts, this,
+            SiOuverte([this] { FinEdition(); }));
 }
 
 WinEvnts::~WinEvnts()
@@ -472,7 +474,7 @@ void WinEvnts::AjoutsEnAttente(bool lignes)
         if (lignes)
             AjouterLigne(a.jour, a.noFiche);
         else
-            Session::Instance().AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
+            Session::Instance().Donnees().AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
     }
     m_gardeAjouts.reset();
 }
@@ -556,7 +558,7 @@ void WinEvnts::ListboxEvnt_DoubleClick()
     Store::LignEvnt l = m_modele->ligne(row);
     const bool important = l.Marque != Store::MarqEvntImportant;
     l.Marque = (important ? Store::MarqEvntImportant : Store::MarqEvnt).toString();
-    Session::Instance().MarquerEvnt(e, important);
+    Session::Instance().Donnees().MarquerEvnt(e, important);
     m_modele->setLigne(row, l);
 }
 
@@ -586,7 +588,7 @@ void WinEvnts::ListboxEvnt_CellAction(int row, int column, const QString &texte)
         Fncts::Beep();
         return;
     }
-    Session::Instance().EcrireTexteEvnt(e, propre);
+    Session::Instance().Donnees().EcrireTexteEvnt(e, propre);
 }
 
 void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal)
@@ -608,7 +610,7 @@ void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int 
     if (EvntDeLigne(row) != e)
         return;
     const DateHeure jour = choix->AMidi();
-    Session::Instance().DaterEvnt(e, jour);
+    Session::Instance().Donnees().DaterEvnt(e, jour);
     Store::LignEvnt l = m_modele->ligne(row);
     l.DateTxt = Store::DateHeureToTxt(jour, theApp().NoFormDate, 0);
     l.Jour = jour.date;

@@ -125,7 +125,7 @@ void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
     // An edit still open in another row goes in first: the rows are replaced below.
     ListboxEvnt->TerminerEdition();
     const Store::LignEvnt nouvelle =
-        Session::Instance().AjouterEvnt(jour, noFiche, theApp().NoFormDate);
+        Session::Instance().Donnees().AjouterEvnt(jour, noFiche, theApp().NoFormDate);
     const int haut = ListboxEvnt->ScrollPosition();
     // The new row goes to its place by the list's sort. Rows already in that order (the usual
     // case) take it where the sort would put it, without sorting them all again; otherwise the
@@ -196,7 +196,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     const Store::ChoixSuppEvnts choix =
         Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
     if (!moi) {
-        Session::Instance().SupprimerEvnts(lignes, sel, choix);
+        Session::Instance().Donnees().SupprimerEvnts(lignes, sel, choix);
         return;
     }
     Store::ResultatSuppEvnts res;
@@ -204,10 +204,10 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     if (surPlace) {
         lignes = {};
         m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) {
-            res = Session::Instance().SupprimerEvnts(siennes, sel, choix);
+            res = Session::Instance().Donnees().SupprimerEvnts(siennes, sel, choix);
         });
     } else {
-        res = Session::Instance().SupprimerEvnts(lignes, sel, choix);
+        res = Session::Instance().Donnees().SupprimerEvnts(lignes, sel, choix);
     }
     for (int k = 0; k < res.NbBips; ++k)
         Fncts::Beep();

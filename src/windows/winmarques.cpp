@@ -577,7 +577,7 @@ void WinMarques::PushButtValFerme_Action()
         m_interne = false;
     }
     TabMarqSel = v.TabMarqSel;
-    session.EnregistrerMarques(v, Txt_MarqueBase());
+    session.Donnees().EnregistrerMarques(v, Txt_MarqueBase());
     FermeFentr(QDialog::Accepted);
 }
 

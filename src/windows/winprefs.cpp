@@ -462,7 +462,7 @@ void WinPrefs::PushButtOk_Action()
 
     // A report being edited goes into its record first, as every close of the record window
     // does: the date order or the folder may change under it.
-    session.FinirEditionRapport();
+    session.Donnees().FinirEditionRapport();
 
     // 1. Database folder.
     const QString choisi = TexteDossier(TampDossBdD);
@@ -494,7 +494,7 @@ void WinPrefs::PushButtOk_Action()
     const int nouveauFormat =
         PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
     if (nouveauFormat != ancienFormat)
-        session.ChangerOrdreDates(nouveauFormat);
+        session.Donnees().ChangerOrdreDates(nouveauFormat);
 
     // 3.
     app.FermCalClic = CheckBoxFermCalClic->isChecked();
@@ -521,7 +521,7 @@ void WinPrefs::PushButtOk_Action()
             if (anciens.isEmpty())
                 Fncts::MsgBox(QStringLiteral(
                     "Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
-            paires = session.ChangerTypesFiche(nettoyes);
+            paires = session.Donnees().ChangerTypesFiche(nettoyes);
         }
         break;
     }
@@ -537,7 +537,7 @@ void WinPrefs::PushButtOk_Action()
 
     // 6. Help tags: the other windows follow only a real change.
     if (CheckBoxAffHlpTg->isChecked() != app.AffHelpTag)
-        session.ChangerHelpTags(CheckBoxAffHlpTg->isChecked());
+        session.Donnees().ChangerHelpTags(CheckBoxAffHlpTg->isChecked());
 
     // 7.
     app.AutoCheckUpdt = CheckBoxAutoUpdt->isChecked();

@@ -54,7 +54,7 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
         w.BevButtEditFichCP->SetValue(!ouverte);
 
         // The main window's requests and the shell's enabling.
-        EXPECT_EQ(w.RecordWindowOpen(), ouverte);
+        EXPECT_EQ(w.Sess().Fenetres.fiche->Ouverte(), ouverte);
         EXPECT_EQ(WinMainCommands(w).Fenetres().fiche->Ouverte(), ouverte);
 
         // The "✍" button closes the open window, opens the closed one.
@@ -106,11 +106,11 @@ TEST_F(FenetreOuverte, TheTurnoverWindowIsClosedForTheEnablingPassOfItsClose)
     ASSERT_EQ(Lignes(), 1);
     QList<bool> vues; // the turnover window's state at each enabling pass
     QObject::connect(&w, &WinMain::commandsEnablingChanged, &w,
-                     [&] { vues << w.TurnoverWindowOpen(); });
+                     [&] { vues << w.Sess().Fenetres.chiAff->Ouverte(); });
 
     w.OuvrChiAff(0, false);
     ASSERT_NE(WinChiAff::Existing(), nullptr);
-    EXPECT_TRUE(w.TurnoverWindowOpen());
+    EXPECT_TRUE(w.Sess().Fenetres.chiAff->Ouverte());
     EXPECT_TRUE(w.BevButtChiAff->Value());
 
     vues.clear();
@@ -118,7 +118,7 @@ TEST_F(FenetreOuverte, TheTurnoverWindowIsClosedForTheEnablingPassOfItsClose)
     ASSERT_TRUE(QTest::qWaitFor([] { return WinChiAff::Existing() == nullptr; }, 5000));
     ASSERT_FALSE(vues.isEmpty());
     EXPECT_FALSE(vues.last());
-    EXPECT_FALSE(w.TurnoverWindowOpen());
+    EXPECT_FALSE(w.Sess().Fenetres.chiAff->Ouverte());
     EXPECT_FALSE(w.BevButtChiAff->Value());
 }
 
@@ -132,7 +132,8 @@ TEST_F(FenetreOuverte, ValidatingTheRecordWindowEndsItsReportEditThroughTheSessi
     WinCalend::Remplacant = [](const DateHeure &propose) { return propose; };
     int finsRapport = 0;
     QObject suivi; // the connection ends with the test
-    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi, [&] { ++finsRapport; });
+    QObject::connect(&w.Sess().Avis(), &AvisSession::finEditionRapport, &suivi,
+                     [&] { ++finsRapport; });
     w.OuvrFiche(0, 0, -1);
     WinFiche *f = WinFiche::Existing();
     ASSERT_NE(f, nullptr);

@@ -96,7 +96,7 @@ TEST_F(FenetresBranchees, TheMainWindowFollowsTheSessionsSignals)
     InstallerFenetres(win, session);
     const int avant = win.ListboxFichCP->ficheModel()->rowCount();
     testsupport::Donnees(session).Fiches.append(FicheDe(QStringLiteral("Zephyr")));
-    Q_EMIT session.ficheEnregistree(int(win.Bd().Fiches.size()) - 1);
+    Q_EMIT session.Avis().ficheEnregistree(int(win.Bd().Fiches.size()) - 1);
     EXPECT_EQ(win.ListboxFichCP->ficheModel()->rowCount(), avant + 1);
 }
 

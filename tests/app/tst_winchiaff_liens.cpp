@@ -4,11 +4,13 @@
 #include "chiaffsaisie.h"
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
+#include "recordwindow/winfiche.h"
 #include "windows/winchiaff.h"
 #include "winmain_fixture.h"
 
 #include <QDate>
 #include <QLineEdit>
+#include <QTableWidget>
 
 using namespace wmtest;
 
@@ -19,6 +21,8 @@ class ChiAffLiens : public WinMainTest
 protected:
     void TearDown() override
     {
+        if (WinFiche *f = WinFiche::Existing())
+            delete f;
         if (WinChiAff *w = WinChiAff::Existing()) {
             w->FermerSansQuestion();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,6 +109,42 @@ TEST_F(ChiAffLiens, TheQuitWritesTheTableShown)
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits > 0; }, 5000));
     EXPECT_FALSE(win.BevButtChiAff->Value());
     EXPECT_EQ(Lire(Base() + "@@_ChiAff/Acme_$.txt"), (y + "-0\t42\r\n").toUtf8());
+}
+
+// The turnover window shows the record window's record: a record chosen in the list moves both,
+// and when the user stays on the record shown (its name emptied), the table typed stays as typed.
+TEST_F(ChiAffLiens, TheTableFollowsTheRecordChosenAndStaysWhenTheUserStays)
+{
+    Fncts::SetClock(QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)));
+    EcrirePrefs(Base());
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Bravo")));
+    WinMain &win = Fenetre();
+    InstallerFenetres(win, win.Sess());
+    Demarrer();
+    ASSERT_EQ(Lignes(), 2);
+
+    win.OuvrFiche(LigneDe("Acme"), -1, -1);
+    WinFiche *f = WinFiche::Existing();
+    ASSERT_NE(f, nullptr);
+    win.OuvrChiAff(LigneDe("Acme"), false);
+    WinChiAff *w = WinChiAff::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Acme");
+
+    win.OuvrFiche(LigneDe("Bravo"), -1, -1);
+    EXPECT_EQ(win.Bd().NoFiche, No("Bravo"));
+    EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Bravo");
+
+    Saisir(*w, 0, 1, "42");
+    ASSERT_EQ(w->Table().Lignes.value(0).value(1), "42");
+    f->ListboxEts->item(0, 0)->setText(QString());
+    testsupport::fakeUi().answers = {1};
+    win.OuvrFiche(LigneDe("Acme"), -1, -1);
+    EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+    EXPECT_EQ(win.Bd().NoFiche, No("Bravo"));
+    EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Bravo");
+    EXPECT_EQ(w->Table().Lignes.value(0).value(1), "42");
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(WinPrefsLiens, AFolderAnotherCopyHoldsIsRefusedAndTheOldOneLetGoOfOnceCha
     EXPECT_FALSE(refus.ThrPt1.contains(QStringLiteral("Tout-Relancer")))
         << refus.ThrPt1.toStdString();
     ASSERT_EQ(testsupport::fakeUi().messages.size(), 1);
-    EXPECT_EQ(testsupport::fakeUi().messages.first(), Session::TexteDossierTenu(chemin));
+    EXPECT_EQ(testsupport::fakeUi().messages.first(), TenuesSession::TexteDossierTenu(chemin));
     EXPECT_EQ(theApp().DossBdD, Base());
     EXPECT_EQ(Lignes(), 1);
 

@@ -41,7 +41,7 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
          [&] {
              const int no = No(QStringLiteral("Bravo"));
              testsupport::Donnees(s).Fiches[no].setCPEtsVille(QStringLiteral("\tLyon"));
-             Q_EMIT s.ficheEnregistree(no);
+             Q_EMIT s.Avis().ficheEnregistree(no);
              return no;
          },
          2, Store::ColVille, QStringLiteral("Lyon"), false},
@@ -49,7 +49,7 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
          [&] {
              testsupport::Donnees(s).Fiches.append(FicheDe(QStringLiteral("Zephyr")));
              const int no = int(w.Bd().Fiches.size()) - 1;
-             Q_EMIT s.ficheEnregistree(no);
+             Q_EMIT s.Avis().ficheEnregistree(no);
              return no;
          },
          3, Store::ColNomEts, QStringLiteral("Zephyr"), true},
@@ -58,7 +58,7 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
              const int no = No(QStringLiteral("Alpha"));
              testsupport::Donnees(s).Fiches[no].setCP_ChiAff(
                  QStringLiteral("%1-2\t12 500\t7 000\r%1\t1\t2").arg(w.AnneeCAlist()));
-             Q_EMIT s.chiAffEnregistre(no);
+             Q_EMIT s.Avis().chiAffEnregistre(no);
              return no;
          },
          3, Store::ColCAN, QString(), true},

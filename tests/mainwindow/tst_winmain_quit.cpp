@@ -151,7 +151,7 @@ TEST_F(WinMainQuitTest, ARecordWindowThatStaysOpenStopsTheQuit)
     f.fiche.fermetureAcceptee = f.chiAff.fermetureAcceptee =
         false;     // the user goes back to the record
     QObject suivi; // the connection ends before the test
-    QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi,
+    QObject::connect(&w.Sess().Avis(), &AvisSession::finEditionRapport, &suivi,
                      [&] { appels << QStringLiteral("rapport"); });
     w.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return appels.size() >= 2; }, 5000))
@@ -403,7 +403,7 @@ TEST_F(WinMainQuitTest, EndOfSessionClosesTheOtherWindowsFirstWithoutAsking)
         f.evnts.ouverte = c.evnts;
         QStringList &appels = f.appels;
         QObject suivi; // the connection ends before the test
-        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi,
+        QObject::connect(&w.Sess().Avis(), &AvisSession::finEditionRapport, &suivi,
                          [&] { appels << QStringLiteral("rapport"); });
         f.apres = [&](const QString &appel) {
             // Closing ends a cell edit: the edited event is among those written next.
@@ -461,7 +461,7 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         f.fiche.ouverte = true;
         QStringList &appels = f.appels;
         QObject suivi; // the connection ends before the test
-        QObject::connect(&w.Sess(), &Session::finEditionRapport, &suivi,
+        QObject::connect(&w.Sess().Avis(), &AvisSession::finEditionRapport, &suivi,
                          [&] { appels << QStringLiteral("rapport"); });
         if (etat == Etat::FinDeSessionAnnulee) {
             // The desktop's logout saved, was cancelled, and the work went on.

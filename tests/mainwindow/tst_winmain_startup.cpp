@@ -727,7 +727,7 @@ TEST(WinMainDailyCheck, DueOnlyOnALaterCalendarDay)
         {true, QDateTime(), false},                                // no previous launch
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(Session::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due)
+        EXPECT_EQ(VerifMaJ::VerMaJDue(c.autoCheck, minuit, c.derLaunch), c.due)
             << c.derLaunch.toString().toStdString();
 }
 
@@ -761,7 +761,8 @@ TEST_F(EarlyStartTest, AFolderAnotherCopyHoldsIsNeitherReadNorShown)
         EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, 10000));
         qputenv("HOME", home);
 
-        EXPECT_EQ(testsupport::fakeUi().messages, QStringList{Session::TexteDossierTenu(Base())});
+        EXPECT_EQ(testsupport::fakeUi().messages,
+                  QStringList{TenuesSession::TexteDossierTenu(Base())});
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(w.InitProg());
         EXPECT_TRUE(w.Executor().Idle()); // no load was started
@@ -775,7 +776,8 @@ TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
 {
     EcrirePrefs(Base(), true, Fncts::Maintenant().addDays(-1));
     WinMain &w = Fenetre();
-    w.Sess().UrlVerMaJ = QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
+    w.Sess().MaJ().UrlVerMaJ =
+        QStringLiteral("https://127.0.0.1:1/Quellora_V.txt"); // refused at once
     Demarrer();
     // The check is silent: the refused connection is evaluated without a dialog.
     ASSERT_TRUE(QTest::qWaitFor([] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour; },

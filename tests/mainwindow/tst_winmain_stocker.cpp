@@ -119,7 +119,7 @@ protected:
             }
         };
         // The windows that are open show the index again (each follows the session's signal).
-        QObject::connect(&w.Sess(), &Session::fichesRetirees, &m_suivi,
+        QObject::connect(&w.Sess().Avis(), &AvisSession::fichesRetirees, &m_suivi,
                          [this] { m_appels << QStringLiteral("fichesRetirees:") + NomMontre(); });
     }
 

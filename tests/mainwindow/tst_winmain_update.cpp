@@ -117,17 +117,18 @@ protected:
         if (!Serveur::Instance().Ok())
             GTEST_SKIP() << Serveur::Instance().Pourquoi().toStdString();
         WinMain &w = Fenetre();
-        w.Sess().SocketVerMaJ->SetCertificatsAcceptes(Serveur::Instance().Certificats());
+        w.Sess().MaJ().SocketVerMaJ->SetCertificatsAcceptes(Serveur::Instance().Certificats());
         Fncts::SetStartupDone(true); // commands allowed, as after start-up
-        QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::pageReceived, &w,
+        QObject::connect(w.Sess().MaJ().SocketVerMaJ, &VerMaJClient::pageReceived, &w,
                          [this] { ++m_reponses; });
-        QObject::connect(w.Sess().SocketVerMaJ, &VerMaJClient::error, &w, [this] { ++m_reponses; });
+        QObject::connect(w.Sess().MaJ().SocketVerMaJ, &VerMaJClient::error, &w,
+                         [this] { ++m_reponses; });
     }
 
     void Verifier(const QString &fichier)
     {
         m_attendues = m_reponses + 1;
-        m_win->Sess().UrlVerMaJ = Serveur::Instance().Url(fichier);
+        m_win->Sess().MaJ().UrlVerMaJ = Serveur::Instance().Url(fichier);
         m_win->LancerVerMaJ();
     }
 
@@ -137,7 +138,8 @@ protected:
         return QTest::qWaitFor([this] { return m_reponses >= m_attendues; }, 15000)
                && QTest::qWaitFor(
                    [this] {
-                       return Fncts::TexteVerMaJ.isEmpty() && !m_win->Sess().TimerVerMaJ.isActive();
+                       return Fncts::TexteVerMaJ.isEmpty()
+                              && !m_win->Sess().MaJ().TimerVerMaJ.isActive();
                    },
                    5000);
     }
@@ -158,7 +160,7 @@ TEST_F(UpdateCheckTest, MenuCheckReportsAnUpToDateVersion)
     ASSERT_EQ(Dialogues().size(), 1);
     EXPECT_EQ(Dialogues().at(0).message, QStringLiteral("Cette version est à jour."));
     EXPECT_EQ(Dialogues().at(0).explanation, QStringLiteral("v." QUELLORA_VERSION));
-    EXPECT_EQ(m_win->Sess().TimerVerMaJ.interval(), 1);
+    EXPECT_EQ(m_win->Sess().MaJ().TimerVerMaJ.interval(), 1);
 }
 
 TEST_F(UpdateCheckTest, AutomaticCheckIsSilentWhenUpToDateAndAnnouncesANewVersion)
@@ -197,7 +199,7 @@ TEST_F(UpdateCheckTest, AnUntrustedCertificateIsAnError)
 {
     Serveur::Instance().Publier(QStringLiteral("a_jour_V.txt"),
                                 TexteVersion(QStringLiteral(QUELLORA_VERSION)));
-    m_win->Sess().SocketVerMaJ->SetCertificatsAcceptes({});
+    m_win->Sess().MaJ().SocketVerMaJ->SetCertificatsAcceptes({});
     Fncts::AlertVerAjour = true;
     Verifier(QStringLiteral("a_jour_V.txt"));
     ASSERT_TRUE(Evalue());
@@ -214,14 +216,14 @@ TEST_F(UpdateCheckTest, TheAnswerWaitsWhileCommandsAreHeld)
     Fncts::SetJobRunning(true);
     Verifier(QStringLiteral("a_jour_V.txt"));
     // The answer arrives and is kept; the timer tries again every second.
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return m_win->Sess().TimerVerMaJ.interval() == 1000; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return m_win->Sess().MaJ().TimerVerMaJ.interval() == 1000; }, 15000));
     EXPECT_FALSE(Fncts::TexteVerMaJ.isEmpty());
     EXPECT_TRUE(Dialogues().isEmpty());
     Fncts::SetJobRunning(false);
     ASSERT_TRUE(Evalue());
     EXPECT_EQ(Dialogues().size(), 1);
-    EXPECT_EQ(m_win->Sess().TimerVerMaJ.interval(), 1);
+    EXPECT_EQ(m_win->Sess().MaJ().TimerVerMaJ.interval(), 1);
 }
 
 TEST(UpdateCheckAddress, TheBuildAddressIsAnHttpsAddress)

@@ -126,7 +126,7 @@ protected:
             return no >= 0 ? no : -1; // the list shows every record, row = number
         };
         // The records the session tells as stored (the main window's list rewrites their rows).
-        QObject::connect(m_session.get(), &Session::ficheEnregistree, m_session.get(),
+        QObject::connect(&m_session->Avis(), &AvisSession::ficheEnregistree, m_session.get(),
                          [this](int n) { lignes << n; });
         testsupport::resetFakeUi();
     }

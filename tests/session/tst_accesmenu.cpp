@@ -93,7 +93,7 @@ protected:
                 r.aPendantMessage = readBytes(Chemin(QStringLiteral("a/.htaccess")));
         };
         const int bips0 = Fncts::BeepCount();
-        s.EcrireAccesMenu(
+        s.Sauvegardes().EcrireAccesMenu(
             [&r](bool ecrit) {
                 r.ecrit = ecrit;
                 ++r.appels;
@@ -103,9 +103,9 @@ protected:
         EXPECT_EQ(Fncts::JobRunning(), !r.finiAuRetour);
         QElapsedTimer t;
         t.start();
-        while (s.EcritureAccesEnCours() && t.elapsed() < 30000)
+        while (s.Sauvegardes().EcritureAccesEnCours() && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_FALSE(s.EcritureAccesEnCours());
+        EXPECT_FALSE(s.Sauvegardes().EcritureAccesEnCours());
         EXPECT_FALSE(Fncts::JobRunning());
         for (const QString &nom : {QStringLiteral("a/.htaccess"), QStringLiteral("b/.htaccess"),
                                    QStringLiteral("c/.htaccess"), QStringLiteral("notes.txt")})

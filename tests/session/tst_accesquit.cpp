@@ -153,7 +153,7 @@ public:
         PrefsWinMain pw;
         for (const QString &t : std::as_const(app.DiffTypes))
             pw.TypeSegments.append({t, false});
-        return s.SauverPourQuitter(false, pw);
+        return s.Sauvegardes().SauverPourQuitter(false, pw);
     }
 
     QTemporaryDir m_www;
@@ -177,24 +177,24 @@ TEST_F(AccesQuitTest, AQuitWithNothingChangedWorksNothingOutAndWritesNothing)
     Charger(s);
     // After a load the files are worked out: what the records hold may not be in them yet.
     EXPECT_TRUE(Quitter(s).isEmpty());
-    EXPECT_EQ(s.ReecrituresAcces(), 1);
+    EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 1);
     EXPECT_EQ(Fichiers(), Attendus({kA, kB, kEntete}));
-    EXPECT_TRUE(s.AccesAJour());
+    EXPECT_TRUE(s.Sauvegardes().AccesAJour());
 
     // A file changed behind the program's back is not its business: left as it is.
     writeBytes(Acces(QStringLiteral("a")), kEntete);
     const QList<quint64> inodes = Inodes();
     for (int k = 0; k < 2; ++k) {
         EXPECT_TRUE(Quitter(s).isEmpty());
-        EXPECT_EQ(s.ReecrituresAcces(), 1);
+        EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 1);
         EXPECT_EQ(Inodes(), inodes);
         EXPECT_EQ(Fichiers(), Attendus({kEntete, kB, kEntete}));
     }
     // The File menu's command always does the work.
     bool ecrit = false;
-    s.EcrireAccesMenu([&ecrit](bool e) { ecrit = e; });
+    s.Sauvegardes().EcrireAccesMenu([&ecrit](bool e) { ecrit = e; });
     EXPECT_TRUE(ecrit);
-    EXPECT_EQ(s.ReecrituresAcces(), 2);
+    EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 2);
     EXPECT_EQ(Fichiers(), Attendus({kA, kB, kEntete}));
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty())
         << testsupport::fakeUi().messages.join(u'|').toStdString();
@@ -276,17 +276,17 @@ TEST_F(AccesQuitTest, EveryChangeOfWhatTheFilesAreMadeOfLeadsToTheRewrite)
         Charger(s);
         ASSERT_TRUE(Quitter(s).isEmpty());
         ASSERT_EQ(Fichiers(), Attendus({kA, kB, kEntete}));
-        ASSERT_TRUE(s.AccesAJour());
+        ASSERT_TRUE(s.Sauvegardes().AccesAJour());
 
         c.changer(*this, s);
-        EXPECT_FALSE(s.AccesAJour());
+        EXPECT_FALSE(s.Sauvegardes().AccesAJour());
         EXPECT_TRUE(Quitter(s).isEmpty());
-        EXPECT_EQ(s.ReecrituresAcces(), 2);
+        EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 2);
         EXPECT_EQ(Fichiers(), Attendus(c.attendus));
         // Done: the next quit has nothing to work out.
-        EXPECT_TRUE(s.AccesAJour());
+        EXPECT_TRUE(s.Sauvegardes().AccesAJour());
         EXPECT_TRUE(Quitter(s).isEmpty());
-        EXPECT_EQ(s.ReecrituresAcces(), 2);
+        EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 2);
     }
 }
 
@@ -298,16 +298,16 @@ TEST_F(AccesQuitTest, AFileLeftUnreadAtTheLastRewriteIsTriedAgain)
     Session s(app);
     Charger(s);
     EXPECT_TRUE(Quitter(s).isEmpty());
-    EXPECT_EQ(s.ReecrituresAcces(), 1);
-    EXPECT_FALSE(s.AccesAJour());
+    EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 1);
+    EXPECT_FALSE(s.Sauvegardes().AccesAJour());
     EXPECT_EQ(testsupport::fakeUi().messages,
               QStringList{HtAccess::MessageIlisible(Acces(QStringLiteral("b")))});
 
     writeBytes(Acces(QStringLiteral("b")), kEntete);
     EXPECT_TRUE(Quitter(s).isEmpty());
-    EXPECT_EQ(s.ReecrituresAcces(), 2);
+    EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 2);
     EXPECT_EQ(Fichiers(), Attendus({kA, kB, kEntete}));
-    EXPECT_TRUE(s.AccesAJour());
+    EXPECT_TRUE(s.Sauvegardes().AccesAJour());
 }
 
 // The File menu's rewrite made on a worker counts as done for the quit that follows, unless the
@@ -321,7 +321,7 @@ TEST_F(AccesQuitTest, ARewriteOnAWorkerCountsUnlessTheIndexChangedMeanwhile)
         Session s(app);
         Charger(s);
         bool fini = false;
-        s.EcrireAccesMenu([&fini](bool) { fini = true; }, 0);
+        s.Sauvegardes().EcrireAccesMenu([&fini](bool) { fini = true; }, 0);
         if (changeEnCours)
             Stocker(s, NoFiche(s, QStringLiteral("R1")),
                     [](Fiche &f) { f.setCP_IdCodeAcces(QStringLiteral("r1:99")); });
@@ -330,13 +330,13 @@ TEST_F(AccesQuitTest, ARewriteOnAWorkerCountsUnlessTheIndexChangedMeanwhile)
         while (!fini && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(fini);
-        EXPECT_EQ(s.ReecrituresAcces(), 1);
+        EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), 1);
         // The worker wrote the records as they were at the command.
         EXPECT_EQ(Fichiers(), Attendus({kA, kB, kEntete}));
-        EXPECT_EQ(s.AccesAJour(), !changeEnCours);
+        EXPECT_EQ(s.Sauvegardes().AccesAJour(), !changeEnCours);
 
         EXPECT_TRUE(Quitter(s).isEmpty());
-        EXPECT_EQ(s.ReecrituresAcces(), changeEnCours ? 2 : 1);
+        EXPECT_EQ(s.Sauvegardes().ReecrituresAcces(), changeEnCours ? 2 : 1);
         EXPECT_EQ(Lignes(readBytes(Acces(QStringLiteral("b")))),
                   Lignes(changeEnCours ? kEntete + "r1:99\r\nr2:12\r\n" : kB));
     }

@@ -86,12 +86,12 @@ TEST_F(EcrireFicheTest, ANewRecordIsWrittenUnderItsNameAndNothingElse)
 {
     const QStringList avant = entries(Base());
     const int n = ajouterNouvelle(Bd(), QStringLiteral("Société Nouvelle"));
-    EXPECT_EQ(session->FichierNomPris(n, QStringLiteral("Société Nouvelle")), QString());
+    EXPECT_EQ(session->Donnees().FichierNomPris(n, QStringLiteral("Société Nouvelle")), QString());
     QList<int> renommees;
-    QObject::connect(session.get(), &Session::ficheRenommee, session.get(),
+    QObject::connect(&session->Avis(), &AvisSession::ficheRenommee, session.get(),
                      [&](int no) { renommees << no; });
-    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Société Nouvelle")),
-              Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(session->Donnees().EcrireFiche(n, QStringLiteral("Société Nouvelle")),
+              DonneesSession::Ecriture::EcriteRenommee);
     EXPECT_EQ(renommees, QList<int>{n}); // the windows that show its name follow
 
     const Fiche &f = Bd().Fiches.at(n);
@@ -121,14 +121,17 @@ TEST_F(EcrireFicheTest, ANameTakenOnDiskIsNeverReplaced)
     ASSERT_GE(dumont, 0);
 
     // Asked before the record is stored: a new record, or a record taking that name.
-    EXPECT_EQ(session->FichierNomPris(n, QStringLiteral("Pris")), pris);
-    EXPECT_EQ(session->FichierNomPris(-1, QStringLiteral("Pris")), pris);
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Pris")), pris);
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Dumont")), QString());
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Durand")), QString());
+    EXPECT_EQ(session->Donnees().FichierNomPris(n, QStringLiteral("Pris")), pris);
+    EXPECT_EQ(session->Donnees().FichierNomPris(-1, QStringLiteral("Pris")), pris);
+    EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("Pris")), pris);
+    EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("Atelier Dumont")),
+              QString());
+    EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("Atelier Durand")),
+              QString());
 
     // And refused by the write itself, should the file appear in between.
-    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Pris")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(session->Donnees().EcrireFiche(n, QStringLiteral("Pris")),
+              DonneesSession::Ecriture::NonEcrite);
     EXPECT_EQ(readBytes(pris), QByteArray("un fichier d'un autre programme\r\n"));
     const Fiche &f = Bd().Fiches.at(n);
     EXPECT_TRUE(f.EcritureEchouee);
@@ -157,7 +160,7 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
          "Acme et Fils.txt", "", ""},
     };
     QList<int> renommees;
-    QObject::connect(session.get(), &Session::ficheRenommee, session.get(),
+    QObject::connect(&session->Avis(), &AvisSession::ficheRenommee, session.get(),
                      [&](int no) { renommees << no; });
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -170,7 +173,8 @@ TEST_F(EcrireFicheTest, ARenameWritesThenRenamesTheRecordAndItsTurnoverFile)
                 ? QByteArray()
                 : readBytes(Base() + QStringLiteral("@@_ChiAff/") + c.chiAffAvant);
         Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL99"));
-        EXPECT_EQ(session->EcrireFiche(n, c.nom), Session::Ecriture::EcriteRenommee);
+        EXPECT_EQ(session->Donnees().EcrireFiche(n, c.nom),
+                  DonneesSession::Ecriture::EcriteRenommee);
         EXPECT_EQ(renommees, QList<int>{n});
         const Fiche &f = Bd().Fiches.at(n);
         EXPECT_EQ(f.CP_NomFich().toString(), c.nom);
@@ -194,9 +198,10 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     ASSERT_TRUE(QDir().mkpath(Base() + QStringLiteral("Minimum.txt")));
     Bd().Fiches[n].setCP_CodeClient(QStringLiteral("CL1"));
     QList<int> renommees;
-    QObject::connect(session.get(), &Session::ficheRenommee, session.get(),
+    QObject::connect(&session->Avis(), &AvisSession::ficheRenommee, session.get(),
                      [&](int no) { renommees << no; });
-    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")), Session::Ecriture::Ecrite);
+    EXPECT_EQ(session->Donnees().EcrireFiche(n, QStringLiteral("Minimum")),
+              DonneesSession::Ecriture::Ecrite);
     EXPECT_TRUE(renommees.isEmpty()) << "the record kept its name";
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimal"));
     EXPECT_EQ(Bd().Fiches.at(n).NomFichDisque().toString(), QStringLiteral("Minimal.txt"));
@@ -205,8 +210,8 @@ TEST_F(EcrireFicheTest, ARefusedRenameKeepsTheOldNameAndIsTriedAgain)
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("@@_ChiAff/Minimal_$.txt")));
 
     ASSERT_TRUE(QDir().rmdir(Base() + QStringLiteral("Minimum.txt")));
-    EXPECT_EQ(session->EcrireFiche(n, QStringLiteral("Minimum")),
-              Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(session->Donnees().EcrireFiche(n, QStringLiteral("Minimum")),
+              DonneesSession::Ecriture::EcriteRenommee);
     EXPECT_EQ(renommees, QList<int>{n});
     EXPECT_EQ(Bd().Fiches.at(n).CP_NomFich().toString(), QStringLiteral("Minimum"));
     EXPECT_TRUE(QFileInfo::exists(Base() + QStringLiteral("Minimum.txt")));
@@ -224,16 +229,18 @@ TEST_F(EcrireFicheTest, ATurnoverNameTakenKeepsTheRecordsName)
     ASSERT_GE(dumont, 0);
     ASSERT_GE(bom, 0);
     const QByteArray table = readBytes(ca + QStringLiteral("Atelier Dumont_$.txt"));
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Inconnu")),
+    EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("Inconnu")),
               ca + QStringLiteral("Inconnu_$.txt"));
-    EXPECT_EQ(Session::TexteFichierNomPris(ca + QStringLiteral("Inconnu_$.txt")),
+    EXPECT_EQ(DonneesSession::TexteFichierNomPris(ca + QStringLiteral("Inconnu_$.txt")),
               TexteChiAffPris(ca + QStringLiteral("Inconnu_$.txt")));
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("Atelier Durand")), QString());
-    EXPECT_EQ(session->FichierNomPris(bom, QStringLiteral("Inconnu")), QString())
+    EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("Atelier Durand")),
+              QString());
+    EXPECT_EQ(session->Donnees().FichierNomPris(bom, QStringLiteral("Inconnu")), QString())
         << "no table of its own to move";
 
     Bd().Fiches[dumont].setCP_CodeClient(QStringLiteral("CL7"));
-    EXPECT_EQ(session->EcrireFiche(dumont, QStringLiteral("Inconnu")), Session::Ecriture::Ecrite);
+    EXPECT_EQ(session->Donnees().EcrireFiche(dumont, QStringLiteral("Inconnu")),
+              DonneesSession::Ecriture::Ecrite);
     const Fiche &f = Bd().Fiches.at(dumont);
     EXPECT_EQ(f.CP_NomFich().toString(), QStringLiteral("Atelier Dumont"));
     EXPECT_EQ(f.NomFichDisque().toString(), QStringLiteral("Atelier Dumont.txt"));
@@ -277,14 +284,15 @@ TEST_F(EcrireFicheTest, AFailedWriteMarksTheRecordStampsNothingAndIsWrittenAgain
         Bd().Fiches[n].setCP_Note(QStringLiteral("Une note"));
 
         const FailingWriter panne(c.mode);
-        EXPECT_EQ(session->EcrireFiche(n, nom, true, &panne), Session::Ecriture::NonEcrite);
+        EXPECT_EQ(session->Donnees().EcrireFiche(n, nom, true, &panne),
+                  DonneesSession::Ecriture::NonEcrite);
         EXPECT_TRUE(Bd().Fiches.at(n).EcritureEchouee);
         EXPECT_EQ(Bd().Fiches.at(n).CP_DateModif, date);
         EXPECT_EQ(readBytes(chemin), avant);
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
         EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(chemin));
 
-        EXPECT_NE(session->EcrireFiche(n, nom), Session::Ecriture::NonEcrite);
+        EXPECT_NE(session->Donnees().EcrireFiche(n, nom), DonneesSession::Ecriture::NonEcrite);
         EXPECT_FALSE(Bd().Fiches.at(n).EcritureEchouee);
         EXPECT_EQ(readBytes(chemin), testsupport::OctetsEcrits(Store::CreerTxtFiche(Bd(), n)));
     }
@@ -321,7 +329,7 @@ TEST_F(EcrireFicheTest, NoFolderChosenIsToldWithWhereToChooseOne)
         ASSERT_GE(n, 0);
         Bd().Fiches[n].setCP_Note(QStringLiteral("Une note"));
         app.DossBdD = c.dossier;
-        EXPECT_EQ(session->EcrireFiche(n, nom), Session::Ecriture::NonEcrite);
+        EXPECT_EQ(session->Donnees().EcrireFiche(n, nom), DonneesSession::Ecriture::NonEcrite);
         app.DossBdD = Base();
         EXPECT_TRUE(Bd().Fiches.at(n).EcritureEchouee);
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
@@ -338,8 +346,8 @@ TEST_F(EcrireFicheTest, ARecordThatCouldNotBeReadIsNeverWritten)
     ASSERT_TRUE(Bd().Fiches.at(n).LectureEchouee);
     const QByteArray avant = readBytes(Base() + QStringLiteral("Latin1.txt"));
     Bd().Fiches[n].setCP_Note(QStringLiteral("changée"));
-    EXPECT_EQ(session->EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich().toString()),
-              Session::Ecriture::Refusee);
+    EXPECT_EQ(session->Donnees().EcrireFiche(n, Bd().Fiches.at(n).CP_NomFich().toString()),
+              DonneesSession::Ecriture::Refusee);
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Latin1.txt")), avant);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
     EXPECT_TRUE(testsupport::fakeUi().dialogs.at(0).message.contains(
@@ -352,10 +360,10 @@ TEST_F(EcrireFicheTest, TheQuitWritesANewRecordWhoseFirstWriteFailed)
     app.DossierPref = config.path() + u'/';
     const int n = ajouterNouvelle(Bd(), QStringLiteral("Reprise"));
     const FailingWriter panne(FailingWriter::WriteError);
-    ASSERT_EQ(session->EcrireFiche(n, QStringLiteral("Reprise"), false, &panne),
-              Session::Ecriture::NonEcrite);
+    ASSERT_EQ(session->Donnees().EcrireFiche(n, QStringLiteral("Reprise"), false, &panne),
+              DonneesSession::Ecriture::NonEcrite);
 
-    const QStringList echecs = session->SauverPourQuitter(false, PrefsWinMain());
+    const QStringList echecs = session->Sauvegardes().SauverPourQuitter(false, PrefsWinMain());
     for (const QString &e : echecs)
         EXPECT_FALSE(e.contains(QStringLiteral("Reprise"))) << e.toStdString();
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Reprise.txt")),
@@ -385,9 +393,11 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
     ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     testsupport::resetFakeUi();
     testsupport::Donnees(s).Fiches[0].setCP_Note(QStringLiteral("note"));
-    EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(s.Donnees().EcrireFiche(0, QStringLiteral("Acme")),
+              DonneesSession::Ecriture::NonEcrite);
     const int n = ajouterNouvelle(testsupport::Donnees(s), QStringLiteral("Neuve"));
-    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(s.Donnees().EcrireFiche(n, QStringLiteral("Neuve")),
+              DonneesSession::Ecriture::NonEcrite);
     EXPECT_TRUE(s.Bd().Fiches.at(0).EcritureEchouee);
     EXPECT_TRUE(s.Bd().Fiches.at(n).EcritureEchouee);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
@@ -410,8 +420,10 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
     testsupport::resetFakeUi();
     testsupport::Donnees(s).Fiches[0].setCP_Note(QString(30000, u'n'));
     testsupport::Donnees(s).Fiches[n].setCP_Note(QString(30000, u'n'));
-    EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::NonEcrite);
-    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(s.Donnees().EcrireFiche(0, QStringLiteral("Acme")),
+              DonneesSession::Ecriture::NonEcrite);
+    EXPECT_EQ(s.Donnees().EcrireFiche(n, QStringLiteral("Neuve")),
+              DonneesSession::Ecriture::NonEcrite);
     ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 2);
     for (const auto &d : testsupport::fakeUi().dialogs)
         EXPECT_TRUE(d.message.contains(qt_error_string(ENOSPC))) << d.message.toStdString();
@@ -420,8 +432,9 @@ TEST(EcrireFicheMountChild, DISABLED_InPrivateMount)
 
     // Room again: both written.
     ASSERT_TRUE(QFile::remove(dir + "filler"));
-    EXPECT_EQ(s.EcrireFiche(0, QStringLiteral("Acme")), Session::Ecriture::Ecrite);
-    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::EcriteRenommee);
+    EXPECT_EQ(s.Donnees().EcrireFiche(0, QStringLiteral("Acme")), DonneesSession::Ecriture::Ecrite);
+    EXPECT_EQ(s.Donnees().EcrireFiche(n, QStringLiteral("Neuve")),
+              DonneesSession::Ecriture::EcriteRenommee);
     EXPECT_EQ(readBytes(dir + "Neuve.txt"),
               testsupport::OctetsEcrits(Store::CreerTxtFiche(s.Bd(), n)));
 }
@@ -460,7 +473,8 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     testsupport::resetFakeUi();
     const int n =
         ajouterNouvelle(testsupport::Donnees(s), QStringLiteral("Neuve"), QString(8000, u'n'));
-    EXPECT_EQ(s.EcrireFiche(n, QStringLiteral("Neuve")), Session::Ecriture::NonEcrite);
+    EXPECT_EQ(s.Donnees().EcrireFiche(n, QStringLiteral("Neuve")),
+              DonneesSession::Ecriture::NonEcrite);
     testsupport::Donnees(s).TabMarques.append(QStringLiteral("Ford"));
     testsupport::Donnees(s).TabMarqFich.append(QString());
     const QString marques = Store::TexteListeMarques(s.Bd().TabMarques, s.Bd().TabMarqFich,
@@ -485,7 +499,7 @@ TEST(EcrireFicheMountChild, DISABLED_DiskFullThenQuit)
     // Room again: the quit writes the record and the brand list.
     ASSERT_TRUE(QFile::remove(dir + "filler"));
     testsupport::resetFakeUi();
-    EXPECT_EQ(s.SauverPourQuitter(false, PrefsWinMain()), QStringList{});
+    EXPECT_EQ(s.Sauvegardes().SauverPourQuitter(false, PrefsWinMain()), QStringList{});
     BaseDonnees relu;
     Store::LireTsFichs(relu, dir);
     ASSERT_EQ(relu.Fiches.size(), 2);
@@ -505,12 +519,14 @@ TEST_F(EcrireFicheTest, ALetterCaseOnlyRenameOntoAnotherFileIsRefused)
     const int dumont = noDuFichier(Bd(), QStringLiteral("Atelier Dumont.txt"));
     ASSERT_GE(dumont, 0);
     ASSERT_TRUE(QFileInfo::exists(ca + QStringLiteral("Atelier Dumont_$.txt")));
-    EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")), QString());
+    EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")),
+              QString());
 
     for (const QString &autre : {Base() + QStringLiteral("ATELIER DUMONT.txt"),
                                  ca + QStringLiteral("ATELIER DUMONT_$.txt")}) {
         writeBytes(autre, "un autre\r\n");
-        EXPECT_EQ(session->FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")), autre);
+        EXPECT_EQ(session->Donnees().FichierNomPris(dumont, QStringLiteral("ATELIER DUMONT")),
+                  autre);
         ASSERT_TRUE(QFile::remove(autre));
     }
 }
@@ -547,8 +563,9 @@ TEST(EcrireFicheExfatChild, DISABLED_InPrivateMount)
     for (const auto &c : cases) {
         const int no = noDuFichier(s.Bd(), c.ancien + ".txt");
         ASSERT_GE(no, 0) << c.what;
-        EXPECT_EQ(s.FichierNomPris(no, c.nouveau), QString()) << c.what;
-        EXPECT_EQ(s.EcrireFiche(no, c.nouveau), Session::Ecriture::EcriteRenommee) << c.what;
+        EXPECT_EQ(s.Donnees().FichierNomPris(no, c.nouveau), QString()) << c.what;
+        EXPECT_EQ(s.Donnees().EcrireFiche(no, c.nouveau), DonneesSession::Ecriture::EcriteRenommee)
+            << c.what;
         EXPECT_EQ(s.Bd().Fiches.at(no).NomFichDisque().toString(), c.nouveau + ".txt") << c.what;
     }
     EXPECT_EQ(entries(dir), QStringList({"@@_ChiAff", "ACME.txt", "bCME.txt"}));

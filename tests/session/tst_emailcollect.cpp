@@ -72,19 +72,19 @@ protected:
         const int bips0 = Fncts::BeepCount();
         Issue r;
         const QList<int> nos = c.nos;
-        s.CollecterEmails(
+        s.Emails().CollecterEmails(
             nos.size(), [nos] { return nos; }, c.premierSeul,
             [&r](const QString &t) {
                 r.copie = t;
                 ++r.copies;
             },
             seuil);
-        r.fini = !s.CollecteEmailsEnCours();
+        r.fini = !s.Emails().CollecteEmailsEnCours();
         QElapsedTimer t;
         t.start();
-        while (s.CollecteEmailsEnCours() && t.elapsed() < 30000)
+        while (s.Emails().CollecteEmailsEnCours() && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_FALSE(s.CollecteEmailsEnCours());
+        EXPECT_FALSE(s.Emails().CollecteEmailsEnCours());
         for (const Fncts::DialogRequest &d : std::as_const(testsupport::fakeUi().dialogs))
             r.questions << d.message + u'/' + d.actionCaption + u'/' + d.cancelCaption;
         r.messages = testsupport::fakeUi().messages;
@@ -186,16 +186,16 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
     }
     QStringList copies;
     const auto copier = [&copies](const QString &t) { copies << t; };
-    s.CollecterEmails(
+    s.Emails().CollecterEmails(
         3,
         [] {
             return QList<int>{0, 1, 2};
         },
         false, copier, 0);
     testsupport::Donnees(s).Fiches[1].setCPPersEmail(QStringLiteral("\tautre@x.fr"));
-    s.CollecterEmails(
+    s.Emails().CollecterEmails(
         1, [] { return QList<int>{1}; }, false, copier, 0);
-    s.CollecterEmails(
+    s.Emails().CollecterEmails(
         2,
         [] {
             return QList<int>{2, 1};
@@ -204,7 +204,7 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
     testsupport::Donnees(s).Fiches[2].setCPPersEmail(QString());
     QElapsedTimer t;
     t.start();
-    while (s.CollecteEmailsEnCours() && t.elapsed() < 30000)
+    while (s.Emails().CollecteEmailsEnCours() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(copies, QStringList{QStringLiteral("p2@x.fr,autre@x.fr")});
 }

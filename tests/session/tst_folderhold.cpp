@@ -22,7 +22,7 @@
 namespace {
 
 using Outcome = FolderHold::Outcome;
-using Tenue = Session::TenueDossier;
+using Tenue = TenuesSession::TenueDossier;
 
 // ---- the other copy: holds the folder and says so, then says each time it is asked forward --
 
@@ -31,11 +31,11 @@ TEST(FolderHoldChild, DISABLED_Holder)
     App app;
     app.DossBdD = qEnvironmentVariable("QUELLORA_HOLD_FOLDER");
     Session session(app);
-    QObject::connect(&session, &Session::premierPlanDemande, &session, [] {
+    QObject::connect(&session.Avis(), &AvisSession::premierPlanDemande, &session, [] {
         std::printf("RAISED\n");
         std::fflush(stdout);
     });
-    ASSERT_EQ(session.TenirDossierBdD(), Tenue::Libre);
+    ASSERT_EQ(session.Tenues().TenirDossierBdD(), Tenue::Libre);
     std::printf("HELD\n");
     std::fflush(stdout);
     // Until the test kills it; a test that went wrong leaves no copy running for long.
@@ -78,7 +78,7 @@ protected:
         App app;
         app.DossBdD = Folder();
         Session session(app);
-        return session.TenirDossierBdD();
+        return session.Tenues().TenirDossierBdD();
     }
 
     QTemporaryDir dir;

@@ -111,8 +111,8 @@ void ecrireEnfant(const QString &cas)
                                                                       : QStringLiteral("acme");
         // A file system without hard links: the turnover file is copied, then the copy's twin goes.
         const NoLinkWriter sansLiens;
-        s.EcrireFiche(acme, nom, false,
-                      cas == QLatin1String("renommer-sans-liens") ? &sansLiens : nullptr);
+        s.Donnees().EcrireFiche(acme, nom, false,
+                                cas == QLatin1String("renommer-sans-liens") ? &sansLiens : nullptr);
     } else if (cas == QLatin1String("nouvelle")) {
         Fiche f;
         f.setCP_Type(QStringLiteral("Cl"));
@@ -121,7 +121,7 @@ void ecrireEnfant(const QString &cas)
         f.setCPEtsNom(QStringLiteral("\tNeuve"));
         f.setCP_Note(QString(5000, u'n'));
         testsupport::Donnees(s).Fiches.append(f);
-        s.EcrireFiche(s.Bd().FinFiches(), QStringLiteral("Neuve"), false);
+        s.Donnees().EcrireFiche(s.Bd().FinFiches(), QStringLiteral("Neuve"), false);
     } else if (cas == QLatin1String("supprimer") || cas == QLatin1String("supprimer-de-bon")) {
         ASSERT_GE(acme, 0);
         Store::SuppFichiersFiche(app, s.Bd().Fiches.at(acme),

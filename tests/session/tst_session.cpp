@@ -89,7 +89,7 @@ TEST_F(SessionTest, QuitWritesReportWhatCouldNotBeWritten)
         f.LectureEchouee = c.ficheIllisible;
         testsupport::Donnees(s).Fiches.append(f);
 
-        const QStringList echecs = s.SauverPourQuitter(false, PrefsWinMain());
+        const QStringList echecs = s.Sauvegardes().SauverPourQuitter(false, PrefsWinMain());
 
         QStringList attendus;
         if (c.ficheBloquee)
@@ -129,7 +129,7 @@ TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
             ASSERT_TRUE(QFile::remove(parametres));
         }
 
-        const QStringList echecs = s.SauverPourQuitter(false, PrefsWinMain());
+        const QStringList echecs = s.Sauvegardes().SauverPourQuitter(false, PrefsWinMain());
 
         EXPECT_EQ(echecs.contains(WinMainTextes::NonSauveMarques()), encoreBloquee);
         EXPECT_EQ(s.Bd().MarquesEcritureEchouee, encoreBloquee);
@@ -145,7 +145,7 @@ TEST_F(SessionTest, TheQuitWritesTheBrandListWhoseWriteFailed)
     Session s(app);
     testsupport::Donnees(s).TabMarques = {QStringLiteral("⊂  ⊃"), QStringLiteral("Ford")};
     testsupport::Donnees(s).TabMarqFich = {QString(), QString()};
-    EXPECT_TRUE(s.SauverPourQuitter(false, PrefsWinMain()).isEmpty());
+    EXPECT_TRUE(s.Sauvegardes().SauverPourQuitter(false, PrefsWinMain()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(app.DossBdD + QStringLiteral("@@_Parametres/ListeMarques.txt")));
 }
 
@@ -162,7 +162,7 @@ TEST_F(SessionTest, SessionEndWritesOnlyThePreferencesWhileAJobRuns)
         testsupport::Donnees(s).Fiches.append(f);
         Fncts::SetJobRunning(travail);
 
-        s.SauverFinDeSession(false, PrefsWinMain());
+        s.Sauvegardes().SauverFinDeSession(false, PrefsWinMain());
 
         Fncts::SetJobRunning(false);
         EXPECT_TRUE(QFileInfo(app.DossierPref + PrefsFichNom()).isFile());
@@ -182,20 +182,20 @@ TEST_F(SessionTest, DeletionMovesTheFilesThenRenumbersTheIndex)
 
     // Alpha answered on its own, then Bravo and Charlie together, below the job's threshold.
     QList<int> partis;
-    ASSERT_EQ(s.SortirFichiers(0, false), Store::SortieFichier::Partie);
+    ASSERT_EQ(s.Suppression().SortirFichiers(0, false), Store::SortieFichier::Partie);
     partis << 0;
     SuppJobInput lot;
     for (int no : {1, 2}) {
         lot.nos << no;
         lot.fichiers << NomsFichiers(s.Bd().Fiches.at(no));
     }
-    EXPECT_FALSE(s.SortirLot(lot, 200, partis));
+    EXPECT_FALSE(s.Suppression().SortirLot(lot, 200, partis));
     EXPECT_EQ(partis, (QList<int>{0, 1, 2}));
-    EXPECT_EQ(s.DeplacementTotal(), 0);
+    EXPECT_EQ(s.Suppression().DeplacementTotal(), 0);
 
     // The records stay in the index until they are taken out together.
     EXPECT_EQ(s.Bd().Fiches.size(), 4);
-    s.RetirerFiches(partis);
+    s.Donnees().RetirerFiches(partis);
     ASSERT_EQ(s.Bd().Fiches.size(), 1);
     EXPECT_EQ(s.Bd().Fiches.at(0).CP_NomFich().toString(), QStringLiteral("Delta"));
     EXPECT_EQ(s.Bd().NoFiche, 0);
@@ -217,16 +217,16 @@ TEST_F(SessionTest, ManyRecordsConfirmedTogetherAreMovedByAJob)
     }
     // A record the walk had moved on its own before "Supprimer tous" joins those of the job.
     QList<int> partis{7};
-    ASSERT_TRUE(s.SortirLot(lot, 2, partis));
-    EXPECT_EQ(s.DeplacementTotal(), 5);
+    ASSERT_TRUE(s.Suppression().SortirLot(lot, 2, partis));
+    EXPECT_EQ(s.Suppression().DeplacementTotal(), 5);
     RunUntilIdle(s.Executor());
-    EXPECT_EQ(s.DeplacementFaits(), 5);
+    EXPECT_EQ(s.Suppression().DeplacementFaits(), 5);
     // The job's end goes to the window (the visual half), which hands its result to the
     // session: without one, the test does so.
     SuppJobResult res;
     res.partis = lot.nos;
-    EXPECT_EQ(s.FinDuDeplacement(res), (QList<int>{7, 0, 1, 2, 3, 4}));
-    EXPECT_EQ(s.DeplacementTotal(), 0);
+    EXPECT_EQ(s.Suppression().FinDuDeplacement(res), (QList<int>{7, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(s.Suppression().DeplacementTotal(), 0);
     EXPECT_TRUE(QDir(Base()).entryList(QDir::Files).isEmpty());
 }
 
@@ -273,7 +273,7 @@ TEST_F(SessionTest, RecordsConfirmedTogetherMoveTheirOwnFilesOnly)
         else
             lot.index = s.Bd().Fiches;
         QList<int> partis;
-        const bool job = s.SortirLot(lot, c.seuil, partis);
+        const bool job = s.Suppression().SortirLot(lot, c.seuil, partis);
         EXPECT_EQ(job, c.seuil == 1);
         if (job)
             RunUntilIdle(s.Executor());
@@ -348,8 +348,8 @@ TEST_F(SessionTest, DeletionEndIsTheSameOnAWorkerAndAtOnce)
         testsupport::Donnees(s).NoFiche = 2; // Charlie is shown
         int appels = 0;
         std::optional<QStringList> ctrl;
-        const bool travail =
-            s.FinirSuppression({1, 3}, lignes, enFond ? 0 : 1000, [&](Session::FinSuppression &f) {
+        const bool travail = s.Suppression().FinirSuppression(
+            {1, 3}, lignes, enFond ? 0 : 1000, [&](SuppressionSession::FinSuppression &f) {
                 ++appels;
                 ctrl = f.ctrl;
                 if (f.lignesLues.isEmpty() || !lignes.installRemoval(f.lignesLues, f.lignes))
@@ -389,8 +389,8 @@ TEST_F(SessionTest, DeletionEndDroppedWhenTheSessionGoesAway)
     for (int no = 0; no < 2000; ++no)
         testsupport::Donnees(*s).Fiches.append(MakeFiche(QStringLiteral("F%1").arg(no)));
     bool rappel = false;
-    ASSERT_TRUE(s->FinirSuppression({0, 5, 7}, lignes, 0,
-                                    [&](Session::FinSuppression &) { rappel = true; }));
+    ASSERT_TRUE(s->Suppression().FinirSuppression(
+        {0, 5, 7}, lignes, 0, [&](SuppressionSession::FinSuppression &) { rappel = true; }));
     EXPECT_TRUE(Fncts::JobRunning());
     s.reset();
     EXPECT_FALSE(Fncts::JobRunning());

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Quoi = Session::ChangementEvnts::Quoi;
+using Quoi = AvisSession::ChangementEvnts::Quoi;
 
 // A signal as written down: its name, and what it carries.
 QString Texte(const char *nom)
@@ -39,7 +39,7 @@ QString Texte(const char *nom, const PrefsOk::PairesTypes &p)
     return QStringLiteral("%1(%2>%3)")
         .arg(QString::fromLatin1(nom), p.anciens.join(u','), p.nouveaux.join(u','));
 }
-QString Texte(const char *nom, const Session::ChangementEvnts &c)
+QString Texte(const char *nom, const AvisSession::ChangementEvnts &c)
 {
     static const char *const quoi[] = {"ListeRefaite", "FichesRetirees", "DatesNaiss", "Marque",
                                        "Texte",        "Date",           "Ajout",      "Retraits"};
@@ -54,10 +54,11 @@ QString Texte(const char *nom, const Session::ChangementEvnts &c)
 void Noter(Session &s, QStringList &log)
 {
     const auto suivre = [&s, &log](auto signal, const char *nom) {
-        QObject::connect(&s, signal, &s,
+        QObject::connect(&s.Avis(), signal, &s,
                          [&log, nom](const auto &...args) { log << Texte(nom, args...); });
     };
-#define QUELLORA_SUIVRE(signal) suivre(&Session::signal, #signal)
+#define QUELLORA_SUIVRE(signal) suivre(&AvisSession::signal, #signal)
+    QUELLORA_SUIVRE(ficheMontree);
     QUELLORA_SUIVRE(ficheEnregistree), QUELLORA_SUIVRE(ficheRenommee),
         QUELLORA_SUIVRE(chiAffEnregistre);
     QUELLORA_SUIVRE(fichesRetirees), QUELLORA_SUIVRE(evntsChanges),
@@ -119,7 +120,7 @@ Store::ResultatSuppEvnts SupprimerLigne(Session &s, int e)
         s.Bd(), std::as_const(lignes), sel, false, false, [](const Store::LignEvnt &) {
             return Store::ReponseSupp{1, false};
         });
-    return s.SupprimerEvnts(lignes, sel, choix);
+    return s.Donnees().SupprimerEvnts(lignes, sel, choix);
 }
 
 // The end of a deletion of record 1, done at once or prepared on a worker (seuil 0), waited for.
@@ -127,8 +128,8 @@ void FinirSuppression(Session &s, int seuil)
 {
     FicheListModel lignes;
     bool fini = false;
-    const bool enFond =
-        s.FinirSuppression({1}, lignes, seuil, [&fini](Session::FinSuppression &) { fini = true; });
+    const bool enFond = s.Suppression().FinirSuppression(
+        {1}, lignes, seuil, [&fini](SuppressionSession::FinSuppression &) { fini = true; });
     EXPECT_EQ(enFond, seuil == 0);
     EXPECT_TRUE(QTest::qWaitFor([&fini] { return fini; }, 60000));
 }
@@ -175,56 +176,62 @@ TEST_F(SessionSignaux, EachChangeEmitsItsSignalOnce)
     } cas[] = {
         // ---- the record window
         {"record shown",
-         [](Session &s) { s.ChoisirFicheMontree(1); },
-         {},
+         [](Session &s) { s.Donnees().ChoisirFicheMontree(1); },
+         {"ficheMontree(1)"},
          [](const BaseDonnees &bd) { return bd.NoFiche == 1; }},
+        {"record shown chosen again",
+         [](Session &s) { s.Donnees().ChoisirFicheMontree(0); },
+         {"ficheMontree(0)"},
+         [](const BaseDonnees &bd) { return bd.NoFiche == 0; }},
         {"record stored",
-         [](Session &s) { EXPECT_EQ(s.StockerFiche(Stockage(s.Bd(), 1, false)), 1); },
+         [](Session &s) { EXPECT_EQ(s.Donnees().StockerFiche(Stockage(s.Bd(), 1, false)), 1); },
          {},
          [](const BaseDonnees &bd) { return bd.Fiches.at(1).CP_NomFich() == u"Charlie"; }},
         {"new record stored with a birth date",
-         [](Session &s) { EXPECT_EQ(s.StockerFiche(Stockage(s.Bd(), -1, true)), 2); },
+         [](Session &s) { EXPECT_EQ(s.Donnees().StockerFiche(Stockage(s.Bd(), -1, true)), 2); },
          {"evntsChanges(DatesNaiss)"},
          [](const BaseDonnees &bd) {
              return bd.Fiches.size() == 3 && bd.TabDateNaiss.size() == 1;
          }},
         {"record written",
          [](Session &s) {
-             EXPECT_EQ(s.EnregistrerFiche(0, QStringLiteral("Acme")),
-                       Session::Ecriture::EcriteRenommee);
+             EXPECT_EQ(s.Donnees().EnregistrerFiche(0, QStringLiteral("Acme")),
+                       DonneesSession::Ecriture::EcriteRenommee);
          },
          {"ficheRenommee(0)", "ficheEnregistree(0)"},
          [](const BaseDonnees &bd) { return bd.Fiches.at(0).NomFichDisque() == u"Acme.txt"; }},
         // ---- the turnover window
         {"turnover table stored",
-         [](Session &s) { s.EnregistrerChiAff(1, QStringLiteral("2024-0\t42\r")); },
+         [](Session &s) { s.Donnees().EnregistrerChiAff(1, QStringLiteral("2024-0\t42\r")); },
          {"chiAffEnregistre(1)"},
          [](const BaseDonnees &bd) { return bd.Fiches.at(1).CP_ChiAff() == u"2024-0\t42\r"; }},
-        {"turnover file written again", [](Session &s) { s.ReecrireChiAff(1); }, {}, {}},
+        {"turnover file written again", [](Session &s) { s.Donnees().ReecrireChiAff(1); }, {}, {}},
         // ---- the brands window
         {"brands changed",
-         [](Session &s) { s.EnregistrerMarques(Marques(true), QStringLiteral("base")); },
+         [](Session &s) { s.Donnees().EnregistrerMarques(Marques(true), QStringLiteral("base")); },
          {"marquesChangees"},
          [](const BaseDonnees &bd) { return bd.TabMarques.contains(u"Zeta"); }},
         {"brands unchanged",
-         [](Session &s) { s.EnregistrerMarques(Marques(false), QStringLiteral("base")); },
+         [](Session &s) { s.Donnees().EnregistrerMarques(Marques(false), QStringLiteral("base")); },
          {},
          {}},
         // ---- the events window
         {"event marked",
-         [](Session &s) { s.MarquerEvnt(1, true); },
+         [](Session &s) { s.Donnees().MarquerEvnt(1, true); },
          {"evntsChanges(Marque,1)"},
          [](const BaseDonnees &bd) { return bd.TbEvntChM.at(1); }},
         {"event text",
-         [](Session &s) { s.EcrireTexteEvnt(2, QStringLiteral("Autre")); },
+         [](Session &s) { s.Donnees().EcrireTexteEvnt(2, QStringLiteral("Autre")); },
          {"evntsChanges(Texte,2)"},
          [](const BaseDonnees &bd) { return bd.TbEvntTxt.at(2) == u"Autre"; }},
         {"event day",
-         [](Session &s) { s.DaterEvnt(0, testsupport::dh(2025, 1, 1)); },
+         [](Session &s) { s.Donnees().DaterEvnt(0, testsupport::dh(2025, 1, 1)); },
          {"evntsChanges(Date,0)"},
          [](const BaseDonnees &bd) { return bd.TbEvntDate.at(0) == testsupport::dh(2025, 1, 1); }},
         {"event added",
-         [](Session &s) { EXPECT_EQ(s.AjouterEvnt(testsupport::dh(2025, 1, 1), 1, 1).NoEvnt, 3); },
+         [](Session &s) {
+             EXPECT_EQ(s.Donnees().AjouterEvnt(testsupport::dh(2025, 1, 1), 1, 1).NoEvnt, 3);
+         },
          {"evntsChanges(Ajout,3)"},
          [](const BaseDonnees &bd) { return bd.TbEvntNoF.size() == 4 && bd.TbEvntNoF.at(3) == 1; }},
         {"event removed",
@@ -237,10 +244,10 @@ TEST_F(SessionSignaux, EachChangeEmitsItsSignalOnce)
          [](const BaseDonnees &bd) { return bd.TbEvntTxt.size() == 3; }},
         // ---- the deletion: the session's end, then the record the list chose
         {"records removed",
-         [](Session &s) { s.RetirerFiches({1}); },
+         [](Session &s) { s.Donnees().RetirerFiches({1}); },
          {"evntsChanges(FichesRetirees)"},
          [](const BaseDonnees &bd) { return bd.Fiches.size() == 1; }},
-        {"no record removed", [](Session &s) { s.RetirerFiches({}); }, {}, {}},
+        {"no record removed", [](Session &s) { s.Donnees().RetirerFiches({}); }, {}, {}},
         {"deletion's end at once",
          [](Session &s) { FinirSuppression(s, 1000); },
          {"evntsChanges(FichesRetirees)"},
@@ -252,39 +259,45 @@ TEST_F(SessionSignaux, EachChangeEmitsItsSignalOnce)
         {"record shown after a deletion",
          [](Session &s) {
              testsupport::Donnees(s).NoFiche = -2;
-             s.MontrerApresRetrait(1);
+             s.Donnees().MontrerApresRetrait(1);
          },
          {"fichesRetirees"},
          [](const BaseDonnees &bd) { return bd.NoFiche == 1; }},
         {"record kept after a deletion",
-         [](Session &s) { s.MontrerApresRetrait(1); },
+         [](Session &s) { s.Donnees().MontrerApresRetrait(1); },
          {"fichesRetirees"},
          [](const BaseDonnees &bd) { return bd.NoFiche == 0; }},
         // ---- the preferences
         {"date order",
          [](Session &s) {
-             s.ChangerOrdreDates(2);
+             s.Donnees().ChangerOrdreDates(2);
              EXPECT_EQ(theApp().NoFormDate, 2);
          },
          {"ordreDatesChange"},
          {}},
         {"record types",
          [](Session &s) {
-             s.ChangerTypesFiche({"Cl", "Pro", "Fo"});
+             s.Donnees().ChangerTypesFiche({"Cl", "Pro", "Fo"});
              EXPECT_EQ(theApp().DiffTypes, (QStringList{"Cl", "Pro", "Fo"}));
          },
          {"typesFicheChanges(Pr,Fr>Pro,Fo)"},
          {}},
         {"help tags",
          [](Session &s) {
-             s.ChangerHelpTags(false);
+             s.Donnees().ChangerHelpTags(false);
              EXPECT_FALSE(theApp().AffHelpTag);
          },
          {"helpTagsChange"},
          {}},
         // ---- what reads the data asks for the edits still open
-        {"report edit", [](Session &s) { s.FinirEditionRapport(); }, {"finEditionRapport"}, {}},
-        {"events edit", [](Session &s) { s.FinirEditionEvnts(); }, {"finEditionEvnts"}, {}},
+        {"report edit",
+         [](Session &s) { s.Donnees().FinirEditionRapport(); },
+         {"finEditionRapport"},
+         {}},
+        {"events edit",
+         [](Session &s) { s.Donnees().FinirEditionEvnts(); },
+         {"finEditionEvnts"},
+         {}},
         // ---- the session's jobs, with no view attached. Task strings that ask for nothing end a
         // preference change at its first request.
         {"job started and ended",

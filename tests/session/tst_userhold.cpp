@@ -48,11 +48,11 @@ TEST(UserHoldChild, DISABLED_Holder)
 {
     App app;
     Session session(app);
-    QObject::connect(&session, &Session::premierPlanDemande, &session, [] {
+    QObject::connect(&session.Avis(), &AvisSession::premierPlanDemande, &session, [] {
         std::printf("RAISED\n");
         std::fflush(stdout);
     });
-    ASSERT_FALSE(session.RejoindreExemplaire());
+    ASSERT_FALSE(session.Tenues().RejoindreExemplaire());
     const QByteArray quit = qgetenv("QUELLORA_HOLD_QUIT");
     if (quit == "sequence")
         app.DrapOkQuit = true;

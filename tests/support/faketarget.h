@@ -3,7 +3,10 @@
 // tests of the thread request protocol: it keeps the record index, answers the executor's questions from its fields and writes down every call.
 // Main thread only, as the real window.
 
+#include "common/app.h"
 #include "session/autresfenetres.h"
+#include "session/avissession.h"
+#include "session/donneessession.h"
 #include "session/listthread.h"
 #include "session/threadrequests.h"
 #include "store/fiche.h"
@@ -14,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "donnees.h"
+
 #include <ostream>
 
 // Readable QString values in test failure messages.
@@ -22,10 +27,10 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class FakeTarget : public RequestTarget, public RequestView
+// What a fake answers from and writes down: plain values, given again whole when a test assigns
+// a new target.
+struct FakeTargetChamps
 {
-public:
-    BaseDonnees bd;
     Recherche::Params params; // what InitRecherche answers
     ListSortSpec sort;        // what ListSort answers
     bool progress = false;
@@ -39,6 +44,32 @@ public:
     int fills = 0;
     int anneeCAlist = 0;
     QString folderChangedTo;
+    QStringList nonSauves; // what SauverAvantChangementDossier could not write
+};
+
+class FakeTarget : public RequestTarget, public RequestView, public FakeTargetChamps
+{
+public:
+    // The end of an events cell edit the executor asks for is written down as the window's
+    // call was.
+    FakeTarget()
+    {
+        QObject::connect(&avis, &AvisSession::finEditionEvnts, &avis,
+                         [this] { calls << QStringLiteral("EndEventsCellEdit"); });
+    }
+    FakeTarget(const FakeTarget &) = delete;
+    // A new target's values and index, over this target's data object.
+    FakeTarget &operator=(FakeTarget &&o)
+    {
+        static_cast<FakeTargetChamps &>(*this) = std::move(o);
+        bd = std::move(o.bd);
+        return *this;
+    }
+
+    // The index the executor's jobs change, set up by the tests.
+    AvisSession avis;
+    DonneesSession donnees{theApp(), avis};
+    BaseDonnees &bd = testsupport::TestAcces::Base(donnees);
 
     // The events window's interface: open while eventsOpen says so (set at each question, so
     // that a target assigned anew answers from its own flag).
@@ -54,11 +85,49 @@ public:
         void AjouterEvnt(int) override {}
     };
 
-    BaseDonnees &Base() override { return bd; }
+    // The record and turnover windows' interfaces: open while recordOpen and turnoverOpen say
+    // so; their closes are written down (a record window that refuses stays open).
+    class FicheSelonDrapeau final : public CommandesFiche
+    {
+    public:
+        FakeTarget *t = nullptr;
+        bool Ouverte() const override { return t->recordOpen; }
+        void Fermer() override
+        {
+            t->calls << QStringLiteral("CloseRecordWindow");
+            if (!t->recordRefusesClose)
+                t->recordOpen = false;
+        }
+        void FermerSansQuestion() override {}
+        void AvantPlan() override {}
+        void Ouvrir(int, int, int) override {}
+        bool Stocker() override { return false; }
+    };
+    class ChiAffSelonDrapeau final : public CommandesChiAff
+    {
+    public:
+        FakeTarget *t = nullptr;
+        bool Ouverte() const override { return t->turnoverOpen; }
+        void Fermer() override
+        {
+            t->calls << QStringLiteral("CloseTurnoverWindow");
+            t->turnoverOpen = false;
+        }
+        void FermerSansQuestion() override {}
+        void AvantPlan() override {}
+        void Ouvrir(int, bool) override {}
+        void Stocker() override {}
+    };
+
+    DonneesSession &Donnees() override { return donnees; }
     const AutresFenetres &FenetresInstallees() const override
     {
         m_evnts.ouverte = eventsOpen;
         m_fenetres.evnts = &m_evnts;
+        m_fiche.t = const_cast<FakeTarget *>(this);
+        m_fenetres.fiche = &m_fiche;
+        m_chiAff.t = const_cast<FakeTarget *>(this);
+        m_fenetres.chiAff = &m_chiAff;
         return m_fenetres;
     }
     void SetFilterButtonIdle() override { calls << QStringLiteral("FilterIdle"); }
@@ -108,22 +177,7 @@ public:
         calls << QStringLiteral("ShowEventsWindow");
         eventsOpen = true;
     }
-    void EndEventsCellEdit() override { calls << QStringLiteral("EndEventsCellEdit"); }
-    bool RecordWindowOpen() const override { return recordOpen; }
-    void CloseRecordWindow() override
-    {
-        calls << QStringLiteral("CloseRecordWindow");
-        if (!recordRefusesClose)
-            recordOpen = false;
-    }
-    bool TurnoverWindowOpen() const override { return turnoverOpen; }
-    void CloseTurnoverWindow() override
-    {
-        calls << QStringLiteral("CloseTurnoverWindow");
-        turnoverOpen = false;
-    }
     void SauvEvnts() override { calls << QStringLiteral("SauvEvnts"); }
-    QStringList nonSauves; // what SauverAvantChangementDossier could not write
     QStringList SauverAvantChangementDossier() override
     {
         SauvEvnts();
@@ -156,6 +210,8 @@ public:
 
 private:
     mutable EvntsSelonDrapeau m_evnts;
+    mutable FicheSelonDrapeau m_fiche;
+    mutable ChiAffSelonDrapeau m_chiAff;
     mutable AutresFenetres m_fenetres;
 };
 

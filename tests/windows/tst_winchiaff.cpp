@@ -101,7 +101,7 @@ protected:
         // for an enabling pass.
         m_avis = std::make_unique<testsupport::SuiviAvis>(WinChiAff::Avis(), bouton, passes);
         WinChiAff::ModifiersAtDialogClose = [this] { return modsQuestion; };
-        QObject::connect(&Session::Instance(), &Session::chiAffEnregistre, &m_suivi,
+        QObject::connect(&Session::Instance().Avis(), &AvisSession::chiAffEnregistre, &m_suivi,
                          [this](int no) { lignesMajees.append(no); });
     }
 
@@ -609,7 +609,8 @@ TEST_F(WinChiAffTest, TheTitleFollowsTheRecordsNameOnceItsFileBearsIt)
     EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + "Atelier Roux");
     for (const QString &nom : {QStringLiteral("Atelier Roux et Fils"), QStringLiteral("Roux SA")}) {
         SCOPED_TRACE(nom.toStdString());
-        ASSERT_EQ(Session::Instance().EcrireFiche(0, nom), Session::Ecriture::EcriteRenommee);
+        ASSERT_EQ(Session::Instance().Donnees().EcrireFiche(0, nom),
+                  DonneesSession::Ecriture::EcriteRenommee);
         EXPECT_EQ(w.windowTitle(), Localisation::Txt_ChiAffTitr() + nom);
     }
 }
@@ -678,13 +679,13 @@ TEST_F(WinChiAffTest, AFailedWriteMarksTheRecordAndTheNextSaveAndTheQuitWriteItA
 
     // The quit names the file it could not write.
     PrefsWinMain pw;
-    QStringList echecs = Session::Instance().SauverPourQuitter(false, pw);
+    QStringList echecs = Session::Instance().Sauvegardes().SauverPourQuitter(false, pw);
     EXPECT_TRUE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")))
         << echecs.join(u'|').toStdString();
 
     // The folder usable again: the quit writes the file.
     ASSERT_TRUE(QFile::remove(Dossier() + "@@_ChiAff"));
-    echecs = Session::Instance().SauverPourQuitter(false, pw);
+    echecs = Session::Instance().Sauvegardes().SauverPourQuitter(false, pw);
     EXPECT_FALSE(echecs.contains(WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     // Looked up again: the quit's access-file step keeps a shared copy of the index, so the
     // index's next write gave it an array of its own.
@@ -763,10 +764,10 @@ TEST_F(WinChiAffTest, DISABLED_ReadOnlyFolderChild)
     EXPECT_EQ(readBytes(base + "/@@_ChiAff/Acme_$.txt"), (Y0() + "-0\t5\r\nVente\t5\r\n").toUtf8());
 
     PrefsWinMain pw;
-    EXPECT_TRUE(Session::Instance().SauverPourQuitter(false, pw).contains(
+    EXPECT_TRUE(Session::Instance().Sauvegardes().SauverPourQuitter(false, pw).contains(
         WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     ASSERT_EQ(::umount2(ca.constData(), MNT_DETACH), 0);
-    EXPECT_FALSE(Session::Instance().SauverPourQuitter(false, pw).contains(
+    EXPECT_FALSE(Session::Instance().Sauvegardes().SauverPourQuitter(false, pw).contains(
         WinMainTextes::NonSauveChiAff("Acme_$.txt")));
     // Looked up again: the quit's access-file step keeps a shared copy of the index, so the
     // index's next write gave it an array of its own.

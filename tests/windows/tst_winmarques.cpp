@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Acces(QStringLiteral("ford"))));
         writeBytes(Acces(QStringLiteral("ford/.htaccess")), "H\r\n");
         // The main window's brand pop-up is rebuilt with "Toutes marques" selected.
-        QObject::connect(&Session::Instance(), &Session::marquesChangees, &m_suivi,
+        QObject::connect(&Session::Instance().Avis(), &AvisSession::marquesChangees, &m_suivi,
                          [this] { m_pops << QString(); });
     }
     void TearDown() override

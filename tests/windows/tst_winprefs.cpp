@@ -73,13 +73,16 @@ protected:
         m_suivi = std::make_unique<QObject>();
         Session *s = &Session::Instance();
         QObject *c = m_suivi.get();
-        QObject::connect(s, &Session::finEditionRapport, c,
+        QObject::connect(&s->Avis(), &AvisSession::finEditionRapport, c,
                          [this] { calls << "finEditionRapport"; });
-        QObject::connect(s, &Session::ordreDatesChange, c, [this] { calls << "ordreDatesChange"; });
-        QObject::connect(s, &Session::typesFicheChanges, c, [this](const PrefsOk::PairesTypes &p) {
-            calls << "typesFiche:" + p.anciens.join(u',') + u'>' + p.nouveaux.join(u',');
-        });
-        QObject::connect(s, &Session::helpTagsChange, c, [this] { calls << "helpTagsChange"; });
+        QObject::connect(&s->Avis(), &AvisSession::ordreDatesChange, c,
+                         [this] { calls << "ordreDatesChange"; });
+        QObject::connect(
+            &s->Avis(), &AvisSession::typesFicheChanges, c, [this](const PrefsOk::PairesTypes &p) {
+                calls << "typesFiche:" + p.anciens.join(u',') + u'>' + p.nouveaux.join(u',');
+            });
+        QObject::connect(&s->Avis(), &AvisSession::helpTagsChange, c,
+                         [this] { calls << "helpTagsChange"; });
         beeps0 = Fncts::BeepCount();
     }
     void TearDown() override

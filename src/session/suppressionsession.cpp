@@ -3,10 +3,11 @@
 // records leave the index in one pass and the record list's rows follow; with a large index that
 // pass is prepared on a worker from shared copies, and the main thread only puts it in place.
 
-#include "session/session.h"
+#include "session/suppressionsession.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "session/donneessession.h"
 #include "session/suppthread.h"
 #include "store/suppfiche.h"
 #include "system/disposal.h"
@@ -21,23 +22,32 @@ const QString kCtrlSupp = QStringLiteral("BevButtDelFichCP");
 
 } // namespace
 
-bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos,
-                                   const DemandeSupp &demander, int seuilEnFond, QList<int> &partis)
+SuppressionSession::SuppressionSession(App &app, DonneesSession &donnees, RequestExecutor &exec)
+    : m_app(app),
+      m_donnees(donnees),
+      m_exec(exec)
+{}
+
+SuppressionSession::~SuppressionSession() = default;
+
+bool SuppressionSession::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos,
+                                              const DemandeSupp &demander, int seuilEnFond,
+                                              QList<int> &partis)
 {
     int reponse = 2;        // 1 delete, 2 keep, 3 delete all, 4 keep all (⇧), 0 closed otherwise
     bool pourDeBon = false; // Alt or Ctrl held when the last question was answered
     SuppJobInput lot;       // the records confirmed together by "Supprimer tous"
     for (qsizetype k = std::min(rows.size(), nos.size()) - 1; k >= 0; --k) {
         const int no = nos.at(k);
-        if (no < 0 || no >= m_bd.Fiches.size()) {
+        if (no < 0 || no >= m_donnees.Bd().Fiches.size()) {
             Fncts::ErrorReport(QStringLiteral("SuppLignCP\nRow = %1\nNoFiche = %2\nFinFiches = %3")
                                    .arg(rows.at(k))
                                    .arg(no)
-                                   .arg(m_bd.FinFiches()));
+                                   .arg(m_donnees.Bd().FinFiches()));
             continue;
         }
         if (reponse == 1 || reponse == 2) {
-            const ReponseSupp r = demander(rows.at(k), m_bd.Fiches.at(no));
+            const ReponseSupp r = demander(rows.at(k), m_donnees.Bd().Fiches.at(no));
             reponse = r.bouton;
             // Ctrl does what Alt does: desktops that move windows on Alt+click keep that click.
             pourDeBon = r.touches & (Qt::AltModifier | Qt::ControlModifier);
@@ -60,24 +70,24 @@ bool Session::ParcourirSuppression(const QList<int> &rows, const QList<int> &nos
     }
     lot.pourDeBon = pourDeBon;
     if (!lot.nos.isEmpty())
-        lot.index = m_bd.Fiches;
+        lot.index = m_donnees.Bd().Fiches;
     return SortirLot(lot, seuilEnFond, partis);
 }
 
-Store::SortieFichier Session::SortirFichiers(int no, bool pourDeBon)
+Store::SortieFichier SuppressionSession::SortirFichiers(int no, bool pourDeBon)
 {
-    const Store::SortieFichier sortie =
-        Store::SuppFichiersFiche(m_app, m_bd.Fiches.at(no), pourDeBon, DateHeure::Maintenant());
+    const Store::SortieFichier sortie = Store::SuppFichiersFiche(
+        m_app, m_donnees.Bd().Fiches.at(no), pourDeBon, DateHeure::Maintenant());
     if (sortie == Store::SortieFichier::Partie && m_app.Sfx)
         Fncts::PlayT(QStringLiteral("Whit"), false);
     return sortie;
 }
 
-bool Session::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
+bool SuppressionSession::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
 {
     if (lot.nos.size() > seuilEnFond) {
         lot.settings = m_app;
-        if (m_exec->StartFileRemoval(lot)) {
+        if (m_exec.StartFileRemoval(lot)) {
             m_suppPartis = partis;
             m_suppFaits = lot.faits;
             m_suppTotal = int(lot.nos.size());
@@ -94,7 +104,7 @@ bool Session::SortirLot(SuppJobInput &lot, int seuilEnFond, QList<int> &partis)
     return false;
 }
 
-QList<int> Session::FinDuDeplacement(const SuppJobResult &res)
+QList<int> SuppressionSession::FinDuDeplacement(const SuppJobResult &res)
 {
     m_suppFaits.reset();
     m_suppTotal = 0;
@@ -105,34 +115,25 @@ QList<int> Session::FinDuDeplacement(const SuppJobResult &res)
     return partis;
 }
 
-int Session::DeplacementFaits() const
+int SuppressionSession::DeplacementFaits() const
 {
     return m_suppFaits ? m_suppFaits->load() : 0;
 }
 
-Store::Renumerotation Session::RetirerFiches(const QList<int> &partis)
-{
-    Store::Renumerotation ren(int(m_bd.Fiches.size()), partis);
-    if (!partis.isEmpty()) {
-        Store::RetirerFiches(m_bd, ren);
-        Q_EMIT evntsChanges({ChangementEvnts::Quoi::FichesRetirees});
-    }
-    return ren;
-}
-
 // ---- the end of a deletion -------------------------------------------------------------------
 
-bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &rows,
-                               int seuilEnFond, std::function<void(FinSuppression &)> fin)
+bool SuppressionSession::FinirSuppression(const QList<int> &partis, const FicheListModel &rows,
+                                          int seuilEnFond,
+                                          std::function<void(FinSuppression &)> fin)
 {
-    const qsizetype taille = std::max<qsizetype>(m_bd.Fiches.size(), rows.rowCount());
+    const qsizetype taille = std::max<qsizetype>(m_donnees.Bd().Fiches.size(), rows.rowCount());
     if (partis.isEmpty() || taille < seuilEnFond) {
         FinSuppression f;
-        f.ren = RetirerFiches(partis);
+        f.ren = m_donnees.RetirerFiches(partis);
         fin(f);
         return false;
     }
-    m_finSuppWalk = std::make_unique<RequestExecutor::WalkGuard>(*m_exec);
+    m_finSuppWalk = std::make_unique<RequestExecutor::WalkGuard>(m_exec);
     Fncts::SetJobRunning(true);
     // Nothing prepared holds for the index as it is: the records leave it here, as for a small
     // deletion (which also reports an index that is not coherent). The copies let go of first,
@@ -141,13 +142,13 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
     auto iciMeme = [this, fin](FinSuppLue &l) {
         Disposal::Later(std::exchange(l.index, {}));
         FinSuppression f;
-        f.ren = RetirerFiches(l.partis);
+        f.ren = m_donnees.RetirerFiches(l.partis);
         Disposal::Later(std::exchange(l.lignes, {}));
         fin(f);
     };
     m_finSupp.start({
-        .inputs = {partis, Store::ListesIndex::De(m_bd), rows.rowsSnapshot(),
-                   m_bd.TabDateNaiss.size(), m_bd.NbDateNaissSupp},
+        .inputs = {partis, Store::ListesIndex::De(m_donnees.Bd()), rows.rowsSnapshot(),
+                   m_donnees.Bd().TabDateNaiss.size(), m_donnees.Bd().NbDateNaissSupp},
         .work =
             [](const FinSuppLue &l, std::stop_token stop) {
                 FinSuppPrete p;
@@ -162,16 +163,15 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
                         l.nbDateNaissSupp + p.index.personnesRetirees, kCtrlSupp);
                 return p;
             },
-        .unchanged = [this](const FinSuppLue &l) { return l.index.PartageAvec(m_bd); },
+        .unchanged = [this](const FinSuppLue &l) { return l.index.PartageAvec(m_donnees.Bd()); },
         .deliver =
             [this, fin, iciMeme](FinSuppLue &&l, FinSuppPrete &&p) {
                 Fncts::SetJobRunning(false);
                 // The worker's check holds for the index put in place when the birth-date store is
                 // still as the worker saw it.
-                const bool ctrlValable = m_bd.TabDateNaiss.size() == l.nbSlots
-                                         && m_bd.NbDateNaissSupp == l.nbDateNaissSupp;
-                if (Store::InstallerRetrait(m_bd, l.index, std::move(p.index), p.ren)) {
-                    Q_EMIT evntsChanges({ChangementEvnts::Quoi::FichesRetirees});
+                const bool ctrlValable = m_donnees.Bd().TabDateNaiss.size() == l.nbSlots
+                                         && m_donnees.Bd().NbDateNaissSupp == l.nbDateNaissSupp;
+                if (m_donnees.InstallerRetrait(l.index, std::move(p.index), p.ren)) {
                     FinSuppression f{std::move(p.ren), std::exchange(l.lignes, {}),
                                      std::move(p.lignes), std::nullopt};
                     if (ctrlValable)
@@ -197,7 +197,7 @@ bool Session::FinirSuppression(const QList<int> &partis, const FicheListModel &r
     return true;
 }
 
-void Session::AbandonnerFinSuppression()
+void SuppressionSession::AbandonnerFinSuppression()
 {
     m_finSuppWalk.reset();
     if (m_finSupp.running()) {
@@ -206,10 +206,10 @@ void Session::AbandonnerFinSuppression()
     }
 }
 
-void Session::ControlerApresSuppression(const std::optional<QStringList> &ctrl)
+void SuppressionSession::ControlerApresSuppression(const std::optional<QStringList> &ctrl)
 {
     if (!ctrl) {
-        Store::CtrlNbFiches(m_bd, kCtrlSupp, true);
+        Store::CtrlNbFiches(m_donnees.Bd(), kCtrlSupp, true);
         return;
     }
     for (const QString &m : *ctrl)

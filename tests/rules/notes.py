@@ -7,7 +7,7 @@ Fails, naming each place, on:
 - a name in backticks that looks like a C++ name (`Session`, `Store::LireFiche`,
   `WinMain::EnableMenuBoutons()`) of which a part appears nowhere in the sources, scripts or
   build files: a note that names a function or class that was renamed or removed.
-Usage: notes_check.py SOURCE_DIR
+Usage: notes.py SOURCE_DIR
 """
 import os
 import re

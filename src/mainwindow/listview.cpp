@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <atomic>
@@ -239,6 +240,18 @@ void FicheListView::deselectRecords(const QList<int> &nos)
     }
     fermer();
     sel->select(garde, QItemSelectionModel::ClearAndSelect);
+}
+
+void FicheListView::clearSelectionAtOnce()
+{
+    QItemSelectionModel *sel = selectionModel();
+    if (!sel || !sel->hasSelection())
+        return;
+    {
+        const QSignalBlocker sansAvis(sel);
+        sel->clearSelection();
+    }
+    viewport()->update();
 }
 
 QList<int> FicheListView::recordsOfRows(const QList<int> &rows) const

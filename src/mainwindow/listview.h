@@ -42,6 +42,10 @@ public:
     // selected rows keep it. Done before the rows go, so that no paint meanwhile tests each cell
     // against thousands of selected ranges that are about to go anyway.
     void deselectRecords(const QList<int> &nos);
+    // Nothing selected any more, the rows shown painted again. The view is not told range by
+    // range: with thousands of selected ranges, working out the region each one covers took
+    // milliseconds, far more than painting the rows shown (a deletion's job start).
+    void clearSelectionAtOnce();
     // That row, or the new last row when it lies beyond, joins the selection. Returns its record
     // number, -1 when there is no such row.
     int selectAfterRemoval(int row);

@@ -62,7 +62,7 @@ void WinMain::SuppLignCP()
         // paints against every selected range. The rows chosen are noted with their records,
         // and those that stay are selected again at the end.
         m_suppChoisies = {lignes, nos};
-        ListboxFichCP->clearSelection();
+        ListboxFichCP->clearSelectionAtOnce();
         LabelEtatListe->setText(
             WinMainTextes::SuppEnCours(0, m_session->Suppression().DeplacementTotal()));
         m_suppProgres.start();

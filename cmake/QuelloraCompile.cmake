@@ -14,6 +14,15 @@ if(QUELLORA_WERROR)
     add_compile_options(-Werror)
 endif()
 
+# gold links a test program about four times faster than ld.bfd (1.0 s against 4.4 s for one of
+# the windows' tests), and a clean build links over a hundred and fifty of them. It comes with
+# binutils, as ld.bfd does.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold QUELLORA_LINKER_GOLD)
+if(QUELLORA_LINKER_GOLD)
+    add_link_options(-fuse-ld=gold)
+endif()
+
 # Eight files a unit, for the libraries only (src/CMakeLists.txt): a test program or a benchmark is
 # one file, and its fixtures in an anonymous namespace cannot be a batch's.
 set(QUELLORA_UNITY_BATCH 8)
@@ -51,6 +60,14 @@ function(quellora_precompile kind target)
     cmake_parse_arguments(PARSE_ARGV 2 _pch "" "REUSE_FROM" "")
     if(NOT QUELLORA_PCH)
         return()
+    endif()
+    # A program's moc output is included by its own source (each test's "tst_x.moc"), which
+    # leaves AUTOMOC's mocs_compilation.cpp empty: loading the precompiled header into it (200 MB
+    # for the tests) cost seconds a program for nothing.
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     if(_pch_REUSE_FROM)
         target_precompile_headers(${target} REUSE_FROM ${_pch_REUSE_FROM})

@@ -20,6 +20,7 @@
 #include "session/avissession.h"
 #include "session/copieemails.h"
 #include "session/donneessession.h"
+#include "session/lienssession.h"
 #include "session/sauvegardessession.h"
 #include "session/suppressionsession.h"
 #include "session/tenuessession.h"
@@ -54,6 +55,9 @@ public:
     // The record index, events and brands, read-only.
     const BaseDonnees &Bd() const { return m_donnees.Bd(); }
     RequestExecutor &Executor() { return *m_exec; }
+    // What a window is given when it is made: the notifier, the data, the executor and the
+    // other windows' interfaces.
+    LiensSession Liens() { return {m_avis, m_donnees, *m_exec, Fenetres}; }
     // The window that shows what the requests change; nullptr detaches it.
     void AttachView(RequestView *view) { m_exec->SetView(view); }
 

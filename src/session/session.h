@@ -44,6 +44,8 @@ public:
     ~Session() override;
 
     // The session while one exists, else nullptr; Instance() when one must exist. Main thread.
+    // For the tests' and benchmarks' set-up: the program passes its session down from main(),
+    // and each window is given its links when it is made (Liens()).
     static Session *Existing();
     static Session &Instance();
 

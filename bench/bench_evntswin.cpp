@@ -170,7 +170,7 @@ void BM_AjoutDepuisFiche(benchmark::State &state)
         QElapsedTimer t;
         meter.start();
         t.start();
-        WinEvnts::Instance().AjoutEvnt(-1, true);
+        WinEvnts::Instance(w.Sess().Liens()).AjoutEvnt(-1, true);
         if (!Attendre([&w, avant] {
                 return Rempli(w) && w.Bd().TbEvntTxt.size() == avant + 1
                        && WinEvnts::Existing()->ListboxEvnt->EnEdition();

@@ -104,7 +104,7 @@ void BM_OuvrirFiche(benchmark::State &state)
 {
     Banc &b = banc(int(state.range(0)));
     benchfen::Donnees(*b.session).NoFiche = 0;
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(b.session->Liens());
     qint64 i = 0;
     for (auto _ : state) {
         const int no = noFiche(b, ++i);
@@ -119,7 +119,7 @@ void BM_FermerFicheAvecChangement(benchmark::State &state)
 {
     Banc &b = banc(int(state.range(0)));
     benchfen::Donnees(*b.session).NoFiche = 0;
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(b.session->Liens());
     qint64 i = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,6 +11,7 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "recordwindow/winfiche.h"
+#include "session/session.h"
 #include "store/rapports.h"
 #include "windows/wincalend.h"
 
@@ -43,7 +44,7 @@ void InstallSilentUi()
 
 WinFiche &fenetre()
 {
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Session::Instance().Liens());
     QTableWidget *l = w.ListboxPers;
     if (l->rowCount() != kPersonnes) {
         l->setRowCount(0);

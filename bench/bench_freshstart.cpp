@@ -95,7 +95,7 @@ int Demarrer(int argc, char **argv)
     const qint64 avantKb = mesures::StatusKb("VmRSS:");
     auto *session = new Session(theApp());
     WinMain::Debut debut = WinMain::CommencerDemarrage(*session);
-    auto *win = new WinMain;
+    auto *win = new WinMain(*session);
     win->QuitApplication = [] {};
     WinMainCommands commandes(*win);
     AppShell shell(commandes);

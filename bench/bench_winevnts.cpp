@@ -34,7 +34,7 @@ void Remplir(BaseDonnees &bd)
 // The window opened, its rows in (a list this long is filled from a worker).
 WinEvnts &Ouvrir()
 {
-    WinEvnts &w = WinEvnts::Instance();
+    WinEvnts &w = WinEvnts::Instance(Session::Instance().Liens());
     benchfen::AttendreQue([&w] { return !w.ReconstructionEnCours(); }, kTimeoutMs);
     return w;
 }

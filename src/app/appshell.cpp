@@ -14,7 +14,6 @@
 #include "session/autresfenetres.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
-#include "windows/winprefs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -403,7 +402,7 @@ bool AppShell::ApplePrefs_Action()
 {
     if (!ItemEnabled("ApplePrefs"))
         return true;
-    WinPrefs::Montrer(m_main.Window());
+    m_main.MontrerPrefs();
     return true;
 }
 

@@ -57,7 +57,7 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
         if (chiAff.Ouverte())
             chiAff.Stocker();
         session.Donnees().ChoisirFicheMontree(nouveau);
-        WinFiche::Instance(); // its opening fills it from NoFiche
+        WinFiche::Instance(session.Liens()); // its opening fills it from NoFiche
     } else if (!fiche.Stocker()) {
         if (chiAff.Ouverte())
             chiAff.Stocker();

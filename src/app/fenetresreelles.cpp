@@ -104,18 +104,18 @@ public:
         // With the record window open the turnover window shows that window's record, even one
         // not stored yet or left out of the list.
         if (!reload && m_win.Sess().Fenetres.fiche->Ouverte()) {
-            WinChiAff::Montrer();
+            WinChiAff::Montrer(m_win.Sess().Liens());
             return;
         }
         const int no = row >= 0 ? m_win.ListboxFichCP->ficheModel()->recordNumber(row) : -1;
-        WinChiAff::OuvrChiAff(row, no, reload);
+        WinChiAff::OuvrChiAff(m_win.Sess().Liens(), row, no, reload);
     }
     void Stocker() override
     {
         if (WinChiAff *w = WinChiAff::Existing())
             w->FermChiAff();
     }
-    void AvantPlan() override { WinChiAff::Montrer(); }
+    void AvantPlan() override { WinChiAff::Montrer(m_win.Sess().Liens()); }
     void LireEtats(Enabling::States &s) const override
     {
         if (WinChiAff *w = WinChiAff::Existing())
@@ -129,14 +129,23 @@ private:
 class EvntsReelle final : public Reelle<WinEvnts, CommandesEvnts>
 {
 public:
-    void Ouvrir() override { Ui::BringToFront(WinEvnts::Instance()); }
-    void AjouterEvnt(int noFiche) override { WinEvnts::Instance().AjoutEvnt(noFiche, true); }
-    void AvantPlan() override { Ui::BringToFront(WinEvnts::Instance()); }
+    explicit EvntsReelle(Session &session)
+        : m_session(session)
+    {}
+    void Ouvrir() override { Ui::BringToFront(WinEvnts::Instance(m_session.Liens())); }
+    void AjouterEvnt(int noFiche) override
+    {
+        WinEvnts::Instance(m_session.Liens()).AjoutEvnt(noFiche, true);
+    }
+    void AvantPlan() override { Ui::BringToFront(WinEvnts::Instance(m_session.Liens())); }
     void LireEtats(Enabling::States &s) const override
     {
         if (WinEvnts *w = WinEvnts::Existing())
             s.evntCount = w->ListCount();
     }
+
+private:
+    Session &m_session;
 };
 
 class InfosReelle final : public CommandesInfos
@@ -211,6 +220,7 @@ public:
         : QObject(&win),
           fiche(win),
           chiAff(win),
+          evnts(session),
           infos(win),
           principale(win, session),
           m_session(&session)

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
 
     // The main window is built first but opened only once the shell is in place, so that it
     // opens with the complete menu bar and its first enabling passes reach the menus.
-    auto *win = new WinMain;
+    auto *win = new WinMain(session);
     WinMainCommands commandes(*win);
     AppShell shell(commandes);
     BrancherShell(*win, shell);

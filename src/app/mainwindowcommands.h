@@ -45,6 +45,8 @@ public:
     virtual void CreerHtAccess(std::function<void(bool ecrit)> fini) = 0;
     // Starts an update check whose answer is always reported.
     virtual void LancerVerMaJ() = 0;
+    // Shows the preferences window modally over the main window, given the session's links.
+    virtual void MontrerPrefs() = 0;
     // The program's quit request: the main window's quit sequence saves, then ends the program.
     virtual void DemanderQuitter() = 0;
 

@@ -10,6 +10,7 @@
 #include "session/autresfenetres.h"
 #include "session/session.h"
 #include "windows/winchiaff.h"
+#include "windows/winprefs.h"
 
 QMainWindow *WinMainCommands::Window() const
 {
@@ -64,6 +65,10 @@ void WinMainCommands::CreerHtAccess(std::function<void(bool ecrit)> fini)
 void WinMainCommands::LancerVerMaJ()
 {
     m_win.LancerVerMaJ();
+}
+void WinMainCommands::MontrerPrefs()
+{
+    WinPrefs::Montrer(m_win.Sess().Liens(), &m_win);
 }
 void WinMainCommands::DemanderQuitter()
 {

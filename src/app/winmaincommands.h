@@ -28,6 +28,7 @@ public:
     void SuppLignCP() override;
     void CreerHtAccess(std::function<void(bool ecrit)> fini) override;
     void LancerVerMaJ() override;
+    void MontrerPrefs() override;
     void DemanderQuitter() override;
     void AvantPlanFiche() override;
     void AvantPlanChiAff() override;

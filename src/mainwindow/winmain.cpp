@@ -67,15 +67,20 @@ BevelButton *bevel(const char *name, BevelButton::Genre genre, const QString &sy
 } // namespace
 
 WinMain::WinMain(QWidget *parent)
-    : QMainWindow(parent)
+    : WinMain(nullptr, parent)
+{}
+
+WinMain::WinMain(Session &session, QWidget *parent)
+    : WinMain(&session, parent)
+{}
+
+WinMain::WinMain(Session *session, QWidget *parent)
+    : QMainWindow(parent),
+      m_ownSession(session ? nullptr : std::make_unique<Session>(theApp())),
+      m_session(session ? session : m_ownSession.get())
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("Quellora"));
-    m_session = Session::Existing();
-    if (!m_session) {
-        m_ownSession = std::make_unique<Session>(theApp());
-        m_session = m_ownSession.get();
-    }
     QuitApplication = [] { QCoreApplication::quit(); };
     TrouverDossierPrefs = [] { return PrefsDossierTrouver(); };
 

@@ -3,8 +3,10 @@
 // instance lives from start-up to the end of the program; the application shell reaches it
 // through WinMain::Instance(). The program's working data (the record index, events and brands),
 // the jobs and the saves that show nothing belong to the session (session/session.h), which the
-// window makes at its construction and which the other windows reach through
-// Session::Instance(). The window is the visual half of the request interface (RequestView).
+// window is given at its construction (main() makes it; a window made without one, as in tests,
+// makes its own). The other windows are given the session's links (LiensSession) by the
+// application when it makes them. The window is the visual half of the request interface
+// (RequestView).
 //
 // Its controls lie directly on the window's content at their designed places (660 x 400) and
 // follow a resize by their edge locks: the content's layout is a Ui::EdgeLockLayout fed from
@@ -61,6 +63,9 @@ class WinMain : public QMainWindow, public RequestView
 {
     Q_OBJECT
 public:
+    // The window over session, which outlives it.
+    explicit WinMain(Session &session, QWidget *parent = nullptr);
+    // The window over a session of its own, made here and ended with it.
     explicit WinMain(QWidget *parent = nullptr);
     ~WinMain() override;
 
@@ -295,7 +300,9 @@ private:
     // deletion is then abandoned).
     bool StockerFenetresAvantSupp(QList<int> &lignes);
 
-    // The session, made here unless one exists already (then it outlives the window).
+    // The delegated constructor: over session, or over one of its own when it is null.
+    WinMain(Session *session, QWidget *parent);
+    // The session, made here when none was given (a given one outlives the window).
     std::unique_ptr<Session> m_ownSession;
     Session *m_session = nullptr;
     QWidget *m_contenu = nullptr;

@@ -3,7 +3,8 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/session.h"
+#include "session/avissession.h"
+#include "session/donneessession.h"
 #include "system/heaps.h"
 #include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
@@ -304,20 +305,21 @@ bool WinFiche::OuvertureReservee()
     return ReserveOuverture().tenue();
 }
 
-WinFiche &WinFiche::Instance()
+WinFiche &WinFiche::Instance(const LiensSession &liens)
 {
     if (!Existing()) {
         // The memory held for the opening goes to the window's controls and backing store.
         ReserveOuverture().liberer();
-        auto *w = new WinFiche;
+        auto *w = new WinFiche(liens);
         w->Event_Open();
         w->show();
     }
     return *Existing();
 }
 
-WinFiche::WinFiche()
-    : Fenetre(nullptr)
+WinFiche::WinFiche(const LiensSession &liens)
+    : Fenetre(nullptr),
+      m_liens(liens)
 {
     setObjectName(QStringLiteral("WinFiche"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -348,24 +350,26 @@ void WinFiche::SuivreChoix(AvisSession &avis, QObject *contexte)
     });
 }
 
+const BaseDonnees &WinFiche::Bd() const
+{
+    return m_liens.donnees.Bd();
+}
+
 void WinFiche::SuivreSession()
 {
-    Session *session = Session::Existing();
-    if (!session)
-        return;
-    connect(&session->Avis(), &AvisSession::finEditionRapport, this, SiOuverte([this] {
+    AvisSession &avis = m_liens.avis;
+    connect(&avis, &AvisSession::finEditionRapport, this, SiOuverte([this] {
         if (BevButtEditRapp->isChecked())
             EditRapp(false);
     }));
     // Records left the index: the record is shown again from it, what was typed is dropped.
-    connect(&session->Avis(), &AvisSession::fichesRetirees, this,
+    connect(&avis, &AvisSession::fichesRetirees, this,
             SiOuverte([this] { InitFiche(true, false); }));
     // A new date order only redraws the dates: the edits stay.
-    connect(&session->Avis(), &AvisSession::ordreDatesChange, this,
-            SiOuverte([this] { ReafficherDates(); }));
+    connect(&avis, &AvisSession::ordreDatesChange, this, SiOuverte([this] { ReafficherDates(); }));
     // The record shown keeps its type under its new name; the record index is left to this
     // window, which stores the pop-up's type when it saves.
-    connect(&session->Avis(), &AvisSession::typesFicheChanges, this,
+    connect(&avis, &AvisSession::typesFicheChanges, this,
             SiOuverte([this](const PrefsOk::PairesTypes &paires) {
                 if (PopMenuType)
                     FairePopType(PrefsOk::TypeApresRenommage(PopMenuType->currentText(), paires));
@@ -518,7 +522,7 @@ void WinFiche::ConnectControls()
 {
     // The brands area is read-only: a click on it, or Space or Return while it has the focus,
     // chooses the record's brands in the brands window.
-    WinMarques::BrancherZone(TextAreaMarques);
+    WinMarques::BrancherZone(TextAreaMarques, m_liens);
 
     // Splitters: the press keeps where the label was grabbed, the drag moves the splitter by the
     // pointer's distance from there, the release redraws.

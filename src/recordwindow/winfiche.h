@@ -1,6 +1,8 @@
 #pragma once
 // The record window: one customer record shown and edited. There is at most one record window;
-// WinFiche::Instance() opens it, WinFiche::Existing() answers the open one (or null).
+// WinFiche::Instance() opens it with the session's links it is given (LiensSession: the record
+// index read and stored through the data, the notifier it follows, the other windows'
+// interfaces), WinFiche::Existing() answers the open one (or null).
 //
 // This file holds the window's shell: its controls at their designed places with their edge
 // locks, texts, help tags, accessible names and tab order; the three splitters; the saved
@@ -10,6 +12,7 @@
 
 #include "common/settings.h"
 #include "recordwindow/separfenetres.h"
+#include "session/lienssession.h"
 #include "store/dates.h"
 #include "store/fichestore.h"
 #include "ui/fenetre.h"
@@ -28,7 +31,6 @@
 #include <functional>
 #include <optional>
 
-class AvisSession;
 class QComboBox;
 class QDropEvent;
 class QKeyEvent;
@@ -102,9 +104,9 @@ class WinFiche : public Ui::Fenetre<WinFiche, QMainWindow>
 {
     Q_OBJECT
 public:
-    // The open record window, created, placed and shown when there is none; the open one, or
-    // null: Existing() (Ui::SingleWindow).
-    static WinFiche &Instance();
+    // The open record window, created with the session's links, placed and shown when there is
+    // none; the open one, or null: Existing() (Ui::SingleWindow).
+    static WinFiche &Instance(const LiensSession &liens);
     // While the window is closed: takes ahead the memory its next opening will allocate and fill
     // (its backing store, its controls) and has its pages written away from the main thread, so
     // that the window's first paint does not fault them in page by page. Nothing while the
@@ -273,9 +275,10 @@ public:
     void BevButtFiAfWM_Action(Qt::KeyboardModifiers mods);
 
     // ---- the record shown: filling, storing, writing (winfiche_fiche.cpp) -----------------
-    // Fills the window from the record Session::Bd().NoFiche (-1: a blank new record with grey
-    // hints); clear empties the lists and working state first, show brings the window to the
-    // front. Correction notes of what the window cannot show as stored go to ListCorrigAuto.
+    // Fills the window from the record Bd().NoFiche of the session's data (-1: a blank new record
+    // with grey hints); clear empties the lists and working state first, show brings the window
+    // to the front. Correction notes of what the window cannot show as stored go to
+    // ListCorrigAuto.
     void InitFiche(bool clear, bool show);
     // Rebuilds the type popup from the record types of the settings and selects type's row.
     void FairePopType(const QString &type);
@@ -310,11 +313,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    WinFiche();
+    explicit WinFiche(const LiensSession &liens);
+    // The record index, read-only.
+    const BaseDonnees &Bd() const;
     void CreateControls();
     void ConnectControls();
-    // What the window follows of the session's changes while it is open (nothing without a
-    // session); the connections go with the window.
+    // What the window follows of the session's changes while it is open; the connections go
+    // with the window.
     void SuivreSession();
     // Placement from the saved geometry, splitter tops and column widths; help tags.
     void Event_Open();
@@ -354,6 +359,7 @@ private:
     QString m_texteRapports; // the text last shown by AfficherTexteRapports
     int m_revRapports = -1;  // the area's document revision just after it was shown
 
+    LiensSession m_liens;
     QWidget *m_contenu = nullptr;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     QString m_defLargeColListEts;

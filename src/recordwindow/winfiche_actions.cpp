@@ -8,7 +8,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "recordwindow/ficheactions.h"
-#include "session/session.h"
+#include "session/donneessession.h"
 #include "ui/bureau.h"
 #include "ui/uihelpers.h"
 
@@ -82,13 +82,12 @@ void WinFiche::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
     // The record's file as the record index names it: a name being edited and not yet saved
     // does not count. A record never written has no file to show.
     const QString dossier = theApp().DossBdD;
-    Session *s = Session::Existing();
-    if (!s || NoFiche < 0 || NoFiche >= s->Bd().Fiches.size()
+    if (NoFiche < 0 || NoFiche >= Bd().Fiches.size()
         || !Fncts::PasNil_Existe_Alias(dossier, true)) {
         Fncts::Beep();
         return;
     }
-    const Fiche &f = s->Bd().Fiches.at(NoFiche);
+    const Fiche &f = Bd().Fiches.at(NoFiche);
     const QString nom = f.NomFichEcriture();
     const QString chemin = Fncts::ChildPath(dossier, nom);
     if (!QFileInfo::exists(chemin)) {

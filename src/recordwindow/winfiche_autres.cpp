@@ -4,25 +4,26 @@
 
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/session.h"
+#include "session/autresfenetres.h"
+#include "session/donneessession.h"
 #include "windows/commandesprincipale.h"
 
 void WinFiche::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
 {
     using namespace Localisation;
     // The record shown (-1 while it is new and not stored yet: the event is linked to none).
-    const int noFiche = Session::Instance().Bd().NoFiche;
+    const int noFiche = Bd().NoFiche;
     if (noFiche == -1) {
         Fncts::Beep();
         if (Fncts::MyDialogBox(Txt_EvntNonLieA(), QString(), Btn_Cont(), Btn_Annuler()) != 1)
             return;
     }
-    Session::Instance().Fenetres.evnts->AjouterEvnt(noFiche);
+    m_liens.fenetres.evnts->AjouterEvnt(noFiche);
 }
 // The turnover window of the record shown, opened when it is closed.
 void WinFiche::BevButtFiChiAff_Action(Qt::KeyboardModifiers)
 {
-    Session::Instance().Fenetres.chiAff->AvantPlan();
+    m_liens.fenetres.chiAff->AvantPlan();
 }
 void WinFiche::BevButtFiAfWM_Action(Qt::KeyboardModifiers)
 {

@@ -10,7 +10,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
-#include "session/session.h"
+#include "session/donneessession.h"
 #include "store/dates.h"
 #include "store/nomnumerote.h"
 #include "ui/columnwidths.h"
@@ -93,10 +93,7 @@ void WinFiche::FairePopType(const QString &type)
 
 void WinFiche::InitFiche(bool clear, bool show)
 {
-    // Without a session (a window made on its own) there is no record: a blank new one.
-    static const BaseDonnees sansSession;
-    const Session *session = Session::Existing();
-    const BaseDonnees &bd = session ? session->Bd() : sansSession;
+    const BaseDonnees &bd = Bd();
     const App &app = theApp();
 
     if (!clear
@@ -258,10 +255,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     // A field or a cell being edited is left: its own cleaning runs before anything is read.
     FinirEdition();
 
-    Session *session = Session::Existing();
-    if (!session)
-        return false; // no index to store into
-    const BaseDonnees &bd = session->Bd();
+    const BaseDonnees &bd = Bd();
     const App &app = theApp();
     const Store::FormFiche form = FormDepuisControles();
     const bool sansQuestion = SansQuestion();
@@ -292,7 +286,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
                 Store::NomFicheRefuse(d.nom) ? Localisation::Txt_NouvFiche() : d.nom;
             sonNom = Store::NomNumeroteLibre(base, [&](const QString &nom) {
                 return Store::NoFicheDuNom(bd, nom) >= 0
-                       || !session->Donnees().FichierNomPris(bd.NoFiche, nom).isEmpty();
+                       || !m_liens.donnees.FichierNomPris(bd.NoFiche, nom).isEmpty();
             });
             if (sonNom.isEmpty()) {
                 Fncts::Console(Store::TexteNouvelleNonEnregistree(d.nom));
@@ -331,8 +325,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     }
 
     // A file of that name the index does not know is never replaced: the user renames.
-    if (const QString pris = session->Donnees().FichierNomPris(bd.NoFiche, d.nom);
-        !pris.isEmpty()) {
+    if (const QString pris = m_liens.donnees.FichierNomPris(bd.NoFiche, d.nom); !pris.isEmpty()) {
         if (sansQuestion) {
             if (!garderSonNom())
                 return false;
@@ -356,14 +349,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
-    const int n = session->Donnees().StockerFiche(r);
+    const int n = m_liens.donnees.StockerFiche(r);
     if (n < 0)
         return false;
     NoFiche = n;
 
     // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
-        session->Donnees().EnregistrerFiche(n, d.nom, !sansQuestion);
+        m_liens.donnees.EnregistrerFiche(n, d.nom, !sansQuestion);
     }
     if (nouvelleRenommee) {
         Fncts::Console(Store::TexteNouvelleRenommee(d.nom, nomRefuse));

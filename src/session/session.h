@@ -20,6 +20,7 @@
 #include "session/avissession.h"
 #include "session/copieemails.h"
 #include "session/donneessession.h"
+#include "session/lienssession.h"
 #include "session/sauvegardessession.h"
 #include "session/suppressionsession.h"
 #include "session/tenuessession.h"
@@ -43,6 +44,8 @@ public:
     ~Session() override;
 
     // The session while one exists, else nullptr; Instance() when one must exist. Main thread.
+    // For the tests' and benchmarks' set-up: the program passes its session down from main(),
+    // and each window is given its links when it is made (Liens()).
     static Session *Existing();
     static Session &Instance();
 
@@ -54,6 +57,9 @@ public:
     // The record index, events and brands, read-only.
     const BaseDonnees &Bd() const { return m_donnees.Bd(); }
     RequestExecutor &Executor() { return *m_exec; }
+    // What a window is given when it is made: the notifier, the data, the executor and the
+    // other windows' interfaces.
+    LiensSession Liens() { return {m_avis, m_donnees, *m_exec, Fenetres}; }
     // The window that shows what the requests change; nullptr detaches it.
     void AttachView(RequestView *view) { m_exec->SetView(view); }
 

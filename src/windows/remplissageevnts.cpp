@@ -1,8 +1,8 @@
 #include "windows/remplissageevnts.h"
 
 #include "common/app.h"
+#include "session/donneessession.h"
 #include "session/evntlistmodel.h"
-#include "session/session.h"
 #include "system/disposal.h"
 
 #include <optional>
@@ -25,7 +25,10 @@ struct RemplissageEvnts::ListeLue
     Heaps::PagesAvance sections;
 };
 
-RemplissageEvnts::RemplissageEvnts() = default;
+RemplissageEvnts::RemplissageEvnts(const DonneesSession &donnees)
+    : m_donnees(donnees)
+{}
+
 RemplissageEvnts::~RemplissageEvnts() = default;
 
 void RemplissageEvnts::Lancer(const EvntListModel &modele, int seuilSections, Livraison livrer,
@@ -35,7 +38,7 @@ void RemplissageEvnts::Lancer(const EvntListModel &modele, int seuilSections, Li
     m_seuilSections = seuilSections;
     m_livrer = std::move(livrer);
     m_perimee = std::move(perimee);
-    Executer({Session::Instance().Bd(),
+    Executer({m_donnees.Bd(),
               DateHeure::Maintenant(),
               theApp().NoFormDate,
               m_modele->sortColumn(),
@@ -76,7 +79,7 @@ void RemplissageEvnts::Executer(ListeLue &&lue)
         // The rows hold for the lists they were made from, sorted as the list sorts now.
         .unchanged =
             [this](const ListeLue &l) {
-                const BaseDonnees &bd = Session::Instance().Bd();
+                const BaseDonnees &bd = m_donnees.Bd();
                 return bd.Fiches.isSharedWith(l.bd.Fiches)
                        && bd.TabDateNaiss.isSharedWith(l.bd.TabDateNaiss)
                        && bd.TbEvntChM.isSharedWith(l.bd.TbEvntChM)

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class DonneesSession;
 class EvntListModel;
 
 namespace EventsWindow {
@@ -29,7 +30,8 @@ struct ListeFaite
 class RemplissageEvnts
 {
 public:
-    RemplissageEvnts();
+    // The fills read the session's lists in donnees.
+    explicit RemplissageEvnts(const DonneesSession &donnees);
     // A fill still in flight is dropped: it only reads its own copies.
     ~RemplissageEvnts();
     RemplissageEvnts(const RemplissageEvnts &) = delete;
@@ -62,6 +64,7 @@ private:
     // The hold on the commands given back.
     void Rendre() { m_travail.set(false); }
 
+    const DonneesSession &m_donnees;
     const EvntListModel *m_modele = nullptr;
     BackgroundTask<ListeLue, ListeFaite> m_tache;
     Fncts::JobHolder m_travail;

@@ -4,7 +4,9 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/session.h"
+#include "session/autresfenetres.h"
+#include "session/avissession.h"
+#include "session/donneessession.h"
 #include "session/threadrequests.h"
 #include "store/chiafffich.h"
 #include "store/fiche.h"
@@ -98,41 +100,41 @@ QString LargeursChargement(const QString &saved, const QString &defLarge, int nb
 
 const SafeWriter *WinChiAff::Ecrivain = nullptr;
 
-WinChiAff &WinChiAff::Instance()
+WinChiAff &WinChiAff::Instance(const LiensSession &liens)
 {
     if (!Existing()) {
-        auto *w = new WinChiAff;
+        auto *w = new WinChiAff(liens);
         w->Event_Open();
         w->show();
     }
     return *Existing();
 }
 
-void WinChiAff::Montrer()
+void WinChiAff::Montrer(const LiensSession &liens)
 {
-    Ui::BringToFront(Instance());
+    Ui::BringToFront(Instance(liens));
 }
 
-void WinChiAff::OuvrChiAff(int row, int noFiche, bool reload)
+void WinChiAff::OuvrChiAff(const LiensSession &liens, int row, int noFiche, bool reload)
 {
     if (row == -1) {
         Fncts::Beep();
         return;
     }
-    Session &session = Session::Instance();
     if (WinChiAff *w = Existing(); reload && w) {
         // The table shown is kept for its own record before the window moves on.
         w->FermChiAff();
-        session.Donnees().ChoisirFicheMontree(noFiche); // the window follows (SuivreSession)
+        liens.donnees.ChoisirFicheMontree(noFiche); // the window follows (SuivreSession)
     } else {
-        session.Donnees().ChoisirFicheMontree(noFiche);
-        Instance();
+        liens.donnees.ChoisirFicheMontree(noFiche);
+        Instance(liens);
     }
-    Session::Instance().Executor().Post(MakeRequest(ThrCode::SelectShownRow, row));
+    liens.executeur.Post(MakeRequest(ThrCode::SelectShownRow, row));
 }
 
-WinChiAff::WinChiAff()
-    : Fenetre(nullptr, Qt::Window)
+WinChiAff::WinChiAff(const LiensSession &liens)
+    : Fenetre(nullptr, Qt::Window),
+      m_liens(liens)
 {
     setObjectName(QStringLiteral("WinChiAff"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -149,19 +151,21 @@ WinChiAff::WinChiAff()
 
 WinChiAff::~WinChiAff() = default;
 
+const BaseDonnees &WinChiAff::Bd() const
+{
+    return m_liens.donnees.Bd();
+}
+
 void WinChiAff::SuivreSession()
 {
-    Session *session = Session::Existing();
-    if (!session)
-        return;
+    AvisSession &avis = m_liens.avis;
     // The title follows the record's name once its file bears it.
-    connect(&session->Avis(), &AvisSession::ficheRenommee, this,
-            SiOuverte([this](int) { TitreFiche(); }));
-    connect(&session->Avis(), &AvisSession::fichesRetirees, this,
+    connect(&avis, &AvisSession::ficheRenommee, this, SiOuverte([this](int) { TitreFiche(); }));
+    connect(&avis, &AvisSession::fichesRetirees, this,
             SiOuverte([this] { FaireListeChiAff(true, false); }));
     // The record chosen (by the main list, or the record window's opening) is shown here after
     // the record window has shown it (WinFiche::SuivreChoix is connected first).
-    connect(&session->Avis(), &AvisSession::ficheMontree, this,
+    connect(&avis, &AvisSession::ficheMontree, this,
             SiOuverte([this](int) { FaireListeChiAff(true, false); }));
 }
 
@@ -282,7 +286,7 @@ void WinChiAff::Event_Open()
 
 const Fiche *WinChiAff::FicheMontree() const
 {
-    const BaseDonnees &bd = Session::Instance().Bd();
+    const BaseDonnees &bd = Bd();
     const int no = bd.NoFiche;
     return no >= 0 && no < bd.Fiches.size() ? &bd.Fiches[no] : nullptr;
 }
@@ -310,7 +314,7 @@ void WinChiAff::FaireListeChiAff(bool reset, bool show)
 
     // A number outside the index (a new record, or the middle of a deletion) has no table to
     // keep: a new record's user is told so.
-    if (!f && Session::Instance().Bd().NoFiche == -1) {
+    if (!f && Bd().NoFiche == -1) {
         Fncts::Beep();
         Fncts::MyDialogBox(Localisation::Txt_ChiAffNonSauv(), QString(), Localisation::Btn_Ok());
     }
@@ -390,8 +394,7 @@ void WinChiAff::FermChiAff()
     case Store::SauvChiAff::Rien:
         // Unchanged since the last save, whose write failed: written again now.
         if (f && f->ChiAffEcritureEchouee)
-            Session::Instance().Donnees().ReecrireChiAff(Session::Instance().Bd().NoFiche,
-                                                         Ecrivain);
+            m_liens.donnees.ReecrireChiAff(Bd().NoFiche, Ecrivain);
         return;
     case Store::SauvChiAff::Stocker:
         break;
@@ -402,9 +405,9 @@ void WinChiAff::FermChiAff()
         Fncts::MyDialogBox(TexteProtege(*f, nomFich), QString(), Localisation::Btn_Ok());
         return;
     }
-    const int no = Session::Instance().Bd().NoFiche;
+    const int no = Bd().NoFiche;
     m_texteMontre = s.Texte;
-    Session::Instance().Donnees().EnregistrerChiAff(no, s.Texte, Ecrivain);
+    m_liens.donnees.EnregistrerChiAff(no, s.Texte, Ecrivain);
 }
 
 // ---- closing ------------------------------------------------------------------------------------
@@ -597,8 +600,7 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
 
 void WinChiAff::BevButtChFichCP_Action(Qt::KeyboardModifiers)
 {
-    Session &session = Session::Instance();
-    CommandesFiche &fiche = *session.Fenetres.fiche;
+    CommandesFiche &fiche = *m_liens.fenetres.fiche;
     const bool ficheOuverte = fiche.Ouverte();
     // No stored record and no record window: there is no record to show.
     if (!FicheMontree() && !ficheOuverte) {
@@ -609,7 +611,7 @@ void WinChiAff::BevButtChFichCP_Action(Qt::KeyboardModifiers)
     if (ficheOuverte)
         fiche.AvantPlan();
     else
-        fiche.Ouvrir(-1, 0, session.Bd().NoFiche);
+        fiche.Ouvrir(-1, 0, Bd().NoFiche);
 }
 
 void WinChiAff::BevButtRevelFich_Action(Qt::KeyboardModifiers mods)
@@ -640,6 +642,6 @@ void WinChiAff::BevButtChAfWM_Action(Qt::KeyboardModifiers)
 
 void WinChiAff::PushButtDebug_Action()
 {
-    Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(Session::Instance().Bd().NoFiche)
-                  + u'\n' + QStringLiteral("LignDuTotal = ") + QString::number(LignDuTotal()));
+    Fncts::MsgBox(QStringLiteral("NoFiche = ") + QString::number(Bd().NoFiche) + u'\n'
+                  + QStringLiteral("LignDuTotal = ") + QString::number(LignDuTotal()));
 }

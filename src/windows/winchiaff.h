@@ -1,8 +1,8 @@
 #pragma once
 // The turnover window WinChiAff: the turnover table of one record (the record Bd().NoFiche
 // names), its designation rows, one column per year with the newest first, and its total row.
-// There is at most one; WinChiAff::Instance() opens it, WinChiAff::Existing() answers the open
-// one (or null). It stays open while the user moves through the records: the table shown is
+// There is at most one; WinChiAff::Instance() opens it with the session's links it is given,
+// WinChiAff::Existing() answers the open one (or null). It stays open while the user moves through the records: the table shown is
 // saved into the record index and the record's turnover file ("@@_ChiAff/<name>_$.txt") before
 // another record's table replaces it, and when the window closes.
 //
@@ -10,13 +10,14 @@
 // shows through ChiAffModel, filled in one step at every loading; every edit goes through the
 // value's pure operations, and the cells show it again.
 //
-// The window lies in the windows' library, below the main window: the record window and the
-// main window it reaches through their command interfaces (Session::Fenetres,
-// CommandesPrincipale), installed once at start-up; a stored table it tells through the session
-// (Session::chiAffEnregistre), which the record list's turnover cells follow; its opening, its
-// closing and its changes the enabling reads through its kind's notifier (Ui::Fenetre). The
-// record index it reaches through the session. Main thread only.
+// The window lies in the windows' library, below the main window. It is given the session's links
+// when it is made (LiensSession): the record index it reads and the table it stores through the
+// data (DonneesSession::EnregistrerChiAff, which tells AvisSession::chiAffEnregistre, followed by
+// the record list's turnover cells), the record window through the other windows' interfaces
+// (AutresFenetres), the main window through CommandesPrincipale; its opening, its closing and
+// its changes the enabling reads through its kind's notifier (Ui::Fenetre). Main thread only.
 
+#include "session/lienssession.h"
 #include "store/chiaffcodec.h"
 #include "ui/fenetre.h"
 #include "ui/modifierbutton.h"
@@ -30,6 +31,7 @@
 
 class QKeyEvent;
 class SafeWriter;
+struct BaseDonnees;
 struct Fiche;
 
 namespace Ui {
@@ -63,15 +65,16 @@ class WinChiAff : public Ui::Fenetre<WinChiAff, QWidget>
 {
     Q_OBJECT
 public:
-    // The open turnover window, created, placed, filled and shown when there is none.
-    static WinChiAff &Instance();
+    // The open turnover window, created (with the session's links), placed, filled and shown
+    // when there is none.
+    static WinChiAff &Instance(const LiensSession &liens);
     // The open turnover window, or null: Existing() (Ui::SingleWindow).
     // Shows the window (opening it on Bd().NoFiche when it is closed) and brings it to the front.
-    static void Montrer();
+    static void Montrer(const LiensSession &liens);
     // The main list's row `row`, which shows record noFiche, chosen: with reload, the table shown
     // is saved and the window moves to that record; without, the window opens on it. Row -1
     // beeps. Then the main list selects the record's row (request 4, after the current event).
-    static void OuvrChiAff(int row, int noFiche, bool reload);
+    static void OuvrChiAff(const LiensSession &liens, int row, int noFiche, bool reload);
 
     ~WinChiAff() override;
 
@@ -138,11 +141,11 @@ protected:
     WinCoord *CoordFenetre(Fermeture f) override;
 
 private:
-    WinChiAff();
+    explicit WinChiAff(const LiensSession &liens);
     void CreateControls();
     void ConnectControls();
-    // What the window follows of the session's changes while it is open (nothing without a
-    // session); the connections go with the window.
+    // What the window follows of the session's changes while it is open; the connections go
+    // with the window.
     void SuivreSession();
     void Event_Open();
     // The end of the edit of cell (row, col): designation cleaned or amount read as a sum.
@@ -157,6 +160,10 @@ private:
     // not saved (Store::DecideSauvChiAff).
     QString m_texteMontre;
 
+    // The record index, events and brands, read-only.
+    const BaseDonnees &Bd() const;
+
+    LiensSession m_liens;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     TurnoverWindow::ChiAffModel *m_modele = nullptr;
 };

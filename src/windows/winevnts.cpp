@@ -3,7 +3,8 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/session.h"
+#include "session/avissession.h"
+#include "session/donneessession.h"
 #include "system/disposal.h"
 #include "system/heaps.h"
 #include "ui/accessibilite.h"
@@ -90,11 +91,6 @@ using namespace EventsWindow;
 
 namespace {
 
-const BaseDonnees &Bd()
-{
-    return Session::Instance().Bd();
-}
-
 qsizetype NbEvnts(const BaseDonnees &bd)
 {
     return std::min(
@@ -103,17 +99,19 @@ qsizetype NbEvnts(const BaseDonnees &bd)
 
 } // namespace
 
-WinEvnts &WinEvnts::Instance()
+WinEvnts &WinEvnts::Instance(const LiensSession &liens)
 {
     if (!Existing()) {
-        auto *w = new WinEvnts;
+        auto *w = new WinEvnts(liens);
         w->Event_Open();
     }
     return *Existing();
 }
 
-WinEvnts::WinEvnts()
-    : Fenetre(nullptr, Qt::Window)
+WinEvnts::WinEvnts(const LiensSession &liens)
+    : Fenetre(nullptr, Qt::Window),
+      m_liens(liens),
+      m_remplissage(liens.donnees)
 {
     setObjectName(QStringLiteral("WinEvnts"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -128,24 +126,25 @@ WinEvnts::WinEvnts()
     SuivreSession();
 }
 
+const BaseDonnees &WinEvnts::Bd() const
+{
+    return m_liens.donnees.Bd();
+}
+
 void WinEvnts::SuivreSession()
 {
-    Session *session = Session::Existing();
-    if (!session)
-        return;
+    AvisSession &avis = m_liens.avis;
     // After a list build the list scrolls to today; within a deletion walk (records left the
     // index) it keeps the rows shown. A new date order rebuilds it the same way.
-    const auto refaire =
-        SiOuverte([this, session] { FaireListeEvnts(!session->Executor().InWalk()); });
+    const auto refaire = SiOuverte([this] { FaireListeEvnts(!m_liens.executeur.InWalk()); });
     // The window's own edits are in its rows already: only what changes other rows rebuilds them.
-    connect(&session->Avis(), &AvisSession::evntsChanges, this,
+    connect(&avis, &AvisSession::evntsChanges, this,
             [refaire](const AvisSession::ChangementEvnts &quoi) {
                 if (quoi.ToutesLignes())
                     refaire();
             });
-    connect(&session->Avis(), &AvisSession::ordreDatesChange, this, refaire);
-    connect(&session->Avis(), &AvisSession::finEditionEvnts, this,
-            SiOuverte([this] { FinEdition(); }));
+    connect(&avis, &AvisSession::ordreDatesChange, this, refaire);
+    connect(&avis, &AvisSession::finEditionEvnts, this, SiOuverte([this] { FinEdition(); }));
 }
 
 WinEvnts::~WinEvnts()
@@ -474,7 +473,7 @@ void WinEvnts::AjoutsEnAttente(bool lignes)
         if (lignes)
             AjouterLigne(a.jour, a.noFiche);
         else
-            Session::Instance().Donnees().AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
+            m_liens.donnees.AjouterEvnt(a.jour, a.noFiche, theApp().NoFormDate);
     }
     m_gardeAjouts.reset();
 }
@@ -558,7 +557,7 @@ void WinEvnts::ListboxEvnt_DoubleClick()
     Store::LignEvnt l = m_modele->ligne(row);
     const bool important = l.Marque != Store::MarqEvntImportant;
     l.Marque = (important ? Store::MarqEvntImportant : Store::MarqEvnt).toString();
-    Session::Instance().Donnees().MarquerEvnt(e, important);
+    m_liens.donnees.MarquerEvnt(e, important);
     m_modele->setLigne(row, l);
 }
 
@@ -588,7 +587,7 @@ void WinEvnts::ListboxEvnt_CellAction(int row, int column, const QString &texte)
         Fncts::Beep();
         return;
     }
-    Session::Instance().Donnees().EcrireTexteEvnt(e, propre);
+    m_liens.donnees.EcrireTexteEvnt(e, propre);
 }
 
 void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int yGlobal)
@@ -610,7 +609,7 @@ void WinEvnts::ListboxEvnt_CellClick(int row, int column, int yDansCellule, int 
     if (EvntDeLigne(row) != e)
         return;
     const DateHeure jour = choix->AMidi();
-    Session::Instance().Donnees().DaterEvnt(e, jour);
+    m_liens.donnees.DaterEvnt(e, jour);
     Store::LignEvnt l = m_modele->ligne(row);
     l.DateTxt = Store::DateHeureToTxt(jour, theApp().NoFormDate, 0);
     l.Jour = jour.date;

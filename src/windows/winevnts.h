@@ -2,22 +2,25 @@
 // The events window WinEvnts: the user's dated events, today's line and the contact persons'
 // birthdays in one list sorted by date, with the buttons that add, delete, purge, sort, scroll to
 // today, open the linked record and show the main window. At most one exists: Instance() opens
-// it, Existing() answers the open one (or null).
+// it with the session's links it is given, Existing() answers the open one (or null).
 //
 // The rows are the core's (Store::FaireLignesEvnts, Store::AjoutEvnt, Store::SuppEvnts); the
 // window shows them through EvntListModel and keeps them in step with the session's event lists
 // row by row (mark, text, date, additions, deletions). It writes no file: the event list is
 // written by the session at quit and at a folder change.
 //
-// The window reaches the main window (the record list's selection, the record window) only
-// through their command interfaces (CommandesPrincipale, Session::Fenetres), installed once at
-// start-up (tests install fakes). What changed in the shared data it learns from the session's
-// signals; its opening, its closing and its changes the enabling reads it tells through its
-// kind's notifier (Ui::Fenetre). Main thread.
+// The window is given the session's links when it is made (LiensSession): the event lists it
+// reads and changes through the data (DonneesSession), what changed in them from the notifier
+// (AvisSession), the walks that keep the records' numbers from the executor. It reaches the main
+// window (the record list's selection, the record window) only through its command interface
+// (CommandesPrincipale), installed once at start-up (tests install fakes); its opening, its
+// closing and its changes the enabling reads it tells through its kind's notifier (Ui::Fenetre).
+// Main thread.
 
 #include "common/fncts.h"
 #include "common/settings.h"
 #include "session/evntlistmodel.h"
+#include "session/lienssession.h"
 #include "session/threadrequests.h"
 #include "store/evntsrows.h"
 #include "system/heaps.h"
@@ -63,8 +66,9 @@ class WinEvnts : public Ui::Fenetre<WinEvnts, QWidget>
 {
     Q_OBJECT
 public:
-    // The open events window, created (opened, filled, shown) when there is none.
-    static WinEvnts &Instance();
+    // The open events window, created with the session's links (opened, filled, shown) when
+    // there is none.
+    static WinEvnts &Instance(const LiensSession &liens);
     // The open events window, or null: Existing() (Ui::SingleWindow).
 
     ~WinEvnts() override;
@@ -143,7 +147,9 @@ protected:
     WinCoord *CoordFenetre(Fermeture f) override;
 
 private:
-    WinEvnts();
+    explicit WinEvnts(const LiensSession &liens);
+    // The record index and the event lists, read-only.
+    const BaseDonnees &Bd() const;
     // The rebuild on this thread.
     void RemplirListeEvnts(bool scrollToToday);
     // The rebuild prepared on a worker (RemplissageEvnts), and its rows put in place.
@@ -174,8 +180,8 @@ private:
     QString AllerAujDhui(const Store::TrouveAujDhui &t, bool scroll);
     void CreateControls();
     void ConnectControls();
-    // What the window follows of the session's changes while it is open (nothing without a
-    // session); the connections go with the window.
+    // What the window follows of the session's changes while it is open; the connections go
+    // with the window.
     void SuivreSession();
     void Event_Open();
     // The rows' selection flags, and the selection set back from them.
@@ -186,6 +192,7 @@ private:
     // The event of a row, when its index lies inside the event lists; -1 otherwise.
     int EvntDeLigne(int row) const;
 
+    LiensSession m_liens;
     Ui::EdgeLockLayout *m_disposition = nullptr;
     EvntListModel *m_modele = nullptr;
     bool m_passeAttendue = false;

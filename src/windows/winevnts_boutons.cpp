@@ -6,7 +6,8 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/session.h"
+#include "session/donneessession.h"
+#include "session/threadrequests.h"
 #include "system/disposal.h"
 #include "ui/modifierbutton.h"
 #include "windows/commandesprincipale.h"
@@ -18,15 +19,6 @@
 #include <utility>
 
 using namespace EventsWindow;
-
-namespace {
-
-const BaseDonnees &Bd()
-{
-    return Session::Instance().Bd();
-}
-
-} // namespace
 
 // ---- the buttons ----------------------------------------------------------------------------
 
@@ -64,7 +56,7 @@ void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
 {
     using namespace Localisation;
     // The record named in the question stays the same record until the event is added.
-    RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    RequestExecutor::WalkGuard walk(m_liens.executeur);
     const BaseDonnees &bd = Bd();
     int noFiche = bd.NoFiche;
     if (noFiche < 0)
@@ -102,7 +94,7 @@ void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
         activateWindow();
     }
     // The record to link stays the same record until the event is added.
-    RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    RequestExecutor::WalkGuard walk(m_liens.executeur);
     const DateHeure propose = Store::DateProposeeEvnt(DateHeure::Maintenant());
     const QPoint position(x() + BevButtAddEvnt->x() - 170, y() + BevButtAddEvnt->y() - 260);
     const std::optional<DateHeure> choix =
@@ -112,8 +104,7 @@ void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
     if (m_remplissage.EnCours()) {
         // The rows are still being built: the event goes in with its row once they are in.
         if (!m_gardeAjouts)
-            m_gardeAjouts =
-                std::make_unique<RequestExecutor::WalkGuard>(Session::Instance().Executor());
+            m_gardeAjouts = std::make_unique<RequestExecutor::WalkGuard>(m_liens.executeur);
         m_ajoutsAttendus.append({*choix, noFiche});
         return;
     }
@@ -125,7 +116,7 @@ void WinEvnts::AjouterLigne(const DateHeure &jour, int noFiche)
     // An edit still open in another row goes in first: the rows are replaced below.
     ListboxEvnt->TerminerEdition();
     const Store::LignEvnt nouvelle =
-        Session::Instance().Donnees().AjouterEvnt(jour, noFiche, theApp().NoFormDate);
+        m_liens.donnees.AjouterEvnt(jour, noFiche, theApp().NoFormDate);
     const int haut = ListboxEvnt->ScrollPosition();
     // The new row goes to its place by the list's sort. Rows already in that order (the usual
     // case) take it where the sort would put it, without sorting them all again; otherwise the
@@ -186,7 +177,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     };
 
     // Nothing may rebuild the rows or renumber the index while the questions are up.
-    RequestExecutor::WalkGuard walk(Session::Instance().Executor());
+    RequestExecutor::WalkGuard walk(m_liens.executeur);
     // The questions read a shared copy of the rows; the rows chosen then leave the model's own
     // list in place when it is still the one asked about (no copy of 320,000 rows), else the
     // copy, which replaces it.
@@ -196,7 +187,7 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     const Store::ChoixSuppEvnts choix =
         Store::ChoisirSuppEvnts(Bd(), std::as_const(lignes), sel, alt, ctrl, question);
     if (!moi) {
-        Session::Instance().Donnees().SupprimerEvnts(lignes, sel, choix);
+        m_liens.donnees.SupprimerEvnts(lignes, sel, choix);
         return;
     }
     Store::ResultatSuppEvnts res;
@@ -204,10 +195,10 @@ void WinEvnts::BevButtDelEvnt_Action(Qt::KeyboardModifiers mods)
     if (surPlace) {
         lignes = {};
         m_modele->modifierLignes([&](QList<Store::LignEvnt> &siennes) {
-            res = Session::Instance().Donnees().SupprimerEvnts(siennes, sel, choix);
+            res = m_liens.donnees.SupprimerEvnts(siennes, sel, choix);
         });
     } else {
-        res = Session::Instance().Donnees().SupprimerEvnts(lignes, sel, choix);
+        res = m_liens.donnees.SupprimerEvnts(lignes, sel, choix);
     }
     for (int k = 0; k < res.NbBips; ++k)
         Fncts::Beep();

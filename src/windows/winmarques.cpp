@@ -4,7 +4,7 @@
 #include "common/fileitems.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
-#include "session/session.h"
+#include "session/donneessession.h"
 #include "store/marques.h"
 #include "ui/accessibilite.h"
 #include "ui/columnwidths.h"
@@ -66,9 +66,10 @@ namespace {
 class FiltreZoneMarques : public QObject
 {
 public:
-    FiltreZoneMarques(QPlainTextEdit *zone)
+    FiltreZoneMarques(QPlainTextEdit *zone, const LiensSession &liens)
         : QObject(zone),
-          m_zone(zone)
+          m_zone(zone),
+          m_liens(liens)
     {}
 
 protected:
@@ -103,10 +104,12 @@ protected:
 private:
     void Choisir()
     {
-        m_zone->setPlainText(WinMarques::SelectMarques(m_zone->toPlainText(), m_zone->window()));
+        m_zone->setPlainText(
+            WinMarques::SelectMarques(m_liens, m_zone->toPlainText(), m_zone->window()));
     }
 
     QPlainTextEdit *m_zone;
+    LiensSession m_liens;
     bool m_presse = false;
 };
 
@@ -117,16 +120,16 @@ QString MessageSelect(const QString &suite)
 
 } // namespace
 
-void WinMarques::BrancherZone(QPlainTextEdit *zone)
+void WinMarques::BrancherZone(QPlainTextEdit *zone, const LiensSession &liens)
 {
     if (!zone)
         return;
-    auto *filtre = new FiltreZoneMarques(zone);
+    auto *filtre = new FiltreZoneMarques(zone, liens);
     zone->viewport()->installEventFilter(filtre);
     zone->installEventFilter(filtre);
 }
 
-QString WinMarques::SelectMarques(const QString &texte, QWidget *parent)
+QString WinMarques::SelectMarques(const LiensSession &liens, const QString &texte, QWidget *parent)
 {
     if (Existing()) { // modal: only reachable from itself
         Fncts::Beep();
@@ -134,14 +137,15 @@ QString WinMarques::SelectMarques(const QString &texte, QWidget *parent)
     }
     // Commands are refused while the dialog is up and given back on every way out.
     Ui::DialogScope portee;
-    WinMarques w(parent);
+    WinMarques w(liens, parent);
     w.Remplir(texte);
     w.exec();
     return Store::TexteMarquesFiche(w.TabMarqSel);
 }
 
-WinMarques::WinMarques(QWidget *parent)
-    : Fenetre(parent)
+WinMarques::WinMarques(const LiensSession &liens, QWidget *parent)
+    : Fenetre(parent),
+      m_liens(liens)
 {
     setObjectName(QStringLiteral("WinMarques"));
     setWindowTitle(WinMarques_Title());
@@ -264,7 +268,7 @@ void WinMarques::CreateControls()
 void WinMarques::Event_Open()
 {
     Fncts::DecPosCtrl(this);
-    App &app = Session::Instance().Settings();
+    App &app = m_liens.donnees.Settings();
     app.WmarqCoord = CoordAUtiliser(app.WmarqCoord, Ui::AvailableExtent(QSize(kLargeur, kHauteur)));
     setGeometry(app.WmarqCoord[0], app.WmarqCoord[1], app.WmarqCoord[2], app.WmarqCoord[3]);
     Ui::AffMasqHelpTag(this);
@@ -294,7 +298,7 @@ QTreeWidgetItem *WinMarques::AjouterLigne(const QString &nom, bool base, const Q
 
 void WinMarques::Remplir(const QString &texte)
 {
-    const BaseDonnees &bd = Session::Instance().Bd();
+    const BaseDonnees &bd = m_liens.donnees.Bd();
     TabMarqSel = texte.split(Store::SepMarques.toString());
     const int n = int(bd.TabMarques.size());
     if (bd.TabMarques.size() != bd.TabMarqFich.size())
@@ -433,7 +437,7 @@ void WinMarques::ListboxMarques_CellAction(int row, int column, Qt::KeyboardModi
                 item->setText(ColNom, avant);
             }
         } else {
-            const QString propre = Store::NettoieNomMarque(saisi, Session::Instance().Settings());
+            const QString propre = Store::NettoieNomMarque(saisi, m_liens.donnees.Settings());
             if (saisi.compare(propre, Qt::CaseInsensitive) != 0) {
                 Fncts::Beep();
                 item->setText(ColNom, propre);
@@ -555,8 +559,7 @@ void WinMarques::PushButtValFerme_Action()
     ListboxMarques->FinirEdition();
     CanvFocus->setFocus();
 
-    Session &session = Session::Instance();
-    App &app = session.Settings();
+    App &app = m_liens.donnees.Settings();
     QList<Store::RangMarque> rangs;
     for (int r = 0; r < NbLignes(); ++r) {
         const int k = SlotLigne(r);
@@ -577,7 +580,7 @@ void WinMarques::PushButtValFerme_Action()
         m_interne = false;
     }
     TabMarqSel = v.TabMarqSel;
-    session.Donnees().EnregistrerMarques(v, Txt_MarqueBase());
+    m_liens.donnees.EnregistrerMarques(v, Txt_MarqueBase());
     FermeFentr(QDialog::Accepted);
 }
 
@@ -602,13 +605,13 @@ void WinMarques::AvantFermeture()
 
 void WinMarques::SauverFermeture(Fermeture)
 {
-    App &app = Session::Instance().Settings();
+    App &app = m_liens.donnees.Settings();
     app.LargeColListMarq = ColumnWidths::Current(ListboxMarques->header());
 }
 
 WinCoord *WinMarques::CoordFenetre(Fermeture)
 {
-    return &Session::Instance().Settings().WmarqCoord;
+    return &m_liens.donnees.Settings().WmarqCoord;
 }
 
 void WinMarques::reject()

@@ -6,9 +6,12 @@
 // Escape and the close box) drops everything. Main thread.
 //
 // The rules themselves (name cleaning, check rules, the rows made into lists, the file's text)
-// are core functions of src/store/marques.h; the window only moves rows and cells.
+// are core functions of src/store/marques.h; the window only moves rows and cells. It is given
+// the session's links when it is made (LiensSession): the brand lists it reads and the OK's
+// change (DonneesSession::EnregistrerMarques) are the data's.
 
 #include "common/settings.h"
+#include "session/lienssession.h"
 #include "ui/fenetre.h"
 #include "windows/listemarques.h"
 
@@ -65,13 +68,14 @@ class WinMarques : public Ui::Fenetre<WinMarques, QDialog>
 public:
     // Shows the dialog for a record's brands text and answers the new brands text: after OK the
     // checked brands (the base marker among them whenever any is checked), after any other way
-    // out the text given, unchanged. The shared lists are those of the session.
-    static QString SelectMarques(const QString &texte, QWidget *parent = nullptr);
+    // out the text given, unchanged. The shared lists are those of the session's data in liens.
+    static QString SelectMarques(const LiensSession &liens, const QString &texte,
+                                 QWidget *parent = nullptr);
 
     // Connects a record window's brands area: a press released inside it, or Space, Return or
     // Enter while it has the focus, opens the dialog with the area's text and puts the answer
-    // back into it.
-    static void BrancherZone(QPlainTextEdit *zone);
+    // back into it. The dialog opens with liens.
+    static void BrancherZone(QPlainTextEdit *zone, const LiensSession &liens);
 
     ~WinMarques() override;
 
@@ -128,7 +132,7 @@ protected:
     QRect GeometrieSauvee() const override { return geometry(); }
 
 private:
-    explicit WinMarques(QWidget *parent);
+    WinMarques(const LiensSession &liens, QWidget *parent);
     void CreateControls();
     void Event_Open();
     void Remplir(const QString &texte);
@@ -139,6 +143,7 @@ private:
     void FermeFentr(int resultat);
     void LocEnabBoutons(bool enable);
 
+    LiensSession m_liens;
     bool m_interne = false; // cells being set by the window itself, not by the user
     bool m_ferme = false;   // FermeFentr has run
 };

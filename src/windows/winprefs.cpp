@@ -4,7 +4,8 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
-#include "session/session.h"
+#include "session/autresfenetres.h"
+#include "session/donneessession.h"
 #include "ui/dialogs.h"
 #include "ui/edgelocklayout.h"
 #include "ui/flecheshautbas.h"
@@ -57,7 +58,7 @@ QString TexteDossier(const QString &item)
 
 // ---- WinPrefs: building ------------------------------------------------------------------------
 
-PrefsOk::Taches WinPrefs::Montrer(QWidget *parent)
+PrefsOk::Taches WinPrefs::Montrer(const LiensSession &liens, QWidget *parent)
 {
     if (WinPrefs *w = Existing()) { // already up (it is modal: only reachable from itself)
         w->raise();
@@ -66,7 +67,7 @@ PrefsOk::Taches WinPrefs::Montrer(QWidget *parent)
     }
     PrefsOk::Taches taches;
     {
-        WinPrefs w(parent);
+        WinPrefs w(liens, parent);
         w.exec();
         taches = w.Taches;
     }
@@ -100,8 +101,9 @@ QPoint WinPrefs::Placement(const QRect &fenetreMain, const QSize &taille, const 
             garder(y, ecran.y(), ecran.height(), taille.height())};
 }
 
-WinPrefs::WinPrefs(QWidget *parent)
-    : Fenetre(parent)
+WinPrefs::WinPrefs(const LiensSession &liens, QWidget *parent)
+    : Fenetre(parent),
+      m_liens(liens)
 {
     setObjectName(QStringLiteral("WinPrefs"));
     setWindowTitle(WinPref_Title());
@@ -456,13 +458,12 @@ void WinPrefs::PushButtOk_Action()
     App &app = theApp();
     // The windows that show what changes follow the session's signals; the record window is
     // reached through its interface.
-    Session &session = Session::Instance();
-    CommandesFiche &fiche = *session.Fenetres.fiche;
+    CommandesFiche &fiche = *m_liens.fenetres.fiche;
     const auto ficheOuverte = [&fiche] { return fiche.Ouverte(); };
 
     // A report being edited goes into its record first, as every close of the record window
     // does: the date order or the folder may change under it.
-    session.Donnees().FinirEditionRapport();
+    m_liens.donnees.FinirEditionRapport();
 
     // 1. Database folder.
     const QString choisi = TexteDossier(TampDossBdD);
@@ -494,7 +495,7 @@ void WinPrefs::PushButtOk_Action()
     const int nouveauFormat =
         PopupFDate->currentIndex() < 0 ? ancienFormat : PopupFDate->currentIndex();
     if (nouveauFormat != ancienFormat)
-        session.Donnees().ChangerOrdreDates(nouveauFormat);
+        m_liens.donnees.ChangerOrdreDates(nouveauFormat);
 
     // 3.
     app.FermCalClic = CheckBoxFermCalClic->isChecked();
@@ -521,7 +522,7 @@ void WinPrefs::PushButtOk_Action()
             if (anciens.isEmpty())
                 Fncts::MsgBox(QStringLiteral(
                     "Error ! Please contact the authors, PushButtOk :\nTabAncTypes is empty !"));
-            paires = session.Donnees().ChangerTypesFiche(nettoyes);
+            paires = m_liens.donnees.ChangerTypesFiche(nettoyes);
         }
         break;
     }
@@ -537,7 +538,7 @@ void WinPrefs::PushButtOk_Action()
 
     // 6. Help tags: the other windows follow only a real change.
     if (CheckBoxAffHlpTg->isChecked() != app.AffHelpTag)
-        session.Donnees().ChangerHelpTags(CheckBoxAffHlpTg->isChecked());
+        m_liens.donnees.ChangerHelpTags(CheckBoxAffHlpTg->isChecked());
 
     // 7.
     app.AutoCheckUpdt = CheckBoxAutoUpdt->isChecked();

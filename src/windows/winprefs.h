@@ -9,12 +9,14 @@
 // Commands are refused from the moment it shows until it hides (a Fncts::ModalGuard), so every
 // way out gives them back.
 //
-// The window reaches the main and record windows only through their command interfaces
-// (CommandesPrincipale, Session::Fenetres), installed at start-up (src/app/fenetres.cpp), and
-// tells what its OK changed through the session's signals. Main thread only.
+// The window is given the session's links when it is made (LiensSession). It reaches the main
+// and record windows only through their command interfaces (CommandesPrincipale, AutresFenetres),
+// installed at start-up (src/app/fenetres.cpp), and makes what its OK changed through the data's
+// change methods (DonneesSession), which tell the other windows. Main thread only.
 
 #include "common/fncts.h"
 #include "common/prefsok.h"
+#include "session/lienssession.h"
 #include "ui/fenetre.h"
 #include "ui/flecheshautbas.h"
 
@@ -45,7 +47,7 @@ public:
     // Shows a fresh window modally over parent and returns once it has closed; then hands the
     // task strings over (CommandesPrincipale::LancerTaches) when OK left something to do. Answers the task
     // strings ("\t\t" twice after Cancel or when nothing is to do).
-    static PrefsOk::Taches Montrer(QWidget *parent = nullptr);
+    static PrefsOk::Taches Montrer(const LiensSession &liens, QWidget *parent = nullptr);
 
     // Where the window opens: centred under the main window's top (30 below it), then kept on
     // the screen horizontally and vertically alike: never before the screen's start, then never
@@ -53,7 +55,7 @@ public:
     // stays reachable.
     static QPoint Placement(const QRect &fenetreMain, const QSize &taille, const QRect &ecran);
 
-    explicit WinPrefs(QWidget *parent = nullptr);
+    explicit WinPrefs(const LiensSession &liens, QWidget *parent = nullptr);
     ~WinPrefs() override;
 
     // ---- controls, in creation order
@@ -116,6 +118,7 @@ private:
     void Fermer();
     void PasLignes(int pas);
 
+    LiensSession m_liens;
     std::optional<Fncts::ModalGuard> m_modal;
     bool m_ouverte = false;
 };

@@ -163,6 +163,7 @@ public:
         fini(htAccessWritten);
     }
     void LancerVerMaJ() override { calls << QStringLiteral("LancerVerMaJ"); }
+    void MontrerPrefs() override { calls << QStringLiteral("MontrerPrefs"); }
     void DemanderQuitter() override { calls << QStringLiteral("DemanderQuitter"); }
     void AvantPlanFiche() override { calls << QStringLiteral("AvantPlanFiche"); }
     void AvantPlanChiAff() override { calls << QStringLiteral("AvantPlanChiAff"); }

@@ -142,9 +142,9 @@ TEST_F(Accessibilite, EveryWindowIsAWindowAndEveryControlHasANameOfItsOwn)
     for (QWidget *f : fenetres)
         fautes << Fautes(f);
 
-    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(w.Sess().Liens(), &w); },
                                [](WinPrefs *p) { p->PushButtAnnuler->click(); });
-    fautes << Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+    fautes << Modale<WinMarques>([&w] { WinMarques::SelectMarques(w.Sess().Liens(), QString()); },
                                  [](WinMarques *m) { m->PushButtAnnuler->click(); });
     fautes << Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
                                [](WinInfos *i) { i->BoutonOk->click(); });
@@ -318,7 +318,7 @@ TEST_F(Accessibilite, MenusAndTextsNameOnlyThisDesktopsKeysAndPrograms)
         textes << TextesMontres(p);
         p->PushButtAnnuler->click();
     });
-    WinPrefs::Montrer(&w);
+    WinPrefs::Montrer(w.Sess().Liens(), &w);
     EXPECT_TRUE(vue);
     for (const Localisation::Entry &e : Localisation::Entries())
         textes << e.text({});
@@ -392,7 +392,7 @@ TEST_F(Accessibilite, HiddenColumnsAreLeftOutOfEveryList)
         fautes << FautesColonnes(m->ListboxMarques);
         m->PushButtAnnuler->click();
     });
-    WinMarques::SelectMarques(QString());
+    WinMarques::SelectMarques(w.Sess().Liens(), QString());
     EXPECT_TRUE(vue);
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
 
@@ -457,7 +457,7 @@ TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWo
         EXPECT_EQ(i->text(QAccessible::Name), QString());
         m->PushButtAnnuler->click();
     });
-    WinMarques::SelectMarques(QString());
+    WinMarques::SelectMarques(w.Sess().Liens(), QString());
     EXPECT_TRUE(vue);
 
     vue = false;
@@ -471,7 +471,7 @@ TEST_F(Accessibilite, FocusSinksAreHiddenAndSplittersAndRadioButtonsAreNamedByWo
                       QString::fromUtf8(noms[k]));
         p->PushButtAnnuler->click();
     });
-    WinPrefs::Montrer(&w);
+    WinPrefs::Montrer(w.Sess().Liens(), &w);
     EXPECT_TRUE(vue);
 }
 
@@ -656,7 +656,7 @@ TEST_F(Accessibilite, ListsAnnounceTheCellsScreenReadersFind)
         Parcourir(m->ListboxMarques, true);
         m->PushButtAnnuler->click();
     });
-    WinMarques::SelectMarques(QString());
+    WinMarques::SelectMarques(w.Sess().Liens(), QString());
     EXPECT_TRUE(vue);
 
     QAccessible::installUpdateHandler(g_annoncesAvant);

@@ -217,12 +217,12 @@ TEST_F(Clavier, TabReachesEveryControlOfEveryWindowInReadingOrderAndShiftTabGoes
     ASSERT_TRUE(Preparer(WinChiAff::Existing(), WinChiAff::Existing()->ListboxChiAff));
     fautes << FautesTab(WinChiAff::Existing());
 
-    Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+    Modale<WinPrefs>([&w] { WinPrefs::Montrer(w.Sess().Liens(), &w); },
                      [&](WinPrefs *p) {
                          fautes << FautesTab(p);
                          p->PushButtAnnuler->click();
                      });
-    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+    Modale<WinMarques>([&w] { WinMarques::SelectMarques(w.Sess().Liens(), QString()); },
                        [&](WinMarques *m) {
                            fautes << FautesTab(m);
                            m->PushButtAnnuler->click();
@@ -308,7 +308,7 @@ TEST_F(Clavier, SpaceAndReturnClickTheButtonThatHasTheFocus)
     EXPECT_FALSE(date.has_value());
     // The brands window's "+" adds a row from the keyboard; Return on its Cancel cancels.
     int lignes = -1;
-    Modale<WinMarques>([] { WinMarques::SelectMarques(QString()); },
+    Modale<WinMarques>([&w] { WinMarques::SelectMarques(w.Sess().Liens(), QString()); },
                        [&lignes](WinMarques *m) {
                            const int avant = m->ListboxMarques->topLevelItemCount();
                            m->BevButtAddMarque->setFocus(Qt::TabFocusReason);

@@ -71,7 +71,7 @@ TEST_F(FenetreOuverte, EveryQuestionFollowsTheRecordWindowsInterface)
         QTemporaryDir autre;
         ASSERT_TRUE(autre.isValid());
         {
-            WinPrefs p(&w);
+            WinPrefs p(w.Sess().Liens(), &w);
             Ui::FileDialogSeam::setNextDirName(autre.path());
             p.PushButt_ChoiDossBdD_Action(Qt::NoModifier);
             testsupport::fakeUi().answers = {1};

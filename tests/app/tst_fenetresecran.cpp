@@ -196,9 +196,10 @@ TEST_F(FenetresEcran, EveryDialogBelongsToTheWindowThatAsksAndOpensOverIt)
                                        [f](QWidget *d) { return FautesDialogue(d, f, true); },
                                        [](WinInfos *i) { i->BoutonOk->click(); });
     // The brands and the date picker from the record window.
-    fautes << ExaminerModale<WinMarques>([f] { WinMarques::SelectMarques(QString(), f); },
-                                         [f](QWidget *d) { return FautesDialogue(d, f, false); },
-                                         [](WinMarques *m) { m->PushButtAnnuler->click(); });
+    fautes << ExaminerModale<WinMarques>(
+        [f, &w] { WinMarques::SelectMarques(w.Sess().Liens(), QString(), f); },
+        [f](QWidget *d) { return FautesDialogue(d, f, false); },
+        [](WinMarques *m) { m->PushButtAnnuler->click(); });
     fautes << ExaminerModale<WinCalend>(
         [f] { WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(1300, 700), f); },
         [f](QWidget *d) { return FautesDialogue(d, f, false); },
@@ -208,7 +209,7 @@ TEST_F(FenetresEcran, EveryDialogBelongsToTheWindowThatAsksAndOpensOverIt)
     ASSERT_TRUE(Activer(&w));
     QStringList fautesDossier;
     fautes << ExaminerModale<WinPrefs>(
-        [&w] { WinPrefs::Montrer(&w); },
+        [&w] { WinPrefs::Montrer(w.Sess().Liens(), &w); },
         [&](QWidget *prefs) {
             fautesDossier = ExaminerModale<QFileDialog>(
                 [] { Fncts::MyDialogFolder(QDir::homePath(), QStringLiteral("Dossier")); },

@@ -197,7 +197,7 @@ TEST_F(MenusVariantes, EveryControlWhoseClickReadsAltListsItsVariantsInAContextM
     EXPECT_NE(WinChiAff::Existing(), nullptr);
 
     fautes << ExaminerModale<WinPrefs>(
-        [&w] { WinPrefs::Montrer(&w); },
+        [&w] { WinPrefs::Montrer(w.Sess().Liens(), &w); },
         [](QWidget *d) {
             auto *p = static_cast<WinPrefs *>(d);
             // Both labels put the record types back: beside the count, the item names them.
@@ -211,7 +211,7 @@ TEST_F(MenusVariantes, EveryControlWhoseClickReadsAltListsItsVariantsInAContextM
         },
         [](WinPrefs *p) { p->PushButtAnnuler->click(); });
     fautes << ExaminerModale<WinMarques>(
-        [] { WinMarques::SelectMarques(QString()); },
+        [&w] { WinMarques::SelectMarques(w.Sess().Liens(), QString()); },
         [](QWidget *d) {
             auto *m = static_cast<WinMarques *>(d);
             m->BevButtAddMarque->click();

@@ -354,10 +354,11 @@ TEST_P(TextesAjustes, EveryTextFitsItsControlInEveryWindow)
         fautes << Debordements(f);
     }
 
-    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(&w); },
+    fautes << Modale<WinPrefs>([&w] { WinPrefs::Montrer(w.Sess().Liens(), &w); },
                                [](WinPrefs *p) { p->PushButtAnnuler->click(); });
-    fautes << Modale<WinMarques>([] { WinMarques::SelectMarques(QStringLiteral("Alpha")); },
-                                 [](WinMarques *m) { m->PushButtAnnuler->click(); });
+    fautes << Modale<WinMarques>(
+        [&w] { WinMarques::SelectMarques(w.Sess().Liens(), QStringLiteral("Alpha")); },
+        [](WinMarques *m) { m->PushButtAnnuler->click(); });
     fautes << Modale<WinInfos>([&w] { WinInfos::Montrer(&w); },
                                [](WinInfos *i) { i->BoutonOk->click(); });
     // December: the longest month's name in the month pop-up.

@@ -46,7 +46,7 @@ TEST_F(WinPrefsLiens, DateOrderChangeRunsInTheBackgroundAndRewritesTheRecords)
     });
     // The hand-over shows the busy state at once (the job's end needs the event loop): the
     // filter button stops the job.
-    const PrefsOk::Taches t = WinPrefs::Montrer(&w);
+    const PrefsOk::Taches t = WinPrefs::Montrer(w.Sess().Liens(), &w);
     EXPECT_EQ(t.ThrPt1, QStringLiteral("\t1\t"));
     EXPECT_TRUE(!Fncts::DrapMenu() && w.PushButtFiltr->text() == Localisation::Btn_Arreter()
                 && w.PushButtFiltr->isEnabled());
@@ -81,7 +81,7 @@ TEST_F(WinPrefsLiens, CancelLeavesTheSettingsAndTheRecords)
         p->PopupFDate->setCurrentIndex(3);
         p->PushButtAnnuler->click();
     });
-    const PrefsOk::Taches t = WinPrefs::Montrer(&w);
+    const PrefsOk::Taches t = WinPrefs::Montrer(w.Sess().Liens(), &w);
     EXPECT_TRUE(vue);
     EXPECT_TRUE(t.rienAFaire());
     Attendre();
@@ -105,7 +105,7 @@ TEST_F(WinPrefsLiens, AFolderAnotherCopyHoldsIsRefusedAndTheOldOneLetGoOfOnceCha
             testsupport::fakeUi().answers = {1}; // the change of folder is confirmed
             p->PushButtOk->click();
         });
-        return WinPrefs::Montrer(&w);
+        return WinPrefs::Montrer(w.Sess().Liens(), &w);
     };
 
     // This copy holds its own folder from the start.

@@ -436,7 +436,7 @@ protected:
             // nested loop) runs none of its requests.
             QCoreApplication::processEvents();
         }
-        WinMain &w = Fenetre();
+        WinMain &w = Fenetre(m_session.get());
         if (c.trouver)
             w.TrouverDossierPrefs = c.trouver;
         Factices().apres = [&r, &w](const QString &appel) {
@@ -651,7 +651,7 @@ TEST_F(EarlyStartTest, RequestsOfALoadStartedBeforeTheWindowsWaitForTheStartUpsE
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
     EXPECT_TRUE(m_session->Bd().Fiches.isEmpty());
 
-    WinMain &w = Fenetre();
+    WinMain &w = Fenetre(m_session.get());
     w.Event_Open(std::move(debut));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
@@ -686,7 +686,7 @@ TEST_F(EarlyStartTest, CloseOrEndWhileTheLoadStartedBeforeTheWindowsRuns)
         m_session = std::make_unique<Session>(theApp());
         WinMain::Debut debut = WinMain::CommencerDemarrage(*m_session);
         ASSERT_TRUE(debut.chargementLance);
-        WinMain &w = Fenetre();
+        WinMain &w = Fenetre(m_session.get());
         w.Event_Open(std::move(debut));
         ASSERT_TRUE(QTest::qWaitFor([&] { return lecture.load(); }, 20000));
         if (finir) {
@@ -753,7 +753,7 @@ TEST_F(EarlyStartTest, AFolderAnotherCopyHoldsIsNeitherReadNorShown)
             debut = WinMain::CommencerDemarrage(*m_session);
             EXPECT_FALSE(debut.chargementLance);
         }
-        WinMain &w = Fenetre();
+        WinMain &w = Fenetre(m_session.get());
         if (avant)
             w.Event_Open(std::move(debut));
         else

@@ -218,8 +218,8 @@ TEST(WinFicheGeometry, SavedColumnWidthsAcceptedOrRefused)
 
 TEST_F(WinFicheTest, OneInstanceWithEveryControlAtItsPlace)
 {
-    WinFiche &w = WinFiche::Instance();
-    EXPECT_EQ(&WinFiche::Instance(), &w);
+    WinFiche &w = WinFiche::Instance(Liens());
+    EXPECT_EQ(&WinFiche::Instance(Liens()), &w);
     EXPECT_EQ(WinFiche::Existing(), &w);
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(w.size(), QSize(700, 455));
@@ -272,7 +272,7 @@ TEST_F(WinFicheTest, OpeningOnMemoryTakenAheadIsTheSame)
         if (ecrite) {
             EXPECT_TRUE(Disposal::WaitFreed(std::chrono::minutes(1)));
         }
-        WinFiche &w = WinFiche::Instance();
+        WinFiche &w = WinFiche::Instance(Liens());
         // Given back to the opening; nothing taken while the window is open.
         EXPECT_FALSE(WinFiche::OuvertureReservee());
         WinFiche::PreparerOuverture();
@@ -295,7 +295,7 @@ TEST_F(WinFicheTest, OpeningOnMemoryTakenAheadIsTheSame)
 
 TEST_F(WinFicheTest, ResizeMovesAndStretchesByEdgeLocks)
 {
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     w.resize(800, 555);
     const Designed apres[] = {
         {"TextFieldCodeClient", {134, 14, 272, 22}},
@@ -325,7 +325,7 @@ TEST_F(WinFicheTest, ResizeMovesAndStretchesByEdgeLocks)
 
 TEST_F(WinFicheTest, TabOrder)
 {
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     QStringList ordre;
     QWidget *c = w.CanvFocus;
     do {
@@ -404,7 +404,7 @@ TEST_F(WinFicheTest, OpeningRestoresOrResetsSavedState)
         theApp().StTxtSepB = c.sepB;
         theApp().StTxtSepC = c.sepC;
         theApp().LargeColListEts = c.ets;
-        WinFiche &w = WinFiche::Instance();
+        WinFiche &w = WinFiche::Instance(Liens());
         EXPECT_EQ(w.size(), c.taille);
         if (c.taille.height() == 700) {
             EXPECT_EQ(theApp().WficheCoord, kCoordDefaut);
@@ -424,7 +424,7 @@ TEST_F(WinFicheTest, SplittersMovePanesAndShowHeights)
     theApp().StTxtSepA = 192;
     theApp().StTxtSepB = 268;
     theApp().StTxtSepC = 330;
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     ASSERT_EQ(w.TopsSep(), (SepTops{192, 268, 330}));
     EXPECT_EQ(w.StaticTextSepA->toolTip(), QStringLiteral("50"));
     EXPECT_EQ(w.StaticTextSepB->toolTip(), QStringLiteral("50"));
@@ -474,7 +474,7 @@ TEST_F(WinFicheTest, SplittersMovePanesAndShowHeights)
 TEST_F(WinFicheTest, HelpTagsOffLeaveSplitterTipsAlone)
 {
     theApp().AffHelpTag = false;
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     w.SeparFenetres(30, QStringLiteral("SepA"));
     EXPECT_TRUE(w.StaticTextSepA->toolTip().isEmpty());
     EXPECT_TRUE(w.BevButtAddEts->toolTip().isEmpty());
@@ -483,7 +483,7 @@ TEST_F(WinFicheTest, HelpTagsOffLeaveSplitterTipsAlone)
 TEST_F(WinFicheTest, UserCloseSavesStateForTheNextOpening)
 {
     {
-        WinFiche &w = WinFiche::Instance();
+        WinFiche &w = WinFiche::Instance(Liens());
         w.SeparFenetres(40, QStringLiteral("SepA"));
         w.resize(720, 480);
         uitest::dragColumnEdge(w.ListboxEts->horizontalHeader(), 1, 77);
@@ -503,7 +503,7 @@ TEST_F(WinFicheTest, UserCloseSavesStateForTheNextOpening)
     EXPECT_EQ(champs.at(1), QStringLiteral("77"));
     EXPECT_EQ(champs.at(6), QStringLiteral("0"));
 
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     EXPECT_EQ(w.size(), QSize(720, 480));
     EXPECT_EQ(w.TopsSep(), (SepTops{216, 276, 322}));
     EXPECT_EQ(w.ListboxEts->horizontalHeader()->sectionSize(1), 77);
@@ -511,7 +511,7 @@ TEST_F(WinFicheTest, UserCloseSavesStateForTheNextOpening)
 
 TEST_F(WinFicheTest, CloseRefusedWhileCommandsAreNotAllowed)
 {
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     w.SeparFenetres(40, QStringLiteral("SepA"));
     const int bips = Fncts::BeepCount();
     Fncts::SetJobRunning(true);
@@ -525,7 +525,7 @@ TEST_F(WinFicheTest, CloseRefusedWhileCommandsAreNotAllowed)
 
 TEST_F(WinFicheTest, ButtonsBeepUntilTheirBehaviourLands)
 {
-    WinFiche &w = WinFiche::Instance();
+    WinFiche &w = WinFiche::Instance(Liens());
     const int bips = Fncts::BeepCount();
     w.BevButtAddEvnt->click();
     w.BevButtFiChiAff->click();

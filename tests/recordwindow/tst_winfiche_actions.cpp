@@ -135,7 +135,7 @@ protected:
         for (const char *s : kSchemes)
             QDesktopServices::setUrlHandler(QLatin1String(s), &m_ouvreur, "ouvrir");
         m_session = std::make_unique<Session>(theApp());
-        w = &WinFiche::Instance();
+        w = &WinFiche::Instance(Liens());
     }
 
     void TearDown() override

@@ -46,7 +46,7 @@ protected:
         theApp().PasEspTel = false;
         theApp().Sfx = true;
         theApp().FermCalClic = false;
-        w = &WinFiche::Instance();
+        w = &WinFiche::Instance(Liens());
         w->ModifiersAtDialogClose = [this] { return m_modsDialogue; };
         WinCalend::Remplacant = [this](const DateHeure &propose) {
             m_proposes.append(propose);

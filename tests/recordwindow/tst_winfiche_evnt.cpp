@@ -68,7 +68,7 @@ TEST_F(FicheEvntTest, AddsAnEventForTheRecordShownOrAsksFirst)
         {-1, {0}, true, {}},                       // closed another way
         {-1, {1}, true, {"evnts.AjouterEvnt -1"}}, // "Continuer": no link
     };
-    WinFiche &fiche = WinFiche::Instance();
+    WinFiche &fiche = WinFiche::Instance(Session::Instance().Liens());
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.noFiche << " " << c.reponses.value(0));
         testsupport::resetFakeUi();

@@ -148,7 +148,7 @@ protected:
             w->InitFiche(true, false);
             return *w;
         }
-        return WinFiche::Instance();
+        return WinFiche::Instance(Liens());
     }
     static void Cellule(QTableWidget *t, int row, int col, const QString &texte)
     {

@@ -138,10 +138,11 @@ protected:
         ASSERT_EQ(app.PrefsSauver(false, pw), PrefsSauvResult::Written);
     }
 
-    // A window whose end of program is counted instead of leaving the test's event loop.
-    WinMain &Fenetre()
+    // A window whose end of program is counted instead of leaving the test's event loop; over
+    // session when one is given (as main() gives its own), else over a session of its own.
+    WinMain &Fenetre(Session *session = nullptr)
     {
-        m_win = std::make_unique<WinMain>();
+        m_win = session ? std::make_unique<WinMain>(*session) : std::make_unique<WinMain>();
         m_win->QuitApplication = [this] { ++m_quits; };
         return *m_win;
     }

@@ -124,6 +124,8 @@ protected:
     }
 
     BaseDonnees &Bd() { return testsupport::Donnees(Session::Instance()); }
+    // What the window is given of the test's session.
+    static LiensSession Liens() { return Session::Instance().Liens(); }
     QString Dossier() const { return m_dir.path() + u'/'; }
     QString FichierCA(const QString &nom) const
     {
@@ -133,7 +135,7 @@ protected:
     WinChiAff &Ouvrir(int no)
     {
         Bd().NoFiche = no;
-        return WinChiAff::Instance();
+        return WinChiAff::Instance(Liens());
     }
 
     static void Saisir(WinChiAff &w, int row, int col, const QString &text)
@@ -618,18 +620,18 @@ TEST_F(WinChiAffTest, TheTitleFollowsTheRecordsNameOnceItsFileBearsIt)
 TEST_F(WinChiAffTest, MovingToAnotherRowSavesTheTableForItsOwnRecord)
 {
     Bd().Fiches = {fiche("Acme"), fiche("Bcme")};
-    WinChiAff::OuvrChiAff(0, 0, false);
+    WinChiAff::OuvrChiAff(Liens(), 0, 0, false);
     WinChiAff *w = WinChiAff::Existing();
     ASSERT_NE(w, nullptr);
     Saisir(*w, 0, 1, "42");
-    WinChiAff::OuvrChiAff(1, 1, true);
+    WinChiAff::OuvrChiAff(Liens(), 1, 1, true);
     EXPECT_EQ(Bd().NoFiche, 1);
     EXPECT_EQ(readBytes(FichierCA("Acme")), (Y0() + "-0\t42\r\n").toUtf8());
     EXPECT_FALSE(QFile::exists(FichierCA("Bcme")));
     EXPECT_EQ(w->windowTitle(), Localisation::Txt_ChiAffTitr() + "Bcme");
 
     const int bips = Fncts::BeepCount();
-    WinChiAff::OuvrChiAff(-1, -1, true);
+    WinChiAff::OuvrChiAff(Liens(), -1, -1, true);
     EXPECT_EQ(Fncts::BeepCount(), bips + 1);
     EXPECT_EQ(Bd().NoFiche, 1);
 }

@@ -115,9 +115,11 @@ protected:
     }
 
     BaseDonnees &Bd() { return testsupport::Donnees(Session::Instance()); }
+    // What the window is given of the test's session.
+    static LiensSession Liens() { return Session::Instance().Liens(); }
     WinEvnts &Ouvrir()
     {
-        WinEvnts &w = WinEvnts::Instance();
+        WinEvnts &w = WinEvnts::Instance(Liens());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         return w;
     }
@@ -929,16 +931,16 @@ TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
         bool ajout;
     } cases[] = {
         {"opened", [] {}, false},
-        {"the record window's ⧲", [] { WinEvnts::Instance().AjoutEvnt(0, true); }, true},
+        {"the record window's ⧲", [] { WinEvnts::Instance(Liens()).AjoutEvnt(0, true); }, true},
         {"the window's + with no record to link",
          [] {
              testsupport::fakeUi().answers = {1};
-             WinEvnts::Instance().BevButtAddEvnt->click();
+             WinEvnts::Instance(Liens()).BevButtAddEvnt->click();
          },
          true},
         {"☀︎ during a rebuild keeping the top row",
          [] {
-             WinEvnts &w = WinEvnts::Instance();
+             WinEvnts &w = WinEvnts::Instance(Liens());
              w.ListboxEvnt->SetScrollPosition(5);
              w.FaireListeEvnts(false);
              w.BevButtAujDhui_Action({});
@@ -955,7 +957,7 @@ TEST_F(WinEvntsTest, OpeningFilledFromAWorkerShowsWhatAFillHereShows)
             m_principale.ficheSelectionnee = -1;
             testsupport::resetFakeUi();
             WinEvnts::SeuilEnFond = enFond ? 0 : std::numeric_limits<int>::max();
-            WinEvnts &w = WinEvnts::Instance();
+            WinEvnts &w = WinEvnts::Instance(Liens());
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(m_bouton);
             EXPECT_EQ(w.ReconstructionEnCours(), enFond);
@@ -1002,7 +1004,7 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
     const int seuil = WinEvnts::SeuilEnFond;
     WinEvnts::SeuilEnFond = 0;
     m_choix = dh(2031, 5, 17);
-    WinEvnts &w = WinEvnts::Instance();
+    WinEvnts &w = WinEvnts::Instance(Liens());
     w.AjoutEvnt(1, true);
     ASSERT_TRUE(w.ReconstructionEnCours());
     EXPECT_EQ(Bd().TbEvntTxt.size(), 10);
@@ -1020,7 +1022,7 @@ TEST_F(WinEvntsTest, ClosedDuringItsFillKeepsTheEventChosenMeanwhile)
 
     // A job of the program's own still refuses the close, fill or not.
     Fncts::SetJobRunning(true);
-    WinEvnts &w2 = WinEvnts::Instance();
+    WinEvnts &w2 = WinEvnts::Instance(Liens());
     ASSERT_TRUE(w2.ReconstructionEnCours());
     EXPECT_FALSE(w2.close());
     EXPECT_EQ(Fncts::BeepCount(), bips + 1);
@@ -1044,7 +1046,7 @@ TEST_F(WinEvntsTest, CommandsComeBackOnlyWhenTheFillAndTheJobHaveBothEnded)
         // The job starts before the fill when the fill is to outlive it.
         if (!fillEndsFirst)
             Fncts::SetJobRunning(true);
-        WinEvnts &w = WinEvnts::Instance();
+        WinEvnts &w = WinEvnts::Instance(Liens());
         ASSERT_TRUE(w.ReconstructionEnCours());
         if (fillEndsFirst) {
             Fncts::SetJobRunning(true);
@@ -1088,7 +1090,7 @@ TEST_F(WinEvntsTest, FillWithTheHeaderRoomMadeAheadAtAnyTurn)
     QList<QStringList> attendues;
     int hautAttendu = -1;
     {
-        WinEvnts &w = WinEvnts::Instance();
+        WinEvnts &w = WinEvnts::Instance(Liens());
         attendues = Cellules(w);
         hautAttendu = w.ListboxEvnt->ScrollPosition();
         fermer(w);
@@ -1099,7 +1101,7 @@ TEST_F(WinEvntsTest, FillWithTheHeaderRoomMadeAheadAtAnyTurn)
     WinEvnts::SeuilSectionsAvance = 0;
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        WinEvnts &w = WinEvnts::Instance();
+        WinEvnts &w = WinEvnts::Instance(Liens());
         ASSERT_TRUE(w.ReconstructionEnCours());
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.ReconstructionEnCours(); }, 5000));
         EXPECT_EQ(Cellules(w), attendues);
@@ -1114,7 +1116,7 @@ TEST_F(WinEvntsTest, FillWithTheHeaderRoomMadeAheadAtAnyTurn)
         for (int tours = 0;; ++tours) {
             SCOPED_TRACE(testing::Message() << int(action) << " after " << tours);
             Bd() = depart;
-            WinEvnts &w = WinEvnts::Instance();
+            WinEvnts &w = WinEvnts::Instance(Liens());
             for (int t = 0; t < tours && w.ReconstructionEnCours(); ++t)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
             const bool pendant = w.ReconstructionEnCours();
@@ -1183,7 +1185,7 @@ TEST_F(WinEvntsTest, EnablingPassAfterAFillFromAWorkerSeesTheRows)
                          if (!ouverte)
                              passe();
                      });
-    WinEvnts &w = WinEvnts::Instance();
+    WinEvnts &w = WinEvnts::Instance(Liens());
     ASSERT_TRUE(w.ReconstructionEnCours());
     // Told when the window paints (its list's paint comes from the window's).
     struct Temoin : QObject

@@ -128,7 +128,7 @@ protected:
     QString Ouvrir(const QString &texte, std::function<void(WinMarques *)> act)
     {
         uitest::whenShown<WinMarques>(std::move(act));
-        const QString r = WinMarques::SelectMarques(texte);
+        const QString r = WinMarques::SelectMarques(Session::Instance().Liens(), texte);
         EXPECT_EQ(WinMarques::Existing(), nullptr);
         EXPECT_EQ(Fncts::ModalDepth(), 0) << "commands not given back";
         return r;
@@ -589,7 +589,7 @@ TEST_F(WinMarquesTest, TheBrandsAreaOpensTheDialog)
     zone.setReadOnly(true);
     zone.resize(300, 40);
     zone.setPlainText(QStringLiteral("Ford"));
-    WinMarques::BrancherZone(&zone);
+    WinMarques::BrancherZone(&zone, Session::Instance().Liens());
     zone.show();
     uitest::whenShown<WinMarques>([](WinMarques *w) {
         {

@@ -93,11 +93,13 @@ protected:
         static_cast<AppSettings &>(theApp()) = saved;
     }
     int Beeps() const { return Fncts::BeepCount() - beeps0; }
+    // What the window is given of the test's session.
+    static LiensSession Liens() { return Session::Instance().Liens(); }
 
     // A window opened as the Preferences command opens it, left up for the test's steps.
     std::unique_ptr<WinPrefs> Ouvrir()
     {
-        auto w = std::make_unique<WinPrefs>();
+        auto w = std::make_unique<WinPrefs>(Liens());
         w->show();
         beeps0 = Fncts::BeepCount();
         return w;
@@ -117,7 +119,7 @@ protected:
 
 TEST_F(WinPrefsTest, EveryControlIsNamedAndShowsItsCreationValues)
 {
-    WinPrefs w;
+    WinPrefs w(Liens());
     const char *noms[] = {
         "StTextPathDossBtn", "StTextDossBdDPath",   "CheckBoxAutoUpdt",    "PushButt_ChoiDossBdD",
         "PushButtAnnuler",   "PushButtOk",          "CheckBoxFermCalClic", "PopupFDate",
@@ -720,7 +722,7 @@ TEST_F(WinPrefsTest, OnlyOkAndCancelCloseItAndCommandsComeBack)
         w->PopupFDate->setCurrentIndex(0);
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    const PrefsOk::Taches t = WinPrefs::Montrer();
+    const PrefsOk::Taches t = WinPrefs::Montrer(Liens());
     EXPECT_TRUE(t.rienAFaire());
     EXPECT_EQ(theApp().NoFormDate, 1);
     EXPECT_TRUE(Fncts::DrapMenu());
@@ -737,7 +739,7 @@ TEST_F(WinPrefsTest, OnlyOkAndCancelCloseItAndCommandsComeBack)
         w->PopupFDate->setCurrentIndex(0);
         QTest::keyClick(w->TextFieldHtAcs, Qt::Key_Return);
     });
-    WinPrefs::Montrer();
+    WinPrefs::Montrer(Liens());
     EXPECT_EQ(principale.taches.ThrPt1, QStringLiteral("\t1\t"));
     EXPECT_TRUE(libre);
     EXPECT_EQ(theApp().NoFormDate, 0);

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-# Drives the real program over the accessibility bus and X: waits for the record list to be
-# filled, checks the menu bar, takes a screenshot of the main window, opens the about window,
-# opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), types
-# two years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits
-# with Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the
-# later steps are reported "not checked" and the program is left for run.sh to end.
+# Drives the real program over the accessibility bus and X: waits for the record list to be filled,
+# checks the menu bar, takes a screenshot of the main window, opens the about window, searches with
+# every search box unchecked and checks that, once the message saying the text is not used is closed
+# (by Return, then by Escape), what is typed goes into the search field again (there is no window
+# manager: the program gives the keyboard back itself), then puts the search block back as it was;
+# opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), types two
+# years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
+# Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
+# are reported "not checked" and the program is left for run.sh to end.
 import faulthandler
 import os
 import subprocess
@@ -13,10 +16,10 @@ import sys
 import pyatspi
 
 from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
-                     dump, extents, focus_report, find, find_app, focus_window, focused, keys, named,
-                     open_editor, open_record, record_frame, row_of, screenshot, selected_rows,
-                     show_row, text_of, type_in_cell, type_in_field, wait_editing, wait_for, window,
-                     x_window)
+                     dump, extents, focus_field, focus_report, find, find_app, focus_window,
+                     focused, keys, named, open_editor, open_record, record_frame, row_of,
+                     screenshot, select_all, selected_rows, show_row, text_of, type_in_cell,
+                     type_in_field, wait_editing, wait_for, window, x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -86,6 +89,91 @@ def about():
     focus_window(dlg, about)
     keys("Escape")
     wait_for(lambda: find(S.app, "dialog", "À propos de Quellora") is None, what="the about window closed")
+
+
+# ---- the search block -----------------------------------------------------------------------------
+
+SEARCH_BOXES = ["Établissmnt", "Code Postal", "Ville", "Pays", "Nom", "Prénom", "Notes", "Rapports",
+                "Code Client", "Autres"]
+NO_FIELD_MESSAGE = ("Le texte du champ de recherche ne sera pas utilisé car vous n'avez pas spécifié "
+                    "dans quelles rubriques chercher (aucune case à cocher n'est cochée).")
+
+
+def checked(acc):
+    return acc.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def no_field_message():
+    """The message box telling that the search text is not used: an alert named by its text (it
+    has no title)."""
+    return window(S.app, lambda w: w.getRoleName() in ("alert", "dialog") and w.name == NO_FIELD_MESSAGE)
+
+
+def filter_idle():
+    """The list build is over: the filter button says "Filtrer" again (a Return in the search
+    field while it says "Arrêter" stops the build)."""
+    wait_for(lambda: named(S.frame, "Filtrer", "push button") is not None,
+             what="the list build over (the filter button named \"Filtrer\")")
+
+
+def search_message():
+    # Every search box unchecked, a word in the search field and Return: the program says the text
+    # is not used. Once the message is closed (Return on its Ok button, then Escape), what is typed
+    # goes into the search field again, without anything given the keyboard from here: there is no
+    # window manager to give it back, the program does. The boxes and the field are then put back
+    # as they were, and the list shows every record again.
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    assert field is not None, "the search field"
+    boxes = [named(S.frame, n, "check box") for n in SEARCH_BOXES]
+    assert all(boxes), "the ten search boxes: %r" % [n for n, b in zip(SEARCH_BOXES, boxes) if b is None]
+    before = [checked(b) for b in boxes]
+    text_before = text_of(field)
+    print("search boxes checked before:", [n for n, c in zip(SEARCH_BOXES, before) if c])
+    for name, box in zip(SEARCH_BOXES, boxes):
+        if checked(box):
+            click(box, S.win)
+            wait_for(lambda: not checked(box), what="the search box %r unchecked" % name)
+    for way in ("Return", "Escape"):
+        filter_idle()
+        type_in_field(field, "dupont", S.win)
+        keys("Return")
+        message = wait_for(no_field_message, what="the message that the search text is not used")
+        # The program gives it the keyboard itself: nothing is done here to help it.
+        wait_for(lambda: message.getState().contains(pyatspi.STATE_ACTIVE), what="the message active")
+        ok = wait_for(lambda: named(message, "Ok", "push button"), what="the message's Ok button")
+        wait_for(lambda: focused(ok), what="the keyboard on the message's Ok button")
+        keys(way)
+        wait_for(lambda: no_field_message() is None, what="the message closed by " + way)
+        keys("z")
+        try:
+            wait_for(lambda: text_of(field) == "dupontz",
+                     what="the letter typed after the message (closed by %s) in the search field" % way)
+            wait_for(lambda: focused(field) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
+                     what="the main window active, its search field focused")
+        except TimeoutError:
+            print("\n".join(focus_report(S.app)))
+            print("the search field shows %r" % text_of(field))
+            raise
+        print("closed by %s: the keyboard back in the search field" % way)
+    # As it was: the boxes checked again, the field's text back (none, as the run starts), and the
+    # list built again over every record.
+    filter_idle()
+    for name, box, was in zip(SEARCH_BOXES, boxes, before):
+        if was:
+            click(box, S.win)
+            wait_for(lambda: checked(box), what="the search box %r checked again" % name)
+    if text_before:
+        type_in_field(field, text_before, S.win)
+    else:
+        focus_field(field, S.win)
+        select_all(field)
+        keys("BackSpace")
+        wait_for(lambda: text_of(field) == "", what="the search field emptied")
+    keys("Return")
+    filter_idle()
+    wait_for(lambda: S.table.queryTable().nRows == COUNT, what="%d rows in the record list" % COUNT)
+    assert [checked(b) for b in boxes] == before, "the search boxes as they were"
 
 
 # ---- the record window -------------------------------------------------------------------------
@@ -240,6 +328,9 @@ steps = Steps(on_failure)
 steps.run("start", "the program shows its record list", start)
 steps.run("main-window", "the main window: columns, menus, screenshot", main_window)
 steps.run("about", "the about window opened from the menu and closed with Escape", about)
+steps.run("search-message",
+          "the keyboard back in the search field after the message that its text is not used",
+          search_message)
 if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("record-code", "a record's client code changed in its window", record_code)
     steps.run("record-new", "a new record named in its window", record_new)

@@ -1,10 +1,12 @@
-# How the project's files are compiled: warnings, precompiled headers and unity batches.
+# How the project's files are compiled: warnings, precompiled headers, unity batches, the linker.
 #
-# Most of a file's compile time went to Qt's and the standard library's headers, parsed again in
-# every file. Each library and each folder of tests therefore precompiles the few headers most of
-# its files include (quellora_precompile), and a library's files are compiled a few at a time in
-# one unit (a unity build). Neither changes what is built; QUELLORA_PCH=OFF and
-# QUELLORA_UNITY=OFF build file by file, to check that a file names every header it needs.
+# Most of a library file's compile time went to Qt's and the standard library's headers, parsed
+# again in every file. Each library therefore precompiles the few headers most of its files include
+# (quellora_precompile), and its files are compiled a few at a time in one unit (a unity build).
+# Neither changes what is built; QUELLORA_PCH=OFF and QUELLORA_UNITY=OFF build file by file, to
+# check that a file names every header it needs. The test programs and the benchmarks, one file
+# each, precompile nothing: GCC loads a precompiled header of Qt's widgets and QtTest (200 MB) into
+# every unit that uses it, which cost them more than parsing their headers did.
 
 option(QUELLORA_WERROR "Make every compiler warning an error (the test command's normal stage)" OFF)
 option(QUELLORA_PCH "Precompile the Qt and standard headers most files include" ON)
@@ -52,35 +54,16 @@ set(QUELLORA_PCH_CORE
 set(QUELLORA_PCH_GUI ${QUELLORA_PCH_CORE}
     <QApplication> <QComboBox> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPushButton>
     <QWidget>)
-set(QUELLORA_PCH_TESTS <gtest/gtest.h> <QTemporaryDir> <QTest>)
 
-# quellora_precompile(CORE|GUI|TESTS_CORE|TESTS_GUI target [REUSE_FROM other]): precompiles the
-# headers of that kind for target, or uses those of another target built with the same flags.
+# quellora_precompile(CORE|GUI target): precompiles the headers of that kind for a library.
 function(quellora_precompile kind target)
-    cmake_parse_arguments(PARSE_ARGV 2 _pch "" "REUSE_FROM" "")
     if(NOT QUELLORA_PCH)
-        return()
-    endif()
-    # A program's moc output is included by its own source (each test's "tst_x.moc"), which
-    # leaves AUTOMOC's mocs_compilation.cpp empty: loading the precompiled header into it (200 MB
-    # for the tests) cost seconds a program for nothing.
-    get_target_property(_type ${target} TYPE)
-    if(_type STREQUAL "EXECUTABLE")
-        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
-    if(_pch_REUSE_FROM)
-        target_precompile_headers(${target} REUSE_FROM ${_pch_REUSE_FROM})
         return()
     endif()
     if(kind STREQUAL "CORE")
         set(_h ${QUELLORA_PCH_CORE})
     elseif(kind STREQUAL "GUI")
         set(_h ${QUELLORA_PCH_GUI})
-    elseif(kind STREQUAL "TESTS_CORE")
-        set(_h ${QUELLORA_PCH_CORE} ${QUELLORA_PCH_TESTS})
-    elseif(kind STREQUAL "TESTS_GUI")
-        set(_h ${QUELLORA_PCH_GUI} ${QUELLORA_PCH_TESTS})
     else()
         message(FATAL_ERROR "quellora_precompile: unknown kind ${kind}")
     endif()

@@ -81,19 +81,20 @@ def premier_lancement():
 def repondre_choisir():
     boite = wait_for(question, 60, "the first run's question")
     wait_for(lambda: boite.getState().contains(pyatspi.STATE_ACTIVE), what="the question active")
-    choisir = wait_for(lambda: named(boite, "Choisir dossier…", "push button"),
-                       what="the question's “Choisir dossier…” button")
-    assert named(boite, "Créer dossier…", "push button") and named(boite, "Continuer", "push button"), \
-        "the question's other buttons: %s" % "\n".join(dump(boite))
-    # Tab through the buttons to "Choisir dossier…", then Space.
-    for _ in range(6):
-        if focused(choisir):
+    # Tab through the buttons to "Choisir dossier…", each Tab's effect seen before the next one,
+    # then Space.
+    boutons = [named(boite, n, "push button") for n in ("Créer dossier…", "Continuer", "Choisir dossier…")]
+    assert all(boutons), "the question's three buttons: %s" % "\n".join(dump(boite))
+    choisir = boutons[-1]
+
+    def au_clavier():
+        return next((i + 1 for i, b in enumerate(boutons) if focused(b)), 0)
+    for _ in range(len(boutons)):
+        avant = wait_for(au_clavier, what="the keyboard on one of the question's buttons")
+        if avant == len(boutons):
             break
-        avant = [b for b in (named(boite, n, "push button") for n in
-                             ("Créer dossier…", "Continuer", "Choisir dossier…")) if focused(b)]
         keys("Tab")
-        if avant:
-            wait_for(lambda: not focused(avant[0]), what="the focus moved on by Tab")
+        wait_for(lambda: au_clavier() not in (0, avant), what="the keyboard moved on by Tab")
     wait_for(lambda: focused(choisir), what="the keyboard on “Choisir dossier…”")
     keys("space")
     wait_for(lambda: question() is None, what="the question closed")

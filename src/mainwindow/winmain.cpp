@@ -132,17 +132,6 @@ WinMain *WinMain::Existing()
     return s_instance;
 }
 
-WinMain &WinMain::Instance()
-{
-    if (!s_instance) {
-        auto *w = new WinMain;
-        // The window lives until the event loop ends; it is destroyed before the application.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->deleteLater(); });
-        w->Event_Open();
-    }
-    return *s_instance;
-}
-
 void WinMain::CreateControls()
 {
     using namespace Localisation;

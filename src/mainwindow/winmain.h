@@ -1,7 +1,7 @@
 #pragma once
 // The main window WinMain: the record list, the buttons under it and the search block. One
 // instance lives from start-up to the end of the program; the application shell reaches it
-// through WinMain::Instance(). The program's working data (the record index, events and brands),
+// through its command interface (MainWindowCommands). The program's working data (the record index, events and brands),
 // the jobs and the saves that show nothing belong to the session (session/session.h), which the
 // window is given at its construction (main() makes it; a window made without one, as in tests,
 // makes its own). The other windows are given the session's links (LiensSession) by the
@@ -75,8 +75,6 @@ public:
 
     // The main window while one exists, else nullptr.
     static WinMain *Existing();
-    // The main window, created and started (Event_Open) on its first call. Main thread.
-    static WinMain &Instance();
 
     // ---- controls (named as in the designs; each also carries its name as objectName) ------
     FicheListView *ListboxFichCP = nullptr;

@@ -1,6 +1,34 @@
-# Sourced by the end-to-end scripts inside their private D-Bus session and X server: the
-# accessibility bus the driver reads the program through (Qt only watches for it, it never starts
-# it), and the environment that puts the program on it.
+# Sourced by the end-to-end scripts: the private D-Bus session and X server they run in, the
+# accessibility bus the driver reads the program through there (Qt only watches for it, it never
+# starts it), and the environment that puts the program on it.
+
+# in_private_session SCRIPT APP: runs SCRIPT --inner APP in a private D-Bus session and an X server
+# of its own (Xvfb), with a runtime folder in E2E_WORK; then removes E2E_WORK when that ended with
+# status 0 and KEEP is not set, and exits with its status.
+in_private_session() {
+    export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local rc=0
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$1" --inner "$2" || rc=$?
+    if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then
+        rm -rf "$E2E_WORK"
+    else
+        echo "files kept in $E2E_WORK"
+    fi
+    exit $rc
+}
+
+# run_driver DRIVER APP: inside that session, the Python driver given the program, with the
+# accessibility bus up; exits with the driver's status.
+run_driver() {
+    start_accessibility_bus
+    export PYTHONDONTWRITEBYTECODE=1 # the drivers import their modules: no cache in the sources
+    local rc=0
+    /usr/bin/python3 "$1" "$2" || rc=$?
+    stop_accessibility_bus
+    exit $rc
+}
+
 start_accessibility_bus() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately & ATSPI_LAUNCHER=$!
     for _ in $(seq 300); do

@@ -8,6 +8,7 @@
 # Exit 0 when every step held. KEEP=1 keeps the temporary folder (the program's logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/bus.sh"
 
 if [ "${1:-}" != --inner ]; then
     APP=$(readlink -f "${1:?usage: premier.sh QUELLORA}")
@@ -15,23 +16,8 @@ if [ "${1:-}" != --inner ]; then
     export E2E_WORK=$WORK E2E_HOME=$WORK/home E2E_DB=$WORK/Base\ de\ clients
     mkdir -p "$E2E_HOME" "$E2E_DB"
     cp "$HERE"/data/*.txt "$E2E_DB"/
-    export XDG_RUNTIME_DIR=$WORK/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    rc=0
-    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" --inner "$APP" || rc=$?
-    if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then
-        rm -rf "$WORK"
-    else
-        echo "files kept in $WORK"
-    fi
-    exit $rc
+    in_private_session "$0" "$APP"
 fi
 
 # ---- inside the private session and X server ---------------------------------------------------
-. "$HERE/bus.sh"
-start_accessibility_bus
-export PYTHONDONTWRITEBYTECODE=1
-rc=0
-/usr/bin/python3 "$HERE/drive_premier.py" "$2" || rc=$?
-stop_accessibility_bus
-exit $rc
+run_driver "$HERE/drive_premier.py" "$2"

@@ -502,7 +502,10 @@ def open_record(S, name):
     """Opens the record `name` with a double click on its row in the record list; returns its
     window, over AT-SPI and on the X server, once the record is shown and the window has the
     keyboard, its focus resting where the window puts it once a record is shown, off every field
-    (a click into a field before that would lose its focus again)."""
+    (a click into a field before that would lose its focus again). The list is greyed, and takes
+    no click, while the start's list build or another job runs: its row can be there before."""
+    wait_for(lambda: S.table.getState().contains(pyatspi.STATE_ENABLED), 60,
+             "the record list taking clicks (no job running)")
     double_click(show_row(S.table, LIST_NAME_COL, name, S.win), S.win)
     fiche = wait_window(S.app, "Fiche : " + name, "the record window of " + name)
     fw = x_window("^Fiche : " + re.escape(name) + "$")

@@ -145,12 +145,16 @@ def search_message():
         wait_for(lambda: focused(ok), what="the keyboard on the message's Ok button")
         keys(way)
         wait_for(lambda: no_field_message() is None, what="the message closed by " + way)
-        keys("z")
+        # The answer builds the list again, its controls off meanwhile: a key typed then would be
+        # lost as it is for a user, so the letter is typed once the field has the keyboard back.
         try:
+            wait_for(lambda: focused(field) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
+                     what="the main window active, its search field focused after the message "
+                          "(closed by %s)" % way)
+            filter_idle()
+            keys("z")
             wait_for(lambda: text_of(field) == "dupontz",
                      what="the letter typed after the message (closed by %s) in the search field" % way)
-            wait_for(lambda: focused(field) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
-                     what="the main window active, its search field focused")
         except TimeoutError:
             print("\n".join(focus_report(S.app)))
             print("the search field shows %r" % text_of(field))

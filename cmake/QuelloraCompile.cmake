@@ -55,7 +55,11 @@ set(QUELLORA_PCH_GUI ${QUELLORA_PCH_CORE}
     <QApplication> <QComboBox> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPushButton>
     <QWidget>)
 
-# quellora_precompile(CORE|GUI target): precompiles the headers of that kind for a library.
+# quellora_precompile(CORE|GUI target): precompiles the headers of that kind for a library. The
+# first library of a kind compiles them; the others load its file (127 MB for the core, 161 MB with
+# the widgets), which spares a compile and that much disk a library. They have the same options,
+# and the macros their links add (QT_NETWORK_LIB, ...) are not read by these headers: GCC would
+# refuse the file otherwise, and -Winvalid-pch says so (an error in the normal stage).
 function(quellora_precompile kind target)
     if(NOT QUELLORA_PCH)
         return()
@@ -67,7 +71,13 @@ function(quellora_precompile kind target)
     else()
         message(FATAL_ERROR "quellora_precompile: unknown kind ${kind}")
     endif()
-    target_precompile_headers(${target} PRIVATE ${_h})
+    get_property(_owner GLOBAL PROPERTY QUELLORA_PCH_OWNER_${kind})
+    if(_owner)
+        target_precompile_headers(${target} REUSE_FROM ${_owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${_h})
+        set_property(GLOBAL PROPERTY QUELLORA_PCH_OWNER_${kind} ${target})
+    endif()
 endfunction()
 
 # quellora_unity_guard(target): a file with a using-directive at file scope is compiled on its own,

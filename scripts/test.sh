@@ -74,15 +74,12 @@ stage_tsan() {
 }
 
 stage_asan() {
-    local targets=() f d n
-    for f in tests/system/tst_*.cpp tests/common/tst_*.cpp tests/store/tst_*.cpp tests/ui/tst_*.cpp \
-             tests/import/tst_*.cpp tests/session/tst_sitesweb.cpp; do
-        d=$(basename "$(dirname "$f")"); n=$(basename "$f" .cpp)
-        targets+=("${d}_${n}")
-    done
+    # Each tests/<folder> is one program, <folder>_tests; of the session's, the web-site merge's
+    # tests only are run.
     configure_sanitized build-asan address,undefined -fno-sanitize-recover=undefined
     step build
-    cmake --build build-asan -j "$JOBS" --target "${targets[@]}"
+    cmake --build build-asan -j "$JOBS" --target system_tests common_tests store_tests ui_tests \
+        import_tests session_tests
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
         run_tests build-asan -R '^((system|common|store|ui|import)_tst_|session_tst_sitesweb$)'
 }

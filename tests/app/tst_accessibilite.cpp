@@ -33,6 +33,8 @@
 #include <QTextEdit>
 #include <QTreeView>
 
+namespace tst_accessibilite {
+
 using namespace wmtest;
 
 namespace {
@@ -667,3 +669,5 @@ TEST_F(Accessibilite, ListsAnnounceTheCellsScreenReadersFind)
     EXPECT_TRUE(annonces.fautesFocus.isEmpty()) << annonces.fautesFocus.join(u'\n').toStdString();
     EXPECT_GT(annonces.cellulesNommees, 10);
 }
+
+} // namespace tst_accessibilite

@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace tst_appshell {
+
 namespace {
 
 class Shell : public StartedProgramTest
@@ -679,3 +681,5 @@ TEST(WinInfosTexts, MailtoEncodesTheAddressAndTheSubjectSeparately)
 }
 
 } // namespace
+
+} // namespace tst_appshell

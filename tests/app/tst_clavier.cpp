@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+namespace tst_clavier {
+
 using namespace wmtest;
 
 namespace {
@@ -613,3 +615,5 @@ TEST_F(Clavier, ReturnSpaceAndF2OnTheBirthDateCellOpenTheDatePicker)
         EXPECT_EQ(l->item(0, 6)->text() != avant, choisir) << l->item(0, 6)->text().toStdString();
     }
 }
+
+} // namespace tst_clavier

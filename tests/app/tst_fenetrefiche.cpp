@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTableWidget>
 
+namespace tst_fenetrefiche {
+
 using namespace wmtest;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(FenetreFicheTest, ANewDateOrderShowsTheDatesAgainAndKeepsTheEdits)
         EXPECT_EQ(f.TextFieldCodeClient->text(), QStringLiteral("tapé"));
     }
 }
+
+} // namespace tst_fenetrefiche

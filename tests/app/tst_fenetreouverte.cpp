@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace tst_fenetreouverte {
+
 using namespace wmtest;
 
 namespace {
@@ -156,3 +158,5 @@ TEST_F(FenetreOuverte, ValidatingTheRecordWindowEndsItsReportEditThroughTheSessi
     f->FermerSansQuestion();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+} // namespace tst_fenetreouverte

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace tst_fenetres {
+
 using namespace wmtest;
 
 namespace {
@@ -101,3 +103,5 @@ TEST_F(FenetresBranchees, TheMainWindowFollowsTheSessionsSignals)
 }
 
 } // namespace
+
+} // namespace tst_fenetres

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace tst_fenetresecran {
+
 using namespace wmtest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(FenetresEcran, EveryDialogBelongsToTheWindowThatAsksAndOpensOverIt)
 }
 
 } // namespace
+
+} // namespace tst_fenetresecran

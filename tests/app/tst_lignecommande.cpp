@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_lignecommande {
+
 namespace {
 
 using LigneCommande::Action;
@@ -66,3 +68,5 @@ TEST(LigneCommande, EachKindOfArgumentDecides)
 }
 
 } // namespace
+
+} // namespace tst_lignecommande

@@ -17,6 +17,8 @@
 
 #include <iterator>
 
+namespace tst_menusclavier {
+
 using namespace wmtest;
 
 namespace {
@@ -254,3 +256,5 @@ TEST_F(MenusClavier, TheKeyboardGoesBackToTheControlThatHadItWhenAMessageBoxClos
 }
 
 } // namespace
+
+} // namespace tst_menusclavier

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace tst_menusvariantes {
+
 using namespace wmtest;
 using namespace Localisation;
 
@@ -266,3 +268,5 @@ TEST_F(MenusVariantes, AChosenItemDoesWhatTheClickWithItsKeysDoes)
     f->FinirEdition();
     ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }, 5000));
 }
+
+} // namespace tst_menusvariantes

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace tst_programme_fiche {
+
 using namespace wmtest;
 
 namespace {
@@ -330,3 +332,5 @@ TEST_F(ProgrammeFiche, AnUnusableAccessFileIsToldOnceUntilItOrItsPathChanges)
         << testsupport::fakeUi().messages.join(u'|').toStdString();
     EXPECT_EQ(Lire(illisible), QByteArray("AuthName \xff\xfe encore\r\n"));
 }
+
+} // namespace tst_programme_fiche

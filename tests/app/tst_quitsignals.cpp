@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace tst_quitsignals {
+
 namespace {
 
 struct Cas
@@ -184,3 +186,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Ensemble> &i) { return std::string(i.param.nom); });
 
 } // namespace
+
+} // namespace tst_quitsignals

@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+namespace tst_textesajustes {
+
 using namespace wmtest;
 
 namespace {
@@ -412,3 +414,5 @@ TEST_P(TextesAjustes, ADesktopFontMadeLargerMakesTheDefaultTextLarger)
     for (QTableView *liste : listes)
         EXPECT_GE(liste->rowHeight(0), liste->fontMetrics().height()) << Nom(liste).toStdString();
 }
+
+} // namespace tst_textesajustes

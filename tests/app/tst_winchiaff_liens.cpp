@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+namespace tst_winchiaff_liens {
+
 using namespace wmtest;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(ChiAffLiens, TheTableFollowsTheRecordChosenAndStaysWhenTheUserStays)
 }
 
 } // namespace
+
+} // namespace tst_winchiaff_liens

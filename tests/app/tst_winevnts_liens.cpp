@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 
+namespace tst_winevnts_liens {
+
 using namespace wmtest;
 
 namespace {
@@ -164,3 +166,5 @@ TEST_F(WinEvntsLiensTest, DeletingARecordRebuildsTheListWithoutItsEvents)
         }
     }
 }
+
+} // namespace tst_winevnts_liens

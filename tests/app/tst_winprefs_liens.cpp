@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace tst_winprefs_liens {
+
 using namespace wmtest;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_F(WinPrefsLiens, AFolderAnotherCopyHoldsIsRefusedAndTheOldOneLetGoOfOnceCha
     EXPECT_EQ(FolderHold::take(chemin, essai), FolderHold::Outcome::HeldElsewhere);
     EXPECT_EQ(FolderHold::take(Base(), essai), FolderHold::Outcome::Held);
 }
+
+} // namespace tst_winprefs_liens

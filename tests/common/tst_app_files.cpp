@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_app_files {
+
 namespace {
 
 class AppFiles : public ::testing::Test
@@ -825,3 +827,5 @@ TEST_F(AppFiles, RenomFicheWithoutHardLinksCopiesTheTable)
     EXPECT_EQ(apres.st_mtim.tv_sec, avant.st_mtim.tv_sec);
     EXPECT_EQ(apres.st_mtim.tv_nsec, avant.st_mtim.tv_nsec);
 }
+
+} // namespace tst_app_files

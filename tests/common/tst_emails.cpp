@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_emails {
+
 TEST(SepEmailsVirg, NormalisesCommasAndTheBlanksBesideThem)
 {
     // _ stands for one blank.
@@ -101,3 +103,5 @@ TEST(ValidEmails, Lists)
     for (const auto &c : cases)
         EXPECT_EQ(Fncts::ValidEmails(c.list), c.valid) << qPrintable(c.list);
 }
+
+} // namespace tst_emails

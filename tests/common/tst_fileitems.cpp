@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace tst_fileitems {
+
 namespace {
 
 class FileItems : public ::testing::Test
@@ -235,3 +237,5 @@ TEST(FileTypesList, AnyThenText)
     EXPECT_EQ(FileTypes::QueText().NameFilter(), "text (*.txt *)");
     EXPECT_EQ(FileTypes::Any().NameFilter(), "any (*)");
 }
+
+} // namespace tst_fileitems

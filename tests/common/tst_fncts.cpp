@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+namespace tst_fncts {
+
 TEST(Flags, ModalGuardRestoresCommandsOnEveryWayOut)
 {
     Fncts::SetStartupDone(true);
@@ -251,3 +253,5 @@ TEST(Clock, AFixedTimeIsWhatEveryThreadReads)
     EXPECT_LE(avant, lu);
     EXPECT_LE(lu, apres);
 }
+
+} // namespace tst_fncts

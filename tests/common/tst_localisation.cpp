@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_localisation {
+
 namespace {
 
 using Accessor = QString (*)(const QString &);
@@ -321,3 +323,5 @@ TEST_F(Localisation_, TextsAreReadFromManyThreadsAtOnce)
         th.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+} // namespace tst_localisation

@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <functional>
 
+namespace tst_prefs {
+
 namespace {
 
 // The user's configuration folder is a private temporary one, set before anything asks
@@ -1060,3 +1062,5 @@ TEST(PrefsFolder, AHomeWithoutConfigGetsItsConfigFolder)
 }
 
 } // namespace
+
+} // namespace tst_prefs

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_prefsok {
+
 using namespace PrefsOk;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(PrefsOkLignes, LineCountField)
 }
 
 } // namespace
+
+} // namespace tst_prefsok

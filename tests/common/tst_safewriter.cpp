@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_safewriter {
+
 namespace {
 
 class SafeWriterTest : public ::testing::Test
@@ -261,3 +263,5 @@ TEST_F(SafeWriterTest, OnlyTheTemporaryFilesOfAWriterThatNoLongerRunsAreRemoved)
 }
 
 } // namespace
+
+} // namespace tst_safewriter

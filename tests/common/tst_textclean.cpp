@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tst_textclean {
+
 namespace {
 
 const QString TAB = QStringLiteral("\t");
@@ -280,3 +282,5 @@ TEST(NormLineEnds, EveryKindOfLineEndBecomesOne)
     EXPECT_EQ(Fncts::NormLineEnds("a\r\n\r\n", "\r"), "a\r\r");
     EXPECT_EQ(Fncts::NormLineEnds("", "\r\n"), "");
 }
+
+} // namespace tst_textclean

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace tst_typecompil {
+
 TEST(TypeCompil, NamesTheSystemTheWidthAndTheQtRelease)
 {
     const QString t = Fncts::TypeCompil();
@@ -19,3 +21,5 @@ TEST(TypeCompil, NamesTheSystemTheWidthAndTheQtRelease)
         QStringLiteral("^[A-Z][A-Za-z]* (64|32)-bit \\(Qt \\d+\\.\\d+\\.\\d+\\)$"));
     EXPECT_TRUE(form.match(t).hasMatch()) << t.toStdString();
 }
+
+} // namespace tst_typecompil

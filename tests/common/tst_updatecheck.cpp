@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tst_updatecheck {
+
 namespace {
 
 const QString kAddress = QStringLiteral("https://www.quellora.fr/version/Quellora_V.txt");
@@ -253,3 +255,5 @@ TEST(UpdateCheckAddress, ReleaseNotesPage)
     EXPECT_EQ(Fncts::AdrNotesVersion("_V.txt"), "_AffV.html");
     EXPECT_EQ(Fncts::AdrNotesVersion("abc"), "_AffV.html");
 }
+
+} // namespace tst_updatecheck

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_contactrecord {
+
 using namespace ImpFiches;
 
 namespace {
@@ -365,3 +367,5 @@ TEST(RecordName, DisplayNameOfAContactWithoutCompany)
         EXPECT_EQ(NomAffiche(k), c.out);
     }
 }
+
+} // namespace tst_contactrecord

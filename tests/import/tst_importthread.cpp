@@ -30,6 +30,8 @@
 #include <atomic>
 #include <vector>
 
+namespace tst_importthread {
+
 namespace {
 
 Contact Societe(const QString &societe, const QString &prenom = {}, const QString &nom = {})
@@ -506,3 +508,5 @@ TEST_F(ImportJob, ReadOnlyFolder)
     if (!pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
 }
+
+} // namespace tst_importthread

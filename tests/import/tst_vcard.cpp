@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace tst_vcard {
+
 namespace {
 
 Contact Un(const QByteArray &data)
@@ -487,3 +489,5 @@ TEST(VCardCorpus, EveryFileIsReadAndTheHardOnesAsTheySay)
     }
     EXPECT_EQ(vus.size(), 16) << "an expected file is missing";
 }
+
+} // namespace tst_vcard

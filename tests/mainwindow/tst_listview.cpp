@@ -5,6 +5,7 @@
 
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "printers.h"
 #include "startedfixture.h"
 #include "system/disposal.h"
 #include "testsupport.h"
@@ -24,11 +25,7 @@
 #include <numeric>
 #include <vector>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+namespace tst_listview {
 
 namespace {
 
@@ -1088,3 +1085,5 @@ TEST_F(ListView, DeselectRecordsKeepsTheOtherSelectedRows)
 }
 
 } // namespace
+
+} // namespace tst_listview

@@ -8,6 +8,7 @@
 #include "common/localisation.h"
 #include "mainwindow/segctrl.h"
 #include "mainwindow/winmain_controls.h"
+#include "printers.h"
 #include "startedfixture.h"
 #include "testsupport.h"
 
@@ -22,10 +23,7 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+namespace tst_searchcontrols {
 
 namespace {
 
@@ -333,3 +331,5 @@ TEST_F(Search, TypesChangedWithoutRebuildingSegmentsIsReported)
         testsupport::fakeUi().messages,
         QStringList{QStringLiteral("Error ! Please contact the authors, InitRecherche\n5 ≠ 4")});
 }
+
+} // namespace tst_searchcontrols

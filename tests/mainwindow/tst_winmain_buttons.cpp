@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+namespace tst_winmain_buttons {
+
 using namespace wmtest;
 
 namespace {
@@ -247,3 +249,5 @@ TEST_F(WinMainButtonsTest, ListDoubleClickAndDeleteKeyReachTheWindow)
 }
 
 } // namespace
+
+} // namespace tst_winmain_buttons

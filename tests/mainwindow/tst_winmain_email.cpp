@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 
+namespace tst_winmain_email {
+
 using namespace wmtest;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(EmailButtonTest, CancelOnTheQuestionKeepsTheClipboardSilently)
 }
 
 } // namespace
+
+} // namespace tst_winmain_email

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+namespace tst_winmain_focus {
+
 using namespace wmtest;
 
 namespace {
@@ -171,3 +173,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PremierChoix> &i) { return std::string(i.param.nom); });
 
 } // namespace
+
+} // namespace tst_winmain_focus

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+namespace tst_winmain_layout {
+
 using namespace wmtest;
 
 namespace {
@@ -358,3 +360,5 @@ TEST(WinMainLayoutArithmetic, AnchoredTable)
 }
 
 } // namespace
+
+} // namespace tst_winmain_layout

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace tst_winmain_lignes {
+
 using namespace wmtest;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_F(LignesTest, AStoredRecordOrTurnoverTableUpdatesItsListRow)
 }
 
 } // namespace
+
+} // namespace tst_winmain_lignes

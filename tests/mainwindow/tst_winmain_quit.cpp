@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace tst_winmain_quit {
+
 using namespace wmtest;
 
 namespace {
@@ -501,3 +503,5 @@ TEST_F(WinMainQuitTest, ASignalQuitsWithoutAskingOnceTheCommandsAreAllowed)
         EXPECT_FALSE(QTest::qWaitFor([this] { return m_quits > 1; }, 100));
     }
 }
+
+} // namespace tst_winmain_quit

@@ -33,6 +33,8 @@
 
 #include <unistd.h>
 
+namespace tst_winmain_startup {
+
 using namespace wmtest;
 
 namespace {
@@ -786,3 +788,5 @@ TEST_F(WinMainStartupTest, AutomaticCheckIsSentOnlyOnANewDay)
 }
 
 } // namespace
+
+} // namespace tst_winmain_startup

@@ -14,6 +14,8 @@
 
 #include <QItemSelectionModel>
 
+namespace tst_winmain_stocker {
+
 using namespace wmtest;
 
 namespace {
@@ -517,3 +519,5 @@ TEST_F(QuitStockerTest, TheQuitClosesTheRecordWindowAsTheUserDoesAndStopsWhenItS
 }
 
 } // namespace
+
+} // namespace tst_winmain_stocker

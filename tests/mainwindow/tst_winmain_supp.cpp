@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace tst_winmain_supp {
+
 using namespace wmtest;
 
 namespace {
@@ -468,3 +470,5 @@ TEST_F(WinMainSuppTest, AFileThatCannotLeaveKeepsItsRecord)
 }
 
 } // namespace
+
+} // namespace tst_winmain_supp

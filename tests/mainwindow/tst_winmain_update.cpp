@@ -11,6 +11,8 @@
 #include <QSslCertificate>
 #include <QStandardPaths>
 
+namespace tst_winmain_update {
+
 using namespace wmtest;
 
 namespace {
@@ -233,3 +235,5 @@ TEST(UpdateCheckAddress, TheBuildAddressIsAnHttpsAddress)
 }
 
 } // namespace
+
+} // namespace tst_winmain_update

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+namespace tst_winmain_walks {
+
 using namespace wmtest;
 
 namespace {
@@ -127,3 +129,5 @@ INSTANTIATE_TEST_SUITE_P(Walks, WalkTest,
                          });
 
 } // namespace
+
+} // namespace tst_winmain_walks

@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+namespace tst_ficheactions {
+
 using namespace FicheActions;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(FicheActionsCopie, AccessLine)
     EXPECT_EQ(LigneAcces("", ""), QStringLiteral("Id - Code d'accès :\t:\n"));
     EXPECT_EQ(LigneAcces("moi", "s3cret"), QStringLiteral("Id - Code d'accès :\tmoi:s3cret\n"));
 }
+
+} // namespace tst_ficheactions

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+namespace tst_ficheedit {
+
 using namespace FicheEdit;
 
 using testsupport::dh;
@@ -425,3 +427,5 @@ TEST(FicheEditDeplacement, RowsDroppedKeepTheirOrder)
         EXPECT_EQ(OrdreApresDeplacement(c.n, c.moved, c.before), c.order)
             << c.n << " before " << c.before;
 }
+
+} // namespace tst_ficheedit

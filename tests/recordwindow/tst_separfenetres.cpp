@@ -7,14 +7,17 @@
 
 #include <ostream>
 
-using namespace RecordWindow;
-
+// Found by argument-dependent lookup: beside the type.
 namespace RecordWindow {
 void PrintTo(const SepTops &t, std::ostream *os)
 {
     *os << "{" << t.A << ", " << t.B << ", " << t.C << "}";
 }
 } // namespace RecordWindow
+
+namespace tst_separfenetres {
+
+using namespace RecordWindow;
 
 namespace {
 
@@ -164,3 +167,5 @@ TEST(SeparFenetres, ShrinkingMovesCUpAndGrowingMovesNothing)
     EXPECT_FALSE(needed);
     EXPECT_EQ(back.tops, m.tops);
 }
+
+} // namespace tst_separfenetres

@@ -1,4 +1,5 @@
 #include "headerdrag.h"
+#include "printers.h"
 #include "recordwindow/winfiche.h"
 #include "testsupport.h"
 #include "ui/menuvariantes.h"
@@ -26,12 +27,7 @@
 #include <ostream>
 #include <span>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QRect &r, std::ostream *os)
-{
-    *os << "{" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << "}";
-}
-QT_END_NAMESPACE
+namespace tst_winfiche {
 
 using namespace RecordWindow;
 
@@ -531,3 +527,5 @@ TEST_F(WinFicheTest, ButtonsBeepUntilTheirBehaviourLands)
     w.BevButtFiChiAff->click();
     EXPECT_EQ(Fncts::BeepCount(), bips + 2);
 }
+
+} // namespace tst_winfiche

@@ -36,6 +36,8 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
+namespace tst_winfiche_actions {
+
 namespace {
 
 // Stands for the browser, the mail program and the file opener.
@@ -497,5 +499,7 @@ TEST_F(WinFicheFichierTest, NoDesktopProgramIsSaid)
                              "programme du bureau ne s'en charge."));
     EXPECT_TRUE(m_ouvreur.urls.isEmpty());
 }
+
+} // namespace tst_winfiche_actions
 
 #include "tst_winfiche_actions.moc"

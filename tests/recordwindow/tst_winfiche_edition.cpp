@@ -27,6 +27,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+namespace tst_winfiche_edition {
+
 using testsupport::dh;
 using testsupport::fakeUi;
 
@@ -1068,3 +1070,5 @@ TEST_F(EditionTest, EditingWithoutReportsBeeps)
     EXPECT_FALSE(w->BevButtEditRapp->isChecked());
     EXPECT_TRUE(fakeUi().messages.isEmpty());
 }
+
+} // namespace tst_winfiche_edition

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+namespace tst_winfiche_evnt {
+
 namespace {
 
 class FicheEvntTest : public StartedProgramTest
@@ -84,3 +86,5 @@ TEST_F(FicheEvntTest, AddsAnEventForTheRecordShownOrAsksFirst)
         EXPECT_EQ(m_fenetres->appels, c.appels);
     }
 }
+
+} // namespace tst_winfiche_evnt

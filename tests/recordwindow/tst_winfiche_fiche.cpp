@@ -39,6 +39,8 @@
 
 #include <unistd.h>
 
+namespace tst_winfiche_fiche {
+
 namespace {
 
 struct EtatFichier
@@ -610,3 +612,5 @@ TEST_F(WinFicheFicheTest, ACloseWithoutQuestionStoresANewRecordUnderAFreeNumbere
     EXPECT_EQ(readBytes(Base() + QStringLiteral("Prise ~1.txt")), "autre 1\r\n");
     theApp().FichesRenommees.clear();
 }
+
+} // namespace tst_winfiche_fiche

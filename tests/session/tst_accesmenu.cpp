@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_accesmenu {
+
 namespace {
 
 struct Issue
@@ -152,3 +154,5 @@ TEST_F(AccesMenuTest, TheWorkerLeavesWhatTheMainThreadLeaves)
 }
 
 } // namespace
+
+} // namespace tst_accesmenu

@@ -27,6 +27,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+namespace tst_accesquit {
+
 namespace {
 
 const QByteArray kEntete = "AuthType Basic\r\n";
@@ -343,3 +345,5 @@ TEST_F(AccesQuitTest, ARewriteOnAWorkerCountsUnlessTheIndexChangedMeanwhile)
 }
 
 } // namespace
+
+} // namespace tst_accesquit

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_backgroundtask {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -330,3 +332,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
 } // namespace
+
+} // namespace tst_backgroundtask

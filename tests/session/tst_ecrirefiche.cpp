@@ -28,6 +28,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+namespace tst_ecrirefiche {
+
 namespace {
 
 int noDuFichier(const BaseDonnees &bd, const QString &fichier)
@@ -607,3 +609,5 @@ TEST(EcrireFicheMount, ReadOnlyFolderAndFullDiskLoseNothing)
 }
 
 } // namespace
+
+} // namespace tst_ecrirefiche

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+namespace tst_emailcollect {
+
 namespace {
 
 // What a copy showed the user and what it copied (nothing when it was cancelled).
@@ -210,3 +212,5 @@ TEST_F(EmailCollectTest, TheRecordsAsTheyWereAtTheClickAndTheLastCopyWins)
 }
 
 } // namespace
+
+} // namespace tst_emailcollect

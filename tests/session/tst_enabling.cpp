@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+namespace tst_enabling {
+
 using namespace Enabling;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(Enabling, EveryControlAndItemIsNamedOnce)
     expectEveryFieldNamedOnce<EvntsControls>("events window");
     expectEveryFieldNamedOnce<MenuItems>("menu items");
 }
+
+} // namespace tst_enabling

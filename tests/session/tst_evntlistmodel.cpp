@@ -6,6 +6,8 @@
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 
+namespace tst_evntlistmodel {
+
 using namespace Store;
 
 namespace {
@@ -74,3 +76,5 @@ TEST(EventsListModel, PassesTheModelTesterThroughEveryChange)
 }
 
 } // namespace
+
+} // namespace tst_evntlistmodel

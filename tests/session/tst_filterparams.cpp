@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_filterparams {
+
 using namespace Recherche;
 
 namespace {
@@ -247,3 +249,5 @@ TEST(FilterParams, NothingSetGivesNoFilter)
     EXPECT_EQ(r.params, Params{});
     EXPECT_EQ(r.notice, Notice::None);
 }
+
+} // namespace tst_filterparams

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+namespace tst_folderhold {
+
 namespace {
 
 using Outcome = FolderHold::Outcome;
@@ -141,3 +143,5 @@ TEST_F(FolderHoldTest, AKilledHolderNeverBlocksTheNextStart)
 }
 
 } // namespace
+
+} // namespace tst_folderhold

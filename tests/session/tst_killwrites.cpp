@@ -34,6 +34,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_killwrites {
+
 namespace {
 
 const QByteArray kTable =
@@ -351,3 +353,5 @@ INSTANTIATE_TEST_SUITE_P(Paths, KillWrites,
                          });
 
 } // namespace
+
+} // namespace tst_killwrites

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_listbuild {
+
 namespace {
 
 using Champs = std::array<bool, Recherche::NbChamps>;
@@ -755,3 +757,5 @@ TEST(ListBuild, ASortInPartsGivesTheOrderOfOneStableSort)
             << colonne;
     }
 }
+
+} // namespace tst_listbuild

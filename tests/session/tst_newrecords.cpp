@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_newrecords {
+
 using NewRecords = StartedProgramTest;
 
 TEST_F(NewRecords, AppendedWithTheSlotsThatFollowTheStore)
@@ -47,3 +49,5 @@ TEST_F(NewRecords, MissingBirthDatesAreReportedAndTakenAsNone)
     EXPECT_TRUE(bd.TabDateNaiss[1].isNull());
     EXPECT_EQ(testsupport::fakeUi().messages.size(), 1);
 }
+
+} // namespace tst_newrecords

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_prefsok_taches {
+
 namespace {
 
 TEST(PrefsTaskStrings, RoundTripThroughTheJobsReader)
@@ -41,3 +43,5 @@ TEST(PrefsTaskStrings, RoundTripThroughTheJobsReader)
 }
 
 } // namespace
+
+} // namespace tst_prefsok_taches

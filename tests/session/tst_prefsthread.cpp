@@ -21,6 +21,8 @@
 
 #include <cerrno>
 
+namespace tst_prefsthread {
+
 namespace {
 
 const QString kSep(50, u'-');
@@ -525,3 +527,5 @@ TEST(PrefsResultInstall, SwappedWhileUnchangedElseWrittenInPlace)
     EXPECT_EQ(bd.Fiches.at(0).CP_Type().toString(), QStringLiteral("Cl"));
     EXPECT_FALSE(testsupport::fakeUi().messages.isEmpty());
 }
+
+} // namespace tst_prefsthread

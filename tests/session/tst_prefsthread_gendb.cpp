@@ -24,6 +24,8 @@
 #include <atomic>
 #include <sys/stat.h>
 
+namespace tst_prefsthread_gendb {
+
 namespace {
 
 constexpr int kFiches = 10000;
@@ -213,3 +215,5 @@ TEST(GenDb, ARecordOpenedAndClosedUnchangedHasNothingCorrected)
         EXPECT_FALSE(r.mustWrite) << bd.Fiches.at(no).CP_NomFich().toString().toStdString();
     }
 }
+
+} // namespace tst_prefsthread_gendb

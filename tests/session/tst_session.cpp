@@ -31,6 +31,8 @@
 #include <memory>
 #include <optional>
 
+namespace tst_session {
+
 namespace {
 
 TEST_F(SessionTest, LoadsAFolderWithNoWindowAttached)
@@ -403,3 +405,5 @@ TEST_F(SessionTest, DeletionEndDroppedWhenTheSessionGoesAway)
 }
 
 } // namespace
+
+} // namespace tst_session

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace tst_signaux {
+
 namespace {
 
 using Quoi = AvisSession::ChangementEvnts::Quoi;
@@ -339,3 +341,5 @@ TEST_F(SessionSignaux, EachChangeEmitsItsSignalOnce)
 }
 
 } // namespace
+
+} // namespace tst_signaux

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_sitesweb {
+
 using namespace SitesWeb;
 
 namespace {
@@ -277,3 +279,5 @@ TEST_F(SitesMergeFiles, MalformedTextReportedThenMerged)
     EXPECT_EQ(bd.Fiches[0].CP_SiteWeb().toString(), "a.fr");
     EXPECT_EQ(bd.Fiches[1].CP_SiteWeb().toString(), "");
 }
+
+} // namespace tst_sitesweb

@@ -27,6 +27,8 @@
 #include <random>
 #include <thread>
 
+namespace tst_threadprotocol {
+
 namespace {
 
 class Protocol : public StartedProgramTest
@@ -809,3 +811,5 @@ TEST_F(Protocol, TeardownWithAJobBlockedOnAQuestionReturnsAtOnce)
         QCoreApplication::processEvents();
     EXPECT_EQ(target.fills, 0);
 }
+
+} // namespace tst_threadprotocol

@@ -38,6 +38,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace tst_userhold {
+
 namespace {
 
 using Outcome = UserHold::Outcome;
@@ -461,3 +463,5 @@ TEST_F(UserHoldTest, ARequestFromAnotherUserIsNotAnswered)
 }
 
 } // namespace
+
+} // namespace tst_userhold

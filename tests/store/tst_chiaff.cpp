@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace tst_chiaff {
+
 using namespace Store;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(Amounts, ReadingOddTexts)
 }
 
 } // namespace
+
+} // namespace tst_chiaff

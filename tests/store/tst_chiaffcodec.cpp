@@ -12,6 +12,8 @@
 
 #include <deque>
 
+namespace tst_chiaffcodec {
+
 using namespace Store;
 
 namespace {
@@ -657,3 +659,5 @@ TEST(TurnoverFile, WriteReadWriteIsStable)
             return;
     }
 }
+
+} // namespace tst_chiaffcodec

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace tst_chiafffich {
+
 namespace {
 
 TEST(EcrireFichChiAff, WritesOnlyUnderTheNameOfAWritableRecord)
@@ -163,3 +165,5 @@ TEST(EcrireFichChiAff, ASaveNeverReplacesATableTheRecordDidNotRead)
 }
 
 } // namespace
+
+} // namespace tst_chiafffich

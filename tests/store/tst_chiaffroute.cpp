@@ -16,6 +16,8 @@
 
 #include <optional>
 
+namespace tst_chiaffroute {
+
 using namespace Store;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(TurnoverFile, AHeaderAloneWithEmptyTotalsIsWrittenBackTheSame)
             return;
     }
 }
+
+} // namespace tst_chiaffroute

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_communs {
+
 namespace {
 
 using T = Fiche::Texte;
@@ -236,3 +238,5 @@ TEST(SharedValues, RecordsMadeOnSeveralThreads)
 }
 
 } // namespace
+
+} // namespace tst_communs

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+namespace tst_dates {
+
 using testsupport::dh;
 using testsupport::show;
 
@@ -227,3 +229,5 @@ TEST(ValEnt, ReadsTheLeadingInteger)
     for (const Case &c : cases)
         EXPECT_EQ(Store::ValEnt(QString::fromUtf8(c.text)), c.want) << c.text;
 }
+
+} // namespace tst_dates

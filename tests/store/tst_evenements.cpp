@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace tst_evenements {
+
 using namespace Store;
 using testsupport::AddEvnt;
 
@@ -633,3 +635,5 @@ TEST_F(EventFile, AChangeAnywhereInTheEventsIsWrittenAndOnlyThen)
                   change ? CreerTxtEvnts(bd).replace(u'\r', QStringLiteral("\r\n")).toUtf8() : lu);
     }
 }
+
+} // namespace tst_evenements

@@ -8,6 +8,8 @@
 #include <deque>
 #include <random>
 
+namespace tst_evntsrows {
+
 using namespace Store;
 using testsupport::AddEvnt;
 
@@ -639,3 +641,5 @@ TEST(EventsDelete, RowsOutOfStepWithTheLists)
 }
 
 } // namespace
+
+} // namespace tst_evntsrows

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_fiche {
+
 namespace {
 
 using T = Fiche::Texte;
@@ -226,3 +228,5 @@ TEST(RecordTexts, CopiesReadOnOtherThreads)
 }
 
 } // namespace
+
+} // namespace tst_fiche

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace tst_fichefile {
+
 using testsupport::expectMemesChamps;
 
 namespace {
@@ -677,3 +679,5 @@ TEST(RecordFile, LongBlockLineIsConsumedToItsLineEnd)
     }
     EXPECT_TRUE(testsupport::fakeUi().messages.isEmpty());
 }
+
+} // namespace tst_fichefile

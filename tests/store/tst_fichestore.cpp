@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace tst_fichestore {
+
 using namespace Store;
 
 using testsupport::expectMemeFiche;
@@ -1482,3 +1484,5 @@ TEST_F(FicheStore, ReportsTextSplitsAndBuildsBack)
     EXPECT_EQ(noRapp, 1);
     EXPECT_EQ(messages().size(), 1);
 }
+
+} // namespace tst_fichestore

@@ -19,6 +19,8 @@
 
 #include <cerrno>
 
+namespace tst_htaccess {
+
 namespace {
 
 // A record with its brands text and its access "id:code".
@@ -468,3 +470,5 @@ TEST_F(HtAccessFilesTest, ManyRecordsAndFilesGiveWhatOnePassGives)
             << m;
     EXPECT_FALSE(HtAccess::CreerHtAccess(bd, app));
 }
+
+} // namespace tst_htaccess

@@ -36,6 +36,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace tst_load {
+
 using testsupport::unEtablissement;
 
 namespace {
@@ -1594,3 +1596,5 @@ TEST(IndexCheck, FiftyThousandRecordsAndAHundredThousandPersons)
         QStringList{"Error ! Please contact the authors, CtrlNbFiches-ThreadLoad\nThey should be "
                     "equal :\nTpFinContacts = 100001\nUBound(TabDateNaiss) = 100001"});
 }
+
+} // namespace tst_load

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace tst_marques {
+
 using namespace Store;
 
 namespace {
@@ -618,3 +620,5 @@ TEST(BrandChecks, Rules)
 }
 
 } // namespace
+
+} // namespace tst_marques

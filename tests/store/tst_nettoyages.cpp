@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace tst_nettoyages {
+
 namespace {
 
 struct Nettoyage
@@ -120,3 +122,5 @@ TEST(Nettoyages, RemovedCharactersNeverLeaveBlanksBehind)
     EXPECT_EQ(Store::NettoieDesignation(QStringLiteral(" Vente \t  pièces ")),
               QStringLiteral("Vente pièces"));
 }
+
+} // namespace tst_nettoyages

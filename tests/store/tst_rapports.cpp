@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace tst_rapports {
+
 using namespace Store;
 
 using testsupport::dh;
@@ -197,3 +199,5 @@ TEST(Rapports, PositionsBeyond32767FindTheirReport)
         EXPECT_EQ(no, c.report) << c.pos;
     }
 }
+
+} // namespace tst_rapports

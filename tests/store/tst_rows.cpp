@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_rows {
+
 using namespace Store;
 
 namespace {
@@ -129,3 +131,5 @@ TEST(ModifLignCP, RowOfAnotherRecordIsReportedThenLinkedToTheRightOne)
 }
 
 } // namespace
+
+} // namespace tst_rows

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_suppfiche {
+
 using namespace Store;
 using testsupport::AddEvnt;
 using testsupport::dh;
@@ -754,3 +756,5 @@ TEST(RunClock, StampMadeAgainWhenTheTimeChanges)
 }
 
 } // namespace
+
+} // namespace tst_suppfiche

@@ -18,14 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "donnees.h"
+#include "printers.h"
 
 #include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // What a fake answers from and writes down: plain values, given again whole when a test assigns
 // a new target.

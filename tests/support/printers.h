@@ -2,6 +2,7 @@
 // Readable GoogleTest failure messages for Qt's text types (found by argument-dependent lookup).
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,4 +21,9 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << "{" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << "}";
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #ifdef QUELLORA_TEST_GUI
 #include <QApplication>
 #else
@@ -20,6 +24,36 @@ class HorlogeRendue : public ::testing::EmptyTestEventListener
 {
     void OnTestEnd(const ::testing::TestInfo &) override { Fncts::SetClock({}); }
 };
+
+// A folder's test files make one program; CTest runs each file's tests as a test of its own,
+// naming the file in QUELLORA_TEST_FILE ("tst_x.cpp"). A filter given by hand wins. False when the
+// file holds no test of this program: a misnamed file must not pass with nothing run.
+bool SelectFileTests()
+{
+    const QByteArray file = qgetenv("QUELLORA_TEST_FILE");
+    if (file.isEmpty() || GTEST_FLAG_GET(filter) != "*")
+        return true;
+    const std::string suffix = "/" + file.toStdString();
+    std::string filter;
+    const ::testing::UnitTest *tests = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < tests->total_test_suite_count(); ++i) {
+        const ::testing::TestSuite *suite = tests->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j) {
+            const ::testing::TestInfo *test = suite->GetTestInfo(j);
+            if (!std::string_view(test->file()).ends_with(suffix))
+                continue;
+            if (!filter.empty())
+                filter += ':';
+            filter.append(suite->name()).append(1, '.').append(test->name());
+        }
+    }
+    if (filter.empty()) {
+        std::fprintf(stderr, "No test of %s in this program\n", file.constData());
+        return false;
+    }
+    GTEST_FLAG_SET(filter, filter);
+    return true;
+}
 
 } // namespace
 
@@ -38,6 +72,8 @@ int main(int argc, char **argv)
     // A hook the start-up leaves empty stops the test program, as it stops a debug build.
     HookCheck::Strict() = true;
     ::testing::InitGoogleTest(&argc, argv);
+    if (!SelectFileTests())
+        return 1;
     ::testing::UnitTest::GetInstance()->listeners().Append(new HorlogeRendue);
     const int result = RUN_ALL_TESTS();
     // What the last tests let go of is freed before the program's static objects go, as the

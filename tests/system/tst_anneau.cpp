@@ -16,6 +16,8 @@
 #include <map>
 #include <thread>
 
+namespace tst_anneau {
+
 namespace {
 
 // Files opened, read and closed through the ring give what the system calls give one by one:
@@ -130,3 +132,5 @@ TEST(Anneau, ARefusedRingIsNotOk)
 }
 
 } // namespace
+
+} // namespace tst_anneau

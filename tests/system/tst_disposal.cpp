@@ -14,6 +14,8 @@
 #include <memory>
 #include <thread>
 
+namespace tst_disposal {
+
 TEST(Disposal, FreesWhatIsHandedOverAndLeavesSharedDataWhole)
 {
     // A list that shares its strings with one the caller keeps: the hand-over frees the list's
@@ -70,3 +72,5 @@ TEST(Disposal, WaitFreedReturnsOnceEverythingHandedOverIsFreedAndNoLaterThanItsL
     EXPECT_TRUE(Disposal::WaitFreed(1min));
     EXPECT_EQ(Disposal::Pending(), 0);
 }
+
+} // namespace tst_disposal

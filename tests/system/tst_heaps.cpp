@@ -12,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+namespace tst_heaps {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -83,3 +85,5 @@ TEST(ReserveAvance, GivenBackBeforeItsPagesAreWrittenTheDisposalThreadLetsItGo)
     // The disposal thread writes the blocks nobody holds any more and gives them back.
     AttendreDisposal();
 }
+
+} // namespace tst_heaps

@@ -14,6 +14,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+namespace tst_lecture {
+
 namespace {
 
 std::atomic<int> g_signaux{0};
@@ -111,3 +113,5 @@ TEST(Lecture, AReadInterruptedByASignalIsAskedAgain)
     EXPECT_GE(g_signaux.load(), 3);
     EXPECT_EQ(octets.left(lu), QByteArray("xyz"));
 }
+
+} // namespace tst_lecture

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_parts {
+
 TEST(Parts, CountKeepsPartsLargeEnoughAndFew)
 {
     const int cores = std::max(1, QThread::idealThreadCount());
@@ -82,3 +84,5 @@ TEST(Parts, RunCoversEveryItemOnceInContiguousParts)
         }
     }
 }
+
+} // namespace tst_parts

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+namespace tst_zone {
+
 namespace {
 
 // Fills [debut, fin) of z with a pattern that tells each byte's place.
@@ -85,3 +87,5 @@ TEST(Zone, MovesHandTheBlockOver)
     c.assurer(3 << 20);
     EXPECT_TRUE(intact(c, 10000));
 }
+
+} // namespace tst_zone

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_columnwidths {
+
 namespace {
 
 // A table of the given number of columns, 400 wide and shown, whose header lets a column go
@@ -173,3 +175,5 @@ TEST(ColumnWidths, WhatWasAppliedIsSavedUntilTheUserResizesAColumn)
     t.header()->setSectionHidden(1, true);
     EXPECT_EQ(ColumnWidths::Current(t.header()), QStringLiteral("40,0"));
 }
+
+} // namespace tst_columnwidths

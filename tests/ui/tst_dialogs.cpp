@@ -22,6 +22,8 @@
 
 #include <thread>
 
+namespace tst_dialogs {
+
 namespace {
 
 // The real three-button dialog, with the fake plain message box (recorded, never shown).
@@ -679,3 +681,5 @@ TEST_F(DialogTest, PauseInTheRetiredModeReportsOnceAndStillWaits)
 }
 
 } // namespace
+
+} // namespace tst_dialogs

@@ -4,6 +4,8 @@
 
 #include "ui/edgelocklayout.h"
 
+#include "printers.h"
+
 #include <QLabel>
 #include <QTest>
 
@@ -11,13 +13,10 @@
 
 #include <memory>
 
+namespace tst_edgelocklayout {
+
 using Ui::EdgeLockLayout;
 using Ui::EdgeLocks;
-
-inline void PrintTo(const QRect &r, std::ostream *os)
-{
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
-}
 
 namespace {
 
@@ -244,3 +243,5 @@ TEST(EdgeLockLayout, ADeletedControlLeavesTheLayout)
 }
 
 } // namespace
+
+} // namespace tst_edgelocklayout

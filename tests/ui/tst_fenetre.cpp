@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace tst_fenetre {
+
 namespace {
 
 TEST(Clamp16, HoldsEveryValueWithinSixteenBitsWithoutWrapping)
@@ -238,3 +240,5 @@ TEST_F(FermetureFenetre, ADialogsOwnCloseRunsTheLastStepsOnceAndItsCloseBoxIsHel
 }
 
 } // namespace
+
+} // namespace tst_fenetre

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace tst_menuvariantes {
+
 namespace {
 
 enum class Voie { ClicDroit, ToucheMenu, MajF10 };
@@ -294,3 +296,5 @@ TEST(LabelCliquable, APressAndAReleaseWithinItClickIt)
 }
 
 } // namespace
+
+} // namespace tst_menuvariantes

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace tst_ownturnrepaint {
+
 namespace {
 
 // Paints itself in a colour of its enabled state, and counts its paints.
@@ -171,3 +173,5 @@ TEST(OwnTurnRepaint, LeavesAloneWhatItMustNotHold)
         EXPECT_TRUE(tenue.isNull());
     }
 }
+
+} // namespace tst_ownturnrepaint

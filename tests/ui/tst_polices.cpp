@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 
+namespace tst_polices {
+
 namespace {
 
 // The application's font put back at the end of each case.
@@ -56,3 +58,5 @@ TEST_F(Polices, AWidgetsSizeInPointsIsDrawnInPixelsBoldOrNot)
     EXPECT_EQ(l.font().pixelSize(), 10);
     EXPECT_FALSE(l.font().bold());
 }
+
+} // namespace tst_polices

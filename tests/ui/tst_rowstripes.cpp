@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_rowstripes {
+
 namespace {
 
 // Texts of every kind a list shows: short, accented and symbols, too wide for their column
@@ -158,3 +160,5 @@ TEST(RowStripesDelegate, KeptLayoutsDrawWhatTheStyleDraws)
 }
 
 } // namespace
+
+} // namespace tst_rowstripes

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tst_scrollbarbands {
+
 namespace {
 
 struct Barre
@@ -248,3 +250,5 @@ TEST(ScrollBarBands, HeaderSectionsPaintWhatTheStylePaints)
         }
     }
 }
+
+} // namespace tst_scrollbarbands

@@ -19,6 +19,8 @@
 
 #include <optional>
 
+namespace tst_sounds {
+
 namespace {
 
 // The real sound player behind Fncts::PlayT. No audio device exists here: the sounds still load
@@ -379,3 +381,5 @@ TEST_F(SoundTest, BeepsOfASeriesAreAllSoundedAndCounted)
 }
 
 } // namespace
+
+} // namespace tst_sounds

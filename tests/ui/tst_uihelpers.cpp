@@ -20,6 +20,8 @@
 
 #include <initializer_list>
 
+namespace tst_uihelpers {
+
 namespace {
 
 struct SelCase
@@ -153,3 +155,5 @@ TEST(WindowHelpers, InstallUiHooksInstallsEveryService)
 }
 
 } // namespace
+
+} // namespace tst_uihelpers

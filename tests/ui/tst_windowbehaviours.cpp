@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace tst_windowbehaviours {
+
 namespace {
 
 using Ui::LabBlockUI;
@@ -454,3 +456,5 @@ TEST_F(HelpTags, EachWindowClassHasItsOwnStoreDrivenByTheSetting)
 }
 
 } // namespace
+
+} // namespace tst_windowbehaviours

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace tst_windowframe {
+
 namespace {
 
 // A desktop of 1366 × 768 with a panel of 24 pixels along its top, and a usual frame: a title
@@ -138,3 +140,5 @@ TEST(OwnerWindow, TheAskingWindowElseTheModalDialogElseTheActiveWindow)
 }
 
 } // namespace
+
+} // namespace tst_windowframe

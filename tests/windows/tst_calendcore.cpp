@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+namespace tst_calendcore {
+
 using namespace Calend;
 
 using testsupport::dh;
@@ -335,3 +337,5 @@ TEST(CalendChampsHeure, TwoDigits)
     EXPECT_EQ(ChampsHeure::DeuxChiffres(7), "07");
     EXPECT_EQ(ChampsHeure::DeuxChiffres(23), "23");
 }
+
+} // namespace tst_calendcore

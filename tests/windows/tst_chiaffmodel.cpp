@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tst_chiaffmodel {
+
 using TurnoverWindow::ChiAffModel;
 
 namespace {
@@ -62,3 +64,5 @@ TEST(ChiAffModel, PassesTheModelTesterThroughEveryChange)
 }
 
 } // namespace
+
+} // namespace tst_chiaffmodel

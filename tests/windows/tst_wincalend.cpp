@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+namespace tst_wincalend {
+
 using testsupport::dh;
 
 namespace {
@@ -539,3 +541,5 @@ TEST_F(WinCalendTest, StandInAnswersInThePickersPlace)
     EXPECT_EQ(*r, dh(2001, 1, 2));
     EXPECT_EQ(WinCalend::Existing(), nullptr);
 }
+
+} // namespace tst_wincalend

@@ -39,6 +39,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace tst_winchiaff {
+
 using namespace TurnoverWindow;
 
 namespace {
@@ -794,3 +796,5 @@ TEST_F(WinChiAffTest, AReadOnlyTurnoverFolderKeepsTheRecordMarkedUntilTheQuitWri
 }
 
 } // namespace
+
+} // namespace tst_winchiaff

@@ -30,6 +30,8 @@
 #include <limits>
 #include <memory>
 
+namespace tst_winevnts {
+
 using EventsWindow::CoordEvntsValide;
 using Store::LignEvnt;
 using testsupport::dh;
@@ -1287,3 +1289,5 @@ TEST_F(WinEvntsTest, AddedRowTakesTheSortsPlace)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+} // namespace tst_winevnts

@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace tst_winmarques {
+
 using namespace Brands;
 
 namespace {
@@ -604,3 +606,5 @@ TEST_F(WinMarquesTest, TheBrandsAreaOpensTheDialog)
 }
 
 } // namespace
+
+} // namespace tst_winmarques

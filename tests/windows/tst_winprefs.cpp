@@ -37,6 +37,8 @@
 #include <optional>
 #include <utility>
 
+namespace tst_winprefs {
+
 using namespace Localisation;
 
 namespace {
@@ -745,3 +747,5 @@ TEST_F(WinPrefsTest, OnlyOkAndCancelCloseItAndCommandsComeBack)
     EXPECT_EQ(theApp().NoFormDate, 0);
     Fncts::SetStartupDone(false);
 }
+
+} // namespace tst_winprefs

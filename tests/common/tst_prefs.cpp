@@ -24,8 +24,10 @@ namespace tst_prefs {
 
 namespace {
 
-// The user's configuration folder is a private temporary one, set before anything asks
-// QStandardPaths, so that no test can touch the real one.
+// The user's configuration folder is a private temporary one, set before a test of this file asks
+// QStandardPaths, so that none can touch the real one. Made by the first such test, not as the
+// program starts: the other files' tests of this program, and the programs they start again as
+// children and kill, would each leave one behind.
 struct PrivateConfigHome
 {
     QTemporaryDir dir;
@@ -40,8 +42,6 @@ PrivateConfigHome &configHome()
     static PrivateConfigHome h;
     return h;
 }
-const bool g_configHomeSet = (configHome(), true);
-
 const QStringList kDefTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Dp"),
                                QStringLiteral("Fr"), QStringLiteral("Au")};
 
@@ -64,6 +64,7 @@ class Prefs : public ::testing::Test
 protected:
     void SetUp() override
     {
+        configHome();
         ASSERT_TRUE(tmp.isValid());
         testsupport::resetFakeUi();
         app.DossierPref = tmp.path() + u'/';

@@ -13,6 +13,8 @@ import glob
 import os
 import sys
 
+from report import report
+
 MAX_FILE = 800
 MAX_WINMAIN = 1600
 
@@ -39,13 +41,8 @@ def main(root):
         detail = ", ".join(f"{k} {v}" for k, v in sizes.items())
         faults.append(f"src/mainwindow: WinMain's files hold {total} lines (under {MAX_WINMAIN}): "
                       + detail)
-    if faults:
-        print("Source files too long:")
-        for f in faults:
-            print("  " + f)
-        return 1
-    print(f"Every source file at most {MAX_FILE} lines; WinMain's files {total} lines")
-    return 0
+    return report(faults, "Source files too long:",
+                  f"Every source file at most {MAX_FILE} lines; WinMain's files {total} lines")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+from report import report
+
 ALLOWED = ("session", "app")
 PATTERN = re.compile(r"\bSession::(Instance|Existing)\s*\(")
 
@@ -34,14 +36,9 @@ def main(root):
                 for no, line in enumerate(f, 1):
                     if PATTERN.search(line):
                         faults.append(f"{os.path.relpath(path, root)}:{no}: {line.strip()}")
-    if faults:
-        print("The session reached through its global outside src/session and src/app "
-              "(give the window the session's links when it is made):")
-        for f in faults:
-            print("  " + f)
-        return 1
-    print("No window reaches the session through its global")
-    return 0
+    return report(faults, "The session reached through its global outside src/session and src/app "
+              "(give the window the session's links when it is made):",
+                  "No window reaches the session through its global")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,10 @@ protected:
         ASSERT_TRUE(m_config.isValid());
         ASSERT_TRUE(m_base.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        // QSettings reads that folder once a process: Qt's own settings (the file dialog's
+        // QtProject.conf) would go to the first test's folder, made again in /tmp once removed.
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_config.path());
         ValeursDeDepart();
     }
 

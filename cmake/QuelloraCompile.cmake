@@ -4,9 +4,10 @@
 # again in every file. Each library therefore precompiles the few headers most of its files include
 # (quellora_precompile), and its files are compiled a few at a time in one unit (a unity build).
 # Neither changes what is built; QUELLORA_PCH=OFF and QUELLORA_UNITY=OFF build file by file, to
-# check that a file names every header it needs. The test programs and the benchmarks, one file
-# each, precompile nothing: GCC loads a precompiled header of Qt's widgets and QtTest (200 MB) into
-# every unit that uses it, which cost them more than parsing their headers did.
+# check that a file names every header it needs. A folder's test files are one program compiled in
+# unity batches too (tests/CMakeLists.txt). The test programs and the benchmarks precompile
+# nothing: GCC loads a precompiled header of Qt's widgets and QtTest (200 MB) into every unit that
+# uses it, which cost them more than parsing their headers did.
 
 option(QUELLORA_WERROR "Make every compiler warning an error (the test command's normal stage)" OFF)
 option(QUELLORA_PCH "Precompile the Qt and standard headers most files include" ON)
@@ -25,8 +26,8 @@ if(QUELLORA_LINKER_GOLD)
     add_link_options(-fuse-ld=gold)
 endif()
 
-# Eight files a unit, for the libraries only (src/CMakeLists.txt): a test program or a benchmark is
-# one file, and its fixtures in an anonymous namespace cannot be a batch's.
+# Eight files a unit, for the libraries (src/CMakeLists.txt) and the test programs (each test file's
+# code in a namespace of its own). A benchmark is a program of one file.
 set(QUELLORA_UNITY_BATCH 8)
 
 # ccache serves a compile that uses a precompiled header only with these sloppinesses (its manual,

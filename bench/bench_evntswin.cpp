@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 
@@ -76,8 +77,12 @@ bool Rempli(WinMain &w)
 bool Fermer()
 {
     QPointer<WinEvnts> e = WinEvnts::Existing();
-    if (e)
+    if (e) {
         e->FermerSansQuestion();
+        // Closed here, outside the program's event loop: the nested loops the waits run never
+        // deliver the window's deferred deletion, as the program's own loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return Attendre([&e] { return e.isNull() && Disposal::Pending() == 0; });
 }
 

@@ -20,8 +20,10 @@
 #include "windows/winmarques.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -664,6 +666,20 @@ bool WinFiche::eventFilter(QObject *watched, QEvent *e)
     // event filters); the splitter may now lie too low.
     if (watched == m_contenu && e->type() == QEvent::Resize)
         Event_Resized();
+    // While TimerFocus is pending (the window watches the whole application then), a control of
+    // this window the user gives the keyboard to, by a click, Tab or a shortcut, keeps it: on a
+    // busy machine the timer can come long after the click, and the keys typed since would go to
+    // the focus area.
+    if (e->type() == QEvent::FocusIn && TimerFocus.isActive()) {
+        const auto *w = qobject_cast<QWidget *>(watched);
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        if (w && w->window() == this
+            && (r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
+                || r == Qt::ShortcutFocusReason)) {
+            TimerFocus.stop();
+            qApp->removeEventFilter(this);
+        }
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -728,6 +744,7 @@ void WinFiche::keyPressEvent(QKeyEvent *e)
 
 void WinFiche::TimerFocus_Action()
 {
+    qApp->removeEventFilter(this);
     CanvFocus->setFocus(Qt::OtherFocusReason);
 }
 

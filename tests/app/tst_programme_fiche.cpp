@@ -135,6 +135,36 @@ TEST_F(ProgrammeFiche, TheButtonsFollowEveryWayTheShownRecordChanges)
     EXPECT_TRUE(Boutons(true));
 }
 
+// ---- the keyboard once a record is shown -------------------------------------------------------
+
+TEST_F(ProgrammeFiche, AControlGivenTheKeyboardBeforeTheWindowSettlesKeepsIt)
+{
+    WinMain &w = Lancer();
+    w.OuvrFiche(Ligne("Acme"), -1, -1);
+    WinFiche *f = WinFiche::Existing();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(Activer(f));
+    // Left alone, the window gives the keyboard to its focus area once settled.
+    ASSERT_TRUE(QTest::qWaitFor([f] { return !f->TimerFocus.isActive(); }));
+    EXPECT_EQ(QApplication::focusWidget(), f->CanvFocus);
+
+    // Another record shown, and a field clicked or reached by Tab before the window's turn came,
+    // as on a busy machine: the field keeps the keyboard.
+    for (const Qt::FocusReason raison : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(int(raison));
+        w.OuvrFiche(Ligne(raison == Qt::MouseFocusReason ? "Bravo" : "Cobalt"), -1, -1);
+        ASSERT_TRUE(f->isActiveWindow());
+        f->TextFieldSiteWeb->setFocus(raison);
+        ASSERT_EQ(QApplication::focusWidget(), f->TextFieldSiteWeb);
+        // Stopped, or come and gone.
+        ASSERT_TRUE(QTest::qWaitFor([f] { return !f->TimerFocus.isActive(); }));
+        EXPECT_EQ(QApplication::focusWidget(), f->TextFieldSiteWeb)
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+    }
+}
+
 // ---- the menu bar ----------------------------------------------------------------------------
 
 TEST_F(ProgrammeFiche, TheRecordWindowShowsTheMainWindowsMenuBar)

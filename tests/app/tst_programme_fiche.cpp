@@ -9,7 +9,9 @@
 #include "store/dates.h"
 #include "store/rapports.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #pragma once
 // The main window WinMain: the record list, the buttons under it and the search block. One
 // instance lives from start-up to the end of the program; the application shell reaches it
-// through its command interface (MainWindowCommands). The program's working data (the record index, events and brands),
-// the jobs and the saves that show nothing belong to the session (session/session.h), which the
-// window is given at its construction (main() makes it; a window made without one, as in tests,
-// makes its own). The other windows are given the session's links (LiensSession) by the
-// application when it makes them. The window is the visual half of the request interface
-// (RequestView).
+// through its command interface (MainWindowCommands). The program's working data (the record
+// index, events and brands), the jobs and the saves that show nothing belong to the session
+// (session/session.h), which the window is given at its construction (main() makes it; a window
+// made without one, as in tests, makes its own). The other windows are given the session's links
+// (LiensSession) by the application when it makes them. The window is the visual half of the
+// request interface (RequestView).
 //
 // Its controls lie directly on the window's content at their designed places (660 x 400) and
 // follow a resize by their edge locks: the content's layout is a Ui::EdgeLockLayout fed from

@@ -277,6 +277,40 @@ Heaps::ReserveAvance &ReserveOuverture()
     return reserve;
 }
 
+// While a record window's TimerFocus is pending, the whole application is watched: a control of
+// that window the user gives the keyboard to (a click, Tab, a shortcut) stops the timer and keeps
+// the keyboard. On a busy machine the timer can come long after the click, and the keys typed
+// since would go to the focus area.
+class ChoixClavier final : public QObject
+{
+public:
+    ChoixClavier(QWidget *fenetre, QTimer *minuterie)
+        : QObject(fenetre),
+          m_fenetre(fenetre),
+          m_minuterie(minuterie)
+    {
+        connect(minuterie, &QTimer::timeout, this, [this] { qApp->removeEventFilter(this); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && m_minuterie->isActive()
+            && Ui::FocusByUser(static_cast<QFocusEvent *>(e)->reason())) {
+            const auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w->window() == m_fenetre) {
+                m_minuterie->stop();
+                qApp->removeEventFilter(this);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_fenetre;
+    QTimer *m_minuterie;
+};
+
 } // namespace
 
 qsizetype RecordWindow::OctetsPremiereOuverture(const WinCoord &coord, QSize ecran, qreal dpr)
@@ -563,6 +597,7 @@ void WinFiche::ConnectControls()
         connect(b, &SymbolButton::Action, this, action);
 
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
+    m_choixClavier = new ChoixClavier(this, &TimerFocus);
     connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
     ConnecterEdition();
 }
@@ -666,20 +701,6 @@ bool WinFiche::eventFilter(QObject *watched, QEvent *e)
     // event filters); the splitter may now lie too low.
     if (watched == m_contenu && e->type() == QEvent::Resize)
         Event_Resized();
-    // While TimerFocus is pending (the window watches the whole application then), a control of
-    // this window the user gives the keyboard to, by a click, Tab or a shortcut, keeps it: on a
-    // busy machine the timer can come long after the click, and the keys typed since would go to
-    // the focus area.
-    if (e->type() == QEvent::FocusIn && TimerFocus.isActive()) {
-        const auto *w = qobject_cast<QWidget *>(watched);
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-        if (w && w->window() == this
-            && (r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
-                || r == Qt::ShortcutFocusReason)) {
-            TimerFocus.stop();
-            qApp->removeEventFilter(this);
-        }
-    }
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -744,8 +765,13 @@ void WinFiche::keyPressEvent(QKeyEvent *e)
 
 void WinFiche::TimerFocus_Action()
 {
-    qApp->removeEventFilter(this);
     CanvFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void WinFiche::DemarrerTimerFocus()
+{
+    qApp->installEventFilter(m_choixClavier);
+    TimerFocus.start();
 }
 
 void WinFiche::PushButtDebug_Action()

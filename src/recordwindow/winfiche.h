@@ -325,6 +325,9 @@ private:
     void Event_Open();
     void Event_Resized();
     void TimerFocus_Action();
+    // The focus area takes the keyboard once the window is settled, unless the user gives it to a
+    // control meanwhile (m_choixClavier).
+    void DemarrerTimerFocus();
     void PushButtDebug_Action();
     // The panes' controls for the given splitter tops.
     void PlacerPanneaux(const RecordWindow::SepTops &tops);
@@ -367,4 +370,5 @@ private:
     int m_sepOrgY = 0;
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
     std::optional<Qt::KeyboardModifiers> m_modsFermeture;
+    QObject *m_choixClavier = nullptr; // watches for the user's choice while TimerFocus is pending
 };

@@ -153,10 +153,7 @@ void WinFiche::InitFiche(bool clear, bool show)
             }
         });
     } else {
-        // The focus area takes the keyboard once the window is settled, unless the user gave it
-        // to a control meanwhile (eventFilter).
-        qApp->installEventFilter(this);
-        TimerFocus.start();
+        DemarrerTimerFocus();
     }
 }
 

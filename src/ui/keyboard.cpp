@@ -110,7 +110,8 @@ protected:
             break;
         case QEvent::FocusIn:
             // The user's own choice, once the commands are back, is kept.
-            if (isOurs(watched) && byUser(static_cast<QFocusEvent *>(e)->reason()) && !busy())
+            if (isOurs(watched) && Ui::FocusByUser(static_cast<QFocusEvent *>(e)->reason())
+                && !busy())
                 finish();
             break;
         default:
@@ -124,12 +125,6 @@ private:
     {
         auto *w = qobject_cast<QWidget *>(o);
         return w && w->window() == m_window;
-    }
-
-    static bool byUser(Qt::FocusReason r)
-    {
-        return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
-               || r == Qt::ShortcutFocusReason;
     }
 
     bool busy() const
@@ -209,6 +204,12 @@ private:
 } // namespace
 
 namespace Ui {
+
+bool FocusByUser(Qt::FocusReason r)
+{
+    return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
+           || r == Qt::ShortcutFocusReason;
+}
 
 void GiveKeyboard(QWidget *window, QWidget *want)
 {

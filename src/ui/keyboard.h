@@ -4,6 +4,7 @@
 // from a click, and multi-line fields that Tab leaves.
 
 #include <QList>
+#include <Qt>
 
 class QAbstractButton;
 class QAbstractScrollArea;
@@ -37,6 +38,10 @@ bool IsCtrlTab(const QKeyEvent *e, bool &forward);
 // keyboard to meanwhile, or the window hidden, ends the watch; a later call for the same window
 // replaces want (when it gives one). The window is not activated.
 void GiveKeyboard(QWidget *window, QWidget *want = nullptr);
+
+// Whether a control got the keyboard by the user's own act: a click, Tab or Shift+Tab, a shortcut
+// (not the window's activation nor the program's setFocus).
+bool FocusByUser(Qt::FocusReason reason);
 
 // Moves the focus on from w, or back, as Tab or Shift+Tab does on a control that keeps neither
 // key for itself.

@@ -36,8 +36,9 @@ def main(root):
                 for no, line in enumerate(f, 1):
                     if PATTERN.search(line):
                         faults.append(f"{os.path.relpath(path, root)}:{no}: {line.strip()}")
-    return report(faults, "The session reached through its global outside src/session and src/app "
-              "(give the window the session's links when it is made):",
+    return report(faults,
+                  "The session reached through its global outside src/session and src/app "
+                  "(give the window the session's links when it is made):",
                   "No window reaches the session through its global")
 
 

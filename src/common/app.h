@@ -91,7 +91,7 @@ public:
     // over them; it answers true when no usable file was read. Saving writes the file whole,
     // atomically (through writer when given): at quit, at the end of the desktop session, once
     // a change of database folder is done, once the first run's folder is chosen and once the
-    // note of FichesRenommees is told; a failed write beeps three times and is
+    // note of FichesRenommees or CopiesGardees is told; a failed write beeps three times and is
     // shown inside (TexteFichNonEcrit: the file and the reason), a missing preferences folder
     // is silent.
     bool PrefsCharger(PrefsWinMain &win);
@@ -102,6 +102,10 @@ public:
     // the one typed, each "name typed" TAB "name stored" (the name typed empty for an empty first
     // line). Kept in the preferences file until a start has told the user, then forgotten.
     QStringList FichesRenommees;
+    // The folder where a quit kept the copies of what it could not write into the database
+    // folder (CopiesGardees in the session), "" when none. Kept in the preferences file until a
+    // start has told the user, then forgotten.
+    QString CopiesGardees;
 
     // Cleans a TAB-separated list of record types: one to five codes, or the empty list when
     // the text gives none, more than five, or two equal codes (letter case ignored).
@@ -116,6 +120,10 @@ private:
 };
 
 App &theApp();
+
+// The bytes a text file of the database is written with: UTF-8, every line end CR LF, one at
+// the end.
+QByteArray OctetsTxt(const QString &text);
 
 // The message of a file that could not be written: Txt_PbEcrFich naming its path, then on its own
 // line the system's reason ("No space left on device", "Read-only file system"...).

@@ -47,6 +47,14 @@ QString TexteChiAffPris(const QString &path)
     return Localisation::Txt_ChiAffPris().arg(path);
 }
 
+QByteArray OctetsTxt(const QString &text)
+{
+    QString body = Fncts::NormLineEnds(text, kCrLf);
+    if (!body.endsWith(kCrLf))
+        body += kCrLf;
+    return body.toUtf8();
+}
+
 QString TexteFichNonEcrit(const QString &path, const QString &reason)
 {
     const QString t = Localisation::Txt_PbEcrFich();
@@ -117,16 +125,13 @@ SauvResult App::EcrireTxt(const SafeWriter &writer, const QString &text, const Q
         return notWritten(why);
     }
 
-    QString body = Fncts::NormLineEnds(text, kCrLf);
-    if (!body.endsWith(kCrLf))
-        body += kCrLf;
-
+    const QByteArray body = OctetsTxt(text);
     QString why;
     bool ecrit = false;
     if (!nouveau) {
-        ecrit = writer.WriteWhole(path, body.toUtf8(), &why);
+        ecrit = writer.WriteWhole(path, body, &why);
     } else {
-        switch (writer.CreateNew(path, body.toUtf8(), &why)) {
+        switch (writer.CreateNew(path, body, &why)) {
         case SafeWriter::Creation::Created:
             ecrit = true;
             break;

@@ -28,6 +28,7 @@ constexpr qint64 kHorlogeSysteme = std::numeric_limits<qint64>::min();
 std::atomic<qint64> g_horlogeFixee{kHorlogeSysteme};
 UiHooks g_hooks;
 std::function<void()> g_commandsBack; // main thread only
+int g_noAnswer = 0;                   // main thread only: NoAnswerGuards alive
 std::atomic<WorkerRoad> g_road{nullptr};
 } // namespace
 
@@ -133,6 +134,30 @@ void Console(const QString &ligne)
     std::fflush(stderr);
 }
 
+NoAnswerGuard::NoAnswerGuard()
+{
+    ++g_noAnswer;
+}
+
+NoAnswerGuard::~NoAnswerGuard()
+{
+    --g_noAnswer;
+}
+
+bool NoAnswerPossible()
+{
+    return g_noAnswer > 0;
+}
+
+namespace {
+// A dialog nobody can answer: its words on the standard error, answered as its cancel.
+int unanswered(const DialogRequest &d)
+{
+    Console(d.explanation.isEmpty() ? d.message : d.message + u'\n' + d.explanation);
+    return 0;
+}
+} // namespace
+
 int AskMainThread(MainThreadAsk ask)
 {
     QString text;
@@ -157,7 +182,9 @@ void PerformAsk(const MainThreadAsk &ask, std::function<void(int)> done)
         void operator()(const DialogRequest &d) const
         {
             int answer = 0;
-            if (g_hooks.dialogBox)
+            if (NoAnswerPossible())
+                answer = unanswered(d);
+            else if (g_hooks.dialogBox)
                 answer = g_hooks.dialogBox(d);
             else
                 toStderr(d.message);
@@ -165,7 +192,9 @@ void PerformAsk(const MainThreadAsk &ask, std::function<void(int)> done)
         }
         void operator()(const PlainMessageAsk &m) const
         {
-            if (g_hooks.plainMessage)
+            if (NoAnswerPossible())
+                Console(m.text);
+            else if (g_hooks.plainMessage)
                 g_hooks.plainMessage(m.text);
             else
                 toStderr(m.text);
@@ -202,6 +231,8 @@ int MyDialogBox(const QString &message, const QString &explanation, const QStrin
     DialogRequest req{message, explanation, actionCaption, cancelCaption, alternateCaption, icon};
     if (!IsMainThread())
         return AskMainThread(std::move(req));
+    if (NoAnswerPossible())
+        return unanswered(req);
     if (g_hooks.dialogBox)
         return g_hooks.dialogBox(req);
     toStderr(message);
@@ -212,6 +243,8 @@ void MsgBox(const QString &text)
 {
     if (!IsMainThread())
         AskMainThread(PlainMessageAsk{text});
+    else if (NoAnswerPossible())
+        Console(text);
     else if (g_hooks.plainMessage)
         g_hooks.plainMessage(text);
     else
@@ -247,7 +280,7 @@ void PlayT(const QString &name, bool wait)
 {
     if (!IsMainThread())
         AskMainThread(SoundAsk{name, wait});
-    else if (g_hooks.playSound)
+    else if (!NoAnswerPossible() && g_hooks.playSound)
         g_hooks.playSound(name, wait);
 }
 

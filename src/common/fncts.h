@@ -80,6 +80,21 @@ public:
     ModalGuard &operator=(const ModalGuard &) = delete;
 };
 
+// While one lives, nobody can answer the program (the desktop session ends, a signal quits it):
+// on the main thread a dialog or a message goes to the standard error instead of a window, a
+// dialog counts as answered by its cancel (0), and no sound is played or waited for, so that
+// the quit ends whatever fails. Main thread only.
+class NoAnswerGuard
+{
+public:
+    NoAnswerGuard();
+    ~NoAnswerGuard();
+    NoAnswerGuard(const NoAnswerGuard &) = delete;
+    NoAnswerGuard &operator=(const NoAnswerGuard &) = delete;
+};
+// True while a NoAnswerGuard lives.
+bool NoAnswerPossible();
+
 // Run on the main thread each time the last ModalGuard goes. An enabling pass made while a
 // dialog or a wait was up saw the commands refused (a list build that ended meanwhile, say);
 // the main window installs a hook that makes such a pass again. None by default.

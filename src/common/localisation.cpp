@@ -537,7 +537,21 @@
     X(Txt_NonSauveMarques, "la liste des marques (%1)") \
     X(Txt_NonSauveAcces, "le fichier d'accès “%1”") \
     X(Txt_QuitterPerdra, \
-        "Si vous quittez maintenant, leurs dernières modifications seront perdues.") \
+        "Si vous quittez maintenant, leurs dernières modifications ne seront pas dans le " \
+        "dossier de Base de données : une copie en sera gardée dans le dossier “%1”.") \
+    X(Txt_DossCopies, "Données non enregistrées") \
+    X(Txt_CopiesGardees, \
+        "Quellora a été fermé sans pouvoir enregistrer ces fichiers dans le dossier de Base de " \
+        "données. Une copie de chacun a été gardée dans le dossier “%1” :\n" \
+        "%2\n" \
+        " \n" \
+        "Remettez-les à leur place dans le dossier de Base de données pour retrouver ces " \
+        "données.") \
+    X(Txt_NomFichRefuseDossier, \
+        "Le fichier “%1” n'a pas pu être créé : le dossier de Base de données refuse un des " \
+        "caractères de ce nom (les clés USB et les partages Windows refusent : \" < > | ? *).\n" \
+        "La fiche reste dans la liste : modifiez sa 1ère ligne pour l'enregistrer sous un autre " \
+        "nom.") \
     X(Txt_ChgDossPerdra, \
         "Si vous changez de dossier de Base de données maintenant, leurs dernières " \
         "modifications seront perdues.") \

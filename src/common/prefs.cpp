@@ -61,6 +61,7 @@ enum Cle {
     KNTelSansEspace,
     KCopieSeulmnt1erEmail,
     KFichesRenommees, // written only while it has something to tell
+    KCopiesGardees,   // the same
     KNbCles
 };
 
@@ -100,6 +101,7 @@ const QStringList &cles()
         QStringLiteral("N\u00B0 Tel sans espace"),
         QStringLiteral("Copie Seulmnt 1er Email"),
         QStringLiteral("Fiches Renommees"),
+        QStringLiteral("Copies Gardees"),
     };
     return k;
 }
@@ -429,13 +431,15 @@ PrefsSauvResult App::PrefsSauver(bool affFEvnts, const PrefsWinMain &win, const 
     v[KNTelSansEspace] = txtBool(PasEspTel);
     v[KCopieSeulmnt1erEmail] = txtBool(CopPremEmail);
     v[KFichesRenommees] = FichesRenommees.join(QLatin1Char('\t'));
+    v[KCopiesGardees] = CopiesGardees;
 
     // One line per key, whatever the values hold: a line end in a text (the search text, a
     // brand's name, a column-widths text edited by hand) is dropped, as the loader could only
     // read it as the start of another line.
     QString texte;
     for (int k = 0; k < KNbCles; ++k)
-        if (k != KFichesRenommees || !FichesRenommees.isEmpty())
+        if ((k != KFichesRenommees || !FichesRenommees.isEmpty())
+            && (k != KCopiesGardees || !CopiesGardees.isEmpty()))
             texte += cles().at(k) + kSep + sansFinsDeLigne(v.at(k)) + kLineEnd;
 
     const SafeWriter standard;
@@ -482,6 +486,7 @@ bool App::PrefsCharger(PrefsWinMain &win)
     MasqValNul = true;
     PasEspTel = false;
     FichesRenommees.clear();
+    CopiesGardees.clear();
 
     auto echec = [this] {
         Fncts::BeepNbT(3);
@@ -645,6 +650,9 @@ bool App::PrefsCharger(PrefsWinMain &win)
                     FichesRenommees.append(noms.at(i) + QLatin1Char('\t') + noms.at(i + 1));
             break;
         }
+        case KCopiesGardees:
+            CopiesGardees = val;
+            break;
         default:
             break; // a key this program does not know
         }

@@ -14,6 +14,7 @@
 #include "ui/windowframe.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace Demarrage {
 
@@ -85,15 +86,22 @@ Debut Commencer(Session &session, const std::function<PrefsDossier()> &trouverDo
 bool DireFichesRenommees(Session &session)
 {
     App &app = session.Settings();
-    if (app.FichesRenommees.isEmpty())
+    if (app.FichesRenommees.isEmpty() && app.CopiesGardees.isEmpty())
         return false;
-    {
-        RequestExecutor::WalkGuard walk(session.Executor());
+    RequestExecutor::WalkGuard walk(session.Executor());
+    if (!app.FichesRenommees.isEmpty()) {
         Fncts::Beep();
         Fncts::MyDialogBox(WinMainTextes::FichesRenommees(app.FichesRenommees), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
+        app.FichesRenommees.clear();
     }
-    app.FichesRenommees.clear();
+    // A folder of copies the user has already emptied or removed has nothing left to tell.
+    if (!app.CopiesGardees.isEmpty() && QFileInfo(app.CopiesGardees).isDir()) {
+        Fncts::Beep();
+        Fncts::MyDialogBox(WinMainTextes::TexteCopiesGardees(app.CopiesGardees), QString(),
+                           Localisation::Btn_Ok(), QString(), QString(), 1);
+    }
+    app.CopiesGardees.clear();
     return true;
 }
 

@@ -50,8 +50,9 @@ PrefsWinMain PrefsAvantFenetre();
 QStringList TitresFenetresOuvertes(const QWidget *principale);
 
 // Tells, once, which new records the last run's end stored under another name than the one
-// typed (App::FichesRenommees), the requests that would change the index held while the box is
-// up, and clears the note. Answers whether there was one: the preferences are then to be written
+// typed (App::FichesRenommees) and where it kept the copies of what it could not write
+// (App::CopiesGardees), the requests that would change the index held while a box is up, and
+// clears the notes. Answers whether there was one: the preferences are then to be written
 // without it.
 bool DireFichesRenommees(Session &session);
 

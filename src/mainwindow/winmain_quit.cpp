@@ -3,7 +3,8 @@
 // (it arms TimerQuit), and the end of the desktop session. The close request refuses while work
 // runs; otherwise it closes the record and turnover windows, has the session write the records
 // whose last write failed, the event list, the access files and the preferences, asks what to do
-// when a write failed, and ends the program through TimerQuit a moment later.
+// when a write failed (quitting all the same keeps a copy of what the folder did not take), and
+// ends the program through TimerQuit a moment later. A quit that cannot ask shows nothing.
 
 #include "mainwindow/winmain.h"
 
@@ -88,15 +89,22 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
     const QScopedValueRollback<bool> annulable(theApp().QuitAnnulable, mayAsk);
     PrefsWinMain pw;
     LirePrefsWinMain(pw);
-    const QStringList echecs = m_session->Sauvegardes().SauverPourQuitter(eventsWindowWasOpen, pw);
-    if (echecs.isEmpty() || !mayAsk)
+    const QStringList echecs =
+        m_session->Sauvegardes().SauverPourQuitter(eventsWindowWasOpen, pw, mayAsk);
+    if (echecs.isEmpty())
         return true;
-    Fncts::Beep();
-    return Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
-                              WinMainTextes::QuitterMalgreExplication(),
-                              WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
-                              QString(), 1)
-           == 1;
+    if (mayAsk) {
+        Fncts::Beep();
+        if (Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
+                               WinMainTextes::QuitterMalgreExplication(),
+                               WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
+                               QString(), 1)
+            != 1)
+            return false;
+    }
+    // Quitting all the same: what the folder did not take is kept where the next start says.
+    m_session->Sauvegardes().GarderNonEcrits(eventsWindowWasOpen, pw);
+    return true;
 }
 
 void WinMain::TimerQuit_Action()
@@ -133,6 +141,9 @@ void WinMain::FinDeSession()
         return;
     m_quitSaved = true;
     RequestExecutor::WalkGuard walk(Executor());
+    // Whatever fails, nothing waits for an answer: a message would hold the program until the
+    // session kills it, and what was typed would go with it.
+    const Fncts::NoAnswerGuard personne;
     // The other windows first, in the quit sequence's order: a report being edited ends into
     // its record, the record and the turnover table are written, and the events window closes
     // after its open state was noted for the preferences.

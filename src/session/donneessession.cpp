@@ -3,12 +3,16 @@
 #include "session/donneessession.h"
 
 #include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
 #include "session/avissession.h"
 #include "session/sitesweb.h"
 #include "session/winmain_textes.h"
 #include "store/chiafffich.h"
 #include "store/evenements.h"
 #include "store/fichefile.h"
+#include "store/fichestore.h"
+#include "store/nomnumerote.h"
 
 #include <utility>
 
@@ -190,7 +194,35 @@ void DonneesSession::SauvEvnts()
     Store::SauvEvnts(m_bd, m_app);
 }
 
-QStringList DonneesSession::SauverDonnees()
+DonneesSession::Ecriture DonneesSession::EcrireSousNomLibre(int no, const QString &nom)
+{
+    // Nobody can be asked for another name: the first free numbered one that the folder takes,
+    // made from the name without the characters some file systems refuse, else from "Nouvelle
+    // Fiche". Each try makes a new file or nothing; a folder that takes no file at all fails
+    // every try in the same way.
+    const auto pris = [&](const QString &n) {
+        return Store::NoFicheDuNom(m_bd, n) >= 0 || !FichierNomPris(no, n).isEmpty();
+    };
+    const QString portable = Store::NomPortable(nom);
+    QStringList bases;
+    if (!Store::NomFicheRefuse(portable))
+        bases.append(portable);
+    bases.append(Localisation::Txt_NouvFiche());
+    for (const QString &base : std::as_const(bases)) {
+        const QString libre = Store::NomNumeroteLibre(base, pris);
+        if (libre.isEmpty() || Store::NomFicheRefuse(libre))
+            continue;
+        const Ecriture r = EcrireFiche(no, libre, false);
+        if (r == Ecriture::NonEcrite)
+            continue;
+        Fncts::Console(Store::TexteNouvelleRenommee(libre, nom));
+        m_app.FichesRenommees.append(nom + u'\t' + libre);
+        return r;
+    }
+    return Ecriture::NonEcrite;
+}
+
+QStringList DonneesSession::SauverDonnees(bool showMessages)
 {
     QStringList echecs;
 
@@ -210,7 +242,9 @@ QStringList DonneesSession::SauverDonnees()
                                 : f.CP_NomFich().toString();
         const bool libre =
             !neuve || (!Store::NomFicheRefuse(nom) && FichierNomPris(no, nom).isEmpty());
-        const Ecriture r = libre ? EcrireFiche(no, nom, true) : Ecriture::NonEcrite;
+        Ecriture r = libre ? EcrireFiche(no, nom, showMessages) : Ecriture::NonEcrite;
+        if (r == Ecriture::NonEcrite && neuve && !showMessages)
+            r = EcrireSousNomLibre(no, nom);
         if (r == Ecriture::NonEcrite)
             echecs.append(WinMainTextes::NonSauveFiche(nom));
     }
@@ -219,7 +253,8 @@ QStringList DonneesSession::SauverDonnees()
     for (qsizetype i = 0; i < fiches.size(); ++i) {
         if (!fiches.at(i).ChiAffEcritureEchouee)
             continue;
-        const Store::EcritureChiAff e = Store::EcrireFichChiAff(m_app, m_bd.Fiches[i], true, false);
+        const Store::EcritureChiAff e =
+            Store::EcrireFichChiAff(m_app, m_bd.Fiches[i], showMessages, false);
         if (e.Resultat == Store::EcritChiAff::NonEcrit)
             echecs.append(WinMainTextes::NonSauveChiAff(e.NomFich));
     }

@@ -125,8 +125,11 @@ public:
     // What only memory holds of the folder, written before its index goes (the quit, a change
     // of database folder): the records, turnover tables and brand list whose last write failed,
     // then the event list. Answers the texts naming what could not be written, empty when all
-    // was.
-    QStringList SauverDonnees();
+    // was. Without messages nobody can be asked (the desktop session ends, a signal quits): a new
+    // record whose file cannot be made under its name (taken, or refused by the folder's file
+    // system) is made under a free numbered name the folder accepts, noted for the next start
+    // (App::FichesRenommees).
+    QStringList SauverDonnees(bool showMessages = true);
 
     // ---- writing one record's file, when the record window stores it (ecrirefiche.cpp)
     // The path of the file "nom.txt" when it lies in the database folder without being the file
@@ -138,6 +141,11 @@ public:
     QString FichierNomPris(int no, const QString &nom) const;
     // The message that refuses such a name, naming the file.
     static QString TexteFichierNomPris(const QString &chemin);
+    // The message of a new record file not made at chemin under the record name nom, with the
+    // system's reason: when the name holds a character some file systems refuse, why and what
+    // to do; else the file and the reason.
+    static QString TexteCreationRefusee(const QString &chemin, const QString &nom,
+                                        const QString &raison);
     // The message that refuses to write a record whose file could not be read, naming it.
     static QString TexteFichierIllisible(const QString &chemin);
     // Writes record no under nom, its cleaned record name. A record never written before gets
@@ -157,6 +165,9 @@ private:
     friend struct testsupport::TestAcces;
     friend struct benchfen::BenchAcces;
     BaseDonnees &Base() { return m_bd; }
+    // A new record that could not be written under nom, written under a free numbered name
+    // the folder takes, and noted for the next start; NonEcrite when no name would do.
+    Ecriture EcrireSousNomLibre(int no, const QString &nom);
 
     App &m_app;
     AvisSession &m_avis;

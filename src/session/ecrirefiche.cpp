@@ -11,14 +11,13 @@
 #include "session/avissession.h"
 #include "store/fichefile.h"
 #include "store/fichestore.h"
+#include "store/nomnumerote.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool memeFichier(const QString &a, const QString &b)
 {
@@ -57,6 +56,20 @@ QString DonneesSession::TexteFichierNomPris(const QString &chemin)
     return Localisation::Txt_FichNomPris().arg(chemin);
 }
 
+QString DonneesSession::TexteCreationRefusee(const QString &chemin, const QString &nom,
+                                             const QString &raison)
+{
+    // A name with a character that USB sticks and Windows shares refuse: most likely the folder
+    // refused the name, not the file; the user is told how to store the record all the same.
+    if (Store::NomPortable(nom) != nom) {
+        QString t = Localisation::Txt_NomFichRefuseDossier().arg(chemin);
+        if (!raison.isEmpty())
+            t += u'\n' + raison;
+        return t;
+    }
+    return TexteFichNonEcrit(chemin, raison);
+}
+
 QString DonneesSession::TexteFichierIllisible(const QString &chemin)
 {
     return Localisation::Txt_FichLuEnPartie().arg(chemin);
@@ -90,18 +103,6 @@ QString DonneesSession::FichierNomPris(int no, const QString &nom) const
     }
     return {};
 }
-
-namespace {
-
-QByteArray octetsTexte(const QString &texte)
-{
-    QString corps = Fncts::NormLineEnds(texte, kCrLf);
-    if (!corps.endsWith(kCrLf))
-        corps += kCrLf;
-    return corps.toUtf8();
-}
-
-} // namespace
 
 DonneesSession::Ecriture DonneesSession::EcrireFiche(int no, const QString &nom, bool showMessages,
                                                      const SafeWriter *writer)
@@ -146,13 +147,13 @@ DonneesSession::Ecriture DonneesSession::EcrireFiche(int no, const QString &nom,
         const QString nomFich = nom + QStringLiteral(".txt");
         const QString chemin = Fncts::ChildPath(dossier, nomFich);
         QString why;
-        const SafeWriter::Creation c = w.CreateNew(chemin, octetsTexte(texte), &why);
+        const SafeWriter::Creation c = w.CreateNew(chemin, OctetsTxt(texte), &why);
         if (c != SafeWriter::Creation::Created) {
             Fncts::BeepNbT(3);
             if (showMessages)
                 Fncts::MyDialogBox(c == SafeWriter::Creation::Taken
                                        ? TexteFichierNomPris(chemin)
-                                       : TexteFichNonEcrit(chemin, why),
+                                       : TexteCreationRefusee(chemin, nom, why),
                                    QString(), Localisation::Btn_Ok(), QString(), QString(), 1);
             return echec();
         }

@@ -4,7 +4,9 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "common/localisation.h"
 #include "common/prefs.h"
+#include "session/copiesgardees.h"
 #include "session/donneessession.h"
 #include "session/winmain_textes.h"
 #include "system/disposal.h"
@@ -101,9 +103,10 @@ void SauvegardesSession::EcrireAccesEnFond(std::function<void(bool ecrit)> fini,
     });
 }
 
-QStringList SauvegardesSession::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw)
+QStringList SauvegardesSession::SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw,
+                                                  bool showMessages)
 {
-    QStringList echecs = m_donnees.SauverDonnees();
+    QStringList echecs = m_donnees.SauverDonnees(showMessages);
     // An access file that could not be written keeps its previous lines: the user decides, as
     // for the event list, whether to quit without the new ones.
     QStringList accesNonEcrits;
@@ -119,11 +122,30 @@ QStringList SauvegardesSession::SauverPourQuitter(bool eventsWindowOpen, const P
 
 void SauvegardesSession::SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw)
 {
+    const Fncts::NoAnswerGuard personne;
     if (Fncts::JobRunning()) {
         m_app.PrefsSauver(eventsWindowOpen, pw);
         return;
     }
-    SauverPourQuitter(eventsWindowOpen, pw);
+    const QStringList echecs = SauverPourQuitter(eventsWindowOpen, pw, false);
+    for (const QString &e : echecs)
+        Fncts::Console(Localisation::Txt_NonSauveListe() + u' ' + e);
+    if (!echecs.isEmpty())
+        GarderNonEcrits(eventsWindowOpen, pw);
+}
+
+QString SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw)
+{
+    const QString dossier = CopiesGardees::Garder(CopiesGardees::NonEcrits(m_donnees.Bd()),
+                                                  CopiesGardees::Base(), Fncts::Maintenant());
+    if (dossier.isEmpty())
+        return {};
+    Fncts::Console(WinMainTextes::TexteCopiesGardees(dossier));
+    m_app.CopiesGardees = dossier;
+    // Preferences that could not be written were told of a moment ago: not twice.
+    const Fncts::NoAnswerGuard dejaDit;
+    m_app.PrefsSauver(eventsWindowOpen, pw);
+    return dossier;
 }
 
 void SauvegardesSession::OublierAcces()

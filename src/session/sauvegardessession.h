@@ -51,11 +51,18 @@ public:
     // The quit's writes: records whose last write failed, the event list, the access files and
     // the preferences (the main window's values in pw; eventsWindowOpen as it was before the
     // quit closed it). Answers the texts naming what could not be written, empty when all was.
-    QStringList SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw);
+    // showMessages false: nobody can be asked (SauverDonnees).
+    QStringList SauverPourQuitter(bool eventsWindowOpen, const PrefsWinMain &pw,
+                                  bool showMessages = true);
     // The same at the end of the desktop session, with nobody to answer: while a job may be
     // replacing the index (a reload empties it first) only the preferences are written, since
-    // the event list and the access files are only written from a whole index.
+    // the event list and the access files are only written from a whole index. What could not
+    // be written is kept (GarderNonEcrits).
     void SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw);
+    // What the quit could not write into the database folder, kept as copies in the user's data
+    // folder (CopiesGardees), and the preferences written again to name them at the next start.
+    // Answers the copies' folder, "" when nothing was kept.
+    QString GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw);
 
 private:
     App &m_app;

@@ -3,6 +3,7 @@
 #include "common/dbnames.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "session/copiesgardees.h"
 
 namespace WinMainTextes {
 
@@ -44,6 +45,14 @@ QString FichesRenommees(const QStringList &notes)
     const QString t = Localisation::Txt_FichesRenommees();
     return FracTexte(t, 1) + lignes.join(u'\n') + FracTexte(t, 2);
 }
+QString TexteCopiesGardees(const QString &dossier)
+{
+    QStringList lignes;
+    for (const QString &f : CopiesGardees::Fichiers(dossier))
+        lignes.append(QStringLiteral("• ") + f);
+    return Localisation::Txt_CopiesGardees().arg(dossier, lignes.join(u'\n'));
+}
+
 QString NonSauveAcces(const QString &chemin)
 {
     return Localisation::Txt_NonSauveAcces().arg(chemin);
@@ -59,7 +68,7 @@ QString QuitterMalgreMessage(const QStringList &items)
 
 QString QuitterMalgreExplication()
 {
-    return Localisation::Txt_QuitterPerdra();
+    return Localisation::Txt_QuitterPerdra().arg(CopiesGardees::Base());
 }
 
 QString Btn_QuitterMalgre()

@@ -37,5 +37,8 @@ QString SuppEnCours(int faits, int total);
 // The message telling which new records a close that could ask nobody stored under another name:
 // notes as App::FichesRenommees keeps them ("name typed" TAB "name stored").
 QString FichesRenommees(const QStringList &notes);
+// What the last run's end kept as copies in the folder dossier (App::CopiesGardees), with the
+// files found there.
+QString TexteCopiesGardees(const QString &dossier);
 
 } // namespace WinMainTextes

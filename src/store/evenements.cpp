@@ -292,6 +292,14 @@ bool texteEvntsEgal(const BaseDonnees &bd, const std::vector<QStringView> &noms,
 
 } // namespace
 
+std::optional<QString> TexteEvntsNonEcrit(const BaseDonnees &bd)
+{
+    const std::vector<QStringView> noms = nomsDesFiches(bd);
+    if (bd.EvntsIllisibles || texteEvntsEgal(bd, noms, bd.TexteEvntsLu))
+        return std::nullopt;
+    return texteEvntsDe(bd, noms);
+}
+
 void AjoutEvnts(BaseDonnees &bd, QStringView texte, QDate aujourdhui, QStringList *datesIllisibles)
 {
     ajouterEvnts(bd, texte, aujourdhui, datesIllisibles, nullptr);

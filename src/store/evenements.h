@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 class App;
 
 namespace Store {
@@ -92,5 +94,10 @@ enum class SauvEvntsResult {
 // it is not replaced (its events are not in memory) and the user is told once per save. Main
 // thread.
 SauvEvntsResult SauvEvnts(BaseDonnees &bd, const App &app);
+
+// The event list's text when its file does not hold it (SauvEvnts would write it: the last
+// write failed, or nothing was written since a change); nothing when it does, or when the file
+// could not be read at the load (it is never replaced then).
+std::optional<QString> TexteEvntsNonEcrit(const BaseDonnees &bd);
 
 } // namespace Store

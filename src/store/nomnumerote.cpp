@@ -31,6 +31,24 @@ QString NomNumerote(const QString &nom, int n)
     return base + suffixe;
 }
 
+QString NomPortable(const QString &nom)
+{
+    // A refused character becomes a space; runs of spaces are one, none at either end.
+    QString s;
+    s.reserve(nom.size());
+    for (const QChar c : nom) {
+        const bool refuse = c.unicode() < 0x20 || c == u':' || c == u'"' || c == u'<' || c == u'>'
+                            || c == u'|' || c == u'?' || c == u'*';
+        const QChar d = refuse ? QChar(u' ') : c;
+        if (d == u' ' && (s.isEmpty() || s.endsWith(u' ')))
+            continue;
+        s.append(d);
+    }
+    if (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+
 QString NomNumeroteLibre(const QString &base, const std::function<bool(const QString &)> &pris)
 {
     for (int n = 1; n < kNumeroMax; ++n) {

@@ -25,4 +25,10 @@ QString NomNumerote(const QString &nom, int n);
 // when every one up to kNumeroMax - 1 is.
 QString NomNumeroteLibre(const QString &base, const std::function<bool(const QString &)> &pris);
 
+// The name without the characters that the file systems of other systems refuse in a file
+// name (exFAT and FAT sticks, Windows shares: the ASCII controls and : " < > | ? *), its blanks
+// collapsed and trimmed; "" when nothing is left. A record whose file cannot be made under its
+// own name is stored under a free numbered name made from this one.
+QString NomPortable(const QString &nom);
+
 } // namespace Store

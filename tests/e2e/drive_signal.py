@@ -4,7 +4,9 @@
 # on a copy of a record folder, a record opened and notes typed into it but not stored; then the
 # signals. The program must end by itself with status 0, the record's file holding the notes.
 # Then a new record whose first line is another record's name, notes typed, and SIGTERM: it is
-# stored under a free numbered name, and the next start tells which in a message, once.
+# stored under a free numbered name, and the next start tells which in a message, once. Then a
+# record whose file cannot be replaced, and SIGTERM: no message waits for an answer, the program
+# ends with status 0 and keeps a copy in the user's data folder, named at the next start.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
@@ -161,18 +163,26 @@ def cas_nouvelle(nom):
         assert note in f.read(), "the preferences keep the note for the next start"
 
     # The next start: one message names the record and the name it was stored under.
-    p, base = lancer(nom, encore=True)
+    dit_au_demarrage(nom, prefs, ["“%s” enregistrée sous “%s ~1”" % (FICHE, FICHE)],
+                     "Fiches Renommees",
+                     "the message naming the record stored under another name")
+
+
+def dit_au_demarrage(nom, prefs, lignes, cle, quoi):
+    """Starts the program again on the folder and home of case nom: a message holding every one
+    of lignes is shown, closed by its Ok button; the note cle then leaves the preferences and
+    does not come back at the quit (SIGTERM)."""
+    p, _ = lancer(nom, encore=True)
     try:
         S = demarre(p)
-        ligne = "“%s” enregistrée sous “%s ~1”" % (FICHE, FICHE)
-        texte_boite = wait_for(lambda: find_where(S.app, lambda a: ligne in (a.name or "")),
-                               what="the message naming the record stored under another name")
+        def le_message(a):
+            return all(l in (a.name or "") for l in lignes)
+        texte_boite = wait_for(lambda: find_where(S.app, le_message), what=quoi)
         boite = top_level(texte_boite)
         ok = wait_for(lambda: find(boite, "push button", "Ok"), what="the message's Ok button")
         ok.queryAction().doAction(0)
-        wait_for(lambda: find_where(S.app, lambda a: ligne in (a.name or "")) is None,
-                 what="the message closed")
-        wait_for(lambda: "Fiches Renommees" not in lire(prefs),
+        wait_for(lambda: find_where(S.app, le_message) is None, what="the message closed")
+        wait_for(lambda: cle not in lire(prefs),
                  what="the note gone from the preferences once told")
         os.kill(p.pid, signal.SIGTERM)
         attendre_fin(p, "SIGTERM")
@@ -180,8 +190,55 @@ def cas_nouvelle(nom):
         if p.poll() is None:
             p.kill()
             p.wait()
-    with open(prefs, encoding="utf-8") as f:
-        assert "Fiches Renommees" not in f.read(), "told once: the note does not come back"
+    assert cle not in lire(prefs), "told once: the note does not come back"
+
+
+def chattr(attr, *chemins):
+    """Sets or clears a file attribute; False where the file system or the user cannot."""
+    return subprocess.call(["chattr", attr, *chemins], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL) == 0
+
+
+def cas_fige(nom):
+    """A record whose file cannot be replaced (immutable), notes typed, then SIGTERM: nothing
+    may wait for an answer; the program ends by itself with status 0, the file as it was, and
+    a copy holding the notes in the user's data folder, which the next start names, once."""
+    p, base = lancer(nom)
+    home = os.path.join(WORK, nom, "home")
+    prefs = os.path.join(home, ".config", "Quellora Prefs.txt")
+    chemin = os.path.join(base, FICHE + ".txt")
+    with open(chemin, "rb") as f:
+        avant = f.read()
+    try:
+        S = demarre(p)
+        fiche, fw = open_record(S, FICHE)
+        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
+        texte = "Rappeler après %s" % nom
+        type_in_field(notes, texte, fw)
+        if not chattr("+i", chemin):
+            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+        os.kill(p.pid, signal.SIGTERM)
+        attendre_fin(p, "SIGTERM")
+    finally:
+        chattr("-i", chemin)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    with open(chemin, "rb") as f:
+        assert f.read() == avant, "the immutable file is as it was"
+    gardees = os.path.join(home, ".local", "share", "Quellora", "Données non enregistrées")
+    dossiers = os.listdir(gardees) if os.path.isdir(gardees) else []
+    assert len(dossiers) == 1, "one folder of copies in %s: %r" % (gardees, dossiers)
+    dossier = os.path.join(gardees, dossiers[0])
+    with open(os.path.join(dossier, FICHE + ".txt"), "rb") as f:
+        assert texte.encode() in f.read(), "the copy holds the notes typed"
+    note = "Copies Gardees :@: %s/\n" % dossier
+    assert note in lire(prefs), "the preferences keep the note for the next start"
+
+    # The next start names the folder of the copies and the file, once.
+    dit_au_demarrage(nom, prefs, ["“%s/”" % dossier, "• %s.txt" % FICHE], "Copies Gardees",
+                     "the message naming the folder of the copies")
+    return None
 
 
 def main():
@@ -192,9 +249,15 @@ def main():
                    lambda: cas_nouvelle("nouvelle-SIGTERM"),
                    "stored under a free numbered name, told once at the next start",
                    "nouvelle-SIGTERM"))
+    essais.append(("SIGTERM on a record whose file cannot be replaced",
+                   lambda: cas_fige("fige-SIGTERM"),
+                   "status 0, a copy kept and named once at the next start", "fige-SIGTERM"))
     for quoi, faire, attendu, dossier in essais:
         try:
-            faire()
+            saute = faire()
+            if saute:
+                print("%s: %s" % (saute, quoi), flush=True)
+                continue
             print("ok: %s: %s" % (quoi, attendu), flush=True)
         except Exception as e:
             echecs += 1

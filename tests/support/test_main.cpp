@@ -12,6 +12,7 @@
 
 #ifdef QUELLORA_TEST_GUI
 #include <QApplication>
+#include <QTemporaryDir>
 #else
 #include <QCoreApplication>
 #endif
@@ -68,6 +69,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("Quellora"));
+    // What the program keeps in the user's data folder (the copies a quit could not write)
+    // never goes to the real one.
+    const QTemporaryDir donnees;
+    qputenv("XDG_DATA_HOME", donnees.path().toUtf8());
     testsupport::installFakeUi();
     // A hook the start-up leaves empty stops the test program, as it stops a debug build.
     HookCheck::Strict() = true;

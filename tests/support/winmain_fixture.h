@@ -91,6 +91,8 @@ protected:
         ASSERT_TRUE(m_config.isValid());
         ASSERT_TRUE(m_base.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        // The user's data folder, where a quit keeps what it could not write: each test's own.
+        qputenv("XDG_DATA_HOME", (m_config.path() + QStringLiteral("/donnees")).toUtf8());
         // QSettings reads that folder once a process: Qt's own settings (the file dialog's
         // QtProject.conf) would go to the first test's folder, made again in /tmp once removed.
         for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})

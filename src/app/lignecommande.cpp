@@ -43,6 +43,9 @@ const char *const kQtAvecValeur[] = {"platform",
                                      "fontengine"};
 const char *const kQtSansValeur[] = {"reverse", "widgetcount", "nograb", "dograb",
                                      "sync",    "cmap",        "noxim",  "testability"};
+// Those Qt also takes with their value after "=" ("-style=fusion"); with any other, Qt would
+// leave "-platform=offscreen" unread and start as if it were not there.
+const char *const kQtValeurJointe[] = {"style", "stylesheet", "qmljsdebugger"};
 
 template<size_t N>
 bool Parmi(const QString &nom, const char *const (&noms)[N])
@@ -59,8 +62,12 @@ Lecture Lire(const QStringList &arguments)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
-        if (arg == u"--")
+        if (arg == u"--") {
+            // What follows is no option, and the program takes no argument.
+            if (i + 1 < arguments.size())
+                return {Action::ArgumentInattendu, arguments.at(i + 1)};
             break;
+        }
         if (arg == u"-h" || arg == u"--help")
             return {Action::Aide, {}};
         if (arg == u"-v" || arg == u"--version")
@@ -75,7 +82,7 @@ Lecture Lire(const QStringList &arguments)
             nom.truncate(egal);
         if (Parmi(nom, kQtSansValeur) && !valeurJointe)
             continue;
-        if (!Parmi(nom, kQtAvecValeur))
+        if (!Parmi(nom, kQtAvecValeur) || (valeurJointe && !Parmi(nom, kQtValeurJointe)))
             return {Action::OptionInconnue, arg};
         if (valeurJointe)
             continue;

@@ -26,8 +26,9 @@ struct Lecture
 };
 
 // Reads the arguments that follow the program's name, left to right: the first that decides
-// (help, version or a mistake) decides, and "--" ends what is looked at. Qt's options are
-// taken with one dash or two, their value as the next argument or after "=".
+// (help, version or a mistake) decides. "--" ends the options: an argument after it is
+// unexpected. Qt's options are taken with one dash or two, their value as the next argument, or
+// after "=" where Qt takes that form too (it reads "-style=fusion", not "-platform=offscreen").
 Lecture Lire(const QStringList &arguments);
 
 } // namespace LigneCommande

@@ -100,6 +100,17 @@ QString EnteteTexte(const TableChiAff &t)
     return QString::number(t.AnneeCAlist) + u'-' + QString::number(t.LignDuTotal);
 }
 
+// An amount cell as the text holds it, in the form the reader gives it back: a cell without a
+// digit empty, or "0" where zero values are shown and the reader fills empty cells (zero; any
+// row, not the header line alone), any other its amount.
+QString CelluleEcrite(const QString &cell, bool masqValNul, bool zero)
+{
+    if (std::none_of(cell.begin(), cell.end(),
+                     [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }))
+        return zero && !masqValNul ? QStringLiteral("0") : QString();
+    return TexteMontant(LireMontantStocke(cell), masqValNul);
+}
+
 int LigneAttendueTotal(const TableChiAff &t, int posTot)
 {
     return posTot == 0 ? 0 : t.NbLignes();
@@ -282,6 +293,7 @@ QString CreerTxtChiAff(TableChiAff &t, int posTot, bool masqValNul)
     const int tot = t.LignDuTotal;
     const int k = t.NbColonnes - 1;
     QString texte;
+    std::vector<qint64> sommes(size_t(k) + 1, 0);
     for (int r = 0; r < t.NbLignes(); ++r) {
         if (r == tot)
             continue;
@@ -289,10 +301,11 @@ QString CreerTxtChiAff(TableChiAff &t, int posTot, bool masqValNul)
         QString ligne = row[0];
         bool vide = QString(row[0]).remove(u' ').isEmpty();
         for (int c = 1; c <= k; ++c) {
-            const QString &cell = row[c];
+            const qint64 montant = LireMontantStocke(row[c]);
             ligne += u'\t';
-            ligne += cell.isEmpty() && !masqValNul ? QStringLiteral("0") : cell;
-            if (LireMontantStocke(cell) != 0)
+            ligne += CelluleEcrite(row[c], masqValNul, true);
+            sommes[size_t(c)] = AjoutMontants(sommes[size_t(c)], montant);
+            if (montant != 0)
                 vide = false;
         }
         if (vide) {
@@ -303,12 +316,15 @@ QString CreerTxtChiAff(TableChiAff &t, int posTot, bool masqValNul)
         texte += u'\r';
         texte += ligne;
     }
+    // With rows, the totals are their sums, as the reader makes them again (a column just added
+    // has an empty total cell); the header alone keeps its cells, an empty one empty.
     QString tete;
     bool totauxNuls = true;
     for (int c = 1; c <= k; ++c) {
         const QString &cell = t.Lignes[tot][c];
         tete += u'\t';
-        tete += cell;
+        tete += texte.isEmpty() ? CelluleEcrite(cell, masqValNul, false)
+                                : TexteMontant(sommes[size_t(c)], masqValNul);
         if (LireMontantStocke(cell) != 0)
             totauxNuls = false;
     }

@@ -105,8 +105,10 @@ bool CherchLignTot(TableChiAff &t, int posTot, bool masqValNul);
 void CalculTotCol(TableChiAff &t, int col, int posTot, bool masqValNul);
 
 // The table's text without the header's first field ("" when it has nothing to keep): rows whose
-// designation is blank and whose amounts are all 0 are left out. Leaves in LignDuTotal the
-// number of written lines above the total row (the header's second number).
+// designation is blank and whose amounts are all 0 are left out. Amounts are written as the
+// reader gives them back, the totals of a table with rows as the sums of its rows, so that a
+// text written, read and written again keeps its bytes. Leaves in LignDuTotal the number of
+// written lines above the total row (the header's second number).
 QString CreerTxtChiAff(TableChiAff &t, int posTot, bool masqValNul);
 
 struct SauvChiAff

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop's own programs, reached from Qt: the browser and the mail program through
-// QDesktopServices, the file manager through the freedesktop FileManager1 D-Bus interface.
-// Nothing here waits for a program: a file manager that answers late or not at all never
-// freezes a window. Main thread.
+// The desktop's own programs: the browser, the mail program and the application of a file
+// through the desktop's opener, xdg-open (through QDesktopServices where there is none), the file
+// manager through the freedesktop FileManager1 D-Bus interface. Nothing here waits for a program:
+// an opener or a file manager that answers late or not at all never freezes a window. Main
+// thread.
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,9 @@
 namespace Bureau {
 
 // When no program of the desktop takes what is asked, a message box (Fncts::MsgBox) tells the
-// user so and names the address, the folder or the file; the functions then return false.
+// user so and names the address, the folder or the file: at once when there is no opener (the
+// functions then return false), or once xdg-open has ended with a status other than 0, as it
+// does when no program is registered for what it was given (the functions have returned true).
 
 // Hands an address (a web page, a "mailto:" link) to the program the desktop associates with
 // its scheme; a local folder to the file manager and a local file as OuvrirFichier does.
@@ -29,6 +32,9 @@ bool OuvrirFichier(const QString &path);
 // opens the folder holding it. The call is answered asynchronously: the message that no file
 // manager could show the folder may come after the function has returned.
 void MontrerFichier(const QString &path);
+
+// The openers started and still running, whose answer is still to come.
+int OuverturesEnCours();
 
 // The D-Bus names of the file manager's service.
 inline constexpr const char *kServiceFileManager = "org.freedesktop.FileManager1";

@@ -3,8 +3,10 @@
 # display: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM, a home of their own.
 #   1. "--help" and "--version", and their short forms "-h" and "-v", print their French text on
 #      standard output, nothing on standard error, and end with status 0;
-#   2. an unknown option, a Qt option missing its value or a stray word is named on standard
-#      error with the hint to ask for help, nothing on standard output, status 2;
+#   2. an unknown option, a Qt option missing its value, a Qt option whose value is joined by "="
+#      where Qt does not read that form, or a stray word (after "--" too) is named on standard
+#      error with the hint to ask for help, nothing on standard output, status 2 (never Qt's
+#      abort for want of a display);
 #   3. none of these started the program: the home is left as it was;
 #   4. Qt's own options still reach Qt with their values: "-platform offscreen" (the only way
 #      the program can show a window here) with "-style fusion" shows the main window, and the
@@ -44,6 +46,7 @@ version|--version|Quellora $VERSION
 version_short|-v|Quellora $VERSION
 first|--version --help|Quellora $VERSION
 qt_option|-style fusion --help|Utilisation : quellora [option]
+qt_option_equals|-style=fusion --stylesheet=a.qss --help|Utilisation : quellora [option]
 TABLE
 
 # A table: the arguments, and the first line standard error must hold (the hint follows).
@@ -62,6 +65,11 @@ unknown|--hlep|quellora : option inconnue “--hlep”
 unknown_short|-x --help|quellora : option inconnue “-x”
 no_value|-style|quellora : l'option “-style” attend une valeur
 word|fiche.txt|quellora : argument inattendu “fiche.txt”
+platform_equals|-platform=offscreen|quellora : option inconnue “-platform=offscreen”
+platform_equals_long|--platform=offscreen --help|quellora : option inconnue “--platform=offscreen”
+geometry_equals|-qwindowgeometry=640x480|quellora : option inconnue “-qwindowgeometry=640x480”
+after_dashes|-- fichier.txt|quellora : argument inattendu “fichier.txt”
+after_dashes_option|-- --help|quellora : argument inattendu “--help”
 TABLE
 
 # The version is one line, nothing else.

@@ -167,6 +167,9 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, mods);
     }
 
+    // The desktop's programs are the test's handlers: no opener on the path, which the program
+    // would start itself.
+    SansBureau m_sansOuvreur;
     Ouvreur m_ouvreur;
     WinFiche *w = nullptr;
 };

@@ -358,9 +358,10 @@ TEST(TurnoverFile, SaveDecisions)
         EXPECT_EQ(t.NbLignes(), c.lignes.size()) << c.what; // the table keeps every row
     }
 
-    // Every year column is written, however many.
+    // Every year column is written, however many, its total the sum of its rows (a total row
+    // whose cells are still empty included).
     TableChiAff t = Table(2025, {{"", "", "", "", ""}, {"a", "1", "", "", ""}}, 0);
-    EXPECT_EQ(CreerTxtChiAff(t, 1, false), u"\t\t\t\t\ra\t1\t0\t0\t0");
+    EXPECT_EQ(CreerTxtChiAff(t, 1, false), u"\t1\t0\t0\t0\ra\t1\t0\t0\t0");
 
     EXPECT_EQ(NomFichChiAff(QStringLiteral("Boulangerie du Port")), u"Boulangerie du Port_$.txt");
     for (const char *bad : {"", ".", "..", "a/b"})

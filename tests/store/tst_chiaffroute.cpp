@@ -48,12 +48,13 @@ std::optional<QString> TexteStocke(const QByteArray &octets)
 // The turnover window's load, show and save of a file's bytes, with no edit in between (force:
 // saved as after an edit that changed nothing), then its second save of the same table: the
 // bytes the file holds afterwards; nullopt when the load refuses the file.
-std::optional<QByteArray> ChargeSauve(const QByteArray &octets, int posTot, bool masq, bool force)
+std::optional<QByteArray> ChargeSauve(const QByteArray &octets, int posTot, bool masq, bool force,
+                                      int annee = 2025)
 {
     const std::optional<QString> lu = TexteStocke(octets);
     if (!lu)
         return std::nullopt;
-    ChargementChiAff ch = ChargeTableChiAff(*lu, 2025, posTot, masq);
+    ChargementChiAff ch = ChargeTableChiAff(*lu, annee, posTot, masq);
     TableChiAff &t = ch.Table;
     for (QStringList &l : t.Lignes)
         l.resize(t.NbColonnes); // as the window's model holds it
@@ -69,25 +70,27 @@ std::optional<QByteArray> ChargeSauve(const QByteArray &octets, int posTot, bool
     return OctetsEcrits(s.Texte);
 }
 
-// Load and save of a file's bytes, every setting: a file written by a save, loaded and saved
-// again, gives the same bytes, and so does a file the save left as it was.
-void expectStableOctets(const QByteArray &octets)
+// Load and save of a file's bytes in a year, every setting: a file written by a save, loaded and
+// saved again, gives the same bytes, and so does a file the save left as it was.
+void expectStableOctets(const QByteArray &octets, int annee = 2025)
 {
     for (const bool masq : {false, true}) {
         for (const int posTot : {0, 1, 2}) {
             for (const bool force : {false, true}) {
-                const std::optional<QByteArray> f1 = ChargeSauve(octets, posTot, masq, force);
+                const std::optional<QByteArray> f1 =
+                    ChargeSauve(octets, posTot, masq, force, annee);
                 if (!f1)
                     return;
-                const std::optional<QByteArray> f2 = ChargeSauve(*f1, posTot, masq, true);
+                const std::optional<QByteArray> f2 = ChargeSauve(*f1, posTot, masq, true, annee);
                 ASSERT_TRUE(f2);
-                const std::optional<QByteArray> f3 = ChargeSauve(*f2, posTot, masq, true);
+                const std::optional<QByteArray> f3 = ChargeSauve(*f2, posTot, masq, true, annee);
                 ASSERT_TRUE(f3);
-                const std::string quoi = QStringLiteral("\"%1\" masq %2 posTot %3 force %4")
+                const std::string quoi = QStringLiteral("\"%1\" masq %2 posTot %3 force %4 year %5")
                                              .arg(QString::fromUtf8(octets))
                                              .arg(masq)
                                              .arg(posTot)
                                              .arg(force)
+                                             .arg(annee)
                                              .toStdString();
                 if (*f1 != octets) {
                     ASSERT_EQ(*f2, *f1) << quoi;
@@ -184,6 +187,160 @@ TEST(TurnoverFile, AHeaderAloneWithEmptyTotalsIsWrittenBackTheSame)
             }
         }
         expectStableOctets(c.octets);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+namespace {
+
+// The text a save stores for a table ("" when it keeps nothing), the table left as it was.
+QString Ecrit(TableChiAff t, int posTot, bool masq)
+{
+    const SauvChiAff s = DecideSauvChiAff(t, QStringView(), true, posTot, masq, QStringView());
+    return s.Act == SauvChiAff::Stocker ? s.Texte : QString();
+}
+
+struct TableGeneree
+{
+    TableChiAff table;
+    int posTot = 1;
+    bool masq = false;
+};
+
+// A table as the window may hold it at a save, drawn from rng: a year, up to the window's 50
+// columns, no designation row or several, the total row where the setting puts it (anywhere with
+// 1). Designations as an edit leaves them, from texts with blanks, dashes, digits, TABs and line
+// ends; amounts written under either zero-values setting (the setting changed while the table
+// was shown), empty cells (a row or a column just added) and a few cells still as typed. The
+// total row holds the sums, empty cells (a column just added) or any amounts; alone, anything.
+TableGeneree GenereTable(QRandomGenerator &rng)
+{
+    static const int annees[] = {2025, 2089, 1997, 2000, 2026, 9, 1};
+    static const QStringList morceaux = {"a",
+                                         " a a ",
+                                         "Vente",
+                                         "Pièces détachées",
+                                         "é",
+                                         "x-y",
+                                         "2025-1",
+                                         "-",
+                                         " ",
+                                         "  ",
+                                         "\t",
+                                         "\r",
+                                         "\n",
+                                         "0",
+                                         "1 000",
+                                         " Total",
+                                         "Total\t",
+                                         "’",
+                                         "\u00A0",
+                                         "+",
+                                         QString(70, u'z')};
+    static const QStringList tapes = {"1 000", "12a34", " 7", "+", "x", "0 0", "1000000"};
+    TableGeneree g;
+    g.masq = rng.bounded(2) == 1;
+    g.posTot = rng.bounded(3);
+    TableChiAff &t = g.table;
+    t.AnneeCAlist = annees[rng.bounded(int(std::size(annees)))];
+    t.NbColonnes = rng.bounded(8) == 0 ? rng.bounded(2, NbColMaxChiAff + 1) : rng.bounded(2, 6);
+    const auto montant = [&rng]() -> qint64 {
+        static const qint64 valeurs[] = {0, 1, 5, 999, 1000, 1234567, MontantMax - 1, MontantMax};
+        if (rng.bounded(4) == 0)
+            return qint64(rng.generate64() % quint64(MontantMax + 1));
+        return valeurs[rng.bounded(int(std::size(valeurs)))];
+    };
+    const auto cellule = [&]() -> QString {
+        switch (rng.bounded(8)) {
+        case 0:
+        case 1:
+            return QString();
+        case 2:
+            return TexteMontant(montant(), !g.masq);
+        case 3:
+            return tapes.at(rng.bounded(int(tapes.size())));
+        default:
+            return TexteMontant(montant(), g.masq);
+        }
+    };
+    const int nbLignes = rng.bounded(4) == 0 ? 0 : rng.bounded(1, 7);
+    for (int r = 0; r < nbLignes; ++r) {
+        QString d;
+        for (int k = rng.bounded(4); k > 0; --k)
+            d += morceaux.at(rng.bounded(int(morceaux.size())));
+        QStringList ligne{NettoieDesignation(d)};
+        for (int c = 1; c < t.NbColonnes; ++c)
+            ligne.append(rng.bounded(3) == 0 ? QString() : cellule());
+        t.Lignes.append(ligne);
+    }
+    const int tot = g.posTot == 0 ? 0 : g.posTot == 2 ? nbLignes : rng.bounded(nbLignes + 1);
+    QStringList total{t.CeTextTotal};
+    for (int c = 1; c < t.NbColonnes; ++c) {
+        qint64 somme = 0;
+        for (const QStringList &l : std::as_const(t.Lignes))
+            somme = AjoutMontants(somme, LireMontantStocke(l.at(c)));
+        const int tirage = rng.bounded(4);
+        total.append(nbLignes == 0 || tirage == 0 ? cellule()
+                     : tirage == 1                ? QString()
+                                                  : TexteMontant(somme, g.masq));
+    }
+    t.Lignes.insert(tot, total);
+    t.LignDuTotal = tot;
+    return g;
+}
+
+} // namespace
+
+// Write, read and write give the same bytes, for every table: the text a table's save stores,
+// loaded in the year the table is of, gives that text back as loaded, is not stored again when
+// saved untouched, and is stored with the same bytes when saved after an edit that changed
+// nothing; loaded in a later year, its text is stable from its second write on. Tables drawn
+// from a seeded generator, after the cases that once came back changed.
+TEST(TurnoverFile, WriteReadWriteKeepsTheBytesOfAnyTable)
+{
+    const auto verifier = [](const TableGeneree &g) {
+        const QString w1 = Ecrit(g.table, g.posTot, g.masq);
+        if (w1.isEmpty())
+            return; // nothing to keep: no file
+        const int annee = g.table.AnneeCAlist;
+        SCOPED_TRACE(testing::Message() << '"' << w1.toStdString() << "\" masq " << g.masq
+                                        << " posTot " << g.posTot << " year " << annee);
+        ChargementChiAff ch = ChargeTableChiAff(w1, annee, g.posTot, g.masq);
+        ASSERT_EQ(ch.Texte, w1);
+        EXPECT_EQ(DecideSauvChiAff(ch.Table, w1, true, g.posTot, g.masq, ch.Texte).Act,
+                  SauvChiAff::Rien);
+        ASSERT_EQ(Ecrit(ch.Table, g.posTot, g.masq), w1);
+        const QByteArray octets = OctetsEcrits(w1);
+        ASSERT_EQ(ChargeSauve(octets, g.posTot, g.masq, true, annee), octets);
+        expectStableOctets(octets, annee + 3);
+    };
+
+    // A column added to a table with rows, a lone total row given to a new row: the totals are
+    // empty cells, the rows' amounts written "0" where zero values are shown.
+    // "2089-1\t\ra a\t0" came back "2089-1\t0\ra a\t0".
+    TableGeneree g;
+    g.table.AnneeCAlist = 2089;
+    g.table.Lignes = {{QStringLiteral("a a"), QString()}, {g.table.CeTextTotal, QString()}};
+    g.table.LignDuTotal = 1;
+    for (const int posTot : {1, 2}) {
+        g.posTot = posTot;
+        verifier(g);
+    }
+    g.table.NbColonnes = 3;
+    g.table.Lignes = {{g.table.CeTextTotal, QStringLiteral("5"), QString()},
+                      {QStringLiteral("Vente"), QStringLiteral("5"), QString()}};
+    g.table.LignDuTotal = 0;
+    for (const int posTot : {0, 1}) {
+        g.posTot = posTot;
+        verifier(g);
+    }
+    if (HasFatalFailure())
+        return;
+
+    QRandomGenerator rng(20261215);
+    for (int i = 0; i < 1500; ++i) {
+        verifier(GenereTable(rng));
         if (HasFatalFailure())
             return;
     }

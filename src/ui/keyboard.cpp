@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -209,6 +211,33 @@ bool FocusByUser(Qt::FocusReason r)
 {
     return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
            || r == Qt::ShortcutFocusReason;
+}
+
+ChoixClavier::ChoixClavier(QWidget *window, QTimer *timer)
+    : QObject(window),
+      m_fenetre(window),
+      m_minuterie(timer)
+{
+    connect(timer, &QTimer::timeout, this, [this] { qApp->removeEventFilter(this); });
+}
+
+void ChoixClavier::Demarrer()
+{
+    qApp->installEventFilter(this);
+    m_minuterie->start();
+}
+
+bool ChoixClavier::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && m_minuterie->isActive()
+        && FocusByUser(static_cast<QFocusEvent *>(e)->reason())) {
+        const auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == m_fenetre) {
+            m_minuterie->stop();
+            qApp->removeEventFilter(this);
+        }
+    }
+    return false;
 }
 
 void GiveKeyboard(QWidget *window, QWidget *want)

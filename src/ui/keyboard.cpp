@@ -229,13 +229,28 @@ void ChoixClavier::Demarrer()
 
 bool ChoixClavier::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn && m_minuterie->isActive()
-        && FocusByUser(static_cast<QFocusEvent *>(e)->reason())) {
-        const auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == m_fenetre) {
-            m_minuterie->stop();
-            qApp->removeEventFilter(this);
-        }
+    // Also while the window's controls are destroyed, after the timer (one of its members) is.
+    const QEvent::Type t = e->type();
+    if ((t != QEvent::FocusIn && t != QEvent::MouseButtonPress && t != QEvent::KeyPress
+         && t != QEvent::ShortcutOverride)
+        || !m_minuterie || !m_minuterie->isActive())
+        return false;
+    const auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != m_fenetre)
+        return false;
+    bool choisi = false;
+    if (t == QEvent::FocusIn) {
+        choisi = FocusByUser(static_cast<QFocusEvent *>(e)->reason());
+    } else {
+        // The control that has the keyboard already (given by the window's activation) gets no
+        // focus event when the user clicks or types in it. A shortcut's key (F1) comes to it as
+        // the override asked first, never as a key press.
+        const QWidget *clavier = m_fenetre->focusWidget();
+        choisi = clavier && (w == clavier || clavier->isAncestorOf(w));
+    }
+    if (choisi) {
+        m_minuterie->stop();
+        qApp->removeEventFilter(this);
     }
     return false;
 }

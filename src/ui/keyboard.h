@@ -6,12 +6,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <Qt>
 
 class QAbstractButton;
 class QAbstractScrollArea;
 class QKeyEvent;
-class QTimer;
 class QWidget;
 
 namespace Ui {
@@ -48,10 +49,10 @@ bool FocusByUser(Qt::FocusReason reason);
 
 // A control the user chooses while a window's timer is pending keeps the keyboard: once
 // Demarrer() has started the timer, the whole application is watched, and a control of window
-// that the user gives the keyboard to (FocusByUser) stops the timer, so that what the timer would
-// do with the focus is not done. On a busy machine the timer can come long after the click, and
-// the keys typed since would go elsewhere. The watch ends when the timer fires or is stopped so.
-// A child of window.
+// that the user gives the keyboard to (FocusByUser), or clicks or presses a key in (a shortcut's
+// too) while it has it, stops the timer, so that what the timer would do with the focus is not
+// done. On a busy machine the timer can come long after the click, and the keys typed since would
+// go elsewhere. The watch ends when the timer fires or is stopped so. A child of window.
 class ChoixClavier final : public QObject
 {
 public:
@@ -64,7 +65,7 @@ protected:
 
 private:
     QWidget *m_fenetre;
-    QTimer *m_minuterie;
+    QPointer<QTimer> m_minuterie;
 };
 
 // Moves the focus on from w, or back, as Tab or Shift+Tab does on a control that keeps neither

@@ -1,18 +1,20 @@
 // The keyboard watch of a window's pending timer (Ui::ChoixClavier): a control of that window
-// the user gives the keyboard to stops the timer; the program's own focus moves and the other
-// windows' do not, and the watch ends with the timer.
+// the user gives the keyboard to, or works in, stops the timer; the program's own focus moves and
+// the other windows' do not, and the watch ends with the timer.
 #include "ui/keyboard.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-#include <iterator>
+#include <functional>
 
 namespace tst_keyboard {
 
@@ -59,6 +61,63 @@ TEST(ChoixClavier, TheUsersChoiceOfAControlOfTheWindowStopsThePendingTimer)
         ASSERT_TRUE(minuterie.isActive());
         DonnerFocus(c.autreFenetre ? champAutre : champ, c.raison);
         EXPECT_EQ(minuterie.isActive(), !c.arrete);
+    }
+}
+
+// A window whose first control has the keyboard, a button beside it and a shortcut, and another
+// window.
+struct Poste
+{
+    QWidget fenetre;
+    QLineEdit *champ = new QLineEdit(&fenetre);
+    QPushButton *bouton = new QPushButton(QStringLiteral("+"), &fenetre);
+    QAction *aide = new QAction(&fenetre);
+    QWidget autre;
+    QLineEdit *champAutre = new QLineEdit(&autre);
+    int aides = 0;
+};
+
+// The window's activation gives its first control the keyboard before the timer fires: a click
+// or a key there is the user working in it, though no focus moves.
+TEST(ChoixClavier, TheUserWorkingInTheControlThatHasTheKeyboardStopsThePendingTimer)
+{
+    const struct
+    {
+        const char *cas;
+        std::function<void(Poste &)> agir;
+        bool arrete;
+        int aides; // the shortcut's command run (its key never reaches the field)
+    } cas[] = {
+        {"a click", [](Poste &p) { QTest::mouseClick(p.champ, Qt::LeftButton); }, true, 0},
+        {"a key", [](Poste &p) { QTest::keyClick(p.champ, Qt::Key_A); }, true, 0},
+        {"a shortcut's key", [](Poste &p) { QTest::keyClick(p.champ, Qt::Key_F1); }, true, 1},
+        {"a click on a button, which takes no keyboard",
+         [](Poste &p) { QTest::mouseClick(p.bouton, Qt::LeftButton); }, false, 0},
+        {"a key in another window", [](Poste &p) { QTest::keyClick(p.champAutre, Qt::Key_A); },
+         false, 0},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        Poste p;
+        p.bouton->setFocusPolicy(Qt::TabFocus);
+        p.bouton->move(0, 40);
+        p.aide->setShortcut(Qt::Key_F1);
+        p.fenetre.addAction(p.aide);
+        QObject::connect(p.aide, &QAction::triggered, [&p] { ++p.aides; });
+        p.fenetre.show();
+        p.fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.fenetre));
+        p.champ->setFocus(Qt::ActiveWindowFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&p] { return p.champ->hasFocus(); }));
+        QTimer minuterie;
+        minuterie.setSingleShot(true);
+        minuterie.setInterval(60'000);
+        auto *choix = new Ui::ChoixClavier(&p.fenetre, &minuterie);
+        choix->Demarrer();
+        c.agir(p);
+        EXPECT_EQ(minuterie.isActive(), !c.arrete);
+        EXPECT_TRUE(p.champ->hasFocus());
+        EXPECT_EQ(p.aides, c.aides);
     }
 }
 

@@ -143,7 +143,8 @@ const QList<MenuBar1::ItemDef> &MenuBar1::Tree()
         {"FichierFermer", "FichMenu", K::Ordinary, &Menu_FichierCloseWin, nullptr, "Ctrl+W", false,
          true},
         {"UntitledSeparator1", "FichMenu", K::Separator, nullptr, nullptr, "", true, false},
-        {"FichierQuitter", "FichMenu", K::Quit, nullptr, "&Quitter", "Ctrl+Q", true, false},
+        {"FichierQuitter", "FichMenu", K::Quit, &Menu_FichierQuitter, nullptr, "Ctrl+Q", true,
+         false},
 
         {"EditMenu", nullptr, K::Menu, &Menu_Edit, nullptr, "", true, false},
         {"EditUndo", "EditMenu", K::Ordinary, &Menu_EditUndo, nullptr, "Ctrl+Z", true, false},
@@ -204,6 +205,7 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
         QAction *action = nullptr;
         if (def.kind == K::Quit && m_quit) {
             action = m_quit;
+            action->setText(WithMnemonic(def.name, action->text()));
         } else {
             action = new QAction(
                 def.kind == K::Separator ? caption : WithMnemonic(def.name, caption), this);

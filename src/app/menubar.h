@@ -48,8 +48,8 @@ public:
     static const QList<ItemDef> &Tree();
 
     // Builds every menu and item. quit is the Quit command to put at the end of the File menu
-    // (taken as it is); when null the bar makes its own "&Quitter" with Ctrl+Q, announced by
-    // quitRequested().
+    // (taken as it is, its letter marked as the bar's own items' are); when null the bar makes its
+    // own "Quitter" with Ctrl+Q, announced by quitRequested().
     explicit MenuBar1(QAction *quit, QObject *parent = nullptr);
     ~MenuBar1() override;
 

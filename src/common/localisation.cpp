@@ -217,6 +217,7 @@
     X(Menu_EditValidChps, "Valider champ") \
     X(Menu_Fichier, "Fichier") \
     X(Menu_FichierCloseWin, "Fermer") \
+    X(Menu_FichierQuitter, "Quitter") \
     X(Menu_ImpFiches, "Importer Fiches…") \
     X(Menu_ImpSitesWeb, "Importer Sites Web…") \
     X(Menu_NouvFiche, "Nouvelle Fiche") \

@@ -154,6 +154,7 @@ QString Menu_EditUndo(const QString &lang = {});
 QString Menu_EditValidChps(const QString &lang = {});
 QString Menu_Fichier(const QString &lang = {});
 QString Menu_FichierCloseWin(const QString &lang = {});
+QString Menu_FichierQuitter(const QString &lang = {});
 QString Menu_ImpFiches(const QString &lang = {});
 QString Menu_ImpSitesWeb(const QString &lang = {});
 QString Menu_NouvFiche(const QString &lang = {});

@@ -1,7 +1,8 @@
 #pragma once
-// Evaluation of the update-check answer. The main window fetches the version text over HTTPS,
-// leaves the answer in Fncts::TexteVerMaJ (the address, a CR, then the page; or only an error
-// code) and asks for its evaluation from a timer. Main thread only.
+// Evaluation of the update-check answer. The session's update check (VerifMaJ,
+// session/verifmaj.h) fetches the version text over HTTPS, leaves the answer in Fncts::TexteVerMaJ
+// (the address, a CR, then the page; or only an error code) and asks for its evaluation from a
+// timer. Main thread only.
 
 #include <QString>
 

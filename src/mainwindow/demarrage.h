@@ -19,8 +19,9 @@ namespace Demarrage {
 // preferences' folder found and the file read; then, when they name a database folder that
 // is there and no first-run window is to come, the load started in the background, so that
 // it runs while the windows are built. Its requests wait (a hold of the session's executor)
-// until the start-up's end, so they run after it as when the window starts the load itself. main() takes these steps before it builds the windows;
-// trouverDossierPrefs finds the preferences' folder (tests replace it).
+// until the start-up's end, so they run after it as when the window starts the load itself.
+// main() takes these steps before it builds the windows; trouverDossierPrefs finds the
+// preferences' folder (tests replace it).
 struct Debut
 {
     bool fait = false;            // these steps were taken
@@ -28,7 +29,7 @@ struct Debut
     PrefsWinMain pw;              // what the preferences give the window (PrefsAvantFenetre)
     bool prefsManquantes = false; // App::PrefsCharger's answer
     bool chargementLance = false; // the load runs
-    // The database folder's hold (Session::TenirDossierBdD), taken before the load.
+    // The database folder's hold (TenuesSession::TenirDossierBdD), taken before the load.
     TenuesSession::TenueDossier tenue = TenuesSession::TenueDossier::Libre;
     std::unique_ptr<RequestExecutor::HoldGuard> attente; // holds its requests until the end
 };

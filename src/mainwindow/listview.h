@@ -33,9 +33,10 @@ public:
     // The same with rows prepared away from the main thread (FicheListModel::prepareRemoval
     // from snapshot); false, nothing changed, when the rows changed since the snapshot.
     bool installRemoval(QList<ListRow> &snapshot, FicheListModel::RowsAfterRemoval &prep);
-    // The rows follow the end of a deletion (Session::FinirSuppression): those a worker prepared
-    // from lues are put in when lues are the rows as they stand, else the rows follow ren here.
-    // Returns the row that now stands where the top removed row stood (-1 when none was removed).
+    // The rows follow the end of a deletion (SuppressionSession::FinirSuppression): those a worker
+    // prepared from lues are put in when lues are the rows as they stand, else the rows follow ren
+    // here. Returns the row that now stands where the top removed row stood (-1 when none was
+    // removed).
     int followRemoval(const Store::Renumerotation &ren, QList<ListRow> &lues,
                       FicheListModel::RowsAfterRemoval &prep);
     // The rows of the records nos (a deletion's, about to leave) leave the selection; the other

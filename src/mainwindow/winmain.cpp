@@ -219,7 +219,8 @@ void WinMain::CreateControls()
     TimerQuit.setSingleShot(true);
     TimerQuit.setInterval(10);
 
-    m_actQuitter = new QAction(QStringLiteral("&Quitter"), this);
+    // Its letter is marked by the menu bar that shows it.
+    m_actQuitter = new QAction(Localisation::Menu_FichierQuitter(), this);
     m_actQuitter->setObjectName(QStringLiteral("FichierQuitter"));
     // Ctrl+Q on every desktop, as the menu shows it (a desktop's own quit keys may be none).
     m_actQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -1,7 +1,7 @@
 // Deleting the records of the selected rows of the record list: one question per record, from
 // the bottom row up, answered with the modifier keys held as the question is closed. The
 // questions are the window's; what the answers do to the files and the index is the session's
-// (Session::SortirFichiers, SortirLot, FinirSuppression).
+// deletion service (SuppressionSession::ParcourirSuppression, FinDuDeplacement, FinirSuppression).
 //
 // Each record the user confirms one by one leaves the database folder at once (its files moved
 // into "@@_FichsSupp" or, with ⌥, deleted); the records confirmed together by "Supprimer tous"

@@ -1,3 +1,9 @@
+// The record window's shell: its opening (the memory taken ahead, the saved geometry, splitter
+// tops and column widths), its controls at their designed places with their edge locks, help
+// tags, accessible names and tab order, the splitters' drags, the session's news it follows, and
+// its close, which saves what the next opening restores. The splitters' label is seplabel.cpp,
+// their arithmetic separfenetres.cpp; the record and the buttons' work are the other
+// winfiche_*.cpp files. Main thread.
 #include "recordwindow/winfiche.h"
 
 #include "common/app.h"
@@ -20,15 +26,12 @@
 #include "windows/winmarques.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -72,48 +75,6 @@ std::optional<QString> LargeColAcceptees(const QString &saved, const QString &de
         applique.append(QString::number(largeur));
     }
     return applique.join(u',');
-}
-
-SepLabel::SepLabel(QWidget *parent)
-    : QLabel(QStringLiteral("•"), parent)
-{
-    setAlignment(Qt::AlignCenter);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, QColor(0x77, 0x77, 0x77));
-    setPalette(pal);
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    // Without a description of its own, screen readers would read the help tag, the bare height
-    // of the pane above ("36"); they are told what the splitter does instead.
-    setAccessibleDescription(Localisation::AccFiche_SepDescription());
-}
-
-void SepLabel::mousePressEvent(QMouseEvent *e)
-{
-    // Taking the press brings this press's moves and release here.
-    e->accept();
-    Q_EMIT MouseDown(int(e->position().y()));
-}
-
-void SepLabel::mouseMoveEvent(QMouseEvent *e)
-{
-    if (e->buttons() & Qt::LeftButton)
-        Q_EMIT MouseDrag(int(e->position().y()));
-}
-
-void SepLabel::mouseReleaseEvent(QMouseEvent *e)
-{
-    e->accept();
-    Q_EMIT MouseUp();
-}
-
-void SepLabel::enterEvent(QEnterEvent *)
-{
-    window()->setCursor(Qt::SplitVCursor);
-}
-
-void SepLabel::leaveEvent(QEvent *)
-{
-    window()->setCursor(Qt::ArrowCursor);
 }
 
 } // namespace RecordWindow
@@ -254,8 +215,8 @@ QTableWidget *liste(const char *name, const QString &titres, const char *largeur
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Rows are reordered by dragging once the list editing lands: a QTableWidget's own internal
-    // move drops cells over the cells they land on, which would lose a row.
+    // No drag yet: the editing (ConnecterEdition) lets rows be dragged with a drop of its own, as
+    // a QTableWidget's own internal move drops cells over the cells they land on and loses a row.
     l->setDragDropMode(QAbstractItemView::NoDragDrop);
     l->setItemDelegate(new RowStripes::Delegate(l));
     l->setFocusPolicy(Qt::StrongFocus);
@@ -276,40 +237,6 @@ Heaps::ReserveAvance &ReserveOuverture()
     static Heaps::ReserveAvance reserve;
     return reserve;
 }
-
-// While a record window's TimerFocus is pending, the whole application is watched: a control of
-// that window the user gives the keyboard to (a click, Tab, a shortcut) stops the timer and keeps
-// the keyboard. On a busy machine the timer can come long after the click, and the keys typed
-// since would go to the focus area.
-class ChoixClavier final : public QObject
-{
-public:
-    ChoixClavier(QWidget *fenetre, QTimer *minuterie)
-        : QObject(fenetre),
-          m_fenetre(fenetre),
-          m_minuterie(minuterie)
-    {
-        connect(minuterie, &QTimer::timeout, this, [this] { qApp->removeEventFilter(this); });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn && m_minuterie->isActive()
-            && Ui::FocusByUser(static_cast<QFocusEvent *>(e)->reason())) {
-            const auto *w = qobject_cast<QWidget *>(watched);
-            if (w && w->window() == m_fenetre) {
-                m_minuterie->stop();
-                qApp->removeEventFilter(this);
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_fenetre;
-    QTimer *m_minuterie;
-};
 
 } // namespace
 
@@ -597,7 +524,7 @@ void WinFiche::ConnectControls()
         connect(b, &SymbolButton::Action, this, action);
 
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
-    m_choixClavier = new ChoixClavier(this, &TimerFocus);
+    m_choixClavier = new Ui::ChoixClavier(this, &TimerFocus);
     connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
     ConnecterEdition();
 }
@@ -770,8 +697,7 @@ void WinFiche::TimerFocus_Action()
 
 void WinFiche::DemarrerTimerFocus()
 {
-    qApp->installEventFilter(m_choixClavier);
-    TimerFocus.start();
+    m_choixClavier->Demarrer();
 }
 
 void WinFiche::PushButtDebug_Action()

@@ -4,14 +4,16 @@
 // index read and stored through the data, the notifier it follows, the other windows'
 // interfaces), WinFiche::Existing() answers the open one (or null).
 //
-// This file holds the window's shell: its controls at their designed places with their edge
-// locks, texts, help tags, accessible names and tab order; the three splitters; the saved
-// geometry, splitter tops and column widths read when the window opens and written when the user
-// closes it. Filling the window from a record, storing it back and the behaviour of the lists and
-// buttons come with the record loading and editing: until then the buttons beep. Main thread.
+// The window's shell (winfiche.cpp): its controls at their designed places with their edge locks,
+// texts, help tags, accessible names and tab order; the three splitters (their label seplabel.h,
+// their arithmetic separfenetres.h); the saved geometry, splitter tops and column widths read when
+// the window opens and written when the user closes it. The record shown, filled from the index
+// and stored back, is winfiche_fiche.cpp; the lists, the reports and the buttons' work are the
+// other winfiche_*.cpp files, each named below beside its part. Main thread.
 
 #include "common/settings.h"
 #include "recordwindow/separfenetres.h"
+#include "recordwindow/seplabel.h"
 #include "session/lienssession.h"
 #include "store/dates.h"
 #include "store/fichestore.h"
@@ -40,8 +42,9 @@ class QPushButton;
 class QTableWidget;
 
 namespace Ui {
+class ChoixClavier;
 class EdgeLockLayout;
-}
+} // namespace Ui
 
 namespace RecordWindow {
 
@@ -77,27 +80,6 @@ qsizetype OctetsPremiereOuverture(const WinCoord &coord, QSize ecran, qreal dpr)
 // saved text is refused; the list then keeps its designed widths.
 std::optional<QString> LargeColAcceptees(const QString &saved, const QString &design);
 
-// A splitter: a thin label dragged up and down. The press is taken, so the drag and the release
-// of that press come to it; positions are in the label's own coordinates.
-class SepLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit SepLabel(QWidget *parent);
-
-Q_SIGNALS:
-    void MouseDown(int y);
-    void MouseDrag(int y);
-    void MouseUp();
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
-};
-
 } // namespace RecordWindow
 
 class WinFiche : public Ui::Fenetre<WinFiche, QMainWindow>
@@ -120,7 +102,6 @@ public:
     // windows' interfaces, under contexte: before any window is made, so that the record window
     // follows a choice before the turnover window does (it shows the record window's record).
     static void SuivreChoix(AvisSession &avis, QObject *contexte);
-    // The open record window, or null.
 
     ~WinFiche() override;
 
@@ -370,5 +351,5 @@ private:
     int m_sepOrgY = 0;
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
     std::optional<Qt::KeyboardModifiers> m_modsFermeture;
-    QObject *m_choixClavier = nullptr; // watches for the user's choice while TimerFocus is pending
+    Ui::ChoixClavier *m_choixClavier = nullptr; // the user's choice while TimerFocus is pending
 };

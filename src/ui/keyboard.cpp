@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -209,6 +211,48 @@ bool FocusByUser(Qt::FocusReason r)
 {
     return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
            || r == Qt::ShortcutFocusReason;
+}
+
+ChoixClavier::ChoixClavier(QWidget *window, QTimer *timer)
+    : QObject(window),
+      m_fenetre(window),
+      m_minuterie(timer)
+{
+    connect(timer, &QTimer::timeout, this, [this] { qApp->removeEventFilter(this); });
+}
+
+void ChoixClavier::Demarrer()
+{
+    qApp->installEventFilter(this);
+    m_minuterie->start();
+}
+
+bool ChoixClavier::eventFilter(QObject *watched, QEvent *e)
+{
+    // Also while the window's controls are destroyed, after the timer (one of its members) is.
+    const QEvent::Type t = e->type();
+    if ((t != QEvent::FocusIn && t != QEvent::MouseButtonPress && t != QEvent::KeyPress
+         && t != QEvent::ShortcutOverride)
+        || !m_minuterie || !m_minuterie->isActive())
+        return false;
+    const auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != m_fenetre)
+        return false;
+    bool choisi = false;
+    if (t == QEvent::FocusIn) {
+        choisi = FocusByUser(static_cast<QFocusEvent *>(e)->reason());
+    } else {
+        // The control that has the keyboard already (given by the window's activation) gets no
+        // focus event when the user clicks or types in it. A shortcut's key (F1) comes to it as
+        // the override asked first, never as a key press.
+        const QWidget *clavier = m_fenetre->focusWidget();
+        choisi = clavier && (w == clavier || clavier->isAncestorOf(w));
+    }
+    if (choisi) {
+        m_minuterie->stop();
+        qApp->removeEventFilter(this);
+    }
+    return false;
 }
 
 void GiveKeyboard(QWidget *window, QWidget *want)

@@ -1,9 +1,13 @@
 #pragma once
 // Keyboard travel that every window shares: each window's focus order given as one table in
 // reading order, buttons reached by Tab and worked with Space or Enter without taking the focus
-// from a click, and multi-line fields that Tab leaves.
+// from a click, multi-line fields that Tab leaves, and the keyboard given back to a window or kept
+// where the user put it.
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <Qt>
 
 class QAbstractButton;
@@ -42,6 +46,27 @@ void GiveKeyboard(QWidget *window, QWidget *want = nullptr);
 // Whether a control got the keyboard by the user's own act: a click, Tab or Shift+Tab, a shortcut
 // (not the window's activation nor the program's setFocus).
 bool FocusByUser(Qt::FocusReason reason);
+
+// A control the user chooses while a window's timer is pending keeps the keyboard: once
+// Demarrer() has started the timer, the whole application is watched, and a control of window
+// that the user gives the keyboard to (FocusByUser), or clicks or presses a key in (a shortcut's
+// too) while it has it, stops the timer, so that what the timer would do with the focus is not
+// done. On a busy machine the timer can come long after the click, and the keys typed since would
+// go elsewhere. The watch ends when the timer fires or is stopped so. A child of window.
+class ChoixClavier final : public QObject
+{
+public:
+    ChoixClavier(QWidget *window, QTimer *timer);
+    // Starts the timer, watched.
+    void Demarrer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    QWidget *m_fenetre;
+    QPointer<QTimer> m_minuterie;
+};
 
 // Moves the focus on from w, or back, as Tab or Shift+Tab does on a control that keeps neither
 // key for itself.

@@ -3,7 +3,8 @@
 
 Reads every .cpp and .h file under src/ except the catalogue, drops the comments and fails,
 naming file and line, on each string literal that reads as French: a letter with a French
-diacritic, French guillemets, or one of a short list of common French words standing alone.
+diacritic, French guillemets, or one of a short list of common French words standing alone; or
+that is a menu caption with its letter marked ("&Quitter"), which is shown as it stands.
 The literals below are the exceptions, each with its reason.
 
 Usage: french_literals.py <source root>
@@ -19,6 +20,9 @@ FRENCH_LETTERS = re.compile("[àâäçéèêëîïôöùûüÿœæÀÂÄÇÉÈÊ
 FRENCH_WORDS = re.compile(
     r"(?<![\w])(?:de|du|des|le|la|les|un|une|et|est|pas|pour|dans|au|aux|sur|avec|ne|"
     r"Le|La|Les|Un|Une|Impossible|Erreur|Veuillez|Aucun|Aucune)(?![\w])")
+# Words and blanks with one letter marked by "&" ("&&" is a plain ampersand); an address's query
+# ("?a=1&b=2") is none.
+CAPTION = re.compile(r"^[\w '’.…-]*(?<!&)&[^\W\d_][\w '’.…-]*$")
 
 # (file, literal, reason): literals that read as French but are never shown as they stand.
 EXCEPTIONS = [
@@ -104,7 +108,8 @@ def main(root):
             with open(path, encoding="utf-8") as f:
                 text = f.read()
             for line, body in literals(text):
-                if not (FRENCH_LETTERS.search(body) or FRENCH_WORDS.search(body)):
+                if not (FRENCH_LETTERS.search(body) or FRENCH_WORDS.search(body)
+                        or CAPTION.match(body)):
                     continue
                 if (rel, body) in exceptions:
                     used.add((rel, body))

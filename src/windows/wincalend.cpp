@@ -64,6 +64,8 @@ std::optional<DateHeure> WinCalend::GetDate(const DateHeure &propose, bool ferme
     if (Remplacant)
         return Remplacant(propose);
 
+    // Once the picker has closed, the keyboard goes back to its owner.
+    Ui::KeyboardBack retour(parent);
     WinCalend w(propose, fermerAuClic, parent);
     // The whole window on the main screen, as near the asked place as it fits.
     if (const QScreen *ecran = QGuiApplication::primaryScreen()) {

@@ -5,6 +5,7 @@
 #include "common/fileitems.h"
 #include "common/localisation.h"
 #include "common/typecompil.h"
+#include "ui/dialogs.h"
 #include "ui/keyboard.h"
 #include "ui/overlay.h"
 #include "ui/polices.h"
@@ -177,6 +178,8 @@ void WinInfos::Montrer(QWidget *parent)
         w->activateWindow();
         return;
     }
+    // Once the window has closed, the keyboard goes back to its owner.
+    Ui::KeyboardBack retour(parent);
     WinInfos w(parent);
     w.exec();
 }

@@ -42,6 +42,31 @@ DialogScope::~DialogScope()
     QGuiApplication::restoreOverrideCursor();
 }
 
+KeyboardBack::KeyboardBack(QWidget *owner)
+    : m_owner(owner),
+      m_focus(QApplication::focusWidget())
+{}
+
+KeyboardBack::~KeyboardBack()
+{
+    // The control that had the keyboard, first; rather than wherever the desktop's activation
+    // would leave it: nowhere, when the window's controls are off meanwhile, or without a window
+    // manager.
+    QWidget *window =
+        m_focus && m_focus->window()->isVisible() ? m_focus->window() : m_owner.data();
+    if (window)
+        window = window->window();
+    if (!window || !window->isVisible())
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window) {
+        ReturnedTo(window);
+        window->activateWindow();
+    }
+    // Whatever way the window closed, and whatever the window's controls are doing now.
+    GiveKeyboard(window, m_focus);
+}
+
 namespace {
 
 QMessageBox::Icon iconFor(int code)
@@ -181,36 +206,19 @@ private:
 
 // A dialog over the window it belongs to: made on the heap with that window as its parent, so
 // that it is transient for it and opens centred over it, and deleted here unless that window took
-// it along when it was deleted meanwhile. When it closes, the keyboard goes back to a control of
-// its window (Ui::GiveKeyboard: the control that had it, first), rather than to wherever the
-// desktop's activation would leave it: nowhere, when the window's controls are off meanwhile.
+// it along when it was deleted meanwhile; the keyboard then goes back to its window (KeyboardBack).
 class OwnedDialog
 {
 public:
     template<class D>
     explicit OwnedDialog(D *dialog)
         : m_dialog(dialog),
-          m_owner(dialog->parentWidget()),
-          m_focus(QApplication::focusWidget())
+          m_back(dialog->parentWidget())
     {
         // A dialog has no minimize or maximize button, whatever its kind would give it.
         dialog->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     }
-    ~OwnedDialog()
-    {
-        delete m_dialog.data();
-        QWidget *window =
-            m_focus && m_focus->window()->isVisible() ? m_focus->window() : m_owner.data();
-        if (!window || !window->isVisible())
-            return;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == window) {
-            ReturnedTo(window);
-            window->activateWindow();
-        }
-        // Whatever way the dialog closed, and whatever the window's controls are doing now.
-        GiveKeyboard(window, m_focus);
-    }
+    ~OwnedDialog() { delete m_dialog.data(); }
     OwnedDialog(const OwnedDialog &) = delete;
     OwnedDialog &operator=(const OwnedDialog &) = delete;
 
@@ -219,8 +227,8 @@ public:
 
 private:
     QPointer<QDialog> m_dialog;
-    QPointer<QWidget> m_owner;
-    QPointer<QWidget> m_focus;
+    // Gone after the dialog: the keyboard goes back once the dialog is deleted.
+    KeyboardBack m_back;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "common/fncts.h"
 
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -31,6 +32,26 @@ public:
 
 private:
     Fncts::ModalGuard m_guard;
+};
+
+// The keyboard back to the window a dialog or a modal window belongs to, whatever way that closed:
+// made before it is shown, with its owner, this notes the control that has the keyboard then;
+// gone once it has closed, it activates that control's window (else the owner), unless another
+// modal window is up over it, and gives that window the keyboard (Ui::GiveKeyboard), the control
+// noted first. Without a window manager nothing else would: the keyboard of the window that
+// closed would go nowhere. Every window of the program that closes back to its owner goes through
+// one of these.
+class KeyboardBack
+{
+public:
+    explicit KeyboardBack(QWidget *owner);
+    ~KeyboardBack();
+    KeyboardBack(const KeyboardBack &) = delete;
+    KeyboardBack &operator=(const KeyboardBack &) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focus;
 };
 
 // The three-button dialog behind Fncts::MyDialogBox: 1 action, 2 cancel, 3 alternate, 0 when it

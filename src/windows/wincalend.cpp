@@ -64,6 +64,8 @@ std::optional<DateHeure> WinCalend::GetDate(const DateHeure &propose, bool ferme
     if (Remplacant)
         return Remplacant(propose);
 
+    // Once the picker has closed, the keyboard goes back to its owner.
+    Ui::KeyboardBack retour(parent);
     WinCalend w(propose, fermerAuClic, parent);
     // The whole window on the main screen, as near the asked place as it fits.
     if (const QScreen *ecran = QGuiApplication::primaryScreen()) {
@@ -256,10 +258,10 @@ void WinCalend::Event_Open()
     CadrerSelection();
     RedessCalend();
     RedessHrMnSc();
+    // The hour field has the keyboard, its text selected: a digit typed at once replaces the
+    // hour. The days are one stop of Tab, framed on the day proposed.
+    TextFieldHrMnSc[0]->setFocus();
     SelectionnerChamp(0);
-    // The grid has the keyboard, on the day proposed.
-    if (ModifierButton *b = JourCadre())
-        b->setFocus();
 }
 
 void WinCalend::CadrerSelection()
@@ -318,6 +320,17 @@ bool WinCalend::ToucheJour(const QKeyEvent *e)
     else
         RedessCalend();
     return true;
+}
+
+void WinCalend::MontrerCadre(QWidget *jour)
+{
+    // Qt frames the control that has the keyboard only once Tab has moved it within the window:
+    // the day the arrows move is framed whichever way the days got the keyboard (the program's
+    // own focus, a screen reader's).
+    if (!testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        jour->update();
+    }
 }
 
 void WinCalend::RedessCalend()
@@ -419,10 +432,12 @@ void WinCalend::reject()
 
 bool WinCalend::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress
-        && std::find(BevButDateJ.begin(), BevButDateJ.end(), watched) != BevButDateJ.end()
-        && ToucheJour(static_cast<QKeyEvent *>(event)))
-        return true;
+    if (std::find(BevButDateJ.begin(), BevButDateJ.end(), watched) != BevButDateJ.end()) {
+        if (event->type() == QEvent::KeyPress && ToucheJour(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (event->type() == QEvent::FocusIn)
+            MontrerCadre(static_cast<QWidget *>(watched));
+    }
     for (int i = 0; i < 3; ++i) {
         if (watched != TextFieldHrMnSc[i])
             continue;

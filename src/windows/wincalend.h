@@ -1,10 +1,10 @@
 #pragma once
 // The date picker: a small modal window showing one month as a grid of day buttons, with month
 // and year selectors, four date buttons, and the hour, minute and second of the date below it.
-// The grid is one stop of the keyboard: it has the keyboard at the opening, on the day proposed;
-// the arrows move the framed day (across months), Page Up and Page Down show the month before or
-// after, Space chooses the framed day as a click does, Return or Enter chooses it and closes the
-// picker, Escape cancels.
+// The hour field has the keyboard at the opening, its text selected. The grid is one stop of Tab,
+// on the day proposed, drawn framed while it has the keyboard: the arrows move the framed day
+// (across months), Page Up and Page Down show the month before or after, Space chooses the framed
+// day as a click does, Return or Enter chooses it and closes the picker, Escape cancels.
 // Its state lives in Calend::Etat (calendcore.h); the window mirrors that state into its controls
 // and feeds it the user's actions. Each GetDate builds a fresh window and returns once it has
 // closed. Main thread.
@@ -101,6 +101,9 @@ private:
     ModifierButton *JourCadre() const;
     // A key pressed on a day button: true when the grid took it.
     bool ToucheJour(const QKeyEvent *e);
+    // The day that has the keyboard drawn framed, as after a Tab (and every control of the window
+    // after it).
+    void MontrerCadre(QWidget *jour);
 
     void PopupMonth_Change(int row);
     void PopupYear_Change(int row);

@@ -135,6 +135,8 @@ QString WinMarques::SelectMarques(const LiensSession &liens, const QString &text
         Fncts::Beep();
         return texte;
     }
+    // Once the window has closed, the keyboard goes back to its owner.
+    Ui::KeyboardBack retour(parent);
     // Commands are refused while the dialog is up and given back on every way out.
     Ui::DialogScope portee;
     WinMarques w(liens, parent);

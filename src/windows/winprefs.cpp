@@ -65,6 +65,9 @@ PrefsOk::Taches WinPrefs::Montrer(const LiensSession &liens, QWidget *parent)
         w->activateWindow();
         return {};
     }
+    // Once the window has closed and its tasks have started, the keyboard goes back to its owner
+    // (after the job they run, which turns the owner's controls off meanwhile).
+    Ui::KeyboardBack retour(parent);
     PrefsOk::Taches taches;
     {
         WinPrefs w(liens, parent);

@@ -616,4 +616,45 @@ TEST_F(Clavier, ReturnSpaceAndF2OnTheBirthDateCellOpenTheDatePicker)
     }
 }
 
+// Every modal window, once closed, gives the keyboard back to the control of its owner that had
+// it, whatever its owner's controls did while it was up (they are off while the commands are
+// refused): the owner is activated again, as no window manager may do.
+TEST_F(Clavier, EveryModalWindowGivesTheKeyboardBackToTheControlThatHadIt)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    const struct
+    {
+        const char *what;
+        QWidget *fenetre;
+        QWidget *controle;
+        std::function<void()> ouvrir;
+    } cases[] = {
+        {"the date picker", f, f->TextFieldCodeClient,
+         [f] { WinCalend::GetDate(DateHeure::Maintenant(), false, QPoint(40, 40), f); }},
+        {"the brands", f, f->TextFieldCodeClient,
+         [f, &w] { WinMarques::SelectMarques(w.Sess().Liens(), QString(), f); }},
+        {"the preferences", &w, w.TextFieldCherch,
+         [&w] { WinPrefs::Montrer(w.Sess().Liens(), &w); }},
+        {"the about window", &w, w.TextFieldCherch, [&w] { WinInfos::Montrer(&w); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Preparer(c.fenetre, c.controle));
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return c.controle->hasFocus(); }));
+        bool vue = false;
+        uitest::whenShown<QDialog>([&vue](QDialog *d) {
+            vue = true;
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        c.ouvrir();
+        ASSERT_TRUE(vue);
+        EXPECT_TRUE(QTest::qWaitFor([&c] { return QApplication::focusWidget() == c.controle; }))
+            << (QApplication::focusWidget() ? Nom(QApplication::focusWidget()).toStdString()
+                                            : std::string("none"));
+        EXPECT_TRUE(c.fenetre->isActiveWindow());
+    }
+}
+
 } // namespace tst_clavier

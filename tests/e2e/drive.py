@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Drives the real program over the accessibility bus and X: waits for the record list to be filled,
-# checks the menu bar, takes a screenshot of the main window, opens the about window, searches with
-# every search box unchecked and checks that, once the message saying the text is not used is closed
-# (by Return, then by Escape), what is typed goes into the search field again (there is no window
-# manager: the program gives the keyboard back itself), then puts the search block back as it was;
+# checks the menu bar, takes a screenshot of the main window, opens the about window (once it is
+# closed, what is typed goes into the search field again), searches with every search box unchecked
+# and checks that, once the message saying the text is not used is closed (by Return, then by
+# Escape), what is typed goes into the search field again (there is no window manager: the program
+# gives the keyboard back itself), then puts the search block back as it was;
 # opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), types two
 # years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
 # Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
@@ -17,9 +18,9 @@ import pyatspi
 
 from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
                      dump, extents, focus_field, focus_report, find, find_app, focus_window,
-                     focused, keys, named, open_editor, open_record, record_frame, row_of,
-                     screenshot, select_all, selected_rows, show_row, text_of, type_in_cell,
-                     type_in_field, wait_editing, wait_for, window, x_window)
+                     focused, keyboard_back, keys, named, open_editor, open_record, record_frame,
+                     row_of, screenshot, select_all, selected_rows, show_row, text_of,
+                     type_in_cell, type_in_field, wait_editing, wait_for, window, x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -77,7 +78,10 @@ def main_window():
 
 def about():
     # Opened from the menu with the mouse and left with Escape: the commands must come back, or
-    # the quit at the end would be refused.
+    # the quit at the end would be refused, and the keyboard to the search field that had it.
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    focus_field(field, S.win)
     click(find(S.frame, "menu item", "Aide"), S.win)
     about_item = find(S.frame, "menu item", "À propos de Quellora")
     wait_for(lambda: about_item.getState().contains(pyatspi.STATE_SHOWING), what="the Help menu open")
@@ -89,6 +93,7 @@ def about():
     focus_window(dlg, about)
     keys("Escape")
     wait_for(lambda: find(S.app, "dialog", "À propos de Quellora") is None, what="the about window closed")
+    keyboard_back(field, "the about window")
 
 
 # ---- the search block -----------------------------------------------------------------------------
@@ -331,7 +336,9 @@ def quit_program():
 steps = Steps(on_failure)
 steps.run("start", "the program shows its record list", start)
 steps.run("main-window", "the main window: columns, menus, screenshot", main_window)
-steps.run("about", "the about window opened from the menu and closed with Escape", about)
+steps.run("about",
+          "the about window opened from the menu and closed with Escape, the search field typed into",
+          about)
 steps.run("search-message",
           "the keyboard back in the search field after the message that its text is not used",
           search_message)

@@ -409,6 +409,29 @@ def type_in_field(field, text, within=None):
     return type_checked(text, lambda: text_of(field), "the field " + repr(field.name), start)
 
 
+def keyboard_back(field, what, letter="q"):
+    """Once `what` has closed, the window it belonged to has the keyboard again, in `field`, with
+    nothing done here to help: there is no window manager to give it back, the program does. The
+    window active and the field focused, a letter typed lands in the field; it is then taken out
+    again."""
+    w = top_level(field)
+    before = text_of(field)
+    try:
+        wait_for(lambda: focused(field) and w.getState().contains(pyatspi.STATE_ACTIVE),
+                 what="the window %r active, its field %r focused, once %s closed"
+                      % (w.name, field.name, what))
+        keys(letter)
+        wait_for(lambda: text_of(field) == before + letter,
+                 what="the letter typed once %s closed in the field %r" % (what, field.name))
+    except TimeoutError:
+        print("\n".join(focus_report(w.parent)))
+        print("the field %r shows %r" % (field.name, text_of(field)))
+        raise
+    keys("BackSpace")
+    wait_for(lambda: text_of(field) == before, what="the letter taken out of the field %r" % field.name)
+    print("the keyboard back in %r once %s closed" % (field.name, what))
+
+
 def editing(table, row, col):
     """Whether the cell's editor is open and has the keyboard. An editor does not show over
     AT-SPI, but its effects do: the cell is the table's current one, its window is the active

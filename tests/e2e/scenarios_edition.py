@@ -1,10 +1,12 @@
 # End-to-end scenarios of editing records and of the windows reached from them, run by drive.py
 # before it quits: a record edited through its window (a person typed, a birth date and a visit
 # report picked in the calendar, the establishments copied, the mail and web actions), an event
-# added from a record, a brand added and ticked on a record, and the date format changed in the
-# preferences. Each scenario checks what it can while the program runs; the files the program
-# writes only at quit (the event list, the brand list, the access file) are checked by run.sh
-# from the expectations left in E2E_WORK.
+# linked to the record added in the events window from the keyboard (its text typed once the picker
+# closed goes into the new row), a brand added and ticked on a record, and the date format changed
+# in the preferences (what is typed once they closed goes into the search field). Each scenario
+# checks what it can while the program runs; the files the program writes only at quit (the event
+# list, the brand list, the access file) are checked by run.sh from the expectations left in
+# E2E_WORK.
 import datetime
 import difflib
 import operator
@@ -15,9 +17,9 @@ import time
 import pyatspi
 
 from driving import (DB, WORK, cell, click, close_record_window, editing, find, find_where,
-                     focus_window, keys, named, open_record, row_of, selected_rows, text_of,
-                     type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
-                     x_window, xlib)
+                     focus_field, focus_window, focused, keyboard_back, keys, named, open_record,
+                     row_of, selected_rows, text_of, type_in_cell, type_in_field, type_keys,
+                     wait_closed, wait_editing, wait_for, wait_window, window, x_window, xlib)
 
 # Where the xdg-open stand-in on the program's PATH writes the argument of each call.
 OUVERTURES = os.path.join(WORK, "xdg-open.log")
@@ -202,19 +204,60 @@ def courriel_et_site(S):
     assert web == "http://www.acacia-edition.fr", web
 
 
+def jour_au_clavier(cal):
+    """The day button of the picker that has the keyboard, or None."""
+    f = find_where(cal, focused)
+    return f if f is not None and re.fullmatch(r"\d+ \S+ \d{4}", f.name) else None
+
+
 def evenement(S):
-    # An event linked to this record: "⧲", the proposed date kept, its text typed into the new
-    # row, whose text cell is opened for typing once the picker is gone.
-    click(named(E.fiche, "Ajouter un événement"), E.fw)
-    valider_calendrier(S.app, calendrier(S.app))
+    # An event linked to the record shown, added in the events window from the keyboard: "+",
+    # Return on "Continuer", then in the picker (which opens with the keyboard in the hour field)
+    # Shift+Tab to the days, one seen step at a time, the next day with the right arrow and Return.
+    # Its text is then typed into the new row, whose text cell is opened for typing: nothing is
+    # done here to give the events window the keyboard back after the picker (there is no window
+    # manager), the program does.
+    click(named(S.frame, "Fenêtre Événements"), S.win)
     evnts = wait_window(S.app, "Événements", "the events window")
     liste = wait_for(lambda: find(evnts, "table"), what="the events list")
     ew = x_window("^Événements$")
     focus_window(ew, evnts)
+    click(named(evnts, "Ajouter un événement"), ew)
+    question = wait_for(lambda: window(S.app, lambda w: named(w, "Ne pas lier", "push button")),
+                        what="the question whether to link the event to the record")
+    continuer = named(question, "Continuer", "push button")
+    wait_for(lambda: focused(continuer), what="the keyboard on \"Continuer\"")
+    keys("Return")
+    cal = calendrier(S.app)
+    heure = wait_for(lambda: named(cal, "Heure", "text"), what="the picker's hour field")
+    wait_for(lambda: focused(heure) and cal.getState().contains(pyatspi.STATE_ACTIVE),
+             what="the picker active, the keyboard in its hour field")
+    for _ in range(8):
+        if jour_au_clavier(cal) is not None:
+            break
+        avant = find_where(cal, focused).name
+        keys("shift+Tab")
+        wait_for(lambda: find_where(cal, focused).name != avant,
+                 what="Shift+Tab taken from %r" % avant)
+    jour = wait_for(lambda: jour_au_clavier(cal), what="the keyboard on a day of the picker").name
+    keys("Right")
+    wait_for(lambda: jour_au_clavier(cal) is not None and jour_au_clavier(cal).name != jour,
+             what="the right arrow taken by the days")
+    keys("Return")
+    wait_closed(S.app, CALENDRIER, "the date picker closed")
     ligne = wait_for(lambda: (lambda s: len(s) == 1 and editing(liste, s[0], 2) and s[0] + 1)(selected_rows(liste)),
-                     what="the new event's text being edited") - 1
-    # A double click in the list marks an event important: its cells are opened with F2.
-    type_in_cell(liste, ligne, 2, TEXTE_EVNT, within=ew, f2=True)
+                     what="the new event's text being edited, the events window active") - 1
+    # Typed straight away, nothing clicked first (a click would give the window the keyboard).
+    type_keys(TEXTE_EVNT)
+    keys("Return")
+    try:
+        wait_for(lambda: cell(liste, ligne, 2).name == TEXTE_EVNT, 15, "the new event's text typed")
+    except TimeoutError:
+        if not cell(liste, ligne, 2).name:
+            raise AssertionError("the text typed once the picker closed went nowhere")
+        # Keys lost on a busy machine: typed again, as a person who sees a typo would. A double
+        # click in the list marks an event important: its cells are opened with F2.
+        type_in_cell(liste, ligne, 2, TEXTE_EVNT, within=ew, f2=True)
 
 
 def fichier_edite(S):
@@ -290,6 +333,9 @@ def preferences(S):
     path = os.path.join(DB, FICHE_MARQUES + ".txt")
     avant = lire(path)
     focus_window(S.win, S.frame)
+    # The keyboard in the search field: it goes back there once the window has closed.
+    champ = named(S.frame, "Texte à rechercher", "text")
+    focus_field(champ, S.win)
     click(named(S.frame, "Édition", "menu item"), S.win)
     item = named(S.frame, "Préférences…", "menu item")
     wait_for(lambda: item.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
@@ -314,6 +360,9 @@ def preferences(S):
         .replace(b"3/02/1965", b"1965/02/3").replace(b"\t4/08/2019 13:14", b"\t2019/08/4 13:14")
     assert apres == attendu, "record file after the date format change:\n%r" % apres
     print("record file: rewritten with the new date format")
+    wait_for(lambda: S.table.getState().contains(pyatspi.STATE_ENABLED), 60,
+             "the record list taking clicks again (the rewrite over)")
+    keyboard_back(champ, "the preferences window")
 
 
 def find_where_combo(prefs):
@@ -328,7 +377,9 @@ def run(steps, S):
     steps.run("edit-report", "a visit report added and typed", rapport, S)
     steps.run("edit-copy", "the establishments copied as address blocks", copie_etablissements, S)
     steps.run("edit-mail-web", "the e-mail and the web site handed to the desktop", courriel_et_site, S)
-    steps.run("edit-event", "an event added from the record", evenement, S)
+    steps.run("edit-event", "an event added in the events window, typed into once the picker closed",
+              evenement, S)
     steps.run("edit-file", "the edited record's file written as edited", fichier_edite, S)
     steps.run("brands", "a brand added and ticked on a record", marques, S)
-    steps.run("date-format", "the date format changed in the preferences", preferences, S)
+    steps.run("date-format", "the date format changed in the preferences, the search field typed into",
+              preferences, S)

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 
 #include <algorithm>
@@ -67,6 +69,36 @@ protected:
     {
         QTest::mouseClick(b, Qt::LeftButton, mods);
     }
+    // Shift+Tab, one step at a time, until a day has the keyboard; the day, or null.
+    static ModifierButton *AuxJours(WinCalend *w)
+    {
+        for (int i = 0; i < 12; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                return nullptr;
+            if (std::find(w->BevButDateJ.begin(), w->BevButDateJ.end(), focus)
+                != w->BevButDateJ.end())
+                return qobject_cast<ModifierButton *>(focus);
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        return nullptr;
+    }
+    // Whether the style draws b with the keyboard's frame: its picture differs from the one it
+    // has when the window shows no frame.
+    static bool Encadre(QWidget *b)
+    {
+        QStyleOption opt;
+        opt.initFrom(b);
+        if (!(opt.state & QStyle::State_HasFocus)
+            || !(opt.state & QStyle::State_KeyboardFocusChange))
+            return false;
+        QWidget *w = b->window();
+        const QImage vu = b->grab().toImage();
+        w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        const QImage sans = b->grab().toImage();
+        w->setAttribute(Qt::WA_KeyboardFocusChange);
+        return vu != sans;
+    }
     static QString Mois(WinCalend *w) { return w->PopupMonth->currentText(); }
     static QString Annee(WinCalend *w) { return w->PopupYear->currentText(); }
 };
@@ -104,8 +136,10 @@ TEST_F(WinCalendTest, OpensOnTheProposedDateAndOkAnswersItToTheSecond)
         EXPECT_EQ(w->TextFieldHrMnSc[0]->text(), QStringLiteral("09"));
         EXPECT_EQ(w->TextFieldHrMnSc[1]->text(), QStringLiteral("30"));
         EXPECT_EQ(w->TextFieldHrMnSc[2]->text(), QStringLiteral("45"));
-        // The grid has the keyboard, on the day proposed.
-        EXPECT_EQ(QApplication::focusWidget(), quinze);
+        // The hour field has the keyboard, its text selected; Tab reaches the days on the day
+        // proposed.
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->TextFieldHrMnSc[0]->hasFocus(); }, 3000));
+        EXPECT_EQ(quinze->focusPolicy(), Qt::TabFocus);
         const QStringList jours = {"L", "M", "M", "J", "V", "S", "D"};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(w->StaticTextJ[i]->text(), jours.at(i));
@@ -440,8 +474,8 @@ TEST_F(WinCalendTest, LayoutNamesEveryControl)
     });
 }
 
-// The picker by the keyboard alone: the grid has it at the opening, on the day proposed; the
-// arrows move the framed day across months, Page Up and Page Down change the month, Space
+// The picker by the keyboard alone: Shift+Tab from the hour field reaches the grid, on the day
+// proposed; the arrows move the framed day across months, Page Up and Page Down change the month, Space
 // chooses the framed day as a click does, Return or Enter chooses it and closes, Escape cancels.
 TEST_F(WinCalendTest, KeyboardAloneChoosesADay)
 {
@@ -482,7 +516,8 @@ TEST_F(WinCalendTest, KeyboardAloneChoosesADay)
         const int bips0 = Fncts::BeepCount();
         const auto r = Choisir(c.propose, false, [&](WinCalend *w) {
             ModifierButton *jour = Jour(w, c.propose.date.day());
-            EXPECT_TRUE(QTest::qWaitFor([jour] { return jour->hasFocus(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([w] { return w->TextFieldHrMnSc[0]->hasFocus(); }, 3000));
+            EXPECT_EQ(AuxJours(w), jour);
             for (Qt::Key k : c.touches) {
                 QWidget *focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr);
@@ -526,6 +561,74 @@ TEST_F(WinCalendTest, OneTabFromTheYearReachesTheDays)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(r, std::optional<DateHeure>(dh(2024, 3, 16)));
+}
+
+// The picker opens with the keyboard in the hour field, its text selected: digits typed at once
+// replace the hour, and Return answers the day proposed at that hour.
+TEST_F(WinCalendTest, DigitsTypedAtTheOpeningReplaceTheHour)
+{
+    struct Case
+    {
+        const char *what;
+        QString tape;
+        std::optional<DateHeure> attendu;
+    };
+    const Case cases[] = {
+        {"one digit", QStringLiteral("7"), dh(2024, 3, 15, 7, 30, 45)},
+        {"two digits", QStringLiteral("18"), dh(2024, 3, 15, 18, 30, 45)},
+        {"nothing", QString(), dh(2024, 3, 15, 9, 30, 45)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Choisir(dh(2024, 3, 15, 9, 30, 45), false, [&](WinCalend *w) {
+            QLineEdit *h = w->TextFieldHrMnSc[0];
+            ASSERT_TRUE(QTest::qWaitFor(
+                [h] { return h->hasFocus() && h->selectedText() == QStringLiteral("09"); }, 3000));
+            for (QChar ch : c.tape)
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            EXPECT_EQ(h->text(), c.tape.isEmpty() ? QStringLiteral("09") : c.tape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(r, c.attendu);
+    }
+}
+
+// The day that has the keyboard is drawn framed, from the first arrow key on, whichever way the
+// days got the keyboard: Return then answers the day the user sees framed.
+TEST_F(WinCalendTest, FramedDayIsDrawnFramed)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(WinCalend *)> versLesJours;
+    };
+    const Case cases[] = {
+        {"Shift+Tab from the hour field", [](WinCalend *w) { AuxJours(w); }},
+        {"Tab from the year",
+         [](WinCalend *w) {
+             w->PopupYear->setFocus();
+             ASSERT_TRUE(QTest::qWaitFor([w] { return w->PopupYear->hasFocus(); }, 3000));
+             QTest::keyClick(w->PopupYear, Qt::Key_Tab);
+         }},
+        // As a screen reader's focus action gives it.
+        {"the focus given to the day", [](WinCalend *w) { Jour(w, 15)->setFocus(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Choisir(dh(2024, 3, 15), false, [&](WinCalend *w) {
+            ASSERT_TRUE(QTest::qWaitFor([w] { return w->TextFieldHrMnSc[0]->hasFocus(); }, 3000));
+            c.versLesJours(w);
+            ASSERT_TRUE(QTest::qWaitFor([w] { return Jour(w, 15)->hasFocus(); }, 3000));
+            for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown}) {
+                QTest::keyClick(QApplication::focusWidget(), k);
+                EXPECT_TRUE(Encadre(QApplication::focusWidget())) << k;
+            }
+            EXPECT_EQ(QApplication::focusWidget(), Jour(w, 23));
+            EXPECT_EQ(Mois(w), QStringLiteral("Avril"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(r, std::optional<DateHeure>(dh(2024, 4, 23)));
+    }
 }
 
 TEST_F(WinCalendTest, StandInAnswersInThePickersPlace)

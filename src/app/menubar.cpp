@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace Localisation;
@@ -67,6 +69,47 @@ bool HasSlot(const QObject *o, const char *slot)
                QMetaObject::normalizedSignature(QByteArray(slot).append("()").constData())
                    .constData())
            >= 0;
+}
+
+bool UndoAvailable(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w))
+        return le->isUndoAvailable();
+    if (auto *te = qobject_cast<const QTextEdit *>(w))
+        return te->document()->isUndoAvailable();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
+        return pe->document()->isUndoAvailable();
+    return false;
+}
+
+bool HasText(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w))
+        return !le->text().isEmpty();
+    if (auto *te = qobject_cast<const QTextEdit *>(w))
+        return !te->document()->isEmpty();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
+        return !pe->document()->isEmpty();
+    return false;
+}
+
+// Whether the command c can act on the control w now: the text commands on a selection, a
+// pasted text, a step to undo, a text to select; a list can only be selected.
+bool CanAct(const EditCommand &c, const QWidget *w)
+{
+    if (!w || !w->isEnabled() || (c.changesText && ReadOnlyText(w)))
+        return false;
+    if (!IsTextControl(w))
+        return c.slot && HasSlot(w, c.slot);
+    const QByteArray item(c.item);
+    if (item == "EditUndo")
+        return UndoAvailable(w);
+    if (item == "EditPaste")
+        return !QGuiApplication::clipboard()->text().isEmpty();
+    if (item == "EditSelectAll")
+        return HasText(w);
+    // Cut, Copy and Clear act on the selected text.
+    return HasSelectedText(w);
 }
 
 // The letter that opens each menu with Alt, marked in its title (no two menus share one), and the
@@ -245,8 +288,69 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
         if (qobject_cast<QMenuBar *>(apres) && avant && !qobject_cast<QMenuBar *>(avant)
             && !qobject_cast<QMenu *>(avant))
             m_avantBarre = avant;
-        EnableEditItems();
+        SuivreCible();
     });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &MenuBar1::EnableEditItems);
+    qApp->installEventFilter(this);
+    SuivreCible();
+}
+
+bool MenuBar1::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() != QEvent::FocusOut || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    const Qt::FocusReason raison = static_cast<QFocusEvent *>(e)->reason();
+    if (qobject_cast<QMenuBar *>(w)) {
+        // The bar gives the keyboard back to the control it took it from (Escape, an item
+        // chosen), which never lost it; or it loses it to another control or with its window:
+        // the control loses it now.
+        if (raison == Qt::PopupFocusReason) // one of its menus opens: the bar keeps it
+            return false;
+        const QPointer<QWidget> tenu = m_focusTenu;
+        m_focusTenu.clear();
+        if (tenu && raison != Qt::MenuBarFocusReason && tenu != QApplication::focusWidget()) {
+            QFocusEvent sortie(QEvent::FocusOut, raison);
+            QCoreApplication::sendEvent(tenu, &sortie);
+        }
+        return false;
+    }
+    // The bar taking the keyboard is no leaving of the control: as under a menu opened by the
+    // mouse, a one-line field keeps its selection and a list cell its open editor.
+    if (raison == Qt::MenuBarFocusReason && !qobject_cast<QMenu *>(w)) {
+        m_focusTenu = w;
+        return true;
+    }
+    return false;
+}
+
+void MenuBar1::SuivreCible()
+{
+    // The items follow what the control they act on can do as it changes: its selection, its
+    // text, its steps to undo.
+    QWidget *cible = EditTarget();
+    if (cible != m_suivi) {
+        for (const QMetaObject::Connection &c : std::as_const(m_suiviConnexions))
+            disconnect(c);
+        m_suiviConnexions.clear();
+        m_suivi = cible;
+        const auto suivre = [this](auto *controle, auto signal) {
+            m_suiviConnexions << connect(controle, signal, this, &MenuBar1::EnableEditItems);
+        };
+        if (auto *le = qobject_cast<QLineEdit *>(cible)) {
+            suivre(le, &QLineEdit::selectionChanged);
+            suivre(le, &QLineEdit::textChanged);
+        } else if (auto *te = qobject_cast<QTextEdit *>(cible)) {
+            suivre(te, &QTextEdit::selectionChanged);
+            suivre(te, &QTextEdit::textChanged);
+            suivre(te, &QTextEdit::undoAvailable);
+        } else if (auto *pe = qobject_cast<QPlainTextEdit *>(cible)) {
+            suivre(pe, &QPlainTextEdit::selectionChanged);
+            suivre(pe, &QPlainTextEdit::textChanged);
+            suivre(pe, &QPlainTextEdit::undoAvailable);
+        }
+    }
     EnableEditItems();
 }
 
@@ -291,19 +395,9 @@ QWidget *MenuBar1::EditTarget() const
 void MenuBar1::EnableEditItems()
 {
     QWidget *focus = EditTarget();
-    for (const EditCommand &c : kEditCommands) {
-        QAction *a = Item(QString::fromLatin1(c.item));
-        if (!a)
-            continue;
-        bool on = false;
-        if (focus && focus->isEnabled()) {
-            if (!c.slot) // clear: removes the selected text
-                on = IsTextControl(focus) && !ReadOnlyText(focus) && HasSelectedText(focus);
-            else
-                on = HasSlot(focus, c.slot) && !(c.changesText && ReadOnlyText(focus));
-        }
-        a->setEnabled(on);
-    }
+    for (const EditCommand &c : kEditCommands)
+        if (QAction *a = Item(QString::fromLatin1(c.item)))
+            a->setEnabled(CanAct(c, focus));
 }
 
 void MenuBar1::RunEditCommand(const QString &name)
@@ -314,14 +408,13 @@ void MenuBar1::RunEditCommand(const QString &name)
     for (const EditCommand &c : kEditCommands) {
         if (name != QLatin1String(c.item))
             continue;
-        if (c.changesText && ReadOnlyText(focus))
+        if (!CanAct(c, focus))
             return;
         if (c.slot) {
             if (HasSlot(focus, c.slot))
                 QMetaObject::invokeMethod(focus, c.slot);
         } else if (auto *le = qobject_cast<QLineEdit *>(focus)) {
-            if (le->hasSelectedText()) // with no selection del() would remove the next character
-                le->del();
+            le->del(); // a selection there: del() removes it, not the next character
         } else if (auto *te = qobject_cast<QTextEdit *>(focus)) {
             te->textCursor().removeSelectedText();
         } else if (auto *pe = qobject_cast<QPlainTextEdit *>(focus)) {

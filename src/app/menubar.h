@@ -13,7 +13,8 @@
 // has its own mnemonic (Alt+F opens "Fichier"), each item one of its own within its menu (N then
 // chooses "Nouvelle Fiche"), and F1 runs the help command.
 // The six standard editing items act on the focused text control (or list); the program
-// enables them from what that control can do. Main thread only.
+// enables them from what that control can do now (Couper, Copier and Effacer a selected text,
+// Coller a text on the clipboard, Annuler a step to undo). Main thread only.
 
 #include <QHash>
 #include <QList>
@@ -67,8 +68,13 @@ public:
     // Runs a standard editing command ("EditCopy", ...) on the focused widget.
     void RunEditCommand(const QString &name);
     // The control the editing items act on: the focused one, or while a menu bar has the
-    // keyboard, the one that had it before.
+    // keyboard, the one that had it before. The bar taking the keyboard takes nothing else from
+    // it: a one-line field keeps its selection, a list cell its open editor, until the bar gives
+    // the keyboard to another control.
     QWidget *EditTarget() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 Q_SIGNALS:
     // The user chose a command item (or pressed its shortcut); name is the item's name.
@@ -81,6 +87,14 @@ private:
     QList<QMenu *> m_menus;
     QHash<QString, QAction *> m_items;
     QPointer<QAction> m_quit;
+    // Watches the control the editing items act on, and enables them.
+    void SuivreCible();
+
     // The control that had the keyboard when a menu bar took it (its menus opened by Alt).
     QPointer<QWidget> m_avantBarre;
+    // That control while the bar has the keyboard: it has not been told it lost it.
+    QPointer<QWidget> m_focusTenu;
+    // The control the items follow, and the connections to its changes.
+    QPointer<QWidget> m_suivi;
+    QList<QMetaObject::Connection> m_suiviConnexions;
 };

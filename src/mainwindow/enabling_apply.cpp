@@ -1,5 +1,9 @@
 #include "mainwindow/enabling_apply.h"
 
+#include "common/fncts.h"
+#include "ui/keyboard.h"
+
+#include <QPointer>
 #include <QWidget>
 
 namespace Enabling {
@@ -8,6 +12,9 @@ void AppliquerParNom(QWidget *window, const QHash<QString, bool> &etats)
 {
     if (!window)
         return;
+    const QPointer<QWidget> clavier = window->focusWidget() && window->focusWidget()->isEnabled()
+                                          ? window->focusWidget()
+                                          : nullptr;
     const auto ctrls = window->findChildren<QWidget *>();
     for (QWidget *w : ctrls) {
         const QString nom = w->objectName();
@@ -24,6 +31,11 @@ void AppliquerParNom(QWidget *window, const QHash<QString, bool> &etats)
         }
         w->setEnabled(*it);
     }
+    // Qt gives the keyboard on from a control that goes off, and never back: the control that
+    // had it when the commands were refused has it again once they are back, unless the user
+    // gives it to another meanwhile.
+    if (clavier && !clavier->isEnabled() && !Fncts::DrapMenu())
+        Ui::GiveKeyboard(window, clavier);
 }
 
 } // namespace Enabling

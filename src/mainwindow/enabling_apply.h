@@ -13,7 +13,8 @@ namespace Enabling {
 
 // Enables each control of window whose object name is a key of etats, or such a key followed by
 // digits (the elements of a control array: "ChBoxRech3" follows "ChBoxRech"). A null window is
-// left alone.
+// left alone. A control that had the keyboard and goes off while the commands are refused gets it
+// back once they return (Ui::GiveKeyboard), unless the user gives it to another meanwhile.
 void AppliquerParNom(QWidget *window, const QHash<QString, bool> &etats);
 
 // One group of controls (MainControls, FicheControls, ChiAffControls, EvntsControls).

@@ -110,11 +110,18 @@ protected:
             if (watched == m_window)
                 finish();
             break;
+        case QEvent::FocusOut:
+            if (isOurs(watched))
+                m_left = static_cast<QWidget *>(watched);
+            break;
         case QEvent::FocusIn:
-            // The user's own choice, once the commands are back, is kept.
+            // The user's own choice is kept, made while the program is busy or after. Qt moving
+            // the keyboard on from a control that went off or away is no choice of the user's,
+            // though it comes as a Tab.
             if (isOurs(watched) && Ui::FocusByUser(static_cast<QFocusEvent *>(e)->reason())
-                && !busy())
+                && !movedOnByQt())
                 finish();
+            m_left.clear();
             break;
         default:
             break;
@@ -128,6 +135,9 @@ private:
         auto *w = qobject_cast<QWidget *>(o);
         return w && w->window() == m_window;
     }
+
+    // Whether the control that has just lost the keyboard can no longer have it.
+    bool movedOnByQt() const { return m_left && (!m_left->isEnabled() || !m_left->isVisible()); }
 
     bool busy() const
     {
@@ -199,6 +209,7 @@ private:
 
     QWidget *m_window;
     QPointer<QWidget> m_want;
+    QPointer<QWidget> m_left; // the control of the window that lost the keyboard last
     bool m_pending = false;
     bool m_done = false;
 };

@@ -39,8 +39,9 @@ bool IsCtrlTab(const QKeyEvent *e, bool &forward);
 // commands are refused (a dialog up, a job running, the start-up under way) the window keeps
 // watching: each time controls of it are enabled again the choice is made anew, and once the
 // commands are back a control has the keyboard, want first. A control the user gives the
-// keyboard to meanwhile, or the window hidden, ends the watch; a later call for the same window
-// replaces want (when it gives one). The window is not activated.
+// keyboard to meanwhile (not one Qt gives it to as the control that had it goes off), or the
+// window hidden, ends the watch; a later call for the same window replaces want (when it gives
+// one). The window is not activated.
 void GiveKeyboard(QWidget *window, QWidget *want = nullptr);
 
 // Whether a control got the keyboard by the user's own act: a click, Tab or Shift+Tab, a shortcut

@@ -21,12 +21,20 @@
 #include "windows/winprefs.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QTableWidget>
 
 #include <memory>
 
 namespace wmtest {
+
+// The key of the letter after the '&' of a menu or item text; 0 when it has none.
+inline int Mnemonique(const QString &texte)
+{
+    const QKeySequence k = QKeySequence::mnemonic(texte);
+    return k.isEmpty() ? 0 : k[0].key();
+}
 
 class ProgrammeTest : public WinMainTest
 {

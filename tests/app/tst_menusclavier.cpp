@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -22,13 +23,6 @@ namespace tst_menusclavier {
 using namespace wmtest;
 
 namespace {
-
-// The key of the letter after the '&' of a menu or item text; 0 when it has none.
-int Mnemonique(const QString &texte)
-{
-    const QKeySequence k = QKeySequence::mnemonic(texte);
-    return k.isEmpty() ? 0 : k[0].key();
-}
 
 class MenusClavier : public ProgrammeAcmeTest
 {
@@ -132,9 +126,9 @@ TEST_F(MenusClavier, AltFThenNOpensANewRecord)
 }
 
 // Every item of the four menus by the keyboard alone: Alt and the menu's letter open it, the
-// item's letter chooses it. The bar over a window whose multi-line field holds a selected text
-// (a one-line field lets its selection go when the bar takes the keyboard), so that the editing
-// items are enabled; every item only says that it was chosen.
+// item's letter chooses it. The bar over a window whose multi-line field holds a typed text, all
+// of it selected, and a text on the clipboard, so that the editing items are enabled; every item
+// only says that it was chosen.
 TEST(MenusClavierItems, AltAndTheMenusLetterThenTheItemsLetterChooseTheItem)
 {
     MenuBar1 barre(nullptr);
@@ -172,8 +166,10 @@ TEST(MenusClavierItems, AltAndTheMenusLetterThenTheItemsLetterChooseTheItem)
 
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);
-        champ->setPlainText(QStringLiteral("abc"));
+        champ->setPlainText(QString());
+        champ->insertPlainText(QStringLiteral("abc")); // a step to undo
         champ->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
         champ->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([champ] { return champ->hasFocus(); }, 3000));
         QAction *item = barre.Item(QString::fromLatin1(c.nom));

@@ -4,7 +4,9 @@
 # closed, what is typed goes into the search field again), searches with every search box unchecked
 # and checks that, once the message saying the text is not used is closed (by Return, then by
 # Escape), what is typed goes into the search field again (there is no window manager: the program
-# gives the keyboard back itself), then puts the search block back as it was;
+# gives the keyboard back itself), then puts the search block back as it was; searches with a box
+# checked and checks that what is typed once the list is built goes into the search field (a Space
+# presses no button);
 # opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), types two
 # years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
 # Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
@@ -121,6 +123,22 @@ def filter_idle():
              what="the list build over (the filter button named \"Filtrer\")")
 
 
+def search_again(field, text):
+    """The search field's text put back (none, as the run starts) and the list built again by
+    Return over every record."""
+    if text:
+        type_in_field(field, text, S.win)
+    else:
+        focus_field(field, S.win)
+        select_all(field)
+        keys("BackSpace")
+        wait_for(lambda: text_of(field) == "", what="the search field emptied")
+    keys("Return")
+    filter_idle()
+    wait_for(lambda: S.table.queryTable().nRows == COUNT, what="%d rows in the record list" % COUNT)
+    filter_idle()
+
+
 def search_message():
     # Every search box unchecked, a word in the search field and Return: the program says the text
     # is not used. Once the message is closed (Return on its Ok button, then Escape), what is typed
@@ -172,17 +190,47 @@ def search_message():
         if was:
             click(box, S.win)
             wait_for(lambda: checked(box), what="the search box %r checked again" % name)
-    if text_before:
-        type_in_field(field, text_before, S.win)
-    else:
-        focus_field(field, S.win)
-        select_all(field)
-        keys("BackSpace")
-        wait_for(lambda: text_of(field) == "", what="the search field emptied")
-    keys("Return")
-    filter_idle()
-    wait_for(lambda: S.table.queryTable().nRows == COUNT, what="%d rows in the record list" % COUNT)
+    search_again(field, text_before)
     assert [checked(b) for b in boxes] == before, "the search boxes as they were"
+
+
+def search_keyboard():
+    # A box checked, a word typed in the search field and Return: the list is built, the window's
+    # controls off meanwhile. Once it is built, what is typed goes into the search field again,
+    # a Space included: it does not press the filter button. The search block is then put back as
+    # it was, and the list shows every record again.
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    assert field is not None, "the search field"
+    box = named(S.frame, SEARCH_BOXES[0], "check box")
+    assert box is not None, "the search box %r" % SEARCH_BOXES[0]
+    was_checked, text_before = checked(box), text_of(field)
+    filter_idle()
+    if not was_checked:
+        click(box, S.win)
+        wait_for(lambda: checked(box), what="the search box %r checked" % SEARCH_BOXES[0])
+    type_in_field(field, "abeille", S.win)
+    keys("Return")
+    wait_for(lambda: 0 < S.table.queryTable().nRows < COUNT, what="the list built on the word")
+    filter_idle()
+    try:
+        wait_for(lambda: focused(field), what="the search field focused once the list is built")
+        keys("space", "z")
+        wait_for(lambda: text_of(field) == "abeille z",
+                 what="a Space and a letter typed after the build in the search field")
+    except TimeoutError:
+        print("\n".join(focus_report(S.app)))
+        print("the search field shows %r" % text_of(field))
+        raise
+    rows = S.table.queryTable().nRows
+    assert named(S.frame, "Filtrer", "push button") is not None and rows < COUNT, \
+        "the filter button not pressed: no build started again"
+    print("the keyboard back in the search field after the build (%d rows listed)" % rows)
+    # As it was.
+    if not was_checked:
+        click(box, S.win)
+        wait_for(lambda: not checked(box), what="the search box %r unchecked again" % SEARCH_BOXES[0])
+    search_again(field, text_before)
 
 
 # ---- the record window -------------------------------------------------------------------------
@@ -342,6 +390,8 @@ steps.run("about",
 steps.run("search-message",
           "the keyboard back in the search field after the message that its text is not used",
           search_message)
+steps.run("search-keyboard", "the keyboard back in the search field once the list is built",
+          search_keyboard)
 if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("record-code", "a record's client code changed in its window", record_code)
     steps.run("record-new", "a new record named in its window", record_new)

@@ -3,9 +3,10 @@
 # private D-Bus session and accessibility bus), with a temporary home whose preferences name a
 # prepared database folder; drive.py waits for the record list, looks at the window and quits
 # with Ctrl+Q; on the way it checks that the keyboard comes back to the search field after the
-# message that the search text is not used (the search block is then put back as it was), opens,
-# changes, creates and renames records in the record window (E2E_FICHE=0 leaves that out) and
-# checks their files, then edits records and the windows reached from them (scenarios_edition.py).
+# message that the search text is not used and once a search by Return has built the list (the
+# search block is then put back as it was), opens, changes, creates and renames records in the
+# record window (E2E_FICHE=0 leaves that out) and checks their files, then edits records and the
+# windows reached from them (scenarios_edition.py).
 # Then the files are checked: the preferences written whole, the records, the event list, the brand
 # list and an access file changed as the scenarios asked and in no other way.
 # Every step driven and every check of a file is reported "ok:" or "FAILED:"; the first failure

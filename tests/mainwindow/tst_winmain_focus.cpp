@@ -1,7 +1,7 @@
 // The keyboard after the main window's own questions: once the "no field checked" message or the
 // first-run choice of a database folder has closed, however it closed, the search field has the
 // keyboard in the active main window, though the window's controls were off meanwhile (the list
-// built on the answer, the folder loaded).
+// built on the answer, the folder loaded). So it has after a search started from it by Return.
 
 #include "winmain_fixture.h"
 
@@ -9,6 +9,7 @@
 
 #include "common/localisation.h"
 #include "mainwindow/winmain_controls.h"
+#include "session/threadrequests.h"
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tst_winmain_focus {
 
@@ -113,6 +115,61 @@ TEST_F(WinMainFocusTest, TheNoFieldMessageLeavesTheKeyboardInTheSearchField)
         if (QApplication::focusWidget())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
         EXPECT_EQ(w.TextFieldCherch->text(), QStringLiteral("dupontx"));
+    }
+}
+
+// Return in the search field, a box checked, builds the list with the window's controls off: Qt
+// gives the keyboard on from the field to the filter button, which stops the build. Once the list
+// is built the field has the keyboard again, and what is typed goes there; unless the user gave it
+// to a control of another window meanwhile, which keeps it.
+TEST_F(WinMainFocusTest, TheSearchFieldHasTheKeyboardAgainOnceTheListIsBuilt)
+{
+    const struct
+    {
+        const char *what;
+        bool ailleurs; // a field of another window clicked while the list is built
+    } cases[] = {{"nothing done meanwhile", false}, {"another window's field clicked", true}};
+    WinMain &w = DemarrerAvec({QStringLiteral("Acme"), QStringLiteral("Bolt")});
+    Factices();
+    for (int k = 0; k < Recherche::NbChamps; ++k)
+        w.ChBoxRech(k)->setChecked(k == Recherche::ChEtabliss);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.TextFieldCherch->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.TextFieldCherch->hasFocus(); }));
+        w.TextFieldCherch->clear();
+        QTest::keyClicks(w.TextFieldCherch, "ac");
+        ASSERT_EQ(w.TextFieldCherch->text(), QStringLiteral("ac"));
+        QLineEdit autre;
+        autre.setObjectName(QStringLiteral("autre"));
+        {
+            // The build's end waits until the user has done what the case does.
+            RequestExecutor::HoldGuard tenue(w.Executor());
+            QTest::keyClick(w.TextFieldCherch, Qt::Key_Return);
+            ASSERT_FALSE(w.TextFieldCherch->isEnabled());
+            ASSERT_FALSE(w.TextFieldCherch->hasFocus());
+            if (c.ailleurs) {
+                autre.show();
+                autre.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+                QTest::mouseClick(&autre, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&autre] { return autre.hasFocus(); }));
+            }
+        }
+        Attendre();
+        QWidget *attendu = c.ailleurs ? static_cast<QWidget *>(&autre) : w.TextFieldCherch;
+        EXPECT_TRUE(QTest::qWaitFor([attendu] { return QApplication::focusWidget() == attendu; }))
+            << Nom(QApplication::focusWidget());
+        // What is typed next goes there; the filter button is not pressed.
+        if (QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        EXPECT_EQ(w.TextFieldCherch->text(),
+                  c.ailleurs ? QStringLiteral("ac") : QStringLiteral("acz"));
+        EXPECT_EQ(autre.text(), c.ailleurs ? QStringLiteral("z") : QString());
+        EXPECT_TRUE(w.Executor().Idle());
+        EXPECT_EQ(w.PushButtFiltr->text(), Localisation::Btn_Filtrer());
     }
 }
 

@@ -35,7 +35,7 @@ void AppliquerParNom(QWidget *window, const QHash<QString, bool> &etats)
     // had it when the commands were refused has it again once they are back, unless the user
     // gives it to another meanwhile.
     if (clavier && !clavier->isEnabled() && !Fncts::DrapMenu())
-        Ui::GiveKeyboard(window, clavier);
+        Ui::KeyboardBackTo(clavier);
 }
 
 } // namespace Enabling

@@ -278,6 +278,19 @@ void GiveKeyboard(QWidget *window, QWidget *want)
     r->now();
 }
 
+void KeyboardBackTo(QWidget *control)
+{
+    if (!control)
+        return;
+    QWidget *window = control->window();
+    // A watch already under way waits for the control it was given: the one that goes off now
+    // may be where Qt moved the keyboard meanwhile, no choice of the user's.
+    if (KeyboardReturn *r = KeyboardReturn::of(window))
+        r->now();
+    else
+        GiveKeyboard(window, control);
+}
+
 void ChainTabOrder(const QList<QWidget *> &order)
 {
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -43,6 +43,10 @@ bool IsCtrlTab(const QKeyEvent *e, bool &forward);
 // window hidden, ends the watch; a later call for the same window replaces want (when it gives
 // one). The window is not activated.
 void GiveKeyboard(QWidget *window, QWidget *want = nullptr);
+// The control that has the keyboard goes off while the commands are refused: GiveKeyboard to it,
+// unless its window already waits to give the keyboard back (that wish is kept, since the
+// control may hold the keyboard only because Qt moved it there).
+void KeyboardBackTo(QWidget *control);
 
 // Whether a control got the keyboard by the user's own act: a click, Tab or Shift+Tab, a shortcut
 // (not the window's activation nor the program's setFocus).

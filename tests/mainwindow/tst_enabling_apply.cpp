@@ -6,6 +6,7 @@
 #include "mainwindow/enabling_apply.h"
 
 #include "common/fncts.h"
+#include "ui/keyboard.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -75,6 +76,40 @@ TEST_F(EnablingKeyboardTest, TheControlTurnedOffWhileTheCommandsAreRefusedHasThe
                     ? QApplication::focusWidget()->objectName().toStdString()
                     : std::string("nothing"));
     }
+}
+
+// A window already waiting to give the keyboard back to a control (a dialog closed during a job)
+// keeps that wish when a pass turns off the control Qt moved the keyboard to meanwhile.
+TEST_F(EnablingKeyboardTest, APassKeepsTheControlAWindowAlreadyWaitsFor)
+{
+    QWidget fenetre;
+    QLineEdit *champs[3];
+    for (int i = 0; i < 3; ++i) {
+        champs[i] = new QLineEdit(&fenetre);
+        champs[i]->setObjectName(QStringLiteral("Champ") + QChar(u'A' + i));
+        champs[i]->move(0, 40 * i);
+    }
+    fenetre.show();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    champs[0]->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&champs] { return champs[0]->hasFocus(); }));
+
+    Fncts::SetJobRunning(true);
+    Enabling::AppliquerParNom(&fenetre, {{QStringLiteral("ChampA"), false}});
+    ASSERT_EQ(QApplication::focusWidget(), champs[1]);
+    // The dialog's close asks for ChampA; then the next pass turns off ChampB, which Qt gave the
+    // keyboard to.
+    Ui::GiveKeyboard(&fenetre, champs[0]);
+    Enabling::AppliquerParNom(
+        &fenetre, {{QStringLiteral("ChampA"), false}, {QStringLiteral("ChampB"), false}});
+    ASSERT_EQ(QApplication::focusWidget(), champs[2]);
+    Fncts::SetJobRunning(false);
+    Enabling::AppliquerParNom(&fenetre,
+                              {{QStringLiteral("ChampA"), true}, {QStringLiteral("ChampB"), true}});
+    EXPECT_TRUE(QTest::qWaitFor([&champs] { return champs[0]->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
 }
 
 } // namespace

@@ -29,6 +29,32 @@ protected:
     }
 };
 
+// A shown, active window of three fields, ChampA to ChampC, the first with the keyboard.
+struct TroisChamps
+{
+    QWidget fenetre;
+    QLineEdit *champs[3];
+
+    TroisChamps()
+    {
+        for (int i = 0; i < 3; ++i) {
+            champs[i] = new QLineEdit(&fenetre);
+            champs[i]->setObjectName(QStringLiteral("Champ") + QChar(u'A' + i));
+            champs[i]->move(0, 40 * i);
+        }
+    }
+
+    bool Pret()
+    {
+        fenetre.show();
+        fenetre.activateWindow();
+        if (!QTest::qWaitForWindowActive(&fenetre))
+            return false;
+        champs[0]->setFocus(Qt::MouseFocusReason);
+        return QTest::qWaitFor([this] { return champs[0]->hasFocus(); });
+    }
+};
+
 TEST_F(EnablingKeyboardTest, TheControlTurnedOffWhileTheCommandsAreRefusedHasTheKeyboardAgain)
 {
     const struct
@@ -44,18 +70,10 @@ TEST_F(EnablingKeyboardTest, TheControlTurnedOffWhileTheCommandsAreRefusedHasThe
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget fenetre;
-        QLineEdit *champs[3];
-        for (int i = 0; i < 3; ++i) {
-            champs[i] = new QLineEdit(&fenetre);
-            champs[i]->setObjectName(QStringLiteral("Champ") + QChar(u'A' + i));
-            champs[i]->move(0, 40 * i);
-        }
-        fenetre.show();
-        fenetre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
-        champs[0]->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&champs] { return champs[0]->hasFocus(); }));
+        TroisChamps t;
+        ASSERT_TRUE(t.Pret());
+        QWidget &fenetre = t.fenetre;
+        QLineEdit *const *champs = t.champs;
 
         Fncts::SetJobRunning(c.refusees);
         Enabling::AppliquerParNom(&fenetre, {{QStringLiteral("ChampA"), false}});
@@ -82,18 +100,10 @@ TEST_F(EnablingKeyboardTest, TheControlTurnedOffWhileTheCommandsAreRefusedHasThe
 // keeps that wish when a pass turns off the control Qt moved the keyboard to meanwhile.
 TEST_F(EnablingKeyboardTest, APassKeepsTheControlAWindowAlreadyWaitsFor)
 {
-    QWidget fenetre;
-    QLineEdit *champs[3];
-    for (int i = 0; i < 3; ++i) {
-        champs[i] = new QLineEdit(&fenetre);
-        champs[i]->setObjectName(QStringLiteral("Champ") + QChar(u'A' + i));
-        champs[i]->move(0, 40 * i);
-    }
-    fenetre.show();
-    fenetre.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
-    champs[0]->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&champs] { return champs[0]->hasFocus(); }));
+    TroisChamps t;
+    ASSERT_TRUE(t.Pret());
+    QWidget &fenetre = t.fenetre;
+    QLineEdit *const *champs = t.champs;
 
     Fncts::SetJobRunning(true);
     Enabling::AppliquerParNom(&fenetre, {{QStringLiteral("ChampA"), false}});

@@ -12,7 +12,8 @@
 
 #ifdef QUELLORA_TEST_GUI
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 #else
 #include <QCoreApplication>
 #endif
@@ -70,9 +71,11 @@ int main(int argc, char **argv)
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("Quellora"));
     // What the program keeps in the user's data folder (the copies a quit could not write)
-    // never goes to the real one.
-    const QTemporaryDir donnees;
-    qputenv("XDG_DATA_HOME", donnees.path().toUtf8());
+    // never goes to the real one. The folder is made only by what writes there, so that a child
+    // this program starts and kills leaves nothing behind.
+    const QString donnees = QDir::temp().filePath(
+        QStringLiteral("quellora-tests-donnees-%1").arg(QCoreApplication::applicationPid()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(donnees));
     testsupport::installFakeUi();
     // A hook the start-up leaves empty stops the test program, as it stops a debug build.
     HookCheck::Strict() = true;
@@ -84,5 +87,6 @@ int main(int argc, char **argv)
     // What the last tests let go of is freed before the program's static objects go, as the
     // program's own end waits for it: the disposal thread never works while its owner is destroyed.
     Disposal::WaitFreed(std::chrono::seconds(60));
+    QDir(donnees).removeRecursively();
     return result;
 }

@@ -71,26 +71,30 @@ bool HasSlot(const QObject *o, const char *slot)
            >= 0;
 }
 
+// The document of a multi-line text control, else null.
+const QTextDocument *DocumentOf(const QWidget *w)
+{
+    if (auto *te = qobject_cast<const QTextEdit *>(w))
+        return te->document();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
+        return pe->document();
+    return nullptr;
+}
+
 bool UndoAvailable(const QWidget *w)
 {
     if (auto *le = qobject_cast<const QLineEdit *>(w))
         return le->isUndoAvailable();
-    if (auto *te = qobject_cast<const QTextEdit *>(w))
-        return te->document()->isUndoAvailable();
-    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
-        return pe->document()->isUndoAvailable();
-    return false;
+    const QTextDocument *d = DocumentOf(w);
+    return d && d->isUndoAvailable();
 }
 
 bool HasText(const QWidget *w)
 {
     if (auto *le = qobject_cast<const QLineEdit *>(w))
         return !le->text().isEmpty();
-    if (auto *te = qobject_cast<const QTextEdit *>(w))
-        return !te->document()->isEmpty();
-    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w))
-        return !pe->document()->isEmpty();
-    return false;
+    const QTextDocument *d = DocumentOf(w);
+    return d && !d->isEmpty();
 }
 
 // Whether the command c can act on the control w now: the text commands on a selection, a

@@ -284,10 +284,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
         if (Store::NomFicheRefuse(sonNom)) {
             const QString base =
                 Store::NomFicheRefuse(d.nom) ? Localisation::Txt_NouvFiche() : d.nom;
-            sonNom = Store::NomNumeroteLibre(base, [&](const QString &nom) {
-                return Store::NoFicheDuNom(bd, nom) >= 0
-                       || !m_liens.donnees.FichierNomPris(bd.NoFiche, nom).isEmpty();
-            });
+            sonNom = m_liens.donnees.NomLibre(bd.NoFiche, base);
             if (sonNom.isEmpty()) {
                 Fncts::Console(Store::TexteNouvelleNonEnregistree(d.nom));
                 return false;

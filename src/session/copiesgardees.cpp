@@ -27,9 +27,9 @@ namespace {
 // file would have, "Nouvelle Fiche" when its first line names nothing.
 QString nomCopieFiche(const Fiche &f)
 {
-    if (!f.NomFichDisque().isEmpty() || !f.CP_NomFich().isEmpty())
+    if (!f.NomFichDisque().isEmpty())
         return f.NomFichEcriture();
-    QString nom = Store::NettoyerNomFiche(Store::Item(f.CPEtsNom(), 1).toString());
+    QString nom = Store::NomEnregistrement(f);
     if (Store::NomFicheRefuse(nom))
         nom = Localisation::Txt_NouvFiche();
     return nom + QStringLiteral(".txt");

@@ -200,16 +200,13 @@ DonneesSession::Ecriture DonneesSession::EcrireSousNomLibre(int no, const QStrin
     // made from the name without the characters some file systems refuse, else from "Nouvelle
     // Fiche". Each try makes a new file or nothing; a folder that takes no file at all fails
     // every try in the same way.
-    const auto pris = [&](const QString &n) {
-        return Store::NoFicheDuNom(m_bd, n) >= 0 || !FichierNomPris(no, n).isEmpty();
-    };
     const QString portable = Store::NomPortable(nom);
     QStringList bases;
     if (!Store::NomFicheRefuse(portable))
         bases.append(portable);
     bases.append(Localisation::Txt_NouvFiche());
     for (const QString &base : std::as_const(bases)) {
-        const QString libre = Store::NomNumeroteLibre(base, pris);
+        const QString libre = NomLibre(no, base);
         if (libre.isEmpty() || Store::NomFicheRefuse(libre))
             continue;
         const Ecriture r = EcrireFiche(no, libre, false);
@@ -237,9 +234,7 @@ QStringList DonneesSession::SauverDonnees(bool showMessages)
         // A record never written yet may have no record name in the index: it takes the one
         // the record window stored, and its file is made without replacing any other.
         const bool neuve = f.NomFichDisque().isEmpty();
-        const QString nom = neuve && f.CP_NomFich().isEmpty()
-                                ? Store::NettoyerNomFiche(Store::Item(f.CPEtsNom(), 1).toString())
-                                : f.CP_NomFich().toString();
+        const QString nom = Store::NomEnregistrement(f);
         const bool libre =
             !neuve || (!Store::NomFicheRefuse(nom) && FichierNomPris(no, nom).isEmpty());
         Ecriture r = libre ? EcrireFiche(no, nom, showMessages) : Ecriture::NonEcrite;

@@ -139,6 +139,10 @@ public:
     // turnover file and changes its name, the path of the turnover file's new name when another
     // file bears it. Empty when the name is free.
     QString FichierNomPris(int no, const QString &nom) const;
+    // The first numbered name made from base (Store::NomNumeroteLibre) that no other record
+    // bears and no file the index does not know for record no takes (FichierNomPris); "" when
+    // every one is taken.
+    QString NomLibre(int no, const QString &base) const;
     // The message that refuses such a name, naming the file.
     static QString TexteFichierNomPris(const QString &chemin);
     // The message of a new record file not made at chemin under the record name nom, with the

@@ -104,6 +104,13 @@ QString DonneesSession::FichierNomPris(int no, const QString &nom) const
     return {};
 }
 
+QString DonneesSession::NomLibre(int no, const QString &base) const
+{
+    return Store::NomNumeroteLibre(base, [&](const QString &nom) {
+        return Store::NoFicheDuNom(m_bd, nom) >= 0 || !FichierNomPris(no, nom).isEmpty();
+    });
+}
+
 DonneesSession::Ecriture DonneesSession::EcrireFiche(int no, const QString &nom, bool showMessages,
                                                      const SafeWriter *writer)
 {

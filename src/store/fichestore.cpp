@@ -273,6 +273,13 @@ QString NomFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche)
     return NettoyerNomFiche(cell);
 }
 
+QString NomEnregistrement(const Fiche &f)
+{
+    if (f.NomFichDisque().isEmpty() && f.CP_NomFich().isEmpty())
+        return NettoyerNomFiche(Item(f.CPEtsNom(), 1).toString());
+    return f.CP_NomFich().toString();
+}
+
 bool NomFicheRefuse(const QString &nom)
 {
     return nom.isEmpty() || nom == u"." || nom == u"..";

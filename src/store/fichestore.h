@@ -108,6 +108,9 @@ QString NettoyerNomFiche(const QString &cell);
 // TAB, "\", "/", line end, NUL or separator run, and not refused), that name as it is, so
 // that a record the user did not touch is never renamed.
 QString NomFermeture(const FormFiche &form, const BaseDonnees &bd, int noFiche);
+// The record name f is written under: its own, or for a record never written that has none yet
+// (a new one), its main establishment's cell cleaned (NettoyerNomFiche).
+QString NomEnregistrement(const Fiche &f);
 // A cleaned name that cannot name a record file: "", "." or "..".
 bool NomFicheRefuse(const QString &nom);
 // The first record whose name equals nom, letter case ignored; -1 when none.

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "common/app.h"
 #include "common/textclean.h"
 
 #include <QCoreApplication>
@@ -178,10 +179,7 @@ QString PetitExfat::Dossier() const
 
 QByteArray OctetsEcrits(const QString &texte)
 {
-    QString t = Fncts::NormLineEnds(texte, QStringLiteral("\r\n"));
-    if (!t.endsWith(QStringLiteral("\r\n")))
-        t += QStringLiteral("\r\n");
-    return t.toUtf8();
+    return OctetsTxt(texte);
 }
 
 qint64 PidTermine()

@@ -90,8 +90,8 @@ def window_titled(app, title):
     return window(app, lambda w: w.name == title)
 
 
-def wait_window(app, title, what=None):
-    return wait_for(lambda: window_titled(app, title), what=what or "the window " + repr(title))
+def wait_window(app, title, what=None, timeout=DEADLINE):
+    return wait_for(lambda: window_titled(app, title), timeout, what or "the window " + repr(title))
 
 
 def wait_closed(app, title, what=None):
@@ -527,10 +527,21 @@ def open_record(S, name):
     keyboard, its focus resting where the window puts it once a record is shown, off every field
     (a click into a field before that would lose its focus again). The list is greyed, and takes
     no click, while the start's list build or another job runs: its row can be there before."""
-    wait_for(lambda: S.table.getState().contains(pyatspi.STATE_ENABLED), 60,
-             "the record list taking clicks (no job running)")
-    double_click(show_row(S.table, LIST_NAME_COL, name, S.win), S.win)
-    fiche = wait_window(S.app, "Fiche : " + name, "the record window of " + name)
+    title = "Fiche : " + name
+    for _ in range(3):
+        wait_for(lambda: S.table.getState().contains(pyatspi.STATE_ENABLED), 60,
+                 "the record list taking clicks (no job running)")
+        double_click(show_row(S.table, LIST_NAME_COL, name, S.win), S.win)
+        # On a loaded machine the two clicks can reach the X server further apart than the
+        # double-click interval, or the second one land while a short job holds the commands:
+        # the list then saw two clicks. A double click that opened the window already only
+        # brings the same record forward again.
+        try:
+            wait_window(S.app, title, timeout=10)
+            break
+        except TimeoutError:
+            pass
+    fiche = wait_window(S.app, title, "the record window of " + name)
     fw = x_window("^Fiche : " + re.escape(name) + "$")
     focus_window(fw, fiche)
     # The focus area is kept from screen readers (not showing, no name): the focus rests there

@@ -47,6 +47,7 @@ QString creer(const SafeWriter &w, const QString &dossier, const QString &nom,
     for (const QString &b : {base, Store::NomPortable(base)})
         for (int n = 1; n <= 9; ++n)
             essais.append(Store::NomNumerote(b, n) + ext);
+    essais.removeDuplicates(); // a name with nothing to drop is its own portable form
     for (const QString &essai : std::as_const(essais)) {
         if (!Fncts::IsPlainFileName(essai))
             continue;
@@ -91,10 +92,11 @@ QString Garder(const QList<Copie> &copies, const QString &base, const QDateTime 
     // A folder of its own, made here: no earlier copy is ever mixed in or replaced.
     const QString horodate = maintenant.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString dossier;
-    for (int n = 0; n < Store::kNumeroMax && dossier.isEmpty(); ++n) {
+    const bool baseLa = QDir().mkpath(base);
+    for (int n = 0; baseLa && n < Store::kNumeroMax && dossier.isEmpty(); ++n) {
         const QString nom = n == 0 ? horodate : Store::NomNumerote(horodate, n);
         const QString chemin = QDir(base).filePath(nom);
-        if (QDir().mkpath(base) && !QFileInfo::exists(chemin) && QDir().mkdir(chemin))
+        if (!QFileInfo::exists(chemin) && QDir().mkdir(chemin))
             dossier = chemin + u'/';
     }
     if (dossier.isEmpty()) {

@@ -24,7 +24,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> fin = OptionsLigneCommande(argc, argv))
         return *fin;
     QApplication a(argc, argv);
-    QuitSignals signaux; // SIGTERM, SIGHUP, SIGINT: the quit, everything saved
+    // SIGTERM, SIGHUP, SIGINT: the quit, everything saved. Once it began, they are ignored up to
+    // the process's end, this object's and the application's destruction included.
+    QuitSignals signaux;
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationVersion(AppShell::ShortVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("quellora"));

@@ -8,51 +8,29 @@
 
 #include <atomic>
 #include <cerrno>
-#include <ctime>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// The handler's whole state: the pipe's two ends, the count of signals received and when the
-// first one came. Lock-free atomics are safe to use from a signal handler, on whatever thread it
-// runs.
+// The handler's whole state: the pipe's two ends and the count of signals received. A lock-free
+// atomic is safe to use from a signal handler, on whatever thread it runs.
 int s_pipe[2] = {-1, -1};
 std::atomic<int> s_received{0};
-std::atomic<qint64> s_firstNs{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-static_assert(std::atomic<qint64>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-qint64 monotonicNs()
-{
-    struct timespec ts = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts); // async-signal-safe
-    // Never 0, which stands for "no signal yet".
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec + 1;
-}
-
 // Only async-signal-safe calls here. The first signal is written into the pipe for the event
-// loop; one more within QuitSignals::kTogetherMs of it belongs to the same request (a logout
-// sends SIGTERM and SIGHUP at once, a closed terminal two SIGHUPs); a later one, or a third,
-// ends the process at once.
+// loop; a later one, whenever it comes and whichever it is, belongs to the quit already under way.
 void onQuitSignal(int sig)
 {
+    if (s_received.fetch_add(1) != 0)
+        return;
     const int savedErrno = errno;
-    const qint64 now = monotonicNs();
-    // The time first, then the count: a signal taken on another thread at the same moment that
-    // counts second always finds a time set.
-    qint64 none = 0;
-    s_firstNs.compare_exchange_strong(none, now);
-    const int n = s_received.fetch_add(1) + 1;
-    if (n == 1) {
-        Fncts::QuitDemande.store(true);
-        const char byte = char(sig);
-        [[maybe_unused]] const ssize_t w = ::write(s_pipe[1], &byte, 1);
-    } else if (n > 2 || now - s_firstNs.load() > qint64(QuitSignals::kTogetherMs) * 1000000) {
-        ::_exit(128 + sig);
-    }
+    Fncts::QuitDemande.store(true);
+    const char byte = char(sig);
+    [[maybe_unused]] const ssize_t w = ::write(s_pipe[1], &byte, 1);
     errno = savedErrno;
 }
 
@@ -77,10 +55,12 @@ QuitSignals::QuitSignals(std::function<void()> onSignal, QObject *parent)
         return;
     }
     s_received = 0;
-    s_firstNs = 0;
     Fncts::QuitDemande = false;
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
+    // The event loop is over: the program ends, everything saved, whichever way the quit came.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &QuitSignals::ignoreToTheEnd);
 
     struct sigaction sa = {};
     sa.sa_handler = onQuitSignal;
@@ -102,14 +82,34 @@ QuitSignals::~QuitSignals()
 {
     if (s_pipe[0] < 0)
         return;
-    // The actions first: no handler may write into a pipe being closed.
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        sigaction(kSignals[i], &m_previous[i], nullptr);
+    // The actions first: no handler may write into a pipe being closed. After a signal the
+    // process is ending: a default action back now would end it with 128 + signal.
+    if (s_received.load() > 0)
+        ignoreToTheEnd();
+    if (!m_ignored) {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+        // One taken while they were put back began a quit, which goes on to the end.
+        if (s_received.load() > 0)
+            ignoreToTheEnd();
+    }
     delete m_notifier;
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
     s_pipe[0] = s_pipe[1] = -1;
     Fncts::QuitDemande = false;
+}
+
+void QuitSignals::ignoreToTheEnd()
+{
+    if (m_ignored || s_pipe[0] < 0)
+        return;
+    m_ignored = true;
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const int sig : kSignals)
+        sigaction(sig, &ignore, nullptr);
 }
 
 int QuitSignals::received()

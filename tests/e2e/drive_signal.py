@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-# For each of SIGTERM, SIGHUP and SIGINT, and for two signals in the same instant (a logout's
-# SIGTERM and SIGHUP, 0 and 1 ms apart; a closed terminal's two SIGHUPs): the real program started
-# on a copy of a record folder, a record opened and notes typed into it but not stored; then the
-# signals. The program must end by itself with status 0, the record's file holding the notes.
+# For each of SIGTERM, SIGHUP and SIGINT, for two signals in the same instant (a logout's SIGTERM
+# and SIGHUP, 0 and 1 ms apart; a closed terminal's two SIGHUPs), for SIGHUP 40 ms after SIGTERM
+# (a service manager's stop), and for a signal sent again and again from the first one until the
+# process has ended (so that some come during its last moments, once everything is saved): the
+# real program started on a copy of a record folder, a record opened and notes typed into it but
+# not stored; then the signals. The program must end by itself with status 0, the record's file
+# holding the notes.
 # Then a new record whose first line is another record's name, notes typed, and SIGTERM: it is
 # stored under a free numbered name, and the next start tells which in a message, once. Then a
 # record whose file cannot be replaced, and SIGTERM: no message waits for an answer, the program
@@ -30,15 +33,22 @@ APP = sys.argv[1]
 MODELE = os.path.join(WORK, "modele")   # the records each case starts from
 FICHE = "Abeille Garage"
 SIGNAUX = [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP), ("SIGINT", signal.SIGINT)]
-# Each case: its name, the signals sent, the time between two of them (seconds).
-CAS = [(nom, [sig], 0) for nom, sig in SIGNAUX] + [
-    ("SIGTERM+SIGHUP-0ms", [signal.SIGTERM, signal.SIGHUP], 0),
-    ("SIGTERM+SIGHUP-1ms", [signal.SIGTERM, signal.SIGHUP], 0.001),
+# Each case: its name, the signals sent, the time between two of them (seconds), and a signal
+# sent again and again after them until the process has ended (None: none).
+CAS = [(nom, [sig], 0, None) for nom, sig in SIGNAUX] + [
+    ("SIGTERM+SIGHUP-0ms", [signal.SIGTERM, signal.SIGHUP], 0, None),
+    ("SIGTERM+SIGHUP-1ms", [signal.SIGTERM, signal.SIGHUP], 0.001, None),
     # The same signal twice merges into one while the first is still pending: 1 and 10 ms apart,
     # the second comes after the first was taken.
-    ("SIGHUP+SIGHUP-1ms", [signal.SIGHUP, signal.SIGHUP], 0.001),
-    ("SIGHUP+SIGHUP-10ms", [signal.SIGHUP, signal.SIGHUP], 0.01),
+    ("SIGHUP+SIGHUP-1ms", [signal.SIGHUP, signal.SIGHUP], 0.001, None),
+    ("SIGHUP+SIGHUP-10ms", [signal.SIGHUP, signal.SIGHUP], 0.01, None),
+    ("SIGTERM+SIGHUP-40ms", [signal.SIGTERM, signal.SIGHUP], 0.04, None),
+    # The quit's every moment, to the process's end, takes a signal: none may end it.
+    ("SIGTERM+SIGHUP-until-the-end", [signal.SIGTERM], 0, signal.SIGHUP),
+    ("SIGINT+SIGINT-until-the-end", [signal.SIGINT], 0, signal.SIGINT),
 ]
+# Between two of the signals sent until the end (seconds).
+PAS_ENCORE = 0.002
 
 
 def lancer(nom, encore=False):
@@ -67,7 +77,21 @@ def son_application(pid):
                  if a is not None and a.name == "Quellora" and a.get_process_id() == pid), None)
 
 
-def cas(nom, signaux, ecart):
+def encore_et_encore(p, sig, nom):
+    """Sends sig to p again and again until it has ended; the number sent. p is reaped by poll()
+    only once it has ended, so no signal can reach another process given its number."""
+    envoyes = 0
+    fin = time.monotonic() + 60
+    while p.poll() is None:
+        if time.monotonic() > fin:
+            raise AssertionError("the program still ran 60 s after %s" % nom)
+        os.kill(p.pid, sig)
+        envoyes += 1
+        time.sleep(PAS_ENCORE)
+    return envoyes
+
+
+def cas(nom, signaux, ecart, encore):
     p, base = lancer(nom)
     try:
         S = Session()
@@ -87,6 +111,9 @@ def cas(nom, signaux, ecart):
             if i and ecart:
                 time.sleep(ecart)
             os.kill(p.pid, sig)
+        if encore:
+            envoyes = encore_et_encore(p, encore, nom)
+            print("  %s: %d signals after the first" % (nom, envoyes), flush=True)
         try:
             statut = p.wait(timeout=60)
         except subprocess.TimeoutExpired:
@@ -243,8 +270,9 @@ def cas_fige(nom):
 
 def main():
     echecs = 0
-    essais = [(nom + " with notes typed", lambda n=nom, s=signaux, e=ecart: cas(n, s, e),
-               "the notes stored, status 0", nom) for nom, signaux, ecart in CAS]
+    essais = [(nom + " with notes typed",
+               lambda n=nom, s=signaux, e=ecart, r=encore: cas(n, s, e, r),
+               "the notes stored, status 0", nom) for nom, signaux, ecart, encore in CAS]
     essais.append(("SIGTERM on a new record under another record's name",
                    lambda: cas_nouvelle("nouvelle-SIGTERM"),
                    "stored under a free numbered name, told once at the next start",

@@ -2,7 +2,8 @@
 # signal.sh QUELLORA — the real program under Xvfb, with a private D-Bus session and accessibility
 # bus, ended by a signal as a logout, a service manager or a plain kill ends it: for each of
 # SIGTERM, SIGHUP and SIGINT, a record window open with notes typed and not yet stored, then the
-# signal; the program must store the record and end by itself with status 0; then a new record
+# signal (alone, with a second one soon after, or followed by more until the process has ended);
+# the program must store the record and end by itself with status 0; then a new record
 # under another record's name and SIGTERM: stored under a free numbered name, the next start tells
 # which once (drive_signal.py).
 # Exit 0 when every case held. KEEP=1 keeps the temporary folder (the program's logs).

@@ -1,7 +1,9 @@
-// Start-up: the application, its French standard texts and user-interface services, the session
-// and the start-up's first steps (the load may start there), the main window, the shell with its
-// menu bar, then the main window's opening, which does the rest.
+// Start-up: the command line and the display looked at, the application, its French standard texts
+// and user-interface services, the session and the start-up's first steps (the load may start
+// there), the main window, the shell with its menu bar, then the main window's opening, which does
+// the rest.
 #include "app/appshell.h"
+#include "app/ecrans.h"
 #include "app/fenetres.h"
 #include "app/lignecommande.h"
 #include "app/quitsignals.h"
@@ -22,6 +24,10 @@ int main(int argc, char *argv[])
     // The help, the version and a wrong command line answer without a display and start
     // nothing.
     if (const std::optional<int> fin = OptionsLigneCommande(argc, argv))
+        return *fin;
+    // A display that cannot be opened is named in French, status 2, rather than left to Qt,
+    // which aborts.
+    if (const std::optional<int> fin = EcranInjoignable(argc, argv))
         return *fin;
     QApplication a(argc, argv);
     // SIGTERM, SIGHUP, SIGINT: the quit, everything saved. Once it began, they are ignored up to

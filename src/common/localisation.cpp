@@ -160,6 +160,9 @@
     X(Txt_OptionSansValeur, "quellora : l'option “¿%” attend une valeur") \
     X(Txt_ArgumentInattendu, "quellora : argument inattendu “¿%”") \
     X(Txt_EssayerAide, "Saisissez « quellora --help » pour plus d'informations.") \
+    X(Txt_EcranInjoignable, "quellora : impossible d'ouvrir l'écran “%1”") \
+    X(Txt_EcransInjoignables, "quellora : impossible d'ouvrir l'écran “%1” ni l'écran “%2”") \
+    X(Txt_AucunEcran, "quellora : aucun écran n'est indiqué, la variable DISPLAY est vide") \
     X(Txt_AnneeCA, "Années CA : ") \
     X(Txt_Attente, "…") \
     X(Txt_AujDhui, "Aujourd'hui") \

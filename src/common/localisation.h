@@ -97,6 +97,10 @@ QString Txt_OptionInconnue(const QString &lang = {});    // 2 fragments: the opt
 QString Txt_OptionSansValeur(const QString &lang = {});  // 2 fragments: the option
 QString Txt_ArgumentInattendu(const QString &lang = {}); // 2 fragments: the argument
 QString Txt_EssayerAide(const QString &lang = {});
+// What standard error gets when no display can be opened (src/app/ecrans.h), alone.
+QString Txt_EcranInjoignable(const QString &lang = {});   // %1: the display
+QString Txt_EcransInjoignables(const QString &lang = {}); // %1, %2: the Wayland and X displays
+QString Txt_AucunEcran(const QString &lang = {});
 QString Txt_AnneeCA(const QString &lang = {});
 QString Txt_Attente(const QString &lang = {});
 QString Txt_AujDhui(const QString &lang = {});

@@ -8,9 +8,16 @@
 #      error with the hint to ask for help, nothing on standard output, status 2 (never Qt's
 #      abort for want of a display);
 #   3. none of these started the program: the home is left as it was;
-#   4. Qt's own options still reach Qt with their values: "-platform offscreen" (the only way
-#      the program can show a window here) with "-style fusion" shows the main window, and the
-#      program then quits on SIGTERM with status 0.
+#   4. a display that cannot be opened (no DISPLAY, "-display :N" or DISPLAY=:N of no X server,
+#      "-platform xcb" or QT_QPA_PLATFORM=xcb there, a Wayland display with no socket) is named
+#      on standard error in one French line, nothing on standard output, status 2 (never Qt's
+#      abort and its English lines);
+#   5. none of these started the program: the home is left as it was;
+#   6. Qt's own options still reach Qt with their values, and a platform that needs no display
+#      starts: "-platform offscreen" (the only way the program can show a window here) with
+#      "-style fusion", with a "-display" it does not read, and QT_QPA_PLATFORM="xcb;offscreen"
+#      (Qt falls back to the second) each show the main window, and the program then quits on
+#      SIGTERM with status 0.
 set -uo pipefail
 APP=${1:?usage: options_check.sh QUELLORA VERSION}
 VERSION=${2:?usage: options_check.sh QUELLORA VERSION}
@@ -21,11 +28,13 @@ chmod 700 "$WORK/runtime"
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
-# run NAME ARGS...: the program's output in $WORK/NAME.out and .err, its status echoed.
+# run NAME [VAR=VALUE...] ARGS...: the program's output in $WORK/NAME.out and .err, its status
+# echoed; the variables given first are set for it.
 run() {
-    local name=$1; shift
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$WORK/home" \
-        XDG_RUNTIME_DIR="$WORK/runtime" timeout 20 "$APP" "$@" \
+    local name=$1 vars=(); shift
+    while [ $# -gt 0 ] && [[ $1 != -* && $1 == *=* ]]; do vars+=("$1"); shift; done
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u XDG_CONFIG_HOME \
+        HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" "${vars[@]}" timeout 20 "$APP" "$@" \
         > "$WORK/$name.out" 2> "$WORK/$name.err" < /dev/null
     echo $?
 }
@@ -72,39 +81,78 @@ after_dashes|-- fichier.txt|quellora : argument inattendu “fichier.txt”
 after_dashes_option|-- --help|quellora : argument inattendu “--help”
 TABLE
 
+# An X display no server holds: no socket nor lock file of that number.
+N=5
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+
+# A table: the variables and arguments, and the one line standard error must hold. The Wayland
+# display "wayland-0" is looked for in $WORK/runtime, which has none.
+while IFS='|' read -r name args line; do
+    # shellcheck disable=SC2086 # the variables and arguments are words of the table
+    rc=$(run "$name" $args)
+    [ "$rc" = 2 ] || fail "quellora $args: status $rc, not 2: $(head -c 300 "$WORK/$name.err")"
+    [ -s "$WORK/$name.out" ] && fail "quellora $args wrote on standard output: $(head -c 300 "$WORK/$name.out")"
+    [ "$(cat "$WORK/$name.err")" = "$line" ] \
+        || fail "quellora $args: standard error is not the one line “$line”: $(head -c 300 "$WORK/$name.err")"
+    [ "$failed" = 0 ] && echo "ok: quellora $args"
+done <<TABLE
+no_display||quellora : aucun écran n'est indiqué, la variable DISPLAY est vide
+display_option|-display :$N|quellora : impossible d'ouvrir l'écran “:$N”
+display_variable|DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “:$N”
+display_option_wins|DISPLAY=:$N.0 -display unix:$N|quellora : impossible d'ouvrir l'écran “unix:$N”
+platform_xcb|DISPLAY=:$N -platform xcb|quellora : impossible d'ouvrir l'écran “:$N”
+platform_xcb_long|--platform xcb --display :$N|quellora : impossible d'ouvrir l'écran “:$N”
+platform_xcb_over_offscreen|QT_QPA_PLATFORM=offscreen -platform xcb|quellora : aucun écran n'est indiqué, la variable DISPLAY est vide
+qpa_xcb|QT_QPA_PLATFORM=xcb|quellora : aucun écran n'est indiqué, la variable DISPLAY est vide
+qpa_xcb_display|QT_QPA_PLATFORM=xcb DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “:$N”
+wayland_session|XDG_SESSION_TYPE=wayland|quellora : impossible d'ouvrir l'écran “wayland-0”
+wayland_and_x|WAYLAND_DISPLAY=quellora-aucun DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “quellora-aucun” ni l'écran “:$N”
+TABLE
+
 # The version is one line, nothing else.
 [ "$(wc -l < "$WORK/version.out")" = 1 ] || fail "quellora --version did not print exactly one line"
 # Nothing of the program ran: no preferences, no folder made in the home.
 [ -z "$(ls -A "$WORK/home")" ] || fail "the home holds files after the options: $(ls -A "$WORK/home")"
 [ "$failed" = 0 ] && echo "ok: nothing written in the home"
 
-# Qt's options with their values: the program starts on the platform named, shows its main
-# window (Qt's painting log names it) and quits on SIGTERM, everything saved, with status 0.
+# Qt's options with their values, and platforms that need no display: the program starts on the
+# platform named, shows its main window (Qt's painting log names it) and quits on SIGTERM,
+# everything saved, with status 0. A table: the variables and arguments.
 DB="$WORK/Base de clients"
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$DB" "$WORK/home_qt/.config"
 cp "$HERE"/../e2e/data/*.txt "$DB"/
 printf '%s\n' "Chemin DossBdD :@: $DB/" "Effets sonores :@: False" "Auto Check Update :@: False" \
     "Aff F Evenements :@: False" > "$WORK/home_qt/.config/Quellora Prefs.txt"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$WORK/home_qt" \
-    XDG_RUNTIME_DIR="$WORK/runtime" QT_LOGGING_RULES="qt.widgets.painting=true" \
-    "$APP" -platform offscreen -style fusion > "$WORK/qt.log" 2>&1 < /dev/null &
-pid=$!
-shown=0
-for _ in $(seq 300); do
-    grep -q "Flushing .* of WinMain(0x" "$WORK/qt.log" && { shown=1; break; }
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ "$shown" = 1 ]; then
-    kill -TERM "$pid"
-    wait "$pid"
-    rc=$?
-    [ "$rc" = 0 ] || fail "quellora -platform offscreen -style fusion: status $rc after SIGTERM, not 0"
-else
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    fail "quellora -platform offscreen -style fusion: no main window within 30 s: $(tail -c 600 "$WORK/qt.log")"
-fi
-[ "$failed" = 0 ] && echo "ok: quellora -platform offscreen -style fusion"
+while IFS='|' read -r name args; do
+    vars=()
+    # shellcheck disable=SC2086 # the variables and arguments are words of the table
+    set -- $args
+    while [ $# -gt 0 ] && [[ $1 != -* && $1 == *=* ]]; do vars+=("$1"); shift; done
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u XDG_CONFIG_HOME \
+        HOME="$WORK/home_qt" XDG_RUNTIME_DIR="$WORK/runtime" QT_LOGGING_RULES="qt.widgets.painting=true" \
+        "${vars[@]}" "$APP" "$@" > "$WORK/$name.log" 2>&1 < /dev/null &
+    pid=$!
+    shown=0
+    for _ in $(seq 300); do
+        grep -q "Flushing .* of WinMain(0x" "$WORK/$name.log" && { shown=1; break; }
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ "$shown" = 1 ]; then
+        kill -TERM "$pid"
+        wait "$pid"
+        rc=$?
+        [ "$rc" = 0 ] || fail "quellora $args: status $rc after SIGTERM, not 0"
+    else
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        fail "quellora $args: no main window within 30 s: $(tail -c 600 "$WORK/$name.log")"
+    fi
+    [ "$failed" = 0 ] && echo "ok: quellora $args"
+done <<TABLE
+qt|-platform offscreen -style fusion
+offscreen_display|-display :$N -platform offscreen
+qpa_fallback|QT_QPA_PLATFORM=xcb;offscreen
+TABLE
 exit "$failed"

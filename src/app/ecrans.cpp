@@ -1,0 +1,180 @@
+#include "app/ecrans.h"
+
+#include "common/localisation.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace Ecrans {
+
+namespace {
+
+// An option as Qt reads it: with one dash or two.
+QString NomOption(const QString &arg)
+{
+    return arg.startsWith(u"--") ? arg.mid(1) : arg;
+}
+
+} // namespace
+
+QList<Essai> Essais(const QStringList &arguments, const QProcessEnvironment &env)
+{
+    // Qt's default, then what a Wayland session changes (QGuiApplication's platform choice).
+    QString noms = QStringLiteral("xcb");
+    if (env.contains(QStringLiteral("WAYLAND_DISPLAY"))
+        || env.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland")
+        noms = QStringLiteral("wayland;xcb");
+    const QString variable = env.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!variable.isEmpty())
+        noms = variable;
+
+    // The command line as QGuiApplication reads it: the options it takes out with their values
+    // before it makes the platform; then as the X11 platform reads what is left, for its
+    // "-display".
+    QStringList reste;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (!arg.startsWith(u'-')) {
+            reste.append(arg);
+            continue;
+        }
+        const QString nom = NomOption(arg);
+        const bool xcbDefaut = noms.startsWith(u"xcb");
+        const bool avecValeur =
+            nom == u"-plugin" || nom == u"-session" || nom == u"-platformpluginpath"
+            || nom == u"-platformtheme" || nom == u"-qwindowgeometry" || nom == u"-qwindowtitle"
+            || nom == u"-qwindowicon"
+            || (xcbDefaut && (nom == u"-geometry" || nom == u"-title" || nom == u"-icon"));
+        if (nom == u"-platform") {
+            if (++i < arguments.size())
+                noms = arguments.at(i);
+        } else if (avecValeur) {
+            ++i;
+        } else {
+            reste.append(arg);
+        }
+    }
+    QString ecranX = env.value(QStringLiteral("DISPLAY"));
+    for (qsizetype i = 0; i < reste.size(); ++i) {
+        const QString nom = NomOption(reste.at(i));
+        if (i + 1 >= reste.size())
+            break;
+        if (nom == u"-display")
+            ecranX = reste.at(++i);
+        else if (nom == u"-name" || nom == u"-visual")
+            ++i;
+    }
+    const QString ecranWayland = env.contains(QStringLiteral("WAYLAND_DISPLAY"))
+                                     ? env.value(QStringLiteral("WAYLAND_DISPLAY"))
+                                     : QStringLiteral("wayland-0");
+
+    QList<Essai> essais;
+    for (const QString &avecArguments : noms.split(u';', Qt::SkipEmptyParts)) {
+        const QString plateforme = avecArguments.section(u':', 0, 0).toLower();
+        if (plateforme.isEmpty())
+            continue;
+        if (plateforme == u"xcb")
+            essais.append({Genre::X11, plateforme, ecranX});
+        else if (plateforme.startsWith(u"wayland"))
+            essais.append({Genre::Wayland, plateforme, ecranWayland});
+        else
+            essais.append({Genre::Autre, plateforme, {}});
+    }
+    return essais;
+}
+
+QString SocketWayland(const QString &ecran, const QProcessEnvironment &env)
+{
+    if (ecran.startsWith(u'/'))
+        return ecran;
+    const QString dossier = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (dossier.isEmpty())
+        return {};
+    return dossier + u'/' + ecran;
+}
+
+QString TexteInjoignable(const QList<Essai> &essais)
+{
+    QStringList noms;
+    for (const Essai &e : essais)
+        if (e.genre != Genre::Autre && !e.ecran.isEmpty() && !noms.contains(e.ecran))
+            noms.append(e.ecran);
+    if (noms.isEmpty())
+        return Localisation::Txt_AucunEcran();
+    if (noms.size() == 1)
+        return Localisation::Txt_EcranInjoignable().arg(noms.first());
+    return Localisation::Txt_EcransInjoignables().arg(noms.first(), noms.last());
+}
+
+} // namespace Ecrans
+
+namespace {
+
+bool XJoignable(const QString &ecran)
+{
+    // An empty name fails as libxcb would, without asking it to read DISPLAY again.
+    if (ecran.isEmpty())
+        return false;
+    xcb_connection_t *c = xcb_connect(ecran.toLocal8Bit().constData(), nullptr);
+    const bool ouvert = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return ouvert;
+}
+
+bool WaylandJoignable(const QString &ecran, const QProcessEnvironment &env)
+{
+    // A socket handed over already connected (WAYLAND_SOCKET) is Qt's to use.
+    if (env.contains(QStringLiteral("WAYLAND_SOCKET")))
+        return true;
+    const QByteArray chemin = QFile::encodeName(Ecrans::SocketWayland(ecran, env));
+    struct sockaddr_un adresse = {};
+    adresse.sun_family = AF_UNIX;
+    if (chemin.isEmpty() || size_t(chemin.size()) >= sizeof adresse.sun_path)
+        return false;
+    std::memcpy(adresse.sun_path, chemin.constData(), size_t(chemin.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true; // nothing tells: Qt will see
+    const bool ouvert =
+        ::connect(fd, reinterpret_cast<const struct sockaddr *>(&adresse), sizeof adresse) == 0;
+    ::close(fd);
+    return ouvert;
+}
+
+} // namespace
+
+std::optional<int> EcranInjoignable(int argc, const char *const argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc && argv[i]; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QList<Ecrans::Essai> essais = Ecrans::Essais(arguments, env);
+    if (essais.isEmpty())
+        return std::nullopt;
+    for (const Ecrans::Essai &e : essais) {
+        switch (e.genre) {
+        case Ecrans::Genre::Autre:
+            return std::nullopt;
+        case Ecrans::Genre::X11:
+            if (XJoignable(e.ecran))
+                return std::nullopt;
+            break;
+        case Ecrans::Genre::Wayland:
+            if (WaylandJoignable(e.ecran, env))
+                return std::nullopt;
+            break;
+        }
+    }
+    const QByteArray ligne = Ecrans::TexteInjoignable(essais).toUtf8() + '\n';
+    std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);
+    std::fflush(stderr);
+    return 2;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The display the program is to open, looked at before the application is made. When Qt's
+// platform plugin cannot open its display, Qt ends the process with abort() (status 134, its
+// English lines and a core file), and nothing tells it to do otherwise; so the program tries the
+// display first, as Qt will, and ends as for a wrong command line when none opens.
+//
+// The platforms are those Qt 6.4 tries, in its order: "xcb" by default, "wayland;xcb" when
+// WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland", else QT_QPA_PLATFORM when it is not
+// empty, else the last "-platform" of the command line; Qt takes the first that starts. Only the
+// X11 and Wayland displays are tried here; any other platform (offscreen, minimal, vnc, eglfs...)
+// is left to Qt.
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Ecrans {
+
+enum class Genre {
+    X11,     // "xcb"
+    Wayland, // "wayland", "wayland-egl"...
+    Autre    // a platform with no display to open here
+};
+
+struct Essai
+{
+    Genre genre = Genre::Autre;
+    QString plateforme; // as Qt names it, lowercase, without its ":" arguments
+    // X11: the value of "-display", else DISPLAY (empty when neither names one); Wayland:
+    // WAYLAND_DISPLAY when set, else "wayland-0"; Autre: empty.
+    QString ecran;
+    bool operator==(const Essai &) const = default;
+};
+
+// The platforms Qt will try, in its order, each with the display it would open; the arguments
+// are those that follow the program's name.
+QList<Essai> Essais(const QStringList &arguments, const QProcessEnvironment &env);
+
+// The socket of a Wayland display, as libwayland finds it: its name when that is a path, else
+// under XDG_RUNTIME_DIR; empty when it has none (a relative name without XDG_RUNTIME_DIR).
+QString SocketWayland(const QString &ecran, const QProcessEnvironment &env);
+
+// The line standard error gets when no display opens, naming the displays tried that have a
+// name; "no display named" when none has.
+QString TexteInjoignable(const QList<Essai> &essais);
+
+} // namespace Ecrans
+
+// Nothing when a platform Qt will try opens its display, or needs none; else the display named
+// on standard error in one French line, status 2. A display is opened and closed at once, as Qt
+// will: an X display through libxcb (the address, the screen and the authorisation), a Wayland
+// one by a connection to its socket (one handed over in WAYLAND_SOCKET is left to Qt).
+std::optional<int> EcranInjoignable(int argc, const char *const argv[]);

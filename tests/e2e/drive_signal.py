@@ -77,6 +77,13 @@ def son_application(pid):
                  if a is not None and a.name == "Quellora" and a.get_process_id() == pid), None)
 
 
+def fin_dite(statut):
+    """How a process ended, from its Popen return code (a signal's is negative)."""
+    if statut < 0:
+        return "killed by %s (its default action)" % signal.Signals(-statut).name
+    return "with status %d" % statut
+
+
 def encore_et_encore(p, sig, nom):
     """Sends sig to p again and again until it has ended; the number sent. p is reaped by poll()
     only once it has ended, so no signal can reach another process given its number."""
@@ -118,7 +125,7 @@ def cas(nom, signaux, ecart, encore):
             statut = p.wait(timeout=60)
         except subprocess.TimeoutExpired:
             raise AssertionError("the program still ran 60 s after %s" % nom)
-        assert statut == 0, "the program ended with status %d" % statut
+        assert statut == 0, "the program ended %s" % fin_dite(statut)
         with open(chemin, "rb") as f:
             contenu = f.read()
         assert texte.encode() in contenu, "the record file holds the notes typed:\n%r" % contenu
@@ -138,7 +145,7 @@ def attendre_fin(p, nom):
         statut = p.wait(timeout=60)
     except subprocess.TimeoutExpired:
         raise AssertionError("the program still ran 60 s after %s" % nom)
-    assert statut == 0, "the program ended with status %d" % statut
+    assert statut == 0, "the program ended %s" % fin_dite(statut)
 
 
 def demarre(p):

@@ -11,6 +11,8 @@
 #include "session/winmain_textes.h"
 #include "system/disposal.h"
 
+#include <QDir>
+
 #include <utility>
 
 SauvegardesSession::SauvegardesSession(App &app, DonneesSession &donnees)
@@ -134,18 +136,39 @@ void SauvegardesSession::SauverFinDeSession(bool eventsWindowOpen, const PrefsWi
         GarderNonEcrits(eventsWindowOpen, pw);
 }
 
-QString SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw)
+bool SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw, bool mayAsk)
 {
-    const QString dossier = CopiesGardees::Garder(CopiesGardees::NonEcrits(m_donnees.Bd()),
-                                                  CopiesGardees::Base(), Fncts::Maintenant());
-    if (dossier.isEmpty())
-        return {};
+    const CopiesGardees::Gardees g =
+        CopiesGardees::Garder(CopiesGardees::NonEcrits(m_donnees, m_app.DossBdD),
+                              CopiesGardees::LieuCopies(), Fncts::Maintenant());
+    if (mayAsk && !g.Toutes()) {
+        // The question promised a copy that could not be made (a full disk, a read-only or
+        // foreign folder): the user is told, and may stay; what was kept is named only when the
+        // user quits all the same, and removed otherwise, as it was never promised.
+        Fncts::Beep();
+        if (Fncts::MyDialogBox(WinMainTextes::CopiesNonGardeesMessage(g.nonGardees),
+                               WinMainTextes::CopiesNonGardeesExplication(),
+                               WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
+                               QString(), 1)
+            != 1) {
+            if (!g.dossier.isEmpty())
+                QDir(g.dossier).removeRecursively();
+            return false;
+        }
+    }
+    if (!g.dossier.isEmpty())
+        NommerCopies(g.dossier, eventsWindowOpen, pw);
+    return true;
+}
+
+void SauvegardesSession::NommerCopies(const QString &dossier, bool eventsWindowOpen,
+                                      const PrefsWinMain &pw)
+{
     Fncts::Console(WinMainTextes::TexteCopiesGardees(dossier));
     m_app.CopiesGardees = dossier;
     // Preferences that could not be written were told of a moment ago: not twice.
     const Fncts::NoAnswerGuard dejaDit;
     m_app.PrefsSauver(eventsWindowOpen, pw);
-    return dossier;
 }
 
 void SauvegardesSession::OublierAcces()

@@ -551,6 +551,8 @@
     X(Txt_QuitterPerdra, \
         "Si vous quittez maintenant, leurs dernières modifications ne seront pas dans le " \
         "dossier de Base de données : une copie en sera gardée dans le dossier “%1”.") \
+    X(Txt_QuitterNonEnregistre, \
+        "Si vous quittez maintenant, leurs dernières modifications ne seront pas enregistrées.") \
     X(Txt_DossCopies, "Données non enregistrées") \
     X(Txt_DossNonCree, "Le dossier “%1” n'a pas pu être créé.") \
     X(Txt_AutreProprietaire, "“%1” appartient à un autre utilisateur.") \

@@ -354,6 +354,8 @@ QString Txt_NonSauveChiAff(const QString &lang = {});  // the folder, the file
 QString Txt_NonSauveMarques(const QString &lang = {}); // the file
 QString Txt_NonSauveAcces(const QString &lang = {});   // the path
 QString Txt_QuitterPerdra(const QString &lang = {});   // the folder of the copies
+// The same when none of them is kept as a copy (the preferences, an access file).
+QString Txt_QuitterNonEnregistre(const QString &lang = {});
 QString Txt_DossCopies(const QString &lang = {});
 QString Txt_DossNonCree(const QString &lang = {});       // the folder
 QString Txt_AutreProprietaire(const QString &lang = {}); // the folder or link

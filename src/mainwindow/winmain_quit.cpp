@@ -96,10 +96,10 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
         return true;
     if (mayAsk) {
         Fncts::Beep();
-        if (Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
-                               WinMainTextes::QuitterMalgreExplication(),
-                               WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
-                               QString(), 1)
+        if (Fncts::MyDialogBox(
+                WinMainTextes::QuitterMalgreMessage(echecs),
+                WinMainTextes::QuitterMalgreExplication(m_session->Sauvegardes().AGarder()),
+                WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(), QString(), 1)
             != 1)
             return false;
     }

@@ -161,6 +161,11 @@ bool SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMa
     return true;
 }
 
+bool SauvegardesSession::AGarder() const
+{
+    return !CopiesGardees::NonEcrits(m_donnees, m_app.DossBdD).isEmpty();
+}
+
 void SauvegardesSession::NommerCopies(const QString &dossier, bool eventsWindowOpen,
                                       const PrefsWinMain &pw)
 {

@@ -65,6 +65,9 @@ public:
     // the same; false when the user stays (the copies made are then removed, nothing is named).
     // Without, whatever was kept is named. True when the quit goes on.
     bool GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw, bool mayAsk = false);
+    // Whether the index holds something the folder lacks that GarderNonEcrits would copy (not
+    // the preferences nor an access file, which have no copy).
+    bool AGarder() const;
 
 private:
     App &m_app;

@@ -99,8 +99,10 @@ QString QuitterMalgreMessage(const QStringList &items)
     return t;
 }
 
-QString QuitterMalgreExplication()
+QString QuitterMalgreExplication(bool copies)
 {
+    if (!copies)
+        return Localisation::Txt_QuitterNonEnregistre();
     return Localisation::Txt_QuitterPerdra().arg(CopiesGardees::Base());
 }
 

@@ -20,7 +20,9 @@ QString NonSauveMarques();                      // the brand list
 // The question: message, explanation and the two buttons (action: quit all the same; cancel:
 // stay, the default of Escape and of the close box).
 QString QuitterMalgreMessage(const QStringList &items);
-QString QuitterMalgreExplication();
+// copies: some of the items are kept as copies when the user quits all the same (CopiesGardees);
+// without, no copy is promised (the preferences, an access file).
+QString QuitterMalgreExplication(bool copies = true);
 QString Btn_QuitterMalgre();
 // The question asked when quitting all the same could not keep every copy it promised: the
 // folder of the copies and each file or folder not made (CopiesGardees::Gardees::nonGardees),

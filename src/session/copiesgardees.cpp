@@ -151,7 +151,8 @@ int ouvrirOuCreer(int dans, const QByteArray &nom, bool creer)
 // Opens the folder of lieu, each part of the path looked at as it is reached (so that nothing
 // can be swapped for a link behind the check): a link is followed only when it belongs to the
 // user or to the system (root); a part that is missing is made, readable by the user alone; the
-// program's own folders must belong to the user. -1 and raison otherwise.
+// program's own folders must belong to the user. Otherwise no folder (fd() -1), and raison
+// says why.
 Dossier ouvrirLieu(const Lieu &lieu, QString *raison)
 {
     struct Etape

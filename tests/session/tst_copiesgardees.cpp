@@ -3,7 +3,8 @@
 // the file it copies; they go only into folders of the user's own, reached through no link
 // another user made; a relative XDG_DATA_HOME is ignored. A new record's copy bears a name that
 // a folder refusing the typed one takes back. The message of the next start gives the reason
-// that applied to each renamed record.
+// that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
+// nothing and says why.
 #include "session/copiesgardees.h"
 
 #include "common/app.h"
@@ -16,6 +17,7 @@
 #include "donnees.h"
 #include "fichetest.h"
 #include "testfiles.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,6 +231,67 @@ TEST_F(Copies, GoOnlyIntoTheUsersOwnFoldersReachedThroughNoLinkOfAnotherUser)
         QDir(Tmp("a moi")).removeRecursively();
         QDir(Tmp("vrai")).removeRecursively();
     }
+}
+
+// A data folder that takes nothing, for real: read-only, then full. Nothing is kept, the folder
+// made for the copies does not stay, and what could not be kept is named with the system's
+// reason, for the standard error or the question of a quit that can ask.
+TEST(CopiesMountChild, DISABLED_InPrivateMount)
+{
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
+        GTEST_SKIP();
+    const QByteArray mp = tmpfs.Point();
+    QTemporaryDir base;
+    const QString dossBdD = base.path() + u'/';
+    App app;
+    app.Sfx = false;
+    app.DossBdD = dossBdD;
+    writeBytes(dossBdD + "Acme.txt", "Acme\r\n");
+    Session s(app);
+    Store::LireTsFichs(testsupport::Donnees(s), dossBdD);
+    ASSERT_EQ(s.Bd().Fiches.size(), 1);
+    Fiche &f = testsupport::Donnees(s).Fiches[0];
+    f.setCP_Note(QString(30000, u'n'));
+    f.EcritureEchouee = true;
+    const CopiesGardees::Lieu lieu{tmpfs.Dossier() + QStringLiteral("share"),
+                                   {QStringLiteral("Quellora"), Localisation::Txt_DossCopies()}};
+    const auto garder = [&] {
+        return CopiesGardees::Garder(CopiesGardees::NonEcrits(s.Donnees(), dossBdD), lieu, kQuand);
+    };
+
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    CopiesGardees::Gardees g = garder();
+    EXPECT_TRUE(g.dossier.isEmpty());
+    ASSERT_EQ(g.nonGardees.size(), 1);
+    EXPECT_EQ(g.nonGardees.at(0),
+              Localisation::Txt_DossNonCree().arg(lieu.Chemin()) + u'\n' + qt_error_string(EROFS));
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+
+    {
+        QFile filler(tmpfs.Dossier() + "filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+    }
+    g = garder();
+    EXPECT_TRUE(g.dossier.isEmpty());
+    ASSERT_EQ(g.nonGardees.size(), 1);
+    EXPECT_TRUE(g.nonGardees.at(0).endsWith(u'\n' + qt_error_string(ENOSPC)))
+        << g.nonGardees.at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lieu.Chemin() + u'/' + kHorodate));
+    EXPECT_TRUE(CopiesGardees::Fichiers(tmpfs.Dossier() + QStringLiteral("share")).isEmpty());
+}
+
+TEST(CopiesMount, AFullOrReadOnlyDataFolderKeepsNothingAndSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root and unshare to mount a small file system";
+    const QString why =
+        testsupport::RunInPrivateMount(QStringLiteral("CopiesMountChild.DISABLED_InPrivateMount"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 }
 
 TEST(CopiesLieu, ARelativeDataFolderIsIgnored)

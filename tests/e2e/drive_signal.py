@@ -258,7 +258,24 @@ def cas_fige(nom):
 
 def boite_ouverte(S):
     """The message box or question shown, if any."""
-    return window(S.app, lambda w: w.getRoleName() == "alert")
+    return window(S.app, lambda w: w.getRoleName() == "alert" and not fermee(w))
+
+
+def fermee(boite):
+    """Whether a message box is closed (gone, or no longer shown)."""
+    try:
+        etat = boite.getState()
+        return etat.contains(pyatspi.STATE_DEFUNCT) or not etat.contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return True
+
+
+def presser(boite, nom):
+    """Presses the button nom of a message box, then waits until the box is closed: the next box
+    may open where it was."""
+    bouton = wait_for(lambda: find(boite, "push button", nom), what="the button " + nom)
+    bouton.queryAction().doAction(0)
+    wait_for(lambda: fermee(boite), what="the box closed by " + nom)
 
 
 def cas_sans_copie(nom):
@@ -296,9 +313,8 @@ def cas_sans_copie(nom):
                 return b
             if not vues or vues[-1] != b.name:
                 vues.append(b.name)
-            bouton = find(b, "push button", "Quitter quand même") or find(b, "push button", "Ok")
-            if bouton is not None:
-                click(bouton)
+            quitter = find(b, "push button", "Quitter quand même") is not None
+            presser(b, "Quitter quand même" if quitter else "Ok")
             return None
         try:
             echec = wait_for(repondre, 60, "the message telling the copy failed")
@@ -306,8 +322,8 @@ def cas_sans_copie(nom):
             raise AssertionError("no message telling the copy failed; boxes seen: %r" % vues)
         assert "“%s”" % copies in echec.name, "the message names the folder: %r" % echec.name
         assert p.poll() is None, "the program still runs while it asks"
-        click(wait_for(lambda: find(echec, "push button", "Annuler"), what="its Annuler button"))
-        wait_for(lambda: boite_ouverte(S) is None, what="the message closed")
+        presser(echec, "Annuler")
+        wait_for(lambda: boite_ouverte(S) is None, what="no message left")
         assert p.poll() is None, "the program still runs after Annuler"
         assert find(S.app, "frame", "Quellora") is not None, "the main window is still there"
         assert "Copies Gardees" not in lire(prefs), "no copy is named as kept"

@@ -6,10 +6,11 @@
 # Then a new record whose first line is another record's name, notes typed, and SIGTERM: it is
 # stored under a free numbered name, and the next start tells which in a message, once. Then a
 # record whose file cannot be replaced, and SIGTERM: no message waits for an answer, the program
-# ends with status 0 and keeps a copy in the user's data folder, named at the next start; a start
-# whose message a signal closes before it was answered keeps the note for the next one. Then a
-# record whose file cannot be replaced while the copies' folder cannot be made either, and Ctrl+Q:
-# quitting all the same tells that the copy failed, the user stays, and a later quit stores it.
+# ends with status 0 and keeps a copy in the user's data folder (its folders readable by the user
+# only), named at the next start; a start whose message a signal closes before it was answered
+# keeps the note for the next one. Then a record whose file cannot be replaced while the copies'
+# folder cannot be made either, and Ctrl+Q: quitting all the same tells that the copy failed, the
+# user stays, and a later quit stores it.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
@@ -247,6 +248,14 @@ def cas_fige(nom):
     dossier = os.path.join(gardees, dossiers[0])
     with open(os.path.join(dossier, FICHE + ".txt"), "rb") as f:
         assert texte.encode() in f.read(), "the copy holds the notes typed"
+    # The user's alone: every folder made on the way readable by the user only, the copy no more
+    # open than the record's file.
+    for d in (".local", ".local/share", ".local/share/Quellora", os.path.relpath(gardees, home),
+              os.path.relpath(dossier, home)):
+        mode = os.stat(os.path.join(home, d)).st_mode & 0o7777
+        assert mode == 0o700, "%s made with mode %o" % (d, mode)
+    mode = os.stat(os.path.join(dossier, FICHE + ".txt")).st_mode & 0o7777
+    assert mode & ~(os.stat(chemin).st_mode & 0o7777) == 0, "the copy's mode %o" % mode
     note = "Copies Gardees :@: %s/\n" % dossier
     assert note in lire(prefs), "the preferences keep the note for the next start"
 

@@ -22,9 +22,11 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,6 +236,35 @@ Dossier ouvrirLieu(const Lieu &lieu, QString *raison)
     return ici;
 }
 
+// Removes the folder nom of the open folder dans and what it holds, through open folders only, so
+// that no link met on the way is followed.
+void retirer(int dans, const QByteArray &nom, int profondeur = 0)
+{
+    const int fd = ::openat(dans, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (DIR *d = ::fdopendir(fd)) {
+        QList<QByteArray> noms;
+        while (const dirent *e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                noms.append(QByteArray(e->d_name));
+        for (const QByteArray &n : std::as_const(noms)) {
+            struct stat st
+            {};
+            if (::fstatat(::dirfd(d), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode) && profondeur < 8)
+                retirer(::dirfd(d), n, profondeur + 1);
+            else
+                ::unlinkat(::dirfd(d), n.constData(), 0);
+        }
+        ::closedir(d);
+    } else {
+        ::close(fd);
+    }
+    ::unlinkat(dans, nom.constData(), AT_REMOVEDIR);
+}
+
 } // namespace
 
 QList<Copie> NonEcrits(const DonneesSession &donnees, const QString &dossBdD)
@@ -303,6 +334,7 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
             break;
         }
         chemin = QDir(base).filePath(nom) + u'/';
+        g.nom = nom;
     }
     if (dossier.fd() < 0) {
         nonGardee(Localisation::Txt_DossNonCree().arg(base)
@@ -330,11 +362,21 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
             ++gardees;
     }
     if (gardees == 0) {
-        QDir(chemin).removeRecursively();
+        retirer(parent.fd(), QFile::encodeName(g.nom));
+        g.nom.clear();
         return g;
     }
     g.dossier = chemin;
     return g;
+}
+
+void Retirer(const Gardees &g, const Lieu &lieu)
+{
+    if (g.nom.isEmpty() || !Fncts::IsPlainFileName(g.nom))
+        return;
+    const Dossier parent = ouvrirLieu(lieu, nullptr);
+    if (parent.fd() >= 0)
+        retirer(parent.fd(), QFile::encodeName(g.nom));
 }
 
 QString Lieu::Chemin() const

@@ -51,6 +51,7 @@ QString Base();
 struct Gardees
 {
     QString dossier;        // the folder of copies, ending in "/"; "" when nothing was kept
+    QString nom;            // its name in the place of the copies
     QStringList nonGardees; // each file or folder not made, named with the system's reason
     bool Toutes() const { return nonGardees.isEmpty(); }
 };
@@ -59,6 +60,10 @@ struct Gardees
 // numbered when taken), never replacing a file. What cannot be kept goes to the standard error
 // and into the answer; a folder that kept nothing is removed.
 Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &maintenant);
+
+// Removes the folder of copies g made in lieu (the user stays: they were not needed), through
+// the same checks as Garder, never following a link inside it.
+void Retirer(const Gardees &g, const Lieu &lieu);
 
 // The files of a folder of copies, by relative path, sorted.
 QStringList Fichiers(const QString &dossier);

@@ -11,8 +11,6 @@
 #include "session/winmain_textes.h"
 #include "system/disposal.h"
 
-#include <QDir>
-
 #include <utility>
 
 SauvegardesSession::SauvegardesSession(App &app, DonneesSession &donnees)
@@ -138,9 +136,9 @@ void SauvegardesSession::SauverFinDeSession(bool eventsWindowOpen, const PrefsWi
 
 bool SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw, bool mayAsk)
 {
-    const CopiesGardees::Gardees g =
-        CopiesGardees::Garder(CopiesGardees::NonEcrits(m_donnees, m_app.DossBdD),
-                              CopiesGardees::LieuCopies(), Fncts::Maintenant());
+    const CopiesGardees::Lieu lieu = CopiesGardees::LieuCopies();
+    const CopiesGardees::Gardees g = CopiesGardees::Garder(
+        CopiesGardees::NonEcrits(m_donnees, m_app.DossBdD), lieu, Fncts::Maintenant());
     if (mayAsk && !g.Toutes()) {
         // The question promised a copy that could not be made (a full disk, a read-only or
         // foreign folder): the user is told, and may stay; what was kept is named only when the
@@ -151,8 +149,7 @@ bool SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMa
                                WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
                                QString(), 1)
             != 1) {
-            if (!g.dossier.isEmpty())
-                QDir(g.dossier).removeRecursively();
+            CopiesGardees::Retirer(g, lieu);
             return false;
         }
     }

@@ -294,6 +294,31 @@ TEST(CopiesMount, AFullOrReadOnlyDataFolderKeepsNothingAndSaysWhy)
         GTEST_SKIP() << why.toStdString();
 }
 
+// A folder of copies not needed (the user stayed) is removed whole, but nothing a link in it
+// points to.
+TEST_F(Copies, AFolderNotNeededIsRemovedFollowingNoLink)
+{
+    writeBytes(m_dossBdD + QStringLiteral("Acme.txt"), "Acme\r\n");
+    Charger();
+    ToutesEchouees();
+    const CopiesGardees::Lieu lieu = Lieu(Tmp("donnees"));
+    const CopiesGardees::Gardees g = Garder(lieu);
+    ASSERT_TRUE(g.Toutes());
+    ASSERT_EQ(g.nom, kHorodate);
+    ASSERT_TRUE(QDir().mkpath(Tmp("ailleurs")));
+    writeBytes(Tmp("ailleurs/garde.txt"), "garde");
+    ASSERT_TRUE(QDir().mkpath(g.dossier + QStringLiteral("sous")));
+    ASSERT_EQ(::symlink(QFile::encodeName(Tmp("ailleurs")).constData(),
+                        QFile::encodeName(g.dossier + QStringLiteral("sous/lien")).constData()),
+              0);
+
+    CopiesGardees::Retirer(g, lieu);
+
+    EXPECT_FALSE(QFileInfo::exists(g.dossier));
+    EXPECT_TRUE(QFileInfo::exists(lieu.Chemin()));
+    EXPECT_EQ(readBytes(Tmp("ailleurs/garde.txt")), "garde");
+}
+
 TEST(CopiesLieu, ARelativeDataFolderIsIgnored)
 {
     const QByteArray avant = qgetenv("XDG_DATA_HOME");

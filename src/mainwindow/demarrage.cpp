@@ -98,7 +98,7 @@ bool DireFichesRenommees(Session &session, const std::function<bool()> &finDeSes
                                                QString(), QString(), icone);
         return reponse == 1 || !finSansReponse();
     };
-    if (!app.FichesRenommees.isEmpty()) {
+    if (!app.FichesRenommees.isEmpty() && !finSansReponse()) {
         Fncts::Beep();
         if (dire(WinMainTextes::FichesRenommees(app.FichesRenommees, app.DossBdD), 0))
             app.FichesRenommees.clear();

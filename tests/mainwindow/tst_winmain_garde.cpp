@@ -182,7 +182,7 @@ TEST_F(WinMainGardeTest, ANoteOfTheNextStartIsForgottenOnlyOnceItsMessageWasAnsw
     WinMain &w = Demarrer();
     const QString copies = DonneesUtilisateur() + QStringLiteral("2026-12-15 17.05.12/");
     ASSERT_TRUE(EcrireFichier(copies + QStringLiteral("Acme.txt"), "Acme\r\n"));
-    enum Fin { Aucune, Signal, Session };
+    enum Fin { Aucune, Signal, Session, SignalAvant };
     const struct
     {
         const char *nom;
@@ -196,6 +196,7 @@ TEST_F(WinMainGardeTest, ANoteOfTheNextStartIsForgottenOnlyOnceItsMessageWasAnsw
         {"closed by a quit signal", 0, Signal, false, 1},
         {"closed at the end of the desktop session", 0, Session, false, 1},
         {"Ok as the quit signal came", 1, Signal, true, 1},
+        {"a quit signal before the first message", 1, SignalAvant, false, 0},
     };
     const Fncts::UiHooks avant = Fncts::CurrentUiHooks();
     for (const auto &c : cas) {
@@ -213,6 +214,7 @@ TEST_F(WinMainGardeTest, ANoteOfTheNextStartIsForgottenOnlyOnceItsMessageWasAnsw
             return c.reponse;
         };
         Fncts::SetUiHooks(h);
+        Fncts::QuitDemande = c.fin == SignalAvant;
         EXPECT_TRUE(Demarrage::DireFichesRenommees(w.Sess(), [&] { return finSession; }));
         Fncts::SetUiHooks(avant);
         Fncts::QuitDemande = false;
@@ -220,6 +222,8 @@ TEST_F(WinMainGardeTest, ANoteOfTheNextStartIsForgottenOnlyOnceItsMessageWasAnsw
         EXPECT_EQ(theApp().FichesRenommees.isEmpty(), c.oubliees);
         EXPECT_EQ(theApp().CopiesGardees.isEmpty(), c.oubliees && c.boites == 2);
     }
+    theApp().FichesRenommees.clear();
+    theApp().CopiesGardees.clear();
 }
 
 } // namespace

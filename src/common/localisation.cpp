@@ -115,6 +115,17 @@
         "Vous pouvez les renommer en modifiant leur 1ère ligne.") \
     X(Txt_FicheRenommee, "• “¿%” enregistrée sous “¿%”") \
     X(Txt_FicheSansNomRenommee, "• 1ère ligne vide, enregistrée sous “¿%”") \
+    X(Txt_FichesRenommeesRaisons, \
+        "Quellora a été fermé sans pouvoir vous demander le nom de ces nouvelles fiches. Elles " \
+        "ont été enregistrées sous un autre nom :\n" \
+        "%1\n" \
+        " \n" \
+        "Vous pouvez les renommer en modifiant leur 1ère ligne.") \
+    X(Txt_FicheNomPrisRenommee, \
+        "• “%1”, nom d'une autre fiche ou d'un fichier existant, enregistrée sous “%2”") \
+    X(Txt_FicheNomRefuseRenommee, \
+        "• “%1”, nom dont le dossier de Base de données refuse un caractère, enregistrée sous " \
+        "“%2”") \
     X(Txt_PasSuppLignTot, "Vous ne pouvez pas supprimer la ligne du total.") \
     X(Txt_PbDeplFich, \
         "Le fichier “¿%” n'a pas pu être déplacé dans le sous-dossier corbeille “¿%”.") \
@@ -543,7 +554,16 @@
     X(Txt_QuitterPerdra, \
         "Si vous quittez maintenant, leurs dernières modifications ne seront pas dans le " \
         "dossier de Base de données : une copie en sera gardée dans le dossier “%1”.") \
+    X(Txt_QuitterNonEnregistre, \
+        "Si vous quittez maintenant, leurs dernières modifications ne seront pas enregistrées.") \
     X(Txt_DossCopies, "Données non enregistrées") \
+    X(Txt_DossNonCree, "Le dossier “%1” n'a pas pu être créé.") \
+    X(Txt_AutreProprietaire, "“%1” appartient à un autre utilisateur.") \
+    X(Txt_CopiesNonGardees, \
+        "Une copie de ces données n'a pas pu être gardée dans le dossier “%1” :") \
+    X(Txt_QuitterSansCopie, \
+        "Si vous quittez maintenant, les dernières modifications de ce qui n'a pas pu être " \
+        "copié seront perdues.") \
     X(Txt_CopiesGardees, \
         "Quellora a été fermé sans pouvoir enregistrer ces fichiers dans le dossier de Base de " \
         "données. Une copie de chacun a été gardée dans le dossier “%1” :\n" \

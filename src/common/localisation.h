@@ -66,6 +66,12 @@ QString Txt_NomEtsVide(const QString &lang = {});
 QString Txt_FichesRenommees(const QString &lang = {});
 QString Txt_FicheRenommee(const QString &lang = {});
 QString Txt_FicheSansNomRenommee(const QString &lang = {});
+// The same message when a name was refused by the folder's file system: each line says why
+// (%1 the list), the line of a name another record or file bore, and of a name the folder refused
+// (%1 the name typed, %2 the name stored).
+QString Txt_FichesRenommeesRaisons(const QString &lang = {});
+QString Txt_FicheNomPrisRenommee(const QString &lang = {});
+QString Txt_FicheNomRefuseRenommee(const QString &lang = {});
 QString Txt_PasSuppLignTot(const QString &lang = {});
 QString Txt_PbDeplFich(const QString &lang = {}); // 3 fragments: the file name, the folder name
 QString Txt_PbEcrFich(
@@ -352,7 +358,15 @@ QString Txt_NonSauveChiAff(const QString &lang = {});  // the folder, the file
 QString Txt_NonSauveMarques(const QString &lang = {}); // the file
 QString Txt_NonSauveAcces(const QString &lang = {});   // the path
 QString Txt_QuitterPerdra(const QString &lang = {});   // the folder of the copies
+// The same when none of them is kept as a copy (the preferences, an access file).
+QString Txt_QuitterNonEnregistre(const QString &lang = {});
 QString Txt_DossCopies(const QString &lang = {});
+QString Txt_DossNonCree(const QString &lang = {});       // the folder
+QString Txt_AutreProprietaire(const QString &lang = {}); // the folder or link
+// A copy the quit could not keep after all (the folder of the copies, then one line per file
+// or folder not made), and what quitting then loses.
+QString Txt_CopiesNonGardees(const QString &lang = {});
+QString Txt_QuitterSansCopie(const QString &lang = {});
 QString Txt_CopiesGardees(const QString &lang = {});        // the folder, the files
 QString Txt_NomFichRefuseDossier(const QString &lang = {}); // the file
 QString Txt_ChgDossPerdra(const QString &lang = {});

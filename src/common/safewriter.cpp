@@ -259,6 +259,7 @@ SafeWriter::Pending &SafeWriter::Pending::operator=(Pending &&o) noexcept
         m_data = std::move(o.m_data);
         m_model = o.m_model;
         m_hasModel = o.m_hasModel;
+        m_mode = o.m_mode;
         m_keepTimes = o.m_keepTimes;
         m_existed = o.m_existed;
         m_error = o.m_error;
@@ -348,8 +349,9 @@ bool SafeWriter::prepareIn(Pending &p, bool named) const
         ::close(std::exchange(p.m_fd, -1));
     // A file that replaces another is made readable by its owner alone until it has the
     // other's permissions: access codes are never more open, even for a moment, than the file
-    // they replace. A new file takes what the folder's defaults and the umask give.
-    const mode_t mode = p.m_hasModel ? 0600 : 0666;
+    // they replace. A new file takes what the folder's defaults and the umask give, within the
+    // bits its caller allows.
+    const mode_t mode = p.m_hasModel ? 0600 : p.m_mode;
     int fd = -1;
     if (!named) {
         fd = ::openat(p.m_dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -608,6 +610,40 @@ SafeWriter::Creation SafeWriter::CreateNew(const QString &path, const QByteArray
         SyncFolder(p.m_folder);
     else if (c == Creation::Failed && reason)
         *reason = Reason(p);
+    return c;
+}
+
+SafeWriter::Creation SafeWriter::CreateNewAt(int dirFd, const QString &folder, const QString &name,
+                                             const QByteArray &data, mode_t mode,
+                                             QString *reason) const
+{
+    Pending p;
+    p.m_folder = folder;
+    p.m_path = Fncts::ChildPath(folder, name);
+    p.m_name = QFile::encodeName(name);
+    p.m_data = data;
+    p.m_mode = mode & 0777;
+    const auto echec = [&] {
+        if (reason)
+            *reason = Reason(p);
+        return Creation::Failed;
+    };
+    struct stat st
+    {};
+    if (::fstatat(dirFd, p.m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return Creation::Taken; // a link too: its name is taken
+    p.m_dir = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (p.m_dir < 0) {
+        p.m_error = errno;
+        return echec();
+    }
+    if (!prepareIn(p, false))
+        return echec();
+    const Creation c = publishNew(p);
+    if (c == Creation::Created)
+        SyncOpenFolder(p.m_dir);
+    else if (c == Creation::Failed)
+        return echec();
     return c;
 }
 

@@ -69,6 +69,11 @@ public:
     // why. The folder is synced after.
     Creation CreateNew(const QString &path, const QByteArray &data,
                        QString *reason = nullptr) const;
+    // The same for the file name of the open folder dirFd (folder: its path, for the reason),
+    // made with the permission bits mode less the umask from its first moment, so that it is
+    // never more open than that; the folder, not its path, is synced after.
+    Creation CreateNewAt(int dirFd, const QString &folder, const QString &name,
+                         const QByteArray &data, mode_t mode, QString *reason = nullptr) const;
 
     // Gives the file `from` of the open folder fromDir the second name `to` in the open folder
     // toDir, never replacing a file: a hard link, or, where the file system has none, a copy
@@ -116,6 +121,7 @@ public:
         struct stat m_model
         {}; // the file whose permissions (and times) the new one takes
         bool m_hasModel = false;
+        mode_t m_mode = 0666; // a new file's, less the umask, when it has no model
         bool m_keepTimes = false;
         bool m_existed = false; // the target existed when the new contents were made
         int m_error = 0;        // errno of the failure; -1 for a failure without one

@@ -83,25 +83,34 @@ Debut Commencer(Session &session, const std::function<PrefsDossier()> &trouverDo
     return d;
 }
 
-bool DireFichesRenommees(Session &session)
+bool DireFichesRenommees(Session &session, const std::function<bool()> &finDeSession)
 {
     App &app = session.Settings();
     if (app.FichesRenommees.isEmpty() && app.CopiesGardees.isEmpty())
         return false;
     RequestExecutor::WalkGuard walk(session.Executor());
-    if (!app.FichesRenommees.isEmpty()) {
+    const auto finSansReponse = [&finDeSession] {
+        return Fncts::QuitDemande.load() || (finDeSession && finDeSession());
+    };
+    // Ok answers; Escape and the close box too, unless the program's end closed the box.
+    const auto dire = [&](const QString &message, int icone) {
+        const int reponse = Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(),
+                                               QString(), QString(), icone);
+        return reponse == 1 || !finSansReponse();
+    };
+    if (!app.FichesRenommees.isEmpty() && !finSansReponse()) {
         Fncts::Beep();
-        Fncts::MyDialogBox(WinMainTextes::FichesRenommees(app.FichesRenommees), QString(),
-                           Localisation::Btn_Ok(), QString(), QString(), 0);
-        app.FichesRenommees.clear();
+        if (dire(WinMainTextes::FichesRenommees(app.FichesRenommees, app.DossBdD), 0))
+            app.FichesRenommees.clear();
     }
     // A folder of copies the user has already emptied or removed has nothing left to tell.
-    if (!app.CopiesGardees.isEmpty() && QFileInfo(app.CopiesGardees).isDir()) {
+    if (!app.CopiesGardees.isEmpty() && !QFileInfo(app.CopiesGardees).isDir()) {
+        app.CopiesGardees.clear();
+    } else if (!app.CopiesGardees.isEmpty() && !finSansReponse()) {
         Fncts::Beep();
-        Fncts::MyDialogBox(WinMainTextes::TexteCopiesGardees(app.CopiesGardees), QString(),
-                           Localisation::Btn_Ok(), QString(), QString(), 1);
+        if (dire(WinMainTextes::TexteCopiesGardees(app.CopiesGardees), 1))
+            app.CopiesGardees.clear();
     }
-    app.CopiesGardees.clear();
     return true;
 }
 

@@ -50,11 +50,13 @@ PrefsWinMain PrefsAvantFenetre();
 // Qt's own helpers (tool tips, pop-ups) are no windows of the program.
 QStringList TitresFenetresOuvertes(const QWidget *principale);
 
-// Tells, once, which new records the last run's end stored under another name than the one
-// typed (App::FichesRenommees) and where it kept the copies of what it could not write
+// Tells which new records the last run's end stored under another name than the one typed
+// (App::FichesRenommees) and where it kept the copies of what it could not write
 // (App::CopiesGardees), the requests that would change the index held while a box is up, and
-// clears the notes. Answers whether there was one: the preferences are then to be written
-// without it.
-bool DireFichesRenommees(Session &session);
+// clears each note once the user answered its message. A box that the program's end closed (a
+// quit signal, or finDeSession() true: the desktop session ends) was not answered: its note
+// stays, for the next start to tell, and the next box is not shown. Answers whether there was a
+// note: the preferences are then to be written again.
+bool DireFichesRenommees(Session &session, const std::function<bool()> &finDeSession = {});
 
 } // namespace Demarrage

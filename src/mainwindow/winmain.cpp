@@ -264,8 +264,10 @@ void WinMain::ConnectControls()
     });
     connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
 
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager &) { FinDeSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
+        m_finDeSession = true;
+        FinDeSession();
+    });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &WinMain::FinDeSession);
 }
 

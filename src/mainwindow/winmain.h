@@ -317,6 +317,8 @@ private:
     // The last enabling pass was made while a dialog or a wait refused the commands; it is made
     // again, with the same filter-button choice, when the last of them goes.
     bool m_enablingBehindModal = false;
+    // The desktop session asked its programs to save: it is ending.
+    bool m_finDeSession = false;
     bool m_lastKeepFilterButton = false;
     // The progress of a deletion whose files a job moves, shown in the status label.
     QTimer m_suppProgres;

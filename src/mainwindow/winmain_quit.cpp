@@ -3,8 +3,9 @@
 // (it arms TimerQuit), and the end of the desktop session. The close request refuses while work
 // runs; otherwise it closes the record and turnover windows, has the session write the records
 // whose last write failed, the event list, the access files and the preferences, asks what to do
-// when a write failed (quitting all the same keeps a copy of what the folder did not take), and
-// ends the program through TimerQuit a moment later. A quit that cannot ask shows nothing.
+// when a write failed (quitting all the same keeps a copy of what the folder did not take; when
+// that copy cannot be made either, the user is told and may stay), and ends the program through
+// TimerQuit a moment later. A quit that cannot ask shows nothing.
 
 #include "mainwindow/winmain.h"
 
@@ -95,16 +96,16 @@ bool WinMain::SauverPourQuitter(bool eventsWindowWasOpen, bool mayAsk)
         return true;
     if (mayAsk) {
         Fncts::Beep();
-        if (Fncts::MyDialogBox(WinMainTextes::QuitterMalgreMessage(echecs),
-                               WinMainTextes::QuitterMalgreExplication(),
-                               WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
-                               QString(), 1)
+        if (Fncts::MyDialogBox(
+                WinMainTextes::QuitterMalgreMessage(echecs),
+                WinMainTextes::QuitterMalgreExplication(m_session->Sauvegardes().AGarder()),
+                WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(), QString(), 1)
             != 1)
             return false;
     }
-    // Quitting all the same: what the folder did not take is kept where the next start says.
-    m_session->Sauvegardes().GarderNonEcrits(eventsWindowWasOpen, pw);
-    return true;
+    // Quitting all the same: what the folder did not take is kept where the next start says;
+    // when it cannot be, the user is told and may stay.
+    return m_session->Sauvegardes().GarderNonEcrits(eventsWindowWasOpen, pw, mayAsk);
 }
 
 void WinMain::TimerQuit_Action()

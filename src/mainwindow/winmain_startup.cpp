@@ -99,7 +99,7 @@ void WinMain::Event_Open(Debut debut)
         if (dossierAChoisir)
             SauverPrefsMaintenant();
     }
-    if (Demarrage::DireFichesRenommees(*m_session))
+    if (Demarrage::DireFichesRenommees(*m_session, [this] { return m_finDeSession; }))
         SauverPrefsMaintenant();
 
     // The controls are off until the load ends: the search field takes the keyboard then.

@@ -6,6 +6,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/safewriter.h"
+#include "session/donneessession.h"
 #include "store/chiafffich.h"
 #include "store/evenements.h"
 #include "store/fiche.h"
@@ -14,31 +15,98 @@
 #include "store/marques.h"
 #include "store/nomnumerote.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QSet>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CopiesGardees {
 
 namespace {
 
-// The name a record's copy bears: its file's name, or for a record never written the one its
-// file would have, "Nouvelle Fiche" when its first line names nothing.
-QString nomCopieFiche(const Fiche &f)
+// An open folder, closed when it goes.
+class Dossier
 {
+public:
+    Dossier() = default;
+    explicit Dossier(int fd)
+        : m_fd(fd)
+    {}
+    ~Dossier()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Dossier(Dossier &&o) noexcept
+        : m_fd(std::exchange(o.m_fd, -1))
+    {}
+    Dossier &operator=(Dossier &&o) noexcept
+    {
+        if (this != &o) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(o.m_fd, -1);
+        }
+        return *this;
+    }
+    Dossier(const Dossier &) = delete;
+    Dossier &operator=(const Dossier &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// The permission bits of the file at chemin, for its copy: never more than it has (and never
+// its execute or special bits); 0600 when there is no such file.
+int modeDe(const QString &chemin)
+{
+    struct stat st
+    {};
+    if (chemin.isEmpty() || ::stat(QFile::encodeName(chemin).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        return 0600;
+    return int(st.st_mode & 0666);
+}
+
+// The name a record's copy bears: its file's name, or for a record never written the one its
+// file would have, "Nouvelle Fiche" when its first line names nothing. A name with characters
+// that USB sticks and Windows shares refuse takes the free numbered name made without them that
+// a quit which cannot ask would store the record under, so that the copy can go back into such
+// a folder as it is.
+QString nomCopieFiche(const DonneesSession &d, int no)
+{
+    const Fiche &f = d.Bd().Fiches.at(no);
     if (!f.NomFichDisque().isEmpty())
         return f.NomFichEcriture();
     QString nom = Store::NomEnregistrement(f);
-    if (Store::NomFicheRefuse(nom))
+    if (Store::NomFicheRefuse(nom)) {
         nom = Localisation::Txt_NouvFiche();
+    } else if (const QString portable = Store::NomPortable(nom); portable != nom) {
+        const QString base =
+            Store::NomFicheRefuse(portable) ? Localisation::Txt_NouvFiche() : portable;
+        const QString libre = d.NomLibre(no, base);
+        nom = libre.isEmpty() ? base : libre;
+    }
     return nom + QStringLiteral(".txt");
 }
 
-// Makes the file dossier/nom, or, when that name is taken or refused, the first free numbered
-// name made from it (and then from its portable form); the relative name written, or "".
-QString creer(const SafeWriter &w, const QString &dossier, const QString &nom,
-              const QByteArray &octets, QString *raison)
+// Makes the file nom of the open folder dossier, or, when that name is taken or refused, the
+// first free numbered name made from it (and then from its portable form); the relative name
+// written, or "".
+QString creer(const SafeWriter &w, const Dossier &dossier, const QString &chemin,
+              const QString &nom, const Copie &c, QString *raison)
 {
     const QString base =
         nom.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? nom.chopped(4) : nom;
@@ -51,7 +119,7 @@ QString creer(const SafeWriter &w, const QString &dossier, const QString &nom,
     for (const QString &essai : std::as_const(essais)) {
         if (!Fncts::IsPlainFileName(essai))
             continue;
-        switch (w.CreateNew(Fncts::ChildPath(dossier, essai), octets, raison)) {
+        switch (w.CreateNewAt(dossier.fd(), chemin, essai, c.octets, mode_t(c.mode), raison)) {
         case SafeWriter::Creation::Created:
             return essai;
         case SafeWriter::Creation::Taken:
@@ -62,71 +130,281 @@ QString creer(const SafeWriter &w, const QString &dossier, const QString &nom,
     return {};
 }
 
+QString raisonSysteme(int err)
+{
+    return qt_error_string(err);
+}
+
+// Opens the folder named nom in the open folder dans, made (readable by the user alone) when
+// missing, following no link; -1 with errno set.
+int ouvrirOuCreer(int dans, const QByteArray &nom, bool creer)
+{
+    for (int essai = 0; essai < 3; ++essai) {
+        const int fd =
+            ::openat(dans, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT || !creer)
+            return fd;
+        if (::mkdirat(dans, nom.constData(), 0700) != 0 && errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// Opens the folder of lieu, each part of the path looked at as it is reached (so that nothing
+// can be swapped for a link behind the check): a link is followed only when it belongs to the
+// user or to the system (root); a part that is missing is made, readable by the user alone; the
+// program's own folders must belong to the user. Otherwise no folder (fd() -1), and raison
+// says why.
+Dossier ouvrirLieu(const Lieu &lieu, QString *raison)
+{
+    struct Etape
+    {
+        QByteArray nom;
+        bool propre; // must be the user's own folder
+    };
+    std::deque<Etape> reste;
+    const auto devant = [&reste](const QByteArray &chemin, bool propreDernier) {
+        std::vector<Etape> e;
+        for (const QByteArray &n : chemin.split('/'))
+            if (!n.isEmpty())
+                e.push_back({n, false});
+        if (e.empty())
+            e.push_back({QByteArrayLiteral("."), false});
+        e.back().propre = propreDernier;
+        reste.insert(reste.begin(), e.begin(), e.end());
+    };
+    for (qsizetype i = lieu.propres.size() - 1; i >= 0; --i)
+        devant(QFile::encodeName(lieu.propres.at(i)), true);
+    devant(QFile::encodeName(lieu.donnees), false);
+
+    const uid_t moi = ::geteuid();
+    const auto echec = [raison](const QString &r) {
+        if (raison)
+            *raison = r;
+        return Dossier();
+    };
+    if (!QDir::isAbsolutePath(lieu.donnees))
+        return echec(raisonSysteme(ENOENT));
+    Dossier ici(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QString chemin; // the path reached, for the messages
+    int liens = 0;
+    while (ici.fd() >= 0 && !reste.empty()) {
+        const Etape e = reste.front();
+        reste.pop_front();
+        const QString nom = QFile::decodeName(e.nom);
+        const QString suivant = chemin + u'/' + nom;
+        struct stat st
+        {};
+        if (::fstatat(ici.fd(), e.nom.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(st.st_mode)) {
+            if (st.st_uid != moi && st.st_uid != 0)
+                return echec(Localisation::Txt_AutreProprietaire().arg(suivant));
+            if (++liens > 40)
+                return echec(raisonSysteme(ELOOP));
+            QByteArray cible(PATH_MAX, '\0');
+            const ssize_t n = ::readlinkat(ici.fd(), e.nom.constData(), cible.data(), PATH_MAX);
+            if (n < 0)
+                return echec(raisonSysteme(errno));
+            cible.truncate(n);
+            if (cible.startsWith('/')) {
+                ici = Dossier(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                chemin.clear();
+            }
+            devant(cible, e.propre);
+            continue;
+        }
+        Dossier d(ouvrirOuCreer(ici.fd(), e.nom, true));
+        if (d.fd() < 0 && (errno == EACCES || errno == EPERM))
+            d = Dossier(::openat(ici.fd(), e.nom.constData(),
+                                 O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (d.fd() < 0 && errno == ELOOP && ++liens <= 40) {
+            // Made a link since it was looked at: looked at again as one.
+            reste.push_front(e);
+            continue;
+        }
+        if (d.fd() < 0)
+            return echec(raisonSysteme(errno));
+        if (::fstat(d.fd(), &st) != 0)
+            return echec(raisonSysteme(errno));
+        if (e.propre && st.st_uid != moi)
+            return echec(Localisation::Txt_AutreProprietaire().arg(suivant));
+        chemin = e.nom == "." ? chemin : e.nom == ".." ? chemin.section(u'/', 0, -2) : suivant;
+        ici = std::move(d);
+    }
+    if (ici.fd() < 0)
+        return echec(raisonSysteme(errno));
+    return ici;
+}
+
+// Removes the folder nom of the open folder dans and what it holds, through open folders only, so
+// that no link met on the way is followed.
+void retirer(int dans, const QByteArray &nom, int profondeur = 0)
+{
+    const int fd = ::openat(dans, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (DIR *d = ::fdopendir(fd)) {
+        QList<QByteArray> noms;
+        while (const dirent *e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                noms.append(QByteArray(e->d_name));
+        for (const QByteArray &n : std::as_const(noms)) {
+            struct stat st
+            {};
+            if (::fstatat(::dirfd(d), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode) && profondeur < 8)
+                retirer(::dirfd(d), n, profondeur + 1);
+            else
+                ::unlinkat(::dirfd(d), n.constData(), 0);
+        }
+        ::closedir(d);
+    } else {
+        ::close(fd);
+    }
+    ::unlinkat(dans, nom.constData(), AT_REMOVEDIR);
+}
+
 } // namespace
 
-QList<Copie> NonEcrits(const BaseDonnees &bd)
+QList<Copie> NonEcrits(const DonneesSession &donnees, const QString &dossBdD)
 {
+    const BaseDonnees &bd = donnees.Bd();
+    const auto dansBase = [&dossBdD](const QString &relatif) {
+        return dossBdD.isEmpty() ? QString() : QDir(dossBdD).filePath(relatif);
+    };
     QList<Copie> copies;
-    for (const Fiche &f : bd.Fiches) {
-        if (f.EcritureEchouee && !f.LectureEchouee)
-            copies.append({nomCopieFiche(f), OctetsTxt(Store::CreerTxtFiche(f, bd.TabDateNaiss))});
+    for (int no = 0; no < bd.Fiches.size(); ++no) {
+        const Fiche &f = bd.Fiches.at(no);
+        if (f.EcritureEchouee && !f.LectureEchouee) {
+            const QString disque = f.NomFichDisque().toString();
+            copies.append({nomCopieFiche(donnees, no),
+                           OctetsTxt(Store::CreerTxtFiche(f, bd.TabDateNaiss)),
+                           disque.isEmpty() ? 0600 : modeDe(dansBase(disque))});
+        }
         const QString ca = Store::NomFichChiAffFiche(f);
-        if (f.ChiAffEcritureEchouee && !ca.isEmpty() && !f.ChiAffLectureEchouee)
-            copies.append(
-                {QString(DbNames::DossChiAff) + u'/' + ca, OctetsTxt(f.CP_ChiAff().toString())});
+        if (f.ChiAffEcritureEchouee && !ca.isEmpty() && !f.ChiAffLectureEchouee) {
+            const QString chemin = QString(DbNames::DossChiAff) + u'/' + ca;
+            copies.append({chemin, OctetsTxt(f.CP_ChiAff().toString()), modeDe(dansBase(chemin))});
+        }
     }
     const QString parametres = QString(DbNames::DossParametres) + u'/';
-    if (bd.MarquesEcritureEchouee)
-        copies.append({parametres + DbNames::FichMarques,
+    if (bd.MarquesEcritureEchouee) {
+        const QString chemin = parametres + DbNames::FichMarques;
+        copies.append({chemin,
                        OctetsTxt(Store::TexteListeMarques(bd.TabMarques, bd.TabMarqFich,
-                                                          Localisation::Txt_MarqueBase()))});
-    if (const std::optional<QString> evnts = Store::TexteEvntsNonEcrit(bd))
-        copies.append({parametres + DbNames::FichEvnts, OctetsTxt(*evnts)});
+                                                          Localisation::Txt_MarqueBase())),
+                       modeDe(dansBase(chemin))});
+    }
+    if (const std::optional<QString> evnts = Store::TexteEvntsNonEcrit(bd)) {
+        const QString chemin = parametres + DbNames::FichEvnts;
+        copies.append({chemin, OctetsTxt(*evnts), modeDe(dansBase(chemin))});
+    }
     return copies;
 }
 
-QString Garder(const QList<Copie> &copies, const QString &base, const QDateTime &maintenant)
+Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &maintenant)
 {
-    if (copies.isEmpty() || base.isEmpty())
-        return {};
+    Gardees g;
+    if (copies.isEmpty() || lieu.donnees.isEmpty())
+        return g;
+    const QString base = lieu.Chemin();
+    const auto nonGardee = [&g](const QString &texte) {
+        Fncts::Console(texte);
+        g.nonGardees.append(texte);
+    };
     // A folder of its own, made here: no earlier copy is ever mixed in or replaced.
     const QString horodate = maintenant.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString dossier;
-    const bool baseLa = QDir().mkpath(base);
-    for (int n = 0; baseLa && n < Store::kNumeroMax && dossier.isEmpty(); ++n) {
+    QString raison;
+    const Dossier parent = ouvrirLieu(lieu, &raison);
+    Dossier dossier;
+    QString chemin;
+    for (int n = 0; parent.fd() >= 0 && n < Store::kNumeroMax && dossier.fd() < 0; ++n) {
         const QString nom = n == 0 ? horodate : Store::NomNumerote(horodate, n);
-        const QString chemin = QDir(base).filePath(nom);
-        if (!QFileInfo::exists(chemin) && QDir().mkdir(chemin))
-            dossier = chemin + u'/';
+        const QByteArray n8 = QFile::encodeName(nom);
+        if (::mkdirat(parent.fd(), n8.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            raison = raisonSysteme(errno);
+            break;
+        }
+        dossier = Dossier(ouvrirOuCreer(parent.fd(), n8, false));
+        if (dossier.fd() < 0) {
+            raison = raisonSysteme(errno);
+            break;
+        }
+        chemin = QDir(base).filePath(nom) + u'/';
+        g.nom = nom;
     }
-    if (dossier.isEmpty()) {
-        Fncts::Console(TexteFichNonEcrit(base, QString()));
-        return {};
+    if (dossier.fd() < 0) {
+        nonGardee(Localisation::Txt_DossNonCree().arg(base)
+                  + (raison.isEmpty() ? QString() : u'\n' + raison));
+        return g;
     }
     const SafeWriter w;
     int gardees = 0;
     for (const Copie &c : copies) {
         const QString sousDossier = c.chemin.section(u'/', 0, -2);
-        const QString ici = sousDossier.isEmpty() ? dossier : dossier + sousDossier + u'/';
-        QString raison;
-        if (!sousDossier.isEmpty())
-            QDir().mkpath(ici);
-        if (creer(w, ici, c.chemin.section(u'/', -1), c.octets, &raison).isEmpty())
-            Fncts::Console(TexteFichNonEcrit(ici + c.chemin.section(u'/', -1), raison));
+        const QString nom = c.chemin.section(u'/', -1);
+        const QString ici = sousDossier.isEmpty() ? chemin : chemin + sousDossier + u'/';
+        QString pourquoi;
+        Dossier sous;
+        const Dossier *dans = &dossier;
+        if (!sousDossier.isEmpty()) {
+            sous = Dossier(ouvrirOuCreer(dossier.fd(), QFile::encodeName(sousDossier), true));
+            dans = &sous;
+            if (sous.fd() < 0)
+                pourquoi = raisonSysteme(errno);
+        }
+        if (dans->fd() < 0 || creer(w, *dans, ici, nom, c, &pourquoi).isEmpty())
+            nonGardee(TexteFichNonEcrit(ici + nom, pourquoi));
         else
             ++gardees;
     }
     if (gardees == 0) {
-        QDir(dossier).removeRecursively();
-        return {};
+        retirer(parent.fd(), QFile::encodeName(g.nom));
+        g.nom.clear();
+        return g;
     }
-    return dossier;
+    g.dossier = chemin;
+    return g;
+}
+
+void Retirer(const Gardees &g, const Lieu &lieu)
+{
+    if (g.nom.isEmpty() || !Fncts::IsPlainFileName(g.nom))
+        return;
+    const Dossier parent = ouvrirLieu(lieu, nullptr);
+    if (parent.fd() >= 0)
+        retirer(parent.fd(), QFile::encodeName(g.nom));
+}
+
+QString Lieu::Chemin() const
+{
+    QString c = donnees;
+    for (const QString &p : propres)
+        c = QDir(c).filePath(p);
+    return c;
+}
+
+Lieu LieuCopies()
+{
+    Lieu l;
+    l.donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // A relative XDG_DATA_HOME would put the copies below whichever folder the program was
+    // started from, where the next start from elsewhere would not find them.
+    if (l.donnees.isEmpty() || QDir::isRelativePath(l.donnees))
+        l.donnees = QDir::homePath() + QStringLiteral("/.local/share");
+    if (!QCoreApplication::organizationName().isEmpty())
+        l.propres.append(QCoreApplication::organizationName());
+    l.propres.append(QCoreApplication::applicationName());
+    l.propres.append(Localisation::Txt_DossCopies());
+    return l;
 }
 
 QString Base()
 {
-    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return donnees.isEmpty() ? QString() : QDir(donnees).filePath(Localisation::Txt_DossCopies());
+    return LieuCopies().Chemin();
 }
 
 QStringList Fichiers(const QString &dossier)

@@ -2,15 +2,19 @@
 // What a quit could not write into the database folder (a read-only, full or immutable folder),
 // kept rather than lost: the files as they would have been written there, under the same
 // relative names, in a folder of their own in the user's data folder, which the next start
-// names (App::CopiesGardees). The user copies them back where they belong.
+// names (App::CopiesGardees). The user copies them back where they belong. The copies are the
+// user's alone: their folders are made readable by the user only, a copy is no more open than
+// the file it copies, and they go only into folders of the user's own, reached through no link
+// another user made.
 // QtCore; main thread.
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-struct BaseDonnees;
+class DonneesSession;
 
 namespace CopiesGardees {
 
@@ -18,21 +22,48 @@ struct Copie
 {
     QString chemin; // relative to the database folder: "Acme.txt", "@@_ChiAff/Acme_$.txt"
     QByteArray octets;
+    int mode = 0600; // the permission bits of the file copied, 0600 for a file never written
 };
 
-// What the index holds and the folder lacks: the records, turnover tables and brand list whose
-// last write failed, and the event list when its file does not hold it. Records and tables that
-// could not be read are never written, and have nothing here.
-QList<Copie> NonEcrits(const BaseDonnees &bd);
+// What the index holds and the folder dossBdD lacks: the records, turnover tables and brand
+// list whose last write failed, and the event list when its file does not hold it. Records and
+// tables that could not be read are never written, and have nothing here. A new record whose
+// name holds a character other systems refuse (Store::NomPortable) is named as a quit that
+// cannot ask would store it: the first free numbered name made without them.
+QList<Copie> NonEcrits(const DonneesSession &donnees, const QString &dossBdD);
 
-// Writes the copies into a new folder below base named after maintenant ("2026-12-15 17.05.12",
-// numbered when taken), never replacing a file: its path, ending in "/", or "" when nothing was
-// kept. What cannot be kept goes to the standard error.
-QString Garder(const QList<Copie> &copies, const QString &base, const QDateTime &maintenant);
-
-// Where the folders of copies go: the program's folder in the user's data folder
-// (~/.local/share/Quellora), then Txt_DossCopies.
+// Where the folders of copies go: the user's data folder, reached as it is (the parts of it
+// that are missing are made, readable by the user alone), then the program's own folders below
+// it, which must be the user's.
+struct Lieu
+{
+    QString donnees;     // absolute: XDG_DATA_HOME, or ~/.local/share
+    QStringList propres; // "Quellora", Txt_DossCopies
+    QString Chemin() const;
+};
+// XDG_DATA_HOME when it is an absolute path (a relative one is ignored, as the desktop's rules
+// ask), else ~/.local/share.
+Lieu LieuCopies();
+// Its path: ~/.local/share/Quellora/Données non enregistrées.
 QString Base();
+
+// What Garder kept, and what it could not.
+struct Gardees
+{
+    QString dossier;        // the folder of copies, ending in "/"; "" when nothing was kept
+    QString nom;            // its name in the place of the copies
+    QStringList nonGardees; // each file or folder not made, named with the system's reason
+    bool Toutes() const { return nonGardees.isEmpty(); }
+};
+
+// Writes the copies into a new folder of lieu named after maintenant ("2026-12-15 17.05.12",
+// numbered when taken), never replacing a file. What cannot be kept goes to the standard error
+// and into the answer; a folder that kept nothing is removed.
+Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &maintenant);
+
+// Removes the folder of copies g made in lieu (the user stays: they were not needed), through
+// the same checks as Garder, never following a link inside it.
+void Retirer(const Gardees &g, const Lieu &lieu);
 
 // The files of a folder of copies, by relative path, sorted.
 QStringList Fichiers(const QString &dossier);

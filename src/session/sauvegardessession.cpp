@@ -134,18 +134,43 @@ void SauvegardesSession::SauverFinDeSession(bool eventsWindowOpen, const PrefsWi
         GarderNonEcrits(eventsWindowOpen, pw);
 }
 
-QString SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw)
+bool SauvegardesSession::GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw, bool mayAsk)
 {
-    const QString dossier = CopiesGardees::Garder(CopiesGardees::NonEcrits(m_donnees.Bd()),
-                                                  CopiesGardees::Base(), Fncts::Maintenant());
-    if (dossier.isEmpty())
-        return {};
+    const CopiesGardees::Lieu lieu = CopiesGardees::LieuCopies();
+    const CopiesGardees::Gardees g = CopiesGardees::Garder(
+        CopiesGardees::NonEcrits(m_donnees, m_app.DossBdD), lieu, Fncts::Maintenant());
+    if (mayAsk && !g.Toutes()) {
+        // The question promised a copy that could not be made (a full disk, a read-only or
+        // foreign folder): the user is told, and may stay; what was kept is named only when the
+        // user quits all the same, and removed otherwise, as it was never promised.
+        Fncts::Beep();
+        if (Fncts::MyDialogBox(WinMainTextes::CopiesNonGardeesMessage(g.nonGardees),
+                               WinMainTextes::CopiesNonGardeesExplication(),
+                               WinMainTextes::Btn_QuitterMalgre(), Localisation::Btn_Annuler(),
+                               QString(), 1)
+            != 1) {
+            CopiesGardees::Retirer(g, lieu);
+            return false;
+        }
+    }
+    if (!g.dossier.isEmpty())
+        NommerCopies(g.dossier, eventsWindowOpen, pw);
+    return true;
+}
+
+bool SauvegardesSession::AGarder() const
+{
+    return !CopiesGardees::NonEcrits(m_donnees, m_app.DossBdD).isEmpty();
+}
+
+void SauvegardesSession::NommerCopies(const QString &dossier, bool eventsWindowOpen,
+                                      const PrefsWinMain &pw)
+{
     Fncts::Console(WinMainTextes::TexteCopiesGardees(dossier));
     m_app.CopiesGardees = dossier;
     // Preferences that could not be written were told of a moment ago: not twice.
     const Fncts::NoAnswerGuard dejaDit;
     m_app.PrefsSauver(eventsWindowOpen, pw);
-    return dossier;
 }
 
 void SauvegardesSession::OublierAcces()

@@ -61,8 +61,13 @@ public:
     void SauverFinDeSession(bool eventsWindowOpen, const PrefsWinMain &pw);
     // What the quit could not write into the database folder, kept as copies in the user's data
     // folder (CopiesGardees), and the preferences written again to name them at the next start.
-    // Answers the copies' folder, "" when nothing was kept.
-    QString GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw);
+    // mayAsk: when some copy could not be made, the user is told and asked whether to quit all
+    // the same; false when the user stays (the copies made are then removed, nothing is named).
+    // Without, whatever was kept is named. True when the quit goes on.
+    bool GarderNonEcrits(bool eventsWindowOpen, const PrefsWinMain &pw, bool mayAsk = false);
+    // Whether the index holds something the folder lacks that GarderNonEcrits would copy (not
+    // the preferences nor an access file, which have no copy).
+    bool AGarder() const;
 
 private:
     App &m_app;
@@ -78,4 +83,6 @@ private:
     int m_reecrituresAcces = 0;
     // Notes what a rewrite made the files from (e) and how it went (complet: Compte::Complet).
     void NoterAcces(HtAccess::Entree e, bool complet);
+    // The folder of copies named in the preferences, written again, for the next start to tell.
+    void NommerCopies(const QString &dossier, bool eventsWindowOpen, const PrefsWinMain &pw);
 };

@@ -4,6 +4,11 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "session/copiesgardees.h"
+#include "store/nomnumerote.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace WinMainTextes {
 
@@ -27,21 +32,49 @@ QString NonSauveMarques()
 {
     return Localisation::Txt_NonSauveMarques().arg(DbNames::FichMarques);
 }
-QString FichesRenommees(const QStringList &notes)
+bool NomRefuse(const QString &dossBdD, const QString &nom)
+{
+    if (dossBdD.isEmpty() || Store::NomPortable(nom) == nom)
+        return false;
+    struct stat st
+    {};
+    const QString chemin = Fncts::ChildPath(dossBdD, nom + QStringLiteral(".txt"));
+    return ::lstat(QFile::encodeName(chemin).constData(), &st) != 0;
+}
+
+QString FichesRenommees(const QStringList &notes, const QString &dossBdD)
 {
     using Fncts::FracTexte;
-    QStringList lignes;
+    enum Raison { Vide, Prise, Refusee };
+    QList<std::pair<Raison, QStringList>> vues;
+    bool refus = false;
     for (const QString &n : notes) {
         const QString tape = n.section(u'\t', 0, 0);
         const QString stocke = n.section(u'\t', 1);
-        if (tape.isEmpty()) {
+        const Raison r = tape.isEmpty() ? Vide : NomRefuse(dossBdD, tape) ? Refusee : Prise;
+        refus = refus || r == Refusee;
+        vues.append({r, {tape, stocke}});
+    }
+    // The message says once for all why the names were not taken, unless a folder refused one:
+    // then each line says its own reason.
+    QStringList lignes;
+    for (const auto &[r, noms] : std::as_const(vues)) {
+        const QString &tape = noms.at(0);
+        const QString &stocke = noms.at(1);
+        if (r == Vide) {
             const QString t = Localisation::Txt_FicheSansNomRenommee();
             lignes.append(FracTexte(t, 1) + stocke + FracTexte(t, 2));
+        } else if (r == Refusee) {
+            lignes.append(Localisation::Txt_FicheNomRefuseRenommee().arg(tape, stocke));
+        } else if (refus) {
+            lignes.append(Localisation::Txt_FicheNomPrisRenommee().arg(tape, stocke));
         } else {
             const QString t = Localisation::Txt_FicheRenommee();
             lignes.append(FracTexte(t, 1) + tape + FracTexte(t, 2) + stocke + FracTexte(t, 3));
         }
     }
+    if (refus)
+        return Localisation::Txt_FichesRenommeesRaisons().arg(lignes.join(u'\n'));
     const QString t = Localisation::Txt_FichesRenommees();
     return FracTexte(t, 1) + lignes.join(u'\n') + FracTexte(t, 2);
 }
@@ -66,14 +99,29 @@ QString QuitterMalgreMessage(const QStringList &items)
     return t;
 }
 
-QString QuitterMalgreExplication()
+QString QuitterMalgreExplication(bool copies)
 {
+    if (!copies)
+        return Localisation::Txt_QuitterNonEnregistre();
     return Localisation::Txt_QuitterPerdra().arg(CopiesGardees::Base());
 }
 
 QString Btn_QuitterMalgre()
 {
     return Localisation::Btn_QuitterMalgre();
+}
+
+QString CopiesNonGardeesMessage(const QStringList &nonGardees)
+{
+    QString t = Localisation::Txt_CopiesNonGardees().arg(CopiesGardees::Base());
+    for (const QString &n : nonGardees)
+        t += u'\n' + n;
+    return t;
+}
+
+QString CopiesNonGardeesExplication()
+{
+    return Localisation::Txt_QuitterSansCopie();
 }
 
 QString ChangerDossierMalgreExplication()

@@ -9,7 +9,11 @@
 # Then a new record whose first line is another record's name, notes typed, and SIGTERM: it is
 # stored under a free numbered name, and the next start tells which in a message, once. Then a
 # record whose file cannot be replaced, and SIGTERM: no message waits for an answer, the program
-# ends with status 0 and keeps a copy in the user's data folder, named at the next start.
+# ends with status 0 and keeps a copy in the user's data folder (its folders readable by the user
+# only), named at the next start; a start whose message a signal closes before it was answered
+# keeps the note for the next one. Then a record whose file cannot be replaced while the copies'
+# folder cannot be made either, and Ctrl+Q: quitting all the same tells that the copy failed, the
+# user stays, and a later quit stores it.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
@@ -23,9 +27,9 @@ import traceback
 
 import pyatspi
 
-from driving import (Session, WORK, click, find, find_where, focus_window, named, open_record,
-                     record_frame, text_of, top_level, type_in_cell, type_in_field, wait_editing,
-                     wait_for, x_window)
+from driving import (Session, WORK, click, find, find_where, focus_window, keys, named,
+                     open_record, record_frame, text_of, top_level, type_in_cell, type_in_field,
+                     wait_editing, wait_for, window, x_window)
 
 faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "540")), exit=True)
 
@@ -204,13 +208,25 @@ def cas_nouvelle(nom):
 
 def dit_au_demarrage(nom, prefs, lignes, cle, quoi):
     """Starts the program again on the folder and home of case nom: a message holding every one
-    of lignes is shown, closed by its Ok button; the note cle then leaves the preferences and
-    does not come back at the quit (SIGTERM)."""
+    of lignes is shown; SIGTERM while it is up ends the program with the note cle still in the
+    preferences. Started once more, the message is shown again, closed by its Ok button; the note
+    then leaves the preferences and does not come back at the quit (SIGTERM)."""
+    def le_message(a):
+        return all(l in (a.name or "") for l in lignes)
     p, _ = lancer(nom, encore=True)
     try:
         S = demarre(p)
-        def le_message(a):
-            return all(l in (a.name or "") for l in lignes)
+        wait_for(lambda: find_where(S.app, le_message), what=quoi)
+        os.kill(p.pid, signal.SIGTERM)
+        attendre_fin(p, "SIGTERM with the message up")
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    assert cle in lire(prefs), "a message closed by a signal, unanswered, is told again"
+    p, _ = lancer(nom, encore=True)
+    try:
+        S = demarre(p)
         texte_boite = wait_for(lambda: find_where(S.app, le_message), what=quoi)
         boite = top_level(texte_boite)
         ok = wait_for(lambda: find(boite, "push button", "Ok"), what="the message's Ok button")
@@ -266,12 +282,109 @@ def cas_fige(nom):
     dossier = os.path.join(gardees, dossiers[0])
     with open(os.path.join(dossier, FICHE + ".txt"), "rb") as f:
         assert texte.encode() in f.read(), "the copy holds the notes typed"
+    # The user's alone: every folder made on the way readable by the user only, the copy no more
+    # open than the record's file.
+    for d in (".local", ".local/share", ".local/share/Quellora", os.path.relpath(gardees, home),
+              os.path.relpath(dossier, home)):
+        mode = os.stat(os.path.join(home, d)).st_mode & 0o7777
+        assert mode == 0o700, "%s made with mode %o" % (d, mode)
+    mode = os.stat(os.path.join(dossier, FICHE + ".txt")).st_mode & 0o7777
+    assert mode & ~(os.stat(chemin).st_mode & 0o7777) == 0, "the copy's mode %o" % mode
     note = "Copies Gardees :@: %s/\n" % dossier
     assert note in lire(prefs), "the preferences keep the note for the next start"
 
     # The next start names the folder of the copies and the file, once.
     dit_au_demarrage(nom, prefs, ["“%s/”" % dossier, "• %s.txt" % FICHE], "Copies Gardees",
                      "the message naming the folder of the copies")
+    return None
+
+
+def boite_ouverte(S):
+    """The message box or question shown, if any."""
+    return window(S.app, lambda w: w.getRoleName() == "alert" and not fermee(w))
+
+
+def fermee(boite):
+    """Whether a message box is closed (gone, or no longer shown)."""
+    try:
+        etat = boite.getState()
+        return etat.contains(pyatspi.STATE_DEFUNCT) or not etat.contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return True
+
+
+def presser(boite, nom):
+    """Presses the button nom of a message box, then waits until the box is closed: the next box
+    may open where it was."""
+    bouton = wait_for(lambda: find(boite, "push button", nom), what="the button " + nom)
+    bouton.queryAction().doAction(0)
+    wait_for(lambda: fermee(boite), what="the box closed by " + nom)
+
+
+def cas_sans_copie(nom):
+    """A record whose file cannot be replaced, notes typed, and a file where the copies' folder
+    would be made; then Ctrl+Q and "Quitter quand même": the program tells that the copy could
+    not be kept, naming the folder; Annuler keeps it running with the notes. Once the folder takes
+    the file again, the next Ctrl+Q stores it and the program ends with status 0."""
+    p, base = lancer(nom)
+    home = os.path.join(WORK, nom, "home")
+    prefs = os.path.join(home, ".config", "Quellora Prefs.txt")
+    chemin = os.path.join(base, FICHE + ".txt")
+    copies = os.path.join(home, ".local", "share", "Quellora", "Données non enregistrées")
+    os.makedirs(os.path.dirname(copies))
+    with open(copies, "w") as f:
+        f.write("pas un dossier")
+    with open(chemin, "rb") as f:
+        avant = f.read()
+    try:
+        S = demarre(p)
+        fiche, fw = open_record(S, FICHE)
+        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
+        texte = "Rappeler après %s" % nom
+        type_in_field(notes, texte, fw)
+        if not chattr("+i", chemin):
+            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+        focus_window(fw, fiche)
+        keys("ctrl+q")
+        # The failed write is told (Ok), then the question; then the copy that failed.
+        vues = []
+        def repondre():
+            b = boite_ouverte(S)
+            if b is None:
+                return None
+            if b.name.startswith("Une copie de ces données n'a pas pu être gardée"):
+                return b
+            if not vues or vues[-1] != b.name:
+                vues.append(b.name)
+            quitter = find(b, "push button", "Quitter quand même") is not None
+            presser(b, "Quitter quand même" if quitter else "Ok")
+            return None
+        try:
+            echec = wait_for(repondre, 60, "the message telling the copy failed")
+        except TimeoutError:
+            raise AssertionError("no message telling the copy failed; boxes seen: %r" % vues)
+        assert "“%s”" % copies in echec.name, "the message names the folder: %r" % echec.name
+        assert p.poll() is None, "the program still runs while it asks"
+        presser(echec, "Annuler")
+        wait_for(lambda: boite_ouverte(S) is None, what="no message left")
+        assert p.poll() is None, "the program still runs after Annuler"
+        assert find(S.app, "frame", "Quellora") is not None, "the main window is still there"
+        assert "Copies Gardees" not in lire(prefs), "no copy is named as kept"
+
+        # The folder takes the file again: the next quit stores it, asking nothing.
+        chattr("-i", chemin)
+        os.remove(copies)
+        focus_window(S.win, S.frame)
+        keys("ctrl+q")
+        attendre_fin(p, "Ctrl+Q")
+    finally:
+        chattr("-i", chemin)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    with open(chemin, "rb") as f:
+        contenu = f.read()
+    assert contenu != avant and texte.encode() in contenu, "the record file holds the notes"
     return None
 
 
@@ -287,6 +400,10 @@ def main():
     essais.append(("SIGTERM on a record whose file cannot be replaced",
                    lambda: cas_fige("fige-SIGTERM"),
                    "status 0, a copy kept and named once at the next start", "fige-SIGTERM"))
+    essais.append(("Ctrl+Q on a record whose file cannot be replaced, no copy possible",
+                   lambda: cas_sans_copie("sans-copie"),
+                   "the failed copy told, the program kept running, the notes stored later",
+                   "sans-copie"))
     for quoi, faire, attendu, dossier in essais:
         try:
             saute = faire()

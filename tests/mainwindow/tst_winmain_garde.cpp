@@ -1,11 +1,13 @@
 // What a quit cannot write into the database folder is never dropped: a quit that cannot ask
 // (the end of the desktop session, a signal) shows nothing, keeps a copy of each file in the
 // user's data folder and ends; the next start names that folder, once. A quit the user chose
-// after a failed write keeps the same copies.
+// after a failed write keeps the same copies; when they cannot be made either, the user is told
+// and may stay. A note of the next start is forgotten only once the user answered its message.
 
 #include "donnees.h"
 #include "winmain_fixture.h"
 
+#include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/demarrage.h"
 #include "session/copiesgardees.h"
@@ -118,6 +120,110 @@ TEST_F(WinMainGardeTest, StayingAfterAFailedWriteKeepsNoCopy)
     EXPECT_TRUE(theApp().CopiesGardees.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(DonneesUtilisateur()));
     EXPECT_TRUE(w.Bd().Fiches.at(0).EcritureEchouee); // still to be written
+}
+
+// The copies' folder cannot be made (a file in its place): quitting all the same tells so, the
+// user may stay, and nothing is named as kept.
+struct CopieRatee
+{
+    const char *nom;
+    int reponse; // at the question telling the copy failed
+    bool quitte;
+};
+
+class WinMainCopieRateeTest : public WinMainGardeTest,
+                              public ::testing::WithParamInterface<CopieRatee>
+{};
+
+TEST_P(WinMainCopieRateeTest, QuittingAllTheSameWhenNoCopyCanBeMadeTellsSoAndLetsTheUserStay)
+{
+    const CopieRatee &c = GetParam();
+    WinMain &w = Pret();
+    if (!m_fige->ok())
+        GTEST_SKIP() << "no folder can be made unwritable here";
+    const QString bouche = DonneesUtilisateur().chopped(1);
+    ASSERT_TRUE(EcrireFichier(bouche, QByteArrayLiteral("pas un dossier")));
+    // The failed file (Ok), "Quitter quand même", then the answer to the failed copy.
+    testsupport::fakeUi().answers = {1, 1, c.reponse};
+    w.DemanderQuitter();
+    const QList<Fncts::DialogRequest> &d = testsupport::fakeUi().dialogs;
+    ASSERT_TRUE(QTest::qWaitFor([&d] { return d.size() >= 3; }, 5000)) << d.size();
+    EXPECT_EQ(QTest::qWaitFor([this] { return m_quits == 1; }, 1000), c.quitte);
+    ASSERT_EQ(d.size(), 3);
+    const QString message = d.at(2).message;
+    EXPECT_TRUE(message.startsWith(Localisation::Txt_CopiesNonGardees().arg(CopiesGardees::Base())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(Localisation::Txt_DossNonCree().arg(CopiesGardees::Base())))
+        << message.toStdString();
+    EXPECT_EQ(d.at(2).explanation, WinMainTextes::CopiesNonGardeesExplication());
+    EXPECT_EQ(d.at(2).actionCaption, Localisation::Btn_QuitterMalgre());
+    EXPECT_EQ(d.at(2).cancelCaption, Localisation::Btn_Annuler());
+    EXPECT_TRUE(theApp().CopiesGardees.isEmpty()) << theApp().CopiesGardees.toStdString();
+    EXPECT_FALSE(Lire(PrefsPath()).contains("Copies Gardees"));
+    EXPECT_TRUE(w.Bd().Fiches.at(0).EcritureEchouee); // still to be written
+    EXPECT_EQ(theApp().DrapOkQuit, c.quitte);
+    QFile::remove(bouche);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reponses, WinMainCopieRateeTest,
+                         ::testing::Values(CopieRatee{"stays", 2, false},
+                                           CopieRatee{"quits_knowing", 1, true}),
+                         [](const ::testing::TestParamInfo<CopieRatee> &i) {
+                             return std::string(i.param.nom);
+                         });
+
+// The next start's messages: a note is forgotten once the user answered its message (Ok,
+// Escape, the close box), not when the program's end closed the box (a quit signal, the end
+// of the desktop session): then the notes stay for the next start, and no other box is shown.
+TEST_F(WinMainGardeTest, ANoteOfTheNextStartIsForgottenOnlyOnceItsMessageWasAnswered)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    EcrirePrefs(Base());
+    WinMain &w = Demarrer();
+    const QString copies = DonneesUtilisateur() + QStringLiteral("2026-12-15 17.05.12/");
+    ASSERT_TRUE(EcrireFichier(copies + QStringLiteral("Acme.txt"), "Acme\r\n"));
+    enum Fin { Aucune, Signal, Session, SignalAvant };
+    const struct
+    {
+        const char *nom;
+        int reponse;
+        Fin fin;
+        bool oubliees;
+        int boites;
+    } cas[] = {
+        {"Ok", 1, Aucune, true, 2},
+        {"Escape or the close box", 0, Aucune, true, 2},
+        {"closed by a quit signal", 0, Signal, false, 1},
+        {"closed at the end of the desktop session", 0, Session, false, 1},
+        {"Ok as the quit signal came", 1, Signal, true, 1},
+        {"a quit signal before the first message", 1, SignalAvant, false, 0},
+    };
+    const Fncts::UiHooks avant = Fncts::CurrentUiHooks();
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        theApp().FichesRenommees = {QStringLiteral("Acme\tAcme ~1")};
+        theApp().CopiesGardees = copies;
+        int boites = 0;
+        bool finSession = false;
+        Fncts::UiHooks h = avant;
+        h.dialogBox = [&](const Fncts::DialogRequest &) {
+            ++boites;
+            if (c.fin == Signal)
+                Fncts::QuitDemande = true;
+            finSession = c.fin == Session;
+            return c.reponse;
+        };
+        Fncts::SetUiHooks(h);
+        Fncts::QuitDemande = c.fin == SignalAvant;
+        EXPECT_TRUE(Demarrage::DireFichesRenommees(w.Sess(), [&] { return finSession; }));
+        Fncts::SetUiHooks(avant);
+        Fncts::QuitDemande = false;
+        EXPECT_EQ(boites, c.boites);
+        EXPECT_EQ(theApp().FichesRenommees.isEmpty(), c.oubliees);
+        EXPECT_EQ(theApp().CopiesGardees.isEmpty(), c.oubliees && c.boites == 2);
+    }
+    theApp().FichesRenommees.clear();
+    theApp().CopiesGardees.clear();
 }
 
 } // namespace

@@ -271,6 +271,9 @@ TEST_P(FailedWriteTest, AFailedWriteAsksBeforeQuitting)
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveEvnts()), c.evnts);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauvePrefs()), c.prefs);
     EXPECT_EQ(q.message.contains(WinMainTextes::NonSauveAcces(acces)), c.acces);
+    // A copy is promised only of what is kept as one: the event list, not the preferences nor an
+    // access file.
+    EXPECT_EQ(q.explanation, WinMainTextes::QuitterMalgreExplication(c.evnts));
     // Each failed file is named with the system's reason, never as an internal error.
     const auto nommes = [&d](const QString &chemin) {
         return std::count_if(d.begin(), d.end(), [&](const Fncts::DialogRequest &r) {

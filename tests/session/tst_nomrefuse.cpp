@@ -1,13 +1,14 @@
 // A new record whose name the folder's file system refuses (a USB stick or a Windows share
 // refuses : " < > | ? *): the user who can be asked is told why and what to do; a quit that
-// cannot ask stores it under a free name the folder takes, noted for the next start, and shows
-// nothing.
+// cannot ask stores it under a free name the folder takes, noted for the next start with the
+// reason that applied, and shows nothing.
 #include "session/session.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/prefs.h"
+#include "session/winmain_textes.h"
 #include "store/fichefile.h"
 #include "store/load.h"
 #include "store/nomnumerote.h"
@@ -92,6 +93,13 @@ TEST(NomRefuseExfatChild, DISABLED_InPrivateMount)
     EXPECT_TRUE(app.CopiesGardees.isEmpty());
     EXPECT_TRUE(testsupport::fakeUi().dialogs.isEmpty())
         << testsupport::fakeUi().dialogs.value(0).message.toStdString();
+
+    // The next start's message gives the reason that applied: the stick refused the name.
+    const QString suivant = WinMainTextes::FichesRenommees(app.FichesRenommees, dir);
+    EXPECT_EQ(suivant, Localisation::Txt_FichesRenommeesRaisons().arg(
+                           Localisation::Txt_FicheNomRefuseRenommee().arg(kNom, stocke)));
+    EXPECT_FALSE(suivant.contains(QStringLiteral("nom d'une autre fiche")))
+        << suivant.toStdString();
 }
 
 TEST(NomRefuseExfat, ANameTheStickRefusesIsToldOrStoredUnderAFreeName)

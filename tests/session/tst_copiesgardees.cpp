@@ -1,0 +1,411 @@
+// The copies a quit keeps of what the database folder did not take are the user's alone: the
+// folders they are kept in are made readable by the user only, and a copy is no more open than
+// the file it copies; they go only into folders of the user's own, reached through no link
+// another user made; a relative XDG_DATA_HOME is ignored. A new record's copy bears a name that
+// a folder refusing the typed one takes back. The message of the next start gives the reason
+// that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
+// nothing and says why.
+#include "session/copiesgardees.h"
+
+#include "common/app.h"
+#include "common/fncts.h"
+#include "common/localisation.h"
+#include "session/session.h"
+#include "session/winmain_textes.h"
+#include "store/load.h"
+
+#include "donnees.h"
+#include "fichetest.h"
+#include "testfiles.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tst_copiesgardees {
+
+namespace {
+
+const QDateTime kQuand(QDate(2026, 12, 15), QTime(17, 5, 12));
+const QString kHorodate = QStringLiteral("2026-12-15 17.05.12");
+
+// Permission bits of the item at chemin (a link not followed), -1 when there is none.
+int modeDe(const QString &chemin)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+class Umask
+{
+public:
+    explicit Umask(mode_t m)
+        : m_avant(::umask(m))
+    {}
+    ~Umask() { ::umask(m_avant); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_avant;
+};
+
+// A database folder in a temporary folder, loaded, whose records the tests then mark as not
+// written; the user's data folder beside it ("donnees", not made).
+class Copies : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_dossBdD = m_tmp.filePath(QStringLiteral("base")) + u'/';
+        QDir().mkpath(m_dossBdD);
+        m_app.Sfx = false;
+        m_app.DossBdD = m_dossBdD;
+    }
+
+    void Charger()
+    {
+        m_session = std::make_unique<Session>(m_app);
+        Store::LireTsFichs(testsupport::Donnees(*m_session), m_dossBdD);
+    }
+
+    // A new record named nom, never written, whose write failed.
+    void Neuve(const QString &nom)
+    {
+        Fiche f;
+        testsupport::unEtablissement(f, nom);
+        f.EcritureEchouee = true;
+        testsupport::Donnees(*m_session).Fiches.append(f);
+    }
+
+    void ToutesEchouees()
+    {
+        for (Fiche &f : testsupport::Donnees(*m_session).Fiches)
+            f.EcritureEchouee = true;
+    }
+
+    CopiesGardees::Lieu Lieu(const QString &donnees) const
+    {
+        return {donnees, {QStringLiteral("Quellora"), Localisation::Txt_DossCopies()}};
+    }
+
+    CopiesGardees::Gardees Garder(const CopiesGardees::Lieu &lieu)
+    {
+        return CopiesGardees::Garder(CopiesGardees::NonEcrits(m_session->Donnees(), m_dossBdD),
+                                     lieu, kQuand);
+    }
+
+    QString Tmp(const QString &relatif) const { return m_tmp.filePath(relatif); }
+
+    QTemporaryDir m_tmp;
+    QString m_dossBdD;
+    App m_app;
+    std::unique_ptr<Session> m_session;
+};
+
+TEST_F(Copies, AreTheUsersAlone)
+{
+    const Umask umask(022);
+    writeBytes(m_dossBdD + QStringLiteral("Acme.txt"), "Acme\r\n");
+    writeBytes(m_dossBdD + QStringLiteral("Zeta.txt"), "Zeta\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dossBdD + QStringLiteral("Acme.txt")).constData(), 0600),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dossBdD + QStringLiteral("Zeta.txt")).constData(), 0644),
+              0);
+    Charger();
+    ToutesEchouees();
+    Neuve(QStringLiteral("Neuve"));
+
+    const QString donnees = Tmp(QStringLiteral("home/.local/share"));
+    const CopiesGardees::Gardees g = Garder(Lieu(donnees));
+
+    ASSERT_TRUE(g.Toutes()) << g.nonGardees.join(u'\n').toStdString();
+    const QString dossier = Lieu(donnees).Chemin() + u'/' + kHorodate + u'/';
+    EXPECT_EQ(g.dossier, dossier);
+    EXPECT_EQ(CopiesGardees::Fichiers(dossier), (QStringList{"Acme.txt", "Neuve.txt", "Zeta.txt"}));
+    // Every folder made on the way, the missing parts of the data folder too, as the desktop's
+    // rules ask of the folders they name.
+    for (const QString &d : {Tmp("home"), Tmp("home/.local"), donnees, donnees + "/Quellora",
+                             Lieu(donnees).Chemin(), dossier})
+        EXPECT_EQ(modeDe(d), 0700) << d.toStdString();
+    const struct
+    {
+        const char *nom;
+        int mode;
+    } fichiers[] = {{"Acme.txt", 0600}, {"Zeta.txt", 0644}, {"Neuve.txt", 0600}};
+    for (const auto &f : fichiers)
+        EXPECT_EQ(modeDe(dossier + f.nom), f.mode) << f.nom;
+}
+
+TEST_F(Copies, GoOnlyIntoTheUsersOwnFoldersReachedThroughNoLinkOfAnotherUser)
+{
+    writeBytes(m_dossBdD + QStringLiteral("Acme.txt"), "Acme\r\n");
+    Charger();
+    ToutesEchouees();
+    const bool root = ::geteuid() == 0;
+    const uid_t autre = 65534;
+    const auto lien = [](const QString &cible, const QString &chemin, bool aAutrui) {
+        QDir().mkpath(QFileInfo(chemin).path());
+        const QByteArray c = QFile::encodeName(chemin);
+        return ::symlink(QFile::encodeName(cible).constData(), c.constData()) == 0
+               && (!aAutrui || ::lchown(c.constData(), 65534, 65534) == 0);
+    };
+    const QString partage = Tmp("partage"); // a folder others may write, XDG_DATA_HOME there
+    const QString sien = Tmp("sien");       // the other user's folder
+    const struct Cas
+    {
+        const char *nom;
+        bool aAutrui; // needs a link or a folder of another user (root gives them)
+        std::function<bool()> preparer;
+        QString donnees;
+        QString ecrit; // where the copy lands, "" when nowhere
+    } cas[] = {
+        {"a link Quellora of another user", true,
+         [&] { return lien(sien, partage + "/Quellora", true); }, partage, ""},
+        {"a link Quellora of the user's own", false,
+         [&] { return lien(Tmp("a moi"), partage + "/Quellora", false); }, partage, Tmp("a moi")},
+        {"a folder Quellora of another user", true,
+         [&] {
+             return QDir().mkpath(partage + "/Quellora")
+                    && ::chown(QFile::encodeName(partage + "/Quellora").constData(), autre, autre)
+                           == 0;
+         },
+         partage, ""},
+        {"a link of another user below the data folder", true,
+         [&] {
+             return QDir().mkpath(partage + "/Quellora")
+                    && lien(sien, partage + "/Quellora/" + Localisation::Txt_DossCopies(), true);
+         },
+         partage, ""},
+        {"the data folder reached through a link of another user", true,
+         [&] { return QDir().mkpath(sien) && lien(sien, partage + "/lien", true); },
+         partage + "/lien/share", ""},
+        {"the data folder reached through a link of the user's own", false,
+         [&] { return QDir().mkpath(Tmp("vrai")) && lien(Tmp("vrai"), partage + "/lien", false); },
+         partage + "/lien/share", Tmp("vrai/share/Quellora")},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(partage).removeRecursively();
+        QDir(sien).removeRecursively();
+        QDir().mkpath(partage);
+        QDir().mkpath(sien);
+        if (c.aAutrui && !root) {
+            std::printf("skipped: %s (only root gives a link or a folder to another user)\n",
+                        c.nom);
+            continue;
+        }
+        ASSERT_TRUE(c.preparer());
+        const CopiesGardees::Gardees g = Garder(Lieu(c.donnees));
+        if (c.ecrit.isEmpty()) {
+            EXPECT_TRUE(g.dossier.isEmpty()) << g.dossier.toStdString();
+            ASSERT_EQ(g.nonGardees.size(), 1);
+            EXPECT_TRUE(g.nonGardees.at(0).startsWith(
+                Localisation::Txt_DossNonCree().arg(Lieu(c.donnees).Chemin())))
+                << g.nonGardees.at(0).toStdString();
+            QDirIterator it(sien, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            EXPECT_FALSE(it.hasNext())
+                << "written into the other user's folder: " << it.next().toStdString();
+        } else {
+            ASSERT_TRUE(g.Toutes()) << g.nonGardees.join(u'\n').toStdString();
+            EXPECT_EQ(g.dossier, Lieu(c.donnees).Chemin() + u'/' + kHorodate + u'/');
+            EXPECT_TRUE(QFileInfo(c.ecrit + u'/' + Localisation::Txt_DossCopies() + u'/' + kHorodate
+                                  + QStringLiteral("/Acme.txt"))
+                            .isFile());
+        }
+        QDir(Tmp("a moi")).removeRecursively();
+        QDir(Tmp("vrai")).removeRecursively();
+    }
+}
+
+// A data folder that takes nothing, for real: read-only, then full. Nothing is kept, the folder
+// made for the copies does not stay, and what could not be kept is named with the system's
+// reason, for the standard error or the question of a quit that can ask.
+TEST(CopiesMountChild, DISABLED_InPrivateMount)
+{
+    const testsupport::PetitTmpfs tmpfs;
+    if (!tmpfs.ok())
+        GTEST_SKIP();
+    const QByteArray mp = tmpfs.Point();
+    QTemporaryDir base;
+    const QString dossBdD = base.path() + u'/';
+    App app;
+    app.Sfx = false;
+    app.DossBdD = dossBdD;
+    writeBytes(dossBdD + "Acme.txt", "Acme\r\n");
+    Session s(app);
+    Store::LireTsFichs(testsupport::Donnees(s), dossBdD);
+    ASSERT_EQ(s.Bd().Fiches.size(), 1);
+    Fiche &f = testsupport::Donnees(s).Fiches[0];
+    f.setCP_Note(QString(30000, u'n'));
+    f.EcritureEchouee = true;
+    const CopiesGardees::Lieu lieu{tmpfs.Dossier() + QStringLiteral("share"),
+                                   {QStringLiteral("Quellora"), Localisation::Txt_DossCopies()}};
+    const auto garder = [&] {
+        return CopiesGardees::Garder(CopiesGardees::NonEcrits(s.Donnees(), dossBdD), lieu, kQuand);
+    };
+
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    CopiesGardees::Gardees g = garder();
+    EXPECT_TRUE(g.dossier.isEmpty());
+    ASSERT_EQ(g.nonGardees.size(), 1);
+    EXPECT_EQ(g.nonGardees.at(0),
+              Localisation::Txt_DossNonCree().arg(lieu.Chemin()) + u'\n' + qt_error_string(EROFS));
+    ASSERT_EQ(::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+
+    {
+        QFile filler(tmpfs.Dossier() + "filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+    }
+    g = garder();
+    EXPECT_TRUE(g.dossier.isEmpty());
+    ASSERT_EQ(g.nonGardees.size(), 1);
+    EXPECT_TRUE(g.nonGardees.at(0).endsWith(u'\n' + qt_error_string(ENOSPC)))
+        << g.nonGardees.at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lieu.Chemin() + u'/' + kHorodate));
+    EXPECT_TRUE(CopiesGardees::Fichiers(tmpfs.Dossier() + QStringLiteral("share")).isEmpty());
+}
+
+TEST(CopiesMount, AFullOrReadOnlyDataFolderKeepsNothingAndSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root and unshare to mount a small file system";
+    const QString why =
+        testsupport::RunInPrivateMount(QStringLiteral("CopiesMountChild.DISABLED_InPrivateMount"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+}
+
+// A folder of copies not needed (the user stayed) is removed whole, but nothing a link in it
+// points to.
+TEST_F(Copies, AFolderNotNeededIsRemovedFollowingNoLink)
+{
+    writeBytes(m_dossBdD + QStringLiteral("Acme.txt"), "Acme\r\n");
+    Charger();
+    ToutesEchouees();
+    const CopiesGardees::Lieu lieu = Lieu(Tmp("donnees"));
+    const CopiesGardees::Gardees g = Garder(lieu);
+    ASSERT_TRUE(g.Toutes());
+    ASSERT_EQ(g.nom, kHorodate);
+    ASSERT_TRUE(QDir().mkpath(Tmp("ailleurs")));
+    writeBytes(Tmp("ailleurs/garde.txt"), "garde");
+    ASSERT_TRUE(QDir().mkpath(g.dossier + QStringLiteral("sous")));
+    ASSERT_EQ(::symlink(QFile::encodeName(Tmp("ailleurs")).constData(),
+                        QFile::encodeName(g.dossier + QStringLiteral("sous/lien")).constData()),
+              0);
+
+    CopiesGardees::Retirer(g, lieu);
+
+    EXPECT_FALSE(QFileInfo::exists(g.dossier));
+    EXPECT_TRUE(QFileInfo::exists(lieu.Chemin()));
+    EXPECT_EQ(readBytes(Tmp("ailleurs/garde.txt")), "garde");
+}
+
+TEST(CopiesLieu, ARelativeDataFolderIsIgnored)
+{
+    const QByteArray avant = qgetenv("XDG_DATA_HOME");
+    const struct
+    {
+        QByteArray xdg;
+        QString donnees;
+    } cas[] = {
+        {"relatif/donnees", QDir::homePath() + QStringLiteral("/.local/share")},
+        {"./donnees", QDir::homePath() + QStringLiteral("/.local/share")},
+        {"/srv/donnees", QStringLiteral("/srv/donnees")},
+    };
+    for (const auto &c : cas) {
+        qputenv("XDG_DATA_HOME", c.xdg);
+        const CopiesGardees::Lieu l = CopiesGardees::LieuCopies();
+        EXPECT_EQ(l.donnees, c.donnees) << c.xdg.constData();
+        EXPECT_EQ(CopiesGardees::Base(),
+                  c.donnees + QStringLiteral("/Quellora/") + Localisation::Txt_DossCopies());
+    }
+    qputenv("XDG_DATA_HOME", avant);
+}
+
+TEST_F(Copies, ANewRecordsCopyBearsANameTheFolderTakesBack)
+{
+    writeBytes(m_dossBdD + QStringLiteral("Acme Sud ~1.txt"), "Acme Sud ~1\r\n");
+    Charger();
+    const struct
+    {
+        QString nom, copie;
+    } cas[] = {
+        {QStringLiteral("Zoé"), QStringLiteral("Zoé.txt")},
+        // Named as a quit that cannot ask would store it: "~1" is taken by a file of the folder.
+        {QStringLiteral("Acme: Sud"), QStringLiteral("Acme Sud ~2.txt")},
+        {QStringLiteral("B<r>"), QStringLiteral("B r ~1.txt")},
+        {QStringLiteral("?"), Localisation::Txt_NouvFiche() + QStringLiteral(" ~1.txt")},
+    };
+    for (const auto &c : cas) {
+        testsupport::Donnees(*m_session).Fiches.resize(1);
+        Neuve(c.nom);
+        const QList<CopiesGardees::Copie> copies =
+            CopiesGardees::NonEcrits(m_session->Donnees(), m_dossBdD);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(copies.at(0).chemin, c.copie) << c.nom.toStdString();
+    }
+}
+
+TEST(FichesRenommees, EachNameIsToldWithTheReasonThatApplied)
+{
+    QTemporaryDir dossier;
+    const QString d = dossier.path() + u'/';
+    writeBytes(d + QStringLiteral("Acme.txt"), "Acme\r\n");
+    writeBytes(d + QStringLiteral("Bar: Sud.txt"), "Bar: Sud\r\n"); // a folder that takes ':'
+    const QString ancien = Localisation::Txt_FichesRenommees();
+    const QString prise = QStringLiteral("• “Acme”, nom d'une autre fiche ou d'un fichier "
+                                         "existant, enregistrée sous “Acme ~1”");
+    const QString refusee = QStringLiteral("• “Acme: Sud”, nom dont le dossier de Base de "
+                                           "données refuse un caractère, enregistrée sous "
+                                           "“Acme Sud ~1”");
+    const QString vide = QStringLiteral("• 1ère ligne vide, enregistrée sous “Nouvelle Fiche ~1”");
+    const QString debut = QStringLiteral("Quellora a été fermé sans pouvoir vous demander le nom "
+                                         "de ces nouvelles fiches. Elles ont été enregistrées "
+                                         "sous un autre nom :\n");
+    const QString fin = QStringLiteral("\n \nVous pouvez les renommer en modifiant leur 1ère "
+                                       "ligne.");
+    const struct
+    {
+        const char *nom;
+        QStringList notes;
+        QString message;
+    } cas[] = {
+        {"taken and empty: the reasons the message gives",
+         {"Acme\tAcme ~1", "\tNouvelle Fiche ~1"},
+         Fncts::FracTexte(ancien, 1) + QStringLiteral("• “Acme” enregistrée sous “Acme ~1”\n")
+             + vide + Fncts::FracTexte(ancien, 2)},
+        {"refused by the folder", {"Acme: Sud\tAcme Sud ~1"}, debut + refusee + fin},
+        {"refused, taken and empty",
+         {"Acme\tAcme ~1", "Acme: Sud\tAcme Sud ~1", "\tNouvelle Fiche ~1"},
+         debut + prise + u'\n' + refusee + u'\n' + vide + fin},
+        {"a name with ':' that a file of the folder bears: taken",
+         {"Bar: Sud\tBar Sud ~1"},
+         Fncts::FracTexte(ancien, 1) + QStringLiteral("• “Bar: Sud” enregistrée sous “Bar Sud ~1”")
+             + Fncts::FracTexte(ancien, 2)},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(WinMainTextes::FichesRenommees(c.notes, d), c.message) << c.nom;
+}
+
+} // namespace
+
+} // namespace tst_copiesgardees

@@ -7,7 +7,9 @@
 # gives the keyboard back itself), then puts the search block back as it was; searches with a box
 # checked and checks that what is typed once the list is built goes into the search field (a Space
 # presses no button);
-# opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), types two
+# opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), opens the
+# record, turnover and events windows by keys and checks that each has the keyboard and gives it back
+# as Ctrl+W closes it (no window manager does it), types two
 # years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
 # Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
 # are reported "not checked" and the program is left for run.sh to end.

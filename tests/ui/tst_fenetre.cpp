@@ -250,8 +250,8 @@ QString Clavier()
 {
     const QWidget *w = QApplication::activeWindow();
     const QWidget *c = QApplication::focusWidget();
-    return (w ? w->objectName() : QStringLiteral("aucune")) + u'/'
-           + (c ? c->objectName() : QStringLiteral("aucun"));
+    return (w ? w->objectName() : QStringLiteral("none")) + u'/'
+           + (c ? c->objectName() : QStringLiteral("none"));
 }
 
 bool Activer(QWidget &w, QLineEdit *champ)
@@ -271,6 +271,7 @@ TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCa
         AutreActivee,       // the other window given the keyboard
         RameneeDepuisAutre, // the other window given the keyboard, then this one brought forward
         AutreFermee,        // the other window, which this one came from, closed
+        FinProgramme,       // the program quits: its quit sequence has run
     };
     const struct
     {
@@ -285,6 +286,7 @@ TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCa
         {"the window it came from closed: the main window", true, AutreFermee, "Principale/Second"},
         {"closed from another window: the keyboard stays there", false, AutreActivee,
          "Autre/ChampAutre"},
+        {"the program's last closes: given to no window", false, FinProgramme, "none/none"},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -327,8 +329,14 @@ TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCa
         case AutreFermee:
             autre.hide();
             break;
+        case FinProgramme:
+            theApp().DrapOkQuit = true;
+            break;
         }
         ASSERT_TRUE(w->close());
+        // What the close gives comes through the event loop.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         const QString attendu = QString::fromLatin1(c.attendu);
         EXPECT_TRUE(QTest::qWaitFor([&attendu] { return Clavier() == attendu; }))
             << Clavier().toStdString();

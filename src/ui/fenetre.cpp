@@ -2,11 +2,15 @@
 
 #include "common/app.h"
 #include "common/fncts.h"
+#include "ui/dialogs.h"
 #include "ui/uihelpers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace Ui {
 
@@ -82,7 +86,49 @@ void FenetreBase::Fermer(Fermeture f)
     if (WinCoord *c = CoordFenetre(f))
         *c = CoordSauvees(GeometrieSauvee());
     Fncts::WAcrashWinClose(&Widget());
+    // The user's close of the window that has the keyboard: once it is hidden, the window it
+    // came from has it (without a window manager nothing else would give it to any window); else
+    // another main window of the program. A window closed from another one leaves the keyboard
+    // there, and the program's last closes give it nowhere.
+    if (f == Fermeture::Demandee && NonModale() && Widget().isActiveWindow()) {
+        QWidget *retour = m_venueDe && m_venueDe->isVisible() ? m_venueDe.data() : nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!retour && w != &Widget() && w->isVisible() && qobject_cast<QMainWindow *>(w))
+                retour = w;
+        m_rendreA = retour;
+    }
     Fermee();
+}
+
+bool FenetreBase::NonModale() const
+{
+    return Widget().isWindow() && Widget().windowModality() == Qt::NonModal;
+}
+
+void FenetreBase::AvantMontrer()
+{
+    // The window that has the keyboard while this one is shown or brought forward by a command
+    // is the one the user comes from; none (the program's start, the keyboard nowhere) keeps the
+    // one noted before.
+    QWidget *actif = QApplication::activeWindow();
+    if (NonModale() && actif && actif != &Widget() && IsAppWindow(actif))
+        m_venueDe = actif;
+}
+
+void FenetreBase::Montree()
+{
+    // As a window manager does for a window it maps; without one, the keyboard would stay in the
+    // window it came from, behind this one.
+    if (NonModale())
+        Widget().activateWindow();
+}
+
+void FenetreBase::Cachee()
+{
+    // The dialogs' rule, now that the window is hidden: it activates the window and gives the
+    // keyboard to the control that had it there last.
+    if (QWidget *w = std::exchange(m_rendreA, nullptr))
+        const KeyboardBack retour(w);
 }
 
 void FenetreBase::PoserControles(QWidget *contenu, std::span<const ControlPlace> places,

@@ -15,6 +15,13 @@
 // The controls of a window are placed and named from its tables by one step (PoserControles).
 // Before each showing, a window is placed within its screen's available area (FitOnScreen).
 //
+// The keyboard follows the windows the user opens and closes, with or without a window manager
+// (without one, nothing else moves it): a window shown is activated, and it notes the window of
+// the program it came from (the active one when it is shown or brought forward). A window that
+// closes with the keyboard gives it back to that window through the dialogs' rule
+// (Ui::KeyboardBack), else to the main window. A modal window leaves both to Qt and to the
+// KeyboardBack its caller holds.
+//
 // Windows of one kind share a notifier (Fenetre<W>::Avis()): the main window listens to it once
 // for its buttons and its enabling pass, so no window calls the main window to say so.
 
@@ -23,6 +30,7 @@
 
 #include <QCloseEvent>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -124,11 +132,22 @@ protected:
     // The program's quit sequence has run: the last closes go through.
     static bool QuitFait();
 
+    // The window is about to be shown, or brought forward while shown: the window it comes from
+    // is noted (a modal window notes nothing).
+    void AvantMontrer();
+    // The window has just been shown (newly: it was hidden) or hidden.
+    void Montree();
+    void Cachee();
+
 private:
     // The steps after the question: the save, the geometry kept, the menus emptied, forgotten.
     void Fermer(Fermeture f);
+    bool NonModale() const;
 
     bool m_sansQuestion = false;
+    QPointer<QWidget> m_venueDe; // the window this one came from
+    // Where the keyboard goes once the window is hidden, when a close that had it is decided.
+    QPointer<QWidget> m_rendreA;
 };
 
 // The base of a window of kind W over the Qt class QtBase (QWidget, QMainWindow, QDialog): the
@@ -164,12 +183,20 @@ protected:
     }
 
     void closeEvent(QCloseEvent *e) override { e->setAccepted(!Event_CancelClose(QuitFait())); }
-    // Before each showing, the window lies with its frame on its screen's available area.
+    // Before each showing, the window lies with its frame on its screen's available area; once
+    // shown it has the keyboard. Hidden after a close, it gives the keyboard back.
     void setVisible(bool visible) override
     {
-        if (visible && this->isWindow() && !this->isVisible())
+        const bool montree = visible && this->isWindow() && !this->isVisible();
+        if (visible && this->isWindow())
+            AvantMontrer();
+        if (montree)
             FitOnScreen(*this);
         QtBase::setVisible(visible);
+        if (montree)
+            Montree();
+        else if (!visible)
+            Cachee();
     }
     QWidget &Widget() override { return *this; }
     const QWidget &Widget() const override { return *this; }

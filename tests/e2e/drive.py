@@ -7,7 +7,9 @@
 # gives the keyboard back itself), then puts the search block back as it was; searches with a box
 # checked and checks that what is typed once the list is built goes into the search field (a Space
 # presses no button);
-# opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), types two
+# opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), opens the
+# record, turnover and events windows by keys and checks that each has the keyboard and gives it back
+# as Ctrl+W closes it (no window manager does it), types two
 # years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
 # Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
 # are reported "not checked" and the program is left for run.sh to end.
@@ -19,10 +21,11 @@ import sys
 import pyatspi
 
 from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
-                     dump, extents, focus_field, focus_report, find, find_app, focus_window,
+                     dump, extents, find_where, focus_field, focus_report, find, find_app, focus_window,
                      focused, keyboard_back, keys, named, open_editor, open_record, record_frame,
                      row_of, screenshot, select_all, selected_rows, show_row, text_of,
-                     type_in_cell, type_in_field, wait_editing, wait_for, window, x_window)
+                     type_in_cell, type_in_field, wait_editing, wait_for, window, window_titled,
+                     x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -323,6 +326,87 @@ def record_delete():
     print("shown record stored before its deletion:", moved[0])
 
 
+# ---- the keyboard following the windows opened and closed by keys ----------------------------------
+
+NEW_BY_KEYS = "Abysse Clavier"
+
+
+def focused_in(w):
+    """What has the keyboard in the window w over AT-SPI (role and name), or None."""
+    f = find_where(w, focused)
+    return None if f is None else (f.getRoleName(), f.name)
+
+
+def windows_keyboard():
+    # There is no window manager: a window opened by a key gets the keyboard from the program
+    # alone (nothing is given it from here), and once closed by Ctrl+W the keyboard is back in the
+    # main window, on the control that had it.
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    focus_field(field, S.win)
+    text_before = text_of(field)
+    # Ctrl+N from the search field: the new record's name typed straight into its name cell.
+    keys("ctrl+n")
+    fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+    ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+    try:
+        wait_editing(ets, 0, 0, "the new record's window active, its name cell being edited")
+    except TimeoutError:
+        print("\n".join(focus_report(S.app)))
+        raise
+    type_in_cell(ets, 0, 0, NEW_BY_KEYS)
+    assert text_of(field) == text_before, "the search field got %r" % text_of(field)
+    keys("ctrl+w")
+    wait_for(lambda: record_frame(S.app) is None, what="the record window closed by Ctrl+W")
+    keyboard_back(field, "the record window (closed by Ctrl+W)")
+    wait_file(os.path.join(DB, NEW_BY_KEYS + ".txt"), lambda b: b"\r\n%s\r\n" % NEW_BY_KEYS.encode() in b,
+              "the new record's file")
+    # From the record list, with a row selected: each window opened by its key comes with the
+    # keyboard (a Tab moves the focus inside it), and Ctrl+W gives it back to the list.
+    ca = lambda: window(S.app, lambda w: w.name.startswith("Chiffre d'affaires : "))
+    def menu(item, letter):
+        def open_it():
+            keys("alt+n")
+            wait_for(lambda: named(S.frame, item, "menu item").getState().contains(pyatspi.STATE_SHOWING),
+                     what="the Window menu open")
+            keys(letter)
+        return open_it
+
+    cases = [
+        ("the record window (Return on the row)", lambda: keys("Return"), lambda: record_frame(S.app)),
+        ("the turnover window (Fenêtre › Chiffre d'affaires)", menu("Chiffre d'affaires", "c"), ca),
+        ("the events window (Fenêtre › Événements)", menu("Événements", "v"), lambda: window_titled(S.app, "Événements")),
+    ]
+    for what, open_it, shown in cases:
+        click(show_row(S.table, LIST_NAME_COL, "Abeille Garage", S.win), S.win)
+        wait_for(lambda: focused(S.table) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
+                 what="the record list with the keyboard")
+        open_it()
+        w = wait_for(shown, what=what)
+        try:
+            wait_for(lambda: w.getState().contains(pyatspi.STATE_ACTIVE), what=what + " active")
+            # The record window puts its focus off every field once its record is shown.
+            wait_for(lambda: focused_in(w) is not None, what="the keyboard in " + what)
+            if what.startswith("the record window"):
+                wait_for(lambda: find_where(w, lambda a: focused(a) and not a.getState().contains(pyatspi.STATE_SHOWING)),
+                         what="the record window's focus resting off every field")
+            before = focused_in(w)
+            keys("Tab")
+            wait_for(lambda: focused_in(w) not in (None, before), what="a Tab taken by " + what)
+        except TimeoutError:
+            print("\n".join(focus_report(S.app)))
+            raise
+        keys("ctrl+w")
+        wait_for(lambda: shown() is None, what=what + " closed by Ctrl+W")
+        try:
+            wait_for(lambda: focused(S.table) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
+                     what="the record list with the keyboard again once %s closed" % what)
+        except TimeoutError:
+            print("\n".join(focus_report(S.app)))
+            raise
+        print("%s had the keyboard, and gave it back to the record list" % what)
+
+
 # ---- the turnover window -------------------------------------------------------------------------
 
 def turnover():
@@ -397,6 +481,9 @@ if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("record-new", "a new record named in its window", record_new)
     steps.run("record-rename", "a record renamed, its turnover file following", record_rename)
     steps.run("record-delete", "the shown record stored before its deletion", record_delete)
+    steps.run("keyboard-windows",
+              "the windows opened by keys have the keyboard, and give it back as Ctrl+W closes them",
+              windows_keyboard)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

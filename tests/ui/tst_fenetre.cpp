@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QObject>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -236,6 +240,106 @@ TEST_F(FermetureFenetre, ADialogsOwnCloseRunsTheLastStepsOnceAndItsCloseBoxIsHel
             EXPECT_EQ(w->coord, (WinCoord{-32768, 5, 200, 100}));
             EXPECT_EQ(avis, QList<bool>{false});
         }
+    }
+}
+
+// ---- the keyboard follows the windows ------------------------------------------------------------
+
+// Where the keyboard is: the active window's name and its control that has the keyboard.
+QString Clavier()
+{
+    const QWidget *w = QApplication::activeWindow();
+    const QWidget *c = QApplication::focusWidget();
+    return (w ? w->objectName() : QStringLiteral("none")) + u'/'
+           + (c ? c->objectName() : QStringLiteral("none"));
+}
+
+bool Activer(QWidget &w, QLineEdit *champ)
+{
+    w.show();
+    w.activateWindow();
+    champ->setFocus();
+    return QTest::qWaitFor([&w, champ] {
+        return QApplication::activeWindow() == &w && QApplication::focusWidget() == champ;
+    });
+}
+
+TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCameFromAsItCloses)
+{
+    enum Avant {
+        Rien,               // nothing between the opening and the close
+        AutreActivee,       // the other window given the keyboard
+        RameneeDepuisAutre, // the other window given the keyboard, then this one brought forward
+        AutreFermee,        // the other window, which this one came from, closed
+        FinProgramme,       // the program quits: its quit sequence has run
+    };
+    const struct
+    {
+        const char *quoi;
+        bool depuisAutre; // opened while the other window had the keyboard (else the main one)
+        Avant avant;
+        const char *attendu;
+    } cas[] = {
+        {"opened from the main window", false, Rien, "Principale/Second"},
+        {"opened from another window", true, Rien, "Autre/ChampAutre"},
+        {"brought forward from another window", false, RameneeDepuisAutre, "Autre/ChampAutre"},
+        {"the window it came from closed: the main window", true, AutreFermee, "Principale/Second"},
+        {"closed from another window: the keyboard stays there", false, AutreActivee,
+         "Autre/ChampAutre"},
+        {"the program's last closes: given to no window", false, FinProgramme, "none/none"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QMainWindow principale;
+        principale.setObjectName(QStringLiteral("Principale"));
+        auto *contenu = new QWidget(&principale);
+        principale.setCentralWidget(contenu);
+        new QLineEdit(contenu);
+        auto *second = new QLineEdit(contenu);
+        second->setObjectName(QStringLiteral("Second"));
+        second->move(0, 40);
+        QWidget autre(nullptr, Qt::Window);
+        autre.setObjectName(QStringLiteral("Autre"));
+        auto *champAutre = new QLineEdit(&autre);
+        champAutre->setObjectName(QStringLiteral("ChampAutre"));
+        ASSERT_TRUE(Activer(autre, champAutre));
+        ASSERT_TRUE(Activer(principale, second));
+        if (c.depuisAutre) {
+            ASSERT_TRUE(Activer(autre, champAutre));
+        }
+
+        auto w = std::make_unique<FenetreEssai>();
+        w->setObjectName(QStringLiteral("Essai"));
+        auto *champ = new QLineEdit(w.get());
+        champ->setObjectName(QStringLiteral("ChampEssai"));
+        w->show();
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w.get(); }))
+            << Clavier().toStdString();
+        switch (c.avant) {
+        case Rien:
+            break;
+        case AutreActivee:
+            ASSERT_TRUE(Activer(autre, champAutre));
+            break;
+        case RameneeDepuisAutre:
+            ASSERT_TRUE(Activer(autre, champAutre));
+            Ui::BringToFront(*w);
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w.get(); }));
+            break;
+        case AutreFermee:
+            autre.hide();
+            break;
+        case FinProgramme:
+            theApp().DrapOkQuit = true;
+            break;
+        }
+        ASSERT_TRUE(w->close());
+        // What the close gives comes through the event loop.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QString attendu = QString::fromLatin1(c.attendu);
+        EXPECT_TRUE(QTest::qWaitFor([&attendu] { return Clavier() == attendu; }))
+            << Clavier().toStdString();
     }
 }
 

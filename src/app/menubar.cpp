@@ -1,6 +1,7 @@
 #include "menubar.h"
 
 #include "common/localisation.h"
+#include "ui/keyboard.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -297,11 +298,25 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &MenuBar1::EnableEditItems);
     qApp->installEventFilter(this);
+    // A message that comes while the bar has the keyboard gives it back, once answered, to the
+    // control the bar took it from (Ui::KeyboardBack).
+    Ui::SetControlBehindBar([this]() -> QWidget * { return m_avantBarre.data(); });
     SuivreCible();
 }
 
 bool MenuBar1::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::Hide) {
+        // A window that closes (Ctrl+W) or hides closes the menu its bar has open: the menus are
+        // every bar's, and one left open would stay drawn over the window behind, its items
+        // greyed, holding the mouse and the keyboard.
+        if (auto *barre = qobject_cast<QMenuBar *>(watched)) {
+            QAction *titre = barre->activeAction();
+            if (QMenu *menu = titre ? titre->menu() : nullptr; menu && menu->isVisible())
+                menu->close();
+        }
+        return false;
+    }
     if (e->type() != QEvent::FocusOut || !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
@@ -360,6 +375,7 @@ void MenuBar1::SuivreCible()
 
 MenuBar1::~MenuBar1()
 {
+    Ui::SetControlBehindBar({});
     qDeleteAll(m_menus);
 }
 

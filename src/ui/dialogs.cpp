@@ -44,7 +44,7 @@ DialogScope::~DialogScope()
 
 KeyboardBack::KeyboardBack(QWidget *owner)
     : m_owner(owner),
-      m_focus(QApplication::focusWidget())
+      m_focus(UserControl())
 {}
 
 KeyboardBack::~KeyboardBack()

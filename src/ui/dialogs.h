@@ -35,7 +35,8 @@ private:
 };
 
 // The keyboard back to the window a dialog or a modal window belongs to, whatever way that closed:
-// made before it is shown, with its owner, this notes the control that has the keyboard then;
+// made before it is shown, with its owner, this notes the control that has the keyboard then (while
+// a menu bar has it, the control the bar took it from: Ui::UserControl);
 // gone once it has closed, it activates that control's window (else the owner), unless another
 // modal window is up over it, and gives that window the keyboard (Ui::GiveKeyboard), the control
 // noted first. Without a window manager nothing else would: the keyboard of the window that

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -217,6 +219,29 @@ private:
 } // namespace
 
 namespace Ui {
+
+namespace {
+
+std::function<QWidget *()> &DerriereBarre()
+{
+    static std::function<QWidget *()> avant;
+    return avant;
+}
+
+} // namespace
+
+QWidget *UserControl()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!qobject_cast<QMenuBar *>(focus) && !qobject_cast<QMenu *>(focus))
+        return focus;
+    return DerriereBarre() ? DerriereBarre()() : nullptr;
+}
+
+void SetControlBehindBar(std::function<QWidget *()> avant)
+{
+    DerriereBarre() = std::move(avant);
+}
 
 bool FocusByUser(Qt::FocusReason r)
 {

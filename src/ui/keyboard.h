@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <Qt>
 
+#include <functional>
+
 class QAbstractButton;
 class QAbstractScrollArea;
 class QKeyEvent;
@@ -47,6 +49,14 @@ void GiveKeyboard(QWidget *window, QWidget *want = nullptr);
 // unless its window already waits to give the keyboard back (that wish is kept, since the
 // control may hold the keyboard only because Qt moved it there).
 void KeyboardBackTo(QWidget *control);
+
+// The control the user is in: the one that has the keyboard, or while a menu bar or one of its
+// menus has it, the control the bar took it from (as the bar's owner tells, SetControlBehindBar),
+// which the keyboard goes back to when the bar lets it go.
+QWidget *UserControl();
+// Tells UserControl the control a menu bar took the keyboard from; empty for none. Set by the
+// owner of the program's bar (MenuBar1), which alone knows it.
+void SetControlBehindBar(std::function<QWidget *()> avant);
 
 // Whether a control got the keyboard by the user's own act: a click, Tab or Shift+Tab, a shortcut
 // (not the window's activation nor the program's setFocus).

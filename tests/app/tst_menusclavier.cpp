@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <iterator>
 
@@ -248,6 +249,91 @@ TEST_F(MenusClavier, TheKeyboardGoesBackToTheControlThatHadItWhenAMessageBoxClos
                         : std::string("nothing"));
             EXPECT_EQ(QApplication::activeWindow(), fenetre);
         }
+    }
+}
+
+// A message that comes while the bar has the keyboard (Alt, or Alt+D and its menu open: an opener
+// that fails a moment after the click) gives the keyboard back, once answered, to the field the
+// user was in, and not to the window's first field. That field was told it lost the keyboard to
+// another window, so it has not cleaned its text: it does once the user leaves it.
+TEST_F(MenusClavier, AMessageThatComesWhileTheBarHasTheKeyboardGivesItBackToTheField)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = OuvrirAcme(w);
+    ASSERT_NE(f, nullptr);
+    VraisDialogues();
+    QLineEdit *champ = f->TextFieldSiteWeb;
+    const struct
+    {
+        const char *what;
+        Qt::Key touche; // with Alt: Alt alone, or a menu's letter
+    } cas[] = {{"Alt", Qt::Key_Alt}, {"Alt+D, the menu open", Qt::Key_D}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Activer(f));
+        champ->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([champ] { return champ->hasFocus(); }));
+        champ->setText(QStringLiteral("www.acme.fr\t"));
+        testsupport::resetFakeUi();
+        if (c.touche == Qt::Key_Alt) {
+            QTest::keyPress(champ, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(champ, Qt::Key_Alt, Qt::NoModifier);
+        } else {
+            QTest::keyClick(champ, c.touche, Qt::AltModifier);
+            QMenu *menu = Item("EditMenu")->menu();
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+        }
+        ASSERT_TRUE(qobject_cast<QMenuBar *>(QApplication::focusWidget())
+                    || qobject_cast<QMenu *>(QApplication::focusWidget()))
+            << "the bar has the keyboard";
+        bool vue = false;
+        uitest::whenShown<QMessageBox>([&](QMessageBox *b) {
+            vue = true;
+            QTest::keyClick(b, Qt::Key_Return);
+        });
+        QTimer::singleShot(0, f, [] { Fncts::MsgBox(QStringLiteral("Un message")); });
+        ASSERT_TRUE(QTest::qWaitFor([&vue] { return vue; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([champ] { return QApplication::focusWidget() == champ; }, 3000))
+            << "focus on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        EXPECT_EQ(QApplication::activeWindow(), f);
+        // Still in the field: its text as typed; left, cleaned.
+        EXPECT_EQ(champ->text(), QStringLiteral("www.acme.fr\t"));
+        QTest::mouseClick(f->TextFieldCodeClient, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->TextFieldCodeClient->hasFocus(); }));
+        EXPECT_EQ(champ->text(), QStringLiteral("www.acme.fr"));
+    }
+}
+
+// Ctrl+W with a menu of the record window's bar open closes the window and the menu: the menus
+// are every bar's, and one left open would stay drawn over the main window.
+TEST_F(MenusClavier, CtrlWWithAMenuOpenClosesTheWindowAndItsMenu)
+{
+    WinMain &w = Lancer();
+    for (const bool souris : {false, true}) {
+        SCOPED_TRACE(souris ? "the menu opened by a click" : "the menu opened by Alt+D");
+        WinFiche *f = OuvrirAcme(w);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(Activer(f));
+        const QPointer<WinFiche> fiche = f;
+        QMenu *menu = Item("EditMenu")->menu();
+        if (souris) {
+            QMenuBar *barre = f->menuBar();
+            QTest::mouseClick(barre, Qt::LeftButton, {},
+                              barre->actionGeometry(menu->menuAction()).center());
+        } else {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : f, Qt::Key_D, Qt::AltModifier);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+        QTest::keyClick(menu, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([fiche] { return !fiche || !fiche->isVisible(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+        if (menu->isVisible())
+            menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -35,7 +35,8 @@ if [ "${1:-}" != --inner ]; then
     cp -r "$HERE"/data/fiches/. "$E2E_DB"/
     export E2E_FICHE=${E2E_FICHE:-1}
     # The records the editing scenarios change (scenarios_edition.py), a brand with an access
-    # file, and a stand-in for the desktop's opener that notes what it is asked to open.
+    # file, and a stand-in for the desktop's opener that notes what it is asked to open (and fails
+    # when the driver asks it to).
     cp "$HERE"/data/edition/*.txt "$E2E_DB"/
     mkdir -p "$E2E_DB/@@_Parametres/acces_e2e" "$WORK/bin"
     MARQUES="$E2E_DB/@@_Parametres/ListeMarques.txt"
@@ -46,7 +47,18 @@ if [ "${1:-}" != --inner ]; then
         while IFS= read -r acces; do mkdir -p "$(dirname "$acces")"; done
     printf '%s \t %s\r\n' "Accès E2E" "$E2E_DB/@@_Parametres/acces_e2e/.htaccess" >> "$MARQUES"
     printf 'AuthType Basic\r\nAuthName "E2E"\r\nRequire valid-user\r\nancien:000000\r\n' > "$E2E_DB/@@_Parametres/acces_e2e/.htaccess"
-    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/xdg-open.log"\n' "$WORK" > "$WORK/bin/xdg-open"
+    # While the driver has put "xdg-open.echec" in WORK, the stand-in fails as an opener that finds
+    # no program does, once the driver has put "xdg-open.reponse" there too: the driver chooses
+    # when the program hears of it.
+    cat > "$WORK/bin/xdg-open" <<EOF
+#!/bin/sh
+printf "%s\\n" "\$*" >> "$WORK/xdg-open.log"
+if [ -e "$WORK/xdg-open.echec" ]; then
+    for _ in \$(seq 600); do [ -e "$WORK/xdg-open.reponse" ] && break; sleep 0.1; done
+    rm -f "$WORK/xdg-open.echec" "$WORK/xdg-open.reponse"
+    exit 1
+fi
+EOF
     chmod +x "$WORK/bin/xdg-open"
     # An event line that reading has to mend (a time other than noon, a TAB in its text, a record
     # that is gone): written mended once an event is added.

@@ -1,6 +1,7 @@
 # End-to-end scenarios of editing records and of the windows reached from them, run by drive.py
 # before it quits: a record edited through its window (a person typed, a birth date and a visit
-# report picked in the calendar, the establishments copied, the mail and web actions), an event
+# report picked in the calendar, the establishments copied, the mail and web actions, a message
+# that comes while the menu bar has the keyboard, Ctrl+W with the Edit menu open), an event
 # linked to the record added in the events window from the keyboard (its text typed once the picker
 # closed goes into the new row), a brand added and ticked on a record, and the date format changed
 # in the preferences (what is typed once they closed goes into the search field). Each scenario
@@ -18,7 +19,7 @@ import pyatspi
 
 from driving import (DB, WORK, cell, click, close_record_window, editing, find, find_where,
                      focus_field, focus_window, focused, keyboard_back, keys, named, open_record,
-                     row_of, selected_rows, text_of, type_in_cell, type_in_field, type_keys,
+                     record_frame, row_of, selected_rows, text_of, type_in_cell, type_in_field, type_keys,
                      wait_closed, wait_editing, wait_for, wait_window, window, x_window, xlib)
 
 # Where the xdg-open stand-in on the program's PATH writes the argument of each call.
@@ -204,6 +205,43 @@ def courriel_et_site(S):
     assert web == "http://www.acacia-edition.fr", web
 
 
+def message_barre(S):
+    # "Ouvrir les sites web" with an opener that fails once told to, from the web site field; the
+    # menu bar then takes the keyboard (Alt; Alt+D, its menu open) before the program hears of the
+    # failure: its message comes while the bar has the keyboard. Once it is answered, what is
+    # typed goes into the web site field again, nothing done here to help (there is no window
+    # manager): not into the window's first field.
+    fiche, fw = E.fiche, E.fw
+    site = named(fiche, "Sites web", "text")
+    coller = named(fiche, "Coller", "menu item")
+    for touches, ouvert in (("alt", None), ("alt+d", coller)):
+        focus_window(fw, fiche)
+        focus_field(site, fw)
+        n = len(ouvertures())
+        open(os.path.join(WORK, "xdg-open.echec"), "w").close()
+        click(named(fiche, "Ouvrir les sites web"), fw)
+        wait_for(lambda: ouvertures()[n:], what="the web browser called")
+        keys(touches)
+        if ouvert is not None:
+            wait_for(lambda: ouvert.getState().contains(pyatspi.STATE_SHOWING),
+                     what="the Edit menu open by " + touches)
+        else:
+            wait_for(lambda: find_where(fiche, focused).getRoleName() == "menu bar",
+                     what="the menu bar given the keyboard by Alt")
+        open(os.path.join(WORK, "xdg-open.reponse"), "w").close()
+        message = wait_for(lambda: window(S.app, lambda w: w.getRoleName() in ("alert", "dialog")
+                                          and "acacia-edition.fr" in w.name),
+                           what="the message that the address could not be opened")
+        wait_for(lambda: message.getState().contains(pyatspi.STATE_ACTIVE), what="the message active")
+        ok = wait_for(lambda: named(message, "Ok", "push button"), what="the message's Ok button")
+        wait_for(lambda: focused(ok), what="the keyboard on the message's Ok button")
+        keys("Return")
+        wait_for(lambda: window(S.app, lambda w: w == message) is None
+                 or not message.getState().contains(pyatspi.STATE_SHOWING),
+                 what="the message closed")
+        keyboard_back(site, "the message that came after " + touches)
+
+
 def jour_au_clavier(cal):
     """The day button of the picker that has the keyboard, or None."""
     f = find_where(cal, focused)
@@ -286,6 +324,20 @@ def fichier_edite(S):
         raise AssertionError("record file:\n" + differences(*reversed(compare())))
     print("record file: the person, the birth date and the report written, every other byte kept")
     ecrire_attente("evnt_attendu", ("%s\t%s" % (TEXTE_EVNT, FICHE_EDITION)).encode("utf-8"))
+
+
+def menu_ctrl_w(S):
+    # Ctrl+W with the record window's Edit menu open (Alt+D): the window closes, and its menu with
+    # it: none is left drawn over the main window. The menu is found through the main window's
+    # bar: the bars share their menus, and over AT-SPI a menu title is its first bar's.
+    fiche, fw = open_record(S, FICHE_EDITION)
+    coller = named(S.frame, "Coller", "menu item")
+    keys("alt+d")
+    wait_for(lambda: coller.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
+    keys("ctrl+w")
+    wait_for(lambda: record_frame(S.app) is None, what="the record window closed by Ctrl+W")
+    wait_for(lambda: not coller.getState().contains(pyatspi.STATE_SHOWING),
+             what="the Edit menu closed with its window")
 
 
 # ---- 2. a brand added and ticked on a record ----------------------------------------------------
@@ -377,9 +429,14 @@ def run(steps, S):
     steps.run("edit-report", "a visit report added and typed", rapport, S)
     steps.run("edit-copy", "the establishments copied as address blocks", copie_etablissements, S)
     steps.run("edit-mail-web", "the e-mail and the web site handed to the desktop", courriel_et_site, S)
+    steps.run("edit-menu-message",
+              "a message that comes while the menu bar has the keyboard gives it back to the field",
+              message_barre, S)
     steps.run("edit-event", "an event added in the events window, typed into once the picker closed",
               evenement, S)
     steps.run("edit-file", "the edited record's file written as edited", fichier_edite, S)
+    steps.run("menu-ctrl-w", "Ctrl+W with the Edit menu open closes the record window and the menu",
+              menu_ctrl_w, S)
     steps.run("brands", "a brand added and ticked on a record", marques, S)
     steps.run("date-format", "the date format changed in the preferences, the search field typed into",
               preferences, S)

@@ -5,10 +5,17 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace Ui {
 
@@ -141,6 +148,220 @@ private:
     QComboBox *liste() const { return static_cast<QComboBox *>(object()); }
 };
 
+// A menu title's text as read: "&&" is an ampersand, a single "&" marks the letter that opens it.
+QString SansMarque(const QString &texte)
+{
+    QString lu;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i) == u'&' && ++i == texte.size())
+            break;
+        lu += texte.at(i);
+    }
+    return lu;
+}
+
+// The letter marked in a menu title with Alt, as Qt reads it ("Alt+F"), or nothing.
+QString Raccourci(const QString &texte)
+{
+    for (qsizetype i = 0; i + 1 < texte.size(); ++i) {
+        if (texte.at(i) != u'&')
+            continue;
+        if (texte.at(i + 1) != u'&')
+            return QKeySequence(Qt::ALT).toString(QKeySequence::NativeText)
+                   + texte.at(i + 1).toUpper();
+        ++i;
+    }
+    return {};
+}
+
+// One menu title of one menu bar. The program's bars share their menus, and so the menus' titles
+// (MenuBar1): Qt's own description keeps one item per title, owned by the bar read first, so that
+// another window's title was placed, and opened, on that first bar, and went with it. Here each
+// bar describes its own titles, as Qt describes a title otherwise.
+class TitreAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TitreAccessible(QMenuBar *barre, QAction *action)
+        : m_barre(barre),
+          m_action(action)
+    {}
+
+    QAction *action() const { return m_action; }
+
+    bool isValid() const override { return m_barre && m_action; }
+    QObject *object() const override { return nullptr; }
+
+    QWindow *window() const override
+    {
+        return m_barre ? m_barre->window()->windowHandle() : nullptr;
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_barre.data());
+    }
+
+    int childCount() const override { return m_action && m_action->menu() ? 1 : 0; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && childCount() == 1
+                   ? QAccessible::queryAccessibleInterface(m_action->menu())
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        return enfant && childCount() == 1 && enfant->object() == m_action->menu() ? 0 : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *menu = child(0);
+        return menu && menu->rect().contains(x, y) ? menu : nullptr;
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        return m_barre->actionGeometry(m_action).translated(m_barre->mapToGlobal(QPoint(0, 0)));
+    }
+
+    QAccessible::Role role() const override
+    {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator
+                                                   : QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        if (!m_barre->testAttribute(Qt::WA_WState_Visible) || !m_action->isVisible())
+            s.invisible = true;
+        if (m_barre->activeAction() == m_action)
+            s.focused = true;
+        if (m_barre->style()->styleHint(QStyle::SH_Menu_MouseTracking))
+            s.hotTracked = true;
+        if (m_action->isSeparator() || !m_action->isEnabled())
+            s.disabled = true;
+        s.checked = m_action->isChecked();
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_action)
+            return {};
+        if (t == QAccessible::Name)
+            return SansMarque(m_action->text());
+        if (t == QAccessible::Accelerator)
+            return m_action->shortcut().isEmpty() ? Raccourci(m_action->text())
+                                                  : m_action->shortcut().toString();
+        return {};
+    }
+
+    void setText(QAccessible::Text, const QString &) override {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                 : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!m_action || m_action->isSeparator())
+            return {};
+        return {m_action->menu() ? showMenuAction() : pressAction()};
+    }
+
+    // Opens (or closes) the title's menu from this bar, as a click on it there does.
+    void doAction(const QString &nom) override
+    {
+        if (!isValid() || !m_action->isEnabled())
+            return;
+        if (nom == pressAction()) {
+            m_action->trigger();
+        } else if (nom == showMenuAction()) {
+            if (m_action->menu() && m_action->menu()->isVisible())
+                m_action->menu()->hide();
+            else
+                m_barre->setActiveAction(m_action);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<QMenuBar> m_barre;
+    QPointer<QAction> m_action;
+};
+
+// A menu bar whose titles are its own (TitreAccessible), each made once and released with the
+// bar, or with its title's action.
+class BarreAccessible : public QAccessibleWidget
+{
+public:
+    explicit BarreAccessible(QMenuBar *b)
+        : QAccessibleWidget(b, QAccessible::MenuBar)
+    {}
+
+    ~BarreAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_titres))
+            if (QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(barre()->actions().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAction *> titres = barre()->actions();
+        return index >= 0 && index < titres.size() ? Titre(titres.at(index)) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        auto *t = dynamic_cast<const TitreAccessible *>(enfant);
+        return t && t->parent() == this ? int(barre()->actions().indexOf(t->action())) : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAction *a = barre()->actionAt(barre()->mapFromGlobal(QPoint(x, y)));
+        return a ? Titre(a) : nullptr;
+    }
+
+private:
+    QMenuBar *barre() const { return static_cast<QMenuBar *>(object()); }
+
+    QAccessibleInterface *Titre(QAction *a) const
+    {
+        if (const QAccessible::Id id = m_titres.value(a, 0)) {
+            auto *t = static_cast<TitreAccessible *>(QAccessible::accessibleInterface(id));
+            if (t && t->action() == a)
+                return t;
+            if (t) // an action made where a destroyed one was
+                QAccessible::deleteAccessibleInterface(id);
+        }
+        auto *t = new TitreAccessible(barre(), a);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(t);
+        m_titres.insert(a, id);
+        QObject::connect(a, &QObject::destroyed, barre(), [this, a, id] {
+            if (QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
+            m_titres.remove(a);
+        });
+        return t;
+    }
+
+    mutable QHash<QAction *, QAccessible::Id> m_titres;
+};
+
 QAccessibleInterface *fabrique(const QString &classe, QObject *o)
 {
     if (!o || !o->isWidgetType())
@@ -151,6 +372,8 @@ QAccessibleInterface *fabrique(const QString &classe, QObject *o)
         return table;
     if (classe == QLatin1String("QComboBox"))
         return new ListeAccessible(static_cast<QComboBox *>(o));
+    if (classe == QLatin1String("QMenuBar"))
+        return new BarreAccessible(static_cast<QMenuBar *>(o));
     // Only a class of the program's own made straight on QWidget (a window): while a widget is
     // being destroyed it is a plain QWidget again, which Qt's own description takes care of.
     if (classe == QLatin1String("QWidget") && o->metaObject() != &QWidget::staticMetaObject)

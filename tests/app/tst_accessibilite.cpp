@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -668,6 +669,76 @@ TEST_F(Accessibilite, ListsAnnounceTheCellsScreenReadersFind)
         << annonces.avertissements.join(u'\n').toStdString();
     EXPECT_TRUE(annonces.fautesFocus.isEmpty()) << annonces.fautesFocus.join(u'\n').toStdString();
     EXPECT_GT(annonces.cellulesNommees, 10);
+}
+
+// Every window's menu bar describes its own menu titles, though the bars share their menus: each
+// title is placed on its own bar, named as drawn, and opens its menu from there; a record window
+// closed takes its bar's titles with it, and the next one has its own.
+TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
+{
+    WinMain &w = Lancer();
+    const auto barreDe = [](QWidget *fenetre) {
+        return fenetre->findChild<QMenuBar *>(QStringLiteral("MenuBar1"));
+    };
+    const auto verifier = [](QMenuBar *barre) {
+        SCOPED_TRACE(barre->window()->windowTitle().toStdString());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(barre);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_EQ(iface->role(), QAccessible::MenuBar);
+        const QList<QAction *> titres = barre->actions();
+        ASSERT_EQ(iface->childCount(), titres.size());
+        const QRect zone(barre->mapToGlobal(QPoint(0, 0)), barre->size());
+        for (int i = 0; i < titres.size(); ++i) {
+            QAccessibleInterface *t = iface->child(i);
+            ASSERT_TRUE(t && t->isValid()) << i;
+            EXPECT_EQ(t->role(), QAccessible::MenuItem);
+            EXPECT_EQ(t->text(QAccessible::Name), QString(titres[i]->text()).remove(u'&'));
+            EXPECT_EQ(t->rect(), barre->actionGeometry(titres[i]).translated(zone.topLeft()));
+            EXPECT_TRUE(zone.contains(t->rect())) << i;
+            EXPECT_EQ(t->parent(), iface);
+            EXPECT_EQ(iface->indexOfChild(t), i);
+            EXPECT_EQ(iface->childAt(t->rect().center().x(), t->rect().center().y()), t);
+            ASSERT_EQ(t->childCount(), 1);
+            EXPECT_EQ(t->child(0)->object(), titres[i]->menu());
+        }
+    };
+
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour == 0 ? "first record window" : "second record window");
+        w.OuvrFiche(Ligne("Acme"), -1, -1);
+        WinFiche *f = WinFiche::Existing();
+        ASSERT_NE(f, nullptr);
+        // Apart from the main window, so that the two bars lie in different places.
+        f->move(w.frameGeometry().right() + 40, w.y() + 30);
+        ASSERT_TRUE(Activer(f));
+        QMenuBar *barre = barreDe(f);
+        ASSERT_NE(barre, nullptr);
+        ASSERT_FALSE(QRect(barre->mapToGlobal(QPoint(0, 0)), barre->size())
+                         .intersects(QRect(barreDe(&w)->mapToGlobal(QPoint(0, 0)),
+                                           barreDe(&w)->size())));
+        // The record window's bar read first, as a screen reader over that window does.
+        verifier(barre);
+        verifier(barreDe(&w));
+
+        // Its Edit title, acted on, opens the Edit menu under it, not under the main window's.
+        QAccessibleInterface *edition = QAccessible::queryAccessibleInterface(barre)->child(
+            int(barre->actions().indexOf(Item("EditMenu"))));
+        ASSERT_NE(edition, nullptr);
+        ASSERT_NE(edition->actionInterface(), nullptr);
+        QMenu *menu = Item("EditMenu")->menu();
+        edition->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+        EXPECT_EQ(barre->activeAction(), Item("EditMenu"));
+        EXPECT_NE(barreDe(&w)->activeAction(), Item("EditMenu"));
+        EXPECT_TRUE(edition->state().focused);
+        menu->close();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+
+        f->FermerSansQuestion();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        verifier(barreDe(&w));
+    }
 }
 
 } // namespace tst_accessibilite

@@ -17,8 +17,8 @@ import time
 
 import pyatspi
 
-from driving import (DB, WORK, cell, click, close_record_window, editing, find, find_where,
-                     focus_field, focus_window, focused, keyboard_back, keys, named, open_record,
+from driving import (DB, WORK, cell, click, close_record_window, editing, extents, find, find_where,
+                     focus_field, focus_window, focused, keyboard_back, keys, named, open_editor, open_record,
                      record_frame, row_of, selected_rows, text_of, type_in_cell, type_in_field, type_keys,
                      wait_closed, wait_editing, wait_for, wait_window, window, x_window, xlib)
 
@@ -340,6 +340,35 @@ def menu_ctrl_w(S):
              what="the Edit menu closed with its window")
 
 
+def coller_cellule(S):
+    # Édition › Coller clicked with the mouse while a list cell is being edited, in a record window
+    # opened after another one was closed (the step before): the window's Edit title, then Coller,
+    # clicked where AT-SPI places them. The cell's text, cut from its editor (the clipboard checked),
+    # comes back by the paste: the cell holds it again once the edit ends.
+    fiche, fw = open_record(S, FICHE_EDITION)
+    ets = named(fiche, "Établissements", "table")
+    avant = cell(ets, 0, 1).name
+    assert avant, "the first establishment's street"
+    open_editor(ets, 0, 1, fw)
+    keys("ctrl+a", "ctrl+x")
+    wait_for(lambda: lire_presse_papiers() == avant, what="the cell's text cut to the clipboard")
+    edition = named(fiche, "Édition", "menu item")
+    e, f = extents(edition), extents(fiche)
+    assert (f.x <= e.x and e.x + e.width <= f.x + f.width and f.y <= e.y
+            and e.y + e.height <= f.y + f.height), \
+        "the record window's Édition at %s, outside its window at %s" % ((e.x, e.y), (f.x, f.y))
+    click(edition, fw)
+    coller = named(edition, "Coller", "menu item")
+    wait_for(lambda: coller.getState().contains(pyatspi.STATE_SHOWING)
+             and coller.getState().contains(pyatspi.STATE_ENABLED), what="the Edit menu open, Coller enabled")
+    click(coller)
+    wait_for(lambda: not coller.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu closed")
+    wait_editing(ets, 0, 1, "the cell still being edited after Coller")
+    keys("Return")
+    wait_for(lambda: cell(ets, 0, 1).name == avant, what="the pasted text %r in the cell" % avant)
+    close_record_window(S)
+
+
 # ---- 2. a brand added and ticked on a record ----------------------------------------------------
 
 def marques(S):
@@ -437,6 +466,8 @@ def run(steps, S):
     steps.run("edit-file", "the edited record's file written as edited", fichier_edite, S)
     steps.run("menu-ctrl-w", "Ctrl+W with the Edit menu open closes the record window and the menu",
               menu_ctrl_w, S)
+    steps.run("menu-paste-cell", "Édition › Coller clicked in a record window pastes into the cell being edited",
+              coller_cellule, S)
     steps.run("brands", "a brand added and ticked on a record", marques, S)
     steps.run("date-format", "the date format changed in the preferences, the search field typed into",
               preferences, S)

@@ -328,10 +328,9 @@ def fichier_edite(S):
 
 def menu_ctrl_w(S):
     # Ctrl+W with the record window's Edit menu open (Alt+D): the window closes, and its menu with
-    # it: none is left drawn over the main window. The menu is found through the main window's
-    # bar: the bars share their menus, and over AT-SPI a menu title is its first bar's.
+    # it: none is left drawn over the main window.
     fiche, fw = open_record(S, FICHE_EDITION)
-    coller = named(S.frame, "Coller", "menu item")
+    coller = named(fiche, "Coller", "menu item")
     keys("alt+d")
     wait_for(lambda: coller.getState().contains(pyatspi.STATE_SHOWING), what="the Edit menu open")
     keys("ctrl+w")

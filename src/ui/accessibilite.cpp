@@ -230,8 +230,7 @@ public:
 
     QAccessible::Role role() const override
     {
-        return m_action && m_action->isSeparator() ? QAccessible::Separator
-                                                   : QAccessible::MenuItem;
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
     }
 
     QAccessible::State state() const override

@@ -713,9 +713,9 @@ TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
         ASSERT_TRUE(Activer(f));
         QMenuBar *barre = barreDe(f);
         ASSERT_NE(barre, nullptr);
-        ASSERT_FALSE(QRect(barre->mapToGlobal(QPoint(0, 0)), barre->size())
-                         .intersects(QRect(barreDe(&w)->mapToGlobal(QPoint(0, 0)),
-                                           barreDe(&w)->size())));
+        ASSERT_FALSE(
+            QRect(barre->mapToGlobal(QPoint(0, 0)), barre->size())
+                .intersects(QRect(barreDe(&w)->mapToGlobal(QPoint(0, 0)), barreDe(&w)->size())));
         // The record window's bar read first, as a screen reader over that window does.
         verifier(barre);
         verifier(barreDe(&w));

@@ -377,8 +377,11 @@ def windows_keyboard():
         ("the turnover window (Fenêtre › Chiffre d'affaires)", menu("Chiffre d'affaires", "c"), ca),
         ("the events window (Fenêtre › Événements)", menu("Événements", "v"), lambda: window_titled(S.app, "Événements")),
     ]
-    for what, open_it, shown in cases:
-        click(show_row(S.table, LIST_NAME_COL, "Abeille Garage", S.win), S.win)
+    for i, (what, open_it, shown) in enumerate(cases):
+        # Each case's click lies farther along the row than the one before: on a quiet machine a
+        # case takes less than the double-click interval, and a click where the last one was
+        # would open the record.
+        click(show_row(S.table, LIST_NAME_COL, "Abeille Garage", S.win), S.win, dx=8 + 24 * i)
         wait_for(lambda: focused(S.table) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
                  what="the record list with the keyboard")
         open_it()

@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
+
 namespace Ui {
 
 namespace {
@@ -310,9 +312,10 @@ public:
 
     ~BarreAccessible() override
     {
-        for (const QAccessible::Id id : std::as_const(m_titres))
-            if (QAccessible::accessibleInterface(id))
-                QAccessible::deleteAccessibleInterface(id);
+        for (const QMetaObject::Connection &lien : std::as_const(m_liens))
+            QObject::disconnect(lien);
+        for (const QAccessible::Id id : std::as_const(*m_titres))
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return int(barre()->actions().size()); }
@@ -340,7 +343,7 @@ private:
 
     QAccessibleInterface *Titre(QAction *a) const
     {
-        if (const QAccessible::Id id = m_titres.value(a, 0)) {
+        if (const QAccessible::Id id = m_titres->value(a, 0)) {
             auto *t = static_cast<TitreAccessible *>(QAccessible::accessibleInterface(id));
             if (t && t->action() == a)
                 return t;
@@ -349,16 +352,22 @@ private:
         }
         auto *t = new TitreAccessible(barre(), a);
         const QAccessible::Id id = QAccessible::registerAccessibleInterface(t);
-        m_titres.insert(a, id);
-        QObject::connect(a, &QObject::destroyed, barre(), [this, a, id] {
-            if (QAccessible::accessibleInterface(id))
-                QAccessible::deleteAccessibleInterface(id);
-            m_titres.remove(a);
-        });
+        m_titres->insert(a, id);
+        // Not tied to the bar, which cuts every link from an action it no longer shows; undone
+        // with the bar's description, which takes its titles with it.
+        m_liens << QObject::connect(a, &QObject::destroyed,
+                                    [titres = std::weak_ptr(m_titres), a, id] {
+                                        if (const auto liste = titres.lock()) {
+                                            QAccessible::deleteAccessibleInterface(id);
+                                            liste->remove(a);
+                                        }
+                                    });
         return t;
     }
 
-    mutable QHash<QAction *, QAccessible::Id> m_titres;
+    mutable QList<QMetaObject::Connection> m_liens;
+    const std::shared_ptr<QHash<QAction *, QAccessible::Id>> m_titres =
+        std::make_shared<QHash<QAction *, QAccessible::Id>>();
 };
 
 QAccessibleInterface *fabrique(const QString &classe, QObject *o)

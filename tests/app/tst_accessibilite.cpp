@@ -734,9 +734,20 @@ TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
         menu->close();
         ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
 
+        // A title whose action goes goes with it; the others go with their bar.
+        QList<QAccessible::Id> ids;
+        for (int i = 0; i < barre->actions().size(); ++i)
+            ids << QAccessible::uniqueId(QAccessible::queryAccessibleInterface(barre)->child(i));
+        auto *ajout = barre->addAction(QStringLiteral("Ajout"));
+        const QAccessible::Id idAjout = QAccessible::uniqueId(
+            QAccessible::queryAccessibleInterface(barre)->child(int(barre->actions().size()) - 1));
+        delete ajout;
+        EXPECT_EQ(QAccessible::accessibleInterface(idAjout), nullptr);
         f->FermerSansQuestion();
         ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QAccessible::Id id : ids)
+            EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
         verifier(barreDe(&w));
     }
 }

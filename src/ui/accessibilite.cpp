@@ -328,8 +328,12 @@ public:
 
     int indexOfChild(const QAccessibleInterface *enfant) const override
     {
-        auto *t = dynamic_cast<const TitreAccessible *>(enfant);
-        return t && t->parent() == this ? int(barre()->actions().indexOf(t->action())) : -1;
+        if (auto *t = dynamic_cast<const TitreAccessible *>(enfant))
+            return t->parent() == this ? int(barre()->actions().indexOf(t->action())) : -1;
+        // Qt's own item of a title, which an open menu still names as its parent.
+        if (enfant && enfant->role() == QAccessible::MenuItem)
+            return int(barre()->actions().indexOf(qobject_cast<QAction *>(enfant->object())));
+        return -1;
     }
 
     QAccessibleInterface *childAt(int x, int y) const override

@@ -406,10 +406,8 @@ QMenu *MenuBar1::Menu(const QString &name) const
 
 QWidget *MenuBar1::EditTarget() const
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (qobject_cast<QMenuBar *>(focus) || qobject_cast<QMenu *>(focus))
-        return m_avantBarre;
-    return focus;
+    // The bar tells Ui::UserControl the control it took the keyboard from (the constructor).
+    return Ui::UserControl();
 }
 
 void MenuBar1::EnableEditItems()

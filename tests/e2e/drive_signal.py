@@ -102,6 +102,16 @@ def encore_et_encore(p, sig, nom):
     return envoyes
 
 
+def taper_notes(S, nom):
+    """Opens the record FICHE and types a note naming the case in its notes, not yet stored:
+    the record window, its X window and the text typed."""
+    fiche, fw = open_record(S, FICHE)
+    notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
+    texte = "Rappeler après %s" % nom
+    type_in_field(notes, texte, fw)
+    return fiche, fw, texte
+
+
 def cas(nom, signaux, ecart, encore):
     p, base = lancer(nom)
     try:
@@ -110,10 +120,7 @@ def cas(nom, signaux, ecart, encore):
         S.frame = wait_for(lambda: find(S.app, "frame", "Quellora"), what="the main window")
         S.table = wait_for(lambda: find(S.frame, "table"), what="the record list")
         S.win = x_window("^Quellora$")
-        fiche, fw = open_record(S, FICHE)
-        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
-        texte = "Rappeler après %s" % nom
-        type_in_field(notes, texte, fw)
+        fiche, fw, texte = taper_notes(S, nom)
         chemin = os.path.join(base, FICHE + ".txt")
         with open(chemin, "rb") as f:
             assert texte.encode() not in f.read(), "the notes are not stored before the signal"
@@ -261,10 +268,7 @@ def cas_fige(nom):
         avant = f.read()
     try:
         S = demarre(p)
-        fiche, fw = open_record(S, FICHE)
-        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
-        texte = "Rappeler après %s" % nom
-        type_in_field(notes, texte, fw)
+        fiche, fw, texte = taper_notes(S, nom)
         if not chattr("+i", chemin):
             return "skipped: chattr +i is refused here (needs root on a file system with it)"
         os.kill(p.pid, signal.SIGTERM)
@@ -338,10 +342,7 @@ def cas_sans_copie(nom):
         avant = f.read()
     try:
         S = demarre(p)
-        fiche, fw = open_record(S, FICHE)
-        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
-        texte = "Rappeler après %s" % nom
-        type_in_field(notes, texte, fw)
+        fiche, fw, texte = taper_notes(S, nom)
         if not chattr("+i", chemin):
             return "skipped: chattr +i is refused here (needs root on a file system with it)"
         focus_window(fw, fiche)

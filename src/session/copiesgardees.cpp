@@ -14,6 +14,7 @@
 #include "store/fichestore.h"
 #include "store/marques.h"
 #include "store/nomnumerote.h"
+#include "system/fdouvert.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,39 +35,6 @@
 namespace CopiesGardees {
 
 namespace {
-
-// An open folder, closed when it goes.
-class Dossier
-{
-public:
-    Dossier() = default;
-    explicit Dossier(int fd)
-        : m_fd(fd)
-    {}
-    ~Dossier()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Dossier(Dossier &&o) noexcept
-        : m_fd(std::exchange(o.m_fd, -1))
-    {}
-    Dossier &operator=(Dossier &&o) noexcept
-    {
-        if (this != &o) {
-            if (m_fd >= 0)
-                ::close(m_fd);
-            m_fd = std::exchange(o.m_fd, -1);
-        }
-        return *this;
-    }
-    Dossier(const Dossier &) = delete;
-    Dossier &operator=(const Dossier &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd = -1;
-};
 
 // The permission bits of the file at chemin, for its copy: never more than it has (and never
 // its execute or special bits); 0600 when there is no such file.
@@ -105,7 +73,7 @@ QString nomCopieFiche(const DonneesSession &d, int no)
 // Makes the file nom of the open folder dossier, or, when that name is taken or refused, the
 // first free numbered name made from it (and then from its portable form); the relative name
 // written, or "".
-QString creer(const SafeWriter &w, const Dossier &dossier, const QString &chemin,
+QString creer(const SafeWriter &w, const FdOuvert &dossier, const QString &chemin,
               const QString &nom, const Copie &c, QString *raison)
 {
     const QString base =
@@ -155,7 +123,7 @@ int ouvrirOuCreer(int dans, const QByteArray &nom, bool creer)
 // user or to the system (root); a part that is missing is made, readable by the user alone; the
 // program's own folders must belong to the user. Otherwise no folder (fd() -1), and raison
 // says why.
-Dossier ouvrirLieu(const Lieu &lieu, QString *raison)
+FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison)
 {
     struct Etape
     {
@@ -181,11 +149,11 @@ Dossier ouvrirLieu(const Lieu &lieu, QString *raison)
     const auto echec = [raison](const QString &r) {
         if (raison)
             *raison = r;
-        return Dossier();
+        return FdOuvert();
     };
     if (!QDir::isAbsolutePath(lieu.donnees))
         return echec(raisonSysteme(ENOENT));
-    Dossier ici(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FdOuvert ici(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     QString chemin; // the path reached, for the messages
     int liens = 0;
     while (ici.fd() >= 0 && !reste.empty()) {
@@ -207,16 +175,16 @@ Dossier ouvrirLieu(const Lieu &lieu, QString *raison)
                 return echec(raisonSysteme(errno));
             cible.truncate(n);
             if (cible.startsWith('/')) {
-                ici = Dossier(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                ici = FdOuvert(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
                 chemin.clear();
             }
             devant(cible, e.propre);
             continue;
         }
-        Dossier d(ouvrirOuCreer(ici.fd(), e.nom, true));
+        FdOuvert d(ouvrirOuCreer(ici.fd(), e.nom, true));
         if (d.fd() < 0 && (errno == EACCES || errno == EPERM))
-            d = Dossier(::openat(ici.fd(), e.nom.constData(),
-                                 O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            d = FdOuvert(::openat(ici.fd(), e.nom.constData(),
+                                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (d.fd() < 0 && errno == ELOOP && ++liens <= 40) {
             // Made a link since it was looked at: looked at again as one.
             reste.push_front(e);
@@ -316,8 +284,8 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
     // A folder of its own, made here: no earlier copy is ever mixed in or replaced.
     const QString horodate = maintenant.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString raison;
-    const Dossier parent = ouvrirLieu(lieu, &raison);
-    Dossier dossier;
+    const FdOuvert parent = ouvrirLieu(lieu, &raison);
+    FdOuvert dossier;
     QString chemin;
     for (int n = 0; parent.fd() >= 0 && n < Store::kNumeroMax && dossier.fd() < 0; ++n) {
         const QString nom = n == 0 ? horodate : Store::NomNumerote(horodate, n);
@@ -328,7 +296,7 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
             raison = raisonSysteme(errno);
             break;
         }
-        dossier = Dossier(ouvrirOuCreer(parent.fd(), n8, false));
+        dossier = FdOuvert(ouvrirOuCreer(parent.fd(), n8, false));
         if (dossier.fd() < 0) {
             raison = raisonSysteme(errno);
             break;
@@ -348,10 +316,10 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
         const QString nom = c.chemin.section(u'/', -1);
         const QString ici = sousDossier.isEmpty() ? chemin : chemin + sousDossier + u'/';
         QString pourquoi;
-        Dossier sous;
-        const Dossier *dans = &dossier;
+        FdOuvert sous;
+        const FdOuvert *dans = &dossier;
         if (!sousDossier.isEmpty()) {
-            sous = Dossier(ouvrirOuCreer(dossier.fd(), QFile::encodeName(sousDossier), true));
+            sous = FdOuvert(ouvrirOuCreer(dossier.fd(), QFile::encodeName(sousDossier), true));
             dans = &sous;
             if (sous.fd() < 0)
                 pourquoi = raisonSysteme(errno);
@@ -374,7 +342,7 @@ void Retirer(const Gardees &g, const Lieu &lieu)
 {
     if (g.nom.isEmpty() || !Fncts::IsPlainFileName(g.nom))
         return;
-    const Dossier parent = ouvrirLieu(lieu, nullptr);
+    const FdOuvert parent = ouvrirLieu(lieu, nullptr);
     if (parent.fd() >= 0)
         retirer(parent.fd(), QFile::encodeName(g.nom));
 }

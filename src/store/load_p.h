@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/load.h"
+#include "system/fdouvert.h"
 #include "system/zone.h"
 
 #include <QByteArray>
@@ -27,25 +28,13 @@ constexpr qsizetype kFichsParLotMin = 500; // below this a thread costs more tha
 enum class Disparu { Non, Oui };
 
 // A folder kept open for the files read in it; closed when it goes.
-class DossOuvert
+class DossOuvert : public FdOuvert
 {
 public:
     explicit DossOuvert(const QByteArray &chemin, bool noFollow)
-        : m_fd(::open(chemin.constData(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)))
+        : FdOuvert(::open(chemin.constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)))
     {}
-    ~DossOuvert()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    DossOuvert(const DossOuvert &) = delete;
-    DossOuvert &operator=(const DossOuvert &) = delete;
-    int fd() const { return m_fd; }
-    bool ok() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
 };
 
 // The names of the regular files directly inside a folder (links and everything else passed

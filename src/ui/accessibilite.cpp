@@ -162,20 +162,6 @@ QString SansMarque(const QString &texte)
     return lu;
 }
 
-// The letter marked in a menu title with Alt, as Qt reads it ("Alt+F"), or nothing.
-QString Raccourci(const QString &texte)
-{
-    for (qsizetype i = 0; i + 1 < texte.size(); ++i) {
-        if (texte.at(i) != u'&')
-            continue;
-        if (texte.at(i + 1) != u'&')
-            return QKeySequence(Qt::ALT).toString(QKeySequence::NativeText)
-                   + texte.at(i + 1).toUpper();
-        ++i;
-    }
-    return {};
-}
-
 // One menu title of one menu bar. The program's bars share their menus, and so the menus' titles
 // (MenuBar1): Qt's own description keeps one item per title, owned by the bar read first, so that
 // another window's title was placed, and opened, on that first bar, and went with it. Here each
@@ -259,8 +245,9 @@ public:
         if (t == QAccessible::Name)
             return SansMarque(m_action->text());
         if (t == QAccessible::Accelerator)
-            return m_action->shortcut().isEmpty() ? Raccourci(m_action->text())
-                                                  : m_action->shortcut().toString();
+            return m_action->shortcut().isEmpty()
+                       ? QKeySequence::mnemonic(m_action->text()).toString(QKeySequence::NativeText)
+                       : m_action->shortcut().toString();
         return {};
     }
 

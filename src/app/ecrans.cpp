@@ -2,7 +2,13 @@
 
 #include "common/localisation.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
 
 #include <cstdio>
 #include <cstring>
@@ -100,6 +106,43 @@ QString SocketWayland(const QString &ecran, const QProcessEnvironment &env)
     return dossier + u'/' + ecran;
 }
 
+QStringList DossiersPlugins(const QStringList &arguments, const QProcessEnvironment &env,
+                            const QStringList &cheminsBibliotheques)
+{
+    QString direct = env.value(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
+        if (NomOption(arguments.at(i)) == u"-platformpluginpath")
+            direct = arguments.at(++i);
+    QStringList dossiers;
+    if (!direct.isEmpty())
+        dossiers.append(direct);
+    for (const QString &chemin : cheminsBibliotheques)
+        dossiers.append(chemin + QStringLiteral("/platforms"));
+    return dossiers;
+}
+
+bool PluginPlateforme(const QString &plateforme, const QStringList &dossiers)
+{
+    for (const QString &dossier : dossiers) {
+        const QDir dir(dossier);
+        for (const QString &nom : dir.entryList(QDir::Files)) {
+            if (!QLibrary::isLibrary(nom))
+                continue;
+            // Only the description the plugin carries is read; nothing of it is loaded or run.
+            const QJsonObject description = QPluginLoader(dir.filePath(nom)).metaData();
+            if (!description.value(u"IID").toString().startsWith(
+                    u"org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))
+                continue;
+            const QJsonArray cles =
+                description.value(u"MetaData").toObject().value(u"Keys").toArray();
+            for (const QJsonValue &cle : cles)
+                if (cle.toString().compare(plateforme, Qt::CaseInsensitive) == 0)
+                    return true;
+        }
+    }
+    return false;
+}
+
 QString TexteInjoignable(const QList<Essai> &essais)
 {
     QStringList noms;
@@ -117,15 +160,17 @@ QString TexteInjoignable(const QList<Essai> &essais)
 
 namespace {
 
-bool XJoignable(const QString &ecran)
+// The connection to the X display ecran, or null when it does not open.
+xcb_connection_t *ConnexionX(const QString &ecran)
 {
     // An empty name fails as libxcb would, without asking it to read DISPLAY again.
     if (ecran.isEmpty())
-        return false;
+        return nullptr;
     xcb_connection_t *c = xcb_connect(ecran.toLocal8Bit().constData(), nullptr);
-    const bool ouvert = xcb_connection_has_error(c) == 0;
+    if (xcb_connection_has_error(c) == 0)
+        return c;
     xcb_disconnect(c);
-    return ouvert;
+    return nullptr;
 }
 
 bool WaylandJoignable(const QString &ecran, const QProcessEnvironment &env)
@@ -150,7 +195,25 @@ bool WaylandJoignable(const QString &ecran, const QProcessEnvironment &env)
 
 } // namespace
 
-std::optional<int> EcranInjoignable(int argc, const char *const argv[])
+EcranTenu::EcranTenu() = default;
+EcranTenu::~EcranTenu() = default;
+
+void EcranTenu::Fermer::operator()(xcb_connection_t *c) const
+{
+    xcb_disconnect(c);
+}
+
+void EcranTenu::Tenir(xcb_connection_t *connexion)
+{
+    m_connexion.reset(connexion);
+}
+
+void EcranTenu::Lacher()
+{
+    m_connexion.reset();
+}
+
+std::optional<int> EcranInjoignable(int argc, const char *const argv[], EcranTenu &tenu)
 {
     QStringList arguments;
     for (int i = 1; i < argc && argv[i]; ++i)
@@ -164,11 +227,17 @@ std::optional<int> EcranInjoignable(int argc, const char *const argv[])
         case Ecrans::Genre::Autre:
             return std::nullopt;
         case Ecrans::Genre::X11:
-            if (XJoignable(e.ecran))
+            if (xcb_connection_t *c = ConnexionX(e.ecran)) {
+                tenu.Tenir(c);
                 return std::nullopt;
+            }
             break;
         case Ecrans::Genre::Wayland:
-            if (WaylandJoignable(e.ecran, env))
+            // Without a plugin for it Qt goes on to the next platform, as this does.
+            if (WaylandJoignable(e.ecran, env)
+                && Ecrans::PluginPlateforme(
+                    e.plateforme,
+                    Ecrans::DossiersPlugins(arguments, env, QCoreApplication::libraryPaths())))
                 return std::nullopt;
             break;
         }

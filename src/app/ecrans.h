@@ -8,14 +8,23 @@
 // WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland", else QT_QPA_PLATFORM when it is not
 // empty, else the last "-platform" of the command line; Qt takes the first that starts. Only the
 // X11 and Wayland displays are tried here; any other platform (offscreen, minimal, vnc, eglfs...)
-// is left to Qt.
+// is left to Qt. A Wayland display counts only when Qt has a plugin for that platform: without
+// one, Qt goes on to the next platform.
+//
+// The X connection the look opened stays open until the application has its own: an X server
+// whose only client leaves resets (or ends, with "-terminate"), and Qt's connection, a moment
+// later, would land in the reset. xvfb-run, xinit, a kiosk session or a CI job start the program
+// as the server's only client.
 
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+struct xcb_connection_t;
 
 namespace Ecrans {
 
@@ -43,14 +52,45 @@ QList<Essai> Essais(const QStringList &arguments, const QProcessEnvironment &env
 // under XDG_RUNTIME_DIR; empty when it has none (a relative name without XDG_RUNTIME_DIR).
 QString SocketWayland(const QString &ecran, const QProcessEnvironment &env);
 
+// The folders Qt looks for a platform plugin in, in its order: the one "-platformpluginpath"
+// names, else QT_QPA_PLATFORM_PLUGIN_PATH, then the "platforms" folder of each library path.
+QStringList DossiersPlugins(const QStringList &arguments, const QProcessEnvironment &env,
+                            const QStringList &cheminsBibliotheques);
+
+// Whether one of dossiers holds a platform plugin of Qt's that answers to plateforme (any case),
+// read from the plugins' descriptions without loading them.
+bool PluginPlateforme(const QString &plateforme, const QStringList &dossiers);
+
 // The line standard error gets when no display opens, naming the displays tried that have a
 // name; "no display named" when none has.
 QString TexteInjoignable(const QList<Essai> &essais);
 
 } // namespace Ecrans
 
+// The X connection the look at the display opened, held until Lacher(), once the application
+// has made its own.
+class EcranTenu
+{
+public:
+    EcranTenu();
+    ~EcranTenu();
+    EcranTenu(const EcranTenu &) = delete;
+    EcranTenu &operator=(const EcranTenu &) = delete;
+    void Tenir(xcb_connection_t *connexion);
+    void Lacher();
+    bool Tient() const { return bool(m_connexion); }
+
+private:
+    struct Fermer
+    {
+        void operator()(xcb_connection_t *c) const;
+    };
+    std::unique_ptr<xcb_connection_t, Fermer> m_connexion;
+};
+
 // Nothing when a platform Qt will try opens its display, or needs none; else the display named
-// on standard error in one French line, status 2. A display is opened and closed at once, as Qt
-// will: an X display through libxcb (the address, the screen and the authorisation), a Wayland
-// one by a connection to its socket (one handed over in WAYLAND_SOCKET is left to Qt).
-std::optional<int> EcranInjoignable(int argc, const char *const argv[]);
+// on standard error in one French line, status 2. A display is opened as Qt will: an X display
+// through libxcb (the address, the screen and the authorisation), its connection then kept in
+// tenu; a Wayland one by a connection to its socket (one handed over in WAYLAND_SOCKET is left to
+// Qt), when Qt has a plugin for it.
+std::optional<int> EcranInjoignable(int argc, const char *const argv[], EcranTenu &tenu);

@@ -26,10 +26,13 @@ int main(int argc, char *argv[])
     if (const std::optional<int> fin = OptionsLigneCommande(argc, argv))
         return *fin;
     // A display that cannot be opened is named in French, status 2, rather than left to Qt,
-    // which aborts.
-    if (const std::optional<int> fin = EcranInjoignable(argc, argv))
+    // which aborts. The X connection that tried it is held until Qt has its own, so that the
+    // server never finds itself without a client in between: it would reset.
+    EcranTenu ecran;
+    if (const std::optional<int> fin = EcranInjoignable(argc, argv, ecran))
         return *fin;
     QApplication a(argc, argv);
+    ecran.Lacher();
     // SIGTERM, SIGHUP, SIGINT: the quit, everything saved. Once it began, they are ignored up to
     // the process's end, this object's and the application's destruction included.
     QuitSignals signaux;

@@ -9,7 +9,8 @@
 #      abort for want of a display);
 #   3. none of these started the program: the home is left as it was;
 #   4. a display that cannot be opened (no DISPLAY, "-display :N" or DISPLAY=:N of no X server,
-#      "-platform xcb" or QT_QPA_PLATFORM=xcb there, a Wayland display with no socket) is named
+#      "-platform xcb" or QT_QPA_PLATFORM=xcb there, a Wayland display with no socket, or whose
+#      socket answers where Qt has no Wayland plugin to use it) is named
 #      on standard error in one French line, nothing on standard output, status 2 (never Qt's
 #      abort and its English lines);
 #   5. none of these started the program: the home is left as it was;
@@ -85,9 +86,29 @@ TABLE
 N=5
 while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
 
+# A Wayland display that answers, with no compositor behind it: a socket that listens in the
+# runtime folder. Without Qt's Wayland plugin (Debian's qt6-wayland), Qt cannot use it and goes
+# on to the next platform, as the look at the display must; with the plugin, its rows below are
+# left out.
+ECOUTE=$WORK/runtime/quellora-ecoute
+python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(64)
+time.sleep(600)' "$ECOUTE" &
+LISTENER=$!
+trap 'kill $LISTENER 2>/dev/null; rm -rf "$WORK"' EXIT
+for _ in $(seq 300); do [ -S "$ECOUTE" ] && break; sleep 0.1; done
+[ -S "$ECOUTE" ] || fail "the listening Wayland socket was not made"
+WAYLAND_PLUGIN=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland* 2>/dev/null | head -n1)
+
 # A table: the variables and arguments, and the one line standard error must hold. The Wayland
-# display "wayland-0" is looked for in $WORK/runtime, which has none.
+# display "wayland-0" is looked for in $WORK/runtime, which has none; "quellora-ecoute" answers.
 while IFS='|' read -r name args line; do
+    if [[ $name == answers_* ]] && [ -n "$WAYLAND_PLUGIN" ]; then
+        echo "skipped: quellora $args: Qt's Wayland plugin is installed ($WAYLAND_PLUGIN)"
+        continue
+    fi
     # shellcheck disable=SC2086 # the variables and arguments are words of the table
     rc=$(run "$name" $args)
     [ "$rc" = 2 ] || fail "quellora $args: status $rc, not 2: $(head -c 300 "$WORK/$name.err")"
@@ -107,7 +128,12 @@ qpa_xcb|QT_QPA_PLATFORM=xcb|quellora : aucun écran n'est indiqué, la variable 
 qpa_xcb_display|QT_QPA_PLATFORM=xcb DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “:$N”
 wayland_session|XDG_SESSION_TYPE=wayland|quellora : impossible d'ouvrir l'écran “wayland-0”
 wayland_and_x|WAYLAND_DISPLAY=quellora-aucun DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “quellora-aucun” ni l'écran “:$N”
+answers_session|XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=quellora-ecoute|quellora : impossible d'ouvrir l'écran “quellora-ecoute”
+answers_and_x|WAYLAND_DISPLAY=quellora-ecoute DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “quellora-ecoute” ni l'écran “:$N”
+answers_path|WAYLAND_DISPLAY=$ECOUTE -platform wayland|quellora : impossible d'ouvrir l'écran “$ECOUTE”
 TABLE
+kill $LISTENER 2>/dev/null
+wait $LISTENER 2>/dev/null
 
 # The version is one line, nothing else.
 [ "$(wc -l < "$WORK/version.out")" = 1 ] || fail "quellora --version did not print exactly one line"

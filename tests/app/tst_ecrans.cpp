@@ -1,12 +1,14 @@
 // The display the program is to open, before the application is made: the platforms Qt 6.4 tries,
 // in its order, with the display each opens; the socket of a Wayland display; the line that names
-// the displays that could not be opened; a Wayland socket tried. The real program's answers with
-// no display (its line, its status) are in options_check.sh.
+// the displays that could not be opened; a Wayland socket tried, and the platform plugins Qt has.
+// The real program's answers with no display (its line, its status) are in options_check.sh; as
+// its X server's only client, in tests/e2e/seul_client.sh.
 #include "app/ecrans.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QTemporaryDir>
 
@@ -129,28 +131,101 @@ TEST(Ecrans, TheLineNamesTheDisplaysTried)
         EXPECT_EQ(Ecrans::TexteInjoignable(c.essais), QString::fromUtf8(c.ligne));
 }
 
-// The start's answer for "-platform wayland" on the display "wayland-9" of a runtime folder of its
-// own, where a local server listens or nothing does: 0 to go on, else its status.
-int EssaiWayland(bool ecoute)
+TEST(Ecrans, TheFoldersQtLooksForAPlatformPluginIn)
+{
+    const QStringList bibliotheques = {QStringLiteral("/a"), QStringLiteral("/b")};
+    const struct
+    {
+        const char *env;
+        const char *arguments;
+        QStringList dossiers;
+    } cas[] = {
+        {"", "", {QStringLiteral("/a/platforms"), QStringLiteral("/b/platforms")}},
+        {"QT_QPA_PLATFORM_PLUGIN_PATH=/p",
+         "",
+         {QStringLiteral("/p"), QStringLiteral("/a/platforms"), QStringLiteral("/b/platforms")}},
+        {"QT_QPA_PLATFORM_PLUGIN_PATH=/p",
+         "-platformpluginpath /q --platformpluginpath /r",
+         {QStringLiteral("/r"), QStringLiteral("/a/platforms"), QStringLiteral("/b/platforms")}},
+        {"",
+         "-platformpluginpath",
+         {QStringLiteral("/a/platforms"), QStringLiteral("/b/platforms")}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.env) + " | " + c.arguments);
+        const QStringList arguments =
+            QString::fromUtf8(c.arguments).split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(Ecrans::DossiersPlugins(arguments, Env(c.env), bibliotheques), c.dossiers);
+    }
+}
+
+// A plugin is known by the platforms its description names, in any case, and by nothing else:
+// Qt's own plugins, the test's description-only plugin, a file that only bears a plugin's name.
+TEST(Ecrans, APlatformPluginIsKnownByItsDescription)
+{
+    QTemporaryDir vide;
+    QTemporaryDir faux;
+    QFile nom(faux.filePath(QStringLiteral("libqwayland-generic.so")));
+    ASSERT_TRUE(nom.open(QIODevice::WriteOnly));
+    nom.write("{\"Keys\": [\"wayland\"]}\n");
+    nom.close();
+    const QString qt = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    const QString essai = QStringLiteral(QUELLORA_PLUGIN_ESSAI);
+    const struct
+    {
+        const char *plateforme;
+        QStringList dossiers;
+        bool connue;
+    } cas[] = {
+        {"xcb", {qt}, true},
+        {"XCB", {vide.path(), qt}, true},
+        {"offscreen", {qt}, true},
+        {"wayland-quellora-essai", {qt}, false},
+        {"wayland-quellora-essai", {essai}, true},
+        {"Wayland-Quellora-Essai", {vide.path(), essai}, true},
+        {"wayland-quellora", {essai}, false},
+        {"xcb", {essai}, false},
+        {"wayland", {faux.path(), vide.path()}, false},
+        {"xcb", {}, false},
+        {"xcb", {QStringLiteral("/quellora/aucun")}, false},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.plateforme) + " in " + c.dossiers.join(u' ').toStdString());
+        EXPECT_EQ(Ecrans::PluginPlateforme(QString::fromUtf8(c.plateforme), c.dossiers), c.connue);
+    }
+}
+
+// The start's answer for "-platform wayland-quellora-essai" on the display "wayland-9" of a
+// runtime folder of its own, where a local server listens or nothing does, with Qt's plugins
+// looked for first in the folder of the test's plugin for that platform, or in an empty one: 0 to
+// go on, else its status.
+int EssaiWayland(bool ecoute, bool plugin)
 {
     QTemporaryDir dossier;
+    QTemporaryDir sansPlugin;
     QLocalServer serveur;
     if (ecoute && !serveur.listen(dossier.filePath(QStringLiteral("wayland-9"))))
         return 3;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dossier.path()));
     qputenv("WAYLAND_DISPLAY", "wayland-9");
     qunsetenv("WAYLAND_SOCKET");
-    const char *const argv[] = {"quellora", "-platform", "wayland", nullptr};
-    return EcranInjoignable(3, argv).value_or(0);
+    qputenv("QT_QPA_PLATFORM_PLUGIN_PATH",
+            plugin ? QByteArray(QUELLORA_PLUGIN_ESSAI) : QFile::encodeName(sansPlugin.path()));
+    const char *const argv[] = {"quellora", "-platform", "wayland-quellora-essai", nullptr};
+    EcranTenu tenu;
+    return EcranInjoignable(3, argv, tenu).value_or(0);
 }
 
-// A Wayland display is tried on its socket: one that listens lets the start go on; one that does
-// not ends it with status 2. In a child process: the environment is the process's.
-TEST(Ecrans, AWaylandDisplayIsTriedOnItsSocket)
+// A Wayland display is tried on its socket, and counts only when Qt has a plugin for its
+// platform: a socket that listens lets the start go on only then; without the plugin, or with no
+// socket, the start ends with status 2. In a child process: the environment is the process's.
+TEST(Ecrans, AWaylandDisplayIsTriedOnItsSocketAndItsPlugin)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(EssaiWayland(true)), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(std::exit(EssaiWayland(false)), ::testing::ExitedWithCode(2),
+    EXPECT_EXIT(std::exit(EssaiWayland(true, true)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(EssaiWayland(true, false)), ::testing::ExitedWithCode(2),
+                "impossible d'ouvrir l'écran “wayland-9”");
+    EXPECT_EXIT(std::exit(EssaiWayland(false, true)), ::testing::ExitedWithCode(2),
                 "impossible d'ouvrir l'écran “wayland-9”");
 }
 

@@ -2,7 +2,9 @@
 // (the end of the desktop session, a signal) shows nothing, keeps a copy of each file in the
 // user's data folder and ends; the next start names that folder, once. A quit the user chose
 // after a failed write keeps the same copies; when they cannot be made either, the user is told
-// and may stay. A note of the next start is forgotten only once the user answered its message.
+// and may stay. A note of the next start is forgotten only once the user answered its message;
+// the folder of copies is named only when it is still a folder of the user's own, else told as
+// not found.
 
 #include "donnees.h"
 #include "winmain_fixture.h"

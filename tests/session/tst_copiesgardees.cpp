@@ -1,9 +1,11 @@
 // The copies a quit keeps of what the database folder did not take are the user's alone: the
 // folders they are kept in are made readable by the user only, and a copy is no more open than
 // the file it copies; they go only into folders of the user's own, reached through no link
-// another user made; a relative XDG_DATA_HOME is ignored. A new record's copy bears a name that
-// a folder refusing the typed one takes back. The message of the next start gives the reason
-// that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
+// another user made; the program's folders that others may write are made the user's alone, and
+// a folder put in place of the one a quit made takes nothing; a folder of copies not needed
+// loses only what the quit made; a relative XDG_DATA_HOME is ignored. A new record's copy bears
+// a name that a folder refusing the typed one takes back. The message of the next start gives
+// the reason that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
 // nothing and says why.
 #include "session/copiesgardees.h"
 

@@ -571,6 +571,10 @@
         " \n" \
         "Remettez-les à leur place dans le dossier de Base de données pour retrouver ces " \
         "données.") \
+    X(Txt_CopiesIntrouvables, \
+        "Quellora a été fermé sans pouvoir enregistrer des fichiers dans le dossier de Base de " \
+        "données, et en a gardé une copie dans le dossier “%1”. Ce dossier n'a pas été " \
+        "retrouvé : il a été déplacé ou supprimé, ou il appartient à un autre utilisateur.") \
     X(Txt_NomFichRefuseDossier, \
         "Le fichier “%1” n'a pas pu être créé : le dossier de Base de données refuse un des " \
         "caractères de ce nom (les clés USB et les partages Windows refusent : \" < > | ? *).\n" \

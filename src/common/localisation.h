@@ -367,7 +367,9 @@ QString Txt_AutreProprietaire(const QString &lang = {}); // the folder or link
 // or folder not made), and what quitting then loses.
 QString Txt_CopiesNonGardees(const QString &lang = {});
 QString Txt_QuitterSansCopie(const QString &lang = {});
-QString Txt_CopiesGardees(const QString &lang = {});        // the folder, the files
+QString Txt_CopiesGardees(const QString &lang = {}); // the folder, the files
+// The folder of copies the last run's end named, found no more, or not the user's own.
+QString Txt_CopiesIntrouvables(const QString &lang = {});   // the folder
 QString Txt_NomFichRefuseDossier(const QString &lang = {}); // the file
 QString Txt_ChgDossPerdra(const QString &lang = {});
 QString Btn_QuitterMalgre(const QString &lang = {});

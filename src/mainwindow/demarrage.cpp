@@ -7,6 +7,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "mainwindow/mainlayout.h"
+#include "session/copiesgardees.h"
 #include "session/filterparams.h"
 #include "session/listmodel.h"
 #include "session/winmain_textes.h"
@@ -14,7 +15,6 @@
 #include "ui/windowframe.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 namespace Demarrage {
 
@@ -103,12 +103,15 @@ bool DireFichesRenommees(Session &session, const std::function<bool()> &finDeSes
         if (dire(WinMainTextes::FichesRenommees(app.FichesRenommees, app.DossBdD), 0))
             app.FichesRenommees.clear();
     }
-    // A folder of copies the user has already emptied or removed has nothing left to tell.
-    if (!app.CopiesGardees.isEmpty() && !QFileInfo(app.CopiesGardees).isDir()) {
-        app.CopiesGardees.clear();
-    } else if (!app.CopiesGardees.isEmpty() && !finSansReponse()) {
+    // Only a folder of the user's own is named as his copies; one that is gone, or stands there
+    // as another user's or as a link, is told as not found, so that the note is never lost
+    // without a word.
+    if (!app.CopiesGardees.isEmpty() && !finSansReponse()) {
         Fncts::Beep();
-        if (dire(WinMainTextes::TexteCopiesGardees(app.CopiesGardees), 1))
+        const QString message = CopiesGardees::Retrouve(app.CopiesGardees)
+                                    ? WinMainTextes::TexteCopiesGardees(app.CopiesGardees)
+                                    : WinMainTextes::TexteCopiesIntrouvables(app.CopiesGardees);
+        if (dire(message, 1))
             app.CopiesGardees.clear();
     }
     return true;

@@ -52,8 +52,9 @@ QStringList TitresFenetresOuvertes(const QWidget *principale);
 
 // Tells which new records the last run's end stored under another name than the one typed
 // (App::FichesRenommees) and where it kept the copies of what it could not write
-// (App::CopiesGardees), the requests that would change the index held while a box is up, and
-// clears each note once the user answered its message. A box that the program's end closed (a
+// (App::CopiesGardees), or that this folder is no longer found as the user's own, the requests
+// that would change the index held while a box is up, and clears each note once the user
+// answered its message. A box that the program's end closed (a
 // quit signal, or finDeSession() true: the desktop session ends) was not answered: its note
 // stays, for the next start to tell, and the next box is not shown. Answers whether there was a
 // note: the preferences are then to be written again.

@@ -6,6 +6,7 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/safewriter.h"
+#include "common/writesteps.h"
 #include "session/donneessession.h"
 #include "store/chiafffich.h"
 #include "store/evenements.h"
@@ -15,19 +16,21 @@
 #include "store/marques.h"
 #include "store/nomnumerote.h"
 #include "system/fdouvert.h"
+#include "system/lecture.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <deque>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,12 +121,59 @@ int ouvrirOuCreer(int dans, const QByteArray &nom, bool creer)
     return -1;
 }
 
+// Whether the open file fd is the one described by f.
+bool meme(int fd, const Faite &f)
+{
+    struct stat st
+    {};
+    return ::fstat(fd, &st) == 0 && quint64(st.st_dev) == f.dev && quint64(st.st_ino) == f.ino;
+}
+
+Faite faite(const QString &chemin, const struct stat &st, const QByteArray *octets = nullptr)
+{
+    return {chemin, quint64(st.st_dev), quint64(st.st_ino),
+            octets ? QCryptographicHash::hash(*octets, QCryptographicHash::Sha256) : QByteArray()};
+}
+
+// Whether the file nom of the open folder dans is still the file f, as made: not a link, the
+// same inode, the same bytes.
+bool fichierFait(int dans, const QByteArray &nom, const Faite &f)
+{
+    const FdOuvert fd(
+        ::openat(dans, nom.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {};
+    if (!fd.ok() || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !meme(fd.fd(), f))
+        return false;
+    QByteArray octets;
+    qsizetype lu = 0;
+    if (!Lecture::JusquAuBout(fd.fd(), qsizetype(st.st_size), octets, lu))
+        return false;
+    octets.truncate(lu);
+    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256) == f.empreinte;
+}
+
+// Makes the open folder fd readable and writable by the user alone; false with errno set. A
+// folder opened only as a place (O_PATH: the user may not read it) is changed through its entry
+// in /proc.
+bool rendrePrive(int fd)
+{
+    if (::fchmod(fd, 0700) == 0)
+        return true;
+    if (errno != EBADF)
+        return false;
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    return ::chmod(proc, 0700) == 0;
+}
+
 // Opens the folder of lieu, each part of the path looked at as it is reached (so that nothing
 // can be swapped for a link behind the check): a link is followed only when it belongs to the
-// user or to the system (root); a part that is missing is made, readable by the user alone; the
-// program's own folders must belong to the user. Otherwise no folder (fd() -1), and raison
-// says why.
-FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison)
+// user or to the system (root); the program's own folders must belong to the user. With faire,
+// a part that is missing is made, readable by the user alone, and a folder of the program's own
+// that others may write is made the user's alone: once it is, no one else can put anything in
+// it, nor swap what it holds. Otherwise no folder (fd() -1), and raison says why.
+FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison, bool faire = true)
 {
     struct Etape
     {
@@ -181,7 +231,7 @@ FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison)
             devant(cible, e.propre);
             continue;
         }
-        FdOuvert d(ouvrirOuCreer(ici.fd(), e.nom, true));
+        FdOuvert d(ouvrirOuCreer(ici.fd(), e.nom, faire));
         if (d.fd() < 0 && (errno == EACCES || errno == EPERM))
             d = FdOuvert(::openat(ici.fd(), e.nom.constData(),
                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -196,6 +246,8 @@ FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison)
             return echec(raisonSysteme(errno));
         if (e.propre && st.st_uid != moi)
             return echec(Localisation::Txt_AutreProprietaire().arg(suivant));
+        if (e.propre && faire && (st.st_mode & 022) != 0 && !rendrePrive(d.fd()))
+            return echec(raisonSysteme(errno));
         chemin = e.nom == "." ? chemin : e.nom == ".." ? chemin.section(u'/', 0, -2) : suivant;
         ici = std::move(d);
     }
@@ -204,33 +256,50 @@ FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison)
     return ici;
 }
 
-// Removes the folder nom of the open folder dans and what it holds, through open folders only, so
-// that no link met on the way is followed.
-void retirer(int dans, const QByteArray &nom, int profondeur = 0)
+// Removes what g made in its folder of copies, found in the open folder parent: each file it
+// made that is still the same file (the user may have put his own there meanwhile, under that
+// name too), then the folders it made, which go only when nothing else is left in them. Every
+// folder is opened without following a link and must be the one made.
+void retirerFaites(int parent, const Gardees &g)
 {
-    const int fd = ::openat(dans, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (g.faites.isEmpty() || !g.faites.at(0).chemin.isEmpty())
         return;
-    if (DIR *d = ::fdopendir(fd)) {
-        QList<QByteArray> noms;
-        while (const dirent *e = ::readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                noms.append(QByteArray(e->d_name));
-        for (const QByteArray &n : std::as_const(noms)) {
-            struct stat st
-            {};
-            if (::fstatat(::dirfd(d), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    const QByteArray nom = QFile::encodeName(g.nom);
+    const FdOuvert dossier(
+        ::openat(parent, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dossier.ok() || !meme(dossier.fd(), g.faites.at(0)))
+        return;
+    // The folder made for the relative path sous, open; -1 when it is not there as made.
+    const auto ouvrirFait = [&](const QString &sous) {
+        for (const Faite &f : g.faites) {
+            if (f.chemin != sous)
                 continue;
-            if (S_ISDIR(st.st_mode) && profondeur < 8)
-                retirer(::dirfd(d), n, profondeur + 1);
-            else
-                ::unlinkat(::dirfd(d), n.constData(), 0);
+            FdOuvert d(::openat(dossier.fd(), QFile::encodeName(sous).constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            return d.ok() && meme(d.fd(), f) ? std::move(d) : FdOuvert();
         }
-        ::closedir(d);
-    } else {
-        ::close(fd);
+        return FdOuvert();
+    };
+    for (qsizetype i = g.faites.size() - 1; i >= 1; --i) {
+        const Faite &f = g.faites.at(i);
+        const QString sous = f.chemin.section(u'/', 0, -2);
+        const QByteArray n = QFile::encodeName(f.chemin.section(u'/', -1));
+        const FdOuvert d = sous.isEmpty() ? FdOuvert(::dup(dossier.fd())) : ouvrirFait(sous);
+        if (!d.ok())
+            continue;
+        if (f.empreinte.isEmpty()) {
+            const FdOuvert fait = ouvrirFait(f.chemin);
+            if (fait.ok())
+                ::unlinkat(d.fd(), n.constData(), AT_REMOVEDIR); // only when empty
+        } else if (fichierFait(d.fd(), n, f)) {
+            ::unlinkat(d.fd(), n.constData(), 0);
+        }
     }
-    ::unlinkat(dans, nom.constData(), AT_REMOVEDIR);
+    struct stat st
+    {};
+    if (::fstatat(parent, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && quint64(st.st_dev) == g.faites.at(0).dev && quint64(st.st_ino) == g.faites.at(0).ino)
+        ::unlinkat(parent, nom.constData(), AT_REMOVEDIR); // only when empty
 }
 
 } // namespace
@@ -296,13 +365,25 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
             raison = raisonSysteme(errno);
             break;
         }
+        WriteSteps::Reached("copies-folder-made");
+        // What stands under that name now, looked at once opened: the folder just made, or
+        // what was put in its place, which takes nothing.
         dossier = FdOuvert(ouvrirOuCreer(parent.fd(), n8, false));
-        if (dossier.fd() < 0) {
+        struct stat st
+        {};
+        if (dossier.fd() < 0 || ::fstat(dossier.fd(), &st) != 0) {
             raison = raisonSysteme(errno);
+            dossier = FdOuvert();
+            break;
+        }
+        if (st.st_uid != ::geteuid()) {
+            raison = Localisation::Txt_AutreProprietaire().arg(QDir(base).filePath(nom));
+            dossier = FdOuvert();
             break;
         }
         chemin = QDir(base).filePath(nom) + u'/';
         g.nom = nom;
+        g.faites.append(faite(QString(), st));
     }
     if (dossier.fd() < 0) {
         nonGardee(Localisation::Txt_DossNonCree().arg(base)
@@ -321,17 +402,31 @@ Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &ma
         if (!sousDossier.isEmpty()) {
             sous = FdOuvert(ouvrirOuCreer(dossier.fd(), QFile::encodeName(sousDossier), true));
             dans = &sous;
-            if (sous.fd() < 0)
+            struct stat st
+            {};
+            if (sous.fd() < 0 || ::fstat(sous.fd(), &st) != 0)
                 pourquoi = raisonSysteme(errno);
+            else if (std::none_of(g.faites.cbegin(), g.faites.cend(),
+                                  [&](const Faite &f) { return f.chemin == sousDossier; }))
+                g.faites.append(faite(sousDossier, st));
         }
-        if (dans->fd() < 0 || creer(w, *dans, ici, nom, c, &pourquoi).isEmpty())
+        const QString cree = dans->fd() < 0 ? QString() : creer(w, *dans, ici, nom, c, &pourquoi);
+        struct stat st
+        {};
+        if (cree.isEmpty()) {
             nonGardee(TexteFichNonEcrit(ici + nom, pourquoi));
-        else
+        } else {
             ++gardees;
+            if (::fstatat(dans->fd(), QFile::encodeName(cree).constData(), &st, AT_SYMLINK_NOFOLLOW)
+                == 0)
+                g.faites.append(
+                    faite(sousDossier.isEmpty() ? cree : sousDossier + u'/' + cree, st, &c.octets));
+        }
     }
     if (gardees == 0) {
-        retirer(parent.fd(), QFile::encodeName(g.nom));
+        retirerFaites(parent.fd(), g);
         g.nom.clear();
+        g.faites.clear();
         return g;
     }
     g.dossier = chemin;
@@ -344,7 +439,34 @@ void Retirer(const Gardees &g, const Lieu &lieu)
         return;
     const FdOuvert parent = ouvrirLieu(lieu, nullptr);
     if (parent.fd() >= 0)
-        retirer(parent.fd(), QFile::encodeName(g.nom));
+        retirerFaites(parent.fd(), g);
+}
+
+bool Retrouve(const QString &dossier)
+{
+    QString d = dossier;
+    while (d.endsWith(u'/'))
+        d.chop(1);
+    const QString nom = d.section(u'/', -1);
+    const QString place = d.section(u'/', 0, -2);
+    if (!Fncts::IsPlainFileName(nom) || !QDir::isAbsolutePath(dossier))
+        return false;
+    // The place of the copies as the quit reached it: the program's own folders, below the data
+    // folder, must still be the user's.
+    Lieu lieu = LieuCopies();
+    const QString propres = u'/' + lieu.propres.join(u'/');
+    if (place.endsWith(propres))
+        lieu.donnees = place.chopped(propres.size());
+    else
+        lieu = {place.isEmpty() ? QStringLiteral("/") : place, {}};
+    const FdOuvert parent = ouvrirLieu(lieu, nullptr, false);
+    if (!parent.ok())
+        return false;
+    const FdOuvert fd(::openat(parent.fd(), QFile::encodeName(nom).constData(),
+                               O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st
+    {};
+    return fd.ok() && ::fstat(fd.fd(), &st) == 0 && st.st_uid == ::geteuid();
 }
 
 QString Lieu::Chemin() const

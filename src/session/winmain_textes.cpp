@@ -86,6 +86,11 @@ QString TexteCopiesGardees(const QString &dossier)
     return Localisation::Txt_CopiesGardees().arg(dossier, lignes.join(u'\n'));
 }
 
+QString TexteCopiesIntrouvables(const QString &dossier)
+{
+    return Localisation::Txt_CopiesIntrouvables().arg(dossier);
+}
+
 QString NonSauveAcces(const QString &chemin)
 {
     return Localisation::Txt_NonSauveAcces().arg(chemin);

@@ -52,5 +52,8 @@ bool NomRefuse(const QString &dossBdD, const QString &nom);
 // What the last run's end kept as copies in the folder dossier (App::CopiesGardees), with the
 // files found there.
 QString TexteCopiesGardees(const QString &dossier);
+// The same when that folder is no longer there as the quit left it: gone, a link, or another
+// user's (CopiesGardees::Retrouve false).
+QString TexteCopiesIntrouvables(const QString &dossier);
 
 } // namespace WinMainTextes

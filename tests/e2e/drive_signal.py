@@ -11,9 +11,12 @@
 # record whose file cannot be replaced, and SIGTERM: no message waits for an answer, the program
 # ends with status 0 and keeps a copy in the user's data folder (its folders readable by the user
 # only), named at the next start; a start whose message a signal closes before it was answered
-# keeps the note for the next one. Then a record whose file cannot be replaced while the copies'
-# folder cannot be made either, and Ctrl+Q: quitting all the same tells that the copy failed, the
-# user stays, and a later quit stores it.
+# keeps the note for the next one. The same with the data folder another user's and the
+# program's own folders open to all: they are made the user's alone; the other user's folder put
+# at the path of the copies is not named, the next start says the folder was not found. Then a
+# record whose file cannot be replaced while the copies' folder cannot be made either, and
+# Ctrl+Q: quitting all the same tells that the copy failed, the user stays, and a later quit
+# stores it.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
@@ -303,6 +306,66 @@ def cas_fige(nom):
     return None
 
 
+AUTRUI = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]  # nobody
+
+
+def cas_autrui(nom):
+    """The user's data folder another user's and open to all, the program's own folders in it
+    open to all (as an earlier version left them under umask 000): a record whose file cannot be
+    replaced, then SIGTERM. The copy is kept, the program's folders made the user's alone on the
+    way, so that no one else can put his own folder where the copy goes. The other user then
+    moves the user's Quellora aside and puts a folder of his own at the path the note names: the
+    next start does not name it as the user's copies, and says the folder was not found."""
+    if os.geteuid() != 0:
+        return "skipped: only root gives a folder to another user"
+    p, base = lancer(nom)
+    home = os.path.join(WORK, nom, "home")
+    prefs = os.path.join(home, ".config", "Quellora Prefs.txt")
+    chemin = os.path.join(base, FICHE + ".txt")
+    share = os.path.join(home, ".local", "share")
+    quellora = os.path.join(share, "Quellora")
+    gardees = os.path.join(quellora, "Données non enregistrées")
+    os.makedirs(gardees)
+    for d in (quellora, gardees):
+        os.chmod(d, 0o777)
+    os.chown(share, 65534, 65534)
+    os.chmod(share, 0o777)
+    for d in (WORK, os.path.join(WORK, nom), home, os.path.dirname(share)):
+        os.chmod(d, 0o711)  # the other user reaches the data folder
+    try:
+        S = demarre(p)
+        fiche, fw, texte = taper_notes(S, nom)
+        if not chattr("+i", chemin):
+            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+        os.kill(p.pid, signal.SIGTERM)
+        attendre_fin(p, "SIGTERM")
+    finally:
+        chattr("-i", chemin)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    for d in (quellora, gardees):
+        mode = os.stat(d).st_mode & 0o7777
+        assert mode == 0o700, "%s left with mode %o" % (d, mode)
+    dossiers = os.listdir(gardees)
+    assert len(dossiers) == 1, "one folder of copies in %s: %r" % (gardees, dossiers)
+    dossier = os.path.join(gardees, dossiers[0])
+    with open(os.path.join(dossier, FICHE + ".txt"), "rb") as f:
+        assert texte.encode() in f.read(), "the copy holds the notes typed"
+    assert "Copies Gardees :@: %s/\n" % dossier in lire(prefs), "the note for the next start"
+
+    # The other user, as he may in a folder of his own: the user's Quellora aside, his own in
+    # its place, down to a folder bearing the name the note gives.
+    subprocess.run(AUTRUI + ["mv", quellora, quellora + ".pris"], check=True)
+    subprocess.run(AUTRUI + ["mkdir", "-p", dossier], check=True)
+    subprocess.run(AUTRUI + ["sh", "-c", 'echo pris > "$1"', "sh",
+                             os.path.join(dossier, FICHE + ".txt")], check=True)
+
+    dit_au_demarrage(nom, prefs, ["“%s/”" % dossier, "n'a pas été retrouvé"], "Copies Gardees",
+                     "the message telling the folder of the copies was not found")
+    return None
+
+
 def boite_ouverte(S):
     """The message box or question shown, if any."""
     return window(S.app, lambda w: w.getRoleName() == "alert" and not fermee(w))
@@ -401,6 +464,12 @@ def main():
     essais.append(("SIGTERM on a record whose file cannot be replaced",
                    lambda: cas_fige("fige-SIGTERM"),
                    "status 0, a copy kept and named once at the next start", "fige-SIGTERM"))
+    essais.append(("SIGTERM on a record whose file cannot be replaced, another user's data "
+                   "folder and own folders open to all",
+                   lambda: cas_autrui("autrui-SIGTERM"),
+                   "the copy kept in folders made the user's alone; his folder in their place "
+                   "not named at the next start, which says the folder was not found",
+                   "autrui-SIGTERM"))
     essais.append(("Ctrl+Q on a record whose file cannot be replaced, no copy possible",
                    lambda: cas_sans_copie("sans-copie"),
                    "the failed copy told, the program kept running, the notes stored later",

@@ -5,7 +5,9 @@
 # signal (alone, with a second one soon after, or followed by more until the process has ended);
 # the program must store the record and end by itself with status 0; then a new record
 # under another record's name and SIGTERM: stored under a free numbered name, the next start tells
-# which once it is answered; a record whose file cannot be replaced: a copy kept, told likewise;
+# which once it is answered; a record whose file cannot be replaced: a copy kept, told likewise,
+# and, its folders open to all in another user's data folder, kept in folders made the user's
+# alone, the other user's folder put in their place told as not found;
 # and Ctrl+Q when neither the record nor its copy can be written: the user is told and stays
 # (drive_signal.py).
 # Exit 0 when every case held. KEEP=1 keeps the temporary folder (the program's logs).

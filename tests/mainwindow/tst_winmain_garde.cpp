@@ -2,7 +2,9 @@
 // (the end of the desktop session, a signal) shows nothing, keeps a copy of each file in the
 // user's data folder and ends; the next start names that folder, once. A quit the user chose
 // after a failed write keeps the same copies; when they cannot be made either, the user is told
-// and may stay. A note of the next start is forgotten only once the user answered its message.
+// and may stay. A note of the next start is forgotten only once the user answered its message;
+// the folder of copies is named only when it is still a folder of the user's own, else told as
+// not found.
 
 #include "donnees.h"
 #include "winmain_fixture.h"
@@ -15,7 +17,14 @@
 #include "store/fichefile.h"
 #include "testfiles.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace tst_winmain_garde {
 
@@ -224,6 +233,75 @@ TEST_F(WinMainGardeTest, ANoteOfTheNextStartIsForgottenOnlyOnceItsMessageWasAnsw
     }
     theApp().FichesRenommees.clear();
     theApp().CopiesGardees.clear();
+}
+
+// The next start names the folder of copies only when it is still a folder of the user's own,
+// reached through the user's own folders; else it says that folder was not found, once, rather
+// than forgetting the note without a word or naming a folder another user put there.
+TEST_F(WinMainGardeTest, TheNextStartNamesOnlyAFolderOfTheUsersOwnAndSaysWhenItIsGone)
+{
+    EcrireFiche(Base(), FicheDe(QStringLiteral("Acme")));
+    EcrirePrefs(Base());
+    WinMain &w = Demarrer();
+    const QString quellora = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quellora");
+    const QString copies = DonneesUtilisateur() + QStringLiteral("2026-12-15 17.05.12/");
+    const QString ailleurs = quellora + QStringLiteral(".ailleurs");
+    const auto aAutrui = [](const QString &chemin) {
+        return ::chown(QFile::encodeName(chemin).constData(), 65534, 65534) == 0;
+    };
+    const struct
+    {
+        const char *nom;
+        bool aAutrui; // another user's folder (root gives it)
+        std::function<bool()> preparer;
+        bool nomme;
+    } cas[] = {
+        {"there", false, [&] { return EcrireFichier(copies + "Acme.txt", "Acme\r\n"); }, true},
+        {"removed by the user", false, [] { return true; }, false},
+        {"the program's folder moved aside", false,
+         [&] {
+             return EcrireFichier(copies + "Acme.txt", "Acme\r\n")
+                    && QDir().rename(quellora, ailleurs);
+         },
+         false},
+        {"a link to a folder of the user's own in its place", false,
+         [&] {
+             return EcrireFichier(ailleurs + "/Acme.txt", "Acme\r\n")
+                    && QDir().mkpath(DonneesUtilisateur())
+                    && QFile::link(ailleurs, copies.chopped(1));
+         },
+         false},
+        {"another user's folder in its place", true,
+         [&] { return EcrireFichier(copies + "Acme.txt", "Acme\r\n") && aAutrui(copies); }, false},
+        {"in another user's folder of the program", true,
+         [&] { return EcrireFichier(copies + "Acme.txt", "Acme\r\n") && aAutrui(quellora); },
+         false},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.aAutrui && ::geteuid() != 0) {
+            std::printf("skipped: %s (only root gives a folder to another user)\n", c.nom);
+            continue;
+        }
+        QDir(quellora).removeRecursively();
+        QDir(ailleurs).removeRecursively();
+        ASSERT_TRUE(c.preparer());
+        theApp().CopiesGardees = copies;
+        testsupport::resetFakeUi();
+        testsupport::fakeUi().answers = {1};
+
+        EXPECT_TRUE(Demarrage::DireFichesRenommees(w.Sess()));
+
+        EXPECT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        if (testsupport::fakeUi().dialogs.size() != 1)
+            continue;
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).message,
+                  c.nomme ? WinMainTextes::TexteCopiesGardees(copies)
+                          : Localisation::Txt_CopiesIntrouvables().arg(copies));
+        EXPECT_TRUE(theApp().CopiesGardees.isEmpty());
+    }
+    QDir(quellora).removeRecursively();
+    QDir(ailleurs).removeRecursively();
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // The copies a quit keeps of what the database folder did not take are the user's alone: the
 // folders they are kept in are made readable by the user only, and a copy is no more open than
 // the file it copies; they go only into folders of the user's own, reached through no link
-// another user made; a relative XDG_DATA_HOME is ignored. A new record's copy bears a name that
-// a folder refusing the typed one takes back. The message of the next start gives the reason
-// that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
+// another user made; the program's folders that others may write are made the user's alone, and
+// a folder put in place of the one a quit made takes nothing; a folder of copies not needed
+// loses only what the quit made; a relative XDG_DATA_HOME is ignored. A new record's copy bears
+// a name that a folder refusing the typed one takes back. The message of the next start gives
+// the reason that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
 // nothing and says why.
 #include "session/copiesgardees.h"
 
 #include "common/app.h"
 #include "common/fncts.h"
 #include "common/localisation.h"
+#include "common/writesteps.h"
 #include "session/session.h"
 #include "session/winmain_textes.h"
 #include "store/load.h"
@@ -27,8 +30,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -294,29 +299,199 @@ TEST(CopiesMount, AFullOrReadOnlyDataFolderKeepsNothingAndSaysWhy)
         GTEST_SKIP() << why.toStdString();
 }
 
-// A folder of copies not needed (the user stayed) is removed whole, but nothing a link in it
-// points to.
-TEST_F(Copies, AFolderNotNeededIsRemovedFollowingNoLink)
+// A folder of copies not needed (the user stayed while the question was up): what the quit made
+// goes, each file only when it is still the one made, then its folders when empty; what was put
+// there meanwhile stays, a link's target too, and so does a folder of another quit that now
+// bears the name.
+TEST_F(Copies, AFolderNotNeededLosesOnlyWhatTheQuitMade)
 {
-    writeBytes(m_dossBdD + QStringLiteral("Acme.txt"), "Acme\r\n");
-    Charger();
-    ToutesEchouees();
+    const QString ca = QStringLiteral("@@_ChiAff/");
+    const QList<CopiesGardees::Copie> copies{{QStringLiteral("Acme.txt"), "Acme\r\n"},
+                                             {ca + QStringLiteral("Acme_$.txt"), "2026\t12\r\n"}};
     const CopiesGardees::Lieu lieu = Lieu(Tmp("donnees"));
-    const CopiesGardees::Gardees g = Garder(lieu);
-    ASSERT_TRUE(g.Toutes());
-    ASSERT_EQ(g.nom, kHorodate);
-    ASSERT_TRUE(QDir().mkpath(Tmp("ailleurs")));
-    writeBytes(Tmp("ailleurs/garde.txt"), "garde");
-    ASSERT_TRUE(QDir().mkpath(g.dossier + QStringLiteral("sous")));
-    ASSERT_EQ(::symlink(QFile::encodeName(Tmp("ailleurs")).constData(),
-                        QFile::encodeName(g.dossier + QStringLiteral("sous/lien")).constData()),
-              0);
+    const QString dossier = lieu.Chemin() + u'/' + kHorodate + u'/';
+    const struct
+    {
+        const char *nom;
+        std::function<void()> pendant; // done while the question is up
+        QStringList restent;           // the files then left in the folder, "" for none
+    } cas[] = {
+        {"nothing else put there", [] {}, {}},
+        {"a file of the user's own beside the copies",
+         [&] { writeBytes(dossier + "A moi.txt", "à moi"); },
+         {"A moi.txt"}},
+        {"a file of the user's own beside the turnover table",
+         [&] { writeBytes(dossier + ca + "A moi.txt", "à moi"); },
+         {ca + "A moi.txt"}},
+        {"the copy replaced by the user's own file of that name",
+         [&] {
+             QFile::remove(dossier + "Acme.txt");
+             writeBytes(dossier + "Acme.txt", "à moi");
+         },
+         {"Acme.txt"}},
+        {"a link to a folder elsewhere",
+         [&] {
+             ASSERT_EQ(::symlink(QFile::encodeName(Tmp("ailleurs")).constData(),
+                                 QFile::encodeName(dossier + "lien").constData()),
+                       0);
+         },
+         {}},
+        {"the folder removed, another quit's of the same second in its place",
+         [&] {
+             QDir(dossier).removeRecursively();
+             ASSERT_TRUE(
+                 CopiesGardees::Garder({{QStringLiteral("Zeta.txt"), "Zeta\r\n"}}, lieu, kQuand)
+                     .Toutes());
+         },
+         {"Zeta.txt"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(Tmp("donnees")).removeRecursively();
+        QDir(Tmp("ailleurs")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Tmp("ailleurs")));
+        writeBytes(Tmp("ailleurs/garde.txt"), "garde");
+        const CopiesGardees::Gardees g = CopiesGardees::Garder(copies, lieu, kQuand);
+        ASSERT_TRUE(g.Toutes());
+        ASSERT_EQ(g.dossier, dossier);
+        c.pendant();
 
-    CopiesGardees::Retirer(g, lieu);
+        CopiesGardees::Retirer(g, lieu);
 
-    EXPECT_FALSE(QFileInfo::exists(g.dossier));
-    EXPECT_TRUE(QFileInfo::exists(lieu.Chemin()));
-    EXPECT_EQ(readBytes(Tmp("ailleurs/garde.txt")), "garde");
+        EXPECT_EQ(CopiesGardees::Fichiers(dossier), c.restent);
+        EXPECT_EQ(QFileInfo::exists(dossier),
+                  !c.restent.isEmpty() || QFileInfo::exists(dossier + "lien"));
+        EXPECT_EQ(QFileInfo::exists(dossier + ca), c.restent.contains(ca + "A moi.txt"));
+        for (const QString &f : c.restent)
+            EXPECT_NE(readBytes(dossier + f).size(), 0) << f.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lieu.Chemin()));
+        EXPECT_EQ(readBytes(Tmp("ailleurs/garde.txt")), "garde");
+    }
+}
+
+// The program's own folders that others may write are made the user's alone before a copy goes
+// into them (else another user could swap the folder made for the copies for his own); one of
+// another user's takes nothing. The data folder itself is the user's to set.
+TEST_F(Copies, OwnFoldersOthersMayWriteAreMadeTheUsersAlone)
+{
+    const QList<CopiesGardees::Copie> copies{{QStringLiteral("Acme.txt"), "Acme\r\n"}};
+    const QString donnees = Tmp("partage");
+    const CopiesGardees::Lieu lieu = Lieu(donnees);
+    const QString quellora = donnees + QStringLiteral("/Quellora");
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char *nom;
+        QString dossier; // made with mode before the quit, donnees and quellora too
+        int mode;
+        bool aAutrui; // another user's folder (root gives it)
+        int apres;    // its mode after the quit, 0 when nothing is kept
+    } cas[] = {
+        {"Quellora open to all", quellora, 0777, false, 0700},
+        {"Quellora open to its group", quellora, 0770, false, 0700},
+        {"Quellora readable by all", quellora, 0755, false, 0755},
+        {"the copies' folder open to all", lieu.Chemin(), 0777, false, 0700},
+        {"the copies' folder open to all, sticky", lieu.Chemin(), 01777, false, 0700},
+        {"the data folder open to all", donnees, 0777, false, 0777},
+        {"the copies' folder another user's, open to all", lieu.Chemin(), 0777, true, 0},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.aAutrui && !root) {
+            std::printf("skipped: %s (only root gives a folder to another user)\n", c.nom);
+            continue;
+        }
+        QDir(donnees).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c.dossier));
+        const QByteArray d = QFile::encodeName(c.dossier);
+        ASSERT_EQ(::chmod(d.constData(), mode_t(c.mode)), 0);
+        if (c.aAutrui) {
+            ASSERT_EQ(::chown(d.constData(), 65534, 65534), 0);
+        }
+
+        const CopiesGardees::Gardees g = CopiesGardees::Garder(copies, lieu, kQuand);
+
+        EXPECT_EQ(modeDe(c.dossier), c.apres ? c.apres : c.mode);
+        EXPECT_EQ(g.Toutes(), c.apres != 0) << g.nonGardees.join(u'\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(lieu.Chemin() + u'/' + kHorodate + "/Acme.txt"), c.apres != 0);
+        if (!c.apres) {
+            ASSERT_EQ(g.nonGardees.size(), 1);
+            EXPECT_TRUE(g.nonGardees.at(0).endsWith(
+                Localisation::Txt_AutreProprietaire().arg(lieu.Chemin())))
+                << g.nonGardees.at(0).toStdString();
+        }
+    }
+}
+
+// What another user could do in a folder open to all between the making of the folder of
+// copies and its opening: put his own folder, or a link, under its name. Nothing goes there,
+// nothing is kept, and the quit says so.
+const char *s_etape = nullptr;
+std::function<void()> s_echange;
+
+void echangerAuPoint(const char *etape)
+{
+    if (s_echange && std::strcmp(etape, s_etape) == 0)
+        std::exchange(s_echange, nullptr)();
+}
+
+TEST_F(Copies, ADatedFolderSwappedTakesNothing)
+{
+    const QList<CopiesGardees::Copie> copies{{QStringLiteral("Acme.txt"), "Acme\r\n"}};
+    const CopiesGardees::Lieu lieu = Lieu(Tmp("donnees"));
+    const QString dossier = lieu.Chemin() + u'/' + kHorodate;
+    const QString sien = Tmp("sien");
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char *nom;
+        bool aAutrui;
+        std::function<bool()> mettre; // in place of the folder just made
+    } cas[] = {
+        {"a link to another folder", false,
+         [&] {
+             return ::symlink(QFile::encodeName(sien).constData(),
+                              QFile::encodeName(dossier).constData())
+                    == 0;
+         }},
+        {"another user's folder open to all", true,
+         [&] {
+             const QByteArray d = QFile::encodeName(dossier);
+             return ::mkdir(d.constData(), 0777) == 0 && ::chmod(d.constData(), 0777) == 0
+                    && ::chown(d.constData(), 65534, 65534) == 0;
+         }},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.aAutrui && !root) {
+            std::printf("skipped: %s (only root gives a folder to another user)\n", c.nom);
+            continue;
+        }
+        QDir(Tmp("donnees")).removeRecursively();
+        QDir(sien).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(sien));
+        bool mis = false;
+        s_etape = "copies-folder-made";
+        s_echange = [&] {
+            mis = ::rename(QFile::encodeName(dossier).constData(),
+                           QFile::encodeName(Tmp("donnees/mis de cote")).constData())
+                      == 0
+                  && c.mettre();
+        };
+        WriteSteps::SetHook(echangerAuPoint);
+        const CopiesGardees::Gardees g = CopiesGardees::Garder(copies, lieu, kQuand);
+        WriteSteps::SetHook(nullptr);
+        s_echange = nullptr;
+
+        ASSERT_TRUE(mis);
+        EXPECT_TRUE(g.dossier.isEmpty()) << g.dossier.toStdString();
+        ASSERT_EQ(g.nonGardees.size(), 1);
+        EXPECT_TRUE(g.nonGardees.at(0).startsWith(Localisation::Txt_DossNonCree().arg(lieu.Chemin())
+                                                  + u'\n'))
+            << g.nonGardees.at(0).toStdString();
+        EXPECT_TRUE(CopiesGardees::Fichiers(sien).isEmpty());
+        EXPECT_TRUE(CopiesGardees::Fichiers(dossier).isEmpty());
+    }
 }
 
 TEST(CopiesLieu, ARelativeDataFolderIsIgnored)

@@ -16,11 +16,14 @@
 # at the path of the copies is not named, the next start says the folder was not found. Then a
 # record whose file cannot be replaced while the copies' folder cannot be made either, and
 # Ctrl+Q: quitting all the same tells that the copy failed, the user stays, and a later quit
-# stores it.
+# stores it. Last, two records the folder does not take, one of them larger than the program may
+# write, so that one copy is kept and the other fails: Annuler on the question that follows
+# removes the kept copy alone, not what the user put beside it while the question was up.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -58,13 +61,17 @@ CAS = [(nom, [sig], 0, None) for nom, sig in SIGNAUX] + [
 PAS_ENCORE = 0.002
 
 
-def lancer(nom, encore=False):
+def lancer(nom, encore=False, preparer=None, taille_max=None):
     """The program on its own copy of the folder, with a home whose preferences name it; encore:
-    started again on the folder and home of an earlier start."""
+    started again on the folder and home of an earlier start. preparer(base) changes the copy
+    before the start; taille_max: the largest file the program may write (RLIMIT_FSIZE), past
+    which a write fails with EFBIG."""
     base = os.path.join(WORK, nom, "Base de clients")
     home = os.path.join(WORK, nom, "home")
     if not encore:
         shutil.copytree(MODELE, base)
+        if preparer:
+            preparer(base)
         os.makedirs(os.path.join(home, ".config"))
         with open(os.path.join(home, ".config", "Quellora Prefs.txt"), "w", encoding="utf-8") as f:
             f.write("Chemin DossBdD :@: %s/\nEffets sonores :@: False\n"
@@ -74,6 +81,10 @@ def lancer(nom, encore=False):
     def actions_usuelles():
         for _, s in SIGNAUX:
             signal.signal(s, signal.SIG_DFL)
+        if taille_max is not None:
+            # A write past the limit fails (EFBIG) rather than ending the process.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (taille_max, taille_max))
     p = subprocess.Popen([APP], env=dict(os.environ, HOME=home), stdout=journal,
                          stderr=subprocess.STDOUT, preexec_fn=actions_usuelles)
     return p, base
@@ -452,6 +463,110 @@ def cas_sans_copie(nom):
     return None
 
 
+GRANDE = "Abri du Quai"  # a record made larger than the program may write
+TAILLE_MAX = 64 * 1024
+
+
+def grossir(base):
+    """Makes GRANDE's file larger than TAILLE_MAX: a long visit report (the notes are typed
+    over)."""
+    chemin = os.path.join(base, GRANDE + ".txt")
+    with open(chemin, "rb") as f:
+        octets = f.read()
+    # After the first report's date line.
+    debut = octets.index("============== Rapports :".encode())
+    fin = octets.index(b"\r\n", octets.index(b"\r\n", debut) + 2) + 2
+    ligne = ("Rapport ancien, " * 8 + "\r\n").encode()
+    with open(chemin, "wb") as f:
+        f.write(octets[:fin] + ligne * (2 * TAILLE_MAX // len(ligne)) + octets[fin:])
+
+
+def repondre_jusqua(S, vues, fin):
+    """Answers each box the program shows, "Quitter quand même" or "Ok", until fin(box) names
+    the one awaited, which is returned; vues notes the boxes answered."""
+    def suivante():
+        b = boite_ouverte(S)
+        if b is None:
+            return None
+        if fin(b):
+            return b
+        if not vues or vues[-1] != b.name:
+            vues.append(b.name)
+        quitter = find(b, "push button", "Quitter quand même") is not None
+        presser(b, "Quitter quand même" if quitter else "Ok")
+        return None
+    return suivante
+
+
+def cas_annuler_copie(nom):
+    """Two records the folder does not take: one whose file cannot be replaced, closed first, and
+    one larger than the program may write, open; Ctrl+Q and "Quitter quand même": the first one's
+    copy is kept, the second one's fails, and the program asks again. While it asks, the user
+    puts a file of his own and a link into the folder of the copies. Annuler then removes only
+    the copy the quit made: the user's file, the link and its target stay, and so does the
+    folder that holds them; no copy is named as kept."""
+    p, base = lancer(nom, preparer=grossir, taille_max=TAILLE_MAX)
+    home = os.path.join(WORK, nom, "home")
+    prefs = os.path.join(home, ".config", "Quellora Prefs.txt")
+    chemin = os.path.join(base, FICHE + ".txt")
+    copies = os.path.join(home, ".local", "share", "Quellora", "Données non enregistrées")
+    cible = os.path.join(WORK, nom, "cible.txt")
+    with open(cible, "w") as f:
+        f.write("la cible du lien")
+    try:
+        S = demarre(p)
+        fiche, fw, texte = taper_notes(S, nom)
+        if not chattr("+i", chemin):
+            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+        # Closed, its write fails: told, and kept to be written again.
+        focus_window(fw, fiche)
+        keys("ctrl+w")
+        vues = []
+        wait_for(lambda: repondre_jusqua(S, vues, lambda b: False)() is None
+                 and record_frame(S.app) is None, 60, "the record window closed")
+        grande, gw = open_record(S, GRANDE)
+        notes = wait_for(lambda: named(grande, "Notes"), what="the notes field")
+        type_in_field(notes, "Rappeler après " + nom, gw)
+        focus_window(gw, grande)
+        keys("ctrl+q")
+        try:
+            echec = wait_for(repondre_jusqua(
+                S, vues, lambda b: b.name.startswith("Une copie de ces données n'a pas pu être gardée")),
+                60, "the question telling a copy failed")
+        except TimeoutError:
+            raise AssertionError("no question telling a copy failed; boxes seen: %r" % vues)
+        dossiers = os.listdir(copies)
+        assert len(dossiers) == 1, "one folder of copies in %s: %r" % (copies, dossiers)
+        dossier = os.path.join(copies, dossiers[0])
+        copie = os.path.join(dossier, FICHE + ".txt")
+        with open(copie, "rb") as f:
+            assert texte.encode() in f.read(), "the kept copy holds the notes typed"
+        assert not os.path.exists(os.path.join(dossier, GRANDE + ".txt")), "no copy of " + GRANDE
+        # The user's own, while the question is up.
+        mien = os.path.join(dossier, "Mes notes.txt")
+        with open(mien, "w") as f:
+            f.write("à garder")
+        lien = os.path.join(dossier, "lien")
+        os.symlink(cible, lien)
+
+        presser(echec, "Annuler")
+        wait_for(lambda: boite_ouverte(S) is None, what="no message left")
+        assert p.poll() is None, "the program still runs after Annuler"
+        assert not os.path.exists(copie), "the copy the quit made is removed"
+        with open(mien) as f:
+            assert f.read() == "à garder", "the user's file is as he left it"
+        assert os.path.islink(lien) and os.readlink(lien) == cible, "the user's link is there"
+        with open(cible) as f:
+            assert f.read() == "la cible du lien", "the link's target is as it was"
+        assert "Copies Gardees" not in lire(prefs), "no copy is named as kept"
+    finally:
+        chattr("-i", chemin)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    return None
+
+
 def main():
     echecs = 0
     essais = [(nom + " with notes typed",
@@ -474,7 +589,16 @@ def main():
                    lambda: cas_sans_copie("sans-copie"),
                    "the failed copy told, the program kept running, the notes stored later",
                    "sans-copie"))
+    essais.append(("Ctrl+Q on two records the folder does not take, one copy failing, then "
+                   "Annuler with the user's own files in the folder of the copies",
+                   lambda: cas_annuler_copie("annuler-copie"),
+                   "only the copy the quit made removed, the user's file and link kept",
+                   "annuler-copie"))
+    # E2E_CAS=name,name runs only those cases (by their folder's name), when one is worked on.
+    seuls = [c for c in os.environ.get("E2E_CAS", "").split(",") if c]
     for quoi, faire, attendu, dossier in essais:
+        if seuls and dossier not in seuls:
+            continue
         try:
             saute = faire()
             if saute:

@@ -8,8 +8,9 @@
 # which once it is answered; a record whose file cannot be replaced: a copy kept, told likewise,
 # and, its folders open to all in another user's data folder, kept in folders made the user's
 # alone, the other user's folder put in their place told as not found;
-# and Ctrl+Q when neither the record nor its copy can be written: the user is told and stays
-# (drive_signal.py).
+# and Ctrl+Q when neither the record nor its copy can be written: the user is told and stays;
+# and Annuler when one copy was kept and another failed: only the kept copy is removed, not what
+# the user put beside it (drive_signal.py; E2E_CAS=NAME,... runs those cases alone).
 # Exit 0 when every case held. KEEP=1 keeps the temporary folder (the program's logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)

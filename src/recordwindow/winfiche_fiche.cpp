@@ -266,12 +266,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
     // Back to the name cell, edited: the question that just closed has given the window its
     // keyboard back on the control that had it before (Ui::KeyboardBack), and gives it again as
     // the event loop turns; an edit started now would be ended by it. The list is that control
-    // now, and the edit starts once the event loop has turned, in the list, which keeps it.
+    // now, and the edit starts once the event loop has turned, in the list, which keeps it. Nor
+    // does the focus area take it then, its timer still pending from the record's opening.
     const auto revenirAuNom = [this] {
         LBetsLign = 0;
         LBetsCol = 0;
         if (ListboxEts->rowCount() == 0)
             return;
+        TimerFocus.stop();
         ListboxEts->setCurrentCell(0, 0);
         Ui::GiveKeyboard(this, ListboxEts);
         QTimer::singleShot(0, this, [this] {

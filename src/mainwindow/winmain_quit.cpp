@@ -14,7 +14,10 @@
 #include "common/localisation.h"
 #include "common/prefs.h"
 #include "session/winmain_textes.h"
+#include "ui/dialogs.h"
+#include "ui/keyboard.h"
 #include "ui/uihelpers.h"
+#include "ui/windowframe.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +52,9 @@ bool WinMain::Event_CancelClose(bool appQuitting)
     // From the other windows' close questions to the last failed-write question, the saves read
     // the index: requests that would replace it or the list wait until the sequence is over.
     RequestExecutor::WalkGuard walk(Executor());
+    const QPointer<QWidget> clavier = Ui::UserControl();
+    const QWidget *actif = QApplication::activeWindow();
+    const bool evntsActif = actif && m_session->Fenetres.evnts->Fenetre() == actif;
     if (m_session->Fenetres.fiche->Ouverte()) {
         m_session->Donnees().FinirEditionRapport();
         m_session->Fenetres.fiche->Fermer();
@@ -68,10 +74,17 @@ bool WinMain::Event_CancelClose(bool appQuitting)
             m_session->Fenetres.evnts->Fermer();
         if (!SauverPourQuitter(evntsOuvert, true)) {
             // The user stays to keep what could not be written: the program goes on as before,
-            // the events window open again if it was.
+            // the events window open again if it was, with the keyboard if the user was in it,
+            // else behind the window the user was in, whose control has the keyboard back.
             app.DrapOkQuit = false;
-            if (evntsOuvert && !m_session->Fenetres.evnts->Ouverte())
+            const bool remontrer = evntsOuvert && !m_session->Fenetres.evnts->Ouverte();
+            if (remontrer && evntsActif) {
                 ShowEventsWindow();
+            } else if (remontrer) {
+                const Ui::KeyboardBack retour(this, clavier);
+                const Ui::WithoutActivation derriere;
+                ShowEventsWindow();
+            }
             return true;
         }
     }

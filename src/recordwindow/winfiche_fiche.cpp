@@ -14,6 +14,7 @@
 #include "store/dates.h"
 #include "store/nomnumerote.h"
 #include "ui/columnwidths.h"
+#include "ui/keyboard.h"
 #include "windows/commandesprincipale.h"
 
 #include <QAbstractItemDelegate>
@@ -262,13 +263,23 @@ bool WinFiche::FermFiche(bool shiftHeld)
     Store::DecisionFermeture d =
         Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !sansQuestion);
 
+    // Back to the name cell, edited: the question that just closed has given the window its
+    // keyboard back on the control that had it before (Ui::KeyboardBack), and gives it again as
+    // the event loop turns; an edit started now would be ended by it. The list is that control
+    // now, and the edit starts once the event loop has turned, in the list, which keeps it. Nor
+    // does the focus area take it then, its timer still pending from the record's opening.
     const auto revenirAuNom = [this] {
         LBetsLign = 0;
         LBetsCol = 0;
-        if (ListboxEts->rowCount() > 0) {
-            ListboxEts->setCurrentCell(0, 0);
-            ListboxEts->editItem(ListboxEts->item(0, 0));
-        }
+        if (ListboxEts->rowCount() == 0)
+            return;
+        TimerFocus.stop();
+        ListboxEts->setCurrentCell(0, 0);
+        Ui::GiveKeyboard(this, ListboxEts);
+        QTimer::singleShot(0, this, [this] {
+            if (Existing() == this && ListboxEts->rowCount() > 0)
+                m_delegEts->Editer(0, 0);
+        });
     };
     // Nobody can be asked and the name typed cannot be used (empty, another record's, that of a
     // file the index does not know): a stored record is stored all the same under the name it has,

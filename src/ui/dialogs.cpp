@@ -43,8 +43,12 @@ DialogScope::~DialogScope()
 }
 
 KeyboardBack::KeyboardBack(QWidget *owner)
+    : KeyboardBack(owner, UserControl())
+{}
+
+KeyboardBack::KeyboardBack(QWidget *owner, QWidget *control)
     : m_owner(owner),
-      m_focus(UserControl())
+      m_focus(control)
 {}
 
 KeyboardBack::~KeyboardBack()

@@ -46,6 +46,8 @@ class KeyboardBack
 {
 public:
     explicit KeyboardBack(QWidget *owner);
+    // The same for the control noted by the caller before (none: the owner's choice).
+    KeyboardBack(QWidget *owner, QWidget *control);
     ~KeyboardBack();
     KeyboardBack(const KeyboardBack &) = delete;
     KeyboardBack &operator=(const KeyboardBack &) = delete;

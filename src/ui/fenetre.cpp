@@ -47,6 +47,9 @@ Qt::KeyboardModifiers FenetreBase::TouchesFinQuestion()
 
 bool FenetreBase::Event_CancelClose(bool appQuitting)
 {
+    // Noted before anything: a question asked on the way has the keyboard while it is up, and
+    // once it has closed the window has it back only when the desktop's activation arrives.
+    const bool clavier = Widget().isActiveWindow();
     AvantFermeture();
     if (!m_sansQuestion) {
         // While the program quits, until its quit sequence has run: the sequence is started (it
@@ -67,17 +70,19 @@ bool FenetreBase::Event_CancelClose(bool appQuitting)
     }
     Fermer(m_sansQuestion ? Fermeture::SansQuestion
            : appQuitting  ? Fermeture::FinProgramme
-                          : Fermeture::Demandee);
+                          : Fermeture::Demandee,
+           clavier);
     return false;
 }
 
 void FenetreBase::FermetureDecidee()
 {
+    const bool clavier = Widget().isActiveWindow();
     AvantFermeture();
-    Fermer(Fermeture::Demandee);
+    Fermer(Fermeture::Demandee, clavier);
 }
 
-void FenetreBase::Fermer(Fermeture f)
+void FenetreBase::Fermer(Fermeture f, bool clavier)
 {
     const bool sansQuestion = m_sansQuestion;
     m_sansQuestion = f != Fermeture::Demandee;
@@ -86,11 +91,12 @@ void FenetreBase::Fermer(Fermeture f)
     if (WinCoord *c = CoordFenetre(f))
         *c = CoordSauvees(GeometrieSauvee());
     Fncts::WAcrashWinClose(&Widget());
-    // The user's close of the window that has the keyboard: once it is hidden, the window it
-    // came from has it (without a window manager nothing else would give it to any window); else
-    // another main window of the program. A window closed from another one leaves the keyboard
-    // there, and the program's last closes give it nowhere.
-    if (f == Fermeture::Demandee && NonModale() && Widget().isActiveWindow()) {
+    // The user's close of the window that had the keyboard as the close began (a question asked
+    // on the way notwithstanding): once it is hidden, the window it came from has it (without a
+    // window manager nothing else would give it to any window); else another main window of the
+    // program. A window closed from another one leaves the keyboard there, and the program's last
+    // closes give it nowhere.
+    if (f == Fermeture::Demandee && NonModale() && clavier) {
         QWidget *retour = m_venueDe && m_venueDe->isVisible() ? m_venueDe.data() : nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (!retour && w != &Widget() && w->isVisible() && qobject_cast<QMainWindow *>(w))
@@ -118,8 +124,8 @@ void FenetreBase::AvantMontrer()
 void FenetreBase::Montree()
 {
     // As a window manager does for a window it maps; without one, the keyboard would stay in the
-    // window it came from, behind this one.
-    if (NonModale())
+    // window it came from, behind this one. A window shown again behind the user's is not.
+    if (NonModale() && !WithoutActivation::active())
         Widget().activateWindow();
 }
 

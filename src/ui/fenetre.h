@@ -16,10 +16,11 @@
 // Before each showing, a window is placed within its screen's available area (FitOnScreen).
 //
 // The keyboard follows the windows the user opens and closes, with or without a window manager
-// (without one, nothing else moves it): a window shown is activated, and it notes the window of
-// the program it came from (the active one when it is shown or brought forward). A window that
-// closes with the keyboard gives it back to that window through the dialogs' rule
-// (Ui::KeyboardBack), else to the main window. A modal window leaves both to Qt and to the
+// (without one, nothing else moves it): a window shown is activated (not while a WithoutActivation
+// lives), and it notes the window of the program it came from (the active one when it is shown or
+// brought forward). A window closed by the user while it had the keyboard (when the close began,
+// a question asked on the way notwithstanding) gives it back to that window through the dialogs'
+// rule (Ui::KeyboardBack), else to the main window. A modal window leaves both to Qt and to the
 // KeyboardBack its caller holds.
 //
 // Windows of one kind share a notifier (Fenetre<W>::Avis()): the main window listens to it once
@@ -141,7 +142,8 @@ protected:
 
 private:
     // The steps after the question: the save, the geometry kept, the menus emptied, forgotten.
-    void Fermer(Fermeture f);
+    // clavier: the window had the keyboard as the close began.
+    void Fermer(Fermeture f, bool clavier);
     bool NonModale() const;
 
     bool m_sansQuestion = false;
@@ -192,7 +194,14 @@ protected:
             AvantMontrer();
         if (montree)
             FitOnScreen(*this);
+        // Shown again behind the user's window: nor does the desktop give it the keyboard.
+        const bool sansActiver = montree && WithoutActivation::active()
+                                 && !this->testAttribute(Qt::WA_ShowWithoutActivating);
+        if (sansActiver)
+            this->setAttribute(Qt::WA_ShowWithoutActivating);
         QtBase::setVisible(visible);
+        if (sansActiver)
+            this->setAttribute(Qt::WA_ShowWithoutActivating, false);
         if (montree)
             Montree();
         else if (!visible)

@@ -194,7 +194,9 @@ private:
         if (waiting && !first && usable(m_window->focusWidget()))
             return;
         QWidget *target = choice();
-        if (target && m_window->focusWidget() != target)
+        // A control whose own child has the keyboard (a list's cell editor) has it.
+        QWidget *focus = m_window->focusWidget();
+        if (target && focus != target && !target->isAncestorOf(focus))
             target->setFocus(Qt::ActiveWindowFocusReason);
         if (target && !waiting)
             finish();

@@ -37,7 +37,8 @@ void LeaveOnTab(QAbstractScrollArea *zone);
 bool IsCtrlTab(const QKeyEvent *e, bool &forward);
 
 // Gives the keyboard to a control of window: want when it can take it (there, shown, enabled),
-// else the window's own focus widget, else its first control in the focus order. While the
+// else the window's own focus widget, else its first control in the focus order; a control whose
+// own child has the keyboard (a list's cell editor) keeps it there. While the
 // commands are refused (a dialog up, a job running, the start-up under way) the window keeps
 // watching: each time controls of it are enabled again the choice is made anew, and once the
 // commands are back a control has the keyboard, want first. A control the user gives the

@@ -34,7 +34,8 @@ void BringToFront(QWidget &window)
 {
     window.show();
     window.raise();
-    window.activateWindow();
+    if (!WithoutActivation::active())
+        window.activateWindow();
 }
 
 QRect PlaceInArea(const QRect &wanted, const QMargins &frame, const QRect &area, QSize smallest)

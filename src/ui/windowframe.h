@@ -40,8 +40,25 @@ void PlaceControls(EdgeLockLayout &layout, QWidget *content, std::span<const Con
 // Every control of the table found among content's direct children gets its accessible name.
 void NameControls(QWidget *content, std::span<const ControlName> names);
 
-// Shows a window, puts it in front of the others and gives it the keyboard.
+// Shows a window, puts it in front of the others and gives it the keyboard (not while a
+// WithoutActivation lives).
 void BringToFront(QWidget &window);
+
+// While one lives, the program's windows shown or brought to the front are not activated (nor,
+// shown by the window base, offered to the desktop's activation: Qt::WA_ShowWithoutActivating):
+// a window shown again behind the one the user is in leaves the keyboard there. Main thread.
+class WithoutActivation
+{
+public:
+    WithoutActivation() { ++s_count; }
+    ~WithoutActivation() { --s_count; }
+    WithoutActivation(const WithoutActivation &) = delete;
+    WithoutActivation &operator=(const WithoutActivation &) = delete;
+    static bool active() { return s_count > 0; }
+
+private:
+    static inline int s_count = 0;
+};
 
 // Where a window goes on its screen. wanted is the window without its frame (its content, menu
 // bar included), frame the frame's margins around it, area the screen's available area (the

@@ -23,7 +23,7 @@ import pyatspi
 from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
                      dump, extents, find_where, focus_field, focus_report, find, find_app, focus_window,
                      focused, keyboard_back, keys, named, open_editor, open_record, record_frame,
-                     row_of, screenshot, select_all, selected_rows, show_row, text_of,
+                     row_of, screenshot, select_all, selected_rows, show_row, text_of, type_keys,
                      type_in_cell, type_in_field, wait_editing, wait_for, window, window_titled,
                      x_window)
 import scenarios_edition
@@ -410,6 +410,96 @@ def windows_keyboard():
         print("%s had the keyboard, and gave it back to the record list" % what)
 
 
+# ---- the close question of a new record, answered ------------------------------------------------
+
+TAKEN = "Abeille Garage"        # another record's name: the close asks
+STREET = "1 rue Sans Nom"       # typed in the street cell of a record whose name is left empty
+
+# Each case: what it is, the name typed (empty: the street typed instead), the answers to the close
+# question in turn ("Revenir" by a click or by Return, then a second Ctrl+W, or "Ne pas
+# enregistrer"), and the name typed at once after the last "Revenir" (None: closed without it).
+CLOSE_QUESTION_CASES = [
+    ("a taken name, Revenir clicked", TAKEN, ["click"], "Abysse Revenue Clic"),
+    ("a taken name, Revenir by Return", TAKEN, ["Return"], "Abysse Revenue Retour"),
+    ("an empty name, Revenir by Return", "", ["Return"], "Abysse Sans Nom"),
+    ("a taken name, Ne pas enregistrer", TAKEN, ["ne pas"], None),
+    ("an empty name, Ne pas enregistrer", "", ["ne pas"], None),
+    ("a taken name, Revenir, Ctrl+W again, Ne pas enregistrer", TAKEN, ["click", "ne pas"], None),
+]
+
+
+def close_question():
+    return window(S.app, lambda w: w.getRoleName() in ("alert", "dialog")
+                  and named(w, "Ne pas enregistrer", "push button") is not None
+                  and w.getState().contains(pyatspi.STATE_SHOWING))
+
+
+def close_question_answered():
+    # A new record opened by Ctrl+N from the search field, a name typed that cannot be used, Ctrl+W:
+    # the close question. After "Revenir" the name cell is being edited again, and a name typed at
+    # once goes into it; a usable one then closes the window by Ctrl+W without a question. Closed
+    # either way, the keyboard is back in the search field: there is no window manager, the
+    # program gives it back itself.
+    taken_path = os.path.join(DB, TAKEN + ".txt")
+    taken_before = read(taken_path)
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    for what, name, answers, then in CLOSE_QUESTION_CASES:
+        print("case:", what, flush=True)
+        focus_field(field, S.win)
+        keys("ctrl+n")
+        fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+        ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+        wait_editing(ets, 0, 0, "the new record's name cell being edited")
+        if name:
+            type_in_cell(ets, 0, 0, name)
+        else:
+            keys("Tab")
+            wait_editing(ets, 0, 1, "the street cell being edited")
+            type_in_cell(ets, 0, 1, STREET)
+        for answer in answers:
+            keys("ctrl+w")
+            box = wait_for(close_question, what="the close question (%s)" % what)
+            back = named(box, "Revenir", "push button")
+            wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE) and focused(back),
+                     what="the close question active, the keyboard on Revenir")
+            if answer == "Return":
+                keys("Return")
+            else:
+                click(back if answer == "click" else named(box, "Ne pas enregistrer", "push button"))
+            wait_for(lambda: close_question() is None, what="the close question closed")
+            if answer == "ne pas":
+                wait_for(lambda: record_frame(S.app) is None, what="the record window closed")
+                break
+            try:
+                wait_editing(ets, 0, 0, "the name cell being edited once Revenir was answered by "
+                             + answer)
+            except TimeoutError:
+                print("\n".join(focus_report(S.app)))
+                raise
+        if then is not None:
+            # Typed straight away, nothing clicked first (a click would give the cell the keyboard).
+            shown = cell(ets, 0, 0).name
+            type_keys(then)
+            keys("Return")
+            try:
+                wait_for(lambda: cell(ets, 0, 0).name == then, 15, "the name typed after Revenir")
+            except TimeoutError:
+                if cell(ets, 0, 0).name == shown:
+                    print("\n".join(focus_report(S.app)))
+                    raise AssertionError("the name typed after Revenir did not go into the name cell")
+                # Keys lost on a busy machine: typed again, as a person who sees a typo would.
+                type_in_cell(ets, 0, 0, then, expected=then, within=x_window("^Fiche : "))
+            keys("ctrl+w")
+            wait_for(lambda: record_frame(S.app) is None or close_question() is not None,
+                     what="the record window closed by Ctrl+W")
+            assert close_question() is None, "the close question asked again after the name %r" % then
+            wait_file(os.path.join(DB, then + ".txt"), lambda b: b"\r\n%s\r\n" % then.encode() in b,
+                      "the record's file under the name typed after Revenir")
+        keyboard_back(field, "the record window (%s)" % what)
+    assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
+
+
 # ---- the turnover window -------------------------------------------------------------------------
 
 def turnover():
@@ -487,6 +577,9 @@ if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("keyboard-windows",
               "the windows opened by keys have the keyboard, and give it back as Ctrl+W closes them",
               windows_keyboard)
+    steps.run("close-question",
+              "the close question of a new record: Revenir edits the name, a close gives the keyboard back",
+              close_question_answered)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

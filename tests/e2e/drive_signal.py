@@ -16,9 +16,11 @@
 # at the path of the copies is not named, the next start says the folder was not found. Then a
 # record whose file cannot be replaced while the copies' folder cannot be made either, and
 # Ctrl+Q: quitting all the same tells that the copy failed, the user stays, and a later quit
-# stores it. Last, two records the folder does not take, one of them larger than the program may
+# stores it. Then two records the folder does not take, one of them larger than the program may
 # write, so that one copy is kept and the other fails: Annuler on the question that follows
 # removes the kept copy alone, not what the user put beside it while the question was up.
+# Last, the same failed write with the events window open, Ctrl+Q from the search field and
+# "Annuler": the events window comes back, and a letter typed at once lands in the search field.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
 # server and accessibility bus.
 import faulthandler
@@ -33,9 +35,10 @@ import traceback
 
 import pyatspi
 
-from driving import (Session, WORK, click, find, find_where, focus_window, keys, named,
-                     open_record, record_frame, text_of, top_level, type_in_cell, type_in_field,
-                     wait_editing, wait_for, window, x_window)
+from driving import (Session, WORK, click, find, find_where, focus_field, focus_window,
+                     keyboard_back, keys, named, open_record, record_frame, text_of, top_level,
+                     type_in_cell, type_in_field, wait_editing, wait_for, window, window_titled,
+                     x_window)
 
 faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "540")), exit=True)
 
@@ -567,6 +570,66 @@ def cas_annuler_copie(nom):
     return None
 
 
+def cas_quit_annule(nom):
+    """The events window open, a record whose file cannot be replaced, notes typed; then Ctrl+Q
+    from the main window's search field and "Annuler" on the question after the failed write: the
+    program stays, the events window shown again as it was, and a letter typed at once goes into
+    the search field, nothing done here to help (there is no window manager: the program puts the
+    keyboard back where the user was). A later quit stores the record."""
+    p, base = lancer(nom)
+    chemin = os.path.join(base, FICHE + ".txt")
+    try:
+        S = demarre(p)
+        click(named(S.frame, "Fenêtre Événements"), S.win)
+        wait_for(lambda: window_titled(S.app, "Événements"), what="the events window")
+        fiche, fw, texte = taper_notes(S, nom)
+        if not chattr("+i", chemin):
+            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+        focus_window(S.win, S.frame)
+        champ = named(S.frame, "Texte à rechercher", "text")
+        focus_field(champ, S.win)
+        keys("ctrl+q")
+        # The failed write is told (Ok), then the question: Annuler.
+        vues = []
+        def repondre():
+            b = boite_ouverte(S)
+            if b is None:
+                return None
+            if find(b, "push button", "Quitter quand même") is not None:
+                return b
+            if not vues or vues[-1] != b.name:
+                vues.append(b.name)
+            presser(b, "Ok")
+            return None
+        try:
+            question = wait_for(repondre, 60, "the question whether to quit all the same")
+        except TimeoutError:
+            raise AssertionError("no question whether to quit all the same; boxes seen: %r" % vues)
+        presser(question, "Annuler")
+        wait_for(lambda: boite_ouverte(S) is None, what="no message left")
+        assert p.poll() is None, "the program still runs after Annuler"
+        evnts = wait_for(lambda: window_titled(S.app, "Événements"), what="the events window again")
+        try:
+            keyboard_back(champ, "the quit cancelled")
+        except TimeoutError:
+            actif = evnts.getState().contains(pyatspi.STATE_ACTIVE)
+            raise AssertionError("the keyboard not back in the search field once the quit was "
+                                 "cancelled%s" % (" (the events window active)" if actif else ""))
+
+        chattr("-i", chemin)
+        focus_window(S.win, S.frame)
+        keys("ctrl+q")
+        attendre_fin(p, "Ctrl+Q")
+    finally:
+        chattr("-i", chemin)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    with open(chemin, "rb") as f:
+        assert texte.encode() in f.read(), "the record file holds the notes"
+    return None
+
+
 def main():
     echecs = 0
     essais = [(nom + " with notes typed",
@@ -594,6 +657,10 @@ def main():
                    lambda: cas_annuler_copie("annuler-copie"),
                    "only the copy the quit made removed, the user's file and link kept",
                    "annuler-copie"))
+    essais.append(("Ctrl+Q from the search field, the events window open, a failed write, Annuler",
+                   lambda: cas_quit_annule("quit-annule"),
+                   "the events window shown again, the keyboard back in the search field",
+                   "quit-annule"))
     # E2E_CAS=name,name runs only those cases (by their folder's name), when one is worked on.
     seuls = [c for c in os.environ.get("E2E_CAS", "").split(",") if c]
     for quoi, faire, attendu, dossier in essais:

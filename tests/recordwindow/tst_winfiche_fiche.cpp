@@ -10,6 +10,7 @@
 #include "store/fichefile.h"
 #include "store/fichestore.h"
 #include "store/load.h"
+#include "ui/dialogs.h"
 
 #include "donnees.h"
 #include "principalefactice.h"
@@ -449,6 +450,59 @@ TEST_F(WinFicheFicheTest, TheCloseQuestionKeepsTheWindowUnlessNotSavingIsChosen)
             EXPECT_EQ(w.ListboxEts->currentRow(), 0);
             EXPECT_EQ(w.ListboxEts->currentColumn(), 0);
         }
+    }
+}
+
+TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeyboardBack)
+{
+    const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+    ASSERT_GE(no, 0);
+    const QString pris = Base() + QStringLiteral("Prise.txt");
+    writeBytes(pris, "autre\r\n");
+    const struct
+    {
+        const char *quoi;
+        int noFiche;
+        QString nom;
+        QList<int> reponses; // the close question's "Revenir", or the message's Ok
+    } cas[] = {
+        {"a new record under another record's name", -1, QStringLiteral("MINIMAL"), {1}},
+        {"a new record with an empty name", -1, QString(), {1}},
+        {"a stored record under another record's name", no, QStringLiteral("MINIMAL"), {1}},
+        {"a name whose file the index does not know", -1, QStringLiteral("Prise"), {1}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::resetFakeUi();
+        testsupport::fakeUi().answers = c.reponses;
+        WinFiche &w = Ouvrir(c.noFiche);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }));
+        w.TextFieldCodeClient->setText(QStringLiteral("CL9"));
+        Cellule(w.ListboxEts, 0, 0, c.nom);
+        // As the real box does: the control that has the keyboard noted as it opens, and given
+        // it back as it closes, the commands still refused.
+        testsupport::fakeUi().onDialog = [&w] {
+            const Fncts::ModalGuard boite;
+            const Ui::KeyboardBack retour(&w);
+        };
+        EXPECT_TRUE(w.FermFiche(false));
+        ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        // The name cell's editor has the keyboard, the window active again.
+        const auto editeurNom = [&w] {
+            return w.ListboxEts->indexWidget(w.ListboxEts->model()->index(0, 0));
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&w, &editeurNom] {
+            return w.isActiveWindow() && editeurNom() && editeurNom()->hasFocus();
+        }));
+        // Typed at once, the name goes into the name cell.
+        QWidget *editeur = editeurNom();
+        QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editeur, QStringLiteral("Nom Corrige"));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Nom Corrige"));
     }
 }
 

@@ -46,6 +46,8 @@ void installFakeUi()
     h.dialogBox = [](const Fncts::DialogRequest &r) {
         FakeUi &ui = fakeUi();
         ui.dialogs.append(r);
+        if (ui.onDialog)
+            ui.onDialog();
         return ui.answers.isEmpty() ? 0 : ui.answers.takeFirst();
     };
     h.plainMessage = [](const QString &t) {

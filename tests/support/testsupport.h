@@ -18,6 +18,7 @@ void installFakeUi();
 struct FakeUi
 {
     QList<Fncts::DialogRequest> dialogs;            // every three-button dialog shown
+    std::function<void()> onDialog;                 // called as each of them is shown
     QStringList messages;                           // every plain message box
     std::function<void(const QString &)> onMessage; // called as each message box is shown
     QStringList sounds;                             // every sound asked for

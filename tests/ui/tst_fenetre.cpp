@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,7 @@ public:
     {}
     bool garderOuverte = false;
     int questions = 0;
+    std::function<void()> pendantQuestion; // while the question is up
     std::optional<int> sauvee;       // the kind of close that saved (Fermeture), none while refused
     bool sansQuestionAuSave = false; // SansQuestion() while the window saved
     WinCoord coord{};
@@ -67,6 +69,8 @@ protected:
     bool QuestionFermeture() override
     {
         ++questions;
+        if (pendantQuestion)
+            pendantQuestion();
         return garderOuverte;
     }
     void SauverFermeture(Fermeture f) override
@@ -271,7 +275,9 @@ TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCa
         AutreActivee,       // the other window given the keyboard
         RameneeDepuisAutre, // the other window given the keyboard, then this one brought forward
         AutreFermee,        // the other window, which this one came from, closed
-        FinProgramme,       // the program quits: its quit sequence has run
+        Question,           // its question, a box that has the keyboard while it is up, is left
+                            // before the window is active again
+        FinProgramme,       // the program quits: its quit sequence has run (the last case)
     };
     const struct
     {
@@ -286,6 +292,7 @@ TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCa
         {"the window it came from closed: the main window", true, AutreFermee, "Principale/Second"},
         {"closed from another window: the keyboard stays there", false, AutreActivee,
          "Autre/ChampAutre"},
+        {"a question answered on the way", false, Question, "Principale/Second"},
         {"the program's last closes: given to no window", false, FinProgramme, "none/none"},
     };
     for (const auto &c : cas) {
@@ -331,6 +338,19 @@ TEST_F(FermetureFenetre, AWindowShownHasTheKeyboardAndGivesItBackToTheWindowItCa
             break;
         case FinProgramme:
             theApp().DrapOkQuit = true;
+            break;
+        case Question:
+            w->pendantQuestion = [&w] {
+                QWidget boite(w.get(), Qt::Dialog);
+                boite.setWindowModality(Qt::ApplicationModal);
+                boite.show();
+                boite.activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&boite] { return boite.isActiveWindow(); }));
+                boite.hide();
+                // Its keyboard given back to the window, which has not had it yet.
+                w->activateWindow();
+                ASSERT_FALSE(w->isActiveWindow());
+            };
             break;
         }
         ASSERT_TRUE(w->close());

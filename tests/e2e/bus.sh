@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts: the private D-Bus session and X server they run in, the
-# accessibility bus the driver reads the program through there (Qt only watches for it, it never
-# starts it), and the environment that puts the program on it.
+# window manager some runs have there (E2E_WM), the accessibility bus the driver reads the program
+# through there (Qt only watches for it, it never starts it), and the environment that puts the
+# program on it.
 
 # in_private_session SCRIPT APP: runs SCRIPT --inner APP in a private D-Bus session and an X server
 # of its own (Xvfb), with a runtime folder in E2E_WORK; then removes E2E_WORK when that ended with
@@ -21,12 +22,26 @@ in_private_session() {
 # run_driver DRIVER APP: inside that session, the Python driver given the program, with the
 # accessibility bus up; exits with the driver's status.
 run_driver() {
+    start_window_manager || exit 1
     start_accessibility_bus
     export PYTHONDONTWRITEBYTECODE=1 # the drivers import their modules: no cache in the sources
     local rc=0
     /usr/bin/python3 "$1" "$2" || rc=$?
     stop_accessibility_bus
     exit $rc
+}
+
+# start_window_manager: the window manager E2E_WM names (openbox), when it names one, started on
+# the X server and waited for until it manages the screen (it then answers for its desktops).
+start_window_manager() {
+    [ -n "${E2E_WM:-}" ] || return 0
+    "$E2E_WM" --sm-disable > "$E2E_WORK/wm.log" 2>&1 &
+    for _ in $(seq 300); do
+        xdotool get_num_desktops > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "FAILED: the window manager $E2E_WM did not start: $(tail -c 300 "$E2E_WORK/wm.log")"
+    return 1
 }
 
 start_accessibility_bus() {

@@ -17,6 +17,9 @@ import pyatspi
 
 WORK = os.environ["E2E_WORK"]
 DB = os.environ.get("E2E_DB", "")
+# The window manager the run has (bus.sh starts it), or "": most runs have none, where the
+# program alone moves the keyboard between its windows.
+WM = os.environ.get("E2E_WM", "")
 
 # A busy machine answers slowly: an AT-SPI call waits up to 20 s for the program's reply (the
 # default, 800 ms, would fail calls that are merely late).
@@ -177,8 +180,9 @@ def top_level(acc):
 
 
 def focus_window(wid, acc=None):
-    """Gives the keyboard to an X window (there is no window manager to do it); with acc, that
-    window over AT-SPI or something in it, waits until the program has made it its active one."""
+    """Gives the keyboard to an X window (as a window manager would, where there is none); with
+    acc, that window over AT-SPI or something in it, waits until the program has made it its
+    active one."""
     xdo("windowfocus", "--sync", wid)
     if acc is not None:
         w = top_level(acc)
@@ -206,9 +210,38 @@ def _pointer_to(acc, within, dx=None):
     """Moves the pointer over acc; with `within` (an X window), first makes sure that window is
     the one under the pointer there, raising it when another one covers it."""
     move_pointer(*_point(acc, dx))
-    if within is not None and _pointer()["WINDOW"] != within:
-        xdo("windowraise", within)
-        wait_for(lambda: _pointer()["WINDOW"] == within, what="the window %s raised" % within)
+    if within is None:
+        return
+    # With a window manager (E2E_WM) the window under the pointer is the frame it put the
+    # program's window in.
+    over = frame_of(within) if WM else within
+    if _pointer()["WINDOW"] != over:
+        # Without a window manager the window is raised itself; with one, through it, since a
+        # client's own raise stays inside its frame: that activates it, as the click would.
+        xdo("windowactivate", "--sync", within) if WM else xdo("windowraise", within)
+        wait_for(lambda: _pointer()["WINDOW"] == over, what="the window %s raised" % within)
+
+
+def frame_of(wid):
+    """The window of the root's that holds the X window wid (itself where nothing reparented
+    it): its frame, under a window manager."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        w = ctypes.c_ulong(int(wid))
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, n = ctypes.c_void_p(), ctypes.c_uint()
+        while True:
+            if not x.XQueryTree(d, w, ctypes.byref(root), ctypes.byref(parent),
+                                ctypes.byref(children), ctypes.byref(n)):
+                return str(wid)
+            if children:
+                x.XFree(children)
+            if parent.value in (0, root.value):
+                return str(w.value)
+            w = ctypes.c_ulong(parent.value)
+    finally:
+        x.XCloseDisplay(d)
 
 
 def click(acc, within=None, dx=None):
@@ -331,6 +364,8 @@ def xlib():
     x.XGetKeyboardMapping.restype = ctypes.POINTER(u)
     x.XGetKeyboardMapping.argtypes = [d, ctypes.c_ubyte, i, ctypes.POINTER(i)]
     x.XChangeKeyboardMapping.argtypes = [d, i, i, ctypes.POINTER(u), i]
+    x.XQueryTree.argtypes = [d, u, ctypes.POINTER(u), ctypes.POINTER(u), ctypes.POINTER(d),
+                             ctypes.POINTER(ctypes.c_uint)]
     x.XDefaultRootWindow.restype = u
     x.XDefaultRootWindow.argtypes = [d]
     x.XCreateSimpleWindow.restype = u

@@ -12,7 +12,8 @@
 # Every step driven and every check of a file is reported "ok:" or "FAILED:"; the first failure
 # names what went wrong, and the steps and checks that depend on it are then reported "not
 # checked: an earlier step failed" (the driver notes the steps passed in steps_passed).
-# Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs).
+# Exit 0 when everything held. KEEP=1 keeps the temporary folder (screenshot, logs). E2E_WM=openbox
+# runs it all under that window manager, which then moves the keyboard between windows too.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 
@@ -131,6 +132,7 @@ fi
 # ---- inside the private session and X server ---------------------------------------------------
 APP=$2
 . "$HERE/bus.sh"
+start_window_manager || exit 1
 start_accessibility_bus
 export PYTHONDONTWRITEBYTECODE=1   # drive.py imports its scenario modules: no cache in the sources
 HOME=$E2E_HOME PATH="$E2E_WORK/bin:$PATH" "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!

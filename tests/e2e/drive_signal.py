@@ -273,6 +273,33 @@ def chattr(attr, *chemins):
                            stderr=subprocess.DEVNULL) == 0
 
 
+SANS_CHATTR = "skipped: chattr +i is refused here (needs root on a file system with it)"
+
+
+def finir(p, chemin):
+    """The end of a case that made chemin immutable: the file as any other again, the program
+    killed if it still runs."""
+    chattr("-i", chemin)
+    if p.poll() is None:
+        p.kill()
+        p.wait()
+
+
+def fige_puis_sigterm(p, nom, chemin):
+    """Types notes into FICHE, makes its file chemin immutable and sends SIGTERM: the program must
+    end by itself with status 0. The notes typed; None where chattr +i is refused."""
+    try:
+        S = demarre(p)
+        fiche, fw, texte = taper_notes(S, nom)
+        if not chattr("+i", chemin):
+            return None
+        os.kill(p.pid, signal.SIGTERM)
+        attendre_fin(p, "SIGTERM")
+        return texte
+    finally:
+        finir(p, chemin)
+
+
 def cas_fige(nom):
     """A record whose file cannot be replaced (immutable), notes typed, then SIGTERM: nothing
     may wait for an answer; the program ends by itself with status 0, the file as it was, and
@@ -283,18 +310,9 @@ def cas_fige(nom):
     chemin = os.path.join(base, FICHE + ".txt")
     with open(chemin, "rb") as f:
         avant = f.read()
-    try:
-        S = demarre(p)
-        fiche, fw, texte = taper_notes(S, nom)
-        if not chattr("+i", chemin):
-            return "skipped: chattr +i is refused here (needs root on a file system with it)"
-        os.kill(p.pid, signal.SIGTERM)
-        attendre_fin(p, "SIGTERM")
-    finally:
-        chattr("-i", chemin)
-        if p.poll() is None:
-            p.kill()
-            p.wait()
+    texte = fige_puis_sigterm(p, nom, chemin)
+    if texte is None:
+        return SANS_CHATTR
     with open(chemin, "rb") as f:
         assert f.read() == avant, "the immutable file is as it was"
     gardees = os.path.join(home, ".local", "share", "Quellora", "Données non enregistrées")
@@ -346,18 +364,9 @@ def cas_autrui(nom):
     os.chmod(share, 0o777)
     for d in (WORK, os.path.join(WORK, nom), home, os.path.dirname(share)):
         os.chmod(d, 0o711)  # the other user reaches the data folder
-    try:
-        S = demarre(p)
-        fiche, fw, texte = taper_notes(S, nom)
-        if not chattr("+i", chemin):
-            return "skipped: chattr +i is refused here (needs root on a file system with it)"
-        os.kill(p.pid, signal.SIGTERM)
-        attendre_fin(p, "SIGTERM")
-    finally:
-        chattr("-i", chemin)
-        if p.poll() is None:
-            p.kill()
-            p.wait()
+    texte = fige_puis_sigterm(p, nom, chemin)
+    if texte is None:
+        return SANS_CHATTR
     for d in (quellora, gardees):
         mode = os.stat(d).st_mode & 0o7777
         assert mode == 0o700, "%s left with mode %o" % (d, mode)
@@ -402,6 +411,28 @@ def presser(boite, nom):
     wait_for(lambda: fermee(boite), what="the box closed by " + nom)
 
 
+def copie_non_gardee(boite):
+    """Whether boite is the question telling that a copy could not be kept."""
+    return boite.name.startswith("Une copie de ces données n'a pas pu être gardée")
+
+
+def repondre_jusqua(S, vues, fin):
+    """Answers each box the program shows, "Quitter quand même" or "Ok", until fin(box) names
+    the one awaited, which is returned; vues notes the boxes answered."""
+    def suivante():
+        b = boite_ouverte(S)
+        if b is None:
+            return None
+        if fin(b):
+            return b
+        if not vues or vues[-1] != b.name:
+            vues.append(b.name)
+        quitter = find(b, "push button", "Quitter quand même") is not None
+        presser(b, "Quitter quand même" if quitter else "Ok")
+        return None
+    return suivante
+
+
 def cas_sans_copie(nom):
     """A record whose file cannot be replaced, notes typed, and a file where the copies' folder
     would be made; then Ctrl+Q and "Quitter quand même": the program tells that the copy could
@@ -421,24 +452,14 @@ def cas_sans_copie(nom):
         S = demarre(p)
         fiche, fw, texte = taper_notes(S, nom)
         if not chattr("+i", chemin):
-            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+            return SANS_CHATTR
         focus_window(fw, fiche)
         keys("ctrl+q")
         # The failed write is told (Ok), then the question; then the copy that failed.
         vues = []
-        def repondre():
-            b = boite_ouverte(S)
-            if b is None:
-                return None
-            if b.name.startswith("Une copie de ces données n'a pas pu être gardée"):
-                return b
-            if not vues or vues[-1] != b.name:
-                vues.append(b.name)
-            quitter = find(b, "push button", "Quitter quand même") is not None
-            presser(b, "Quitter quand même" if quitter else "Ok")
-            return None
         try:
-            echec = wait_for(repondre, 60, "the message telling the copy failed")
+            echec = wait_for(repondre_jusqua(S, vues, copie_non_gardee), 60,
+                             "the message telling the copy failed")
         except TimeoutError:
             raise AssertionError("no message telling the copy failed; boxes seen: %r" % vues)
         assert "“%s”" % copies in echec.name, "the message names the folder: %r" % echec.name
@@ -456,10 +477,7 @@ def cas_sans_copie(nom):
         keys("ctrl+q")
         attendre_fin(p, "Ctrl+Q")
     finally:
-        chattr("-i", chemin)
-        if p.poll() is None:
-            p.kill()
-            p.wait()
+        finir(p, chemin)
     with open(chemin, "rb") as f:
         contenu = f.read()
     assert contenu != avant and texte.encode() in contenu, "the record file holds the notes"
@@ -484,23 +502,6 @@ def grossir(base):
         f.write(octets[:fin] + ligne * (2 * TAILLE_MAX // len(ligne)) + octets[fin:])
 
 
-def repondre_jusqua(S, vues, fin):
-    """Answers each box the program shows, "Quitter quand même" or "Ok", until fin(box) names
-    the one awaited, which is returned; vues notes the boxes answered."""
-    def suivante():
-        b = boite_ouverte(S)
-        if b is None:
-            return None
-        if fin(b):
-            return b
-        if not vues or vues[-1] != b.name:
-            vues.append(b.name)
-        quitter = find(b, "push button", "Quitter quand même") is not None
-        presser(b, "Quitter quand même" if quitter else "Ok")
-        return None
-    return suivante
-
-
 def cas_annuler_copie(nom):
     """Two records the folder does not take: one whose file cannot be replaced, closed first, and
     one larger than the program may write, open; Ctrl+Q and "Quitter quand même": the first one's
@@ -520,7 +521,7 @@ def cas_annuler_copie(nom):
         S = demarre(p)
         fiche, fw, texte = taper_notes(S, nom)
         if not chattr("+i", chemin):
-            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+            return SANS_CHATTR
         # Closed, its write fails: told, and kept to be written again.
         focus_window(fw, fiche)
         keys("ctrl+w")
@@ -533,9 +534,8 @@ def cas_annuler_copie(nom):
         focus_window(gw, grande)
         keys("ctrl+q")
         try:
-            echec = wait_for(repondre_jusqua(
-                S, vues, lambda b: b.name.startswith("Une copie de ces données n'a pas pu être gardée")),
-                60, "the question telling a copy failed")
+            echec = wait_for(repondre_jusqua(S, vues, copie_non_gardee), 60,
+                             "the question telling a copy failed")
         except TimeoutError:
             raise AssertionError("no question telling a copy failed; boxes seen: %r" % vues)
         dossiers = os.listdir(copies)
@@ -563,10 +563,7 @@ def cas_annuler_copie(nom):
             assert f.read() == "la cible du lien", "the link's target is as it was"
         assert "Copies Gardees" not in lire(prefs), "no copy is named as kept"
     finally:
-        chattr("-i", chemin)
-        if p.poll() is None:
-            p.kill()
-            p.wait()
+        finir(p, chemin)
     return None
 
 
@@ -584,25 +581,17 @@ def cas_quit_annule(nom):
         wait_for(lambda: window_titled(S.app, "Événements"), what="the events window")
         fiche, fw, texte = taper_notes(S, nom)
         if not chattr("+i", chemin):
-            return "skipped: chattr +i is refused here (needs root on a file system with it)"
+            return SANS_CHATTR
         focus_window(S.win, S.frame)
         champ = named(S.frame, "Texte à rechercher", "text")
         focus_field(champ, S.win)
         keys("ctrl+q")
         # The failed write is told (Ok), then the question: Annuler.
         vues = []
-        def repondre():
-            b = boite_ouverte(S)
-            if b is None:
-                return None
-            if find(b, "push button", "Quitter quand même") is not None:
-                return b
-            if not vues or vues[-1] != b.name:
-                vues.append(b.name)
-            presser(b, "Ok")
-            return None
+        quitter = lambda b: find(b, "push button", "Quitter quand même") is not None
         try:
-            question = wait_for(repondre, 60, "the question whether to quit all the same")
+            question = wait_for(repondre_jusqua(S, vues, quitter), 60,
+                                "the question whether to quit all the same")
         except TimeoutError:
             raise AssertionError("no question whether to quit all the same; boxes seen: %r" % vues)
         presser(question, "Annuler")
@@ -621,10 +610,7 @@ def cas_quit_annule(nom):
         keys("ctrl+q")
         attendre_fin(p, "Ctrl+Q")
     finally:
-        chattr("-i", chemin)
-        if p.poll() is None:
-            p.kill()
-            p.wait()
+        finir(p, chemin)
     with open(chemin, "rb") as f:
         assert texte.encode() in f.read(), "the record file holds the notes"
     return None

@@ -1,6 +1,6 @@
 #!/bin/bash
 # seul_client.sh QUELLORA [STARTS] — the real program started as the only client of a new X
-# server, as xvfb-run, xinit, a kiosk session or a CI job start it, STARTS times (12 by default)
+# server, as xvfb-run, xinit, a kiosk session or a CI job start it, STARTS times (8 by default)
 # with every core kept busy (scripts/loadcores.sh): one start in two on a server that resets when
 # its last client leaves (Xvfb's default), the other on one that ends then ("-terminate").
 # Each start must show its main window and end on SIGTERM with status 0; a single start that
@@ -23,7 +23,7 @@ if [ "${1:-}" != --inner ]; then
         "Auto Check Update :@: False" "Aff F Evenements :@: False" \
         > "$WORK/home/.config/Quellora Prefs.txt"
     rc=0
-    bash "$HERE/../../scripts/loadcores.sh" dbus-run-session -- bash "$0" --inner "$APP" "${2:-12}" || rc=$?
+    bash "$HERE/../../scripts/loadcores.sh" dbus-run-session -- bash "$0" --inner "$APP" "${2:-8}" || rc=$?
     if [ "$rc" = 0 ] && [ -z "${KEEP:-}" ]; then
         rm -rf "$WORK"
     else

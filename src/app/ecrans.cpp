@@ -195,22 +195,9 @@ bool WaylandJoignable(const QString &ecran, const QProcessEnvironment &env)
 
 } // namespace
 
-EcranTenu::EcranTenu() = default;
-EcranTenu::~EcranTenu() = default;
-
-void EcranTenu::Fermer::operator()(xcb_connection_t *c) const
+void FermerConnexionX::operator()(xcb_connection_t *c) const
 {
     xcb_disconnect(c);
-}
-
-void EcranTenu::Tenir(xcb_connection_t *connexion)
-{
-    m_connexion.reset(connexion);
-}
-
-void EcranTenu::Lacher()
-{
-    m_connexion.reset();
 }
 
 std::optional<int> EcranInjoignable(int argc, const char *const argv[], EcranTenu &tenu)
@@ -228,7 +215,7 @@ std::optional<int> EcranInjoignable(int argc, const char *const argv[], EcranTen
             return std::nullopt;
         case Ecrans::Genre::X11:
             if (xcb_connection_t *c = ConnexionX(e.ecran)) {
-                tenu.Tenir(c);
+                tenu.reset(c);
                 return std::nullopt;
             }
             break;

@@ -67,26 +67,13 @@ QString TexteInjoignable(const QList<Essai> &essais);
 
 } // namespace Ecrans
 
-// The X connection the look at the display opened, held until Lacher(), once the application
-// has made its own.
-class EcranTenu
+// The X connection the look at the display opened, held until the application has made its own
+// (reset() then).
+struct FermerConnexionX
 {
-public:
-    EcranTenu();
-    ~EcranTenu();
-    EcranTenu(const EcranTenu &) = delete;
-    EcranTenu &operator=(const EcranTenu &) = delete;
-    void Tenir(xcb_connection_t *connexion);
-    void Lacher();
-    bool Tient() const { return bool(m_connexion); }
-
-private:
-    struct Fermer
-    {
-        void operator()(xcb_connection_t *c) const;
-    };
-    std::unique_ptr<xcb_connection_t, Fermer> m_connexion;
+    void operator()(xcb_connection_t *c) const;
 };
+using EcranTenu = std::unique_ptr<xcb_connection_t, FermerConnexionX>;
 
 // Nothing when a platform Qt will try opens its display, or needs none; else the display named
 // on standard error in one French line, status 2. A display is opened as Qt will: an X display

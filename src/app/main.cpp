@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> fin = EcranInjoignable(argc, argv, ecran))
         return *fin;
     QApplication a(argc, argv);
-    ecran.Lacher();
+    ecran.reset();
     // SIGTERM, SIGHUP, SIGINT: the quit, everything saved. Once it began, they are ignored up to
     // the process's end, this object's and the application's destruction included.
     QuitSignals signaux;

@@ -121,12 +121,18 @@ int ouvrirOuCreer(int dans, const QByteArray &nom, bool creer)
     return -1;
 }
 
-// Whether the open file fd is the one described by f.
+// Whether st describes the file or folder f, as made (its device and inode).
+bool meme(const struct stat &st, const Faite &f)
+{
+    return quint64(st.st_dev) == f.dev && quint64(st.st_ino) == f.ino;
+}
+
+// The same for the open file fd.
 bool meme(int fd, const Faite &f)
 {
     struct stat st
     {};
-    return ::fstat(fd, &st) == 0 && quint64(st.st_dev) == f.dev && quint64(st.st_ino) == f.ino;
+    return ::fstat(fd, &st) == 0 && meme(st, f);
 }
 
 Faite faite(const QString &chemin, const struct stat &st, const QByteArray *octets = nullptr)
@@ -143,7 +149,7 @@ bool fichierFait(int dans, const QByteArray &nom, const Faite &f)
         ::openat(dans, nom.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st
     {};
-    if (!fd.ok() || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !meme(fd.fd(), f))
+    if (!fd.ok() || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !meme(st, f))
         return false;
     QByteArray octets;
     qsizetype lu = 0;
@@ -298,7 +304,7 @@ void retirerFaites(int parent, const Gardees &g)
     struct stat st
     {};
     if (::fstatat(parent, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-        && quint64(st.st_dev) == g.faites.at(0).dev && quint64(st.st_ino) == g.faites.at(0).ino)
+        && meme(st, g.faites.at(0)))
         ::unlinkat(parent, nom.constData(), AT_REMOVEDIR); // only when empty
 }
 

@@ -160,14 +160,18 @@ QString TexteInjoignable(const QList<Essai> &essais)
 
 namespace {
 
-// The connection to the X display ecran, or null when it does not open.
+// The connection to the X display ecran, or null when it does not open. libxcb connects to the
+// server whatever the screen the name gives (":0.1"); a screen the server lacks is a display Qt
+// cannot open either, and one that does not open here.
 xcb_connection_t *ConnexionX(const QString &ecran)
 {
     // An empty name fails as libxcb would, without asking it to read DISPLAY again.
     if (ecran.isEmpty())
         return nullptr;
-    xcb_connection_t *c = xcb_connect(ecran.toLocal8Bit().constData(), nullptr);
-    if (xcb_connection_has_error(c) == 0)
+    int numero = 0;
+    xcb_connection_t *c = xcb_connect(ecran.toLocal8Bit().constData(), &numero);
+    if (xcb_connection_has_error(c) == 0 && numero >= 0
+        && numero < xcb_setup_roots_length(xcb_get_setup(c)))
         return c;
     xcb_disconnect(c);
     return nullptr;

@@ -77,7 +77,7 @@ using EcranTenu = std::unique_ptr<xcb_connection_t, FermerConnexionX>;
 
 // Nothing when a platform Qt will try opens its display, or needs none; else the display named
 // on standard error in one French line, status 2. A display is opened as Qt will: an X display
-// through libxcb (the address, the screen and the authorisation), its connection then kept in
-// tenu; a Wayland one by a connection to its socket (one handed over in WAYLAND_SOCKET is left to
-// Qt), when Qt has a plugin for it.
+// through libxcb (the address and the authorisation), on a screen the server has, its connection
+// then kept in tenu; a Wayland one by a connection to its socket (one handed over in
+// WAYLAND_SOCKET is left to Qt), when Qt has a plugin for it.
 std::optional<int> EcranInjoignable(int argc, const char *const argv[], EcranTenu &tenu);

@@ -9,16 +9,17 @@
 #      abort for want of a display);
 #   3. none of these started the program: the home is left as it was;
 #   4. a display that cannot be opened (no DISPLAY, "-display :N" or DISPLAY=:N of no X server,
-#      "-platform xcb" or QT_QPA_PLATFORM=xcb there, a Wayland display with no socket, or whose
-#      socket answers where Qt has no Wayland plugin to use it) is named
+#      "-platform xcb" or QT_QPA_PLATFORM=xcb there, a screen ":M.1" that the one-screen Xvfb
+#      started here lacks, a Wayland display with no socket, or whose socket answers where Qt has
+#      no Wayland plugin to use it) is named
 #      on standard error in one French line, nothing on standard output, status 2 (never Qt's
 #      abort and its English lines);
 #   5. none of these started the program: the home is left as it was;
 #   6. Qt's own options still reach Qt with their values, and a platform that needs no display
 #      starts: "-platform offscreen" (the only way the program can show a window here) with
 #      "-style fusion", with a "-display" it does not read, and QT_QPA_PLATFORM="xcb;offscreen"
-#      (Qt falls back to the second) each show the main window, and the program then quits on
-#      SIGTERM with status 0.
+#      (Qt falls back to the second) each show the main window, and so does ":M.0", the screen
+#      that Xvfb has; the program then quits on SIGTERM with status 0.
 set -uo pipefail
 APP=${1:?usage: options_check.sh QUELLORA VERSION}
 VERSION=${2:?usage: options_check.sh QUELLORA VERSION}
@@ -82,6 +83,21 @@ after_dashes|-- fichier.txt|quellora : argument inattendu “fichier.txt”
 after_dashes_option|-- --help|quellora : argument inattendu “--help”
 TABLE
 
+# An X server with one screen, ":M" (M its number, written once it takes clients): libxcb
+# connects to it whatever the screen named, ":M.1" too, which Qt then cannot open. Its rows are
+# left out where there is no Xvfb.
+XVFB=
+M=
+if command -v Xvfb > /dev/null; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3> "$WORK/xvfb.display" \
+        > "$WORK/xvfb.log" 2>&1 &
+    XVFB=$!
+    trap 'kill $XVFB; rm -rf "$WORK"' EXIT
+    for _ in $(seq 300); do [ -s "$WORK/xvfb.display" ] && break; sleep 0.1; done
+    M=$(head -n1 "$WORK/xvfb.display")
+    [ -n "$M" ] || fail "Xvfb did not start: $(tail -c 300 "$WORK/xvfb.log")"
+fi
+
 # An X display no server holds: no socket nor lock file of that number.
 N=5
 while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
@@ -97,7 +113,7 @@ s.bind(sys.argv[1])
 s.listen(64)
 time.sleep(600)' "$ECOUTE" &
 LISTENER=$!
-trap 'kill $LISTENER 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'kill $LISTENER $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
 for _ in $(seq 300); do [ -S "$ECOUTE" ] && break; sleep 0.1; done
 [ -S "$ECOUTE" ] || fail "the listening Wayland socket was not made"
 WAYLAND_PLUGIN=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland* 2>/dev/null | head -n1)
@@ -107,6 +123,10 @@ WAYLAND_PLUGIN=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland* 2>/dev/null | 
 while IFS='|' read -r name args line; do
     if [[ $name == answers_* ]] && [ -n "$WAYLAND_PLUGIN" ]; then
         echo "skipped: quellora $args: Qt's Wayland plugin is installed ($WAYLAND_PLUGIN)"
+        continue
+    fi
+    if [[ $name == screen_* ]] && [ -z "$M" ]; then
+        echo "skipped: quellora $args: no Xvfb"
         continue
     fi
     # shellcheck disable=SC2086 # the variables and arguments are words of the table
@@ -131,6 +151,9 @@ wayland_and_x|WAYLAND_DISPLAY=quellora-aucun DISPLAY=:$N|quellora : impossible d
 answers_session|XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=quellora-ecoute|quellora : impossible d'ouvrir l'écran “quellora-ecoute”
 answers_and_x|WAYLAND_DISPLAY=quellora-ecoute DISPLAY=:$N|quellora : impossible d'ouvrir l'écran “quellora-ecoute” ni l'écran “:$N”
 answers_path|WAYLAND_DISPLAY=$ECOUTE -platform wayland|quellora : impossible d'ouvrir l'écran “$ECOUTE”
+screen_variable|DISPLAY=:$M.1|quellora : impossible d'ouvrir l'écran “:$M.1”
+screen_option|DISPLAY=:$M -display :$M.1|quellora : impossible d'ouvrir l'écran “:$M.1”
+screen_unix|DISPLAY=unix:$M.3|quellora : impossible d'ouvrir l'écran “unix:$M.3”
 TABLE
 kill $LISTENER 2>/dev/null
 wait $LISTENER 2>/dev/null
@@ -150,13 +173,20 @@ mkdir -p "$DB" "$WORK/home_qt/.config"
 cp "$HERE"/../e2e/data/*.txt "$DB"/
 printf '%s\n' "Chemin DossBdD :@: $DB/" "Effets sonores :@: False" "Auto Check Update :@: False" \
     "Aff F Evenements :@: False" > "$WORK/home_qt/.config/Quellora Prefs.txt"
+# A session bus that is not there: on an X display, none is launched through it for the program
+# (and left running after it).
 while IFS='|' read -r name args; do
+    if [[ $name == screen_* ]] && [ -z "$M" ]; then
+        echo "skipped: quellora $args: no Xvfb"
+        continue
+    fi
     vars=()
     # shellcheck disable=SC2086 # the variables and arguments are words of the table
     set -- $args
     while [ $# -gt 0 ] && [[ $1 != -* && $1 == *=* ]]; do vars+=("$1"); shift; done
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u XDG_CONFIG_HOME \
         HOME="$WORK/home_qt" XDG_RUNTIME_DIR="$WORK/runtime" QT_LOGGING_RULES="qt.widgets.painting=true" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/aucun-bus" \
         "${vars[@]}" "$APP" "$@" > "$WORK/$name.log" 2>&1 < /dev/null &
     pid=$!
     shown=0
@@ -180,5 +210,7 @@ done <<TABLE
 qt|-platform offscreen -style fusion
 offscreen_display|-display :$N -platform offscreen
 qpa_fallback|QT_QPA_PLATFORM=xcb;offscreen
+screen_first|DISPLAY=:$M.0
+screen_fallback|QT_QPA_PLATFORM=xcb;offscreen DISPLAY=:$M.1
 TABLE
 exit "$failed"

@@ -559,6 +559,8 @@
     X(Txt_DossCopies, "Données non enregistrées") \
     X(Txt_DossNonCree, "Le dossier “%1” n'a pas pu être créé.") \
     X(Txt_AutreProprietaire, "“%1” appartient à un autre utilisateur.") \
+    X(Txt_LienDossierOuvert, \
+        "“%1” est un lien vers un dossier où d'autres utilisateurs peuvent écrire.") \
     X(Txt_CopiesNonGardees, \
         "Une copie de ces données n'a pas pu être gardée dans le dossier “%1” :") \
     X(Txt_QuitterSansCopie, \

@@ -363,6 +363,7 @@ QString Txt_QuitterNonEnregistre(const QString &lang = {});
 QString Txt_DossCopies(const QString &lang = {});
 QString Txt_DossNonCree(const QString &lang = {});       // the folder
 QString Txt_AutreProprietaire(const QString &lang = {}); // the folder or link
+QString Txt_LienDossierOuvert(const QString &lang = {}); // the link
 // A copy the quit could not keep after all (the folder of the copies, then one line per file
 // or folder not made), and what quitting then loses.
 QString Txt_CopiesNonGardees(const QString &lang = {});

@@ -16,7 +16,6 @@
 #include "store/marques.h"
 #include "store/nomnumerote.h"
 #include "system/fdouvert.h"
-#include "system/lecture.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -138,25 +137,41 @@ bool meme(int fd, const Faite &f)
 Faite faite(const QString &chemin, const struct stat &st, const QByteArray *octets = nullptr)
 {
     return {chemin, quint64(st.st_dev), quint64(st.st_ino),
-            octets ? QCryptographicHash::hash(*octets, QCryptographicHash::Sha256) : QByteArray()};
+            octets ? QCryptographicHash::hash(*octets, QCryptographicHash::Sha256) : QByteArray(),
+            octets ? qint64(octets->size()) : -1};
 }
 
 // Whether the file nom of the open folder dans is still the file f, as made: not a link, the
-// same inode, the same bytes.
+// same inode, the same size, the same bytes. A file of another size is another file, whatever
+// it holds, and is not read; the bytes of one of the same size are read a piece at a time, so
+// that a copy written over meanwhile, however large it has grown, costs no more memory than a
+// piece, and stops being read once it is past the size made.
 bool fichierFait(int dans, const QByteArray &nom, const Faite &f)
 {
     const FdOuvert fd(
         ::openat(dans, nom.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st
     {};
-    if (!fd.ok() || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !meme(st, f))
+    if (!fd.ok() || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !meme(st, f)
+        || qint64(st.st_size) != f.taille)
         return false;
-    QByteArray octets;
-    qsizetype lu = 0;
-    if (!Lecture::JusquAuBout(fd.fd(), qsizetype(st.st_size), octets, lu))
-        return false;
-    octets.truncate(lu);
-    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256) == f.empreinte;
+    QCryptographicHash empreinte(QCryptographicHash::Sha256);
+    QByteArray morceau(64 * 1024, Qt::Uninitialized);
+    qint64 lu = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.fd(), morceau.data(), size_t(morceau.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        lu += n;
+        if (lu > f.taille)
+            return false; // grown since it was looked at
+        empreinte.addData(QByteArrayView(morceau.constData(), n));
+    }
+    return lu == f.taille && empreinte.result() == f.empreinte;
 }
 
 // Makes the open folder fd readable and writable by the user alone; false with errno set. A
@@ -178,28 +193,33 @@ bool rendrePrive(int fd)
 // user or to the system (root); the program's own folders must belong to the user. With faire,
 // a part that is missing is made, readable by the user alone, and a folder of the program's own
 // that others may write is made the user's alone: once it is, no one else can put anything in
-// it, nor swap what it holds. Otherwise no folder (fd() -1), and raison says why.
+// it, nor swap what it holds. Only a folder reached by its own name is changed: one the user's
+// link leads to is his (a folder he shares with his group, his data folder), and when others may
+// write it, it takes nothing. Otherwise no folder (fd() -1), and raison says why.
 FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison, bool faire = true)
 {
     struct Etape
     {
         QByteArray nom;
-        bool propre; // must be the user's own folder
+        bool propre;  // must be the user's own folder
+        QString lien; // for such a folder reached through a link, that link's path
     };
     std::deque<Etape> reste;
-    const auto devant = [&reste](const QByteArray &chemin, bool propreDernier) {
+    const auto devant = [&reste](const QByteArray &chemin, bool propreDernier,
+                                 const QString &lien) {
         std::vector<Etape> e;
         for (const QByteArray &n : chemin.split('/'))
             if (!n.isEmpty())
-                e.push_back({n, false});
+                e.push_back({n, false, {}});
         if (e.empty())
-            e.push_back({QByteArrayLiteral("."), false});
+            e.push_back({QByteArrayLiteral("."), false, {}});
         e.back().propre = propreDernier;
+        e.back().lien = propreDernier ? lien : QString();
         reste.insert(reste.begin(), e.begin(), e.end());
     };
     for (qsizetype i = lieu.propres.size() - 1; i >= 0; --i)
-        devant(QFile::encodeName(lieu.propres.at(i)), true);
-    devant(QFile::encodeName(lieu.donnees), false);
+        devant(QFile::encodeName(lieu.propres.at(i)), true, {});
+    devant(QFile::encodeName(lieu.donnees), false, {});
 
     const uid_t moi = ::geteuid();
     const auto echec = [raison](const QString &r) {
@@ -234,7 +254,7 @@ FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison, bool faire = true)
                 ici = FdOuvert(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
                 chemin.clear();
             }
-            devant(cible, e.propre);
+            devant(cible, e.propre, e.lien.isEmpty() ? suivant : e.lien);
             continue;
         }
         FdOuvert d(ouvrirOuCreer(ici.fd(), e.nom, faire));
@@ -252,8 +272,12 @@ FdOuvert ouvrirLieu(const Lieu &lieu, QString *raison, bool faire = true)
             return echec(raisonSysteme(errno));
         if (e.propre && st.st_uid != moi)
             return echec(Localisation::Txt_AutreProprietaire().arg(suivant));
-        if (e.propre && faire && (st.st_mode & 022) != 0 && !rendrePrive(d.fd()))
-            return echec(raisonSysteme(errno));
+        if (e.propre && faire && (st.st_mode & 022) != 0) {
+            if (!e.lien.isEmpty())
+                return echec(Localisation::Txt_LienDossierOuvert().arg(e.lien));
+            if (!rendrePrive(d.fd()))
+                return echec(raisonSysteme(errno));
+        }
         chemin = e.nom == "." ? chemin : e.nom == ".." ? chemin.section(u'/', 0, -2) : suivant;
         ici = std::move(d);
     }

@@ -35,7 +35,9 @@ QList<Copie> NonEcrits(const DonneesSession &donnees, const QString &dossBdD);
 // Where the folders of copies go: the user's data folder, reached as it is (the parts of it
 // that are missing are made, readable by the user alone), then the program's own folders below
 // it, which must be the user's, and are made his alone when others may write them: else another
-// user could put a folder of his own, or a link, where a quit makes the one of its copies.
+// user could put a folder of his own, or a link, where a quit makes the one of its copies. One
+// that the user's own link leads to (a folder he shares with his group) is his to set, never
+// changed, and takes nothing when others may write it.
 struct Lieu
 {
     QString donnees;     // absolute: XDG_DATA_HOME, or ~/.local/share
@@ -56,6 +58,7 @@ struct Faite
     quint64 dev = 0;
     quint64 ino = 0;
     QByteArray empreinte; // a file's bytes' SHA-256; "" for a folder
+    qint64 taille = -1;   // a file's size; -1 for a folder
 };
 
 // What Garder kept, and what it could not.
@@ -76,8 +79,9 @@ struct Gardees
 Gardees Garder(const QList<Copie> &copies, const Lieu &lieu, const QDateTime &maintenant);
 
 // Removes what g made in lieu (the user stays: the copies were not needed), through the same
-// checks as Garder: each file it made, when it is still that file, then its folders, when
-// nothing else was put in them. Nothing else there is touched, no link is followed.
+// checks as Garder: each file it made, when it is still that file (of the size made, and then
+// of the bytes, read a piece at a time), then its folders, when nothing else was put in them.
+// Nothing else there is touched, no link is followed.
 void Retirer(const Gardees &g, const Lieu &lieu);
 
 // Whether dossier, the folder of copies an earlier quit named, is still there to be named: a

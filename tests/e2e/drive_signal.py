@@ -16,9 +16,12 @@
 # at the path of the copies is not named, the next start says the folder was not found. Then a
 # record whose file cannot be replaced while the copies' folder cannot be made either, and
 # Ctrl+Q: quitting all the same tells that the copy failed, the user stays, and a later quit
-# stores it. Then two records the folder does not take, one of them larger than the program may
-# write, so that one copy is kept and the other fails: Annuler on the question that follows
-# removes the kept copy alone, not what the user put beside it while the question was up.
+# stores it. Then three records the folder does not take, one of them larger than the program may
+# write, so that two copies are kept and the third fails: Annuler on the question that follows
+# removes only the copy still as the quit made it, not what the user put beside it while the
+# question was up, nor the other copy, which he wrote over and grew (sparse) past the memory. Then ~/.local/share/Quellora
+# the user's link to a folder shared with his group (2770): no copy goes there, the question says
+# why, and the folder keeps its mode.
 # Last, the same failed write with the events window open, Ctrl+Q from the search field and
 # "Annuler": the events window comes back, and a letter typed at once lands in the search field.
 # Each case is reported "ok:" or "FAILED:"; exit 0 when all held. Run by signal.sh inside its X
@@ -502,32 +505,50 @@ def grossir(base):
         f.write(octets[:fin] + ligne * (2 * TAILLE_MAX // len(ligne)) + octets[fin:])
 
 
+AUTRE = "Brasserie Clément 2"  # a second record whose file cannot be replaced
+ENORME = 1 << 40  # what the user's file written over a copy grows to (sparse): more than memory
+
+
 def cas_annuler_copie(nom):
-    """Two records the folder does not take: one whose file cannot be replaced, closed first, and
-    one larger than the program may write, open; Ctrl+Q and "Quitter quand même": the first one's
-    copy is kept, the second one's fails, and the program asks again. While it asks, the user
-    puts a file of his own and a link into the folder of the copies. Annuler then removes only
-    the copy the quit made: the user's file, the link and its target stay, and so does the
-    folder that holds them; no copy is named as kept."""
+    """Three records the folder does not take: two whose file cannot be replaced, closed first,
+    and one larger than the program may write, open; Ctrl+Q and "Quitter quand même": the first
+    two's copies are kept, the third one's fails, and the program asks again. While it asks, the
+    user puts a file of his own and a link into the folder of the copies, and writes over the
+    second copy in place, growing it (sparse) past the memory. Annuler then removes only the copy
+    the quit made as it made it: the program goes on, the user's file, the grown one, the link
+    and its target stay, and so does the folder that holds them; no copy is named as kept."""
     p, base = lancer(nom, preparer=grossir, taille_max=TAILLE_MAX)
     home = os.path.join(WORK, nom, "home")
     prefs = os.path.join(home, ".config", "Quellora Prefs.txt")
     chemin = os.path.join(base, FICHE + ".txt")
+    chemin_autre = os.path.join(base, AUTRE + ".txt")
     copies = os.path.join(home, ".local", "share", "Quellora", "Données non enregistrées")
     cible = os.path.join(WORK, nom, "cible.txt")
     with open(cible, "w") as f:
         f.write("la cible du lien")
+    grossie = None
     try:
         S = demarre(p)
-        fiche, fw, texte = taper_notes(S, nom)
-        if not chattr("+i", chemin):
-            return SANS_CHATTR
-        # Closed, its write fails: told, and kept to be written again.
-        focus_window(fw, fiche)
-        keys("ctrl+w")
         vues = []
-        wait_for(lambda: repondre_jusqua(S, vues, lambda b: False)() is None
-                 and record_frame(S.app) is None, 60, "the record window closed")
+
+        def fermer_fige(fiche, fw, chemin):
+            """Its file made immutable, the record window closed: the write fails, is told, and
+            the record is kept to be written again."""
+            if not chattr("+i", chemin):
+                return False
+            focus_window(fw, fiche)
+            keys("ctrl+w")
+            wait_for(lambda: repondre_jusqua(S, vues, lambda b: False)() is None
+                     and record_frame(S.app) is None, 60, "the record window closed")
+            return True
+
+        fiche, fw, texte = taper_notes(S, nom)
+        if not fermer_fige(fiche, fw, chemin):
+            return SANS_CHATTR
+        autre, aw = open_record(S, AUTRE)
+        notes = wait_for(lambda: named(autre, "Notes"), what="the notes field")
+        type_in_field(notes, "Relancer après " + nom, aw)
+        assert fermer_fige(autre, aw, chemin_autre), "chattr +i on " + AUTRE
         grande, gw = open_record(S, GRANDE)
         notes = wait_for(lambda: named(grande, "Notes"), what="the notes field")
         type_in_field(notes, "Rappeler après " + nom, gw)
@@ -551,19 +572,84 @@ def cas_annuler_copie(nom):
             f.write("à garder")
         lien = os.path.join(dossier, "lien")
         os.symlink(cible, lien)
+        grossie = os.path.join(dossier, AUTRE + ".txt")
+        assert os.path.isfile(grossie), "a copy of %s: %r" % (AUTRE, os.listdir(dossier))
+        with open(grossie, "r+b") as f:
+            f.write(b"Mes chiffres")
+            f.truncate(ENORME)
 
         presser(echec, "Annuler")
-        wait_for(lambda: boite_ouverte(S) is None, what="no message left")
-        assert p.poll() is None, "the program still runs after Annuler"
+        wait_for(lambda: p.poll() is not None or boite_ouverte(S) is None,
+                 what="no message left")
+        assert p.poll() is None, "the program still runs after Annuler (it ended %s)" % (
+            fin_dite(p.returncode))
         assert not os.path.exists(copie), "the copy the quit made is removed"
         with open(mien) as f:
             assert f.read() == "à garder", "the user's file is as he left it"
+        assert os.path.getsize(grossie) == ENORME, "the copy the user wrote over is kept"
+        with open(grossie, "rb") as f:
+            assert f.read(12) == b"Mes chiffres", "the copy the user wrote over is his"
         assert os.path.islink(lien) and os.readlink(lien) == cible, "the user's link is there"
         with open(cible) as f:
             assert f.read() == "la cible du lien", "the link's target is as it was"
         assert "Copies Gardees" not in lire(prefs), "no copy is named as kept"
     finally:
+        chattr("-i", chemin_autre)
         finir(p, chemin)
+        if grossie and os.path.exists(grossie):
+            os.truncate(grossie, 0)  # nothing that large left behind, even sparse
+    return None
+
+
+def cas_lien_groupe(nom):
+    """~/.local/share/Quellora the user's link to a folder he shares with his group (2770, the
+    group's file in it); a record whose file cannot be replaced, notes typed, Ctrl+Q and "Quitter
+    quand même": the copy cannot go there, and the question says why, naming the link; the folder
+    is left as it was, its mode, its set-group-ID bit and its files. "Quitter quand même" on that
+    question ends the program with status 0."""
+    p, base = lancer(nom)
+    home = os.path.join(WORK, nom, "home")
+    chemin = os.path.join(base, FICHE + ".txt")
+    groupe = os.path.join(WORK, nom, "groupe")
+    os.mkdir(groupe)
+    os.chmod(groupe, 0o2770)
+    with open(os.path.join(groupe, "commun.txt"), "w") as f:
+        f.write("du groupe")
+    lien = os.path.join(home, ".local", "share", "Quellora")
+    os.makedirs(os.path.dirname(lien))
+    os.symlink(groupe, lien)
+
+    def tel_quel(quand):
+        mode = os.stat(groupe).st_mode & 0o7777
+        assert mode == 0o2770, "the shared folder's mode %o %s" % (mode, quand)
+        assert os.listdir(groupe) == ["commun.txt"], "the shared folder holds %r %s" % (
+            os.listdir(groupe), quand)
+    try:
+        S = demarre(p)
+        fiche, fw, texte = taper_notes(S, nom)
+        if not chattr("+i", chemin):
+            return SANS_CHATTR
+        focus_window(fw, fiche)
+        keys("ctrl+q")
+        vues = []
+        suivante = repondre_jusqua(S, vues, copie_non_gardee)
+        try:
+            echec = wait_for(lambda: "fin" if p.poll() is not None else suivante(), 60,
+                             "the question telling the copy failed")
+        except TimeoutError:
+            raise AssertionError("no question telling the copy failed; boxes seen: %r" % vues)
+        if echec == "fin":
+            tel_quel("after the quit")
+            raise AssertionError("the program ended %s with no question telling the copy failed; "
+                                 "boxes seen: %r" % (fin_dite(p.returncode), vues))
+        raison = "“%s” est un lien vers un dossier où d'autres utilisateurs peuvent écrire." % lien
+        assert raison in echec.name, "the question says why: %r" % echec.name
+        tel_quel("while the question is up")
+        presser(echec, "Quitter quand même")
+        attendre_fin(p, "Quitter quand même")
+    finally:
+        finir(p, chemin)
+    tel_quel("after the quit")
     return None
 
 
@@ -638,11 +724,18 @@ def main():
                    lambda: cas_sans_copie("sans-copie"),
                    "the failed copy told, the program kept running, the notes stored later",
                    "sans-copie"))
-    essais.append(("Ctrl+Q on two records the folder does not take, one copy failing, then "
-                   "Annuler with the user's own files in the folder of the copies",
+    essais.append(("Ctrl+Q on three records the folder does not take, one copy failing, then "
+                   "Annuler with the user's own files in the folder of the copies, one copy "
+                   "written over and grown past the memory",
                    lambda: cas_annuler_copie("annuler-copie"),
-                   "only the copy the quit made removed, the user's file and link kept",
+                   "only the copy the quit made removed, the user's file, link and grown copy "
+                   "kept, the program running",
                    "annuler-copie"))
+    essais.append(("Ctrl+Q on a record whose file cannot be replaced, ~/.local/share/Quellora a "
+                   "link to a folder shared with the group",
+                   lambda: cas_lien_groupe("lien-groupe"),
+                   "no copy kept there, the reason told, the folder's mode 2770 kept",
+                   "lien-groupe"))
     essais.append(("Ctrl+Q from the search field, the events window open, a failed write, Annuler",
                    lambda: cas_quit_annule("quit-annule"),
                    "the events window shown again, the keyboard back in the search field",

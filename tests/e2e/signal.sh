@@ -9,8 +9,10 @@
 # and, its folders open to all in another user's data folder, kept in folders made the user's
 # alone, the other user's folder put in their place told as not found;
 # and Ctrl+Q when neither the record nor its copy can be written: the user is told and stays;
-# and Annuler when one copy was kept and another failed: only the kept copy is removed, not what
-# the user put beside it (drive_signal.py; E2E_CAS=NAME,... runs those cases alone).
+# and Annuler when copies were kept and another failed: only the kept copy is removed, not what
+# the user put beside it or wrote over; a data folder whose "Quellora" is a link to a folder the
+# group shares: no copy there, the reason told, the folder unchanged
+# (drive_signal.py; E2E_CAS=NAME,... runs those cases alone).
 # Exit 0 when every case held. KEEP=1 keeps the temporary folder (the program's logs).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)

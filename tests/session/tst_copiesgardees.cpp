@@ -1,12 +1,13 @@
 // The copies a quit keeps of what the database folder did not take are the user's alone: the
-// folders they are kept in are made readable by the user only, and a copy is no more open than
-// the file it copies; they go only into folders of the user's own, reached through no link
-// another user made; the program's folders that others may write are made the user's alone, and
-// a folder put in place of the one a quit made takes nothing; a folder of copies not needed
-// loses only what the quit made; a relative XDG_DATA_HOME is ignored. A new record's copy bears
-// a name that a folder refusing the typed one takes back. The message of the next start gives
-// the reason that applied to each renamed record. A data folder that takes nothing (read-only, full) keeps
-// nothing and says why.
+// folders they are kept in are made readable by the user only, and a copy is no more open than the
+// file it copies; they go only into folders of the user's own, reached through no link another user
+// made; the program's folders that others may write are made the user's alone, and a folder put in
+// place of the one a quit made takes nothing, and one the user's own link leads to is never changed
+// (when others may write it, it takes nothing); a folder of copies not needed loses only what the
+// quit made, and a copy written over meanwhile is kept, never read whole; a relative XDG_DATA_HOME
+// is ignored. A new record's copy bears a name that a folder refusing the typed one takes back. The
+// message of the next start gives the reason that applied to each renamed record. A data folder
+// that takes nothing (read-only, full) keeps nothing and says why.
 #include "session/copiesgardees.h"
 
 #include "common/app.h"
@@ -35,7 +36,9 @@
 #include <memory>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -369,6 +372,93 @@ TEST_F(Copies, AFolderNotNeededLosesOnlyWhatTheQuitMade)
     }
 }
 
+// The address space of the process held to what it uses now and a little more while it lives:
+// an allocation sized from a file of several gigabytes then fails (std::bad_alloc) instead of
+// going through.
+class PlafondMemoire
+{
+public:
+    PlafondMemoire()
+    {
+        ::getrlimit(RLIMIT_AS, &m_avant);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        const long pages =
+            statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').at(0).toLong() : 0;
+        struct rlimit plafond = m_avant;
+        plafond.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+        m_ok = pages > 0 && ::setrlimit(RLIMIT_AS, &plafond) == 0;
+    }
+    ~PlafondMemoire() { ::setrlimit(RLIMIT_AS, &m_avant); }
+    PlafondMemoire(const PlafondMemoire &) = delete;
+    PlafondMemoire &operator=(const PlafondMemoire &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    struct rlimit m_avant
+    {};
+    bool m_ok = false;
+};
+
+// A copy written over in place while the question is up (the same file, its bytes changed) is
+// the user's now, and Annuler keeps it: one of another size without reading it, however large it
+// has grown (a sparse file of 4 GiB, looked at with at most 256 MiB more memory), one of the same
+// size once its bytes, read a piece at a time, are found to differ, its last ones too.
+TEST_F(Copies, ACopyWrittenOverIsKeptAndNeverReadWhole)
+{
+    const QByteArray octets = "Acme\r\n" + QByteArray(300 * 1024, 'n') + "\r\n";
+    const qint64 taille = octets.size();
+    const QList<CopiesGardees::Copie> copies{{QStringLiteral("Acme.txt"), octets}};
+    const CopiesGardees::Lieu lieu = Lieu(Tmp("donnees"));
+    const QString copie = lieu.Chemin() + u'/' + kHorodate + QStringLiteral("/Acme.txt");
+    // Opens the copy for writing as it is, and hands it to ecrire.
+    const auto surPlace = [&copie](const std::function<bool(int)> &ecrire) {
+        const int fd = ::open(QFile::encodeName(copie).constData(), O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ecrire(fd);
+        return ::close(fd) == 0 && ok;
+    };
+    const qint64 enorme = qint64(4) << 30;
+    const struct
+    {
+        const char *nom;
+        std::function<bool(int)> ecrire; // into the copy, in place, while the question is up
+        qint64 apres;                    // the copy's size then; -1 when it is removed
+        qint64 ou;                       // where it then holds ce
+        QByteArray ce;
+    } cas[] = {
+        {"as made", [](int) { return true; }, -1, 0, {}},
+        {"the same size, its last bytes other",
+         [&](int fd) { return ::pwrite(fd, "Zeta", 4, taille - 4) == 4; }, taille, taille - 4,
+         "Zeta"},
+        {"larger", [&](int fd) { return ::pwrite(fd, "à moi", 6, taille) == 6; }, taille + 6,
+         taille, "à moi"},
+        {"smaller", [&](int fd) { return ::ftruncate(fd, taille - 1) == 0; }, taille - 1, 0,
+         "Acme\r\n"},
+        {"grown to 4 GiB (sparse)", [&](int fd) { return ::ftruncate(fd, enorme) == 0; }, enorme, 0,
+         "Acme\r\n"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(Tmp("donnees")).removeRecursively();
+        const CopiesGardees::Gardees g = CopiesGardees::Garder(copies, lieu, kQuand);
+        ASSERT_TRUE(g.Toutes());
+        ASSERT_TRUE(surPlace(c.ecrire));
+        {
+            const PlafondMemoire plafond;
+            ASSERT_TRUE(plafond.ok());
+            CopiesGardees::Retirer(g, lieu);
+        }
+        EXPECT_EQ(QFileInfo::exists(copie), c.apres >= 0);
+        if (c.apres >= 0) {
+            QFile f(copie);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.size(), c.apres);
+            ASSERT_TRUE(f.seek(c.ou));
+            EXPECT_EQ(f.read(c.ce.size()), c.ce);
+        }
+    }
+    QDir(Tmp("donnees")).removeRecursively();
+}
+
 // The program's own folders that others may write are made the user's alone before a copy goes
 // into them (else another user could swap the folder made for the copies for his own); one of
 // another user's takes nothing. The data folder itself is the user's to set.
@@ -420,6 +510,98 @@ TEST_F(Copies, OwnFoldersOthersMayWriteAreMadeTheUsersAlone)
                 Localisation::Txt_AutreProprietaire().arg(lieu.Chemin())))
                 << g.nonGardees.at(0).toStdString();
         }
+    }
+}
+
+// A folder of the program's own that the user's link leads to is his as it is: a folder he
+// shares with his group, or his data folder itself ("Quellora" a link to ".", "Données non
+// enregistrées" one to ".."). It is never changed: when others may write it, it takes nothing and
+// the link is named; when they may not, the copies go there as before.
+TEST_F(Copies, AFolderTheUsersLinkLeadsToIsNeverChanged)
+{
+    const QList<CopiesGardees::Copie> copies{{QStringLiteral("Acme.txt"), "Acme\r\n"}};
+    const QString donnees = Tmp("donnees");
+    const CopiesGardees::Lieu lieu = Lieu(donnees);
+    const QString quellora = donnees + QStringLiteral("/Quellora");
+    const QString groupe = Tmp("groupe");
+    const auto lien = [](const QString &cible, const QString &chemin) {
+        return ::symlink(QFile::encodeName(cible).constData(),
+                         QFile::encodeName(chemin).constData())
+               == 0;
+    };
+    const auto dossier = [](const QString &chemin, int mode) {
+        return QDir().mkpath(chemin)
+               && ::chmod(QFile::encodeName(chemin).constData(), mode_t(mode)) == 0;
+    };
+    const struct
+    {
+        const char *nom;
+        std::function<bool()> preparer; // the data folder made with mode 0700 before
+        QString cible;                  // the folder the link leads to
+        int mode;                       // its mode, before and after the quit
+        QString lien;                   // the link named when nothing is kept, else ""
+        QString ecrit;                  // the folder the copies then go into
+    } cas[] = {
+        {"Quellora a link to a folder shared with the group, set-group-ID",
+         [&] {
+             return dossier(groupe, 02770) && lien(groupe, quellora)
+                    && (writeBytes(groupe + "/commun.txt", "du groupe"), true);
+         },
+         groupe,
+         02770,
+         quellora,
+         {}},
+        {"Quellora a link to \".\", the data folder open to its group",
+         [&] { return dossier(donnees, 0770) && lien(".", quellora); },
+         donnees,
+         0770,
+         quellora,
+         {}},
+        {"Données non enregistrées a link to \"..\", the data folder open to all",
+         [&] {
+             return dossier(donnees, 0777) && dossier(quellora, 0700) && lien("..", lieu.Chemin());
+         },
+         donnees,
+         0777,
+         lieu.Chemin(),
+         {}},
+        {"Quellora a link to a folder of the user's alone",
+         [&] { return dossier(Tmp("prive"), 0700) && lien(Tmp("prive"), quellora); },
+         Tmp("prive"),
+         0700,
+         {},
+         Tmp("prive/") + Localisation::Txt_DossCopies()},
+        {"Quellora a link to \".\", the data folder readable by all",
+         [&] { return dossier(donnees, 0755) && lien(".", quellora); },
+         donnees,
+         0755,
+         {},
+         donnees + u'/' + Localisation::Txt_DossCopies()},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const QString &d : {donnees, groupe, Tmp("prive")})
+            QDir(d).removeRecursively();
+        ASSERT_TRUE(dossier(donnees, 0700));
+        ASSERT_TRUE(c.preparer());
+        const QStringList avant = QDir(c.cible).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const CopiesGardees::Gardees g = CopiesGardees::Garder(copies, lieu, kQuand);
+
+        EXPECT_EQ(modeDe(c.cible), c.mode);
+        if (c.lien.isEmpty()) {
+            ASSERT_TRUE(g.Toutes()) << g.nonGardees.join(u'\n').toStdString();
+            EXPECT_EQ(g.dossier, lieu.Chemin() + u'/' + kHorodate + u'/');
+            EXPECT_EQ(readBytes(c.ecrit + u'/' + kHorodate + QStringLiteral("/Acme.txt")),
+                      "Acme\r\n");
+            continue;
+        }
+        EXPECT_TRUE(g.dossier.isEmpty()) << g.dossier.toStdString();
+        EXPECT_EQ(g.nonGardees.join(u'\n').toStdString(),
+                  (Localisation::Txt_DossNonCree().arg(lieu.Chemin()) + u'\n'
+                   + Localisation::Txt_LienDossierOuvert().arg(c.lien))
+                      .toStdString());
+        EXPECT_EQ(QDir(c.cible).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), avant);
     }
 }
 

@@ -20,6 +20,12 @@
 
 void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
 {
+    // Only while the commands are allowed: behind a box (the record window's own close question)
+    // or a job, the record windows keep what they show.
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return;
+    }
     const BaseDonnees &bd = win.Sess().Bd();
     if (row == -1 && noFiche == -1) {
         Fncts::Beep();

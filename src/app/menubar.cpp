@@ -2,6 +2,7 @@
 
 #include "common/localisation.h"
 #include "ui/keyboard.h"
+#include "ui/modalblock.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -421,7 +422,9 @@ void MenuBar1::EnableEditItems()
 void MenuBar1::RunEditCommand(const QString &name)
 {
     QWidget *focus = EditTarget();
-    if (!focus)
+    // Behind a box of the program (a screen reader may choose the item of a menu that is not
+    // open) a control of another window is left alone.
+    if (!focus || Ui::RefusedByBox(focus))
         return;
     for (const EditCommand &c : kEditCommands) {
         if (name != QLatin1String(c.item))

@@ -7,6 +7,7 @@
 #include "mainwindow/mainlayout.h"
 #include "mainwindow/segctrl.h"
 #include "ui/menuvariantes.h"
+#include "ui/modalblock.h"
 #include "ui/polices.h"
 
 #include <QComboBox>
@@ -42,7 +43,11 @@ SearchControls::SearchControls(const AppSettings &settings, const SearchBlockWid
       m_settings(settings)
 {
     setObjectName(QStringLiteral("SearchControls"));
-    connect(PushButtFiltr, &QPushButton::clicked, this, &SearchControls::ActButtFiltr);
+    // Behind a box of the program a press (a screen reader's) only beeps.
+    connect(PushButtFiltr, &QPushButton::clicked, this, [this] {
+        if (!Ui::RefusedByBox(PushButtFiltr))
+            ActButtFiltr();
+    });
     // Return and Enter in the search field start the filter and never reach the field.
     connect(TextFieldCherch, &QLineEdit::returnPressed, this, &SearchControls::ActButtFiltr);
     connect(BevButtInitFiltr, &ModifierButton::Action, this, [this](Qt::KeyboardModifiers m) {
@@ -257,6 +262,12 @@ QString boxCaption(int k)
 }
 
 } // namespace
+
+void CheckBoxRech::nextCheckState()
+{
+    if (!Ui::RefusedByBox(this))
+        QCheckBox::nextCheckState();
+}
 
 CheckBoxRech::CheckBoxRech(int index, QWidget *parent)
     : QCheckBox(boxCaption(index), parent),

@@ -39,6 +39,10 @@ public:
     CheckBoxRech(int index, QWidget *parent = nullptr);
     int index() const { return m_index; }
 
+protected:
+    // A click while a box of the program is up over the window beeps and leaves the box as it was.
+    void nextCheckState() override;
+
 private:
     int m_index;
 };

@@ -1,9 +1,31 @@
 #include "segctrl.h"
 
 #include "ui/keyboard.h"
+#include "ui/modalblock.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
+
+namespace {
+
+// A segment whose click, while a box of the program is up over its window, beeps and leaves it as
+// it was.
+class Segment final : public QToolButton
+{
+public:
+    explicit Segment(QWidget *parent)
+        : QToolButton(parent)
+    {}
+
+protected:
+    void nextCheckState() override
+    {
+        if (!Ui::RefusedByBox(this))
+            QToolButton::nextCheckState();
+    }
+};
+
+} // namespace
 
 SegCtrl::SegCtrl(QWidget *parent)
     : QWidget(parent),
@@ -16,7 +38,7 @@ SegCtrl::SegCtrl(QWidget *parent)
 
 void SegCtrl::appendSegment(const QString &title, int width)
 {
-    auto *b = new QToolButton(this);
+    auto *b = new Segment(this);
     b->setCheckable(true);
     b->setText(title);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -29,8 +51,10 @@ void SegCtrl::appendSegment(const QString &title, int width)
     Ui::KeyboardButton(b);
     if (index > 0)
         setTabOrder(m_segs.last(), b);
-    connect(b, &QToolButton::clicked, this,
-            [this, index](bool checked) { Q_EMIT selectionChanged(index, checked); });
+    connect(b, &QToolButton::clicked, this, [this, b, index](bool checked) {
+        if (!Ui::BlockedByBox(b))
+            Q_EMIT selectionChanged(index, checked);
+    });
     // Before the trailing stretch, so segments stay packed on the left.
     m_layout->insertWidget(index, b);
     m_segs.append(b);

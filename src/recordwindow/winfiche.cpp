@@ -18,6 +18,7 @@
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
 #include "ui/menuvariantes.h"
+#include "ui/modalblock.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
@@ -525,7 +526,10 @@ void WinFiche::ConnectControls()
 
     connect(&TimerFocus, &QTimer::timeout, this, &WinFiche::TimerFocus_Action);
     m_choixClavier = new Ui::ChoixClavier(this, &TimerFocus);
-    connect(PushButtDebug, &QPushButton::clicked, this, &WinFiche::PushButtDebug_Action);
+    connect(PushButtDebug, &QPushButton::clicked, this, [this] {
+        if (!Ui::RefusedByBox(PushButtDebug))
+            PushButtDebug_Action();
+    });
     ConnecterEdition();
 }
 

@@ -352,4 +352,7 @@ private:
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
     std::optional<Qt::KeyboardModifiers> m_modsFermeture;
     Ui::ChoixClavier *m_choixClavier = nullptr; // the user's choice while TimerFocus is pending
+    // How many times the window has been filled with a record (InitFiche): the close question's
+    // answer is for the record the question was asked about.
+    quint64 m_remplissages = 0;
 };

@@ -114,6 +114,7 @@ void WinFiche::InitFiche(bool clear, bool show)
     const Store::ChargeFiche c =
         Store::InitFiche(bd, bd.NoFiche, typeRows, app.NoFormDate, DateHeure::Maintenant());
     NoFiche = c.nouvelle ? -1 : bd.NoFiche;
+    ++m_remplissages;
 
     setWindowTitle(c.titre);
     TextFieldCodeClient->setPlaceholderText(c.phCodeClient);
@@ -308,6 +309,13 @@ bool WinFiche::FermFiche(bool shiftHeld)
         return true;
     };
 
+    // The record the questions below are about. Should the window be filled with another record
+    // while one is up (a record chosen behind the box), the answer does not act on that one: it is
+    // neither let go, nor stored, nor given the name cell to edit; the window stays on it.
+    const auto autreFiche = [this, remplissage = m_remplissages] {
+        return m_remplissages != remplissage;
+    };
+
     switch (d.action) {
     case Store::ActionFermeture::Abandonner:
         return false;
@@ -322,6 +330,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
         // box of the question go back to the record, as "Revenir" does.
         const int reponse = Fncts::MyDialogBox(d.message, QString(), Localisation::Btn_Revenir(),
                                                QString(), Localisation::Btn_NePasEnreg(), d.icon);
+        if (autreFiche())
+            return true;
         if (reponse == 3)
             return false;
         if (d.editerNom)
@@ -341,7 +351,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
             Fncts::Beep();
             Fncts::MyDialogBox(DonneesSession::TexteFichierNomPris(pris), QString(),
                                Localisation::Btn_Ok(), QString(), QString(), 1);
-            revenirAuNom();
+            if (!autreFiche())
+                revenirAuNom();
             return true;
         }
     }
@@ -357,10 +368,17 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
                            Localisation::Btn_Ok(), QString(), QString(), 0);
     }
+    // The record the message was about is stored, as it said; a window filled meanwhile with
+    // another one stays on that one, which stays the record shown (a new record stored becomes
+    // the one shown otherwise).
+    const bool autre = autreFiche();
     const int n = m_liens.donnees.StockerFiche(r);
+    if (autre && bd.NoFiche != NoFiche)
+        m_liens.donnees.ChoisirFicheMontree(NoFiche);
     if (n < 0)
-        return false;
-    NoFiche = n;
+        return autre;
+    if (!autre)
+        NoFiche = n;
 
     // Unchanged, the record shows the same everywhere: only a stored change is told.
     if (r.mustWrite) {
@@ -372,7 +390,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     } else if (!nomRefuse.isNull()) {
         Fncts::Console(Store::TexteNomNonPris(d.nom, nomRefuse));
     }
-    return false;
+    return autre;
 }
 
 void WinFiche::RetablirLargeursColonnes()

@@ -1,5 +1,6 @@
 #include "ui/accessibilite.h"
 
+#include "ui/modalblock.h"
 #include "ui/tableaccessible.h"
 
 #include <QAbstractItemView>
@@ -138,6 +139,9 @@ public:
     {
         if (action != showMenuAction() && action != pressAction())
             return;
+        // Behind a box of the program the list opens no more than it would under the mouse.
+        if (RefusedByBox(liste()))
+            return;
         if (liste()->view() && liste()->view()->isVisible())
             liste()->hidePopup();
         else
@@ -270,6 +274,9 @@ public:
     void doAction(const QString &nom) override
     {
         if (!isValid() || !m_action->isEnabled())
+            return;
+        // Behind a box of the program no menu of another window opens.
+        if ((nom == pressAction() || nom == showMenuAction()) && RefusedByBox(m_barre))
             return;
         if (nom == pressAction()) {
             m_action->trigger();

@@ -1,5 +1,7 @@
 #include "ui/flecheshautbas.h"
 
+#include "ui/modalblock.h"
+
 #include <QToolButton>
 
 namespace Ui {
@@ -20,8 +22,15 @@ FlechesHautBas::FlechesHautBas(const QString &nom, const QString &nomHaut, const
     Bas->setArrowType(Qt::DownArrow);
     for (QToolButton *b : {Haut, Bas})
         b->setAutoRepeat(true);
-    connect(Haut, &QToolButton::clicked, this, &FlechesHautBas::Up);
-    connect(Bas, &QToolButton::clicked, this, &FlechesHautBas::Down);
+    // Behind a box of the program a press (a screen reader's) only beeps.
+    connect(Haut, &QToolButton::clicked, this, [this] {
+        if (!RefusedByBox(Haut))
+            Q_EMIT Up();
+    });
+    connect(Bas, &QToolButton::clicked, this, [this] {
+        if (!RefusedByBox(Bas))
+            Q_EMIT Down();
+    });
 }
 
 void FlechesHautBas::resizeEvent(QResizeEvent *)

@@ -1,5 +1,6 @@
 #include "ui/modifierbutton.h"
 
+#include "ui/modalblock.h"
 #include "ui/polices.h"
 
 #include <QGuiApplication>
@@ -12,8 +13,11 @@ ModifierButton::ModifierButton(const QString &caption, QWidget *parent)
     setText(caption);
     setFocusPolicy(Qt::TabFocus);
     // The click is emitted from inside the event that makes it (the mouse button or the space
-    // bar let go), so the keys of that event are still at hand.
+    // bar let go), so the keys of that event are still at hand. While a box of the program is up
+    // over this button's window, a click (a screen reader's, say) only beeps.
     connect(this, &QToolButton::clicked, this, [this] {
+        if (Ui::RefusedByBox(this))
+            return;
         if (!m_fromEvent)
             m_mods = QGuiApplication::keyboardModifiers();
         Q_EMIT Action(m_mods);
@@ -26,6 +30,13 @@ void ModifierButton::ClickWith(Qt::KeyboardModifiers modifiers)
     m_fromEvent = true;
     click();
     m_fromEvent = false;
+}
+
+void ModifierButton::nextCheckState()
+{
+    // A click refused behind a box leaves the button as it was.
+    if (!Ui::BlockedByBox(this))
+        QToolButton::nextCheckState();
 }
 
 void ModifierButton::mouseReleaseEvent(QMouseEvent *e)

@@ -5,7 +5,9 @@
 
 // A button whose action changes with the modifier keys: every click emits Action with the keys
 // of that click. It is reached by Tab but a mouse click leaves the focus where it was; Space or
-// Return clicks it from the keyboard, with the keys held with that key.
+// Return clicks it from the keyboard, with the keys held with that key. A click while a box of
+// the program is up over its window (a screen reader's, or code's) beeps and does nothing
+// (Ui::RefusedByBox).
 class ModifierButton : public QToolButton
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ Q_SIGNALS:
     void Action(Qt::KeyboardModifiers modifiers);
 
 protected:
+    void nextCheckState() override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

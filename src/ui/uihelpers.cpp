@@ -1,6 +1,7 @@
 #include "uihelpers.h"
 
 #include "common/fncts.h"
+#include "ui/modalblock.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -76,6 +77,8 @@ QSize TailleContenuPour(const QMainWindow *window, QSize fenetre)
 void ExecWaitLoop(QEventLoop &loop, bool userInput)
 {
     const Fncts::ModalGuard commandsRefused;
+    // No control acts either, however it is pressed: a screen reader's action is no user input.
+    const LocalWait noControlActs;
     loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 

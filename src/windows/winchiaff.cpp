@@ -16,6 +16,7 @@
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
 #include "ui/menuvariantes.h"
+#include "ui/modalblock.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
@@ -244,8 +245,10 @@ void WinChiAff::ConnectControls()
     connect(BevButtChFichCP, &ModifierButton::Action, this, &WinChiAff::BevButtChFichCP_Action);
     connect(BevButtRevelFich, &ModifierButton::Action, this, &WinChiAff::BevButtRevelFich_Action);
     connect(BevButtChAfWM, &ModifierButton::Action, this, &WinChiAff::BevButtChAfWM_Action);
-    connect(static_cast<QPushButton *>(PushButtDebug), &QPushButton::clicked, this,
-            &WinChiAff::PushButtDebug_Action);
+    connect(static_cast<QPushButton *>(PushButtDebug), &QPushButton::clicked, this, [this] {
+        if (!Ui::RefusedByBox(PushButtDebug))
+            PushButtDebug_Action();
+    });
 
     connect(m_modele, &ChiAffModel::celluleEditee, this, &WinChiAff::FinEdition);
     connect(m_modele, &ChiAffModel::totalRenomme, this, [](bool change) {
@@ -600,6 +603,11 @@ void WinChiAff::BevButtDelChiAff_Action(Qt::KeyboardModifiers)
 
 void WinChiAff::BevButtChFichCP_Action(Qt::KeyboardModifiers)
 {
+    // Only while the commands are allowed: not behind the record window's close question.
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return;
+    }
     CommandesFiche &fiche = *m_liens.fenetres.fiche;
     const bool ficheOuverte = fiche.Ouverte();
     // No stored record and no record window: there is no record to show.

@@ -12,6 +12,7 @@
 #include "ui/helptags.h"
 #include "ui/keyboard.h"
 #include "ui/menuvariantes.h"
+#include "ui/modalblock.h"
 #include "ui/modifierbutton.h"
 #include "ui/overlay.h"
 #include "ui/rowstripes.h"
@@ -271,7 +272,11 @@ void WinEvnts::ConnectControls()
         {BevButtEvAfWM, &WinEvnts::BevButtEvAfWM_Action}};
     for (const auto &[b, action] : actions)
         connect(b, &ModifierButton::Action, this, action);
-    connect(PushButtTrier, &QPushButton::clicked, this, &WinEvnts::PushButtTrier_Action);
+    // Behind a box of the program a press (a screen reader's) only beeps.
+    connect(PushButtTrier, &QPushButton::clicked, this, [this] {
+        if (!Ui::RefusedByBox(PushButtTrier))
+            PushButtTrier_Action();
+    });
     connect(ListboxEvnt, &EvntListView::doubleClic, this, &WinEvnts::ListboxEvnt_DoubleClick);
     connect(ListboxEvnt, &EvntListView::altClic, this, &WinEvnts::ListboxEvnt_CellClick);
 }

@@ -43,6 +43,12 @@ void WinEvnts::BevButtEvAfWM_Action(Qt::KeyboardModifiers)
 
 void WinEvnts::BevButtEvFichCP_Action(Qt::KeyboardModifiers)
 {
+    // The record window shows another record only while the commands are allowed: not behind its
+    // own close question, nor while a job runs.
+    if (!Fncts::DrapMenu()) {
+        Fncts::Beep();
+        return;
+    }
     const int row = LigneSelectionnee();
     const int noFiche = row >= 0 ? m_modele->ligne(row).NoFiche : -1;
     if (noFiche < 0 || noFiche >= Bd().Fiches.size()) {

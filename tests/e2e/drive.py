@@ -24,8 +24,8 @@ from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close
                      dump, extents, find_where, focus_field, focus_report, find, find_app, focus_window,
                      focused, keyboard_back, keys, named, open_editor, open_record, record_frame,
                      row_of, screenshot, select_all, selected_rows, show_row, text_of, type_keys,
-                     type_in_cell, type_in_field, wait_editing, wait_for, window, window_titled,
-                     x_window)
+                     type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
+                     window, window_titled, x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -500,6 +500,80 @@ def close_question_answered():
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
 
 
+# ---- a question up stops every other action --------------------------------------------------------
+
+LINKED = "Acacia Edition"       # the record of the event run.sh links to it
+LINKED_EVENT = "Rappeler Acacia"
+
+
+def press(acc):
+    """Presses a control as a screen reader's "activate" does: its accessible press action, which
+    the mouse and the keys blocked by a box do not stop. Answers whether the program replied."""
+    action = acc.queryAction()
+    i = next(i for i in range(action.nActions) if action.getName(i).lower() in ("press", "click"))
+    try:
+        action.doAction(i)
+        return True
+    except Exception as e:          # no reply: the press opened a box of its own and waits in it
+        print("the press of %r got no reply: %s" % (acc.name, e))
+        return False
+
+
+def close_questions():
+    return [w for w in (S.app.getChildAtIndex(i) for i in range(S.app.childCount))
+            if w is not None and w.getRoleName() in ("alert", "dialog")
+            and named(w, "Ne pas enregistrer", "push button") is not None
+            and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def question_stops_actions():
+    # While the close question of a new record is up, the events window's "Ouvrir la fiche liée"
+    # (an event linked to another record selected) and the main window's "Nouvelle fiche" are
+    # pressed as a screen reader does: neither acts (the program beeps), no second question opens
+    # under the first, the record window keeps its new record, and once "Ne pas enregistrer" is
+    # answered the linked record's file is as it was.
+    linked_path, taken_path = (os.path.join(DB, n + ".txt") for n in (LINKED, TAKEN))
+    linked_before, taken_before = read(linked_path), read(taken_path)
+    focus_window(S.win, S.frame)
+    click(named(S.frame, "Fenêtre Événements"), S.win)
+    evnts = wait_window(S.app, "Événements", "the events window")
+    liste = wait_for(lambda: find(evnts, "table"), what="the events list")
+    row = wait_for(lambda: row_of(liste, 2, LINKED_EVENT) + 1, what="the linked event's row") - 1
+    liste.queryTable().addRowSelection(row)
+    wait_for(lambda: selected_rows(liste) == [row], what="the linked event's row selected")
+    link = named(evnts, "Ouvrir la fiche liée", "push button")
+    new_record = named(S.frame, "Nouvelle fiche", "push button")
+
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    focus_field(field, S.win)
+    keys("ctrl+n")
+    fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+    title = fiche.name
+    ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+    wait_editing(ets, 0, 0, "the new record's name cell being edited")
+    type_in_cell(ets, 0, 0, TAKEN)
+    keys("ctrl+w")
+    box = wait_for(close_question, what="the close question")
+    for what, button in (("the events window's \"Ouvrir la fiche liée\"", link),
+                         ("the main window's \"Nouvelle fiche\"", new_record)):
+        replied = press(button)
+        # The program answers the next calls only once it has handled the press.
+        box.getState()
+        shown = [w.name for w in close_questions()]
+        assert len(shown) == 1, "%s pressed behind the question opened another: %r" % (what, shown)
+        assert replied, "%s pressed behind the question got no reply" % what
+        assert record_frame(S.app).name == title, "the record window shows %r" % record_frame(S.app).name
+        print(what, "pressed behind the question: nothing opened")
+    click(named(box, "Ne pas enregistrer", "push button"))
+    wait_for(lambda: not close_questions() and record_frame(S.app) is None,
+             what="the question answered and the record window closed")
+    assert read(linked_path) == linked_before, "the linked record's file is as it was"
+    assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
+    click(named(S.frame, "Fenêtre Événements"), S.win)
+    wait_closed(S.app, "Événements", "the events window closed")
+
+
 # ---- the turnover window -------------------------------------------------------------------------
 
 def turnover():
@@ -580,6 +654,9 @@ if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("close-question",
               "the close question of a new record: Revenir edits the name, a close gives the keyboard back",
               close_question_answered)
+    steps.run("question-stops",
+              "behind the close question, buttons pressed as a screen reader does open nothing",
+              question_stops_actions)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

@@ -66,6 +66,8 @@ EOF
     EVNTS="$E2E_DB/@@_Parametres/ListeEvenmts.txt"
     mkdir -p "$E2E_DB/@@_Parametres"
     printf ' \t 2024-03-05 09:30:00 \t Relancer\tvite \t Fiche disparue\r\n' >> "$EVNTS"
+    # An event linked to a record, whose "Ouvrir la fiche liée" is pressed behind a question.
+    printf ' \t 2024-04-10 12:00:00 \t Rappeler Acacia \t Acacia Edition\r\n' >> "$EVNTS"
     E2E_COUNT=$(find "$E2E_DB" -maxdepth 1 -type f -name '*.txt' | wc -l)
     export E2E_COUNT
     cp -a "$E2E_DB" "$WORK/avant"

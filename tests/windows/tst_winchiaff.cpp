@@ -489,7 +489,15 @@ TEST_F(WinChiAffTest, TheButtonsThatLeadOutOfTheWindow)
     ASSERT_EQ(urls.size(), 1);
     EXPECT_EQ(urls[0], QUrl::fromLocalFile(FichierCA("Acme")).toString());
 
-    // A stored record: "✍" opens the record window on it, or brings the open one forward.
+    // A stored record: "✍" opens the record window on it, or brings the open one forward; not
+    // while the commands are refused (a question up in the record window): it beeps.
+    {
+        const Fncts::ModalGuard question;
+        bips = Fncts::BeepCount();
+        w.BevButtChFichCP_Action(Qt::NoModifier);
+        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+        EXPECT_TRUE(fenetres->appels.isEmpty());
+    }
     w.BevButtChFichCP_Action(Qt::NoModifier);
     w.BevButtChFichCP_Action(Qt::NoModifier);
     EXPECT_EQ(fenetres->appels, (QStringList{"fiche.Ouvrir -1,0,0", "fiche.AvantPlan"}));

@@ -17,6 +17,8 @@
 #include "windows/wincalend.h"
 #include "windows/winevnts.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -27,8 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace tst_winevnts {
 
@@ -814,6 +818,47 @@ TEST_F(WinEvntsTest, OpeningTheLinkedRecord)
     w.BevButtEvFichCP->click();
     EXPECT_EQ(Fncts::BeepCount(), bips + 2);
     EXPECT_EQ(m_principale.fichesOuvertes.size(), 2);
+}
+
+// Behind a box of the program (here its guard: a question up in another window) or while a job
+// runs, the button shows no record in the record window, whichever way it is pressed: it beeps
+// once and opens nothing. Once the commands are back it opens the record.
+TEST_F(WinEvntsTest, TheLinkedRecordIsNotOpenedBehindABoxNorWhileAJobRuns)
+{
+    Evnt(Jour(1), QStringLiteral("Lié"), false, 1);
+    WinEvnts &w = Ouvrir();
+    Selectionner(w, {LigneEvnt(w, 0)});
+    const struct
+    {
+        const char *quoi;
+        std::function<void()> presser;
+    } presses[] = {
+        {"clicked by code", [&w] { w.BevButtEvFichCP->click(); }},
+        {"pressed by a screen reader",
+         [&w] {
+             QAccessible::queryAccessibleInterface(w.BevButtEvFichCP)
+                 ->actionInterface()
+                 ->doAction(QAccessibleActionInterface::pressAction());
+         }},
+        {"its handler called", [&w] { w.BevButtEvFichCP_Action({}); }},
+    };
+    for (const bool job : {false, true}) {
+        for (const auto &p : presses) {
+            SCOPED_TRACE(std::string(job ? "a job running, " : "a box up, ") + p.quoi);
+            std::optional<Fncts::ModalGuard> boite;
+            if (job)
+                Fncts::SetJobRunning(true);
+            else
+                boite.emplace();
+            const int bips = Fncts::BeepCount();
+            p.presser();
+            EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+            EXPECT_TRUE(m_principale.fichesOuvertes.isEmpty());
+            Fncts::SetJobRunning(false);
+        }
+    }
+    w.BevButtEvFichCP->click();
+    EXPECT_EQ(m_principale.fichesOuvertes, QList<int>{1});
 }
 
 // A rebuild of a long list is prepared on a worker: the commands (and with them the list) stay

@@ -1,0 +1,33 @@
+#include "ui/modalblock.h"
+
+#include "common/fncts.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace Ui {
+
+bool BlockedByBox(const QWidget *control)
+{
+    if (LocalWait::active())
+        return true;
+    const QWidget *box = QApplication::activeModalWidget();
+    if (!box)
+        return Fncts::ModalDepth() > 0;
+    // The box's own controls act, and those of a window it owns (a window's owner is its
+    // parent widget).
+    for (const QWidget *w = control ? control->window() : nullptr; w; w = w->parentWidget())
+        if (w == box)
+            return false;
+    return true;
+}
+
+bool RefusedByBox(const QWidget *control)
+{
+    if (!BlockedByBox(control))
+        return false;
+    Fncts::Beep();
+    return true;
+}
+
+} // namespace Ui

@@ -40,18 +40,6 @@ bool Actif(const QWidget *window, const char *name)
     return w && w->isEnabled();
 }
 
-void AuPremierPlan(QWidget *w)
-{
-    if (!w)
-        return;
-    if (w->isMinimized())
-        w->showNormal();
-    else
-        w->show();
-    w->raise();
-    w->activateWindow();
-}
-
 // A window that "bring all to front" moves: a shown window or dialog of the program (not a
 // menu, a tooltip or a window without its own native window).
 bool Ramenable(const QWidget *w)
@@ -546,23 +534,22 @@ bool AppShell::WinTteFenPplan_Action()
 {
     if (!ItemEnabled("WinTteFenPplan"))
         return true;
-    // Every shown window comes forward from the back one to the front one, so they keep the
-    // order they stood in and the front window ends in front; hidden windows stay hidden.
+    // Every shown window, a minimised one too, comes forward from the back one to the front one,
+    // so they keep the order they stood in and the front window ends in front with the keyboard;
+    // hidden windows stay hidden.
     const QList<QWidget *> ordre = FenetresDeDerriereADevant();
-    for (QWidget *w : ordre) {
-        if (w->isMinimized())
-            w->showNormal();
-        w->raise();
-    }
-    if (!ordre.isEmpty())
-        ordre.last()->activateWindow();
+    for (QWidget *w : ordre)
+        Ui::BringToFront(*w,
+                         w == ordre.last() ? Ui::FrontKeyboard::Given : Ui::FrontKeyboard::Left);
     return true;
 }
 
 bool AppShell::WinProgMenu_Action()
 {
-    if (ItemEnabled("WinProgMenu"))
-        AuPremierPlan(m_main.Window());
+    if (!ItemEnabled("WinProgMenu"))
+        return true;
+    if (QWidget *w = m_main.Window())
+        Ui::BringToFront(*w);
     return true;
 }
 

@@ -78,14 +78,13 @@ void InstallerFenetres(WinMain &win, Session &session)
     // A window closed while the program quits, before the quit sequence has run, starts it.
     Ui::FenetreBase::LancerQuit = [&win] { win.TimerQuit.start(); };
     // A second start on this copy's folder: the window the user works in comes forward, a modal
-    // dialog before all (the windows under it cannot take the keyboard), restored when minimised.
+    // dialog before all (the windows under it cannot take the keyboard).
     QObject::connect(&session.Avis(), &AvisSession::premierPlanDemande, suivi, [&win] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w && AppShell::Existing())
             w = AppShell::Existing()->FenetreDevant();
         if (!w)
             w = &win;
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         Ui::BringToFront(*w);
     });
 

@@ -15,6 +15,7 @@
 #include "store/nomnumerote.h"
 #include "ui/columnwidths.h"
 #include "ui/keyboard.h"
+#include "ui/windowframe.h"
 #include "windows/commandesprincipale.h"
 
 #include <QAbstractItemDelegate>
@@ -139,11 +140,8 @@ void WinFiche::InitFiche(bool clear, bool show)
     // (its persons and reports), not the one before.
     EtatChange();
 
-    if (show) {
-        this->show();
-        raise();
-        activateWindow();
-    }
+    if (show)
+        Ui::BringToFront(*this);
     if (c.nouvelle) {
         // The record name is typed first.
         LBetsLign = 0;

@@ -30,11 +30,17 @@ void NameControls(QWidget *content, std::span<const ControlName> names)
             w->setAccessibleName(n.text({}));
 }
 
-void BringToFront(QWidget &window)
+void BringToFront(QWidget &window, FrontKeyboard keyboard)
 {
+    const bool activer = !WithoutActivation::active();
+    // A minimised window is unmapped under a window manager: raised and activated as it is, it
+    // would stay minimised, and its activation would wait for a mapping that never comes. Only
+    // the minimised state goes, so a maximised or full-screen window comes back so.
+    if (activer && window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
-    if (!WithoutActivation::active())
+    if (activer && keyboard == FrontKeyboard::Given)
         window.activateWindow();
 }
 

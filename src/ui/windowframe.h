@@ -40,9 +40,16 @@ void PlaceControls(EdgeLockLayout &layout, QWidget *content, std::span<const Con
 // Every control of the table found among content's direct children gets its accessible name.
 void NameControls(QWidget *content, std::span<const ControlName> names);
 
-// Shows a window, puts it in front of the others and gives it the keyboard (not while a
-// WithoutActivation lives).
-void BringToFront(QWidget &window);
+// How BringToFront treats the keyboard: given to the window, or left where it is.
+enum class FrontKeyboard { Given, Left };
+
+// Shows a window and puts it in front of the others; every way the program brings one of its
+// windows forward comes here. A minimised window comes back as it was before it was minimised
+// (maximised or full screen still). Given, the keyboard goes to the window, activated, and there
+// to its control that had it last; Left, it stays where it is, though a window manager gives it to
+// a window it maps again as it comes back from minimised. While a WithoutActivation lives the
+// window is neither activated nor brought back from minimised.
+void BringToFront(QWidget &window, FrontKeyboard keyboard = FrontKeyboard::Given);
 
 // While one lives, the program's windows shown or brought to the front are not activated (nor,
 // shown by the window base, offered to the desktop's activation: Qt::WA_ShowWithoutActivating):

@@ -10,6 +10,7 @@
 #include "session/threadrequests.h"
 #include "system/disposal.h"
 #include "ui/modifierbutton.h"
+#include "ui/windowframe.h"
 #include "windows/commandesprincipale.h"
 #include "windows/wincalend.h"
 
@@ -94,11 +95,8 @@ void WinEvnts::BevButtAddEvnt_Action(Qt::KeyboardModifiers)
 
 void WinEvnts::AjoutEvnt(int noFiche, bool showFirst)
 {
-    if (showFirst) {
-        show();
-        raise();
-        activateWindow();
-    }
+    if (showFirst)
+        Ui::BringToFront(*this);
     // The record to link stays the same record until the event is added.
     RequestExecutor::WalkGuard walk(m_liens.executeur);
     const DateHeure propose = Store::DateProposeeEvnt(DateHeure::Maintenant());

@@ -504,6 +504,57 @@ TEST_F(Shell, BringAllToFrontKeepsTheStackingOrder)
     EXPECT_FALSE(prefs.isVisible());
 }
 
+TEST_F(Shell, BringAllToFrontBringsMinimisedWindowsBackAsTheyWere)
+{
+    // The events window minimised while maximised, the main window minimised, the record window in
+    // front: each comes back as it was before, in the order they stood in, the front one active.
+    QWidget fiche, evnts;
+    for (QWidget *w : {&fiche, &evnts})
+        w->resize(200, 100);
+    for (QWidget *w : {&evnts, static_cast<QWidget *>(&main.win), &fiche})
+        activate(w);
+    evnts.setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+    main.win.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents(); // as the desktop reports them
+    ASSERT_TRUE(evnts.isMinimized() && evnts.isMaximized() && main.win.isMinimized());
+
+    EXPECT_TRUE(shell->WinTteFenPplan_Action());
+
+    EXPECT_EQ(evnts.windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
+    EXPECT_EQ(main.win.windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+    EXPECT_EQ(shell->FenetresDeDerriereADevant(), (QList<QWidget *>{&evnts, &main.win, &fiche}));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&fiche));
+}
+
+TEST_F(Shell, TheMainWindowItemBringsTheMinimisedMainWindowBackAsItWas)
+{
+    const struct
+    {
+        Qt::WindowStates before, after;
+    } cases[] = {
+        {Qt::WindowMinimized, Qt::WindowNoState},
+        {Qt::WindowMinimized | Qt::WindowMaximized, Qt::WindowMaximized},
+        {Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowFullScreen},
+    };
+    // A state set as the desktop reports it, once the reports of the states before have come.
+    const auto etat = [this](Qt::WindowStates s) {
+        main.win.setWindowState(s);
+        QCoreApplication::processEvents();
+        return main.win.windowState() & ~Qt::WindowActive;
+    };
+    QWidget evnts;
+    evnts.resize(200, 100);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.before));
+        ASSERT_EQ(etat(c.before), c.before);
+        activate(&evnts);
+        EXPECT_TRUE(shell->WinProgMenu_Action());
+        EXPECT_EQ(main.win.windowState() & ~Qt::WindowActive, c.after);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main.win));
+        ASSERT_EQ(etat(Qt::WindowNoState), Qt::WindowNoState);
+    }
+}
+
 TEST_F(Shell, DeletedFrontWindowIsNeverUsed)
 {
     auto *fiche = new QMainWindow;

@@ -9,7 +9,8 @@
 # presses no button);
 # opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), opens the
 # record, turnover and events windows by keys and checks that each has the keyboard and gives it back
-# as Ctrl+W closes it (no window manager does it), types two
+# as Ctrl+W closes it (no window manager does it); under a window manager, checks that windows
+# minimised there come back as they were when the program asks for them; types two
 # years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
 # Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
 # are reported "not checked" and the program is left for run.sh to end.
@@ -20,12 +21,12 @@ import sys
 
 import pyatspi
 
-from driving import (DB, LIST_NAME_COL, Session, Steps, WORK, cell, click, close_record_window,
+from driving import (DB, LIST_NAME_COL, WM, Session, Steps, WORK, cell, click, close_record_window,
                      dump, extents, find_where, focus_field, focus_report, find, find_app, focus_window,
-                     focused, keyboard_back, keys, named, open_editor, open_record, record_frame,
-                     row_of, screenshot, select_all, selected_rows, show_row, text_of, type_keys,
-                     type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
-                     window, window_titled, x_window)
+                     focused, keyboard_back, keys, minimize, named, open_editor, open_record,
+                     record_frame, row_of, screenshot, select_all, selected_rows, set_maximized,
+                     show_row, stacking, text_of, type_keys, type_in_cell, type_in_field, wait_closed,
+                     wait_editing, wait_for, wait_window, window, window_titled, wm_states, x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -572,6 +573,80 @@ def question_stops_actions():
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
     click(named(S.frame, "Fenêtre Événements"), S.win)
     wait_closed(S.app, "Événements", "the events window closed")
+# ---- minimised windows asked for again -----------------------------------------------------------
+
+def window_menu(item, letter):
+    """The main window's Window menu opened by Alt+N, then its item chosen by its letter."""
+    keys("alt+n")
+    wait_for(lambda: named(S.frame, item, "menu item").getState().contains(pyatspi.STATE_SHOWING),
+             what="the Window menu open")
+    keys(letter)
+
+
+def minimized_windows():
+    # A window minimised through the window manager and asked for by the program comes back as it
+    # was before (maximised still), in front, active, the keyboard where it was in it: the events
+    # window by Fenêtre › Événements from the main window; the main window, maximised, by the
+    # events window's "Afficher la fenêtre principale"; the events window, maximised, by "Tout
+    # ramener au premier plan", behind the main window that was in front of it and keeps the
+    # keyboard. Nothing can minimise a window without a window manager.
+    if not WM:
+        print("no window manager: nothing minimises a window, the step is skipped")
+        return
+    active = lambda acc: acc.getState().contains(pyatspi.STATE_ACTIVE)
+    shown = lambda wid: not {"iconic", "hidden"} & wm_states(wid)
+    maximized = lambda wid: {"maximized_vert", "maximized_horz"} <= wm_states(wid)
+    focus_window(S.win, S.frame)
+    field = named(S.frame, "Texte à rechercher", "text")
+    focus_field(field, S.win)
+    window_menu("Événements", "v")
+    evnts = wait_window(S.app, "Événements", "the events window")
+    ew = x_window("^Événements$")
+    wait_for(lambda: active(evnts) and focused_in(evnts) is not None,
+             what="the events window active, a control of it with the keyboard")
+    # The keyboard moved on from where the window put it, to be found there again.
+    first = focused_in(evnts)
+    keys("Tab")
+    wait_for(lambda: focused_in(evnts) not in (None, first), what="a Tab taken by the events window")
+    where = focused_in(evnts)
+    try:
+        minimize(ew)
+        focus_window(S.win, S.frame)
+        window_menu("Événements", "v")
+        wait_for(lambda: shown(ew) and active(evnts) and focused_in(evnts) == where,
+                 what="the minimised events window back by Fenêtre › Événements, active, the keyboard "
+                      "on %r again" % (where,))
+        print("the events window back from minimised, the keyboard on", where)
+
+        set_maximized(S.win, True)
+        focus_window(ew, evnts)
+        minimize(S.win)
+        focus_window(ew, evnts)
+        click(named(evnts, "Afficher la fenêtre principale"), ew)
+        keyboard_back(field, "the main window (maximised, then minimised)",
+                      ended="came back by \"Afficher la fenêtre principale\"")
+        assert maximized(S.win), "the main window maximised still: %s" % sorted(wm_states(S.win))
+        set_maximized(S.win, False)
+
+        set_maximized(ew, True)
+        minimize(ew)
+        focus_window(S.win, S.frame)
+        window_menu("Tout ramener au premier plan", "t")
+        wait_for(lambda: shown(ew) and maximized(ew),
+                 what="the minimised events window back by Tout ramener au premier plan, maximised")
+        keyboard_back(field, "the events window (maximised, then minimised)",
+                      ended="came back by Tout ramener au premier plan")
+        order = stacking()
+        assert order.index(ew) < order.index(S.win), "the events window behind the main window: %s" % order
+        set_maximized(ew, False)
+    except (AssertionError, TimeoutError):
+        print("the events window: %s; the main window: %s; stacking %s (events %s, main %s)"
+              % (sorted(wm_states(ew)), sorted(wm_states(S.win)), stacking(), ew, S.win))
+        print("\n".join(focus_report(S.app)))
+        raise
+    # Closed by the main window's "⧲", as the steps after this one expect it.
+    click(named(S.frame, "Fenêtre Événements"), S.win)
+    wait_for(lambda: window_titled(S.app, "Événements") is None, what="the events window closed")
 
 
 # ---- the turnover window -------------------------------------------------------------------------
@@ -657,6 +732,9 @@ if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("question-stops",
               "behind the close question, buttons pressed as a screen reader does open nothing",
               question_stops_actions)
+steps.run("minimized-windows",
+          "minimised windows asked for again come back as they were, active, with the keyboard",
+          minimized_windows)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

@@ -244,6 +244,81 @@ def frame_of(wid):
         x.XCloseDisplay(d)
 
 
+def _x_longs(x, d, wid, name):
+    """The 32-bit items of the X window wid's property name (longs to Xlib), [] when it has none."""
+    typ, fmt, n, rest, data = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if x.XGetWindowProperty(d, int(wid), x.XInternAtom(d, name, 0), 0, 1024, 0, 0, ctypes.byref(typ),
+                            ctypes.byref(fmt), ctypes.byref(n), ctypes.byref(rest), ctypes.byref(data)):
+        return []
+    try:
+        return list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:n.value]) if data and fmt.value == 32 else []
+    finally:
+        if data:
+            x.XFree(data)
+
+
+def wm_states(wid):
+    """What the window manager says of the X window wid: "iconic" when it is minimised (its
+    WM_STATE), and the names of its _NET_WM_STATE atoms ("maximized_vert", "hidden"...)."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        out = {"iconic"} if _x_longs(x, d, wid, b"WM_STATE")[:1] == [3] else set()
+        for atom in _x_longs(x, d, wid, b"_NET_WM_STATE"):
+            name = x.XGetAtomName(d, atom)
+            out.add(ctypes.string_at(name).decode().replace("_NET_WM_STATE_", "").lower())
+            x.XFree(name)
+        return out
+    finally:
+        x.XCloseDisplay(d)
+
+
+def stacking():
+    """The X windows the window manager manages, from the bottom one to the top one."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        return [str(w) for w in _x_longs(x, d, x.XDefaultRootWindow(d), b"_NET_CLIENT_LIST_STACKING")]
+    finally:
+        x.XCloseDisplay(d)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def set_maximized(wid, on):
+    """Asks the window manager to maximise the X window wid (or to give it its size back), as its
+    title bar's button does, and waits until it says so."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        e = _XEvent()
+        e.xclient.type, e.xclient.window, e.xclient.format = 33, int(wid), 32   # ClientMessage
+        e.xclient.message_type = x.XInternAtom(d, b"_NET_WM_STATE", 0)
+        e.xclient.data[:] = [1 if on else 0, x.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_VERT", 0),
+                             x.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0), 2, 0]
+        # SubstructureRedirect and SubstructureNotify on the root: to the window manager.
+        x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 20) | (1 << 19), ctypes.byref(e))
+        x.XSync(d, 0)
+    finally:
+        x.XCloseDisplay(d)
+    wait_for(lambda: ({"maximized_vert", "maximized_horz"} <= wm_states(wid)) == on,
+             what="the window %s %s" % (wid, "maximised" if on else "back to its size"))
+
+
+def minimize(wid):
+    """Minimises the X window wid through the window manager and waits until it is."""
+    xdo("windowminimize", wid)
+    wait_for(lambda: "iconic" in wm_states(wid), what="the window %s minimised" % wid)
+
+
 def click(acc, within=None, dx=None):
     _pointer_to(acc, within, dx)
     xdo("click", "1")
@@ -378,6 +453,9 @@ def xlib():
     x.XGetWindowProperty.argtypes = [d, u, u, ctypes.c_long, ctypes.c_long, i, u,
                                      ctypes.POINTER(u), ctypes.POINTER(i), ctypes.POINTER(u),
                                      ctypes.POINTER(u), ctypes.POINTER(d)]
+    x.XGetAtomName.restype = d
+    x.XGetAtomName.argtypes = [d, u]
+    x.XSendEvent.argtypes = [d, u, i, ctypes.c_long, d]
     return x
 
 
@@ -444,27 +522,27 @@ def type_in_field(field, text, within=None):
     return type_checked(text, lambda: text_of(field), "the field " + repr(field.name), start)
 
 
-def keyboard_back(field, what, letter="q"):
-    """Once `what` has closed, the window it belonged to has the keyboard again, in `field`, with
-    nothing done here to help: there is no window manager to give it back, the program does. The
-    window active and the field focused, a letter typed lands in the field; it is then taken out
-    again."""
+def keyboard_back(field, what, letter="q", ended="closed"):
+    """Once `what` has closed (or `ended` so), the window it belonged to has the keyboard again, in
+    `field`, with nothing done here to help: there is no window manager to give it back, the
+    program does. The window active and the field focused, a letter typed lands in the field; it
+    is then taken out again."""
     w = top_level(field)
     before = text_of(field)
     try:
         wait_for(lambda: focused(field) and w.getState().contains(pyatspi.STATE_ACTIVE),
-                 what="the window %r active, its field %r focused, once %s closed"
-                      % (w.name, field.name, what))
+                 what="the window %r active, its field %r focused, once %s %s"
+                      % (w.name, field.name, what, ended))
         keys(letter)
         wait_for(lambda: text_of(field) == before + letter,
-                 what="the letter typed once %s closed in the field %r" % (what, field.name))
+                 what="the letter typed once %s %s in the field %r" % (what, ended, field.name))
     except TimeoutError:
         print("\n".join(focus_report(w.parent)))
         print("the field %r shows %r" % (field.name, text_of(field)))
         raise
     keys("BackSpace")
     wait_for(lambda: text_of(field) == before, what="the letter taken out of the field %r" % field.name)
-    print("the keyboard back in %r once %s closed" % (field.name, what))
+    print("the keyboard back in %r once %s %s" % (field.name, what, ended))
 
 
 def editing(table, row, col):

@@ -1,5 +1,5 @@
-// Where a window goes on its screen (the rule, then a real window on the test's screen) and the
-// window a dialog belongs to.
+// Where a window goes on its screen (the rule, then a real window on the test's screen), the
+// window a dialog belongs to, and a window brought to the front from minimised.
 #include "testsupport.h"
 #include "ui/windowframe.h"
 
@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace tst_windowframe {
 
@@ -137,6 +139,80 @@ TEST(OwnerWindow, TheAskingWindowElseTheModalDialogElseTheActiveWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QApplication::setActiveWindow(nullptr);
     EXPECT_EQ(Ui::OwnerWindow(), &main);
+}
+
+// A window minimised through the desktop (whose window manager keeps the state it had:
+// maximised, full screen) and brought to the front comes back as it was, activated, its own
+// control that had the keyboard given it again; the window the user is in keeps the keyboard when
+// the window is brought forward without it. Offscreen, the states are set as the desktop reports
+// them.
+TEST(BringToFront, AMinimisedWindowComesBackAsItWasWithTheKeyboardOnItsOwnControl)
+{
+    const Qt::WindowStates minMax = Qt::WindowMinimized | Qt::WindowMaximized;
+    const Qt::WindowStates minFull = Qt::WindowMinimized | Qt::WindowFullScreen;
+    const struct
+    {
+        const char *what;
+        Qt::WindowStates before;
+        Ui::FrontKeyboard keyboard;
+        bool sansActivation; // while a WithoutActivation lives
+        Qt::WindowStates after;
+        bool active;
+    } cases[] = {
+        {"minimised", Qt::WindowMinimized, Ui::FrontKeyboard::Given, false, Qt::WindowNoState,
+         true},
+        {"minimised maximised", minMax, Ui::FrontKeyboard::Given, false, Qt::WindowMaximized, true},
+        {"minimised full screen", minFull, Ui::FrontKeyboard::Given, false, Qt::WindowFullScreen,
+         true},
+        {"maximised behind another", Qt::WindowMaximized, Ui::FrontKeyboard::Given, false,
+         Qt::WindowMaximized, true},
+        {"minimised maximised, the keyboard left", minMax, Ui::FrontKeyboard::Left, false,
+         Qt::WindowMaximized, false},
+        {"minimised while a WithoutActivation lives", Qt::WindowMinimized, Ui::FrontKeyboard::Given,
+         true, Qt::WindowMinimized, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget autre(nullptr, Qt::Window);
+        auto *champAutre = new QLineEdit(&autre);
+        QWidget w(nullptr, Qt::Window);
+        w.resize(300, 200);
+        new QLineEdit(&w);
+        auto *second = new QLineEdit(&w);
+        second->move(0, 40);
+        w.show();
+        w.activateWindow();
+        second->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&w, second] {
+            return QApplication::activeWindow() == &w && QApplication::focusWidget() == second;
+        }));
+        w.setWindowState(c.before);
+        QCoreApplication::processEvents(); // as the desktop reports it
+        ASSERT_EQ(w.windowState() & ~Qt::WindowActive, c.before);
+        autre.show();
+        autre.activateWindow();
+        champAutre->setFocus();
+        ASSERT_TRUE(
+            QTest::qWaitFor([champAutre] { return QApplication::focusWidget() == champAutre; }));
+
+        {
+            std::optional<Ui::WithoutActivation> sans;
+            if (c.sansActivation)
+                sans.emplace();
+            Ui::BringToFront(w, c.keyboard);
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowState() & ~Qt::WindowActive, c.after);
+        if (c.active) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([second] { return QApplication::focusWidget() == second; }));
+            EXPECT_EQ(QApplication::activeWindow(), &w);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), champAutre);
+        }
+    }
 }
 
 } // namespace

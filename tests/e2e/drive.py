@@ -573,6 +573,8 @@ def question_stops_actions():
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
     click(named(S.frame, "Fenêtre Événements"), S.win)
     wait_closed(S.app, "Événements", "the events window closed")
+
+
 # ---- minimised windows asked for again -----------------------------------------------------------
 
 def window_menu(item, letter):

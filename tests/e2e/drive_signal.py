@@ -303,6 +303,19 @@ def fige_puis_sigterm(p, nom, chemin):
         finir(p, chemin)
 
 
+def fige_puis_ctrl_q(p, nom, chemin):
+    """Types notes into FICHE, makes its file chemin immutable and presses Ctrl+Q in the record
+    window: the program then tells of the failed write. The session and the notes typed; (None,
+    None) where chattr +i is refused."""
+    S = demarre(p)
+    fiche, fw, texte = taper_notes(S, nom)
+    if not chattr("+i", chemin):
+        return None, None
+    focus_window(fw, fiche)
+    keys("ctrl+q")
+    return S, texte
+
+
 def cas_fige(nom):
     """A record whose file cannot be replaced (immutable), notes typed, then SIGTERM: nothing
     may wait for an answer; the program ends by itself with status 0, the file as it was, and
@@ -452,12 +465,9 @@ def cas_sans_copie(nom):
     with open(chemin, "rb") as f:
         avant = f.read()
     try:
-        S = demarre(p)
-        fiche, fw, texte = taper_notes(S, nom)
-        if not chattr("+i", chemin):
+        S, texte = fige_puis_ctrl_q(p, nom, chemin)
+        if S is None:
             return SANS_CHATTR
-        focus_window(fw, fiche)
-        keys("ctrl+q")
         # The failed write is told (Ok), then the question; then the copy that failed.
         vues = []
         try:
@@ -625,12 +635,9 @@ def cas_lien_groupe(nom):
         assert os.listdir(groupe) == ["commun.txt"], "the shared folder holds %r %s" % (
             os.listdir(groupe), quand)
     try:
-        S = demarre(p)
-        fiche, fw, texte = taper_notes(S, nom)
-        if not chattr("+i", chemin):
+        S, texte = fige_puis_ctrl_q(p, nom, chemin)
+        if S is None:
             return SANS_CHATTR
-        focus_window(fw, fiche)
-        keys("ctrl+q")
         vues = []
         suivante = repondre_jusqua(S, vues, copie_non_gardee)
         try:

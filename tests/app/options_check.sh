@@ -19,7 +19,7 @@
 #      starts: "-platform offscreen" (the only way the program can show a window here) with
 #      "-style fusion", with a "-display" it does not read, and QT_QPA_PLATFORM="xcb;offscreen"
 #      (Qt falls back to the second) each show the main window, and so does ":M.0", the screen
-#      that Xvfb has; the program then quits on SIGTERM with status 0.
+#      that Xvfb has (not in a sanitizer build); the program then quits on SIGTERM with status 0.
 set -uo pipefail
 APP=${1:?usage: options_check.sh QUELLORA VERSION}
 VERSION=${2:?usage: options_check.sh QUELLORA VERSION}
@@ -178,6 +178,12 @@ printf '%s\n' "Chemin DossBdD :@: $DB/" "Effets sonores :@: False" "Auto Check U
 while IFS='|' read -r name args; do
     if [[ $name == screen_* ]] && [ -z "$M" ]; then
         echo "skipped: quellora $args: no Xvfb"
+        continue
+    fi
+    # A program built with a sanitizer is not shown on an X server: Qt's X libraries (libxcb,
+    # libX11, libXrender...) are not built with it, and ThreadSanitizer reports their own locks.
+    if [ "$name" = screen_first ] && [ -n "${QUELLORA_SANITIZED:-}" ]; then
+        echo "skipped: quellora $args: a sanitizer build"
         continue
     fi
     vars=()

@@ -418,8 +418,9 @@ TAKEN = "Abeille Garage"        # another record's name: the close asks
 STREET = "1 rue Sans Nom"       # typed in the street cell of a record whose name is left empty
 
 # A new record's: each case says what it is, the name typed (empty: the street typed instead),
-# how the question is asked (Ctrl+W in the record window, or "row": a double click on another row
-# of the record list, which asks the record window to let its record go), the answers to the
+# how the question is asked (Ctrl+W in the record window; "row": a double click on another row of
+# the record list, or "event": the events window's "Ouvrir la fiche liée" on an event linked to
+# another record, either of which asks the record window to let its record go), the answers to the
 # question in turn ("Revenir" by a click or by Return, then a second Ctrl+W, or "Ne pas
 # enregistrer"), and the name typed at once after the last "Revenir" (None: closed without it).
 CLOSE_QUESTION_CASES = [
@@ -432,6 +433,8 @@ CLOSE_QUESTION_CASES = [
      None),
     ("a taken name, another row double-clicked, Revenir clicked", TAKEN, "row", ["click"],
      "Abysse Depuis Liste"),
+    ("a taken name, the linked record asked for in the events window, Revenir by Return", TAKEN,
+     "event", ["Return"], "Abysse Depuis Evenements"),
 ]
 
 # A stored record's, asked by Shift (Ctrl+Shift+W) while the user types: each case says what it
@@ -516,17 +519,19 @@ def shift_question():
 
 
 def close_question_answered():
-    # A new record opened by Ctrl+N from the search field, a name typed that cannot be used, Ctrl+W
-    # or a double click on another row of the record list: the close question. After "Revenir" the
-    # record window is active and its name cell is being edited again, and a name typed at once
-    # goes into it; a usable one then closes the window by Ctrl+W without a question. Closed either
-    # way, the keyboard is back where the user was in the main window (the search field, or the
-    # record list clicked): the program gives it back itself. Then a stored record edited and
-    # closed with Shift (shift_question).
+    # A new record opened by Ctrl+N from the search field, a name typed that cannot be used, Ctrl+W,
+    # a double click on another row of the record list or the events window's linked record: the
+    # close question. After "Revenir" the record window is active and its name cell is being edited
+    # again, and a name typed at once goes into it, not into the search by letters of the list the
+    # question was asked from; a usable one then closes the window by Ctrl+W without a question.
+    # Closed either way, the keyboard is back in the main window the record window came from (the
+    # search field, or the record list clicked): the program gives it back itself. Then a stored
+    # record edited and closed with Shift (shift_question).
     taken_path = os.path.join(DB, TAKEN + ".txt")
     taken_before = read(taken_path)
     focus_window(S.win, S.frame)
     field = named(S.frame, "Texte à rechercher", "text")
+    active = lambda acc: acc.getState().contains(pyatspi.STATE_ACTIVE)
     for what, name, ask, answers, then in CLOSE_QUESTION_CASES:
         print("case:", what, flush=True)
         focus_field(field, S.win)
@@ -540,12 +545,26 @@ def close_question_answered():
             keys("Tab")
             wait_editing(ets, 0, 1, "the street cell being edited")
             type_in_cell(ets, 0, 1, STREET)
+        listed = S.table        # the list whose search by letters must not get the name typed
         for i, answer in enumerate(answers):
             if ask == "row" and i == 0:
                 # The user goes to the main window (a window manager would give it the keyboard
                 # at the click), and double-clicks another record's row.
                 focus_window(S.win, S.frame)
                 double_click(other_row(), S.win)
+            elif ask == "event" and i == 0:
+                # The events window opened from the main window, the event linked to another
+                # record selected, and its "Ouvrir la fiche liée" clicked.
+                click(named(S.frame, "Fenêtre Événements"), S.win)
+                evnts = wait_window(S.app, "Événements", "the events window")
+                listed = wait_for(lambda: find(evnts, "table"), what="the events list")
+                ew = x_window("^Événements$")
+                focus_window(ew, evnts)
+                row = wait_for(lambda: row_of(listed, 2, LINKED_EVENT) + 1,
+                               what="the linked event's row") - 1
+                listed.queryTable().addRowSelection(row)
+                wait_for(lambda: selected_rows(listed) == [row], what="the linked event's row selected")
+                click(named(evnts, "Ouvrir la fiche liée", "push button"), ew)
             else:
                 keys("ctrl+w")
             answer_close_question(what, answer)
@@ -561,7 +580,7 @@ def close_question_answered():
         if then is not None:
             # Typed straight away, nothing clicked first (a click would give the cell the keyboard).
             shown = cell(ets, 0, 0).name
-            rows = selected_rows(S.table)
+            rows = selected_rows(listed)
             type_keys(then)
             keys("Return")
             try:
@@ -572,23 +591,28 @@ def close_question_answered():
                     raise AssertionError("the name typed after Revenir did not go into the name cell")
                 # Keys lost on a busy machine: typed again, as a person who sees a typo would.
                 type_in_cell(ets, 0, 0, then, expected=then, within=x_window("^Fiche : "))
-            assert selected_rows(S.table) == rows, "the record list's selection moved: %r, was %r" \
-                % (selected_rows(S.table), rows)
+            assert selected_rows(listed) == rows, "the selection of %r moved: %r, was %r" \
+                % (listed.name, selected_rows(listed), rows)
             keys("ctrl+w")
             wait_for(lambda: record_frame(S.app) is None or close_question() is not None,
                      what="the record window closed by Ctrl+W")
             assert close_question() is None, "the close question asked again after the name %r" % then
             wait_file(os.path.join(DB, then + ".txt"), lambda b: b"\r\n%s\r\n" % then.encode() in b,
                       "the record's file under the name typed after Revenir")
+        # The record window came from the main window, which has the keyboard back: on the record
+        # list clicked, else in the search field.
         if ask == "row":
             try:
-                wait_for(lambda: focused(S.table) and S.frame.getState().contains(pyatspi.STATE_ACTIVE),
+                wait_for(lambda: focused(S.table) and active(S.frame),
                          what="the record list with the keyboard again once the record window closed")
             except TimeoutError:
                 print("\n".join(focus_report(S.app)))
                 raise
         else:
             keyboard_back(field, "the record window (%s)" % what)
+        if ask == "event":
+            click(named(S.frame, "Fenêtre Événements"), S.win)
+            wait_closed(S.app, "Événements", "the events window closed")
     shift_question()
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
 

@@ -33,8 +33,10 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -442,7 +444,7 @@ void WinFiche::RevenirA(const PlaceSaisie &p)
 {
     // The focus area's timer, still pending from the record's opening, would take the keyboard.
     TimerFocus.stop();
-    Ui::BringToFront(*this);
+    AvantPlanApresQuestion();
     if (p.rapport) {
         // The report's edit ended and sorted the reports: the same report is edited again.
         for (int i = 0; i < RappVisDate.size() && i < RappVisText.size(); ++i) {
@@ -480,21 +482,47 @@ void WinFiche::RevenirAuNom()
     // Back to the name cell, edited: the question that just closed has given its window (this one,
     // or the one it was asked from) the keyboard back on the control that had it before
     // (Ui::KeyboardBack), and gives it again as the event loop turns; an edit started now would be
-    // ended by it. This window comes forward after that hand-back, its list the control with the
-    // keyboard, and the edit starts once the event loop has turned, in the list, which keeps it.
-    // Nor does the focus area take it then, its timer still pending from the record's opening.
+    // ended by it. The list is the control with the keyboard now, and the edit starts once the
+    // event loop has turned, in the list, which keeps it; the window comes forward once that
+    // hand-back has landed. Nor does the focus area take the keyboard then, its timer still
+    // pending from the record's opening.
     LBetsLign = 0;
     LBetsCol = 0;
     if (ListboxEts->rowCount() == 0)
         return;
     TimerFocus.stop();
     ListboxEts->setCurrentCell(0, 0);
-    Ui::BringToFront(*this);
+    AvantPlanApresQuestion();
     Ui::GiveKeyboard(this, ListboxEts);
     QTimer::singleShot(0, this, [this] {
         if (Existing() == this && ListboxEts->rowCount() > 0)
             m_delegEts->Editer(0, 0);
     });
+}
+
+void WinFiche::AvantPlanApresQuestion()
+{
+    // The box that just closed has asked for its window's activation (Ui::KeyboardBack), and a
+    // window manager gives the keyboard to the window a closed box belonged to besides, as its own
+    // events come: this window asked forward before those have landed could be sent behind again
+    // by them, and its cell's edit ended as it is. Once a window of the program is active again
+    // (or at once, when one is) the hand-back has landed, and this window comes forward after it.
+    const auto avancer = [this] {
+        if (Existing() == this)
+            Ui::BringToFront(*this);
+    };
+    if (QApplication::activeWindow()) {
+        avancer();
+        return;
+    }
+    auto lien = std::make_shared<QMetaObject::Connection>();
+    *lien = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                    [lien, avancer](const QWindow *active) {
+                        if (!active)
+                            return;
+                        QObject::disconnect(*lien);
+                        avancer();
+                    });
 }
 
 void WinFiche::RetablirLargeursColonnes()

@@ -524,9 +524,9 @@ def close_question_answered():
     # close question. After "Revenir" the record window is active and its name cell is being edited
     # again, and a name typed at once goes into it, not into the search by letters of the list the
     # question was asked from; a usable one then closes the window by Ctrl+W without a question.
-    # Closed either way, the keyboard is back in the main window the record window came from (the
-    # search field, or the record list clicked): the program gives it back itself. Then a stored
-    # record edited and closed with Shift (shift_question).
+    # Closed either way, the keyboard is back where the user was in the window the record window
+    # came from last (the search field, the record list clicked, the events window): the program
+    # gives it back itself. Then a stored record edited and closed with Shift (shift_question).
     taken_path = os.path.join(DB, TAKEN + ".txt")
     taken_before = read(taken_path)
     focus_window(S.win, S.frame)
@@ -564,6 +564,7 @@ def close_question_answered():
                                what="the linked event's row") - 1
                 listed.queryTable().addRowSelection(row)
                 wait_for(lambda: selected_rows(listed) == [row], what="the linked event's row selected")
+                where = focused_in(evnts)
                 click(named(evnts, "Ouvrir la fiche liée", "push button"), ew)
             else:
                 keys("ctrl+w")
@@ -599,17 +600,19 @@ def close_question_answered():
             assert close_question() is None, "the close question asked again after the name %r" % then
             wait_file(os.path.join(DB, then + ".txt"), lambda b: b"\r\n%s\r\n" % then.encode() in b,
                       "the record's file under the name typed after Revenir")
-        # The record window came from the main window, which has the keyboard back: on the record
-        # list clicked, else in the search field.
-        if ask == "row":
-            try:
-                wait_for(lambda: focused(S.table) and active(S.frame),
-                         what="the record list with the keyboard again once the record window closed")
-            except TimeoutError:
-                print("\n".join(focus_report(S.app)))
-                raise
-        else:
+        # The window the record window was last brought forward from has the keyboard back where
+        # it was: the record list clicked, the events window, else the search field.
+        if ask == "ctrl+w":
             keyboard_back(field, "the record window (%s)" % what)
+            continue
+        back = ("the record list", lambda: focused(S.table) and active(S.frame)) if ask == "row" \
+            else ("the events window", lambda: focused_in(evnts) == where and active(evnts))
+        try:
+            wait_for(back[1], what="%s with the keyboard again once the record window closed"
+                     % back[0])
+        except TimeoutError:
+            print("\n".join(focus_report(S.app)))
+            raise
         if ask == "event":
             click(named(S.frame, "Fenêtre Événements"), S.win)
             wait_closed(S.app, "Événements", "the events window closed")

@@ -507,11 +507,18 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
                 QTest::qWaitFor([&] { return autre.isActiveWindow() && liste->hasFocus(); }));
             demandeur = &autre;
         }
-        // As the real box does: the control that has the keyboard noted as it opens, and given
-        // it back as it closes, the commands still refused.
+        // As the real box does: the control that has the keyboard noted as it opens, the box
+        // active while it is up and gone before the keyboard is given back, the commands still
+        // refused then. No window is active as the answer comes back.
         testsupport::fakeUi().onDialog = [demandeur] {
-            const Fncts::ModalGuard boite;
+            const Fncts::ModalGuard garde;
             const Ui::KeyboardBack retour(demandeur);
+            QWidget boite;
+            boite.setWindowModality(Qt::ApplicationModal);
+            boite.setGeometry(350, 320, 120, 40);
+            boite.show();
+            boite.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&boite] { return boite.isActiveWindow(); }));
         };
         EXPECT_TRUE(w.FermFiche(false));
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);

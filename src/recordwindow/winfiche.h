@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -349,6 +350,31 @@ private:
     QString m_defLargeColListEts;
     QString m_defLargeColListPers;
     int m_sepOrgY = 0;
+    // Where the user was typing as the record is let go, noted before FermFiche ends the edits:
+    // "Revenir" gives the keyboard back there.
+    struct PlaceSaisie
+    {
+        QPointer<QWidget> controle;    // the control that had the keyboard; null: none here
+        QTableWidget *liste = nullptr; // the list whose cell's editor was open, and that cell
+        int ligne = 0;
+        int col = 0;
+        // A report was being edited: its date, and its text as the end of its edit keeps it.
+        bool rapport = false;
+        DateHeure dateRapport;
+        QString texteRapport;
+        // The selection's anchor and the caret in the control's text (or the cell editor's).
+        int ancre = 0;
+        int curseur = 0;
+    };
+    PlaceSaisie NoterPlace() const;
+    // "Revenir" to a close question: the window comes forward, active, whichever window asked,
+    // and the keyboard goes back where the user was (RevenirA) or to the name cell, edited
+    // (RevenirAuNom), once the question has handed the keyboard back to the window it noted.
+    void RevenirA(const PlaceSaisie &place);
+    void RevenirAuNom();
+    // The window brought forward once the question's box has handed the keyboard back.
+    void AvantPlanApresQuestion();
+
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
     std::optional<Qt::KeyboardModifiers> m_modsFermeture;
     Ui::ChoixClavier *m_choixClavier = nullptr; // the user's choice while TimerFocus is pending

@@ -10,9 +10,11 @@
 #include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
+#include "recordwindow/ficheeditvue.h"
 #include "session/donneessession.h"
 #include "store/dates.h"
 #include "store/nomnumerote.h"
+#include "store/rapports.h"
 #include "ui/columnwidths.h"
 #include "ui/keyboard.h"
 #include "ui/windowframe.h"
@@ -31,6 +33,10 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -250,6 +256,7 @@ void WinFiche::AppliquerForm(const Store::FormFiche &f)
 
 bool WinFiche::FermFiche(bool shiftHeld)
 {
+    const PlaceSaisie place = NoterPlace();
     if (BevButtEditRapp->isChecked())
         EditRapp(false);
     // A field or a cell being edited is left: its own cleaning runs before anything is read.
@@ -262,24 +269,6 @@ bool WinFiche::FermFiche(bool shiftHeld)
     Store::DecisionFermeture d =
         Store::DeciderFermeture(form, bd, bd.NoFiche, shiftHeld && !sansQuestion);
 
-    // Back to the name cell, edited: the question that just closed has given the window its
-    // keyboard back on the control that had it before (Ui::KeyboardBack), and gives it again as
-    // the event loop turns; an edit started now would be ended by it. The list is that control
-    // now, and the edit starts once the event loop has turned, in the list, which keeps it. Nor
-    // does the focus area take it then, its timer still pending from the record's opening.
-    const auto revenirAuNom = [this] {
-        LBetsLign = 0;
-        LBetsCol = 0;
-        if (ListboxEts->rowCount() == 0)
-            return;
-        TimerFocus.stop();
-        ListboxEts->setCurrentCell(0, 0);
-        Ui::GiveKeyboard(this, ListboxEts);
-        QTimer::singleShot(0, this, [this] {
-            if (Existing() == this && ListboxEts->rowCount() > 0)
-                m_delegEts->Editer(0, 0);
-        });
-    };
     // Nobody can be asked and the name typed cannot be used (empty, another record's, that of a
     // file the index does not know): a stored record is stored all the same under the name it has,
     // with everything else typed, and the standard error tells which name was not taken. A new
@@ -333,7 +322,9 @@ bool WinFiche::FermFiche(bool shiftHeld)
         if (reponse == 3)
             return false;
         if (d.editerNom)
-            revenirAuNom();
+            RevenirAuNom();
+        else
+            RevenirA(place);
         return true;
     }
     case Store::ActionFermeture::Stocker:
@@ -350,7 +341,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
             Fncts::MyDialogBox(DonneesSession::TexteFichierNomPris(pris), QString(),
                                Localisation::Btn_Ok(), QString(), QString(), 1);
             if (!autreFiche())
-                revenirAuNom();
+                RevenirAuNom();
             return true;
         }
     }
@@ -389,6 +380,149 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::Console(Store::TexteNomNonPris(d.nom, nomRefuse));
     }
     return autre;
+}
+
+namespace {
+
+// The selection (anchor, caret) put back in a text control, held within its text.
+void placerCaret(QWidget *w, int ancre, int curseur)
+{
+    if (auto *l = qobject_cast<QLineEdit *>(w)) {
+        const int n = int(l->text().size());
+        ancre = std::clamp(ancre, 0, n);
+        curseur = std::clamp(curseur, 0, n);
+        if (ancre == curseur)
+            l->setCursorPosition(curseur);
+        else
+            l->setSelection(ancre, curseur - ancre);
+    } else if (auto *z = qobject_cast<QPlainTextEdit *>(w)) {
+        QTextCursor c = z->textCursor();
+        c.movePosition(QTextCursor::End);
+        const int n = c.position();
+        c.setPosition(std::clamp(ancre, 0, n));
+        c.setPosition(std::clamp(curseur, 0, n), QTextCursor::KeepAnchor);
+        z->setTextCursor(c);
+    }
+}
+
+} // namespace
+
+WinFiche::PlaceSaisie WinFiche::NoterPlace() const
+{
+    PlaceSaisie p;
+    // The window the close came from may be another one: the control of this window that had
+    // the keyboard last is the one that has it again when this window is active again.
+    QWidget *c = isActiveWindow() ? Ui::UserControl() : focusWidget();
+    if (c && c->window() == this && c != CanvFocus)
+        p.controle = c;
+    if (auto *l = qobject_cast<const QLineEdit *>(c)) {
+        p.curseur = l->cursorPosition();
+        p.ancre = !l->hasSelectedText()                        ? p.curseur
+                  : l->selectionStart() == l->cursorPosition() ? l->selectionEnd()
+                                                               : l->selectionStart();
+    } else if (auto *z = qobject_cast<const QPlainTextEdit *>(c)) {
+        p.ancre = z->textCursor().anchor();
+        p.curseur = z->textCursor().position();
+    }
+    for (const bool pers : {false, true}) {
+        const QWidget *e = (pers ? m_delegPers : m_delegEts)->EditeurOuvert();
+        if (p.controle && e && (e == c || e->isAncestorOf(c))) {
+            p.liste = pers ? ListboxPers : ListboxEts;
+            p.ligne = pers ? LBpersLign : LBetsLign;
+            p.col = pers ? LBpersCol : LBetsCol;
+        }
+    }
+    if (m_editRapp && NoRapp >= 0 && NoRapp < RappVisDate.size()) {
+        p.rapport = true;
+        p.dateRapport = RappVisDate.at(NoRapp);
+        p.texteRapport = Store::TexteRapportValide(RecordWindow::TexteZoneCR(TextAreaRappVis));
+    }
+    return p;
+}
+
+void WinFiche::RevenirA(const PlaceSaisie &p)
+{
+    // The focus area's timer, still pending from the record's opening, would take the keyboard.
+    TimerFocus.stop();
+    AvantPlanApresQuestion();
+    if (p.rapport) {
+        // The report's edit ended and sorted the reports: the same report is edited again.
+        for (int i = 0; i < RappVisDate.size() && i < RappVisText.size(); ++i) {
+            if (RappVisDate.at(i) == p.dateRapport && RappVisText.at(i) == p.texteRapport) {
+                NoRapp = i;
+                EditRapp(true);
+                break;
+            }
+        }
+    }
+    QWidget *c = p.controle ? p.controle.data() : m_editRapp ? TextAreaRappVis : nullptr;
+    if (!c)
+        return;
+    if (!p.liste) {
+        placerCaret(c, p.ancre, p.curseur);
+        Ui::GiveKeyboard(this, c);
+        return;
+    }
+    // The cell's editor opens again once the event loop has turned, in the list that has the
+    // keyboard then: the question's own hand-back, as the loop turns, would end an edit opened
+    // before (RevenirAuNom).
+    p.liste->setCurrentCell(p.ligne, p.col);
+    Ui::GiveKeyboard(this, p.liste);
+    QTimer::singleShot(0, this, [this, p] {
+        if (Existing() != this || p.ligne >= p.liste->rowCount())
+            return;
+        RecordWindow::CelluleDelegate *d = p.liste == ListboxPers ? m_delegPers : m_delegEts;
+        if (d->Editer(p.ligne, p.col))
+            placerCaret(d->EditeurOuvert(), p.ancre, p.curseur);
+    });
+}
+
+void WinFiche::RevenirAuNom()
+{
+    // Back to the name cell, edited: the question that just closed has given its window (this one,
+    // or the one it was asked from) the keyboard back on the control that had it before
+    // (Ui::KeyboardBack), and gives it again as the event loop turns; an edit started now would be
+    // ended by it. The list is the control with the keyboard now, and the edit starts once the
+    // event loop has turned, in the list, which keeps it; the window comes forward once that
+    // hand-back has landed. Nor does the focus area take the keyboard then, its timer still
+    // pending from the record's opening.
+    LBetsLign = 0;
+    LBetsCol = 0;
+    if (ListboxEts->rowCount() == 0)
+        return;
+    TimerFocus.stop();
+    ListboxEts->setCurrentCell(0, 0);
+    AvantPlanApresQuestion();
+    Ui::GiveKeyboard(this, ListboxEts);
+    QTimer::singleShot(0, this, [this] {
+        if (Existing() == this && ListboxEts->rowCount() > 0)
+            m_delegEts->Editer(0, 0);
+    });
+}
+
+void WinFiche::AvantPlanApresQuestion()
+{
+    // The box that just closed has asked for its window's activation (Ui::KeyboardBack), and a
+    // window manager gives the keyboard to the window a closed box belonged to besides, as its own
+    // events come: this window asked forward before those have landed could be sent behind again
+    // by them, and its cell's edit ended as it is. Once a window of the program is active again
+    // (or at once, when one is) the hand-back has landed, and this window comes forward after it.
+    const auto avancer = [this] {
+        if (Existing() == this)
+            Ui::BringToFront(*this);
+    };
+    if (QApplication::activeWindow()) {
+        avancer();
+        return;
+    }
+    auto lien = std::make_shared<QMetaObject::Connection>();
+    *lien = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                    [lien, avancer](const QWindow *active) {
+                        if (!active)
+                            return;
+                        QObject::disconnect(*lien);
+                        avancer();
+                    });
 }
 
 void WinFiche::RetablirLargeursColonnes()

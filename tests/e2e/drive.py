@@ -22,11 +22,12 @@ import sys
 import pyatspi
 
 from driving import (DB, LIST_NAME_COL, WM, Session, Steps, WORK, cell, click, close_record_window,
-                     dump, extents, find_where, focus_field, focus_report, find, find_app, focus_window,
-                     focused, keyboard_back, keys, minimize, named, open_editor, open_record,
-                     record_frame, row_of, screenshot, select_all, selected_rows, set_maximized,
-                     show_row, stacking, text_of, type_keys, type_in_cell, type_in_field, wait_closed,
-                     wait_editing, wait_for, wait_window, window, window_titled, wm_states, x_window)
+                     double_click, dump, editing, extents, find_where, focus_field, focus_report,
+                     find, find_app, focus_window, focused, keyboard_back, keys, minimize, named,
+                     open_editor, open_record, record_frame, row_of, screenshot, select_all,
+                     selected_rows, set_maximized, show_row, stacking, text_of, type_keys,
+                     type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
+                     window, window_titled, wm_states, x_window)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -411,21 +412,38 @@ def windows_keyboard():
         print("%s had the keyboard, and gave it back to the record list" % what)
 
 
-# ---- the close question of a new record, answered ------------------------------------------------
+# ---- the close question, answered ----------------------------------------------------------------
 
 TAKEN = "Abeille Garage"        # another record's name: the close asks
 STREET = "1 rue Sans Nom"       # typed in the street cell of a record whose name is left empty
 
-# Each case: what it is, the name typed (empty: the street typed instead), the answers to the close
+# A new record's: each case says what it is, the name typed (empty: the street typed instead),
+# how the question is asked (Ctrl+W in the record window; "row": a double click on another row of
+# the record list, or "event": the events window's "Ouvrir la fiche liée" on an event linked to
+# another record, either of which asks the record window to let its record go), the answers to the
 # question in turn ("Revenir" by a click or by Return, then a second Ctrl+W, or "Ne pas
 # enregistrer"), and the name typed at once after the last "Revenir" (None: closed without it).
 CLOSE_QUESTION_CASES = [
-    ("a taken name, Revenir clicked", TAKEN, ["click"], "Abysse Revenue Clic"),
-    ("a taken name, Revenir by Return", TAKEN, ["Return"], "Abysse Revenue Retour"),
-    ("an empty name, Revenir by Return", "", ["Return"], "Abysse Sans Nom"),
-    ("a taken name, Ne pas enregistrer", TAKEN, ["ne pas"], None),
-    ("an empty name, Ne pas enregistrer", "", ["ne pas"], None),
-    ("a taken name, Revenir, Ctrl+W again, Ne pas enregistrer", TAKEN, ["click", "ne pas"], None),
+    ("a taken name, Revenir clicked", TAKEN, "ctrl+w", ["click"], "Abysse Revenue Clic"),
+    ("a taken name, Revenir by Return", TAKEN, "ctrl+w", ["Return"], "Abysse Revenue Retour"),
+    ("an empty name, Revenir by Return", "", "ctrl+w", ["Return"], "Abysse Sans Nom"),
+    ("a taken name, Ne pas enregistrer", TAKEN, "ctrl+w", ["ne pas"], None),
+    ("an empty name, Ne pas enregistrer", "", "ctrl+w", ["ne pas"], None),
+    ("a taken name, Revenir, Ctrl+W again, Ne pas enregistrer", TAKEN, "ctrl+w", ["click", "ne pas"],
+     None),
+    ("a taken name, another row double-clicked, Revenir clicked", TAKEN, "row", ["click"],
+     "Abysse Depuis Liste"),
+    ("a taken name, the linked record asked for in the events window, Revenir by Return", TAKEN,
+     "event", ["Return"], "Abysse Depuis Evenements"),
+]
+
+# A stored record's, asked by Shift (Ctrl+Shift+W) while the user types: each case says what it
+# is, where he types (the client code field, or the street cell's editor) and how "Revenir" is
+# answered; a letter typed at once after it must go on there.
+SHIFT_QUESTION_CASES = [
+    ("the client code typed, Revenir clicked", "field", "click"),
+    ("the street cell being edited, Revenir by Return", "cell", "Return"),
+    ("the street cell being edited, Revenir by Escape", "cell", "Escape"),
 ]
 
 
@@ -435,17 +453,86 @@ def close_question():
                   and w.getState().contains(pyatspi.STATE_SHOWING))
 
 
+def answer_close_question(what, answer):
+    """Answers the close question, up: "click" or "Return" on Revenir, "Escape" (which goes back
+    too), or "ne pas" (Ne pas enregistrer); waits until it has closed."""
+    box = wait_for(close_question, what="the close question (%s)" % what)
+    back = named(box, "Revenir", "push button")
+    wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE) and focused(back),
+             what="the close question active, the keyboard on Revenir")
+    if answer in ("Return", "Escape"):
+        keys(answer)
+    else:
+        click(back if answer == "click" else named(box, "Ne pas enregistrer", "push button"))
+    wait_for(lambda: close_question() is None, what="the close question closed")
+
+
+def other_row():
+    """The name cell of a row of the record list in view (the record window may cover the list:
+    nothing is scrolled) whose name does not begin with "A", as none of the names typed after
+    "Revenir" does: the list's search by letters would select another row."""
+    t = S.table.queryTable()
+    box, header = extents(S.table), extents(t.getColumnHeader(LIST_NAME_COL))
+    for r in range(t.nRows):
+        c = t.getAccessibleAt(r, LIST_NAME_COL)
+        e = extents(c)
+        if e.y + e.height > box.y + box.height - 4:
+            break
+        if e.height > 0 and e.y >= header.y + header.height and not c.name.startswith("A"):
+            return c
+    raise AssertionError("no row in view whose name does not begin with \"A\"")
+
+
+def shift_question():
+    # A stored record edited, closed with Shift: after "Revenir" the user types on where he was,
+    # in the field with its caret or in the cell's editor, opened again. It is then closed by
+    # "Ne pas enregistrer": its file stays as it was.
+    fiche, fw = open_record(S, TAKEN)
+    code = wait_for(lambda: named(fiche, "Code client"), what="the client code field")
+    ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+    for what, where, answer in SHIFT_QUESTION_CASES:
+        print("case:", what, flush=True)
+        if where == "field":
+            type_in_field(code, "E2E-R", fw)
+            shown = lambda: text_of(code)
+            there = lambda: focused(code) and fiche.getState().contains(pyatspi.STATE_ACTIVE)
+        else:
+            open_editor(ets, 0, 1, fw)
+            keys("End")
+            shown, there = lambda: cell(ets, 0, 1).name, lambda: editing(ets, 0, 1)
+        before = shown()
+        keys("ctrl+shift+w")
+        answer_close_question(what, answer)
+        try:
+            wait_for(there, what="the keyboard back where the user typed (%s)" % what)
+        except TimeoutError:
+            print("\n".join(focus_report(S.app)))
+            raise
+        # Typed straight away, nothing clicked first.
+        keys("z")
+        if where == "cell":
+            keys("Return")
+        wait_for(lambda: shown() == before + "z", 15, "the letter typed after Revenir (%s)" % what)
+    keys("ctrl+shift+w")
+    answer_close_question("closed without storing", "ne pas")
+    wait_for(lambda: record_frame(S.app) is None, what="the record window closed")
+
+
 def close_question_answered():
-    # A new record opened by Ctrl+N from the search field, a name typed that cannot be used, Ctrl+W:
-    # the close question. After "Revenir" the name cell is being edited again, and a name typed at
-    # once goes into it; a usable one then closes the window by Ctrl+W without a question. Closed
-    # either way, the keyboard is back in the search field: there is no window manager, the
-    # program gives it back itself.
+    # A new record opened by Ctrl+N from the search field, a name typed that cannot be used, Ctrl+W,
+    # a double click on another row of the record list or the events window's linked record: the
+    # close question. After "Revenir" the record window is active and its name cell is being edited
+    # again, and a name typed at once goes into it, not into the search by letters of the list the
+    # question was asked from; a usable one then closes the window by Ctrl+W without a question.
+    # Closed either way, the keyboard is back where the user was in the window the record window
+    # came from last (the search field, the record list clicked, the events window): the program
+    # gives it back itself. Then a stored record edited and closed with Shift (shift_question).
     taken_path = os.path.join(DB, TAKEN + ".txt")
     taken_before = read(taken_path)
     focus_window(S.win, S.frame)
     field = named(S.frame, "Texte à rechercher", "text")
-    for what, name, answers, then in CLOSE_QUESTION_CASES:
+    active = lambda acc: acc.getState().contains(pyatspi.STATE_ACTIVE)
+    for what, name, ask, answers, then in CLOSE_QUESTION_CASES:
         print("case:", what, flush=True)
         focus_field(field, S.win)
         keys("ctrl+n")
@@ -458,29 +545,43 @@ def close_question_answered():
             keys("Tab")
             wait_editing(ets, 0, 1, "the street cell being edited")
             type_in_cell(ets, 0, 1, STREET)
-        for answer in answers:
-            keys("ctrl+w")
-            box = wait_for(close_question, what="the close question (%s)" % what)
-            back = named(box, "Revenir", "push button")
-            wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE) and focused(back),
-                     what="the close question active, the keyboard on Revenir")
-            if answer == "Return":
-                keys("Return")
+        listed = S.table        # the list whose search by letters must not get the name typed
+        for i, answer in enumerate(answers):
+            if ask == "row" and i == 0:
+                # The user goes to the main window (a window manager would give it the keyboard
+                # at the click), and double-clicks another record's row.
+                focus_window(S.win, S.frame)
+                double_click(other_row(), S.win)
+            elif ask == "event" and i == 0:
+                # The events window opened from the main window, the event linked to another
+                # record selected, and its "Ouvrir la fiche liée" clicked.
+                click(named(S.frame, "Fenêtre Événements"), S.win)
+                evnts = wait_window(S.app, "Événements", "the events window")
+                listed = wait_for(lambda: find(evnts, "table"), what="the events list")
+                ew = x_window("^Événements$")
+                focus_window(ew, evnts)
+                row = wait_for(lambda: row_of(listed, 2, LINKED_EVENT) + 1,
+                               what="the linked event's row") - 1
+                listed.queryTable().addRowSelection(row)
+                wait_for(lambda: selected_rows(listed) == [row], what="the linked event's row selected")
+                where = focused_in(evnts)
+                click(named(evnts, "Ouvrir la fiche liée", "push button"), ew)
             else:
-                click(back if answer == "click" else named(box, "Ne pas enregistrer", "push button"))
-            wait_for(lambda: close_question() is None, what="the close question closed")
+                keys("ctrl+w")
+            answer_close_question(what, answer)
             if answer == "ne pas":
                 wait_for(lambda: record_frame(S.app) is None, what="the record window closed")
                 break
             try:
-                wait_editing(ets, 0, 0, "the name cell being edited once Revenir was answered by "
-                             + answer)
+                wait_editing(ets, 0, 0, "the record window active, its name cell being edited once "
+                             "Revenir was answered by " + answer)
             except TimeoutError:
                 print("\n".join(focus_report(S.app)))
                 raise
         if then is not None:
             # Typed straight away, nothing clicked first (a click would give the cell the keyboard).
             shown = cell(ets, 0, 0).name
+            rows = selected_rows(listed)
             type_keys(then)
             keys("Return")
             try:
@@ -491,13 +592,31 @@ def close_question_answered():
                     raise AssertionError("the name typed after Revenir did not go into the name cell")
                 # Keys lost on a busy machine: typed again, as a person who sees a typo would.
                 type_in_cell(ets, 0, 0, then, expected=then, within=x_window("^Fiche : "))
+            assert selected_rows(listed) == rows, "the selection of %r moved: %r, was %r" \
+                % (listed.name, selected_rows(listed), rows)
             keys("ctrl+w")
             wait_for(lambda: record_frame(S.app) is None or close_question() is not None,
                      what="the record window closed by Ctrl+W")
             assert close_question() is None, "the close question asked again after the name %r" % then
             wait_file(os.path.join(DB, then + ".txt"), lambda b: b"\r\n%s\r\n" % then.encode() in b,
                       "the record's file under the name typed after Revenir")
-        keyboard_back(field, "the record window (%s)" % what)
+        # The window the record window was last brought forward from has the keyboard back where
+        # it was: the record list clicked, the events window, else the search field.
+        if ask == "ctrl+w":
+            keyboard_back(field, "the record window (%s)" % what)
+            continue
+        back = ("the record list", lambda: focused(S.table) and active(S.frame)) if ask == "row" \
+            else ("the events window", lambda: focused_in(evnts) == where and active(evnts))
+        try:
+            wait_for(back[1], what="%s with the keyboard again once the record window closed"
+                     % back[0])
+        except TimeoutError:
+            print("\n".join(focus_report(S.app)))
+            raise
+        if ask == "event":
+            click(named(S.frame, "Fenêtre Événements"), S.win)
+            wait_closed(S.app, "Événements", "the events window closed")
+    shift_question()
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
 
 
@@ -729,8 +848,8 @@ if os.environ.get("E2E_FICHE", "0") == "1":
               "the windows opened by keys have the keyboard, and give it back as Ctrl+W closes them",
               windows_keyboard)
     steps.run("close-question",
-              "the close question of a new record: Revenir edits the name, a close gives the keyboard back",
-              close_question_answered)
+              "the close question: Revenir brings the record back with the keyboard where it was, "
+              "a close gives the keyboard back", close_question_answered)
     steps.run("question-stops",
               "behind the close question, buttons pressed as a screen reader does open nothing",
               question_stops_actions)

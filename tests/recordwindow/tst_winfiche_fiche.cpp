@@ -31,12 +31,15 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <unistd.h>
 
@@ -459,17 +462,31 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
     ASSERT_GE(no, 0);
     const QString pris = Base() + QStringLiteral("Prise.txt");
     writeBytes(pris, "autre\r\n");
+    // Another window of the program, where the user asked for another record (a row of the main
+    // list, the events window's linked record): the question is asked from there, and its box
+    // gives the keyboard back there as it closes.
+    QWidget autre;
+    autre.setGeometry(300, 300, 200, 60);
+    auto *liste = new QLineEdit(&autre);
     const struct
     {
         const char *quoi;
         int noFiche;
         QString nom;
         QList<int> reponses; // the close question's "Revenir", or the message's Ok
+        bool depuisAutre;    // asked from the other window
     } cas[] = {
-        {"a new record under another record's name", -1, QStringLiteral("MINIMAL"), {1}},
-        {"a new record with an empty name", -1, QString(), {1}},
-        {"a stored record under another record's name", no, QStringLiteral("MINIMAL"), {1}},
-        {"a name whose file the index does not know", -1, QStringLiteral("Prise"), {1}},
+        {"a new record under another record's name", -1, QStringLiteral("MINIMAL"), {1}, false},
+        {"a new record with an empty name", -1, QString(), {1}, false},
+        {"a stored record under another record's name", no, QStringLiteral("MINIMAL"), {1}, false},
+        {"a name whose file the index does not know", -1, QStringLiteral("Prise"), {1}, false},
+        {"a taken name, asked from another window", -1, QStringLiteral("MINIMAL"), {1}, true},
+        {"an empty name, asked from another window, Escape", -1, QString(), {0}, true},
+        {"a name whose file lies there, asked from another window",
+         -1,
+         QStringLiteral("Prise"),
+         {1},
+         true},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -480,29 +497,171 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
         ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }));
         w.TextFieldCodeClient->setText(QStringLiteral("CL9"));
         Cellule(w.ListboxEts, 0, 0, c.nom);
-        // As the real box does: the control that has the keyboard noted as it opens, and given
-        // it back as it closes, the commands still refused.
-        testsupport::fakeUi().onDialog = [&w] {
-            const Fncts::ModalGuard boite;
-            const Ui::KeyboardBack retour(&w);
+        QWidget *demandeur = &w;
+        if (c.depuisAutre) {
+            autre.show();
+            autre.activateWindow();
+            liste->setFocus();
+            liste->clear();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return autre.isActiveWindow() && liste->hasFocus(); }));
+            demandeur = &autre;
+        }
+        // As the real box does: the control that has the keyboard noted as it opens, the box
+        // active while it is up and gone before the keyboard is given back, the commands still
+        // refused then. No window is active as the answer comes back.
+        testsupport::fakeUi().onDialog = [demandeur] {
+            const Fncts::ModalGuard garde;
+            const Ui::KeyboardBack retour(demandeur);
+            QWidget boite;
+            boite.setWindowModality(Qt::ApplicationModal);
+            boite.setGeometry(350, 320, 120, 40);
+            boite.show();
+            boite.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&boite] { return boite.isActiveWindow(); }));
         };
         EXPECT_TRUE(w.FermFiche(false));
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        // The name cell's editor has the keyboard, the window active again.
+        // The name cell's editor has the keyboard, the record window active again, in front of
+        // the window the question was asked from.
         const auto editeurNom = [&w] {
             return w.ListboxEts->indexWidget(w.ListboxEts->model()->index(0, 0));
         };
-        ASSERT_TRUE(QTest::qWaitFor([&w, &editeurNom] {
+        const bool edite = QTest::qWaitFor([&w, &editeurNom] {
             return w.isActiveWindow() && editeurNom() && editeurNom()->hasFocus();
-        }));
-        // Typed at once, the name goes into the name cell.
-        QWidget *editeur = editeurNom();
-        QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editeur, QStringLiteral("Nom Corrige"));
-        QTest::keyClick(editeur, Qt::Key_Return);
-        EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Nom Corrige"));
+        });
+        EXPECT_TRUE(edite);
+        if (edite) {
+            // Typed at once, the name goes into the name cell, and nothing into the other window.
+            QWidget *editeur = QApplication::focusWidget();
+            QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editeur, QStringLiteral("Nom Corrige"));
+            QTest::keyClick(editeur, Qt::Key_Return);
+            EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Nom Corrige"));
+            EXPECT_EQ(liste->text(), QString());
+        }
+        autre.hide();
+    }
+}
+
+// Shift on closing an edited record asks whether to leave it without storing: "Revenir" (or
+// Escape) keeps the edits, and the keyboard goes back where the user was typing, though ending
+// the edits for the question put it on the window's focus area: a field with its caret and its
+// selection, a cell's editor opened again, the report being edited opened again. What is typed
+// next goes on there.
+TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyping)
+{
+    const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
+    ASSERT_GE(no, 0);
+    const auto editeur = [](QTableWidget *l, int row, int col) {
+        return qobject_cast<QLineEdit *>(l->indexWidget(l->model()->index(row, col)));
+    };
+    const auto zone = [](QPlainTextEdit *z) { return RecordWindow::TexteZoneCR(z); };
+    struct Cas
+    {
+        const char *quoi;
+        // Puts the user there, the caret and selection placed; answers the control to type into.
+        std::function<QWidget *(WinFiche &)> placer;
+        std::function<QWidget *(WinFiche &)> clavier; // where the keyboard must be afterwards
+        std::function<QString(WinFiche &)> texte;     // what it shows once "xy" is typed
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"the client code field, caret inside",
+         [](WinFiche &w) {
+             w.TextFieldCodeClient->setFocus();
+             w.TextFieldCodeClient->setCursorPosition(2);
+             return w.TextFieldCodeClient;
+         },
+         [](WinFiche &w) { return w.TextFieldCodeClient; },
+         [](WinFiche &w) { return w.TextFieldCodeClient->text(); }, QStringLiteral("C0xy042")},
+        {"the web site field, a selection",
+         [](WinFiche &w) {
+             w.TextFieldSiteWeb->setText(QStringLiteral("www.exemple.fr"));
+             w.TextFieldSiteWeb->setFocus();
+             w.TextFieldSiteWeb->setSelection(4, 7);
+             return w.TextFieldSiteWeb;
+         },
+         [](WinFiche &w) { return w.TextFieldSiteWeb; },
+         [](WinFiche &w) { return w.TextFieldSiteWeb->text(); }, QStringLiteral("www.xy.fr")},
+        {"an establishment's cell being edited",
+         [editeur](WinFiche &w) {
+             w.ListboxEts->setCurrentCell(1, 1);
+             w.ListboxEts->editItem(w.ListboxEts->item(1, 1));
+             editeur(w.ListboxEts, 1, 1)->setCursorPosition(1);
+             return editeur(w.ListboxEts, 1, 1);
+         },
+         [editeur](WinFiche &w) { return editeur(w.ListboxEts, 1, 1); },
+         [editeur](WinFiche &w) { return editeur(w.ListboxEts, 1, 1)->text(); },
+         QStringLiteral("3xy quai Sud")},
+        {"a person's cell being edited",
+         [editeur](WinFiche &w) {
+             w.ListboxPers->setCurrentCell(0, 1);
+             w.ListboxPers->editItem(w.ListboxPers->item(0, 1));
+             return editeur(w.ListboxPers, 0, 1);
+         },
+         [editeur](WinFiche &w) { return editeur(w.ListboxPers, 0, 1); },
+         [editeur](WinFiche &w) { return editeur(w.ListboxPers, 0, 1)->text(); },
+         QStringLiteral("xy")}, // the editor opens with its text selected, as it was
+        {"the notes",
+         [](WinFiche &w) {
+             w.TextAreaNotes->setFocus();
+             QTextCursor t = w.TextAreaNotes->textCursor();
+             t.setPosition(9);
+             w.TextAreaNotes->setTextCursor(t);
+             return w.TextAreaNotes;
+         },
+         [](WinFiche &w) { return w.TextAreaNotes; },
+         [zone](WinFiche &w) { return zone(w.TextAreaNotes); },
+         QStringLiteral("Livraisonxy le mardi.\rParking derrière.")},
+        {"a report being edited",
+         [](WinFiche &w) {
+             w.ActEditRapp(false);
+             QTextCursor t = w.TextAreaRappVis->textCursor();
+             t.setPosition(7);
+             w.TextAreaRappVis->setTextCursor(t);
+             return w.TextAreaRappVis;
+         },
+         [](WinFiche &w) { return w.RapportEnEdition() ? w.TextAreaRappVis : nullptr; },
+         [zone](WinFiche &w) { return zone(w.TextAreaRappVis); },
+         QStringLiteral("Premierxy rendez-vous.")},
+    };
+    for (const Cas &c : cas) {
+        for (const int reponse : {1, 0}) {
+            SCOPED_TRACE(std::string(c.quoi) + (reponse ? ", Revenir" : ", Escape"));
+            testsupport::resetFakeUi();
+            testsupport::fakeUi().answers = {reponse};
+            WinFiche &w = Ouvrir(no);
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }));
+            w.TextFieldIdAcces->setText(QStringLiteral("id9")); // an edit: the close asks
+            QWidget *ici = c.placer(w);
+            ASSERT_TRUE(ici);
+            ASSERT_TRUE(QTest::qWaitFor([ici] { return ici->hasFocus(); }));
+            testsupport::fakeUi().onDialog = [&w] {
+                const Fncts::ModalGuard boite;
+                const Ui::KeyboardBack retour(&w);
+            };
+            // Ctrl+Shift+W where the user types.
+            QTest::keyClick(ici, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+            ASSERT_EQ(WinFiche::Existing(), &w);
+            const bool revenu = QTest::qWaitFor([&] {
+                QWidget *attendu = c.clavier(w);
+                return w.isActiveWindow() && attendu && attendu->hasFocus();
+            });
+            QWidget *clavier = QApplication::focusWidget();
+            EXPECT_TRUE(revenu) << "the keyboard is on "
+                                << qPrintable(clavier ? clavier->objectName() : QString());
+            if (revenu) {
+                QTest::keyClicks(clavier, QStringLiteral("xy"));
+                EXPECT_EQ(c.texte(w), c.attendu);
+            }
+            w.FinirEdition();
+            w.ActEditRapp(true);
+        }
     }
 }
 

@@ -314,9 +314,12 @@ def set_maximized(wid, on):
 
 
 def minimize(wid):
-    """Minimises the X window wid through the window manager and waits until it is."""
+    """Minimises the X window wid through the window manager and waits until it is, for Qt too:
+    Qt counts a window minimised once its WM_STATE is iconic and its _NET_WM_STATE hidden, which
+    the window manager sets one after the other. A click made between the two would reach a
+    program that does not know its window minimised yet."""
     xdo("windowminimize", wid)
-    wait_for(lambda: "iconic" in wm_states(wid), what="the window %s minimised" % wid)
+    wait_for(lambda: {"iconic", "hidden"} <= wm_states(wid), what="the window %s minimised" % wid)
 
 
 def click(acc, within=None, dx=None):

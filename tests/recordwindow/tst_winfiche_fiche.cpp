@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 
 #include "donnees.h"
+#include "fichesbase.h"
 #include "principalefactice.h"
 #include "testfiles.h"
 #include "testsupport.h"
@@ -111,22 +112,12 @@ private:
     int m_sauve = -1;
 };
 
-class WinFicheFicheTest : public wftest::WinFicheTest
+class WinFicheFicheTest : public wftest::FichesBaseTest
 {
 protected:
     void SetUp() override
     {
-        wftest::WinFicheTest::SetUp();
-        ASSERT_TRUE(m_base.isValid());
-        ASSERT_FALSE(testDataDir().isEmpty()) << "QUELLORA_TEST_DATA is not set";
-        ASSERT_TRUE(copyTree(testDataDir() + QStringLiteral("base"), m_base.path()));
-        App &app = theApp();
-        app.Sfx = false;
-        app.DossBdD = Base();
-        app.NoFormDate = 1;
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
-        m_session = std::make_unique<Session>(app);
-        Store::LireTsFichs(testsupport::Donnees(*m_session), Base());
+        wftest::FichesBaseTest::SetUp();
         principale.ligneDe = [this](int no) {
             selections << no;
             return no >= 0 ? no : -1; // the list shows every record, row = number
@@ -134,28 +125,8 @@ protected:
         // The records the session tells as stored (the main window's list rewrites their rows).
         QObject::connect(&m_session->Avis(), &AvisSession::ficheEnregistree, m_session.get(),
                          [this](int n) { lignes << n; });
-        testsupport::resetFakeUi();
     }
 
-    QString Base() const { return m_base.path() + u'/'; }
-    BaseDonnees &Bd() { return testsupport::Donnees(*m_session); }
-    int NoDuFichier(const QString &fichier)
-    {
-        for (int i = 0; i < Bd().Fiches.size(); ++i)
-            if (Bd().Fiches.at(i).NomFichDisque() == fichier)
-                return i;
-        return -1;
-    }
-    // The window showing record no (-1: new).
-    WinFiche &Ouvrir(int no)
-    {
-        Bd().NoFiche = no;
-        if (WinFiche *w = WinFiche::Existing()) {
-            w->InitFiche(true, false);
-            return *w;
-        }
-        return WinFiche::Instance(Liens());
-    }
     static void Cellule(QTableWidget *t, int row, int col, const QString &texte)
     {
         if (QTableWidgetItem *it = t->item(row, col))
@@ -164,8 +135,6 @@ protected:
             t->setItem(row, col, new QTableWidgetItem(texte));
     }
 
-    QTemporaryDir m_base;
-    testsupport::PrincipaleFactice principale;
     QList<int> selections;
     QList<int> lignes;
 };

@@ -8,18 +8,13 @@
 #include "common/app.h"
 #include "common/fncts.h"
 #include "session/session.h"
-#include "store/load.h"
 
-#include "donnees.h"
-#include "principalefactice.h"
-#include "testfiles.h"
+#include "fichesbase.h"
 #include "testsupport.h"
-#include "winfiche_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,27 +24,16 @@ namespace tst_winfiche_question {
 
 namespace {
 
-class WinFicheQuestionTest : public wftest::WinFicheTest
+class WinFicheQuestionTest : public wftest::FichesBaseTest
 {
 protected:
     void SetUp() override
     {
-        wftest::WinFicheTest::SetUp();
-        ASSERT_TRUE(m_base.isValid());
-        ASSERT_FALSE(testDataDir().isEmpty()) << "QUELLORA_TEST_DATA is not set";
-        ASSERT_TRUE(copyTree(testDataDir() + QStringLiteral("base"), m_base.path()));
-        App &app = theApp();
-        app.Sfx = false;
-        app.DossBdD = Base();
-        app.NoFormDate = 1;
-        app.DiffTypes = {QStringLiteral("Cl"), QStringLiteral("Pr"), QStringLiteral("Fo")};
-        m_session = std::make_unique<Session>(app);
-        Store::LireTsFichs(testsupport::Donnees(*m_session), Base());
+        wftest::FichesBaseTest::SetUp();
         principale.ligneDe = [](int no) { return no; };
         // The record window shows each record chosen, as the program installs it.
         m_suivi = std::make_unique<QObject>();
         WinFiche::SuivreChoix(m_session->Avis(), m_suivi.get());
-        testsupport::resetFakeUi();
     }
 
     void TearDown() override
@@ -57,30 +41,9 @@ protected:
         testsupport::resetFakeUi();
         delete WinFiche::Existing();
         m_suivi.reset();
-        wftest::WinFicheTest::TearDown();
+        wftest::FichesBaseTest::TearDown();
     }
 
-    QString Base() const { return m_base.path() + u'/'; }
-    BaseDonnees &Bd() { return testsupport::Donnees(*m_session); }
-    int NoDuFichier(const QString &fichier)
-    {
-        for (int i = 0; i < Bd().Fiches.size(); ++i)
-            if (Bd().Fiches.at(i).NomFichDisque() == fichier)
-                return i;
-        return -1;
-    }
-    WinFiche &Ouvrir(int no)
-    {
-        Bd().NoFiche = no;
-        if (WinFiche *w = WinFiche::Existing()) {
-            w->InitFiche(true, false);
-            return *w;
-        }
-        return WinFiche::Instance(Liens());
-    }
-
-    QTemporaryDir m_base;
-    testsupport::PrincipaleFactice principale;
     std::unique_ptr<QObject> m_suivi;
 };
 

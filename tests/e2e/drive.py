@@ -710,7 +710,8 @@ def minimized_windows():
     # window by Fenêtre › Événements from the main window; the main window, maximised, by the
     # events window's "Afficher la fenêtre principale"; the events window, maximised, by "Tout
     # ramener au premier plan", behind the main window that was in front of it and keeps the
-    # keyboard. Nothing can minimise a window without a window manager.
+    # keyboard; the main window, maximised and alone, by a second start. Nothing can minimise a
+    # window without a window manager.
     if not WM:
         print("no window manager: nothing minimises a window, the step is skipped")
         return
@@ -768,6 +769,27 @@ def minimized_windows():
     # Closed by the main window's "⧲", as the steps after this one expect it.
     click(named(S.frame, "Fenêtre Événements"), S.win)
     wait_for(lambda: window_titled(S.app, "Événements") is None, what="the events window closed")
+
+    # The main window, maximised, then minimised, its program's only window: a second start, as
+    # a click on the desktop's entry makes it, ends by itself and brings it back, maximised still,
+    # with the keyboard where it was.
+    set_maximized(S.win, True)
+    focus_window(S.win, S.frame)
+    focus_field(field, S.win)
+    try:
+        minimize(S.win)
+        with open(os.path.join(WORK, "second_start.log"), "w") as log:
+            second = subprocess.run([os.environ["E2E_APP"]], env=dict(os.environ, HOME=os.environ["E2E_HOME"]),
+                                    stdout=log, stderr=subprocess.STDOUT, timeout=120)
+        assert second.returncode == 0, "the second start ended with status %d" % second.returncode
+        keyboard_back(field, "the main window (maximised, then minimised)", ended="came back by a second start")
+        assert shown(S.win) and maximized(S.win), \
+            "the main window shown and maximised still: %s" % sorted(wm_states(S.win))
+    except (AssertionError, TimeoutError):
+        print("the main window: %s; stacking %s" % (sorted(wm_states(S.win)), stacking()))
+        print("\n".join(focus_report(S.app)))
+        raise
+    set_maximized(S.win, False)
 
 
 # ---- the turnover window -------------------------------------------------------------------------

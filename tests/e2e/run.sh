@@ -139,7 +139,7 @@ start_accessibility_bus
 export PYTHONDONTWRITEBYTECODE=1   # drive.py imports its scenario modules: no cache in the sources
 HOME=$E2E_HOME PATH="$E2E_WORK/bin:$PATH" "$APP" > "$E2E_WORK/app.log" 2>&1 & APP_PID=$!
 drv=0
-E2E_APP_PID=$APP_PID /usr/bin/python3 "$HERE/drive.py" || drv=$?   # Debian's python3: it has pyatspi
+E2E_APP=$APP E2E_APP_PID=$APP_PID /usr/bin/python3 "$HERE/drive.py" || drv=$?   # Debian's python3: it has pyatspi
 QUIT="the program ended by itself after Ctrl+Q, with status 0"
 if [ "$drv" = 0 ]; then
     # Ctrl+Q: the program writes what it keeps and ends (a minute at most on a busy machine).

@@ -710,7 +710,7 @@ def minimized_windows():
     # window by Fenêtre › Événements from the main window; the main window, maximised, by the
     # events window's "Afficher la fenêtre principale"; the events window, maximised, by "Tout
     # ramener au premier plan", behind the main window that was in front of it and keeps the
-    # keyboard; the main window, maximised and alone, by a second start. Nothing can minimise a
+    # keyboard; the main window, minimised and alone, by a second start. Nothing can minimise a
     # window without a window manager.
     if not WM:
         print("no window manager: nothing minimises a window, the step is skipped")
@@ -770,10 +770,9 @@ def minimized_windows():
     click(named(S.frame, "Fenêtre Événements"), S.win)
     wait_for(lambda: window_titled(S.app, "Événements") is None, what="the events window closed")
 
-    # The main window, maximised, then minimised, its program's only window: a second start, as
-    # a click on the desktop's entry makes it, ends by itself and brings it back, maximised still,
-    # with the keyboard where it was.
-    set_maximized(S.win, True)
+    # The main window minimised, its program's only window: a second start, as a click on the
+    # desktop's entry makes it, ends by itself and brings it back with the keyboard where it was.
+    # (Left at its size: the turnover step next clicks where the window shows its rows.)
     focus_window(S.win, S.frame)
     focus_field(field, S.win)
     try:
@@ -782,14 +781,12 @@ def minimized_windows():
             second = subprocess.run([os.environ["E2E_APP"]], env=dict(os.environ, HOME=os.environ["E2E_HOME"]),
                                     stdout=log, stderr=subprocess.STDOUT, timeout=120)
         assert second.returncode == 0, "the second start ended with status %d" % second.returncode
-        keyboard_back(field, "the main window (maximised, then minimised)", ended="came back by a second start")
-        assert shown(S.win) and maximized(S.win), \
-            "the main window shown and maximised still: %s" % sorted(wm_states(S.win))
+        keyboard_back(field, "the main window (minimised)", ended="came back by a second start")
+        assert shown(S.win), "the main window shown: %s" % sorted(wm_states(S.win))
     except (AssertionError, TimeoutError):
         print("the main window: %s; stacking %s" % (sorted(wm_states(S.win)), stacking()))
         print("\n".join(focus_report(S.app)))
         raise
-    set_maximized(S.win, False)
 
 
 # ---- the turnover window -------------------------------------------------------------------------

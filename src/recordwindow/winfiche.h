@@ -372,8 +372,10 @@ private:
     // (RevenirAuNom), once the question has handed the keyboard back to the window it noted.
     void RevenirA(const PlaceSaisie &place);
     void RevenirAuNom();
-    // The window brought forward once the question's box has handed the keyboard back.
-    void AvantPlanApresQuestion();
+    // The window brought forward once the question's box has handed the keyboard back;
+    // reprendre puts the keyboard back again should a late activation send the window behind.
+    void AvantPlanApresQuestion(std::function<void()> reprendre);
+    void EditerCelluleApresQuestion(const PlaceSaisie &place);
 
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.
     std::optional<Qt::KeyboardModifiers> m_modsFermeture;

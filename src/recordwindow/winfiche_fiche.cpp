@@ -36,6 +36,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -444,7 +445,12 @@ void WinFiche::RevenirA(const PlaceSaisie &p)
 {
     // The focus area's timer, still pending from the record's opening, would take the keyboard.
     TimerFocus.stop();
-    AvantPlanApresQuestion();
+    // Sent behind again by a late activation of the window the box handed the keyboard back to,
+    // the window has lost the cell's edit: it is opened again once the window is back.
+    AvantPlanApresQuestion([this, p] {
+        if (p.liste && !(p.liste == ListboxPers ? m_delegPers : m_delegEts)->EditeurOuvert())
+            EditerCelluleApresQuestion(p);
+    });
     if (p.rapport) {
         // The report's edit ended and sorted the reports: the same report is edited again.
         for (int i = 0; i < RappVisDate.size() && i < RappVisText.size(); ++i) {
@@ -466,6 +472,11 @@ void WinFiche::RevenirA(const PlaceSaisie &p)
     // The cell's editor opens again once the event loop has turned, in the list that has the
     // keyboard then: the question's own hand-back, as the loop turns, would end an edit opened
     // before (RevenirAuNom).
+    EditerCelluleApresQuestion(p);
+}
+
+void WinFiche::EditerCelluleApresQuestion(const PlaceSaisie &p)
+{
     p.liste->setCurrentCell(p.ligne, p.col);
     Ui::GiveKeyboard(this, p.liste);
     QTimer::singleShot(0, this, [this, p] {
@@ -491,25 +502,110 @@ void WinFiche::RevenirAuNom()
     if (ListboxEts->rowCount() == 0)
         return;
     TimerFocus.stop();
+    const auto editerNom = [this] {
+        ListboxEts->setCurrentCell(0, 0);
+        Ui::GiveKeyboard(this, ListboxEts);
+        QTimer::singleShot(0, this, [this] {
+            if (Existing() == this && ListboxEts->rowCount() > 0)
+                m_delegEts->Editer(0, 0);
+        });
+    };
     ListboxEts->setCurrentCell(0, 0);
-    AvantPlanApresQuestion();
-    Ui::GiveKeyboard(this, ListboxEts);
-    QTimer::singleShot(0, this, [this] {
-        if (Existing() == this && ListboxEts->rowCount() > 0)
-            m_delegEts->Editer(0, 0);
+    AvantPlanApresQuestion([this, editerNom] {
+        if (!m_delegEts->EditeurOuvert())
+            editerNom();
     });
+    editerNom();
 }
 
-void WinFiche::AvantPlanApresQuestion()
+namespace {
+
+// Watches the activations that follow a "Revenir" once the record window has come forward. The
+// box handed the keyboard back to the window it was asked from, and a window manager may
+// activate that window once more after the record window came forward (its own focus for the
+// window a closed box leaves, then the program's request, in either order): the record window
+// then comes forward again and takes its edit back. Only until the user acts (a key or a button
+// pressed, a new box), or for two seconds at the most: a window the user goes to is his choice.
+class SuiviRevenir : public QObject
+{
+public:
+    SuiviRevenir(QWidget *fenetre, std::function<void()> reprendre)
+        : QObject(fenetre),
+          m_fenetre(fenetre),
+          m_reprendre(std::move(reprendre))
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &SuiviRevenir::activee);
+        QTimer::singleShot(2000, this, [this] { finir(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            finir();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void activee(const QWindow *active)
+    {
+        if (!active || m_fini)
+            return;
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()
+            || !m_fenetre->isVisible()) {
+            finir();
+            return;
+        }
+        if (active == m_fenetre->windowHandle()) {
+            if (m_renvoyee) {
+                m_renvoyee = false;
+                m_reprendre();
+            }
+            return;
+        }
+        // Another window of the program, the user having done nothing since.
+        m_renvoyee = true;
+        Ui::BringToFront(*m_fenetre);
+    }
+
+    void finir()
+    {
+        if (m_fini)
+            return;
+        m_fini = true;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget *m_fenetre;
+    std::function<void()> m_reprendre;
+    bool m_renvoyee = false;
+    bool m_fini = false;
+};
+
+} // namespace
+
+void WinFiche::AvantPlanApresQuestion(std::function<void()> reprendre)
 {
     // The box that just closed has asked for its window's activation (Ui::KeyboardBack), and a
     // window manager gives the keyboard to the window a closed box belonged to besides, as its own
     // events come: this window asked forward before those have landed could be sent behind again
     // by them, and its cell's edit ended as it is. Once a window of the program is active again
-    // (or at once, when one is) the hand-back has landed, and this window comes forward after it.
-    const auto avancer = [this] {
-        if (Existing() == this)
-            Ui::BringToFront(*this);
+    // (or at once, when one is) the hand-back has landed, and this window comes forward after it;
+    // should one of those come later still, the window comes forward again (SuiviRevenir).
+    const auto avancer = [this, reprendre = std::move(reprendre)] {
+        if (Existing() != this)
+            return;
+        Ui::BringToFront(*this);
+        new SuiviRevenir(this, reprendre);
     };
     if (QApplication::activeWindow()) {
         avancer();

@@ -28,14 +28,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -444,6 +447,9 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
         QString nom;
         QList<int> reponses; // the close question's "Revenir", or the message's Ok
         bool depuisAutre;    // asked from the other window
+        // The other window activated once more after the record window came forward, as a
+        // window manager may do for the window a closed box leaves.
+        bool tardive = false;
     } cas[] = {
         {"a new record under another record's name", -1, QStringLiteral("MINIMAL"), {1}, false},
         {"a new record with an empty name", -1, QString(), {1}, false},
@@ -451,6 +457,12 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
         {"a name whose file the index does not know", -1, QStringLiteral("Prise"), {1}, false},
         {"a taken name, asked from another window", -1, QStringLiteral("MINIMAL"), {1}, true},
         {"an empty name, asked from another window, Escape", -1, QString(), {0}, true},
+        {"a taken name, asked from another window, activated late",
+         -1,
+         QStringLiteral("MINIMAL"),
+         {1},
+         true,
+         true},
         {"a name whose file lies there, asked from another window",
          -1,
          QStringLiteral("Prise"),
@@ -502,6 +514,15 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
             return w.isActiveWindow() && editeurNom() && editeurNom()->hasFocus();
         });
         EXPECT_TRUE(edite);
+        if (edite && c.tardive) {
+            // Sent behind, its edit ended by the window going inactive: the record window comes
+            // forward again, the name cell edited again.
+            autre.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow() || !editeurNom(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&w, &editeurNom] {
+                return w.isActiveWindow() && editeurNom() && editeurNom()->hasFocus();
+            }));
+        }
         if (edite) {
             // Typed at once, the name goes into the name cell, and nothing into the other window.
             QWidget *editeur = QApplication::focusWidget();
@@ -510,6 +531,14 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
             QTest::keyClick(editeur, Qt::Key_Return);
             EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Nom Corrige"));
             EXPECT_EQ(liste->text(), QString());
+        }
+        if (edite && c.tardive) {
+            // Once the user has acted, the window he goes to is his choice.
+            autre.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&autre] { return autre.isActiveWindow(); }));
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(autre.isActiveWindow());
         }
         autre.hide();
     }
@@ -597,9 +626,20 @@ TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyp
          [zone](WinFiche &w) { return zone(w.TextAreaRappVis); },
          QStringLiteral("Premierxy rendez-vous.")},
     };
+    // Another window of the program that a window manager activates late, once the record
+    // window has come forward: the record window comes forward again, the keyboard on the same
+    // place, a cell's editor opened again.
+    QWidget autre;
+    autre.setGeometry(300, 300, 200, 60);
+    const struct
+    {
+        int reponse; // 1 Revenir, 0 Escape
+        bool tardive;
+        const char *nom;
+    } reponses[] = {{1, false, ", Revenir"}, {0, false, ", Escape"}, {1, true, ", Revenir, late"}};
     for (const Cas &c : cas) {
-        for (const int reponse : {1, 0}) {
-            SCOPED_TRACE(std::string(c.quoi) + (reponse ? ", Revenir" : ", Escape"));
+        for (const auto [reponse, tardive, nom] : reponses) {
+            SCOPED_TRACE(std::string(c.quoi) + nom);
             testsupport::resetFakeUi();
             testsupport::fakeUi().answers = {reponse};
             WinFiche &w = Ouvrir(no);
@@ -624,6 +664,22 @@ TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyp
             QWidget *clavier = QApplication::focusWidget();
             EXPECT_TRUE(revenu) << "the keyboard is on "
                                 << qPrintable(clavier ? clavier->objectName() : QString());
+            if (revenu && tardive) {
+                QSignalSpy activees(qApp, &QGuiApplication::focusWindowChanged);
+                autre.show();
+                autre.activateWindow();
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return std::any_of(activees.cbegin(), activees.cend(), [&](const auto &a) {
+                        return a.at(0).template value<QWindow *>() == autre.windowHandle();
+                    });
+                }));
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    QWidget *attendu = c.clavier(w);
+                    return w.isActiveWindow() && attendu && attendu->hasFocus();
+                }));
+                clavier = QApplication::focusWidget();
+                autre.hide();
+            }
             if (revenu) {
                 QTest::keyClicks(clavier, QStringLiteral("xy"));
                 EXPECT_EQ(c.texte(w), c.attendu);

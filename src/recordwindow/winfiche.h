@@ -362,7 +362,9 @@ private:
         bool rapport = false;
         DateHeure dateRapport;
         QString texteRapport;
-        // The selection's anchor and the caret in the control's text (or the cell editor's).
+        // The selection's anchor and the caret in the control's text (or the cell editor's),
+        // when the control has a text.
+        bool curseurNote = false;
         int ancre = 0;
         int curseur = 0;
     };
@@ -372,9 +374,10 @@ private:
     // (RevenirAuNom), once the question has handed the keyboard back to the window it noted.
     void RevenirA(const PlaceSaisie &place);
     void RevenirAuNom();
-    // The window brought forward once the question's box has handed the keyboard back;
-    // reprendre puts the keyboard back again should a late activation send the window behind.
-    void AvantPlanApresQuestion(std::function<void()> reprendre);
+    // The window brought forward once the question's box has handed the keyboard back; the
+    // cell of place (if any) edited again should a late activation send the window behind.
+    void AvantPlanApresQuestion(const PlaceSaisie &place);
+    // The cell of place edited once the event loop has turned, the caret put back when noted.
     void EditerCelluleApresQuestion(const PlaceSaisie &place);
 
     // The keys of the key press that asked for the close (Escape, Ctrl+W), for the Shift test.

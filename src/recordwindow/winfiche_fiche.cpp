@@ -417,11 +417,13 @@ WinFiche::PlaceSaisie WinFiche::NoterPlace() const
     if (c && c->window() == this && c != CanvFocus)
         p.controle = c;
     if (auto *l = qobject_cast<const QLineEdit *>(c)) {
+        p.curseurNote = true;
         p.curseur = l->cursorPosition();
         p.ancre = !l->hasSelectedText()                        ? p.curseur
                   : l->selectionStart() == l->cursorPosition() ? l->selectionEnd()
                                                                : l->selectionStart();
     } else if (auto *z = qobject_cast<const QPlainTextEdit *>(c)) {
+        p.curseurNote = true;
         p.ancre = z->textCursor().anchor();
         p.curseur = z->textCursor().position();
     }
@@ -445,12 +447,7 @@ void WinFiche::RevenirA(const PlaceSaisie &p)
 {
     // The focus area's timer, still pending from the record's opening, would take the keyboard.
     TimerFocus.stop();
-    // Sent behind again by a late activation of the window the box handed the keyboard back to,
-    // the window has lost the cell's edit: it is opened again once the window is back.
-    AvantPlanApresQuestion([this, p] {
-        if (p.liste && !(p.liste == ListboxPers ? m_delegPers : m_delegEts)->EditeurOuvert())
-            EditerCelluleApresQuestion(p);
-    });
+    AvantPlanApresQuestion(p);
     if (p.rapport) {
         // The report's edit ended and sorted the reports: the same report is edited again.
         for (int i = 0; i < RappVisDate.size() && i < RappVisText.size(); ++i) {
@@ -483,7 +480,8 @@ void WinFiche::EditerCelluleApresQuestion(const PlaceSaisie &p)
         if (Existing() != this || p.ligne >= p.liste->rowCount())
             return;
         RecordWindow::CelluleDelegate *d = p.liste == ListboxPers ? m_delegPers : m_delegEts;
-        if (d->Editer(p.ligne, p.col))
+        // The caret where the user left it; a cell edited afresh (the name) keeps the editor's own.
+        if (d->Editer(p.ligne, p.col) && p.curseurNote)
             placerCaret(d->EditeurOuvert(), p.ancre, p.curseur);
     });
 }
@@ -502,20 +500,10 @@ void WinFiche::RevenirAuNom()
     if (ListboxEts->rowCount() == 0)
         return;
     TimerFocus.stop();
-    const auto editerNom = [this] {
-        ListboxEts->setCurrentCell(0, 0);
-        Ui::GiveKeyboard(this, ListboxEts);
-        QTimer::singleShot(0, this, [this] {
-            if (Existing() == this && ListboxEts->rowCount() > 0)
-                m_delegEts->Editer(0, 0);
-        });
-    };
-    ListboxEts->setCurrentCell(0, 0);
-    AvantPlanApresQuestion([this, editerNom] {
-        if (!m_delegEts->EditeurOuvert())
-            editerNom();
-    });
-    editerNom();
+    PlaceSaisie nom;
+    nom.liste = ListboxEts;
+    AvantPlanApresQuestion(nom);
+    EditerCelluleApresQuestion(nom);
 }
 
 namespace {
@@ -593,7 +581,7 @@ private:
 
 } // namespace
 
-void WinFiche::AvantPlanApresQuestion(std::function<void()> reprendre)
+void WinFiche::AvantPlanApresQuestion(const PlaceSaisie &cellule)
 {
     // The box that just closed has asked for its window's activation (Ui::KeyboardBack), and a
     // window manager gives the keyboard to the window a closed box belonged to besides, as its own
@@ -601,7 +589,15 @@ void WinFiche::AvantPlanApresQuestion(std::function<void()> reprendre)
     // by them, and its cell's edit ended as it is. Once a window of the program is active again
     // (or at once, when one is) the hand-back has landed, and this window comes forward after it;
     // should one of those come later still, the window comes forward again (SuiviRevenir).
-    const auto avancer = [this, reprendre = std::move(reprendre)] {
+    // Sent behind again by a late activation, the window has lost the cell's edit: it is opened
+    // again once the window is back. A field, the notes or the report keep the keyboard in the
+    // window meanwhile, and have it again with the window.
+    const auto reprendre = [this, cellule] {
+        if (cellule.liste
+            && !(cellule.liste == ListboxPers ? m_delegPers : m_delegEts)->EditeurOuvert())
+            EditerCelluleApresQuestion(cellule);
+    };
+    const auto avancer = [this, reprendre] {
         if (Existing() != this)
             return;
         Ui::BringToFront(*this);

@@ -228,14 +228,21 @@ void PerformAsk(const MainThreadAsk &ask, std::function<void(int)> done)
 int MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
                 const QString &cancelCaption, const QString &alternateCaption, int icon)
 {
-    DialogRequest req{message, explanation, actionCaption, cancelCaption, alternateCaption, icon};
-    if (!IsMainThread())
+    return MyDialogBox(
+        DialogRequest{message, explanation, actionCaption, cancelCaption, alternateCaption, icon});
+}
+
+int MyDialogBox(DialogRequest req)
+{
+    if (!IsMainThread()) {
+        req.owner = nullptr;
         return AskMainThread(std::move(req));
+    }
     if (NoAnswerPossible())
         return unanswered(req);
     if (g_hooks.dialogBox)
         return g_hooks.dialogBox(req);
-    toStderr(message);
+    toStderr(req.message);
     return 0;
 }
 

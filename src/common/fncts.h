@@ -13,6 +13,8 @@
 #include <optional>
 #include <variant>
 
+class QObject;
+
 namespace Fncts {
 
 // ---- flags -------------------------------------------------------------------------------
@@ -114,6 +116,10 @@ struct DialogRequest
     QString cancelCaption;
     QString alternateCaption;
     int icon = 0; // 0 note, 1 caution
+    // The window the box is asked over (main thread only; none: the window the user is in). The
+    // box belongs to it: that window comes forward first, so that the user sees what the box is
+    // about, and has the keyboard back once the box is answered.
+    QObject *owner = nullptr;
 };
 
 struct UiHooks
@@ -187,6 +193,9 @@ void PerformAsk(const MainThreadAsk &ask, std::function<void(int)> done);
 int MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
                 const QString &cancelCaption = {}, const QString &alternateCaption = {},
                 int icon = 0);
+// The same dialog from a whole request, its owner window given (the main thread's only: a worker's
+// request never names one).
+int MyDialogBox(DialogRequest request);
 
 // Plain message box with one OK button; shown by the main thread, whichever thread reports.
 void MsgBox(const QString &text);

@@ -369,14 +369,13 @@ private:
         int curseur = 0;
     };
     PlaceSaisie NoterPlace() const;
-    // "Revenir" to a close question: the window comes forward, active, whichever window asked,
-    // and the keyboard goes back where the user was (RevenirA) or to the name cell, edited
-    // (RevenirAuNom), once the question has handed the keyboard back to the window it noted.
+    // "Revenir" to a close question, this window's own box: the window is in front, active,
+    // whichever window asked, and the keyboard goes back where the user was (RevenirA) or to the
+    // name cell, edited (RevenirAuNom).
     void RevenirA(const PlaceSaisie &place);
     void RevenirAuNom();
-    // The window brought forward once the question's box has handed the keyboard back; the
-    // cell of place (if any) edited again should a late activation send the window behind.
-    void AvantPlanApresQuestion(const PlaceSaisie &place);
+    // The window brought forward once, for the answer.
+    void AvantPlanApresQuestion();
     // The cell of place edited once the event loop has turned, the caret put back when noted.
     void EditerCelluleApresQuestion(const PlaceSaisie &place);
 

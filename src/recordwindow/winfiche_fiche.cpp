@@ -16,6 +16,7 @@
 #include "store/nomnumerote.h"
 #include "store/rapports.h"
 #include "ui/columnwidths.h"
+#include "ui/dialogs.h"
 #include "ui/keyboard.h"
 #include "ui/windowframe.h"
 #include "windows/commandesprincipale.h"
@@ -36,7 +37,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -258,6 +258,23 @@ void WinFiche::AppliquerForm(const Store::FormFiche &f)
 bool WinFiche::FermFiche(bool shiftHeld)
 {
     const PlaceSaisie place = NoterPlace();
+    // The boxes below are this window's own, asked over it whichever window the user acted in
+    // (the main list or the events window asking for another record, the quit): he sees which
+    // record they are about, and the box gives this window the keyboard back. Once the record is
+    // let go after one of them, the keyboard goes back where he acted.
+    const QPointer<QWidget> agi = isActiveWindow() ? nullptr : Ui::UserControl();
+    bool demande = false;
+    const auto demander = [this, &demande](const QString &message, const QString &action,
+                                           const QString &autre, int icone) {
+        demande = true;
+        Fncts::DialogRequest q{message, QString(), action, QString(), autre, icone};
+        q.owner = this;
+        return Fncts::MyDialogBox(std::move(q));
+    };
+    const auto rendreClavier = [this, &agi, &demande] {
+        if (demande && agi && agi->window() != this && agi->window()->isVisible())
+            const Ui::KeyboardBack retour(agi->window(), agi);
+    };
     if (BevButtEditRapp->isChecked())
         EditRapp(false);
     // A field or a cell being edited is left: its own cleaning runs before anything is read.
@@ -316,12 +333,14 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::Beep();
         // "Ne pas enregistrer" is the only way to leave without storing: Escape and the close
         // box of the question go back to the record, as "Revenir" does.
-        const int reponse = Fncts::MyDialogBox(d.message, QString(), Localisation::Btn_Revenir(),
-                                               QString(), Localisation::Btn_NePasEnreg(), d.icon);
+        const int reponse = demander(d.message, Localisation::Btn_Revenir(),
+                                     Localisation::Btn_NePasEnreg(), d.icon);
         if (autreFiche())
             return true;
-        if (reponse == 3)
+        if (reponse == 3) {
+            rendreClavier();
             return false;
+        }
         if (d.editerNom)
             RevenirAuNom();
         else
@@ -339,8 +358,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
                 return false;
         } else {
             Fncts::Beep();
-            Fncts::MyDialogBox(DonneesSession::TexteFichierNomPris(pris), QString(),
-                               Localisation::Btn_Ok(), QString(), QString(), 1);
+            demander(DonneesSession::TexteFichierNomPris(pris), Localisation::Btn_Ok(), QString(),
+                     1);
             if (!autreFiche())
                 RevenirAuNom();
             return true;
@@ -355,8 +374,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
     AppliquerForm(r.form);
     if (!r.form.ListCorrigAuto.isEmpty() && !sansQuestion) {
         Fncts::Beep();
-        Fncts::MyDialogBox(Store::MessageCorrections(r.form.ListCorrigAuto), QString(),
-                           Localisation::Btn_Ok(), QString(), QString(), 0);
+        demander(Store::MessageCorrections(r.form.ListCorrigAuto), Localisation::Btn_Ok(),
+                 QString(), 0);
     }
     // The record the message was about is stored, as it said; a window filled meanwhile with
     // another one stays on that one, which stays the record shown (a new record stored becomes
@@ -365,6 +384,8 @@ bool WinFiche::FermFiche(bool shiftHeld)
     const int n = m_liens.donnees.StockerFiche(r);
     if (autre && bd.NoFiche != NoFiche)
         m_liens.donnees.ChoisirFicheMontree(NoFiche);
+    if (!autre)
+        rendreClavier();
     if (n < 0)
         return autre;
     if (!autre)
@@ -447,7 +468,7 @@ void WinFiche::RevenirA(const PlaceSaisie &p)
 {
     // The focus area's timer, still pending from the record's opening, would take the keyboard.
     TimerFocus.stop();
-    AvantPlanApresQuestion(p);
+    AvantPlanApresQuestion();
     if (p.rapport) {
         // The report's edit ended and sorted the reports: the same report is edited again.
         for (int i = 0; i < RappVisDate.size() && i < RappVisText.size(); ++i) {
@@ -488,133 +509,32 @@ void WinFiche::EditerCelluleApresQuestion(const PlaceSaisie &p)
 
 void WinFiche::RevenirAuNom()
 {
-    // Back to the name cell, edited: the question that just closed has given its window (this one,
-    // or the one it was asked from) the keyboard back on the control that had it before
-    // (Ui::KeyboardBack), and gives it again as the event loop turns; an edit started now would be
-    // ended by it. The list is the control with the keyboard now, and the edit starts once the
-    // event loop has turned, in the list, which keeps it; the window comes forward once that
-    // hand-back has landed. Nor does the focus area take the keyboard then, its timer still
-    // pending from the record's opening.
+    // Back to the name cell, edited: the question that just closed has given this window the
+    // keyboard back on the control that had it before (Ui::KeyboardBack), and gives it again as
+    // the event loop turns; an edit started now would be ended by it. The list is the control
+    // with the keyboard now, and the edit starts once the event loop has turned, in the list,
+    // which keeps it. Nor does the focus area take the keyboard then, its timer still pending
+    // from the record's opening.
     LBetsLign = 0;
     LBetsCol = 0;
     if (ListboxEts->rowCount() == 0)
         return;
     TimerFocus.stop();
+    AvantPlanApresQuestion();
     PlaceSaisie nom;
     nom.liste = ListboxEts;
-    AvantPlanApresQuestion(nom);
     EditerCelluleApresQuestion(nom);
 }
 
-namespace {
-
-// Watches the activations that follow a "Revenir" once the record window has come forward. The
-// box handed the keyboard back to the window it was asked from, and a window manager may
-// activate that window once more after the record window came forward (its own focus for the
-// window a closed box leaves, then the program's request, in either order): the record window
-// then comes forward again and takes its edit back. Only until the user acts (a key or a button
-// pressed, a new box), or for two seconds at the most: a window the user goes to is his choice.
-class SuiviRevenir : public QObject
+void WinFiche::AvantPlanApresQuestion()
 {
-public:
-    SuiviRevenir(QWidget *fenetre, std::function<void()> reprendre)
-        : QObject(fenetre),
-          m_fenetre(fenetre),
-          m_reprendre(std::move(reprendre))
-    {
-        qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &SuiviRevenir::activee);
-        QTimer::singleShot(2000, this, [this] { finir(); });
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            finir();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void activee(const QWindow *active)
-    {
-        if (!active || m_fini)
-            return;
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()
-            || !m_fenetre->isVisible()) {
-            finir();
-            return;
-        }
-        if (active == m_fenetre->windowHandle()) {
-            if (m_renvoyee) {
-                m_renvoyee = false;
-                m_reprendre();
-            }
-            return;
-        }
-        // Another window of the program, the user having done nothing since.
-        m_renvoyee = true;
-        Ui::BringToFront(*m_fenetre);
-    }
-
-    void finir()
-    {
-        if (m_fini)
-            return;
-        m_fini = true;
-        qApp->removeEventFilter(this);
-        deleteLater();
-    }
-
-    QWidget *m_fenetre;
-    std::function<void()> m_reprendre;
-    bool m_renvoyee = false;
-    bool m_fini = false;
-};
-
-} // namespace
-
-void WinFiche::AvantPlanApresQuestion(const PlaceSaisie &cellule)
-{
-    // The box that just closed has asked for its window's activation (Ui::KeyboardBack), and a
-    // window manager gives the keyboard to the window a closed box belonged to besides, as its own
-    // events come: this window asked forward before those have landed could be sent behind again
-    // by them, and its cell's edit ended as it is. Once a window of the program is active again
-    // (or at once, when one is) the hand-back has landed, and this window comes forward after it;
-    // should one of those come later still, the window comes forward again (SuiviRevenir).
-    // Sent behind again by a late activation, the window has lost the cell's edit: it is opened
-    // again once the window is back. A field, the notes or the report keep the keyboard in the
-    // window meanwhile, and have it again with the window.
-    const auto reprendre = [this, cellule] {
-        if (cellule.liste
-            && !(cellule.liste == ListboxPers ? m_delegPers : m_delegEts)->EditeurOuvert())
-            EditerCelluleApresQuestion(cellule);
-    };
-    const auto avancer = [this, reprendre] {
-        if (Existing() != this)
-            return;
+    // The question was this window's own box, asked with the window brought forward: its
+    // hand-back went to this window, and the window manager's focus for the window a closed box
+    // leaves is this one too. The window is brought forward once more, for the answer (should it
+    // have been minimised meanwhile), and never again: a window the user goes to afterwards is
+    // his choice.
+    if (Existing() == this)
         Ui::BringToFront(*this);
-        new SuiviRevenir(this, reprendre);
-    };
-    if (QApplication::activeWindow()) {
-        avancer();
-        return;
-    }
-    auto lien = std::make_shared<QMetaObject::Connection>();
-    *lien = connect(qApp, &QGuiApplication::focusWindowChanged, this,
-                    [lien, avancer](const QWindow *active) {
-                        if (!active)
-                            return;
-                        QObject::disconnect(*lien);
-                        avancer();
-                    });
 }
 
 void WinFiche::RetablirLargeursColonnes()

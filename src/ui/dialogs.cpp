@@ -210,14 +210,17 @@ private:
 
 // A dialog over the window it belongs to: made on the heap with that window as its parent, so
 // that it is transient for it and opens centred over it, and deleted here unless that window took
-// it along when it was deleted meanwhile; the keyboard then goes back to its window (KeyboardBack).
+// it along when it was deleted meanwhile; the keyboard then goes back to its window (KeyboardBack):
+// to the control the user is in, or for a dialog asked over a window of its own (ownWindow), to
+// that window whichever the user was in, its control that had the keyboard there.
 class OwnedDialog
 {
 public:
     template<class D>
-    explicit OwnedDialog(D *dialog)
+    explicit OwnedDialog(D *dialog, bool ownWindow = false)
         : m_dialog(dialog),
-          m_back(dialog->parentWidget())
+          m_back(dialog->parentWidget(),
+                 ownWindow ? ControlIn(dialog->parentWidget()) : UserControl())
     {
         // A dialog has no minimize or maximize button, whatever its kind would give it.
         dialog->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
@@ -230,6 +233,13 @@ public:
     bool alive() const { return !m_dialog.isNull(); }
 
 private:
+    // The control the user is in when it lies in window, else none (the window's own choice).
+    static QWidget *ControlIn(QWidget *window)
+    {
+        QWidget *c = UserControl();
+        return c && window && c->window() == window->window() ? c : nullptr;
+    }
+
     QPointer<QDialog> m_dialog;
     // Gone after the dialog: the keyboard goes back once the dialog is deleted.
     KeyboardBack m_back;
@@ -242,8 +252,14 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
     DialogScope scope;
 
     InstallMessageBoxAccessible();
-    auto *dialogBox = new DialogBox(!r.cancelCaption.isEmpty(), OwnerWindow());
-    const OwnedDialog owned(dialogBox);
+    // A box asked over a window comes over it, that window brought forward first (unless a box
+    // is up already, which stays in front).
+    QWidget *asking = qobject_cast<QWidget *>(r.owner);
+    QWidget *owner = OwnerWindow(asking);
+    if (asking && owner && !QApplication::activeModalWidget())
+        BringToFront(*owner);
+    auto *dialogBox = new DialogBox(!r.cancelCaption.isEmpty(), owner);
+    const OwnedDialog owned(dialogBox, asking != nullptr);
     DialogBox &box = *dialogBox;
     box.setObjectName(QStringLiteral("MyDialogBox"));
     box.setWindowModality(Qt::ApplicationModal);

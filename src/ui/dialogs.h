@@ -59,7 +59,9 @@ private:
 
 // The three-button dialog behind Fncts::MyDialogBox: 1 action, 2 cancel, 3 alternate, 0 when it
 // was closed another way and has no cancel button. Escape and the close box act as the cancel
-// button when there is one.
+// button when there is one. Asked over a window (request.owner), the box belongs to that window,
+// whichever one the user is in: the window is brought forward first (Ui::BringToFront) and has
+// the keyboard back once the box is answered.
 int ShowDialogBox(const Fncts::DialogRequest &request);
 
 // The plain message box with one button captioned Localisation::Btn_Ok, behind Fncts::MsgBox.

@@ -14,11 +14,13 @@
 
 #include "donnees.h"
 #include "fichesbase.h"
+#include "modalhelper.h"
 #include "principalefactice.h"
 #include "testfiles.h"
 #include "testsupport.h"
 #include "winfiche_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -26,15 +28,14 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextCursor>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,28 @@ protected:
 
     QList<int> selections;
     QList<int> lignes;
+};
+
+// While it lives, the questions are asked in the program's own box, the fake still noting each.
+class VraieBoite
+{
+public:
+    VraieBoite()
+        : m_avant(Fncts::CurrentUiHooks())
+    {
+        Fncts::UiHooks h = m_avant;
+        h.dialogBox = [](const Fncts::DialogRequest &r) {
+            testsupport::fakeUi().dialogs.append(r);
+            return Ui::ShowDialogBox(r);
+        };
+        Fncts::SetUiHooks(std::move(h));
+    }
+    ~VraieBoite() { Fncts::SetUiHooks(m_avant); }
+    VraieBoite(const VraieBoite &) = delete;
+    VraieBoite &operator=(const VraieBoite &) = delete;
+
+private:
+    Fncts::UiHooks m_avant;
 };
 
 } // namespace
@@ -428,15 +451,18 @@ TEST_F(WinFicheFicheTest, TheCloseQuestionKeepsTheWindowUnlessNotSavingIsChosen)
     }
 }
 
-TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeyboardBack)
+// The close question is the record window's own box, whichever window the user acted in (the
+// main list or the events window asking for another record): the window comes forward, the box
+// over it. After "Revenir" (or Escape) the window is active, its name cell edited, and the name
+// typed at once goes into it; a window the user then goes to himself keeps the keyboard. After
+// "Ne pas enregistrer" the keyboard is back in the window he acted in.
+TEST_F(WinFicheFicheTest, TheCloseQuestionIsTheRecordWindowsOwnBoxWhicheverWindowAsked)
 {
     const int no = NoDuFichier(QStringLiteral("Atelier Dumont.txt"));
     ASSERT_GE(no, 0);
     const QString pris = Base() + QStringLiteral("Prise.txt");
     writeBytes(pris, "autre\r\n");
-    // Another window of the program, where the user asked for another record (a row of the main
-    // list, the events window's linked record): the question is asked from there, and its box
-    // gives the keyboard back there as it closes.
+    // Another window of the program, where the user asked for another record.
     QWidget autre;
     autre.setGeometry(300, 300, 200, 60);
     auto *liste = new QLineEdit(&autre);
@@ -445,68 +471,77 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
         const char *quoi;
         int noFiche;
         QString nom;
-        QList<int> reponses; // the close question's "Revenir", or the message's Ok
-        bool depuisAutre;    // asked from the other window
-        // The other window activated once more after the record window came forward, as a
-        // window manager may do for the window a closed box leaves.
-        bool tardive = false;
+        const char *bouton; // the box's button pressed ("ActionButton": Revenir or Ok); "": Escape
+        bool depuisAutre;   // asked from the other window
+        bool reduite = false; // the record window minimised meanwhile
+        bool ensuite = false; // once back, the user goes to the other window himself
     } cas[] = {
-        {"a new record under another record's name", -1, QStringLiteral("MINIMAL"), {1}, false},
-        {"a new record with an empty name", -1, QString(), {1}, false},
-        {"a stored record under another record's name", no, QStringLiteral("MINIMAL"), {1}, false},
-        {"a name whose file the index does not know", -1, QStringLiteral("Prise"), {1}, false},
-        {"a taken name, asked from another window", -1, QStringLiteral("MINIMAL"), {1}, true},
-        {"an empty name, asked from another window, Escape", -1, QString(), {0}, true},
-        {"a taken name, asked from another window, activated late",
-         -1,
-         QStringLiteral("MINIMAL"),
-         {1},
-         true,
+        {"a new record under another record's name", -1, QStringLiteral("MINIMAL"), "ActionButton",
+         false},
+        {"a new record with an empty name", -1, QString(), "ActionButton", false},
+        {"a stored record under another record's name", no, QStringLiteral("MINIMAL"),
+         "ActionButton", false},
+        {"a name whose file the index does not know", -1, QStringLiteral("Prise"), "ActionButton",
+         false},
+        {"a taken name, asked from another window", -1, QStringLiteral("MINIMAL"), "ActionButton",
          true},
-        {"a name whose file lies there, asked from another window",
-         -1,
-         QStringLiteral("Prise"),
-         {1},
-         true},
+        {"an empty name, asked from another window, Escape", -1, QString(), "", true},
+        {"a taken name, asked from another window, the record window minimised", -1,
+         QStringLiteral("MINIMAL"), "ActionButton", true, true},
+        {"a name whose file lies there, asked from another window", -1, QStringLiteral("Prise"),
+         "ActionButton", true},
+        {"a taken name, the user going to another window once back", -1, QStringLiteral("MINIMAL"),
+         "ActionButton", false, false, true},
+        {"a taken name, asked from another window, the user going back there", -1,
+         QStringLiteral("MINIMAL"), "ActionButton", true, false, true},
+        {"a taken name, asked from another window, Ne pas enregistrer", -1,
+         QStringLiteral("MINIMAL"), "AlternateButton", true},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
         testsupport::resetFakeUi();
-        testsupport::fakeUi().answers = c.reponses;
+        const VraieBoite boite;
         WinFiche &w = Ouvrir(c.noFiche);
+        w.showNormal();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }));
         w.TextFieldCodeClient->setText(QStringLiteral("CL9"));
         Cellule(w.ListboxEts, 0, 0, c.nom);
-        QWidget *demandeur = &w;
+        liste->clear();
         if (c.depuisAutre) {
+            if (c.reduite)
+                w.showMinimized();
             autre.show();
             autre.activateWindow();
             liste->setFocus();
-            liste->clear();
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return autre.isActiveWindow() && liste->hasFocus(); }));
-            demandeur = &autre;
         }
-        // As the real box does: the control that has the keyboard noted as it opens, the box
-        // active while it is up and gone before the keyboard is given back, the commands still
-        // refused then. No window is active as the answer comes back.
-        testsupport::fakeUi().onDialog = [demandeur] {
-            const Fncts::ModalGuard garde;
-            const Ui::KeyboardBack retour(demandeur);
-            QWidget boite;
-            boite.setWindowModality(Qt::ApplicationModal);
-            boite.setGeometry(350, 320, 120, 40);
-            boite.show();
-            boite.activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([&boite] { return boite.isActiveWindow(); }));
-        };
-        EXPECT_TRUE(w.FermFiche(false));
+        // Once up: the box is the record window's, the window shown, not minimised.
+        bool vue = false;
+        uitest::whenShown<QMessageBox>([&](QMessageBox *b) {
+            vue = true;
+            EXPECT_EQ(b->parentWidget(), &w);
+            EXPECT_TRUE(w.isVisible() && !w.isMinimized());
+            if (*c.bouton)
+                b->findChild<QAbstractButton *>(QLatin1String(c.bouton))->click();
+            else
+                QTest::keyClick(b, Qt::Key_Escape);
+        });
+        const bool reste = w.FermFiche(false);
+        ASSERT_TRUE(vue);
         ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        // The name cell's editor has the keyboard, the record window active again, in front of
-        // the window the question was asked from.
+        EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).owner, &w);
+        if (QLatin1String(c.bouton) == QLatin1String("AlternateButton")) {
+            // Let go: the keyboard is back where the user acted.
+            EXPECT_FALSE(reste);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return autre.isActiveWindow() && liste->hasFocus(); }));
+            autre.hide();
+            continue;
+        }
+        EXPECT_TRUE(reste);
+        // The name cell's editor has the keyboard, the record window active.
         const auto editeurNom = [&w] {
             return w.ListboxEts->indexWidget(w.ListboxEts->model()->index(0, 0));
         };
@@ -514,15 +549,6 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
             return w.isActiveWindow() && editeurNom() && editeurNom()->hasFocus();
         });
         EXPECT_TRUE(edite);
-        if (edite && c.tardive) {
-            // Sent behind, its edit ended by the window going inactive: the record window comes
-            // forward again, the name cell edited again.
-            autre.activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow() || !editeurNom(); }));
-            EXPECT_TRUE(QTest::qWaitFor([&w, &editeurNom] {
-                return w.isActiveWindow() && editeurNom() && editeurNom()->hasFocus();
-            }));
-        }
         if (edite) {
             // Typed at once, the name goes into the name cell, and nothing into the other window.
             QWidget *editeur = QApplication::focusWidget();
@@ -532,13 +558,20 @@ TEST_F(WinFicheFicheTest, RevenirEditsTheNameCellOnceTheQuestionHasGivenTheKeybo
             EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Nom Corrige"));
             EXPECT_EQ(liste->text(), QString());
         }
-        if (edite && c.tardive) {
-            // Once the user has acted, the window he goes to is his choice.
+        if (edite && c.ensuite) {
+            // The window the user goes to is his choice: it keeps the keyboard, and what he
+            // types goes there.
+            autre.show();
             autre.activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([&autre] { return autre.isActiveWindow(); }));
+            liste->setFocus();
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return autre.isActiveWindow() && liste->hasFocus(); }));
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+            EXPECT_EQ(liste->text(), QStringLiteral("xy"));
             EXPECT_TRUE(autre.isActiveWindow());
+            EXPECT_FALSE(w.isActiveWindow());
         }
         autre.hide();
     }
@@ -626,22 +659,24 @@ TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyp
          [zone](WinFiche &w) { return zone(w.TextAreaRappVis); },
          QStringLiteral("Premierxy rendez-vous.")},
     };
-    // Another window of the program that a window manager activates late, once the record
-    // window has come forward: the record window comes forward again, the keyboard on the same
-    // place, a cell's editor opened again.
+    // Another window of the program, that the user goes to himself once back: it keeps the
+    // keyboard, and what he types goes there.
     QWidget autre;
     autre.setGeometry(300, 300, 200, 60);
+    auto *champ = new QLineEdit(&autre);
     const struct
     {
-        int reponse; // 1 Revenir, 0 Escape
-        bool tardive;
+        const char *bouton; // "ActionButton": Revenir; "": Escape
+        bool ensuite;
         const char *nom;
-    } reponses[] = {{1, false, ", Revenir"}, {0, false, ", Escape"}, {1, true, ", Revenir, late"}};
+    } reponses[] = {{"ActionButton", false, ", Revenir"},
+                    {"", false, ", Escape"},
+                    {"ActionButton", true, ", Revenir, then another window"}};
     for (const Cas &c : cas) {
-        for (const auto [reponse, tardive, nom] : reponses) {
+        for (const auto [bouton, ensuite, nom] : reponses) {
             SCOPED_TRACE(std::string(c.quoi) + nom);
             testsupport::resetFakeUi();
-            testsupport::fakeUi().answers = {reponse};
+            const VraieBoite boite;
             WinFiche &w = Ouvrir(no);
             w.activateWindow();
             ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }));
@@ -649,13 +684,17 @@ TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyp
             QWidget *ici = c.placer(w);
             ASSERT_TRUE(ici);
             ASSERT_TRUE(QTest::qWaitFor([ici] { return ici->hasFocus(); }));
-            testsupport::fakeUi().onDialog = [&w] {
-                const Fncts::ModalGuard boite;
-                const Ui::KeyboardBack retour(&w);
-            };
+            uitest::whenShown<QMessageBox>([&w, bouton](QMessageBox *b) {
+                EXPECT_EQ(b->parentWidget(), &w);
+                if (*bouton)
+                    b->findChild<QAbstractButton *>(QLatin1String(bouton))->click();
+                else
+                    QTest::keyClick(b, Qt::Key_Escape);
+            });
             // Ctrl+Shift+W where the user types.
             QTest::keyClick(ici, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
             ASSERT_EQ(testsupport::fakeUi().dialogs.size(), 1);
+            EXPECT_EQ(testsupport::fakeUi().dialogs.at(0).owner, &w);
             ASSERT_EQ(WinFiche::Existing(), &w);
             const bool revenu = QTest::qWaitFor([&] {
                 QWidget *attendu = c.clavier(w);
@@ -664,23 +703,20 @@ TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyp
             QWidget *clavier = QApplication::focusWidget();
             EXPECT_TRUE(revenu) << "the keyboard is on "
                                 << qPrintable(clavier ? clavier->objectName() : QString());
-            if (revenu && tardive) {
-                QSignalSpy activees(qApp, &QGuiApplication::focusWindowChanged);
+            if (revenu && ensuite) {
+                champ->clear();
                 autre.show();
                 autre.activateWindow();
-                EXPECT_TRUE(QTest::qWaitFor([&] {
-                    return std::any_of(activees.cbegin(), activees.cend(), [&](const auto &a) {
-                        return a.at(0).template value<QWindow *>() == autre.windowHandle();
-                    });
-                }));
-                EXPECT_TRUE(QTest::qWaitFor([&] {
-                    QWidget *attendu = c.clavier(w);
-                    return w.isActiveWindow() && attendu && attendu->hasFocus();
-                }));
-                clavier = QApplication::focusWidget();
+                champ->setFocus();
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return autre.isActiveWindow() && champ->hasFocus(); }));
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+                EXPECT_EQ(champ->text(), QStringLiteral("xy"));
+                EXPECT_FALSE(w.isActiveWindow());
                 autre.hide();
-            }
-            if (revenu) {
+            } else if (revenu) {
                 QTest::keyClicks(clavier, QStringLiteral("xy"));
                 EXPECT_EQ(c.texte(w), c.attendu);
             }

@@ -27,7 +27,7 @@ from driving import (DB, LIST_NAME_COL, WM, Session, Steps, WORK, cell, click, c
                      open_editor, open_record, record_frame, row_of, screenshot, select_all,
                      selected_rows, set_maximized, show_row, stacking, text_of, type_keys,
                      type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
-                     window, window_titled, wm_states, x_window)
+                     window, window_titled, wm_states, x_window, xdo)
 import scenarios_edition
 
 # A call to the program that never returns would hang the whole test: show where and give up.
@@ -620,6 +620,83 @@ def close_question_answered():
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
 
 
+# ---- after "Revenir", the user goes elsewhere himself ----------------------------------------------
+
+# Each case: what it is, the question ("taken": a new record under a taken name closed by Ctrl+W;
+# "shift": a stored record typed into, closed by Ctrl+Shift+W), how the user leaves the record
+# window once "Revenir" has brought it back ("activate": the main window activated as a taskbar
+# does; "click": a click in the main window's search field; "minimize": the record window
+# minimised), and whether it needs a window manager.
+USER_MOVES = [
+    ("a taken name, then the main window activated from a taskbar", "taken", "activate", True),
+    ("a taken name, then a click in the main window's search field", "taken", "click", False),
+    ("a taken name, then the record window minimised", "taken", "minimize", True),
+    ("the Shift question, then a click in the main window's search field", "shift", "click", False),
+]
+
+
+def user_moves_after_revenir():
+    # "Revenir" brings the record window forward, its name cell (or the field typed into) with the
+    # keyboard; the user then goes to the main window himself, or minimises the record window: the
+    # window he goes to keeps the keyboard, and the letter he types lands in its search field; the
+    # record window stays behind, or minimised, and is not brought forward again. It is then
+    # closed without storing.
+    taken_before = read(os.path.join(DB, TAKEN + ".txt"))
+    field = named(S.frame, "Texte à rechercher", "text")
+    active = lambda acc: acc.getState().contains(pyatspi.STATE_ACTIVE)
+    for what, question, move, needs_wm in USER_MOVES:
+        if needs_wm and not WM:
+            print("case skipped without a window manager:", what, flush=True)
+            continue
+        print("case:", what, flush=True)
+        focus_window(S.win, S.frame)
+        focus_field(field, S.win)
+        if question == "taken":
+            keys("ctrl+n")
+            fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+            ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+            wait_editing(ets, 0, 0, "the new record's name cell being edited")
+            type_in_cell(ets, 0, 0, TAKEN)
+            fw = x_window("^Fiche : ")
+            keys("ctrl+w")
+            answer_close_question(what, "Return")
+            wait_editing(ets, 0, 0, "the name cell being edited once Revenir was answered")
+        else:
+            fiche, fw = open_record(S, TAKEN)
+            code = wait_for(lambda: named(fiche, "Code client"), what="the client code field")
+            type_in_field(code, "E2E-M", fw)
+            keys("ctrl+shift+w")
+            answer_close_question(what, "Return")
+            wait_for(lambda: focused(code) and active(fiche),
+                     what="the keyboard back in the client code field once Revenir was answered")
+        try:
+            if move == "activate":
+                xdo("windowactivate", "--sync", S.win)
+            elif move == "click":
+                if not WM:
+                    focus_window(S.win, S.frame)
+                focus_field(field, S.win)
+            else:
+                minimize(fw)
+            keyboard_back(field, "the record window", letter="k", ended="was left after Revenir (%s)" % what)
+            assert not active(fiche), "the record window brought forward again"
+            if move == "minimize":
+                assert {"iconic", "hidden"} <= wm_states(fw), \
+                    "the record window minimised by the user came back: %s" % sorted(wm_states(fw))
+        except (AssertionError, TimeoutError):
+            print("the record window: %s; the main window: %s; stacking %s"
+                  % (sorted(wm_states(fw)), sorted(wm_states(S.win)), stacking()))
+            print("\n".join(focus_report(S.app)))
+            raise
+        # Closed without storing, from the record window brought back by the user.
+        xdo("windowactivate", "--sync", fw) if WM else focus_window(fw)
+        wait_for(lambda: active(fiche), what="the record window active again")
+        keys("ctrl+shift+w" if question == "shift" else "ctrl+w")
+        answer_close_question(what + ", closed", "ne pas")
+        wait_for(lambda: record_frame(S.app) is None, what="the record window closed")
+    assert read(os.path.join(DB, TAKEN + ".txt")) == taken_before, "the record whose name was taken is as it was"
+
+
 # ---- a question up stops every other action --------------------------------------------------------
 
 LINKED = "Acacia Edition"       # the record of the event run.sh links to it
@@ -869,6 +946,9 @@ if os.environ.get("E2E_FICHE", "0") == "1":
     steps.run("close-question",
               "the close question: Revenir brings the record back with the keyboard where it was, "
               "a close gives the keyboard back", close_question_answered)
+    steps.run("revenir-user-moves",
+              "after Revenir, a window the user goes to himself keeps the keyboard, a record window he "
+              "minimises stays so", user_moves_after_revenir)
     steps.run("question-stops",
               "behind the close question, buttons pressed as a screen reader does open nothing",
               question_stops_actions)

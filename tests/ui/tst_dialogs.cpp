@@ -488,6 +488,72 @@ TEST_F(DialogTest, EveryDialogLeavesAControlOfItsWindowWithTheKeyboard)
     }
 }
 
+// A box asked over a window belongs to that window whichever one the user is in: the window comes
+// forward first (back from minimised), the box opens over it, and once answered the keyboard is in
+// that window, on its control that had it.
+TEST_F(DialogTest, ABoxAskedOverAWindowComesOverItAndGivesItTheKeyboardBack)
+{
+    const struct
+    {
+        const char *what;
+        bool fromOther; // the user is in another window as the box is asked
+        bool minimized; // the window the box is asked over is minimised
+        Way way;
+    } cases[] = {
+        {"asked from the window itself", false, false, Way::Action},
+        {"asked from another window", true, false, Way::Action},
+        {"asked from another window, Escape", true, false, Way::Escape},
+        {"asked from another window, the window minimised", true, true, Way::Alternate},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget owner;
+        owner.setGeometry(100, 100, 200, 80);
+        auto *ownField = new QLineEdit(&owner);
+        QWidget other;
+        other.setGeometry(350, 100, 200, 80);
+        auto *otherField = new QLineEdit(&other);
+        owner.show();
+        owner.activateWindow();
+        ownField->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ownField->hasFocus(); }));
+        if (c.minimized)
+            owner.showMinimized();
+        if (c.fromOther) {
+            other.show();
+            other.activateWindow();
+            otherField->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return otherField->hasFocus(); }));
+        }
+        bool seen = false;
+        const Way way = c.way;
+        uitest::whenShown<QMessageBox>([&seen, &owner, way](QMessageBox *b) {
+            seen = true;
+            EXPECT_EQ(b->parentWidget(), &owner);
+            EXPECT_TRUE(owner.isVisible() && !owner.isMinimized());
+            if (way == Way::Escape)
+                QTest::keyClick(b, Qt::Key_Escape);
+            else
+                b->findChild<QAbstractButton *>(way == Way::Action
+                                                    ? QStringLiteral("ActionButton")
+                                                    : QStringLiteral("AlternateButton"))
+                    ->click();
+        });
+        Fncts::DialogRequest q{QStringLiteral("Question"),
+                               {},
+                               QStringLiteral("Revenir"),
+                               QStringLiteral("Annuler"),
+                               QStringLiteral("Autre")};
+        q.owner = &owner;
+        EXPECT_EQ(Fncts::MyDialogBox(q), way == Way::Action ? 1 : way == Way::Escape ? 2 : 3);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return owner.isActiveWindow() && ownField->hasFocus(); }))
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+    }
+}
+
 // ---- file and folder dialogs --------------------------------------------------------------------
 
 TEST_F(DialogTest, StartFolderFollowsTheItemGiven)

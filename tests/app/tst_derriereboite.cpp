@@ -1,15 +1,21 @@
 // Behind a box of the program nothing acts, by any road: an item of the menus chosen while a box is
 // up (by a screen reader, which chooses any item of a menu whatever box is up, or by code) beeps
-// and does nothing, then or later, a checkable item's mark left as it was.
+// and does nothing, then or later, a checkable item's mark left as it was; and a modal window
+// minimised is still up: the commands stay refused and a press behind it does nothing until it
+// really closes.
 #include "programme.h"
 
+#include "app/wininfos.h"
 #include "common/fncts.h"
 #include "testsupport.h"
+#include "ui/modalblock.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -22,8 +28,9 @@ namespace {
 
 // What is up while an item is chosen.
 enum class Situation {
-    Rien,  // nothing
-    Boite, // a modal window over the main window
+    Rien,         // nothing
+    Boite,        // a modal window over the main window
+    AProposReduit // the about window, minimised
 };
 
 // An item of the menus, and whether its command ran.
@@ -73,11 +80,23 @@ protected:
     {
         if (s == Situation::Rien) {
             corps();
-        } else {
+        } else if (s == Situation::Boite) {
             QDialog boite(&w);
             boite.setModal(true);
             boite.show();
             corps();
+        } else {
+            bool vue = false;
+            uitest::whenShown<WinInfos>([&](WinInfos *i) {
+                vue = true;
+                i->setWindowState(Qt::WindowMinimized);
+                ASSERT_TRUE(i->isMinimized() && i->isVisible());
+                corps();
+                i->setWindowState(Qt::WindowNoState);
+                i->BoutonOk->click();
+            });
+            WinInfos::Montrer(&w);
+            EXPECT_TRUE(vue);
         }
     }
 
@@ -100,7 +119,9 @@ TEST_F(DerriereBoite, AnItemChosenBehindABoxDoesNothingThenOrLater)
     {
         const char *quoi;
         Situation situation;
-    } situations[] = {{"nothing up", Situation::Rien}, {"a modal window up", Situation::Boite}};
+    } situations[] = {{"nothing up", Situation::Rien},
+                      {"a modal window up", Situation::Boite},
+                      {"the about window minimised", Situation::AProposReduit}};
     for (const auto &s : situations) {
         for (const Choix &item : kItems) {
             for (const bool lecteur : {false, true}) {
@@ -131,6 +152,63 @@ TEST_F(DerriereBoite, AnItemChosenBehindABoxDoesNothingThenOrLater)
                 Ranger(w);
             }
         }
+    }
+}
+
+// Minimised while it is up (the window manager's minimise: a hide event from the window system,
+// the window still shown to Qt), the about and preferences windows still wait: the commands stay
+// refused, and the main window's "Nouvelle fiche" pressed by a screen reader beeps and opens no
+// record; once the window has really closed, the commands come back and the press acts.
+TEST_F(DerriereBoite, AModalWindowMinimisedStillRefusesEverythingBehindIt)
+{
+    WinMain &w = Lancer();
+    const auto presser = [&w] {
+        QAccessibleInterface *plus = QAccessible::queryAccessibleInterface(w.BevButtAddFichCP);
+        ASSERT_TRUE(plus && plus->actionInterface());
+        plus->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const auto reduireEtPresser = [&](QWidget *fenetre) {
+        fenetre->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(fenetre->isMinimized() && fenetre->isVisible());
+        EXPECT_FALSE(Fncts::DrapMenu());
+        EXPECT_TRUE(Ui::BlockedByBox(w.BevButtAddFichCP));
+        const int bips = Fncts::BeepCount();
+        presser();
+        EXPECT_EQ(WinFiche::Existing(), nullptr);
+        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+        fenetre->setWindowState(Qt::WindowNoState);
+    };
+    const struct
+    {
+        const char *quoi;
+        std::function<void()> ouvrir;
+    } fenetres[] = {
+        {"the about window",
+         [&] {
+             uitest::whenShown<WinInfos>([&](WinInfos *i) {
+                 reduireEtPresser(i);
+                 i->BoutonOk->click();
+             });
+             WinInfos::Montrer(&w);
+         }},
+        {"the preferences window",
+         [&] {
+             uitest::whenShown<WinPrefs>([&](WinPrefs *p) {
+                 reduireEtPresser(p);
+                 p->PushButtAnnuler->click();
+             });
+             WinPrefs::Montrer(w.Sess().Liens(), &w);
+         }},
+    };
+    for (const auto &f : fenetres) {
+        SCOPED_TRACE(f.quoi);
+        f.ouvrir();
+        EXPECT_TRUE(Fncts::DrapMenu());
+        EXPECT_EQ(Fncts::ModalDepth(), 0);
+        EXPECT_EQ(WinFiche::Existing(), nullptr) << "nothing refused acts later";
+        presser();
+        EXPECT_NE(WinFiche::Existing(), nullptr);
+        Ranger(w);
     }
 }
 

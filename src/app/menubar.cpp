@@ -423,7 +423,7 @@ void MenuBar1::EnableEditItems()
 
 void MenuBar1::RunEditCommand(const QString &name)
 {
-    // Chosen behind a box of the program, the item has done nothing (the constructor).
+    // An item chosen behind a box of the program never gets here (Ui::OnItemChosen).
     QWidget *focus = EditTarget();
     if (!focus)
         return;

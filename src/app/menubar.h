@@ -8,7 +8,7 @@
 // is the same wherever it is seen. Code reaches an item by its name (Item) and keeps no pointer
 // of its own. Shortcuts act from every window of the program unless a modal window is up; an item
 // chosen while a box of the program is up (a screen reader chooses any item of a menu, open or
-// not) beeps and does nothing, its mark left as it was (Ui::ItemRefusedByBox).
+// not) beeps and does nothing, its mark left as it was (Ui::OnItemChosen).
 //
 // Shortcuts are written as in the designs, "Ctrl+" and a key; Ctrl stands for the Command key;
 // an item with more than one lists them with "; " between, the one shown first. Each menu title

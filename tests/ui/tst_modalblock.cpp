@@ -62,7 +62,7 @@ void Action(QObject *o, const QString &nom)
 }
 
 // A checkable button toggled by a screen reader (which goes through neither its click nor its
-// nextCheckState): it acted when it is checked, and then only has it told it was toggled.
+// nextCheckState): it acted when it is checked now, and only then did it tell it was toggled.
 std::pair<std::function<void()>, std::function<bool()>> Bascule(QAbstractButton *b)
 {
     auto spy = std::make_shared<QSignalSpy>(b, &QAbstractButton::toggled);

@@ -271,15 +271,17 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
             }
             // No platform menu merging: every item stays where the bar puts it.
             action->setMenuRole(QAction::NoRole);
-            if (def.kind == K::Quit) {
+            if (def.kind == K::Quit)
                 m_quit = action;
-                connect(action, &QAction::triggered, this, &MenuBar1::quitRequested);
-            } else if (def.hasHandler) {
-                connect(action, &QAction::triggered, this,
-                        [this, name] { Q_EMIT itemChosen(name); });
-            } else if (def.kind == K::Ordinary) {
-                connect(action, &QAction::triggered, this, [this, name] { RunEditCommand(name); });
-            }
+            // Every choice of an item reaches the program here: behind a box of the program
+            // nothing is done (a screen reader chooses an item whatever box is up, and the menus
+            // belong to no window a box could own).
+            if (def.kind == K::Quit)
+                Ui::OnItemChosen(action, this, [this] { Q_EMIT quitRequested(); });
+            else if (def.hasHandler)
+                Ui::OnItemChosen(action, this, [this, name] { Q_EMIT itemChosen(name); });
+            else if (def.kind == K::Ordinary)
+                Ui::OnItemChosen(action, this, [this, name] { RunEditCommand(name); });
         }
         menu->addAction(action);
         m_items.insert(name, action);
@@ -421,10 +423,9 @@ void MenuBar1::EnableEditItems()
 
 void MenuBar1::RunEditCommand(const QString &name)
 {
+    // An item chosen behind a box of the program never gets here (Ui::OnItemChosen).
     QWidget *focus = EditTarget();
-    // Behind a box of the program (a screen reader may choose the item of a menu that is not
-    // open) a control of another window is left alone.
-    if (!focus || Ui::RefusedByBox(focus))
+    if (!focus)
         return;
     for (const EditCommand &c : kEditCommands) {
         if (name != QLatin1String(c.item))

@@ -6,7 +6,9 @@
 // ("FichierQuitter"). The actions and the four menus are shared: each window that shows the bar
 // gets its own QMenuBar over the same menus (InstallOn), so an item's Enabled and Checked state
 // is the same wherever it is seen. Code reaches an item by its name (Item) and keeps no pointer
-// of its own. Shortcuts act from every window of the program unless a modal window is up.
+// of its own. Shortcuts act from every window of the program unless a modal window is up; an item
+// chosen while a box of the program is up (a screen reader chooses any item of a menu, open or
+// not) beeps and does nothing, its mark left as it was (Ui::OnItemChosen).
 //
 // Shortcuts are written as in the designs, "Ctrl+" and a key; Ctrl stands for the Command key;
 // an item with more than one lists them with "; " between, the one shown first. Each menu title

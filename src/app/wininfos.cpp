@@ -341,7 +341,9 @@ void WinInfos::showEvent(QShowEvent *e)
 void WinInfos::hideEvent(QHideEvent *e)
 {
     QDialog::hideEvent(e);
-    if (m_modal) {
+    // Minimised, the window is still up and waits (the window system's hide leaves it visible):
+    // the commands come back only when it really hides.
+    if (m_modal && !isVisible()) {
         m_modal.reset();
         // The commands come back: the menus follow at once.
         if (AppShell *shell = AppShell::Existing())

@@ -4,8 +4,9 @@
 // the program is built with, which opens its web site.
 //
 // A fixed-size modal dialog; each opening builds a fresh window. Commands are refused while it
-// is up (it holds a Fncts::ModalGuard from the moment it is shown until it is hidden), so every
-// way out gives them back: the OK button (the default button), Escape and the close box.
+// is up (it holds a Fncts::ModalGuard from the moment it is shown until it is hidden, minimised
+// too), so every way out gives them back: the OK button (the default button), Escape and the
+// close box.
 
 #include "common/fncts.h"
 #include "ui/fenetre.h"

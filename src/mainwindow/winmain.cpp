@@ -16,6 +16,7 @@
 #include "ui/fenetre.h"
 #include "ui/keyboard.h"
 #include "ui/menuvariantes.h"
+#include "ui/modalblock.h"
 #include "ui/overlay.h"
 #include "ui/ownturnrepaint.h"
 #include "ui/polices.h"
@@ -262,7 +263,8 @@ void WinMain::ConnectControls()
                 WinMainTextes::SuppEnCours(m_session->Suppression().DeplacementFaits(),
                                            m_session->Suppression().DeplacementTotal()));
     });
-    connect(m_actQuitter, &QAction::triggered, this, &WinMain::DemanderQuitter);
+    // Chosen behind a box of the program (a screen reader's choice), it beeps and asks nothing.
+    Ui::OnItemChosen(m_actQuitter, this, [this] { DemanderQuitter(); });
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
         m_finDeSession = true;

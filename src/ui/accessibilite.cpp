@@ -1,5 +1,6 @@
 #include "ui/accessibilite.h"
 
+#include "ui/boutonaccessible.h"
 #include "ui/modalblock.h"
 #include "ui/tableaccessible.h"
 
@@ -374,6 +375,8 @@ QAccessibleInterface *fabrique(const QString &classe, QObject *o)
         return nullptr;
     if (o->property(kHorsLecteurs).toBool())
         return new CacheAccessible(static_cast<QWidget *>(o));
+    if (QAccessibleInterface *bouton = BoutonAccessible(classe, o))
+        return bouton;
     if (QAccessibleInterface *table = TableAccessible(classe, o))
         return table;
     if (classe == QLatin1String("QComboBox"))

@@ -8,6 +8,8 @@
 //   the label whose buddy it is) and gives its current choice as its value: Qt's own description
 //   on Linux names the list by its choice, so that nothing tells what the list is.
 // - a list of columns shows only the columns a user sees (tableaccessible.h);
+// - a button reads as Qt describes it, but a screen reader's press or toggle of it is refused
+//   behind a box of the program (boutonaccessible.h);
 // - a menu bar describes its own menu titles, placed, opened and kept with it: the program's bars
 //   share their menus (MenuBar1), and Qt's own description gives every bar the titles of the bar
 //   read first (a record window's "Édition" placed over the main window's bar);

@@ -2,6 +2,7 @@
 
 #include "common/fncts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
 
@@ -28,6 +29,19 @@ bool RefusedByBox(const QWidget *control)
         return false;
     Fncts::Beep();
     return true;
+}
+
+void OnItemChosen(QAction *item, const QObject *context, std::function<void()> f)
+{
+    QObject::connect(item, &QAction::triggered, context, [item, f = std::move(f)](bool coche) {
+        if (!RefusedByBox(nullptr)) {
+            f();
+            return;
+        }
+        // The program's checkable items are in no group, where QAction may leave the mark alone.
+        if (item->isCheckable() && !item->actionGroup())
+            item->setChecked(!coche);
+    });
 }
 
 } // namespace Ui

@@ -2,14 +2,19 @@
 // Whether a control of the program may act now, whichever way it is pressed.
 //
 // While one of the program's boxes is up (a message, a question, a modal window), the mouse and
-// the keys reach no other window; but a screen reader's action does (Qt's accessible buttons
-// click any enabled button, whatever modal window is up), and so does code that clicks. So every
-// way the program's controls act asks here first: the click of the program's buttons
+// the keys reach no other window; but a screen reader's action does (it presses any enabled
+// button and chooses any menu item, whatever modal window is up), and so does code that clicks.
+// So every way the program's controls act asks here first: the click of the program's buttons
 // (ModifierButton and the push, tool and check buttons of the windows that are not modal), the
-// program's own accessible actions (a pop-up list's, a menu title's), the Edit menu's commands.
+// program's own accessible actions (a button's press and toggle, a pop-up list's, a menu title's),
+// and the choice of a menu item (MenuBar1, and the main window's own Quit item).
 // The other windows' controls are not disabled meanwhile: that would move the keyboard out of
 // the control the user was in and grey every window. Main thread.
 
+#include <functional>
+
+class QAction;
+class QObject;
 class QWidget;
 
 namespace Ui {
@@ -22,6 +27,13 @@ bool BlockedByBox(const QWidget *control);
 
 // BlockedByBox, with one beep when it is: the handler of a press then does nothing.
 bool RefusedByBox(const QWidget *control);
+
+// Runs f, in context, at each choice of the menu item (its triggered signal), but while any box
+// of the program is up (BlockedByBox(nullptr): the menus belong to no window a box could own, as
+// the bars share them, and a screen reader chooses an item whatever box is up): then the choice
+// beeps once, a checkable item's mark, which QAction flips before it tells of the choice, is put
+// back as it was, and f is not run.
+void OnItemChosen(QAction *item, const QObject *context, std::function<void()> f);
 
 // While one lives, the main thread waits locally (Ui::ExecWaitLoop): no control acts, not even
 // one of the box up, whose own sequence waits.

@@ -350,7 +350,10 @@ void WinPrefs::showEvent(QShowEvent *e)
 void WinPrefs::hideEvent(QHideEvent *e)
 {
     QDialog::hideEvent(e);
-    m_modal.reset();
+    // Minimised, the window is still up and waits (the window system's hide leaves it visible):
+    // the commands come back only when it really hides.
+    if (!isVisible())
+        m_modal.reset();
 }
 
 void WinPrefs::reject()

@@ -6,8 +6,8 @@
 //
 // The controls only change the window; the settings change at OK. Only OK and Cancel close it:
 // any other close request (the window system's, a quit) is refused with a beep while it is up.
-// Commands are refused from the moment it shows until it hides (a Fncts::ModalGuard), so every
-// way out gives them back.
+// Commands are refused from the moment it shows until it hides (a Fncts::ModalGuard), minimised
+// too, so every way out gives them back.
 //
 // The window is given the session's links when it is made (LiensSession). It reaches the main
 // and record windows only through their command interfaces (CommandesPrincipale, AutresFenetres),

@@ -16,6 +16,7 @@
 # are reported "not checked" and the program is left for run.sh to end.
 import faulthandler
 import os
+import re
 import subprocess
 import sys
 
@@ -703,11 +704,12 @@ LINKED = "Acacia Edition"       # the record of the event run.sh links to it
 LINKED_EVENT = "Rappeler Acacia"
 
 
-def press(acc):
-    """Presses a control as a screen reader's "activate" does: its accessible press action, which
-    the mouse and the keys blocked by a box do not stop. Answers whether the program replied."""
+def press(acc, names=("press", "click")):
+    """Presses a control as a screen reader's "activate" does: its accessible press action (or the
+    first of names it has: ("toggle",) for a check box), which the mouse and the keys blocked by a
+    box do not stop. Answers whether the program replied."""
     action = acc.queryAction()
-    i = next(i for i in range(action.nActions) if action.getName(i).lower() in ("press", "click"))
+    i = next(i for i in range(action.nActions) if action.getName(i).lower() in names)
     try:
         action.doAction(i)
         return True
@@ -726,11 +728,16 @@ def close_questions():
 def question_stops_actions():
     # While the close question of a new record is up, the events window's "Ouvrir la fiche liée"
     # (an event linked to another record selected) and the main window's "Nouvelle fiche" are
-    # pressed as a screen reader does: neither acts (the program beeps), no second question opens
-    # under the first, the record window keeps its new record, and once "Ne pas enregistrer" is
-    # answered the linked record's file is as it was.
+    # pressed as a screen reader does, and the Fichier menu's "Supprimer Fiche…" chosen so (a row
+    # of the record list selected): none acts (the program beeps), no second question opens under
+    # the first, no record file goes to the trash, the record window keeps its new record, and
+    # once "Ne pas enregistrer" is answered the linked record's file is as it was. The search box
+    # "Ville" and the window button "Fenêtre Événements" toggled so keep their states, then too.
     linked_path, taken_path = (os.path.join(DB, n + ".txt") for n in (LINKED, TAKEN))
     linked_before, taken_before = read(linked_path), read(taken_path)
+    trash = os.path.join(DB, "@@_FichsSupp")
+    in_trash = lambda: sorted(os.listdir(trash)) if os.path.isdir(trash) else []
+    trash_before = in_trash()
     focus_window(S.win, S.frame)
     click(named(S.frame, "Fenêtre Événements"), S.win)
     evnts = wait_window(S.app, "Événements", "the events window")
@@ -740,6 +747,12 @@ def question_stops_actions():
     wait_for(lambda: selected_rows(liste) == [row], what="the linked event's row selected")
     link = named(evnts, "Ouvrir la fiche liée", "push button")
     new_record = named(S.frame, "Nouvelle fiche", "push button")
+    taken_row = wait_for(lambda: row_of(S.table, LIST_NAME_COL, TAKEN) + 1, what="the row of " + TAKEN) - 1
+    S.table.queryTable().addRowSelection(taken_row)
+    wait_for(lambda: selected_rows(S.table) == [taken_row], what="the row of %s selected alone" % TAKEN)
+    delete_item = named(S.frame, "Supprimer Fiche…", "menu item")
+    toggled = [named(S.frame, "Ville", "check box"), named(S.frame, "Fenêtre Événements", "check box")]
+    states = [checked(c) for c in toggled]
 
     focus_window(S.win, S.frame)
     field = named(S.frame, "Texte à rechercher", "text")
@@ -752,21 +765,32 @@ def question_stops_actions():
     type_in_cell(ets, 0, 0, TAKEN)
     keys("ctrl+w")
     box = wait_for(close_question, what="the close question")
-    for what, button in (("the events window's \"Ouvrir la fiche liée\"", link),
-                         ("the main window's \"Nouvelle fiche\"", new_record)):
-        replied = press(button)
+    # Qt passes over a greyed item: the choice below must be one the menu offers.
+    assert delete_item.getState().contains(pyatspi.STATE_ENABLED), "\"Supprimer Fiche…\" offered"
+    for what, control, names in (("the events window's \"Ouvrir la fiche liée\"", link, ("press",)),
+                                 ("the main window's \"Nouvelle fiche\"", new_record, ("press",)),
+                                 ("the Fichier menu's \"Supprimer Fiche…\"", delete_item, ("press",)),
+                                 ("the search box \"Ville\"", toggled[0], ("toggle",)),
+                                 ("the window button \"Fenêtre Événements\"", toggled[1], ("toggle",))):
+        replied = press(control, names)
         # The program answers the next calls only once it has handled the press.
         box.getState()
         shown = [w.name for w in close_questions()]
         assert len(shown) == 1, "%s pressed behind the question opened another: %r" % (what, shown)
         assert replied, "%s pressed behind the question got no reply" % what
+        assert find(S.app, "push button", "Ne pas supprimer") is None, "%s asked for a deletion" % what
+        assert in_trash() == trash_before, "%s moved a record file to the trash: %r" % (what, in_trash())
         assert record_frame(S.app).name == title, "the record window shows %r" % record_frame(S.app).name
-        print(what, "pressed behind the question: nothing opened")
+        assert [checked(c) for c in toggled] == states, "%s changed a state: %r, were %r" % (
+            what, [checked(c) for c in toggled], states)
+        print(what, "toggled" if names == ("toggle",) else "pressed", "behind the question: nothing done")
     click(named(box, "Ne pas enregistrer", "push button"))
     wait_for(lambda: not close_questions() and record_frame(S.app) is None,
              what="the question answered and the record window closed")
     assert read(linked_path) == linked_before, "the linked record's file is as it was"
     assert read(taken_path) == taken_before, "the record whose name was taken is as it was"
+    assert in_trash() == trash_before, "no record file in the trash: %r" % in_trash()
+    assert [checked(c) for c in toggled] == states, "the toggled controls as they were"
     click(named(S.frame, "Fenêtre Événements"), S.win)
     wait_closed(S.app, "Événements", "the events window closed")
 
@@ -866,6 +890,83 @@ def minimized_windows():
         raise
 
 
+def about_box():
+    # Behind the about window, the Fichier menu's "Supprimer Fiche…" and "Ouvrir Fiche" chosen as a
+    # screen reader does (a row of the record list selected) do nothing: no deletion question, no
+    # record file in the trash, no record window (the old program asked the deletion under the
+    # about window, and brought the record window over it). Minimised through the window manager,
+    # the about window still waits: the main window's "Nouvelle fiche" pressed so opens no record
+    # window (the old program dropped the commands' refusal with the minimise). Once it is closed
+    # by Escape the commands are back: the same press opens a new record, closed at once by Ctrl+W
+    # without storing it. Nothing minimises a window without a window manager: that part is then
+    # skipped.
+    shown = lambda wid: not {"iconic", "hidden"} & wm_states(wid)
+    # Found by what it shows: a minimised window is named by its icon's text, which it has not.
+    about_dialog = lambda: window(S.app, lambda w: w.getRoleName() == "dialog"
+                                  and named(w, "Quellora", "label") is not None)
+    trash = os.path.join(DB, "@@_FichsSupp")
+    in_trash = lambda: sorted(os.listdir(trash)) if os.path.isdir(trash) else []
+    trash_before = in_trash()
+    new_record = named(S.frame, "Nouvelle fiche", "push button")
+    taken_row = wait_for(lambda: row_of(S.table, LIST_NAME_COL, TAKEN) + 1, what="the row of " + TAKEN) - 1
+    S.table.queryTable().addRowSelection(taken_row)
+    wait_for(lambda: selected_rows(S.table) == [taken_row], what="the row of %s selected alone" % TAKEN)
+    focus_window(S.win, S.frame)
+    click(find(S.frame, "menu item", "Aide"), S.win)
+    about_item = find(S.frame, "menu item", "À propos de Quellora")
+    wait_for(lambda: about_item.getState().contains(pyatspi.STATE_SHOWING), what="the Help menu open")
+    click(about_item)
+    about = wait_for(about_dialog, what="the about window")
+    dlg = x_window("^À propos de Quellora$")
+
+    def nothing_done(what):
+        # The program answers the next calls only once it has handled the press.
+        about.getState()
+        assert find(S.app, "push button", "Ne pas supprimer") is None, "%s asked for a deletion" % what
+        assert in_trash() == trash_before, "%s moved a record file to the trash: %r" % (what, in_trash())
+        assert record_frame(S.app) is None, "%s opened a record window" % what
+        assert about_dialog() is not None, "the about window still waits"
+        print(what, "behind the about window: nothing done")
+
+    for name in ("Supprimer Fiche…", "Ouvrir Fiche"):
+        item = named(S.frame, name, "menu item")
+        # Qt passes over a greyed item: the choice must be one the menu offers.
+        assert item.getState().contains(pyatspi.STATE_ENABLED), "%r offered" % name
+        assert press(item), "%r chosen behind the about window got no reply" % name
+        nothing_done("the Fichier menu's %r" % name)
+    if WM:
+        try:
+            minimize(dlg)
+            assert press(new_record), "\"Nouvelle fiche\" pressed behind the minimised about window got no reply"
+            nothing_done("\"Nouvelle fiche\" pressed, the about window minimised,")
+            # The commands stay refused while it waits: an item that needs them stays greyed (the
+            # old program offered them again, as if the about window had closed).
+            offered = named(S.frame, "Tout ramener au premier plan", "menu item").getState().contains(
+                pyatspi.STATE_ENABLED)
+            assert not offered, "\"Tout ramener au premier plan\" offered behind the minimised about window"
+            # Openbox minimises a dialog with the window it belongs to: both come back.
+            xdo("windowactivate", "--sync", dlg)
+            wait_for(lambda: shown(dlg) and shown(S.win), what="the about window and the main window back")
+        except (AssertionError, TimeoutError):
+            print("the about window: %s; the main window: %s; stacking %s"
+                  % (sorted(wm_states(dlg)), sorted(wm_states(S.win)), stacking()))
+            raise
+    else:
+        print("no window manager: nothing minimises a window, that part is skipped")
+    focus_window(dlg, about)
+    keys("Escape")
+    wait_for(lambda: about_dialog() is None, what="the about window closed")
+    press(new_record)
+    fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+    focus_window(x_window("^" + re.escape(fiche.name) + "$"), fiche)
+    keys("ctrl+w")
+    wait_for(lambda: record_frame(S.app) is None or close_question(), what="the new record closed or asked about")
+    if close_question():
+        click(named(close_question(), "Ne pas enregistrer", "push button"))
+    wait_for(lambda: record_frame(S.app) is None, what="the new record's window closed")
+    assert in_trash() == trash_before, "no record file in the trash: %r" % in_trash()
+
+
 # ---- the turnover window -------------------------------------------------------------------------
 
 def turnover():
@@ -950,11 +1051,15 @@ if os.environ.get("E2E_FICHE", "0") == "1":
               "after Revenir, a window the user goes to himself keeps the keyboard, a record window he "
               "minimises stays so", user_moves_after_revenir)
     steps.run("question-stops",
-              "behind the close question, buttons pressed as a screen reader does open nothing",
+              "behind the close question, buttons, a menu item and check boxes pressed or toggled as a "
+              "screen reader does do nothing",
               question_stops_actions)
 steps.run("minimized-windows",
           "minimised windows asked for again come back as they were, active, with the keyboard",
           minimized_windows)
+steps.run("about-box",
+          "behind the about window, minimised too, items and buttons chosen as a screen reader does do "
+          "nothing; its close gives the commands back", about_box)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

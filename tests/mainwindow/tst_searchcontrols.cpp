@@ -11,8 +11,12 @@
 #include "printers.h"
 #include "startedfixture.h"
 #include "testsupport.h"
+#include "ui/accessibilite.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,6 +34,9 @@ namespace {
 class Search : public StartedProgramTest
 {
 protected:
+    // As at the program's start, before the controls are made: they are described once.
+    static void SetUpTestSuite() { Ui::InstallerAccessibilite(); }
+
     void SetUp() override
     {
         StartedProgramTest::SetUp();
@@ -278,6 +285,40 @@ TEST_F(Search, FilterButtonStartsStopsOrComplains)
         QStringList{QStringLiteral("Error ! Please contact the authors, PushButtFiltr\n"
                                    "ProcessEnCours and DrapMenu are False at the same time !")});
     EXPECT_EQ(build.size(), 3);
+}
+
+// A screen reader's toggle of a search box or a type segment goes through neither its click nor
+// its nextCheckState: behind a box of the program it is refused all the same, with one beep, the
+// control left as it was and no selection told; with no box up it flips.
+TEST_F(Search, AScreenReadersToggleBehindABoxLeavesBoxesAndSegmentsAsTheyWere)
+{
+    w.FaireSegCtrlChType(QStringLiteral("Pr"));
+    window.show();
+    const struct
+    {
+        const char *quoi;
+        QAbstractButton *controle;
+    } controles[] = {{"the search box Ville", w.ChBoxRech[Recherche::ChVille]},
+                     {"the type segment Pr, selected", w.SegCtrlChType->segment(1)},
+                     {"the type segment Dp", w.SegCtrlChType->segment(2)}};
+    for (const bool boiteLevee : {true, false}) {
+        for (const auto &c : controles) {
+            SCOPED_TRACE(std::string(c.quoi) + (boiteLevee ? ", a box up" : ", no box up"));
+            QSignalSpy selection(w.SegCtrlChType, &SegCtrl::selectionChanged);
+            const bool avant = c.controle->isChecked();
+            QDialog boite(&window);
+            boite.setModal(true);
+            if (boiteLevee)
+                boite.show();
+            const int bips = Fncts::BeepCount();
+            QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c.controle);
+            ASSERT_TRUE(i && i->actionInterface());
+            i->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_EQ(c.controle->isChecked(), boiteLevee ? avant : !avant);
+            EXPECT_EQ(Fncts::BeepCount(), bips + (boiteLevee ? 1 : 0));
+            EXPECT_TRUE(selection.isEmpty());
+        }
+    }
 }
 
 TEST_F(Search, PreparationFromTheControls)

@@ -1,8 +1,8 @@
 // While a box of the program is up, no control of another window acts, whichever way it is
-// pressed: a click made by code, a screen reader's action (Qt's accessible buttons click any
-// enabled button whatever modal window is up), the program's own accessible actions (a pop-up
-// list's, a menu title's). A refused press beeps once and leaves the control as it was; the box's
-// own controls, and those of a window it owns, act.
+// pressed: a click made by code, a screen reader's action (its press or its toggle of a button,
+// which Qt's own description of buttons does whatever modal window is up), the program's own
+// accessible actions (a pop-up list's, a menu title's). A refused press beeps once and leaves the
+// control as it was; the box's own controls, and those of a window it owns, act.
 #include "common/fncts.h"
 #include "testsupport.h"
 #include "ui/accessibilite.h"
@@ -15,13 +15,16 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -58,6 +61,18 @@ void Action(QObject *o, const QString &nom)
     iface->actionInterface()->doAction(nom);
 }
 
+// A checkable button toggled by a screen reader (which goes through neither its click nor its
+// nextCheckState): it acted when it is checked now, and only then did it tell it was toggled.
+std::pair<std::function<void()>, std::function<bool()>> Bascule(QAbstractButton *b)
+{
+    auto spy = std::make_shared<QSignalSpy>(b, &QAbstractButton::toggled);
+    return {[b] { Action(b, QAccessibleActionInterface::toggleAction()); },
+            [b, spy] {
+                EXPECT_EQ(spy->count(), b->isChecked() ? 1 : 0);
+                return b->isChecked();
+            }};
+}
+
 const Presse kPresses[] = {
     {"a button clicked by code",
      [](QWidget *parent) {
@@ -84,6 +99,25 @@ const Presse kPresses[] = {
                               EXPECT_EQ(b->isChecked(), spy->count() == 1);
                               return b->isChecked();
                           })};
+     }},
+    {"a checkable button toggled by a screen reader: its state stays when refused",
+     [](QWidget *parent) {
+         auto *b = new ModifierButton(QStringLiteral("⧲"), parent);
+         b->setCheckable(true);
+         return Bascule(b);
+     }},
+    {"a check box toggled by a screen reader",
+     [](QWidget *parent) { return Bascule(new QCheckBox(QStringLiteral("Ville"), parent)); }},
+    {"a push button pressed by a screen reader",
+     [](QWidget *parent) {
+         auto *b = new QPushButton(QStringLiteral("Ok"), parent);
+         auto spy = std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
+         return std::pair{
+             std::function<void()>([b] { Action(b, QAccessibleActionInterface::pressAction()); }),
+             // Qt's press shows the button down for a moment, then clicks it.
+             std::function<bool()>([b, spy] {
+                 return b->isDown() && QTest::qWaitFor([spy] { return spy->count() == 1; });
+             })};
      }},
     {"an arrow pressed by a screen reader",
      [](QWidget *parent) {

@@ -199,7 +199,10 @@ public:
         if (RefusedByBox(bouton()))
             return;
         if (!presse && !montre) {
-            bouton()->toggle();
+            // As the user's click toggles it: through the button's own click, which the program
+            // acts on (Qt's toggle only flips the state: a window button would read open while
+            // its window stays closed).
+            bouton()->click();
         } else if (tb) {
             if (presse) {
                 bouton()->click();

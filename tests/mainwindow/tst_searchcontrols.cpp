@@ -287,9 +287,10 @@ TEST_F(Search, FilterButtonStartsStopsOrComplains)
     EXPECT_EQ(build.size(), 3);
 }
 
-// A screen reader's toggle of a search box or a type segment goes through neither its click nor
-// its nextCheckState: behind a box of the program it is refused all the same, with one beep, the
-// control left as it was and no selection told; with no box up it flips.
+// A screen reader's toggle of a search box or a type segment (Qt's own goes through neither its
+// click nor its nextCheckState): behind a box of the program it is refused, with one beep, the
+// control left as it was and no selection told; with no box up it clicks the control as the user
+// does, a segment's selection told.
 TEST_F(Search, AScreenReadersToggleBehindABoxLeavesBoxesAndSegmentsAsTheyWere)
 {
     w.FaireSegCtrlChType(QStringLiteral("Pr"));
@@ -298,9 +299,10 @@ TEST_F(Search, AScreenReadersToggleBehindABoxLeavesBoxesAndSegmentsAsTheyWere)
     {
         const char *quoi;
         QAbstractButton *controle;
-    } controles[] = {{"the search box Ville", w.ChBoxRech[Recherche::ChVille]},
-                     {"the type segment Pr, selected", w.SegCtrlChType->segment(1)},
-                     {"the type segment Dp", w.SegCtrlChType->segment(2)}};
+        bool segment;
+    } controles[] = {{"the search box Ville", w.ChBoxRech[Recherche::ChVille], false},
+                     {"the type segment Pr, selected", w.SegCtrlChType->segment(1), true},
+                     {"the type segment Dp", w.SegCtrlChType->segment(2), true}};
     for (const bool boiteLevee : {true, false}) {
         for (const auto &c : controles) {
             SCOPED_TRACE(std::string(c.quoi) + (boiteLevee ? ", a box up" : ", no box up"));
@@ -316,7 +318,7 @@ TEST_F(Search, AScreenReadersToggleBehindABoxLeavesBoxesAndSegmentsAsTheyWere)
             i->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             EXPECT_EQ(c.controle->isChecked(), boiteLevee ? avant : !avant);
             EXPECT_EQ(Fncts::BeepCount(), bips + (boiteLevee ? 1 : 0));
-            EXPECT_TRUE(selection.isEmpty());
+            EXPECT_EQ(selection.size(), !boiteLevee && c.segment ? 1 : 0);
         }
     }
 }

@@ -61,14 +61,17 @@ void Action(QObject *o, const QString &nom)
     iface->actionInterface()->doAction(nom);
 }
 
-// A checkable button toggled by a screen reader (which goes through neither its click nor its
-// nextCheckState): it acted when it is checked now, and only then did it tell it was toggled.
+// A checkable button toggled by a screen reader (Qt's own toggle goes through neither its click
+// nor its nextCheckState): it acted when it is checked now, and only then did it tell it was
+// toggled and clicked, as a user's click does, so that what follows its click follows its state.
 std::pair<std::function<void()>, std::function<bool()>> Bascule(QAbstractButton *b)
 {
-    auto spy = std::make_shared<QSignalSpy>(b, &QAbstractButton::toggled);
+    auto basculee = std::make_shared<QSignalSpy>(b, &QAbstractButton::toggled);
+    auto cliquee = std::make_shared<QSignalSpy>(b, &QAbstractButton::clicked);
     return {[b] { Action(b, QAccessibleActionInterface::toggleAction()); },
-            [b, spy] {
-                EXPECT_EQ(spy->count(), b->isChecked() ? 1 : 0);
+            [b, basculee, cliquee] {
+                EXPECT_EQ(basculee->count(), b->isChecked() ? 1 : 0);
+                EXPECT_EQ(cliquee->count(), b->isChecked() ? 1 : 0);
                 return b->isChecked();
             }};
 }

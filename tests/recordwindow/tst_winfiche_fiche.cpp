@@ -143,6 +143,23 @@ protected:
     QList<int> lignes;
 };
 
+// The user goes himself to another window of the program, into its field, and types: that window
+// keeps the keyboard (nothing brings the record window back) and what he types goes there.
+void AllerAilleurs(QWidget &autre, QLineEdit *champ, const QWidget &fiche)
+{
+    champ->clear();
+    autre.show();
+    autre.activateWindow();
+    champ->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return autre.isActiveWindow() && champ->hasFocus(); }));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+    EXPECT_EQ(champ->text(), QStringLiteral("xy"));
+    EXPECT_TRUE(autre.isActiveWindow());
+    EXPECT_FALSE(fiche.isActiveWindow());
+}
+
 // While it lives, the questions are asked in the program's own box, the fake still noting each.
 class VraieBoite
 {
@@ -558,21 +575,8 @@ TEST_F(WinFicheFicheTest, TheCloseQuestionIsTheRecordWindowsOwnBoxWhicheverWindo
             EXPECT_EQ(w.ListboxEts->item(0, 0)->text(), QStringLiteral("Nom Corrige"));
             EXPECT_EQ(liste->text(), QString());
         }
-        if (edite && c.ensuite) {
-            // The window the user goes to is his choice: it keeps the keyboard, and what he
-            // types goes there.
-            autre.show();
-            autre.activateWindow();
-            liste->setFocus();
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return autre.isActiveWindow() && liste->hasFocus(); }));
-            for (int i = 0; i < 3; ++i)
-                QCoreApplication::processEvents();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
-            EXPECT_EQ(liste->text(), QStringLiteral("xy"));
-            EXPECT_TRUE(autre.isActiveWindow());
-            EXPECT_FALSE(w.isActiveWindow());
-        }
+        if (edite && c.ensuite)
+            AllerAilleurs(autre, liste, w);
         autre.hide();
     }
 }
@@ -704,17 +708,7 @@ TEST_F(WinFicheFicheTest, RevenirAfterShiftPutsTheKeyboardBackWhereTheUserWasTyp
             EXPECT_TRUE(revenu) << "the keyboard is on "
                                 << qPrintable(clavier ? clavier->objectName() : QString());
             if (revenu && ensuite) {
-                champ->clear();
-                autre.show();
-                autre.activateWindow();
-                champ->setFocus();
-                EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return autre.isActiveWindow() && champ->hasFocus(); }));
-                for (int i = 0; i < 3; ++i)
-                    QCoreApplication::processEvents();
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
-                EXPECT_EQ(champ->text(), QStringLiteral("xy"));
-                EXPECT_FALSE(w.isActiveWindow());
+                AllerAilleurs(autre, champ, w);
                 autre.hide();
             } else if (revenu) {
                 QTest::keyClicks(clavier, QStringLiteral("xy"));

@@ -704,6 +704,19 @@ LINKED = "Acacia Edition"       # the record of the event run.sh links to it
 LINKED_EVENT = "Rappeler Acacia"
 
 
+def in_trash():
+    """The files in the database folder's trash of deleted records, sorted."""
+    trash = os.path.join(DB, "@@_FichsSupp")
+    return sorted(os.listdir(trash)) if os.path.isdir(trash) else []
+
+
+def select_taken_row():
+    """The row of TAKEN in the record list selected alone, as the deletion reads it."""
+    row = wait_for(lambda: row_of(S.table, LIST_NAME_COL, TAKEN) + 1, what="the row of " + TAKEN) - 1
+    S.table.queryTable().addRowSelection(row)
+    wait_for(lambda: selected_rows(S.table) == [row], what="the row of %s selected alone" % TAKEN)
+
+
 def press(acc, names=("press", "click")):
     """Presses a control as a screen reader's "activate" does: its accessible press action (or the
     first of names it has: ("toggle",) for a check box), which the mouse and the keys blocked by a
@@ -735,8 +748,6 @@ def question_stops_actions():
     # "Ville" and the window button "Fenêtre Événements" toggled so keep their states, then too.
     linked_path, taken_path = (os.path.join(DB, n + ".txt") for n in (LINKED, TAKEN))
     linked_before, taken_before = read(linked_path), read(taken_path)
-    trash = os.path.join(DB, "@@_FichsSupp")
-    in_trash = lambda: sorted(os.listdir(trash)) if os.path.isdir(trash) else []
     trash_before = in_trash()
     focus_window(S.win, S.frame)
     click(named(S.frame, "Fenêtre Événements"), S.win)
@@ -747,9 +758,7 @@ def question_stops_actions():
     wait_for(lambda: selected_rows(liste) == [row], what="the linked event's row selected")
     link = named(evnts, "Ouvrir la fiche liée", "push button")
     new_record = named(S.frame, "Nouvelle fiche", "push button")
-    taken_row = wait_for(lambda: row_of(S.table, LIST_NAME_COL, TAKEN) + 1, what="the row of " + TAKEN) - 1
-    S.table.queryTable().addRowSelection(taken_row)
-    wait_for(lambda: selected_rows(S.table) == [taken_row], what="the row of %s selected alone" % TAKEN)
+    select_taken_row()
     delete_item = named(S.frame, "Supprimer Fiche…", "menu item")
     toggled = [named(S.frame, "Ville", "check box"), named(S.frame, "Fenêtre Événements", "check box")]
     states = [checked(c) for c in toggled]
@@ -904,13 +913,9 @@ def about_box():
     # Found by what it shows: a minimised window is named by its icon's text, which it has not.
     about_dialog = lambda: window(S.app, lambda w: w.getRoleName() == "dialog"
                                   and named(w, "Quellora", "label") is not None)
-    trash = os.path.join(DB, "@@_FichsSupp")
-    in_trash = lambda: sorted(os.listdir(trash)) if os.path.isdir(trash) else []
     trash_before = in_trash()
     new_record = named(S.frame, "Nouvelle fiche", "push button")
-    taken_row = wait_for(lambda: row_of(S.table, LIST_NAME_COL, TAKEN) + 1, what="the row of " + TAKEN) - 1
-    S.table.queryTable().addRowSelection(taken_row)
-    wait_for(lambda: selected_rows(S.table) == [taken_row], what="the row of %s selected alone" % TAKEN)
+    select_taken_row()
     focus_window(S.win, S.frame)
     click(find(S.frame, "menu item", "Aide"), S.win)
     about_item = find(S.frame, "menu item", "À propos de Quellora")

@@ -12,6 +12,7 @@
 #include "mainwindow/winmain.h"
 #include "session/session.h"
 #include "ui/accessibilite.h"
+#include "ui/boxinsight.h"
 #include "ui/sounds.h"
 #include "ui/uihooks.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtFr);
 
     Ui::InstallUiHooks();
+    // A box up never stays hidden behind or minimised with a window while it blocks the others.
+    Ui::KeepBoxesInSight();
     // Before the first window: screen readers are told what each window and pop-up list is.
     Ui::InstallerAccessibilite();
     QApplication::setWindowIcon(Fncts::IconApp_128());

@@ -6,12 +6,14 @@
 #include "common/fncts.h"
 #include "testsupport.h"
 #include "ui/accessibilite.h"
+#include "ui/dialogs.h"
 #include "ui/flecheshautbas.h"
 #include "ui/modalblock.h"
 #include "ui/modifierbutton.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>

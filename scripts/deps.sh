@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
       libgtest-dev libgmock-dev libbenchmark-dev libxkbcommon-dev libxcb1-dev
       xvfb xauth xdotool python3-pyatspi at-spi2-core dbus dbus-x11 fonts-dejavu-core
-      desktop-file-utils python3 openssl fonts-symbola imagemagick exfat-fuse exfatprogs openbox "$@")
+      desktop-file-utils python3 openssl fonts-symbola imagemagick exfat-fuse exfatprogs openbox xfwm4 "$@")
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -64,7 +64,7 @@ void OuvrirFiche(WinMain &win, int row, int mode, int noFiche)
             chiAff.Stocker();
         session.Donnees().ChoisirFicheMontree(nouveau);
         WinFiche::Instance(session.Liens()); // its opening fills it from NoFiche
-    } else if (!fiche.Stocker()) {
+    } else if (!(mode == 1 ? fiche.StockerAvantAvantPlan() : fiche.Stocker())) {
         if (chiAff.Ouverte())
             chiAff.Stocker();
         if (mode == 1)

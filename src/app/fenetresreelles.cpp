@@ -56,6 +56,11 @@ public:
         WinFiche *f = WinFiche::Existing();
         return f && f->FermFiche(false);
     }
+    bool StockerAvantAvantPlan() override
+    {
+        WinFiche *f = WinFiche::Existing();
+        return f && f->FermFiche(false, true);
+    }
     void AvantPlan() override
     {
         if (WinFiche *f = WinFiche::Existing())

@@ -236,6 +236,7 @@ int MyDialogBox(DialogRequest req)
 {
     if (!IsMainThread()) {
         req.owner = nullptr;
+        req.keyboardTo = nullptr;
         return AskMainThread(std::move(req));
     }
     if (NoAnswerPossible())

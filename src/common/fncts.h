@@ -120,6 +120,13 @@ struct DialogRequest
     // box belongs to it: that window comes forward first, so that the user sees what the box is
     // about, and has the keyboard back once the box is answered.
     QObject *owner = nullptr;
+    // Set by an asker that knows where each answer leads: the window (or a control in it) to have
+    // the keyboard once the asker has acted on answer (the box's return value), or none when the
+    // asker gives it itself afterwards. The box activates that window as it is answered, before it
+    // closes, and gives the keyboard to no other; the asker then moves the keyboard within that
+    // window only. One activation per answer: two asked one after the other (the box's window,
+    // then another) leave the window manager's choice and the program's apart.
+    std::function<QObject *(int answer)> keyboardTo = nullptr;
 };
 
 struct UiHooks

@@ -269,7 +269,10 @@ public:
     // updates its row of the record list. True: the window stays on the record, with its edits.
     // In a close that can ask nobody (SansQuestion), nothing is asked and the record is stored
     // whatever the name typed: under the name it has when that one cannot be used.
-    bool FermFiche(bool shiftHeld);
+    // After a question each answer gives the keyboard back once, to one window: this one when it
+    // stays on the record; once the record is let go, the window the user acted in, unless the
+    // caller brings this window forward next (avantPlanEnsuite), which then gives it.
+    bool FermFiche(bool shiftHeld, bool avantPlanEnsuite = false);
     // The lists' designed column widths back ("+" with Alt and Control).
     void RetablirLargeursColonnes();
     // The form as the controls show it, and the controls set from a form.
@@ -369,13 +372,11 @@ private:
         int curseur = 0;
     };
     PlaceSaisie NoterPlace() const;
-    // "Revenir" to a close question, this window's own box: the window is in front, active,
-    // whichever window asked, and the keyboard goes back where the user was (RevenirA) or to the
-    // name cell, edited (RevenirAuNom).
+    // "Revenir" to a close question, this window's own box: the box brought the window forward
+    // and activated it as it was answered, whichever window asked, and the keyboard goes back
+    // where the user was (RevenirA) or to the name cell, edited (RevenirAuNom).
     void RevenirA(const PlaceSaisie &place);
     void RevenirAuNom();
-    // The window brought forward once, for the answer.
-    void AvantPlanApresQuestion();
     // The cell of place edited once the event loop has turned, the caret put back when noted.
     void EditerCelluleApresQuestion(const PlaceSaisie &place);
 

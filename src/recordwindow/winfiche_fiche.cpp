@@ -255,25 +255,52 @@ void WinFiche::AppliquerForm(const Store::FormFiche &f)
     ListCorrigAuto = f.ListCorrigAuto;
 }
 
-bool WinFiche::FermFiche(bool shiftHeld)
+bool WinFiche::FermFiche(bool shiftHeld, bool avantPlanEnsuite)
 {
     const PlaceSaisie place = NoterPlace();
     // The boxes below are this window's own, asked over it whichever window the user acted in
     // (the main list or the events window asking for another record, the quit): he sees which
-    // record they are about, and the box gives this window the keyboard back. Once the record is
-    // let go after one of them, the keyboard goes back where he acted.
+    // record they are about. Each answer gives the keyboard back once, to one window, which the
+    // box activates as it is answered (Fncts::DialogRequest::keyboardTo): this one when the
+    // record stays; once it is let go, the window the user acted in. Here the keyboard then only
+    // moves within that window.
     const QPointer<QWidget> agi = isActiveWindow() ? nullptr : Ui::UserControl();
+    const auto ailleurs = [this, &agi] {
+        return agi && agi->window() != this && agi->window()->isVisible();
+    };
+    // The window to have the keyboard once the record is let go: none when the caller brings this
+    // window forward next (which activates it), nor when the user acted here (the caller goes
+    // on at once: this window closes and gives the keyboard back itself, or stays, below).
+    const auto apresLacher = [&agi, &ailleurs, avantPlanEnsuite]() -> QObject * {
+        return !avantPlanEnsuite && ailleurs() ? agi.data() : nullptr;
+    };
     bool demande = false;
     const auto demander = [this, &demande](const QString &message, const QString &action,
-                                           const QString &autre, int icone) {
+                                           const QString &autre, int icone,
+                                           std::function<QObject *(int)> clavier) {
         demande = true;
         Fncts::DialogRequest q{message, QString(), action, QString(), autre, icone};
         q.owner = this;
+        q.keyboardTo = std::move(clavier);
         return Fncts::MyDialogBox(std::move(q));
     };
-    const auto rendreClavier = [this, &agi, &demande] {
-        if (demande && agi && agi->window() != this && agi->window()->isVisible())
-            const Ui::KeyboardBack retour(agi->window(), agi);
+    // The window filled with another record while a box was up stays on it: the keyboard where
+    // the user was in it.
+    const auto rendreIci = [this, &place] { Ui::GiveKeyboard(this, place.controle); };
+    // The record is let go: the keyboard back where the user acted, in the window the box
+    // activated. Acted in here, it comes back here once the event loop turns, should the window
+    // still be up.
+    const auto rendreClavier = [this, &agi, &place, &demande, &ailleurs, avantPlanEnsuite] {
+        if (!demande || avantPlanEnsuite)
+            return;
+        if (ailleurs()) {
+            Ui::GiveKeyboard(agi->window(), agi);
+            return;
+        }
+        QTimer::singleShot(0, this, [this, controle = place.controle] {
+            if (isVisible() && !isMinimized())
+                const Ui::KeyboardBack retour(this, controle);
+        });
     };
     if (BevButtEditRapp->isChecked())
         EditRapp(false);
@@ -333,10 +360,13 @@ bool WinFiche::FermFiche(bool shiftHeld)
         Fncts::Beep();
         // "Ne pas enregistrer" is the only way to leave without storing: Escape and the close
         // box of the question go back to the record, as "Revenir" does.
-        const int reponse = demander(d.message, Localisation::Btn_Revenir(),
-                                     Localisation::Btn_NePasEnreg(), d.icon);
-        if (autreFiche())
+        const int reponse = demander(
+            d.message, Localisation::Btn_Revenir(), Localisation::Btn_NePasEnreg(), d.icon,
+            [this, &apresLacher](int r) -> QObject * { return r == 3 ? apresLacher() : this; });
+        if (autreFiche()) {
+            rendreIci();
             return true;
+        }
         if (reponse == 3) {
             rendreClavier();
             return false;
@@ -359,8 +389,10 @@ bool WinFiche::FermFiche(bool shiftHeld)
         } else {
             Fncts::Beep();
             demander(DonneesSession::TexteFichierNomPris(pris), Localisation::Btn_Ok(), QString(),
-                     1);
-            if (!autreFiche())
+                     1, [this](int) -> QObject * { return this; });
+            if (autreFiche())
+                rendreIci();
+            else
                 RevenirAuNom();
             return true;
         }
@@ -375,7 +407,7 @@ bool WinFiche::FermFiche(bool shiftHeld)
     if (!r.form.ListCorrigAuto.isEmpty() && !sansQuestion) {
         Fncts::Beep();
         demander(Store::MessageCorrections(r.form.ListCorrigAuto), Localisation::Btn_Ok(),
-                 QString(), 0);
+                 QString(), 0, [&apresLacher](int) { return apresLacher(); });
     }
     // The record the message was about is stored, as it said; a window filled meanwhile with
     // another one stays on that one, which stays the record shown (a new record stored becomes
@@ -384,7 +416,9 @@ bool WinFiche::FermFiche(bool shiftHeld)
     const int n = m_liens.donnees.StockerFiche(r);
     if (autre && bd.NoFiche != NoFiche)
         m_liens.donnees.ChoisirFicheMontree(NoFiche);
-    if (!autre)
+    if (autre)
+        rendreIci();
+    else
         rendreClavier();
     if (n < 0)
         return autre;
@@ -466,9 +500,9 @@ WinFiche::PlaceSaisie WinFiche::NoterPlace() const
 
 void WinFiche::RevenirA(const PlaceSaisie &p)
 {
-    // The focus area's timer, still pending from the record's opening, would take the keyboard.
+    // The box activated this window as it was answered. The focus area's timer, still pending
+    // from the record's opening, would take the keyboard.
     TimerFocus.stop();
-    AvantPlanApresQuestion();
     if (p.rapport) {
         // The report's edit ended and sorted the reports: the same report is edited again.
         for (int i = 0; i < RappVisDate.size() && i < RappVisText.size(); ++i) {
@@ -480,8 +514,10 @@ void WinFiche::RevenirA(const PlaceSaisie &p)
         }
     }
     QWidget *c = p.controle ? p.controle.data() : m_editRapp ? TextAreaRappVis : nullptr;
-    if (!c)
+    if (!c) {
+        Ui::GiveKeyboard(this, nullptr);
         return;
+    }
     if (!p.liste) {
         placerCaret(c, p.ancre, p.curseur);
         Ui::GiveKeyboard(this, c);
@@ -509,32 +545,19 @@ void WinFiche::EditerCelluleApresQuestion(const PlaceSaisie &p)
 
 void WinFiche::RevenirAuNom()
 {
-    // Back to the name cell, edited: the question that just closed has given this window the
-    // keyboard back on the control that had it before (Ui::KeyboardBack), and gives it again as
-    // the event loop turns; an edit started now would be ended by it. The list is the control
-    // with the keyboard now, and the edit starts once the event loop has turned, in the list,
-    // which keeps it. Nor does the focus area take the keyboard then, its timer still pending
-    // from the record's opening.
+    // Back to the name cell, edited. The box activated this window as it was answered; the
+    // activation gives the keyboard back to the control that had it before, as the event loop
+    // turns, and an edit started now would be ended by it. The list is the control with the keyboard now, and the edit starts once the event loop
+    // has turned, in the list, which keeps it. Nor does the focus area take the keyboard then,
+    // its timer still pending from the record's opening.
     LBetsLign = 0;
     LBetsCol = 0;
     if (ListboxEts->rowCount() == 0)
         return;
     TimerFocus.stop();
-    AvantPlanApresQuestion();
     PlaceSaisie nom;
     nom.liste = ListboxEts;
     EditerCelluleApresQuestion(nom);
-}
-
-void WinFiche::AvantPlanApresQuestion()
-{
-    // The question was this window's own box, asked with the window brought forward: its
-    // hand-back went to this window, and the window manager's focus for the window a closed box
-    // leaves is this one too. The window is brought forward once more, for the answer (should it
-    // have been minimised meanwhile), and never again: a window the user goes to afterwards is
-    // his choice.
-    if (Existing() == this)
-        Ui::BringToFront(*this);
 }
 
 void WinFiche::RetablirLargeursColonnes()

@@ -45,6 +45,9 @@ public:
     virtual void Ouvrir(int row, int mode, int noFiche) = 0;
     // Stores the record shown before it is replaced; true when the user chose to stay on it.
     virtual bool Stocker() = 0;
+    // The same, when the window is brought forward next (AvantPlan): after a question, the
+    // keyboard is left to that, which gives it to the window, and to nothing else before it.
+    virtual bool StockerAvantAvantPlan() { return Stocker(); }
 };
 
 // What the web-site merge reads and fills in the open record window.

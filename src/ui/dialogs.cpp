@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace Ui {
 
@@ -183,7 +185,19 @@ public:
     DialogBox(bool hasCancel, QWidget *owner)
         : QMessageBox(owner),
           m_hasCancel(hasCancel)
-    {}
+    {
+        // A button's click is told before the box hides, which it does without done().
+        connect(this, &QMessageBox::buttonClicked, this, [this] { answered(); });
+    }
+
+    // Run once, as the box is answered (whatever way), while it is still up.
+    void setOnAnswer(std::function<void()> f) { m_onAnswer = std::move(f); }
+
+    void done(int r) override
+    {
+        answered();
+        QMessageBox::done(r);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
@@ -205,23 +219,36 @@ protected:
     }
 
 private:
+    void answered()
+    {
+        if (auto f = std::exchange(m_onAnswer, nullptr))
+            f();
+    }
+
     bool m_hasCancel;
+    std::function<void()> m_onAnswer;
 };
+
+// Where the keyboard goes once a dialog has closed: to the control the user is in (UserControl);
+// to the dialog's window whichever the user was in, its control that had the keyboard there
+// (OwnWindow); or nowhere, the asker giving it back itself once it has acted on the answer (Asker).
+enum class BackTo { UserControl, OwnWindow, Asker };
 
 // A dialog over the window it belongs to: made on the heap with that window as its parent, so
 // that it is transient for it and opens centred over it, and deleted here unless that window took
-// it along when it was deleted meanwhile; the keyboard then goes back to its window (KeyboardBack):
-// to the control the user is in, or for a dialog asked over a window of its own (ownWindow), to
-// that window whichever the user was in, its control that had the keyboard there.
+// it along when it was deleted meanwhile; the keyboard then goes back as `back` says
+// (KeyboardBack).
 class OwnedDialog
 {
 public:
     template<class D>
-    explicit OwnedDialog(D *dialog, bool ownWindow = false)
-        : m_dialog(dialog),
-          m_back(dialog->parentWidget(),
-                 ownWindow ? ControlIn(dialog->parentWidget()) : UserControl())
+    explicit OwnedDialog(D *dialog, BackTo back = BackTo::UserControl)
+        : m_dialog(dialog)
     {
+        if (back != BackTo::Asker)
+            m_back.emplace(dialog->parentWidget(), back == BackTo::OwnWindow
+                                                       ? ControlIn(dialog->parentWidget())
+                                                       : UserControl());
         // A dialog has no minimize or maximize button, whatever its kind would give it.
         dialog->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     }
@@ -242,7 +269,7 @@ private:
 
     QPointer<QDialog> m_dialog;
     // Gone after the dialog: the keyboard goes back once the dialog is deleted.
-    KeyboardBack m_back;
+    std::optional<KeyboardBack> m_back;
 };
 
 } // namespace
@@ -253,13 +280,16 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
 
     InstallMessageBoxAccessible();
     // A box asked over a window comes over it, that window brought forward first (unless a box
-    // is up already, which stays in front).
+    // is up already, which stays in front). The box alone is activated, as it shows: an
+    // activation of its window would reach that window once the box blocks it.
     QWidget *asking = qobject_cast<QWidget *>(r.owner);
     QWidget *owner = OwnerWindow(asking);
     if (asking && owner && !QApplication::activeModalWidget())
-        BringToFront(*owner);
+        BringToFront(*owner, FrontKeyboard::Left);
     auto *dialogBox = new DialogBox(!r.cancelCaption.isEmpty(), owner);
-    const OwnedDialog owned(dialogBox, asking != nullptr);
+    const OwnedDialog owned(dialogBox, !asking        ? BackTo::UserControl
+                                       : r.keyboardTo ? BackTo::Asker
+                                                      : BackTo::OwnWindow);
     DialogBox &box = *dialogBox;
     box.setObjectName(QStringLiteral("MyDialogBox"));
     box.setWindowModality(Qt::ApplicationModal);
@@ -298,20 +328,38 @@ int ShowDialogBox(const Fncts::DialogRequest &r)
     if (!r.explanation.isEmpty())
         box.setInformativeText(shownText(r.explanation));
 
+    const auto answer = [&box, action, cancel, alternate] {
+        const QAbstractButton *pressed = box.clickedButton();
+        if (pressed == nullptr)
+            return cancel ? 2 : 0;
+        if (pressed == action)
+            return 1;
+        if (pressed == cancel)
+            return 2;
+        if (pressed == alternate)
+            return 3;
+        return 0;
+    };
+    if (r.keyboardTo) {
+        // The window the asker gives the keyboard to once it has acted on the answer is activated
+        // now, while the box still has the keyboard: the box's close then moves it nowhere, so
+        // that no window manager hands it on to the box's window after the request.
+        box.setOnAnswer([&answer, &r, owner] {
+            auto *to = qobject_cast<QWidget *>(r.keyboardTo(answer()));
+            if (!to || !(to = to->window())->isVisible())
+                return;
+            ReturnedTo(to);
+            if (to == owner)
+                BringToFront(*to); // back from minimised too, should the user have minimised it
+            else
+                to->activateWindow();
+        });
+    }
+
     box.exec();
     if (!owned.alive())
         return cancel ? 2 : 0;
-
-    const QAbstractButton *pressed = box.clickedButton();
-    if (pressed == nullptr)
-        return cancel ? 2 : 0;
-    if (pressed == action)
-        return 1;
-    if (pressed == cancel)
-        return 2;
-    if (pressed == alternate)
-        return 3;
-    return 0;
+    return answer();
 }
 
 void ShowPlainMessage(const QString &text)

@@ -117,8 +117,16 @@ void FenetreBase::AvantMontrer()
     // is the one the user comes from; none (the program's start, the keyboard nowhere) keeps the
     // one noted before.
     QWidget *actif = QApplication::activeWindow();
-    if (NonModale() && actif && actif != &Widget() && IsAppWindow(actif))
+    if (NonModale() && actif && !AMoi(actif) && IsAppWindow(actif))
         m_venueDe = actif;
+}
+
+bool FenetreBase::AMoi(const QWidget *w) const
+{
+    for (; w; w = w->parentWidget())
+        if (w == &Widget())
+            return true;
+    return false;
 }
 
 void FenetreBase::Montree()

@@ -136,6 +136,9 @@ protected:
     // The window is about to be shown, or brought forward while shown: the window it comes from
     // is noted (a modal window notes nothing).
     void AvantMontrer();
+    // This window, or a box of its own: one answered brings this window forward from it, which
+    // is no window the user comes from.
+    bool AMoi(const QWidget *w) const;
     // The window has just been shown (newly: it was hidden) or hidden.
     void Montree();
     void Cachee();

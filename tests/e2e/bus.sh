@@ -31,11 +31,15 @@ run_driver() {
     exit $rc
 }
 
-# start_window_manager: the window manager E2E_WM names (openbox), when it names one, started on
-# the X server and waited for until it manages the screen (it then answers for its desktops).
+# start_window_manager: the window manager E2E_WM names (openbox, xfwm4), when it names one,
+# started on the X server and waited for until it manages the screen (it then answers for its
+# desktops). Neither joins a session manager; xfwm4 draws without its compositor, as on a plain
+# X server.
 start_window_manager() {
     [ -n "${E2E_WM:-}" ] || return 0
-    "$E2E_WM" --sm-disable > "$E2E_WORK/wm.log" 2>&1 &
+    local options=(--sm-disable)
+    [ "$E2E_WM" = xfwm4 ] && options=(--sm-client-disable --compositor=off)
+    "$E2E_WM" "${options[@]}" > "$E2E_WORK/wm.log" 2>&1 &
     for _ in $(seq 300); do
         xdotool get_num_desktops > /dev/null 2>&1 && return 0
         sleep 0.1

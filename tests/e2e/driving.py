@@ -213,13 +213,14 @@ def _pointer_to(acc, within, dx=None):
     if within is None:
         return
     # With a window manager (E2E_WM) the window under the pointer is the frame it put the
-    # program's window in.
+    # program's window in (xdotool names the program's window itself under some).
+    under = lambda: _pointer()["WINDOW"] in (over, str(within))
     over = frame_of(within) if WM else within
-    if _pointer()["WINDOW"] != over:
+    if not under():
         # Without a window manager the window is raised itself; with one, through it, since a
         # client's own raise stays inside its frame: that activates it, as the click would.
         xdo("windowactivate", "--sync", within) if WM else xdo("windowraise", within)
-        wait_for(lambda: _pointer()["WINDOW"] == over, what="the window %s raised" % within)
+        wait_for(under, what="the window %s raised" % within)
 
 
 def frame_of(wid):

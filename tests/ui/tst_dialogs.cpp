@@ -554,6 +554,101 @@ TEST_F(DialogTest, ABoxAskedOverAWindowComesOverItAndGivesItTheKeyboardBack)
     }
 }
 
+// An asker that knows where each answer leads names the window to have the keyboard: the box
+// activates that one as it is answered, while it is still up, and no other window after it (its
+// own window included, back from minimised when it is the one named); none named, it activates
+// nothing and leaves the keyboard to the asker.
+TEST_F(DialogTest, ABoxActivatesTheWindowItsAskerNamesForTheAnswerAndNoOther)
+{
+    enum class To { Owner, Other, None };
+    const struct
+    {
+        const char *what;
+        Way way;
+        To to;
+        bool minimized; // the window the box is asked over is minimised
+    } cases[] = {
+        {"the box's own window named", Way::Action, To::Owner, false},
+        {"the box's own window named, minimised meanwhile", Way::Escape, To::Owner, true},
+        {"the window the user was in named", Way::Alternate, To::Other, false},
+        {"none named", Way::Alternate, To::None, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget owner;
+        owner.setGeometry(100, 100, 200, 80);
+        QWidget other;
+        other.setGeometry(350, 100, 200, 80);
+        auto *otherField = new QLineEdit(&other);
+        owner.show();
+        if (c.minimized)
+            owner.showMinimized();
+        other.show();
+        other.activateWindow();
+        otherField->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherField->hasFocus(); }));
+
+        // The windows activated from the answer on, in order.
+        QList<QWidget *> activated;
+        bool answered = false;
+        struct Log : QObject
+        {
+            QList<QWidget *> &out;
+            bool &on;
+            Log(QList<QWidget *> &o, bool &a)
+                : out(o),
+                  on(a)
+            {}
+            bool eventFilter(QObject *w, QEvent *e) override
+            {
+                if (on && e->type() == QEvent::WindowActivate)
+                    out.append(static_cast<QWidget *>(w));
+                return false;
+            }
+        } log(activated, answered);
+        owner.installEventFilter(&log);
+        other.installEventFilter(&log);
+
+        const Way way = c.way;
+        uitest::whenShown<QMessageBox>([&answered, way](QMessageBox *b) {
+            answered = true;
+            if (way == Way::Escape)
+                QTest::keyClick(b, Qt::Key_Escape);
+            else
+                b->findChild<QAbstractButton *>(way == Way::Action
+                                                    ? QStringLiteral("ActionButton")
+                                                    : QStringLiteral("AlternateButton"))
+                    ->click();
+        });
+        Fncts::DialogRequest q{QStringLiteral("Question"),
+                               {},
+                               QStringLiteral("Revenir"),
+                               QStringLiteral("Annuler"),
+                               QStringLiteral("Autre")};
+        q.owner = &owner;
+        QWidget *const named = c.to == To::Owner ? &owner : c.to == To::Other ? &other : nullptr;
+        int askedFor = -1;
+        q.keyboardTo = [named, &askedFor](int answer) -> QObject * {
+            // Asked while the box is still up.
+            EXPECT_NE(QApplication::activeModalWidget(), nullptr);
+            askedFor = answer;
+            return named;
+        };
+        const int r = Fncts::MyDialogBox(q);
+        EXPECT_EQ(r, way == Way::Action ? 1 : way == Way::Escape ? 2 : 3);
+        EXPECT_EQ(askedFor, r);
+        if (named) {
+            EXPECT_TRUE(QTest::qWaitFor([named] { return named->isActiveWindow(); }));
+            EXPECT_FALSE(named->isMinimized());
+        }
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(activated, named ? QList<QWidget *>{named} : QList<QWidget *>{});
+        owner.removeEventFilter(&log);
+        other.removeEventFilter(&log);
+    }
+}
+
 // ---- file and folder dialogs --------------------------------------------------------------------
 
 TEST_F(DialogTest, StartFolderFollowsTheItemGiven)

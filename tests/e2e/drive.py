@@ -1068,6 +1068,8 @@ steps.run("about-box",
           "nothing; its close gives the commands back", about_box)
 steps.run("keys-held-now", "buttons pressed as a screen reader does act with the keys held at that moment",
           scenarios_touches.keys_held_now, S)
+steps.run("menus-behind-prefs", "behind the preferences window the menus read as behind the about window, "
+          "then as they were once it closed", scenarios_touches.menus_behind_prefs, S)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

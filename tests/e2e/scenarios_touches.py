@@ -1,13 +1,16 @@
-# End-to-end scenarios of the keys a press reads, run by drive.py: a button pressed as a screen
-# reader does acts with the modifier keys held at that moment, not with those the program last heard
-# of (a key let go while another program had the keyboard never reaches it).
+# End-to-end scenarios of the keys a press reads and of the menus behind a modal window, run by
+# drive.py: a button pressed as a screen reader does acts with the modifier keys held at that moment,
+# not with those the program last heard of (a key let go while another program had the keyboard
+# never reaches it); and behind the preferences window the menus read as they do behind the about
+# window, then as they were once it has closed.
 import ctypes
 import os
 
 import pyatspi
 
-from driving import (DB, LIST_NAME_COL, click, find, focus_window, named, row_of, selected_rows,
-                     show_row, text_of, type_in_field, wait_for, xdo, xlib)
+from driving import (DB, LIST_NAME_COL, WM, click, find, focus_window, keys, minimize, named, row_of,
+                     selected_rows, show_row, text_of, type_in_field, wait_for, window, wm_states,
+                     x_window, xdo, xlib)
 
 TRASH = os.path.join(DB, "@@_FichsSupp")
 SEARCH_BOXES = ["Établissmnt", "Code Postal", "Ville", "Pays", "Nom", "Prénom", "Notes", "Rapports",
@@ -184,4 +187,84 @@ def keys_held_now(S):
     finally:
         other.close()
     focus_window(S.win, S.frame)
+
+
+# ---- the menus behind a modal window -------------------------------------------------------------
+
+# The Edit menu's items that follow the control with the keyboard in the window in front.
+FOLLOW_FOCUS = {"Annuler", "Couper", "Copier", "Coller", "Effacer", "Tout sélectionner"}
+
+
+def menu_states(S):
+    """Every item of the main window's menus, in order, with whether it is offered: what a screen
+    reader reads of them, the menus closed. The items that follow the control with the keyboard
+    are left out."""
+    bar = find(S.frame, "menu bar")
+    items = []
+
+    def walk(acc):
+        for i in range(acc.childCount):
+            c = acc.getChildAtIndex(i)
+            if c is None:
+                continue
+            if c.getRoleName() == "menu item" and c.name and c.name not in FOLLOW_FOCUS:
+                items.append((c.name, c.getState().contains(pyatspi.STATE_ENABLED)))
+            walk(c)
+    walk(bar)
+    return items
+
+
+def open_by_menu(S, menu, item):
+    """The main window's menu clicked open, then its item clicked."""
+    focus_window(S.win, S.frame)
+    click(named(S.frame, menu, "menu item"), S.win)
+    it = named(S.frame, item, "menu item")
+    wait_for(lambda: it.getState().contains(pyatspi.STATE_SHOWING), what="the menu %r open" % menu)
+    click(it)
+
+
+def greyed(states):
+    return [n for n, on in states if not on]
+
+
+def menus_behind_prefs(S):
+    # The menus' items read the same behind the about and the preferences windows (each refuses the
+    # commands while it is up, with a beep), minimised too under a window manager, and as they were
+    # once the window has closed.
+    shown = lambda wid: not {"iconic", "hidden"} & wm_states(wid)
+    first = menu_states(S)
+    about = lambda: window(S.app, lambda w: w.getRoleName() == "dialog"
+                           and named(w, "Quellora", "label") is not None)
+    open_by_menu(S, "Aide", "À propos de Quellora")
+    box = wait_for(about, what="the about window")
+    behind_about = wait_for(lambda: (lambda states: greyed(states) and states)(menu_states(S)),
+                            what="the menus greyed behind the about window")
+    focus_window(x_window("^À propos de Quellora$"), box)
+    keys("Escape")
+    wait_for(lambda: about() is None, what="the about window closed")
+    wait_for(lambda: menu_states(S) == first, what="the menus as they were once the about window closed")
+    print("greyed behind the about window:", greyed(behind_about))
+
+    open_by_menu(S, "Édition", "Préférences…")
+    prefs = wait_for(lambda: window(S.app, lambda w: w.name == "Préférences"), what="the preferences window")
+    pw = x_window("^Préférences$")
+    try:
+        wait_for(lambda: menu_states(S) == behind_about,
+                 what="the menus behind the preferences window read as behind the about window")
+    except TimeoutError:
+        now = menu_states(S)
+        raise AssertionError("behind the preferences window, offered: %r; greyed: %r"
+                             % ([n for (n, on), (_, was) in zip(now, behind_about) if on and not was],
+                                [n for (n, on), (_, was) in zip(now, behind_about) if was and not on]))
+    if WM:
+        minimize(pw)
+        assert menu_states(S) == behind_about, "the menus behind the minimised preferences window"
+        xdo("windowactivate", "--sync", pw)
+        wait_for(lambda: shown(pw), what="the preferences window back")
+    focus_window(pw, prefs)
+    click(named(prefs, "Annuler", "push button"), pw)
+    wait_for(lambda: window(S.app, lambda w: w.name == "Préférences") is None,
+             what="the preferences window closed")
+    wait_for(lambda: menu_states(S) == first, what="the menus as they were once the preferences window closed")
+    print("the menus read alike behind the preferences window, and as they were once it closed")
 

@@ -12,6 +12,7 @@
 #include "common/typecompil.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/autresfenetres.h"
+#include "ui/refuscommandes.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
 
@@ -124,6 +125,8 @@ AppShell::AppShell(MainWindowCommands &main, QObject *parent)
     // The main window is the front window from its opening on.
     m_fenetrFront = m_main.Window();
     qApp->installEventFilter(this);
+    // A modal window that refuses the commands while it is up has the menus follow.
+    Ui::RefusCommandes::MenusSuivent = [this] { Event_EnableMenuItems(); };
     Event_EnableMenuItems();
 }
 
@@ -131,8 +134,10 @@ AppShell::~AppShell()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    if (g_shell == this)
+    if (g_shell == this) {
         g_shell = nullptr;
+        Ui::RefusCommandes::MenusSuivent = nullptr;
+    }
 }
 
 AppShell *AppShell::Existing()

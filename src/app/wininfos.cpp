@@ -329,24 +329,15 @@ void WinInfos::Event_Open()
 
 void WinInfos::showEvent(QShowEvent *e)
 {
-    if (!m_modal) {
-        m_modal.emplace();
+    if (m_refus.Prendre(*this))
         Event_Open();
-        if (AppShell *shell = AppShell::Existing())
-            shell->Event_EnableMenuItems();
-    }
     QDialog::showEvent(e);
 }
 
 void WinInfos::hideEvent(QHideEvent *e)
 {
     QDialog::hideEvent(e);
-    // Minimised, the window is still up and waits (the window system's hide leaves it visible):
-    // the commands come back only when it really hides.
-    if (m_modal && !isVisible()) {
-        m_modal.reset();
-        // The commands come back: the menus follow at once.
-        if (AppShell *shell = AppShell::Existing())
-            shell->Event_EnableMenuItems();
-    }
+    // Minimised, the window is still up and waits: the commands come back only when it really
+    // hides.
+    m_refus.Rendre(*this);
 }

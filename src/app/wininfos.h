@@ -4,20 +4,18 @@
 // the program is built with, which opens its web site.
 //
 // A fixed-size modal dialog; each opening builds a fresh window. Commands are refused while it
-// is up (it holds a Fncts::ModalGuard from the moment it is shown until it is hidden, minimised
-// too), so every way out gives them back: the OK button (the default button), Escape and the
-// close box.
+// is up (Ui::RefusCommandes, from the moment it is shown until it is hidden, minimised too), so
+// every way out gives them back: the OK button (the default button), Escape and the close box.
 
-#include "common/fncts.h"
 #include "ui/fenetre.h"
 #include "ui/labelcliquable.h"
+#include "ui/refuscommandes.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
 
 #include <functional>
-#include <optional>
 
 class QPushButton;
 class QTextEdit;
@@ -92,6 +90,6 @@ private:
     void CreateControls();
     static QPixmap DevLogo();
 
-    // Commands refused while the window is shown.
-    std::optional<Fncts::ModalGuard> m_modal;
+    // Commands refused while the window is shown, the menus following.
+    Ui::RefusCommandes m_refus;
 };

@@ -659,8 +659,7 @@ bool WinFiche::QuestionFermeture()
 {
     // The keys of the key press that closed the window, else those held at this moment (the
     // close box, a menu command).
-    const Qt::KeyboardModifiers held =
-        m_modsFermeture.value_or(QGuiApplication::queryKeyboardModifiers());
+    const Qt::KeyboardModifiers held = m_modsFermeture.value_or(Ui::TouchesTenues());
     return FermFiche(held.testFlag(Qt::ShiftModifier));
 }
 

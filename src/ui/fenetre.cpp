@@ -6,7 +6,6 @@
 #include "ui/uihelpers.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMainWindow>
 
 #include <algorithm>
@@ -42,7 +41,7 @@ bool FenetreBase::QuitFait()
 
 Qt::KeyboardModifiers FenetreBase::TouchesFinQuestion()
 {
-    return ModifiersAtDialogClose ? ModifiersAtDialogClose() : QGuiApplication::keyboardModifiers();
+    return ModifiersAtDialogClose ? ModifiersAtDialogClose() : TouchesTenues();
 }
 
 bool FenetreBase::Event_CancelClose(bool appQuitting)

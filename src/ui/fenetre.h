@@ -80,8 +80,10 @@ public:
     static inline std::function<void()> LancerQuit;
 
     // Test seam, for every window: the keys held when a question the window asked closed (Shift
-    // on "Ne pas supprimer" ends a series of deletions). Unless replaced, the keyboard's state as
-    // Qt last saw it: the keys of the click or key press that closed the question.
+    // on "Ne pas supprimer" ends a series of deletions). Unless replaced, the keys held once it
+    // has closed, asked of the window system (Ui::TouchesTenues): those of the click or key press
+    // that closed it, and for a screen reader's press the keys held then, not a key the program
+    // last saw held in one of its windows and that was let go in another program's.
     static inline std::function<Qt::KeyboardModifiers()> ModifiersAtDialogClose;
     // The keys held when the question just asked closed (ModifiersAtDialogClose); the main
     // window's deletion questions read it too.

@@ -2,8 +2,8 @@
 
 #include "ui/modalblock.h"
 #include "ui/polices.h"
+#include "ui/uihelpers.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -13,13 +13,14 @@ ModifierButton::ModifierButton(const QString &caption, QWidget *parent)
     setText(caption);
     setFocusPolicy(Qt::TabFocus);
     // The click is emitted from inside the event that makes it (the mouse button or the space
-    // bar let go), so the keys of that event are still at hand. While a box of the program is up
-    // over this button's window, a click (a screen reader's, say) only beeps.
+    // bar let go), so the keys of that event are still at hand; a click that comes with no event
+    // (a screen reader's) acts with the keys held at that moment. While a box of the program is
+    // up over this button's window, a click only beeps.
     connect(this, &QToolButton::clicked, this, [this] {
         if (Ui::RefusedByBox(this))
             return;
         if (!m_fromEvent)
-            m_mods = QGuiApplication::keyboardModifiers();
+            m_mods = Ui::TouchesTenues();
         Q_EMIT Action(m_mods);
     });
 }

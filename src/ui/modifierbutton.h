@@ -15,8 +15,8 @@ public:
     explicit ModifierButton(const QString &caption, QWidget *parent = nullptr);
 
     // The modifier keys held when the last click was made: read from the mouse or key event that
-    // made it, or, for a click made another way (accessibility, code), from the keyboard state
-    // at that moment.
+    // made it, or, for a click made another way (accessibility, code), asked of the window system
+    // at that moment (Ui::TouchesTenues).
     Qt::KeyboardModifiers ClickModifiers() const { return m_mods; }
 
     // Clicks the button as a click with these keys held would (nothing while it is disabled).

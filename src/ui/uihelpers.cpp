@@ -28,6 +28,11 @@ bool IsAppWindow(const QWidget *w)
     return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
 }
 
+Qt::KeyboardModifiers TouchesTenues()
+{
+    return TouchesDuSysteme ? TouchesDuSysteme() : QGuiApplication::queryKeyboardModifiers();
+}
+
 qint64 ElapsedMs()
 {
     static const QElapsedTimer clock = [] {
@@ -142,7 +147,7 @@ void PressPapTxt(const QString &text)
 
 bool KbAsyncShCutKey()
 {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    return Ui::TouchesTenues().testFlag(Qt::ControlModifier);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
-// Small helpers that every window shares: clipboard, the shortcut key's state, control nudges,
+// Small helpers that every window shares: clipboard, the modifier keys held now, control nudges,
 // emptying pop-up menus before a window closes, arrow-key moves in multi-selection lists, the
 // current row taken for a selected one, and the tick counter.
 
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QAbstractItemView;
 class QEventLoop;
@@ -23,6 +25,16 @@ qint64 Ticks();
 // (parented dialogs included). Qt's own top-level helpers (tool tips, pop-up menus, the lists of
 // combo boxes and completers, rubber bands) are of other window types and are not windows here.
 bool IsAppWindow(const QWidget *w);
+
+// The modifier keys held at this very moment, asked of the window system. A press that comes
+// with no input event of its own (a screen reader's, code's) acts with them, as a click with those
+// keys held would. Qt's keyboardModifiers() are the keys of the last input event the program
+// saw: a key let go while another program had the keyboard stays held there, and a key pressed
+// there was never seen. Main thread.
+Qt::KeyboardModifiers TouchesTenues();
+// Test seam: what the window system answers. Offscreen, Qt has no one to ask and answers with the
+// keys of the last input event it saw; a test standing for the window system sets this.
+inline std::function<Qt::KeyboardModifiers()> TouchesDuSysteme;
 
 // A window with a menu bar inside it: the height Qt's layout gives the bar above the content
 // at the given width (0 without a bar, or with one hidden on purpose or shown by the desktop

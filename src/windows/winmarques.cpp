@@ -408,8 +408,10 @@ void WinMarques::ItemChanged(QTreeWidgetItem *item, int column)
 {
     if (m_interne)
         return;
+    // A box ticked by a click or Space holds those keys still; by a screen reader, no event comes
+    // with it: the keys held at this moment either way.
     ListboxMarques_CellAction(ListboxMarques->indexOfTopLevelItem(item), column,
-                              QGuiApplication::keyboardModifiers());
+                              Ui::TouchesTenues());
 }
 
 void WinMarques::ListboxMarques_CellAction(int row, int column, Qt::KeyboardModifiers mods)

@@ -2,6 +2,7 @@
 
 #include "common/app.h"
 #include "common/fileitems.h"
+#include "common/fncts.h"
 #include "common/localisation.h"
 #include "common/textclean.h"
 #include "session/autresfenetres.h"
@@ -337,12 +338,9 @@ void WinPrefs::Event_Open()
 
 void WinPrefs::showEvent(QShowEvent *e)
 {
-    if (!m_modal) {
-        m_modal.emplace();
-        if (!m_ouverte) {
-            m_ouverte = true;
-            Event_Open();
-        }
+    if (m_refus.Prendre(*this) && !m_ouverte) {
+        m_ouverte = true;
+        Event_Open();
     }
     QDialog::showEvent(e);
 }
@@ -350,10 +348,9 @@ void WinPrefs::showEvent(QShowEvent *e)
 void WinPrefs::hideEvent(QHideEvent *e)
 {
     QDialog::hideEvent(e);
-    // Minimised, the window is still up and waits (the window system's hide leaves it visible):
-    // the commands come back only when it really hides.
-    if (!isVisible())
-        m_modal.reset();
+    // Minimised, the window is still up and waits: the commands come back only when it really
+    // hides.
+    m_refus.Rendre(*this);
 }
 
 void WinPrefs::reject()

@@ -6,19 +6,19 @@
 //
 // The controls only change the window; the settings change at OK. Only OK and Cancel close it:
 // any other close request (the window system's, a quit) is refused with a beep while it is up.
-// Commands are refused from the moment it shows until it hides (a Fncts::ModalGuard), minimised
-// too, so every way out gives them back.
+// Commands are refused from the moment it shows until it hides (Ui::RefusCommandes), minimised
+// too, so every way out gives them back; the menus follow.
 //
 // The window is given the session's links when it is made (LiensSession). It reaches the main
 // and record windows only through their command interfaces (CommandesPrincipale, AutresFenetres),
 // installed at start-up (src/app/fenetres.cpp), and makes what its OK changed through the data's
 // change methods (DonneesSession), which tell the other windows. Main thread only.
 
-#include "common/fncts.h"
 #include "common/prefsok.h"
 #include "session/lienssession.h"
 #include "ui/fenetre.h"
 #include "ui/flecheshautbas.h"
+#include "ui/refuscommandes.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -26,7 +26,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -119,6 +118,6 @@ private:
     void PasLignes(int pas);
 
     LiensSession m_liens;
-    std::optional<Fncts::ModalGuard> m_modal;
+    Ui::RefusCommandes m_refus; // the commands refused while it is up, the menus following
     bool m_ouverte = false;
 };

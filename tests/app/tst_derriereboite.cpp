@@ -1,12 +1,14 @@
 // Behind a box of the program nothing acts, by any road: an item of the menus chosen while a box is
 // up (by a screen reader, which chooses any item of a menu whatever box is up, or by code) beeps
-// and does nothing, then or later, a checkable item's mark left as it was; and a modal window
+// and does nothing, then or later, a checkable item's mark left as it was; a modal window
 // minimised is still up: the commands stay refused and a press behind it does nothing until it
-// really closes.
+// really closes; and behind the about and preferences windows the menus read alike, an item whose
+// choice is refused greyed, and as they were once the window has closed.
 #include "programme.h"
 
 #include "app/wininfos.h"
 #include "common/fncts.h"
+#include "session/enabling.h"
 #include "testsupport.h"
 #include "ui/modalblock.h"
 
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace tst_derriereboite {
 
@@ -28,9 +32,10 @@ namespace {
 
 // What is up while an item is chosen.
 enum class Situation {
-    Rien,         // nothing
-    Boite,        // a modal window over the main window
-    AProposReduit // the about window, minimised
+    Rien,          // nothing
+    Boite,         // a modal window over the main window
+    AProposReduit, // the about window, minimised
+    PrefsReduit    // the preferences window, minimised
 };
 
 // An item of the menus, and whether its command ran.
@@ -86,18 +91,47 @@ protected:
             boite.show();
             corps();
         } else {
-            bool vue = false;
-            uitest::whenShown<WinInfos>([&](WinInfos *i) {
-                vue = true;
-                i->setWindowState(Qt::WindowMinimized);
-                ASSERT_TRUE(i->isMinimized() && i->isVisible());
-                corps();
-                i->setWindowState(Qt::WindowNoState);
-                i->BoutonOk->click();
-            });
-            WinInfos::Montrer(&w);
-            EXPECT_TRUE(vue);
+            Ouvrir(s == Situation::AProposReduit ? Fenetre::APropos : Fenetre::Prefs, true, w,
+                   corps);
         }
+    }
+
+    enum class Fenetre { APropos, Prefs };
+
+    // Opens the about or the preferences window over the main window, minimised or not, runs
+    // corps while it is up, then closes it by its button.
+    static void Ouvrir(Fenetre f, bool reduite, WinMain &w, const std::function<void()> &corps)
+    {
+        bool vue = false;
+        const auto pendant = [&](QWidget *fenetre, QAbstractButton *fermer) {
+            vue = true;
+            if (reduite) {
+                fenetre->setWindowState(Qt::WindowMinimized);
+                ASSERT_TRUE(fenetre->isMinimized() && fenetre->isVisible());
+            }
+            corps();
+            fenetre->setWindowState(Qt::WindowNoState);
+            fermer->click();
+        };
+        if (f == Fenetre::APropos) {
+            uitest::whenShown<WinInfos>([&](WinInfos *i) { pendant(i, i->BoutonOk); });
+            WinInfos::Montrer(&w);
+        } else {
+            uitest::whenShown<WinPrefs>([&](WinPrefs *p) { pendant(p, p->PushButtAnnuler); });
+            WinPrefs::Montrer(w.Sess().Liens(), &w);
+        }
+        EXPECT_TRUE(vue);
+    }
+
+    // Whether each item of the menus that the enabling rules drive is offered, by name.
+    std::map<std::string, bool> Offerts() const
+    {
+        std::map<std::string, bool> m;
+        Enabling::ForEach(Enabling::MenuItems{}, [&](const char *nom, bool) {
+            if (const QAction *a = Item(nom))
+                m[nom] = a->isEnabled();
+        });
+        return m;
     }
 
     // The record window closed, the quit's timer stopped, the questions forgotten.
@@ -121,7 +155,8 @@ TEST_F(DerriereBoite, AnItemChosenBehindABoxDoesNothingThenOrLater)
         Situation situation;
     } situations[] = {{"nothing up", Situation::Rien},
                       {"a modal window up", Situation::Boite},
-                      {"the about window minimised", Situation::AProposReduit}};
+                      {"the about window minimised", Situation::AProposReduit},
+                      {"the preferences window minimised", Situation::PrefsReduit}};
     for (const auto &s : situations) {
         for (const Choix &item : kItems) {
             for (const bool lecteur : {false, true}) {
@@ -210,6 +245,43 @@ TEST_F(DerriereBoite, AModalWindowMinimisedStillRefusesEverythingBehindIt)
         EXPECT_NE(WinFiche::Existing(), nullptr);
         Ranger(w);
     }
+}
+
+// Behind the about and the preferences windows, shown or minimised, the menus read alike to a
+// screen reader: every item whose choice would be refused with a beep reads greyed. Once the
+// window has closed they read as they did before it opened.
+TEST_F(DerriereBoite, TheMenusReadAlikeBehindEveryModalWindow)
+{
+    WinMain &w = Lancer();
+    const std::map<std::string, bool> avant = Offerts();
+    const char *refuses[] = {
+        "FichierFermer", "FichierCreerHtAccess", "ApplePrefs",  "AppleApropos", "AppleVMaJ",
+        "AideAide",      "WinTteFenPplan",       "WinProgMenu", "WinFicheMenu", "WinChiAffsMenu",
+        "WinEvntMenu"};
+    for (const char *nom : refuses)
+        ASSERT_TRUE(avant.at(nom)) << nom << " offered with nothing up";
+    // The preferences window first, before anything else has asked the menus for their states
+    // again since the start.
+    const struct
+    {
+        const char *quoi;
+        Fenetre fenetre;
+        bool reduite;
+    } cas[] = {{"the preferences window", Fenetre::Prefs, false},
+               {"the preferences window minimised", Fenetre::Prefs, true},
+               {"the about window", Fenetre::APropos, false},
+               {"the about window minimised", Fenetre::APropos, true}};
+    std::map<std::string, std::map<std::string, bool>> derriere;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Ouvrir(c.fenetre, c.reduite, w, [&] { derriere[c.quoi] = Offerts(); });
+        for (const char *nom : refuses)
+            EXPECT_FALSE(derriere[c.quoi].at(nom)) << nom << " offered behind it";
+        EXPECT_EQ(Offerts(), avant) << "as they were once it has closed";
+    }
+    for (const auto &c : cas)
+        EXPECT_EQ(derriere[c.quoi], derriere["the about window"])
+            << c.quoi << ": as behind the about window";
 }
 
 } // namespace tst_derriereboite

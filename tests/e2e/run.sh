@@ -35,6 +35,8 @@ if [ "${1:-}" != --inner ]; then
     # first in the list and are never generated), with a turnover file that a rename must carry.
     cp -r "$HERE"/data/fiches/. "$E2E_DB"/
     export E2E_FICHE=${E2E_FICHE:-1}
+    # The records that buttons pressed as a screen reader does delete (scenarios_touches.py).
+    cp "$HERE"/data/touches/*.txt "$E2E_DB"/
     # The records the editing scenarios change (scenarios_edition.py), a brand with an access
     # file, and a stand-in for the desktop's opener that notes what it is asked to open (and fails
     # when the driver asks it to).

@@ -491,6 +491,17 @@ TEST_F(DialogTest, EveryDialogLeavesAControlOfItsWindowWithTheKeyboard)
 // A box asked over a window belongs to that window whichever one the user is in: the window comes
 // forward first (back from minimised), the box opens over it, and once answered the keyboard is in
 // that window, on its control that had it.
+// Answers the box up: Escape, or a click on the action or the alternate button.
+void answerBy(QMessageBox *b, Way way)
+{
+    if (way == Way::Escape)
+        QTest::keyClick(b, Qt::Key_Escape);
+    else
+        b->findChild<QAbstractButton *>(way == Way::Action ? QStringLiteral("ActionButton")
+                                                           : QStringLiteral("AlternateButton"))
+            ->click();
+}
+
 TEST_F(DialogTest, ABoxAskedOverAWindowComesOverItAndGivesItTheKeyboardBack)
 {
     const struct
@@ -531,13 +542,7 @@ TEST_F(DialogTest, ABoxAskedOverAWindowComesOverItAndGivesItTheKeyboardBack)
             seen = true;
             EXPECT_EQ(b->parentWidget(), &owner);
             EXPECT_TRUE(owner.isVisible() && !owner.isMinimized());
-            if (way == Way::Escape)
-                QTest::keyClick(b, Qt::Key_Escape);
-            else
-                b->findChild<QAbstractButton *>(way == Way::Action
-                                                    ? QStringLiteral("ActionButton")
-                                                    : QStringLiteral("AlternateButton"))
-                    ->click();
+            answerBy(b, way);
         });
         Fncts::DialogRequest q{QStringLiteral("Question"),
                                {},
@@ -612,13 +617,7 @@ TEST_F(DialogTest, ABoxActivatesTheWindowItsAskerNamesForTheAnswerAndNoOther)
         const Way way = c.way;
         uitest::whenShown<QMessageBox>([&answered, way](QMessageBox *b) {
             answered = true;
-            if (way == Way::Escape)
-                QTest::keyClick(b, Qt::Key_Escape);
-            else
-                b->findChild<QAbstractButton *>(way == Way::Action
-                                                    ? QStringLiteral("ActionButton")
-                                                    : QStringLiteral("AlternateButton"))
-                    ->click();
+            answerBy(b, way);
         });
         Fncts::DialogRequest q{QStringLiteral("Question"),
                                {},

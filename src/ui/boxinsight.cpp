@@ -41,6 +41,8 @@ QWidget *WidgetOf(const QWindow *window)
     return nullptr;
 }
 
+// Made once, a child of the application; the filter goes with it (QAbstractNativeEventFilter's
+// own destructor removes it).
 class Watch : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -58,7 +60,6 @@ public:
                 Later(WidgetOf(w));
         });
     }
-    ~Watch() override { qApp->removeNativeEventFilter(this); }
 
     // The user went to window: once the event that says so has been handled, the box comes back
     // (the beep only once for one road: a click that also activates the window is one).

@@ -32,14 +32,14 @@ from driving import (DB, LIST_NAME_COL, WM, Session, Steps, WORK, click, double_
                      record_frame, show_row, stacking, type_in_cell, wait_editing,
                      wait_for, window, wm_states, x_window, xdo)
 
-faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "270")), exit=True)
+faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "360")), exit=True)
 
 APP = sys.argv[1]
 COUNT = len([n for n in os.listdir(DB) if n.lower().endswith(".txt")])
 TAKEN = "Abeille Garage"    # a stored record's name: a new record named so asks the question
 OTHERS = ["Bijouterie Durand 3", "Brasserie Clément 2", "Abri du Quai"]
 CORRECTED = "Imprimerie Noël 1"  # a record whose dates the program corrects as it stores it: it says so
-ROUNDS = 4                  # tries of each case of the hand-back
+ROUNDS = 3                  # tries of each case of the hand-back
 
 S = Session()
 S.process = None

@@ -261,10 +261,20 @@ def menus_behind_prefs(S):
         assert menu_states(S) == behind_about, "the menus behind the minimised preferences window"
         xdo("windowactivate", "--sync", pw)
         wait_for(lambda: shown(pw), what="the preferences window back")
-    focus_window(pw, prefs)
-    click(named(prefs, "Annuler", "push button"), pw)
-    wait_for(lambda: window(S.app, lambda w: w.name == "Préférences") is None,
-             what="the preferences window closed")
+    # Closed by its "Annuler". Back from minimised on a busy machine, the window can still be
+    # settling where the click lands: the click is then lost, and made again, as a person who sees
+    # the window still up would.
+    closed = lambda: window(S.app, lambda w: w.name == "Préférences") is None
+    for attempt in range(3):
+        focus_window(pw, prefs)
+        click(named(prefs, "Annuler", "push button"), pw)
+        try:
+            wait_for(closed, 10 if attempt < 2 else 30, "the preferences window closed")
+            break
+        except TimeoutError:
+            if attempt == 2:
+                raise
+            print("the click on \"Annuler\" was lost; clicked again")
     wait_for(lambda: menu_states(S) == first, what="the menus as they were once the preferences window closed")
     print("the menus read alike behind the preferences window, and as they were once it closed")
 

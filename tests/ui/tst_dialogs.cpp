@@ -491,6 +491,18 @@ TEST_F(DialogTest, EveryDialogLeavesAControlOfItsWindowWithTheKeyboard)
 // A box asked over a window belongs to that window whichever one the user is in: the window comes
 // forward first (back from minimised), the box opens over it, and once answered the keyboard is in
 // that window, on its control that had it.
+// A three-button question asked over owner.
+Fncts::DialogRequest questionOver(QWidget &owner)
+{
+    Fncts::DialogRequest q{QStringLiteral("Question"),
+                           {},
+                           QStringLiteral("Revenir"),
+                           QStringLiteral("Annuler"),
+                           QStringLiteral("Autre")};
+    q.owner = &owner;
+    return q;
+}
+
 // Answers the box up: Escape, or a click on the action or the alternate button.
 void answerBy(QMessageBox *b, Way way)
 {
@@ -544,12 +556,7 @@ TEST_F(DialogTest, ABoxAskedOverAWindowComesOverItAndGivesItTheKeyboardBack)
             EXPECT_TRUE(owner.isVisible() && !owner.isMinimized());
             answerBy(b, way);
         });
-        Fncts::DialogRequest q{QStringLiteral("Question"),
-                               {},
-                               QStringLiteral("Revenir"),
-                               QStringLiteral("Annuler"),
-                               QStringLiteral("Autre")};
-        q.owner = &owner;
+        Fncts::DialogRequest q = questionOver(owner);
         EXPECT_EQ(Fncts::MyDialogBox(q), way == Way::Action ? 1 : way == Way::Escape ? 2 : 3);
         EXPECT_TRUE(seen);
         EXPECT_TRUE(QTest::qWaitFor([&] { return owner.isActiveWindow() && ownField->hasFocus(); }))
@@ -619,12 +626,7 @@ TEST_F(DialogTest, ABoxActivatesTheWindowItsAskerNamesForTheAnswerAndNoOther)
             answered = true;
             answerBy(b, way);
         });
-        Fncts::DialogRequest q{QStringLiteral("Question"),
-                               {},
-                               QStringLiteral("Revenir"),
-                               QStringLiteral("Annuler"),
-                               QStringLiteral("Autre")};
-        q.owner = &owner;
+        Fncts::DialogRequest q = questionOver(owner);
         QWidget *const named = c.to == To::Owner ? &owner : c.to == To::Other ? &other : nullptr;
         int askedFor = -1;
         q.keyboardTo = [named, &askedFor](int answer) -> QObject * {

@@ -547,9 +547,10 @@ void WinFiche::RevenirAuNom()
 {
     // Back to the name cell, edited. The box activated this window as it was answered; the
     // activation gives the keyboard back to the control that had it before, as the event loop
-    // turns, and an edit started now would be ended by it. The list is the control with the keyboard now, and the edit starts once the event loop
-    // has turned, in the list, which keeps it. Nor does the focus area take the keyboard then,
-    // its timer still pending from the record's opening.
+    // turns, and an edit started now would be ended by it. The list is the control with the
+    // keyboard now, and the edit starts once the event loop has turned, in the list, which keeps
+    // it. Nor does the focus area take the keyboard then, its timer still pending from the
+    // record's opening.
     LBetsLign = 0;
     LBetsCol = 0;
     if (ListboxEts->rowCount() == 0)

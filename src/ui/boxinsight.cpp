@@ -17,11 +17,11 @@ namespace Ui {
 
 namespace {
 
-// The box up, when window is one it blocks.
-QWidget *BlockingBox(const QWidget *window)
+// Whether a box is up and window is one it blocks.
+bool BlockedBehindBox(const QWidget *window)
 {
-    QWidget *box = QApplication::activeModalWidget();
-    return box && window && !LocalWait::active() && BlockedByBox(window) ? box : nullptr;
+    return window && QApplication::activeModalWidget() && !LocalWait::active()
+           && BlockedByBox(window);
 }
 
 // The program's top-level window whose X window is id.
@@ -29,14 +29,6 @@ QWidget *WindowOfX(WId id)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->internalWinId() == id)
-            return w;
-    return nullptr;
-}
-
-QWidget *WidgetOf(const QWindow *window)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
             return w;
     return nullptr;
 }
@@ -57,7 +49,7 @@ public:
             if (box && w == box->windowHandle())
                 m_beeped = false; // the box has the keyboard again: the next road is a new one
             else if (w)
-                Later(WidgetOf(w));
+                Later(WindowOfX(w->winId()));
         });
     }
 
@@ -65,14 +57,14 @@ public:
     // (the beep only once for one road: a click that also activates the window is one).
     void Later(const QWidget *window)
     {
-        if (!BlockingBox(window) || m_pending)
+        if (!BlockedBehindBox(window) || m_pending)
             return;
         m_pending = true;
         QMetaObject::invokeMethod(
             this,
             [this, w = QPointer<const QWidget>(window)] {
                 m_pending = false;
-                if (!BlockingBox(w))
+                if (!BlockedBehindBox(w))
                     return;
                 BoxBack(!m_beeped);
                 m_beeped = true;

@@ -3,6 +3,20 @@
 # through there (Qt only watches for it, it never starts it), and the environment that puts the
 # program on it.
 
+# write_prefs: the preferences file of E2E_HOME, naming E2E_DB as the database folder, with only
+# the lines a run needs (the program gives every other setting its default): no sound, no update
+# check, no events window at the start. The folder path is written as the program writes it, with
+# its final "/".
+write_prefs() {
+    mkdir -p "$E2E_HOME/.config"
+    printf '%s\n' \
+        "Chemin DossBdD :@: $E2E_DB/" \
+        "Effets sonores :@: False" \
+        "Auto Check Update :@: False" \
+        "Aff F Evenements :@: False" \
+        > "$E2E_HOME/.config/Quellora Prefs.txt"
+}
+
 # in_private_session SCRIPT APP: runs SCRIPT --inner APP in a private D-Bus session and an X server
 # of its own (Xvfb), with a runtime folder in E2E_WORK; then removes E2E_WORK when that ended with
 # status 0 and KEEP is not set, and exits with its status.

@@ -13,15 +13,10 @@ if [ "${1:-}" != --inner ]; then
     APP=$(readlink -f "${1:?usage: gestionnaire.sh QUELLORA}")
     WORK=$(mktemp -d)
     export E2E_WORK=$WORK E2E_HOME=$WORK/home E2E_DB=$WORK/Base\ de\ clients
-    mkdir -p "$E2E_HOME/.config" "$E2E_DB"
+    mkdir -p "$E2E_DB"
     cp "$HERE"/data/*.txt "$E2E_DB"/
     cp -r "$HERE"/data/fiches/. "$E2E_DB"/
-    printf '%s\n' \
-        "Chemin DossBdD :@: $E2E_DB/" \
-        "Effets sonores :@: False" \
-        "Auto Check Update :@: False" \
-        "Aff F Evenements :@: False" \
-        > "$E2E_HOME/.config/Quellora Prefs.txt"
+    write_prefs
     in_private_session "$0" "$APP"
 fi
 

@@ -16,6 +16,7 @@
 # runs it all under that window manager, which then moves the keyboard between windows too.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/bus.sh"
 
 if [ "${1:-}" != --inner ]; then
     APP=$(readlink -f "${1:?usage: run.sh QUELLORA}")
@@ -74,14 +75,7 @@ EOF
     export E2E_COUNT
     cp -a "$E2E_DB" "$WORK/avant"
 
-    # Only the lines this run needs; the program gives every other setting its default.
-    # The folder path is written as the program writes it, with its final "/".
-    printf '%s\n' \
-        "Chemin DossBdD :@: $E2E_DB/" \
-        "Effets sonores :@: False" \
-        "Auto Check Update :@: False" \
-        "Aff F Evenements :@: False" \
-        > "$E2E_HOME/.config/Quellora Prefs.txt"
+    write_prefs
 
     export XDG_RUNTIME_DIR=$WORK/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -135,7 +129,6 @@ fi
 
 # ---- inside the private session and X server ---------------------------------------------------
 APP=$2
-. "$HERE/bus.sh"
 start_window_manager || exit 1
 start_accessibility_bus
 export PYTHONDONTWRITEBYTECODE=1   # drive.py imports its scenario modules: no cache in the sources

@@ -7,11 +7,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace Ui {
 
@@ -24,97 +29,143 @@ bool BlockedBehindBox(const QWidget *window)
            && BlockedByBox(window);
 }
 
-// The program's top-level window whose X window is id.
-QWidget *WindowOfX(WId id)
+// The program's window that the X window id is, or lies in.
+QWidget *WindowOfX(xcb_window_t id)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->internalWinId() == id)
             return w;
-    return nullptr;
+    QWidget *w = QWidget::find(static_cast<WId>(id));
+    return w ? w->window() : nullptr;
 }
+
+bool g_boxBackPending = false;
+
+void BoxBack()
+{
+    QWidget *box = QApplication::activeModalWidget();
+    if (!box || LocalWait::active())
+        return;
+    // The window the box belongs to first, back from minimised: the window manager shows a
+    // dialog minimised with its window only with it. Not activated: the box is.
+    if (QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        owner && owner->isMinimized())
+        BringToFront(*owner, FrontKeyboard::Left);
+    BringToFront(*box);
+}
+
+// A press of the XInput 2 extension, as Qt receives a click (it asks the X server for those
+// rather than the core ones): its layout up to the window it is about.
+struct XiDeviceEvent
+{
+    uint8_t response_type;
+    uint8_t extension;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t event_type;
+    uint16_t deviceid;
+    uint32_t time;
+    uint32_t detail;
+    uint32_t root;
+    uint32_t event;
+};
+constexpr uint16_t kXiButtonPress = 4;
 
 // Made once, a child of the application; the filter goes with it (QAbstractNativeEventFilter's
 // own destructor removes it).
 class Watch : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    Watch()
+    explicit Watch(xcb_connection_t *x)
         : QObject(qApp)
     {
+        if (x) {
+            static const char kNom[] = "XInputExtension";
+            const auto cookie = xcb_query_extension(x, sizeof kNom - 1, kNom);
+            const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reponse(
+                xcb_query_extension_reply(x, cookie, nullptr), &std::free);
+            if (reponse && reponse->present)
+                m_xinput = reponse->major_opcode;
+        }
         qApp->installNativeEventFilter(this);
-        // Where the platform makes a blocked window the active one (the user's activation of it
-        // with no window manager's rules, or a platform without X).
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
-            QWidget *box = QApplication::activeModalWidget();
-            if (box && w == box->windowHandle())
-                m_beeped = false; // the box has the keyboard again: the next road is a new one
-            else if (w)
-                Later(WindowOfX(w->winId()));
-        });
-    }
-
-    // The user went to window: once the event that says so has been handled, the box comes back
-    // (the beep only once for one road: a click that also activates the window is one).
-    void Later(const QWidget *window)
-    {
-        if (!BlockedBehindBox(window) || m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, w = QPointer<const QWidget>(window)] {
-                m_pending = false;
-                if (!BlockedBehindBox(w))
-                    return;
-                BoxBack(!m_beeped);
-                m_beeped = true;
-            },
-            Qt::QueuedConnection);
-    }
-
-    static void BoxBack(bool beep)
-    {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (beep)
-            Fncts::Beep();
-        // The window the box belongs to first, back from minimised: the window manager shows a
-        // dialog minimised with its window only with it. Not activated: the box is.
-        if (QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-            owner && owner->isMinimized())
-            BringToFront(*owner, FrontKeyboard::Left);
-        BringToFront(*box);
     }
 
 protected:
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t" || !QApplication::activeModalWidget())
+        if (type != "xcb_generic_event_t")
             return false;
         const auto *e = static_cast<const xcb_generic_event_t *>(message);
         switch (e->response_type & 0x7f) {
-        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_PRESS: {
             // Qt drops a click on a blocked window without a word.
-            Later(WindowOfX(reinterpret_cast<const xcb_button_press_event_t *>(e)->event));
-            break;
-        case XCB_FOCUS_IN: {
-            // Qt hands the keyboard of a blocked window on to the box, which a window manager may
-            // keep minimised or behind: the activation itself is the user's road to the window.
-            const auto *f = reinterpret_cast<const xcb_focus_in_event_t *>(e);
-            if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode == XCB_NOTIFY_MODE_NORMAL)
-                Later(WindowOfX(f->event));
-            break;
+            const auto *b = reinterpret_cast<const xcb_button_press_event_t *>(e);
+            Clic(b->event, b->time);
+            return false;
+        }
+        case XCB_GE_GENERIC: {
+            const auto *g = static_cast<const XiDeviceEvent *>(message);
+            if (m_xinput && g->extension == m_xinput && g->event_type == kXiButtonPress)
+                Clic(g->event, g->time);
+            return false;
+        }
+        case XCB_KEY_PRESS:
+            return Touche(*reinterpret_cast<const xcb_key_press_event_t *>(e));
+        case XCB_KEY_RELEASE: {
+            // The release of a refused key goes where the press went: nowhere.
+            return m_refusees.remove(reinterpret_cast<const xcb_key_release_event_t *>(e)->detail);
         }
         default:
-            break;
+            return false;
         }
-        return false;
     }
 
 private:
-    bool m_pending = false;
-    bool m_beeped = false;
+    // A click: one refusal, whichever of the core and the extension's events tell of it.
+    void Clic(xcb_window_t fenetre, xcb_timestamp_t quand)
+    {
+        if (quand != 0 && quand == m_dernierClic)
+            return;
+        if (Refuser(fenetre))
+            m_dernierClic = quand;
+    }
+
+    // A key pressed in a blocked window is refused and reaches nothing: Qt would hand it to the
+    // window it last gave the keyboard, often the box, which it could answer. So is the key held
+    // down that repeats, wherever the X focus then is, until it is let go.
+    bool Touche(const xcb_key_press_event_t &k)
+    {
+        if (const auto tenue = m_refusees.constFind(k.detail); tenue != m_refusees.cend()) {
+            // A press of a key still held that came soon after the last one repeats it; a later
+            // one (its release went to another program) is a new press.
+            if (static_cast<xcb_timestamp_t>(k.time - *tenue) < kRepetitionMs) {
+                m_refusees[k.detail] = k.time;
+                return true;
+            }
+            m_refusees.remove(k.detail);
+        }
+        if (!Refuser(k.event))
+            return false;
+        m_refusees.insert(k.detail, k.time);
+        return true;
+    }
+
+    // The user acted on the X window fenetre: when a box blocks it, one beep and the box back.
+    static bool Refuser(xcb_window_t fenetre)
+    {
+        if (!BlockedBehindBox(WindowOfX(fenetre)))
+            return false;
+        Fncts::Beep();
+        BringBoxBack();
+        return true;
+    }
+
+    // Longer than a key's delay before it repeats, and than the time between two repeats.
+    static constexpr xcb_timestamp_t kRepetitionMs = 1500;
+
+    uint8_t m_xinput = 0;
+    xcb_timestamp_t m_dernierClic = 0;
+    QHash<xcb_keycode_t, xcb_timestamp_t> m_refusees; // keycode, time of its last press
 };
 
 // Gone with the application.
@@ -124,8 +175,26 @@ QPointer<Watch> g_watch;
 
 void KeepBoxesInSight()
 {
-    if (!g_watch && qApp)
-        g_watch = new Watch;
+    if (g_watch || !qApp)
+        return;
+    xcb_connection_t *x = nullptr;
+    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        x = x11->connection();
+    g_watch = new Watch(x);
+}
+
+void BringBoxBack()
+{
+    if (g_boxBackPending || !qApp)
+        return;
+    g_boxBackPending = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            g_boxBackPending = false;
+            BoxBack();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace Ui

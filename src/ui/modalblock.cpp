@@ -1,5 +1,7 @@
 #include "ui/modalblock.h"
 
+#include "ui/boxinsight.h"
+
 #include "common/fncts.h"
 
 #include <QAction>
@@ -28,6 +30,9 @@ bool RefusedByBox(const QWidget *control)
     if (!BlockedByBox(control))
         return false;
     Fncts::Beep();
+    // The box the act was refused for comes in front, should another window hide it.
+    if (QApplication::activeModalWidget() && !LocalWait::active())
+        BringBoxBack();
     return true;
 }
 

@@ -25,7 +25,8 @@ namespace Ui {
 // of the quit), when no control acts at all.
 bool BlockedByBox(const QWidget *control);
 
-// BlockedByBox, with one beep when it is: the handler of a press then does nothing.
+// BlockedByBox, with one beep when it is: the handler of a press then does nothing. The box up
+// comes in front again (Ui::BringBoxBack), should another window hide it.
 bool RefusedByBox(const QWidget *control);
 
 // Runs f, in context, at each choice of the menu item (its triggered signal), but while any box

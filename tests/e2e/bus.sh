@@ -48,11 +48,21 @@ run_driver() {
 # start_window_manager: the window manager E2E_WM names (openbox, xfwm4), when it names one,
 # started on the X server and waited for until it manages the screen (it then answers for its
 # desktops). Neither joins a session manager; xfwm4 draws without its compositor, as on a plain
-# X server.
+# X server. With E2E_FOCUS=pointer, openbox gives the keyboard to the window the pointer goes
+# into (its own settings otherwise).
 start_window_manager() {
     [ -n "${E2E_WM:-}" ] || return 0
     local options=(--sm-disable)
     [ "$E2E_WM" = xfwm4 ] && options=(--sm-client-disable --compositor=off)
+    if [ "$E2E_WM" = openbox ] && [ "${E2E_FOCUS:-}" = pointer ]; then
+        sed 's|<followMouse>no</followMouse>|<followMouse>yes</followMouse>|' \
+            /etc/xdg/openbox/rc.xml > "$E2E_WORK/openbox-rc.xml"
+        grep -q '<followMouse>yes</followMouse>' "$E2E_WORK/openbox-rc.xml" || {
+            echo "FAILED: no focus following the pointer in /etc/xdg/openbox/rc.xml"
+            return 1
+        }
+        options+=(--config-file "$E2E_WORK/openbox-rc.xml")
+    fi
     "$E2E_WM" "${options[@]}" > "$E2E_WORK/wm.log" 2>&1 &
     for _ in $(seq 300); do
         xdotool get_num_desktops > /dev/null 2>&1 && return 0

@@ -12,10 +12,15 @@
 # after "Revenir", its name cell edited. Each case is driven several times: a window manager that
 # keeps the first of two activation requests drops the second only now and then.
 #
-# No box out of sight: the question up over the record window, the user minimises that window
-# through the window manager, which minimises the question with it; he then activates the main
-# window as a taskbar does, or clicks in it: the question is in front again, active, its record
-# window back from minimised. "Revenir" then edits the name cell again.
+# Two boxes in a row: the record window's question, then the deletion's; the keyboard handed back
+# between them rings no bell (the deletion's question has its own).
+#
+# No box out of sight, by the user's own acts alone: the question up over the record window, each
+# click of his in the main window rings one bell and brings the question in front again, active;
+# a taskbar's activation of the main window, the record window minimised (the window manager
+# minimises the question with it), "show desktop", or the pointer going over the main window where
+# the keyboard follows it (E2E_FOCUS=pointer) rings nothing, and a minimised window stays so until
+# his click. The bells are counted as the X server tells of them (XKB's BellNotify).
 #
 # Each step is reported "ok:" or "FAILED:" (driving.Steps); exit 0 when all held. Run by
 # gestionnaire.sh inside its X server and accessibility bus.
@@ -27,10 +32,11 @@ import sys
 
 import pyatspi
 
-from driving import (DB, LIST_NAME_COL, WM, Session, Steps, WORK, click, double_click, find,
-                     find_app, focus_field, focus_report, focused, frame_of, keys, named,
-                     record_frame, show_row, stacking, type_in_cell, wait_editing,
-                     wait_for, window, wm_states, x_window, xdo)
+from driving import (DB, LIST_NAME_COL, WM, Bells, Session, Steps, WORK, cell, click,
+                     double_click, find, find_app, focus_field, focus_report, focused, frame_of,
+                     keys, minimize, move_pointer, named, open_editor, open_record, record_frame,
+                     show_desktop, show_row, stacking, type_in_cell, wait_editing, wait_for,
+                     window, wm_states, x_window, xdo)
 
 faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "360")), exit=True)
 
@@ -40,6 +46,10 @@ TAKEN = "Abeille Garage"    # a stored record's name: a new record named so asks
 OTHERS = ["Bijouterie Durand 3", "Brasserie Clément 2", "Abri du Quai"]
 CORRECTED = "Imprimerie Noël 1"  # a record whose dates the program corrects as it stores it: it says so
 ROUNDS = 3                  # tries of each case of the hand-back
+# The window manager gives the keyboard to the window the pointer goes into (gestionnaire.sh, with
+# E2E_FOCUS=pointer): only the acts of the user ring and bring a box back there.
+POINTER = os.environ.get("E2E_FOCUS") == "pointer"
+SETTLE = 20                 # round trips through the X server and the program before bells count
 
 S = Session()
 S.process = None
@@ -216,44 +226,97 @@ def one_hand_back():
         "the record whose name was taken is as it was"
 
 
-# Each case: what it is, and how the user goes behind the question: the main window activated as a
-# taskbar does, a click in the main window's record list, or the record window minimised (the window
-# manager minimises the question with it and hands the keyboard to the main window, a window the
-# question blocks). Xfwm4 minimises no window whose dialog is up: that case is left to window
-# managers that do (openbox).
-OUT_OF_SIGHT = [
+# How the user goes behind the record window's question, asked from the main list. An act of his
+# on a window the question blocks (a click in the main list) is refused with one bell, each its own, and the question comes in front again, active, its
+# record window back from minimised. A change of focus is no act: a taskbar's activation of the
+# main window, the record window minimised with its question (openbox then hands the keyboard to
+# the main window; xfwm4 minimises no window whose dialog is up), "show desktop", the pointer going
+# over the main window where the keyboard follows it: no bell, and what the user hid stays hidden
+# until he acts; then his click brings the question back. Each case: what it is, and the road. (A key is never typed in the main window here: Qt asks for the question's
+# activation as soon as the main window gets the keyboard, and both window managers give it.)
+ROADS = [
+    ("a click in the main window's record list, three times", "click"),
     ("the main window activated as a taskbar does", "activate"),
-    ("a click in the main window's record list", "click"),
-    ("the record window minimised", "minimise"),
+    ("the record window minimised with its question", "minimise"),
+    ("the desktop shown", "desktop"),
+    ("the pointer gone over the main window", "pointer"),
 ]
 
 
+def question_up():
+    """The record window's question, asked over it as another row of the main list is clicked
+    while a new record has a taken name; returns it, its record window's establishments list and
+    X window."""
+    fiche, ets = new_record_taken()
+    box = ask_from_list(OTHERS[0], "click")
+    return box, ets, x_window("^Fiche : ")
+
+
+def shown(wid):
+    return not {"iconic", "hidden"} & wm_states(wid)
+
+
+def in_front(box, fw):
+    """The question in front again: the window manager's active window and the program's, its
+    record window shown."""
+    wait_for(lambda: shown(fw) and box.getState().contains(pyatspi.STATE_SHOWING) and active(box)
+             and frame_of(xdo("getactivewindow")) != frame_of(S.win) and not active(S.frame),
+             what="the question in front again, active, its window shown")
+
+
+def over_list():
+    """A point of the main window's record list, below its rows."""
+    e = S.table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x + e.width // 2, e.y + e.height - 8
+
+
+def click_in_list():
+    move_pointer(*over_list())
+    xdo("click", "1")
+
+
 def box_in_sight():
-    shown = lambda wid: not {"iconic", "hidden"} & wm_states(wid)
-    for what, road in OUT_OF_SIGHT:
-        if road == "minimise" and WM == "xfwm4":
-            print("case left to another window manager:", what, flush=True)
+    for what, road in ROADS:
+        if (road == "minimise" and WM == "xfwm4") or (road == "pointer" and not POINTER):
+            print("case left to another setting:", what, flush=True)
             continue
         print("case:", what, flush=True)
-        fiche, ets = new_record_taken()
-        box = ask_from_list(OTHERS[0], "click")
-        fw = x_window("^Fiche : ")
+        box, ets, fw = question_up()
+        before = BELLS.settled(SETTLE, S.frame)
+        heard = lambda: BELLS.settled(SETTLE, S.frame) - before
         try:
-            if road == "activate":
-                xdo("windowactivate", S.win)
-            elif road == "click":
-                e = S.table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                xdo("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height - 8))
-                xdo("click", "1")
+            if road == "click":
+                for n in (1, 2, 3):
+                    click_in_list()
+                    wait_for(lambda: BELLS.count() - before >= n, what="bell %d" % n)
+                    in_front(box, fw)
+                assert heard() == 3, "three clicks, three bells: %d" % heard()
             else:
-                xdo("windowminimize", fw)
-            # In front: the window manager's active window and the program's, the record window
-            # shown.
-            wait_for(lambda: shown(fw) and box.getState().contains(pyatspi.STATE_SHOWING)
-                     and active(box) and frame_of(xdo("getactivewindow")) != frame_of(S.win)
-                     and not active(S.frame),
-                     what="the question in front again, active, its window shown")
-            print("the question back in front once %s" % what)
+                if road == "activate":
+                    xdo("windowactivate", S.win)
+                elif road == "minimise":
+                    minimize(fw)
+                elif road == "desktop":
+                    show_desktop(True)
+                else:
+                    move_pointer(*over_list())
+                    wait_for(lambda: frame_of(xdo("getwindowfocus", "-f")) == frame_of(S.win)
+                             or active(box), what="the keyboard after the pointer")
+                assert heard() == 0, "no act, no bell: %d" % heard()
+                if road == "minimise":
+                    assert not shown(fw), "the record window minimised by the user stays so"
+                if road == "desktop":
+                    # Openbox leaves the desktop shown as Qt asks for the question's activation.
+                    print("the record window %s with the desktop shown"
+                          % ("hidden" if not shown(fw) else "shown"))
+                    show_desktop(False)
+                    wait_for(lambda: shown(fw), what="the record window back with the desktop")
+                    assert heard() == 0, "the desktop covered again: no bell: %d" % heard()
+                # Then the user's click brings the question back, with one bell.
+                click_in_list()
+                in_front(box, fw)
+                assert heard() == 1, "one click, one bell: %d" % heard()
+            print("%s: the bells %d, the question in front" % (what, heard()))
         except (AssertionError, TimeoutError):
             print("the record window: %s; the main window: %s; stacking %s; active %r"
                   % (sorted(wm_states(fw)), sorted(wm_states(S.win)), stacking(), who_is_active()))
@@ -262,6 +325,38 @@ def box_in_sight():
         answer(box, "Revenir")
         wait_editing(ets, 0, 0, "the name cell edited once Revenir was answered")
         close_record_unchanged()
+
+
+def two_boxes():
+    """The record window's question, then the deletion's: "Supprimer les fiches" pressed in the
+    main window while the record shown has a taken name. "Ne pas enregistrer" hands the keyboard
+    back to the main window as the deletion's question comes: one bell, the one the deletion's
+    question comes with, and the deletion's question active. "Ne pas supprimer" deletes nothing."""
+    name = OTHERS[2]
+    files = {n: open(os.path.join(DB, n + ".txt"), "rb").read() for n in (name, TAKEN)}
+    fiche, fw = open_record(S, name)
+    ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+    wait_for(lambda: cell(ets, 0, 0).name == name, what="the record shown")
+    open_editor(ets, 0, 0, fw)
+    keys("ctrl+a")
+    type_in_cell(ets, 0, 0, TAKEN, within=fw)
+    xdo("windowactivate", "--sync", S.win)
+    wait_for(lambda: active(S.frame), what="the main window active")
+    click(named(S.frame, "Supprimer les fiches"), S.win)
+    box = wait_for(question, what="the record window's question")
+    wait_for(lambda: active(box), what="the question active")
+    before = BELLS.settled(SETTLE, S.frame)
+    answer(box, "Ne pas enregistrer")
+    deletion = wait_for(lambda: box_with("Supprimer"), what="the deletion's question")
+    wait_for(lambda: active(deletion), what="the deletion's question active")
+    rung = BELLS.settled(SETTLE, S.frame) - before
+    assert rung == 1, "the deletion's question and the hand-back before it rang %d bells" % rung
+    assert active(deletion), "the deletion's question kept the keyboard"
+    answer(deletion, "Ne pas supprimer")
+    for n, b in files.items():
+        assert open(os.path.join(DB, n + ".txt"), "rb").read() == b, "%s is as it was" % n
+    close_record_unchanged()
+    print("two boxes in a row: the second one's bell alone")
 
 
 def quit_program():
@@ -278,13 +373,16 @@ def on_failure():
 
 steps = Steps(on_failure)
 steps.run("start", "the program shows its record list", start)
+BELLS = Bells()
 if not WM:
     print("no window manager: nothing here to drive")
 else:
-    steps.run("one-hand-back", "after each answer the window drawn active, the X focus and the "
-              "program's active window are one", one_hand_back)
-    steps.run("box-in-sight", "a question hidden or minimised with its window comes in front again "
-              "when the user goes to a window it blocks", box_in_sight)
+    if not POINTER:
+        steps.run("one-hand-back", "after each answer the window drawn active, the X focus and "
+                  "the program's active window are one", one_hand_back)
+        steps.run("two-boxes", "no bell as the keyboard goes back between two boxes", two_boxes)
+    steps.run("box-in-sight", "each act of the user on a window a question blocks brings it in "
+              "front with one bell; a change of focus brings nothing", box_in_sight)
 steps.run("quit", "Ctrl+Q: the program ends with status 0", quit_program)
 if S.process is not None and S.process.poll() is None:
     S.process.kill()

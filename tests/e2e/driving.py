@@ -300,18 +300,104 @@ def set_maximized(wid, on):
     x = xlib()
     d = x.XOpenDisplay(None)
     try:
-        e = _XEvent()
-        e.xclient.type, e.xclient.window, e.xclient.format = 33, int(wid), 32   # ClientMessage
-        e.xclient.message_type = x.XInternAtom(d, b"_NET_WM_STATE", 0)
-        e.xclient.data[:] = [1 if on else 0, x.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_VERT", 0),
-                             x.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0), 2, 0]
-        # SubstructureRedirect and SubstructureNotify on the root: to the window manager.
-        x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 20) | (1 << 19), ctypes.byref(e))
-        x.XSync(d, 0)
+        _to_window_manager(x, d, wid, b"_NET_WM_STATE",
+                           [1 if on else 0, x.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_VERT", 0),
+                            x.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0), 2, 0])
     finally:
         x.XCloseDisplay(d)
     wait_for(lambda: ({"maximized_vert", "maximized_horz"} <= wm_states(wid)) == on,
              what="the window %s %s" % (wid, "maximised" if on else "back to its size"))
+
+
+def _to_window_manager(x, d, wid, message, data):
+    """Sends the client message `message` about the X window wid, with its data, to the window
+    manager (SubstructureRedirect and SubstructureNotify on the root), as a taskbar does."""
+    e = _XEvent()
+    e.xclient.type, e.xclient.window, e.xclient.format = 33, int(wid), 32   # ClientMessage
+    e.xclient.message_type = x.XInternAtom(d, message, 0)
+    e.xclient.data[:] = data
+    x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 20) | (1 << 19), ctypes.byref(e))
+    x.XSync(d, 0)
+
+
+def show_desktop(on):
+    """Asks the window manager to show the desktop, every window out of the way (on), or to put
+    them back, as a panel's "show desktop" button does; waits until it says it did."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        root = x.XDefaultRootWindow(d)
+        _to_window_manager(x, d, root, b"_NET_SHOWING_DESKTOP", [1 if on else 0, 0, 0, 0, 0])
+        wait_for(lambda: _x_longs(x, d, root, b"_NET_SHOWING_DESKTOP")[:1] == [1 if on else 0],
+                 what="the desktop %s" % ("shown" if on else "covered again"))
+    finally:
+        x.XCloseDisplay(d)
+
+
+class _BellNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("time", ctypes.c_ulong), ("xkb_type", ctypes.c_int),
+                ("device", ctypes.c_int), ("percent", ctypes.c_int), ("pitch", ctypes.c_int),
+                ("duration", ctypes.c_int), ("bell_class", ctypes.c_int), ("bell_id", ctypes.c_int),
+                ("name", ctypes.c_ulong), ("window", ctypes.c_ulong), ("event_only", ctypes.c_int)]
+
+
+class _BellEvent(ctypes.Union):
+    _fields_ = [("bell", _BellNotify), ("pad", ctypes.c_long * 24)]
+
+
+class Bells:
+    """The bells the X server rings, as XKB tells every client that asks (BellNotify): the
+    program's beeps, counted. A bell of the driver's own, named, marks a point in time: once it is
+    seen, every bell rung before it has been counted."""
+
+    def __init__(self):
+        self.x = x = xlib()
+        self.d = x.XOpenDisplay(None)
+        base, ignored = ctypes.c_int(), ctypes.c_int()
+        major, minor = ctypes.c_int(1), ctypes.c_int(0)
+        assert x.XkbQueryExtension(self.d, ctypes.byref(ignored), ctypes.byref(base),
+                                   ctypes.byref(ignored), ctypes.byref(major), ctypes.byref(minor)), \
+            "the X server has no XKB"
+        self.event = base.value
+        # XkbUseCoreKbd, XkbBellNotifyMask
+        x.XkbSelectEvents(self.d, 0x100, 1 << 8, 1 << 8)
+        self.mark = x.XInternAtom(self.d, b"E2E_MARQUE", 0)
+        self.rung = 0
+        x.XSync(self.d, 0)
+
+    def _read(self, until_mark=False):
+        e = _BellEvent()
+        while self.x.XPending(self.d):
+            self.x.XNextEvent(self.d, ctypes.byref(e))
+            if e.bell.type != self.event or e.bell.xkb_type != 8:   # XkbBellNotify
+                continue
+            if e.bell.name == self.mark:
+                if until_mark:
+                    return True
+            else:
+                self.rung += 1
+        return False
+
+    def count(self):
+        """The program's bells heard so far."""
+        self._read()
+        return self.rung
+
+    def settled(self, rounds, app_frame):
+        """The program's bells once what it was doing has had its turns: `rounds` round trips
+        through the X server and the program's event loop (an AT-SPI call), then a mark of the
+        driver's own, waited for."""
+        for _ in range(rounds):
+            xdo("getwindowfocus")
+            app_frame.getState()
+        self.x.XkbBell(self.d, 0, 0, self.mark)
+        self.x.XSync(self.d, 0)
+        wait_for(lambda: self._read(until_mark=True), what="the driver's own bell")
+        return self.rung
+
+    def close(self):
+        self.x.XCloseDisplay(self.d)
 
 
 def minimize(wid):
@@ -460,6 +546,9 @@ def xlib():
     x.XGetAtomName.restype = d
     x.XGetAtomName.argtypes = [d, u]
     x.XSendEvent.argtypes = [d, u, i, ctypes.c_long, d]
+    x.XkbQueryExtension.argtypes = [d] + [ctypes.POINTER(i)] * 5
+    x.XkbSelectEvents.argtypes = [d, ctypes.c_uint, u, u]
+    x.XkbBell.argtypes = [d, u, i, u]
     return x
 
 

@@ -2,9 +2,11 @@
 # gestionnaire.sh QUELLORA — the real program under a window manager (E2E_WM: xfwm4, openbox),
 # where the window manager, not the program, decides which window is drawn active and has the X
 # focus: after each answer to a question over the record window, the window drawn active, the X
-# focus and the window the program takes for active are one and the same; and a question the
-# window manager minimised with its window comes in front again when the user goes to a window it
-# blocks (drive_gestionnaire.py). Exit 0 when every step held. KEEP=1 keeps the temporary folder.
+# focus and the window the program takes for active are one and the same; and a question hidden
+# or minimised with its window comes in front again, with one bell, at each act of the user on a
+# window it blocks, never at a change of focus (drive_gestionnaire.py). E2E_FOCUS=pointer: openbox
+# gives the keyboard to the window under the pointer. Exit 0 when every step held. KEEP=1 keeps
+# the temporary folder.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/bus.sh"

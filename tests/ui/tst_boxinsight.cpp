@@ -1,12 +1,15 @@
-// A box of the program up never stays out of sight while it blocks the others: the user going to a
-// window it blocks (the window system's activation of it, or a click in it, which Qt drops) hears
-// one beep and finds the box in front again, active, its own window back from minimised. Focus
-// that only follows the pointer, the box's own window events, a window the box owns, and any
-// window once no box is up are left alone. The X events are handed to the watch as Qt hands them
-// over from the X server.
+// A box of the program up never stays out of sight while it blocks the others: each act of the
+// user on a window it blocks (a click in it, which Qt drops, a key typed there, a screen reader's
+// press) is refused with one beep of its own, and the box comes in front again, active, its own
+// window back from minimised; a key so refused reaches nothing, nor does it as it repeats or is
+// let go. A change of focus is no act (an activation by the window manager, focus following the
+// pointer): it brings nothing and rings nothing, so a window minimised with its box stays so. The
+// box's own windows, the windows it owns, and any window once no box is up are left alone. The X
+// events are handed to the watch as Qt hands them over from the X server.
 #include "common/fncts.h"
 #include "testsupport.h"
 #include "ui/boxinsight.h"
+#include "ui/modalblock.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +28,50 @@ namespace tst_boxinsight {
 namespace {
 
 // The X events the watch reads, as the X server sends them about window.
-enum class Evenement { Activation, ActivationPointeur, Clic };
+enum class Evenement { Activation, ActivationPointeur, Clic, Touche, Relache };
 
-void Envoyer(Evenement e, const QWidget &window)
+// Hands the event to the watch at the X server's time quand; returns whether it was kept from Qt.
+bool Envoyer(Evenement e, const QWidget &window, xcb_timestamp_t quand = 0,
+             xcb_keycode_t touche = 36)
 {
+    static xcb_timestamp_t horloge = 1000;
+    quand = quand ? quand : (horloge += 10000);
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     qintptr resultat = 0;
-    if (e == Evenement::Clic) {
+    const auto filtrer = [&resultat](void *evenement) {
+        return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t",
+                                                                       evenement, &resultat);
+    };
+    switch (e) {
+    case Evenement::Clic: {
         xcb_button_press_event_t clic{};
         clic.response_type = XCB_BUTTON_PRESS;
         clic.detail = 1;
         clic.event = id;
-        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &clic,
-                                                                &resultat);
-    } else {
+        clic.time = quand;
+        return filtrer(&clic);
+    }
+    case Evenement::Touche:
+    case Evenement::Relache: {
+        xcb_key_press_event_t touche_{};
+        touche_.response_type = e == Evenement::Touche ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        touche_.detail = touche;
+        touche_.event = id;
+        touche_.time = quand;
+        return filtrer(&touche_);
+    }
+    case Evenement::Activation:
+    case Evenement::ActivationPointeur: {
         xcb_focus_in_event_t entree{};
         entree.response_type = XCB_FOCUS_IN;
         entree.event = id;
         entree.mode = XCB_NOTIFY_MODE_NORMAL;
         entree.detail =
             e == Evenement::Activation ? XCB_NOTIFY_DETAIL_NONLINEAR : XCB_NOTIFY_DETAIL_POINTER;
-        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &entree,
-                                                                &resultat);
+        return filtrer(&entree);
     }
+    }
+    return false;
 }
 
 // Turns the event loop: what the watch queued has run.
@@ -103,17 +127,100 @@ protected:
 
 } // namespace
 
-TEST_F(BoxInSight, TheUserGoingToAWindowTheBoxBlocksBringsTheBoxBackWithItsWindowAndOneBeep)
+TEST_F(BoxInSight, EachActOnAWindowTheBoxBlocksBeepsOnceAndBringsTheBoxBackWithItsWindow)
 {
     const struct
     {
         const char *quoi;
         bool minimisee; // the box minimised with its window first, as a window manager does
         Evenement evenement;
+    } cas[] = {
+        {"a click in another window", false, Evenement::Clic},
+        {"a key typed in another window", false, Evenement::Touche},
+        {"the box's window minimised, a click in another window", true, Evenement::Clic},
+        {"the box's window minimised, a key typed in another window", true, Evenement::Touche},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Ouvrir();
+        Cacher(c.minimisee);
+        const int bips = Fncts::BeepCount();
+        // A key refused reaches nothing (the box it brings back would take it); a click Qt drops.
+        EXPECT_EQ(Envoyer(c.evenement, m_autre), c.evenement == Evenement::Touche);
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            return m_boite->isActiveWindow() && !m_boite->isMinimized() && !m_fenetre.isMinimized()
+                   && m_fenetre.isVisible();
+        }));
+        Tourner();
+        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+        const bool touche = c.evenement == Evenement::Touche;
+        EXPECT_EQ(Envoyer(Evenement::Relache, m_autre), touche);
+        // Each act is refused with a beep of its own.
+        Envoyer(c.evenement, m_autre);
+        Tourner();
+        EXPECT_EQ(Fncts::BeepCount(), bips + 2);
+        Envoyer(Evenement::Relache, m_autre);
+        // Once the box has closed, the user's acts are his own.
+        m_boite.reset();
+        EXPECT_FALSE(Envoyer(Evenement::Clic, m_autre));
+        EXPECT_FALSE(Envoyer(Evenement::Touche, m_autre));
+        EXPECT_FALSE(Envoyer(Evenement::Relache, m_autre));
+        Tourner();
+        EXPECT_EQ(Fncts::BeepCount(), bips + 2);
+    }
+}
+
+TEST_F(BoxInSight, AKeyRefusedReachesNothingAsItRepeatsAndIsLetGoWhereverTheFocusIs)
+{
+    Ouvrir();
+    Cacher(false);
+    const int bips = Fncts::BeepCount();
+    ASSERT_TRUE(Envoyer(Evenement::Touche, m_autre, 500000));
+    // Held down, it repeats: its presses go to the box once it is back, and are kept from it too.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_boite->isActiveWindow(); }));
+    EXPECT_TRUE(Envoyer(Evenement::Touche, *m_boite, 500660));
+    EXPECT_TRUE(Envoyer(Evenement::Touche, *m_boite, 500700));
+    // Another key typed in the box is the user's answer to it.
+    EXPECT_FALSE(Envoyer(Evenement::Touche, *m_boite, 500720, 9));
+    EXPECT_TRUE(Envoyer(Evenement::Relache, *m_boite, 500800));
+    // Let go, the key is the user's again in the box.
+    EXPECT_FALSE(Envoyer(Evenement::Touche, *m_boite, 500900));
+    EXPECT_FALSE(Envoyer(Evenement::Relache, *m_boite, 501000));
+    // A key whose release went to another program is refused again at its next press, long
+    // after: a new act, with its own beep.
+    ASSERT_TRUE(Envoyer(Evenement::Touche, m_autre, 600000));
+    EXPECT_TRUE(Envoyer(Evenement::Touche, m_autre, 700000));
+    Tourner();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 3);
+}
+
+TEST_F(BoxInSight, AScreenReadersPressRefusedBringsTheBoxBack)
+{
+    for (const bool minimisee : {false, true}) {
+        SCOPED_TRACE(minimisee ? "minimised with its window" : "behind another window");
+        Ouvrir();
+        Cacher(minimisee);
+        const int bips = Fncts::BeepCount();
+        EXPECT_TRUE(Ui::RefusedByBox(&m_autre));
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            return m_boite->isActiveWindow() && !m_boite->isMinimized() && !m_fenetre.isMinimized();
+        }));
+        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+        m_boite.reset();
+    }
+}
+
+TEST_F(BoxInSight, AChangeOfFocusIsNoActAndWindowsTheBoxOwnsAreLeftAlone)
+{
+    const struct
+    {
+        const char *quoi;
+        bool minimisee;
+        Evenement evenement;
         bool fenetreDeBoite; // the event is about the box's own window, not another one
     } cas[] = {
         {"another window activated", false, Evenement::Activation, false},
-        {"a click in another window", false, Evenement::Clic, false},
+        {"another window focused as the pointer goes", false, Evenement::ActivationPointeur, false},
         {"the box's window minimised, another window activated", true, Evenement::Activation,
          false},
         {"the box's window minimised, then activated", true, Evenement::Activation, true},
@@ -123,37 +230,24 @@ TEST_F(BoxInSight, TheUserGoingToAWindowTheBoxBlocksBringsTheBoxBackWithItsWindo
         Ouvrir();
         Cacher(c.minimisee);
         const int bips = Fncts::BeepCount();
-        Envoyer(c.evenement, c.fenetreDeBoite ? m_fenetre : m_autre);
-        // A click that also activates the window is one road: one beep.
-        if (c.evenement == Evenement::Clic)
-            Envoyer(Evenement::Activation, m_autre);
-        EXPECT_TRUE(QTest::qWaitFor([this] {
-            return m_boite->isActiveWindow() && !m_boite->isMinimized() && !m_fenetre.isMinimized()
-                   && m_fenetre.isVisible();
-        }));
+        EXPECT_FALSE(Envoyer(c.evenement, c.fenetreDeBoite ? m_fenetre : m_autre));
         Tourner();
-        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
-        // Once the box has closed, the user's roads are his own.
+        EXPECT_EQ(Fncts::BeepCount(), bips);
+        EXPECT_EQ(m_fenetre.isMinimized(), c.minimisee);
         m_boite.reset();
-        Envoyer(Evenement::Activation, m_autre);
-        Envoyer(Evenement::Clic, m_autre);
-        Tourner();
-        EXPECT_EQ(Fncts::BeepCount(), bips + 1);
     }
-}
-
-TEST_F(BoxInSight, FocusFollowingThePointerAndWindowsTheBoxOwnsAreLeftAlone)
-{
     Ouvrir();
     QWidget propre(m_boite.get(), Qt::Window);
     propre.setGeometry(200, 300, 200, 80);
     propre.show();
     ASSERT_TRUE(QTest::qWaitFor([&propre] { return propre.isVisible(); }));
     const int bips = Fncts::BeepCount();
-    Envoyer(Evenement::ActivationPointeur, m_autre);
-    Envoyer(Evenement::Activation, propre);
-    Envoyer(Evenement::Clic, propre);
-    Envoyer(Evenement::Activation, *m_boite);
+    EXPECT_FALSE(Envoyer(Evenement::Clic, propre));
+    EXPECT_FALSE(Envoyer(Evenement::Touche, propre));
+    EXPECT_FALSE(Envoyer(Evenement::Relache, propre));
+    EXPECT_FALSE(Envoyer(Evenement::Clic, *m_boite));
+    EXPECT_FALSE(Envoyer(Evenement::Touche, *m_boite));
+    EXPECT_FALSE(Envoyer(Evenement::Relache, *m_boite));
     Tourner();
     EXPECT_EQ(Fncts::BeepCount(), bips);
 }

@@ -22,7 +22,8 @@ import sys
 
 import pyatspi
 
-from driving import (DB, LIST_NAME_COL, WM, Session, Steps, WORK, cell, click, close_record_window,
+from driving import (DB, LIST_NAME_COL, WM, Bells, Session, Steps, WORK, above, cell, click,
+                     close_record_window,
                      double_click, dump, editing, extents, find_where, focus_field, focus_report,
                      find, find_app, focus_window, focused, keyboard_back, keys, minimize, named,
                      open_editor, open_record, record_frame, row_of, screenshot, select_all,
@@ -747,6 +748,8 @@ def question_stops_actions():
     # the first, no record file goes to the trash, the record window keeps its new record, and
     # once "Ne pas enregistrer" is answered the linked record's file is as it was. The search box
     # "Ville" and the window button "Fenêtre Événements" toggled so keep their states, then too.
+    # Before each press another program raises the main window over the question: each press
+    # rings one bell and brings the question over it again.
     linked_path, taken_path = (os.path.join(DB, n + ".txt") for n in (LINKED, TAKEN))
     linked_before, taken_before = read(linked_path), read(taken_path)
     trash_before = in_trash()
@@ -775,6 +778,9 @@ def question_stops_actions():
     type_in_cell(ets, 0, 0, TAKEN)
     keys("ctrl+w")
     box = wait_for(close_question, what="the close question")
+    wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), what="the close question active")
+    box_x = xdo("getwindowfocus", "-f")
+    bells = Bells()
     # Qt passes over a greyed item: the choice below must be one the menu offers.
     assert delete_item.getState().contains(pyatspi.STATE_ENABLED), "\"Supprimer Fiche…\" offered"
     for what, control, names in (("the events window's \"Ouvrir la fiche liée\"", link, ("press",)),
@@ -782,9 +788,15 @@ def question_stops_actions():
                                  ("the Fichier menu's \"Supprimer Fiche…\"", delete_item, ("press",)),
                                  ("the search box \"Ville\"", toggled[0], ("toggle",)),
                                  ("the window button \"Fenêtre Événements\"", toggled[1], ("toggle",))):
+        xdo("windowraise", S.win)
+        wait_for(lambda: above(S.win, box_x), what="the main window raised over the question")
+        before = bells.settled(1, S.frame)
         replied = press(control, names)
         # The program answers the next calls only once it has handled the press.
         box.getState()
+        wait_for(lambda: above(box_x, S.win), what="the question over the main window again")
+        wait_for(lambda: bells.count() > before, what="the bell of the press refused")
+        assert bells.settled(3, S.frame) == before + 1, "%s pressed: one bell" % what
         shown = [w.name for w in close_questions()]
         assert len(shown) == 1, "%s pressed behind the question opened another: %r" % (what, shown)
         assert replied, "%s pressed behind the question got no reply" % what
@@ -794,6 +806,7 @@ def question_stops_actions():
         assert [checked(c) for c in toggled] == states, "%s changed a state: %r, were %r" % (
             what, [checked(c) for c in toggled], states)
         print(what, "toggled" if names == ("toggle",) else "pressed", "behind the question: nothing done")
+    bells.close()
     click(named(box, "Ne pas enregistrer", "push button"))
     wait_for(lambda: not close_questions() and record_frame(S.app) is None,
              what="the question answered and the record window closed")

@@ -314,6 +314,7 @@ def box_in_sight():
                     assert heard() == 0, "the desktop covered again: no bell: %d" % heard()
                 # Then the user's click brings the question back, with one bell.
                 click_in_list()
+                wait_for(lambda: BELLS.count() > before, what="the bell of the click")
                 in_front(box, fw)
                 assert heard() == 1, "one click, one bell: %d" % heard()
             print("%s: the bells %d, the question in front" % (what, heard()))

@@ -274,6 +274,25 @@ def wm_states(wid):
         x.XCloseDisplay(d)
 
 
+def above(wid, other):
+    """Whether the X window wid is drawn over the X window other: their frames' places among the
+    root's children, which the X server keeps from the bottom one to the top one."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        x.XQueryTree(d, x.XDefaultRootWindow(d), ctypes.byref(root), ctypes.byref(parent),
+                     ctypes.cast(ctypes.byref(children), ctypes.POINTER(ctypes.c_void_p)),
+                     ctypes.byref(n))
+        order = [str(children[i]) for i in range(n.value)]
+        if children:
+            x.XFree(children)
+    finally:
+        x.XCloseDisplay(d)
+    return order.index(frame_of(wid)) > order.index(frame_of(other))
+
+
 def stacking():
     """The X windows the window manager manages, from the bottom one to the top one."""
     x = xlib()

@@ -109,6 +109,20 @@ protected:
                 Clic(g->event, g->time);
             return false;
         }
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            // Which window Qt hands the keys to, as it follows the X focus itself: the one that
+            // got it, unless a box blocks it (Qt then asks for the box's activation instead), and
+            // none once a window lost it. Focus that only follows the pointer is not the focus.
+            const auto *f = reinterpret_cast<const xcb_focus_in_event_t *>(e);
+            if (f->detail == XCB_NOTIFY_DETAIL_POINTER)
+                return false;
+            if ((e->response_type & 0x7f) == XCB_FOCUS_OUT)
+                m_clavier = XCB_NONE;
+            else if (!BlockedBehindBox(WindowOfX(f->event)))
+                m_clavier = f->event;
+            return false;
+        }
         case XCB_KEY_PRESS:
             return Touche(*reinterpret_cast<const xcb_key_press_event_t *>(e));
         case XCB_KEY_RELEASE: {
@@ -130,9 +144,9 @@ private:
             m_dernierClic = quand;
     }
 
-    // A key pressed in a blocked window is refused and reaches nothing: Qt would hand it to the
-    // window it last gave the keyboard, often the box, which it could answer. So is the key held
-    // down that repeats, wherever the X focus then is, until it is let go.
+    // A key typed where Qt hands it to a blocked window (which drops it) is refused, and reaches
+    // nothing: not the box it brings back, as the key held down repeats there, until it is let
+    // go. A key Qt hands to the box, or to a window the box owns, is the user's answer to it.
     bool Touche(const xcb_key_press_event_t &k)
     {
         if (const auto tenue = m_refusees.constFind(k.detail); tenue != m_refusees.cend()) {
@@ -144,16 +158,17 @@ private:
             }
             m_refusees.remove(k.detail);
         }
-        if (!Refuser(k.event))
+        if (!Refuser(m_clavier != XCB_NONE ? m_clavier : k.event))
             return false;
         m_refusees.insert(k.detail, k.time);
         return true;
     }
 
     // The user acted on the X window fenetre: when a box blocks it, one beep and the box back.
+    // While a pop-up is up (a completer's list, a menu), Qt hands it every click and key.
     static bool Refuser(xcb_window_t fenetre)
     {
-        if (!BlockedBehindBox(WindowOfX(fenetre)))
+        if (QApplication::activePopupWidget() || !BlockedBehindBox(WindowOfX(fenetre)))
             return false;
         Fncts::Beep();
         BringBoxBack();
@@ -164,6 +179,7 @@ private:
     static constexpr xcb_timestamp_t kRepetitionMs = 1500;
 
     uint8_t m_xinput = 0;
+    xcb_window_t m_clavier = XCB_NONE; // the window Qt hands the keys to, if any
     xcb_timestamp_t m_dernierClic = 0;
     QHash<xcb_keycode_t, xcb_timestamp_t> m_refusees; // keycode, time of its last press
 };

@@ -28,7 +28,7 @@ namespace tst_boxinsight {
 namespace {
 
 // The X events the watch reads, as the X server sends them about window.
-enum class Evenement { Activation, ActivationPointeur, Clic, Touche, Relache };
+enum class Evenement { Activation, ActivationPointeur, PerteFocus, Clic, Touche, Relache };
 
 // Hands the event to the watch at the X server's time quand; returns whether it was kept from Qt.
 bool Envoyer(Evenement e, const QWidget &window, xcb_timestamp_t quand = 0,
@@ -61,13 +61,14 @@ bool Envoyer(Evenement e, const QWidget &window, xcb_timestamp_t quand = 0,
         return filtrer(&touche_);
     }
     case Evenement::Activation:
-    case Evenement::ActivationPointeur: {
+    case Evenement::ActivationPointeur:
+    case Evenement::PerteFocus: {
         xcb_focus_in_event_t entree{};
-        entree.response_type = XCB_FOCUS_IN;
+        entree.response_type = e == Evenement::PerteFocus ? XCB_FOCUS_OUT : XCB_FOCUS_IN;
         entree.event = id;
         entree.mode = XCB_NOTIFY_MODE_NORMAL;
-        entree.detail =
-            e == Evenement::Activation ? XCB_NOTIFY_DETAIL_NONLINEAR : XCB_NOTIFY_DETAIL_POINTER;
+        entree.detail = e == Evenement::ActivationPointeur ? XCB_NOTIFY_DETAIL_POINTER
+                                                           : XCB_NOTIFY_DETAIL_NONLINEAR;
         return filtrer(&entree);
     }
     }
@@ -192,6 +193,37 @@ TEST_F(BoxInSight, AKeyRefusedReachesNothingAsItRepeatsAndIsLetGoWhereverTheFocu
     EXPECT_TRUE(Envoyer(Evenement::Touche, m_autre, 700000));
     Tourner();
     EXPECT_EQ(Fncts::BeepCount(), bips + 3);
+}
+
+TEST_F(BoxInSight, KeysQtHandsToTheBoxAndActsWhileAPopUpIsUpAreTheUsers)
+{
+    Ouvrir();
+    Cacher(false);
+    const int bips = Fncts::BeepCount();
+    // Qt hands the keys to the window that last got the X focus, the box, even where the X server
+    // tells them of another window (the keyboard going to the window under the pointer).
+    Envoyer(Evenement::Activation, *m_boite);
+    EXPECT_FALSE(Envoyer(Evenement::Touche, m_autre));
+    EXPECT_FALSE(Envoyer(Evenement::Relache, m_autre));
+    // The box lost it, a blocked window got it: Qt would drop the key there.
+    Envoyer(Evenement::PerteFocus, *m_boite);
+    Envoyer(Evenement::Activation, m_autre);
+    EXPECT_TRUE(Envoyer(Evenement::Touche, m_autre));
+    EXPECT_TRUE(Envoyer(Evenement::Relache, m_autre));
+    Tourner();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
+    // A pop-up up (a completer's list has no owner) takes every click and key.
+    QWidget popup(nullptr, Qt::Popup);
+    popup.setGeometry(450, 300, 100, 100);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_FALSE(Envoyer(Evenement::Clic, popup));
+    EXPECT_FALSE(Envoyer(Evenement::Touche, popup));
+    EXPECT_FALSE(Envoyer(Evenement::Relache, popup));
+    EXPECT_FALSE(Envoyer(Evenement::Clic, m_autre));
+    popup.close();
+    Tourner();
+    EXPECT_EQ(Fncts::BeepCount(), bips + 1);
 }
 
 TEST_F(BoxInSight, AScreenReadersPressRefusedBringsTheBoxBack)

@@ -158,6 +158,9 @@ private:
             }
             m_refusees.remove(k.detail);
         }
+        // A window gone with the keyboard (a box closed) hands Qt's on to none.
+        if (m_clavier != XCB_NONE && !WindowOfX(m_clavier))
+            m_clavier = XCB_NONE;
         if (!Refuser(m_clavier != XCB_NONE ? m_clavier : k.event))
             return false;
         m_refusees.insert(k.detail, k.time);

@@ -34,7 +34,7 @@ import scenarios_menus
 import scenarios_touches
 
 # A call to the program that never returns would hang the whole test: show where and give up.
-faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "240")), exit=True)
+faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "270")), exit=True)
 
 COUNT = int(os.environ["E2E_COUNT"])
 CHIAFF = os.path.join(DB, "@@_ChiAff")

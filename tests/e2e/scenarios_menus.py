@@ -4,13 +4,14 @@
 # keyboard (activated as a taskbar does, under a window manager); the record window's own
 # "Fichier › Fermer" is pressed as a screen reader does, and, with no window manager, clicked (a
 # click then activates no window). The record window closes, its note stored in its file; the main
-# window and the program stay (the old program closed the main window, and so quit).
+# window and the program stay and take commands: the record opens again by a double click, its note
+# shown (the old program closed the main window, and so quit, storing the note on its way out).
 import os
 
 import pyatspi
 
-from driving import (DB, WM, click, find, focus_window, named, open_record, program_gone,
-                     record_frame, type_in_field, wait_for, xdo)
+from driving import (DB, WM, click, find, focus_window, keys, named, open_record, program_gone,
+                     record_frame, text_of, type_in_field, wait_for, xdo)
 
 FICHE = "Acanthe Menus"
 # How the item is chosen; whether only with no window manager, where a click activates nothing.
@@ -42,15 +43,36 @@ def running(what):
     assert gone is None, "%s: %s" % (what, gone)
 
 
+def reopen(S, note):
+    """The record opened again by a double click on its row, which the program refuses once its
+    quit has begun (the old program's, which then ended); its window and notes field, the notes
+    showing note, stored, when one is given."""
+    running("the program ended once the record window's own Fermer was chosen")
+    try:
+        fiche, fw = open_record(S, FICHE)
+    except Exception as e:
+        # The program ending under the driver shows as a failed call or a window that never came.
+        try:
+            gone = wait_for(program_gone, 15, "the program's end")
+        except TimeoutError:
+            raise e
+        raise AssertionError("the program ended once the record window's own Fermer was chosen: "
+                             + gone)
+    notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
+    if note is not None:
+        wait_for(lambda: text_of(notes) == note, what="the note %r shown again" % note)
+    return fiche, fw, notes
+
+
 def fermer_own_window(S):
     path = os.path.join(DB, FICHE + ".txt")
+    note = None
     for n, (how, needs_no_wm) in enumerate(CASES, 1):
         if needs_no_wm and WM:
             print("case skipped under a window manager, where a click activates its window:", how)
             continue
         print("case: the record window's Fermer", how, flush=True)
-        fiche, fw = open_record(S, FICHE)
-        notes = wait_for(lambda: named(fiche, "Notes"), what="the notes field")
+        fiche, fw, notes = reopen(S, note)
         note = "Rappel de menu %d" % n
         type_in_field(notes, note, fw)
         assert note.encode() not in stored(path), "the note stored before the record window closed"
@@ -72,10 +94,12 @@ def fermer_own_window(S):
         wait_for(lambda: program_gone() or record_frame(S.app) is None, what="the record window closed")
         running("the record window's own Fermer %s ended the program" % how)
         wait_for(lambda: note.encode() in stored(path), what="the note stored in the record's file")
-        running("the program ended once the record window was closed")
-        assert find(S.app, "frame", "Quellora") is not None, "the main window is gone"
-        assert active(S.frame) or WM, "the main window no longer active"
-        print("the record window closed alone, its note stored; the main window stays")
+        print("the record window closed, its note stored")
+    # The program goes on: the record opens again, its note shown, and closes by Ctrl+W.
+    reopen(S, note)
+    keys("ctrl+w")
+    wait_for(lambda: record_frame(S.app) is None, what="the record window closed by Ctrl+W")
+    print("the main window stays and takes commands")
 
 
 def run(steps, S):

@@ -77,7 +77,9 @@ protected:
                        int selectionPrincipale = 0)
     {
         WinFiche *f = WinFiche::Existing() ? WinFiche::Existing() : OuvrirAcme(w);
-        if (!f || !Activer(f))
+        // A record shown puts the window's focus off every field a moment later: only then is the
+        // field given it.
+        if (!f || !Activer(f) || !QTest::qWaitFor([f] { return !f->TimerFocus.isActive(); }))
             return nullptr;
         f->move(w.frameGeometry().right() + 40, w.y() + 30);
         const auto remplir = [&texte](QLineEdit *champ, int n) {
@@ -199,6 +201,8 @@ TEST_F(MenusFenetre, EditingItemsInAWindowsOwnBarActOnThatWindowsControl)
             QLineEdit *autre = fiche ? w.TextFieldCherch : f->TextFieldCodeClient;
             ASSERT_TRUE(Activer(devant));
             ASSERT_EQ(QApplication::focusWidget(), autre);
+            ASSERT_EQ(fenetre->focusWidget(), champ);
+            ASSERT_EQ(champ->selectedText(), QStringLiteral("Dupont"));
             Choisir(fenetre, facon, "EditMenu", c.item);
             EXPECT_EQ(champ->text(), QString::fromUtf8(c.champ));
             EXPECT_EQ(champ->selectedText(), QString::fromUtf8(c.selection));

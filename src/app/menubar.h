@@ -90,7 +90,7 @@ Q_SIGNALS:
     void menuAboutToShow();
 
 private:
-    // Notes the window whose bar menu opens from (Ui::NoteMenuOpenedIn); forgets it once every
+    // Notes the window whose bar a menu opens from (Ui::NoteMenuOpenedIn); forgets it once every
     // menu is closed.
     void NoterBarre(const QMenu *menu);
     void OublierBarre();

@@ -12,6 +12,7 @@
 #include "common/typecompil.h"
 #include "mainwindow/enabling_apply.h"
 #include "session/autresfenetres.h"
+#include "ui/choixmenu.h"
 #include "ui/refuscommandes.h"
 #include "ui/uihelpers.h"
 #include "ui/windowframe.h"
@@ -486,7 +487,10 @@ bool AppShell::FichierFermer_Action()
 {
     if (!ItemEnabled("FichierFermer"))
         return true;
-    QWidget *w = FenetreDevant();
+    // Chosen in a window's own menu bar, that window; by its shortcut, the one in front.
+    QWidget *w = Ui::WindowOfChoice();
+    if (!w || !w->isVisible())
+        w = FenetreDevant();
     if (!w) {
         Fncts::ErrorReport(QStringLiteral("FicherFermer, Close which window?"));
         return true;

@@ -63,8 +63,9 @@ public:
     // ---- front window and Window menu ---------------------------------------------------------
     // The last activated of the four windows; null once it was closed.
     QWidget *FenetrFront() const { return m_fenetrFront.data(); }
-    // The window a command for "the front window" acts on: the front window while it is shown,
-    // else the active one among the four, else the main window.
+    // The window a command for "the front window" acts on when chosen by its shortcut: the front
+    // window while it is shown, else the active one among the four, else the main window. Chosen
+    // in a window's own menu bar, the command acts on that window (Ui::WindowOfChoice).
     QWidget *FenetreDevant() const;
     // Activation handler shared by the four windows.
     void Event_Activate(QWidget *window);

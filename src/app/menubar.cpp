@@ -1,6 +1,7 @@
 #include "menubar.h"
 
 #include "common/localisation.h"
+#include "ui/choixmenu.h"
 #include "ui/keyboard.h"
 #include "ui/modalblock.h"
 
@@ -244,6 +245,10 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
             auto *menu = new QMenu(WithMnemonic(def.name, caption));
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
+            // First of all, the window whose bar the menu opens from: its items act on it.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { NoterBarre(menu); });
+            // The choice of an item runs once its menu has hidden: the window is forgotten after.
+            connect(menu, &QMenu::aboutToHide, this, &MenuBar1::OublierBarre, Qt::QueuedConnection);
             connect(menu, &QMenu::aboutToShow, this, &MenuBar1::menuAboutToShow);
             m_menus << menu;
             m_items.insert(name, menu->menuAction());
@@ -304,11 +309,40 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
     // A message that comes while the bar has the keyboard gives it back, once answered, to the
     // control the bar took it from (Ui::KeyboardBack).
     Ui::SetControlBehindBar([this]() -> QWidget * { return m_avantBarre.data(); });
+    // An item chosen in another window's bar than the front one: the editing items follow that
+    // window's control while it is chosen, then the front one's again.
+    Ui::SetChoiceFollower([this] { SuivreCible(); });
     SuivreCible();
+}
+
+void MenuBar1::NoterBarre(const QMenu *menu)
+{
+    // The bar the menu opens from has its title as its active one (a click, Alt and a letter, a
+    // screen reader's opening of the title under that bar).
+    for (const QPointer<QMenuBar> &barre : std::as_const(m_barres))
+        if (barre && barre->isVisible() && barre->activeAction() == menu->menuAction()) {
+            Ui::NoteMenuOpenedIn(barre->window());
+            return;
+        }
+}
+
+void MenuBar1::OublierBarre()
+{
+    // Still up when one menu of the bar gives way to the next (the pointer moved along the bar).
+    for (const QMenu *menu : std::as_const(m_menus))
+        if (menu->isVisible())
+            return;
+    Ui::NoteMenuOpenedIn(nullptr);
 }
 
 bool MenuBar1::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::Shortcut && qobject_cast<QAction *>(watched)) {
+        // An item chosen by its shortcut acts on the window in front, whatever menu was opened
+        // last and where.
+        Ui::NoteMenuOpenedIn(nullptr);
+        return false;
+    }
     if (e->type() == QEvent::Hide) {
         // A window that closes (Ctrl+W) or hides closes the menu its bar has open: the menus are
         // every bar's, and one left open would stay drawn over the window behind, its items
@@ -378,6 +412,8 @@ void MenuBar1::SuivreCible()
 
 MenuBar1::~MenuBar1()
 {
+    Ui::SetChoiceFollower({});
+    Ui::NoteMenuOpenedIn(nullptr);
     Ui::SetControlBehindBar({});
     qDeleteAll(m_menus);
 }
@@ -391,6 +427,8 @@ QMenuBar *MenuBar1::InstallOn(QMainWindow *window)
     for (QMenu *menu : std::as_const(m_menus))
         bar->addMenu(menu);
     window->setMenuBar(bar);
+    m_barres.removeIf([](const QPointer<QMenuBar> &b) { return b.isNull(); });
+    m_barres << bar;
     return bar;
 }
 
@@ -410,7 +448,16 @@ QMenu *MenuBar1::Menu(const QString &name) const
 QWidget *MenuBar1::EditTarget() const
 {
     // The bar tells Ui::UserControl the control it took the keyboard from (the constructor).
-    return Ui::UserControl();
+    QWidget *cible = Ui::UserControl();
+    // Chosen in another window's bar: that window's control, the one it gives the keyboard to
+    // when it is activated.
+    if (QWidget *fenetre = Ui::WindowOfChoice();
+        fenetre && (!cible || cible->window() != fenetre)) {
+        cible = fenetre->focusWidget();
+        if (qobject_cast<QMenuBar *>(cible) || qobject_cast<QMenu *>(cible))
+            cible = nullptr;
+    }
+    return cible;
 }
 
 void MenuBar1::EnableEditItems()

@@ -14,6 +14,9 @@
 // an item with more than one lists them with "; " between, the one shown first. Each menu title
 // has its own mnemonic (Alt+F opens "Fichier"), each item one of its own within its menu (N then
 // chooses "Nouvelle Fiche"), and F1 runs the help command.
+// An item chosen in a window's own bar acts on that window (Ui::WindowOfChoice: its "Fermer" closes
+// it, its editing items act on its control), whichever window is in front; chosen by its
+// shortcut, on the window in front.
 // The six standard editing items act on the focused text control (or list); the program
 // enables them from what that control can do now (Couper, Copier and Effacer a selected text,
 // Coller a text on the clipboard, Annuler a step to undo). Main thread only.
@@ -72,7 +75,8 @@ public:
     // The control the editing items act on: the focused one, or while a menu bar has the
     // keyboard, the one that had it before. The bar taking the keyboard takes nothing else from
     // it: a one-line field keeps its selection, a list cell its open editor, until the bar gives
-    // the keyboard to another control.
+    // the keyboard to another control. While an item is chosen in another window's own bar than
+    // the front one (Ui::WindowOfChoice), that window's focused control.
     QWidget *EditTarget() const;
 
 protected:
@@ -86,7 +90,14 @@ Q_SIGNALS:
     void menuAboutToShow();
 
 private:
+    // Notes the window whose bar a menu opens from (Ui::NoteMenuOpenedIn); forgets it once every
+    // menu is closed.
+    void NoterBarre(const QMenu *menu);
+    void OublierBarre();
+
     QList<QMenu *> m_menus;
+    // The bars showing the menus, one a window (InstallOn).
+    QList<QPointer<QMenuBar>> m_barres;
     QHash<QString, QAction *> m_items;
     QPointer<QAction> m_quit;
     // Watches the control the editing items act on, and enables them.

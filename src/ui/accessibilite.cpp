@@ -1,6 +1,7 @@
 #include "ui/accessibilite.h"
 
 #include "ui/boutonaccessible.h"
+#include "ui/choixmenu.h"
 #include "ui/modalblock.h"
 #include "ui/tableaccessible.h"
 
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QHash>
 #include <QKeySequence>
@@ -19,6 +21,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -167,10 +170,326 @@ QString SansMarque(const QString &texte)
     return lu;
 }
 
+// Descriptions made one per action of a bar or a menu, each registered once, and released with its
+// action or with their holder (the bar's or the menu's description).
+template<typename D>
+class ParAction
+{
+public:
+    ParAction() = default;
+    ParAction(const ParAction &) = delete;
+    ParAction &operator=(const ParAction &) = delete;
+
+    ~ParAction()
+    {
+        for (const QMetaObject::Connection &lien : std::as_const(m_liens))
+            QObject::disconnect(lien);
+        for (const QAccessible::Id id : std::as_const(*m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // The description of a, made by faire the first time.
+    D *De(QAction *a, const std::function<D *()> &faire) const
+    {
+        if (const QAccessible::Id id = m_ids->value(a, 0)) {
+            auto *d = static_cast<D *>(QAccessible::accessibleInterface(id));
+            if (d && d->action() == a)
+                return d;
+            if (d) // an action made where a destroyed one was
+                QAccessible::deleteAccessibleInterface(id);
+        }
+        D *d = faire();
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(d);
+        m_ids->insert(a, id);
+        // Not tied to the bar, which cuts every link from an action it no longer shows; undone
+        // with the holder, which takes its descriptions with it.
+        m_liens << QObject::connect(a, &QObject::destroyed, [ids = std::weak_ptr(m_ids), a, id] {
+            if (const auto liste = ids.lock()) {
+                QAccessible::deleteAccessibleInterface(id);
+                liste->remove(a);
+            }
+        });
+        return d;
+    }
+
+private:
+    mutable QList<QMetaObject::Connection> m_liens;
+    const std::shared_ptr<QHash<QAction *, QAccessible::Id>> m_ids =
+        std::make_shared<QHash<QAction *, QAccessible::Id>>();
+};
+
+// A menu, or one of its items, as one bar shows it: it reads as Qt's own description of it reads
+// (deQt: its name, role, place, states), but it lies under that bar. The program's bars share
+// their menus and items (MenuBar1), and Qt describes each item once, the same under every bar: a
+// screen reader's press of "Fermer" under one window's bar could not be told from the same press
+// under another's.
+class RefletAccessible : public QAccessibleInterface
+{
+public:
+    // Qt's own description of the menu or item, or null once it has gone.
+    virtual QAccessibleInterface *deQt() const = 0;
+
+    QObject *object() const override { return nullptr; }
+
+    QWindow *window() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->window() : nullptr;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->relations(match)
+                 : QList<QPair<QAccessibleInterface *, QAccessible::Relation>>{};
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->text(t) : QString();
+    }
+
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->rect() : QRect();
+    }
+
+    QAccessible::Role role() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->role() : QAccessible::NoRole;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->state() : QAccessible::State();
+    }
+
+    QColor foregroundColor() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->foregroundColor() : QColor();
+    }
+
+    QColor backgroundColor() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->backgroundColor() : QColor();
+    }
+};
+
+class MenuAccessible;
+
+// An item of a menu as one bar shows it. Pressed, it is chosen in that bar's window
+// (Ui::ChosenIn): its "Fermer" closes that window, its editing items act on that window's control.
+class ItemAccessible : public RefletAccessible, public QAccessibleActionInterface
+{
+public:
+    ItemAccessible(const MenuAccessible *menu, QMenuBar *barre, QAction *titre, QAction *item)
+        : m_menu(menu),
+          m_barre(barre),
+          m_titre(titre),
+          m_item(item)
+    {}
+
+    QAction *action() const { return m_item; }
+
+    QAccessibleInterface *deQt() const override
+    {
+        QMenu *menu = m_titre ? m_titre->menu() : nullptr;
+        QAccessibleInterface *m = menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        const qsizetype i = m && m_item ? menu->actions().indexOf(m_item) : -1;
+        return i >= 0 ? m->child(int(i)) : nullptr;
+    }
+
+    bool isValid() const override
+    {
+        QAccessibleInterface *q = m_barre ? deQt() : nullptr;
+        return q && q->isValid();
+    }
+
+    QAccessibleInterface *parent() const override;
+
+    // An item that opens a menu of its own (none of the program's does) keeps Qt's.
+    int childCount() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->childCount() : 0;
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->child(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->indexOfChild(enfant) : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->childAt(x, y) : nullptr;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                 : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        QAccessibleActionInterface *a = actionsDeQt();
+        return a ? a->actionNames() : QStringList();
+    }
+
+    QString localizedActionName(const QString &nom) const override
+    {
+        QAccessibleActionInterface *a = actionsDeQt();
+        return a ? a->localizedActionName(nom) : QString();
+    }
+
+    QString localizedActionDescription(const QString &nom) const override
+    {
+        QAccessibleActionInterface *a = actionsDeQt();
+        return a ? a->localizedActionDescription(nom) : QString();
+    }
+
+    QStringList keyBindingsForAction(const QString &nom) const override
+    {
+        QAccessibleActionInterface *a = actionsDeQt();
+        return a ? a->keyBindingsForAction(nom) : QStringList();
+    }
+
+    // As Qt's own item does it (a greyed item does nothing; the choice is refused behind a box of
+    // the program, Ui::OnItemChosen), chosen in this bar's window.
+    void doAction(const QString &nom) override
+    {
+        QAccessibleActionInterface *a = m_barre ? actionsDeQt() : nullptr;
+        if (!a)
+            return;
+        const ChosenIn ici(m_barre->window());
+        a->doAction(nom);
+    }
+
+private:
+    QAccessibleActionInterface *actionsDeQt() const
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->actionInterface() : nullptr;
+    }
+
+    const MenuAccessible *m_menu; // which releases this item first
+    QPointer<QMenuBar> m_barre;
+    QPointer<QAction> m_titre;
+    QPointer<QAction> m_item;
+};
+
+// The menu of one menu title of one bar, its items this bar's own (ItemAccessible).
+class MenuAccessible : public RefletAccessible
+{
+public:
+    MenuAccessible(QAccessibleInterface *titre, QMenuBar *barre, QAction *action)
+        : m_titre(titre),
+          m_barre(barre),
+          m_action(action)
+    {}
+
+    QAction *action() const { return m_action; }
+
+    QAccessibleInterface *deQt() const override
+    {
+        QMenu *m = menu();
+        return m ? QAccessible::queryAccessibleInterface(m) : nullptr;
+    }
+
+    bool isValid() const override
+    {
+        QAccessibleInterface *q = m_barre ? deQt() : nullptr;
+        return q && q->isValid();
+    }
+
+    QAccessibleInterface *parent() const override { return m_titre; }
+
+    int childCount() const override { return menu() ? int(menu()->actions().size()) : 0; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        QMenu *m = menu();
+        return m && index >= 0 && index < m->actions().size() ? Item(m->actions().at(index))
+                                                              : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        if (!enfant || !menu())
+            return -1;
+        if (auto *i = dynamic_cast<const ItemAccessible *>(enfant))
+            return i->parent() == this ? int(menu()->actions().indexOf(i->action())) : -1;
+        // Qt's own item, which the open menu names when it tells of its current item.
+        return int(menu()->actions().indexOf(qobject_cast<QAction *>(enfant->object())));
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *q = deQt();
+        return Notre(q ? q->childAt(x, y) : nullptr);
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        QAccessibleInterface *q = deQt();
+        return Notre(q ? q->focusChild() : nullptr);
+    }
+
+    // What Qt's own menu does (a QWidget's actions).
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        QAccessibleInterface *q = deQt();
+        return q ? q->interface_cast(t) : nullptr;
+    }
+
+private:
+    QMenu *menu() const { return m_action ? m_action->menu() : nullptr; }
+
+    QAccessibleInterface *Item(QAction *a) const
+    {
+        return m_items.De(a, [this, a] { return new ItemAccessible(this, m_barre, m_action, a); });
+    }
+
+    // This bar's item for Qt's own description of one of the menu's items; anything else as it is.
+    QAccessibleInterface *Notre(QAccessibleInterface *deQt) const
+    {
+        auto *a = deQt && menu() ? qobject_cast<QAction *>(deQt->object()) : nullptr;
+        return a && menu()->actions().contains(a) ? Item(a) : deQt;
+    }
+
+    QAccessibleInterface *m_titre; // which releases this menu first
+    QPointer<QMenuBar> m_barre;
+    QPointer<QAction> m_action;
+    ParAction<ItemAccessible> m_items;
+};
+
+QAccessibleInterface *ItemAccessible::parent() const
+{
+    return const_cast<MenuAccessible *>(m_menu);
+}
+
 // One menu title of one menu bar. The program's bars share their menus, and so the menus' titles
 // (MenuBar1): Qt's own description keeps one item per title, owned by the bar read first, so that
 // another window's title was placed, and opened, on that first bar, and went with it. Here each
-// bar describes its own titles, as Qt describes a title otherwise.
+// bar describes its own titles, as Qt describes a title otherwise, and their menus and items
+// (MenuAccessible).
 class TitreAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
@@ -178,6 +497,12 @@ public:
         : m_barre(barre),
           m_action(action)
     {}
+
+    ~TitreAccessible() override
+    {
+        if (m_menu)
+            QAccessible::deleteAccessibleInterface(m_menu);
+    }
 
     QAction *action() const { return m_action; }
 
@@ -198,14 +523,24 @@ public:
 
     QAccessibleInterface *child(int index) const override
     {
-        return index == 0 && childCount() == 1
-                   ? QAccessible::queryAccessibleInterface(m_action->menu())
-                   : nullptr;
+        if (index != 0 || childCount() != 1)
+            return nullptr;
+        if (auto *m = static_cast<MenuAccessible *>(QAccessible::accessibleInterface(m_menu)))
+            return m;
+        auto *m = new MenuAccessible(const_cast<TitreAccessible *>(this), m_barre, m_action);
+        m_menu = QAccessible::registerAccessibleInterface(m);
+        return m;
     }
 
     int indexOfChild(const QAccessibleInterface *enfant) const override
     {
-        return enfant && childCount() == 1 && enfant->object() == m_action->menu() ? 0 : -1;
+        if (!enfant || childCount() != 1)
+            return -1;
+        // This bar's menu, or Qt's own description of it, which an open menu still names.
+        return enfant == QAccessible::accessibleInterface(m_menu)
+                       || enfant->object() == m_action->menu()
+                   ? 0
+                   : -1;
     }
 
     QAccessibleInterface *childAt(int x, int y) const override
@@ -294,24 +629,17 @@ public:
 private:
     QPointer<QMenuBar> m_barre;
     QPointer<QAction> m_action;
+    mutable QAccessible::Id m_menu = 0; // its menu's description, made when first asked for
 };
 
 // A menu bar whose titles are its own (TitreAccessible), each made once and released with the
-// bar, or with its title's action.
+// bar, or with its title's action; and so the menus and items under them.
 class BarreAccessible : public QAccessibleWidget
 {
 public:
     explicit BarreAccessible(QMenuBar *b)
         : QAccessibleWidget(b, QAccessible::MenuBar)
     {}
-
-    ~BarreAccessible() override
-    {
-        for (const QMetaObject::Connection &lien : std::as_const(m_liens))
-            QObject::disconnect(lien);
-        for (const QAccessible::Id id : std::as_const(*m_titres))
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override { return int(barre()->actions().size()); }
 
@@ -342,31 +670,10 @@ private:
 
     QAccessibleInterface *Titre(QAction *a) const
     {
-        if (const QAccessible::Id id = m_titres->value(a, 0)) {
-            auto *t = static_cast<TitreAccessible *>(QAccessible::accessibleInterface(id));
-            if (t && t->action() == a)
-                return t;
-            if (t) // an action made where a destroyed one was
-                QAccessible::deleteAccessibleInterface(id);
-        }
-        auto *t = new TitreAccessible(barre(), a);
-        const QAccessible::Id id = QAccessible::registerAccessibleInterface(t);
-        m_titres->insert(a, id);
-        // Not tied to the bar, which cuts every link from an action it no longer shows; undone
-        // with the bar's description, which takes its titles with it.
-        m_liens << QObject::connect(a, &QObject::destroyed,
-                                    [titres = std::weak_ptr(m_titres), a, id] {
-                                        if (const auto liste = titres.lock()) {
-                                            QAccessible::deleteAccessibleInterface(id);
-                                            liste->remove(a);
-                                        }
-                                    });
-        return t;
+        return m_titres.De(a, [this, a] { return new TitreAccessible(barre(), a); });
     }
 
-    mutable QList<QMetaObject::Connection> m_liens;
-    const std::shared_ptr<QHash<QAction *, QAccessible::Id>> m_titres =
-        std::make_shared<QHash<QAction *, QAccessible::Id>>();
+    ParAction<TitreAccessible> m_titres;
 };
 
 QAccessibleInterface *fabrique(const QString &classe, QObject *o)

@@ -113,6 +113,27 @@ QStringList Fautes(QWidget *fenetre)
     return fautes;
 }
 
+// What a screen reader reads of a bar's own menu or item (d), as Qt's own description of it (qt)
+// reads: the program's bars share their menus, and each describes them as its own.
+void LitCommeQt(QAccessibleInterface *d, QAccessibleInterface *qt)
+{
+    ASSERT_TRUE(d && qt);
+    const QString nom = qt->text(QAccessible::Name);
+    SCOPED_TRACE(nom.toStdString());
+    EXPECT_EQ(d->object(), nullptr) << "Qt's own describes the shared menu or item";
+    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description,
+                                      QAccessible::Value, QAccessible::Accelerator})
+        EXPECT_EQ(d->text(t), qt->text(t)) << t;
+    EXPECT_EQ(d->role(), qt->role());
+    EXPECT_EQ(d->state(), qt->state());
+    EXPECT_EQ(d->rect(), qt->rect());
+    EXPECT_EQ(d->window(), qt->window());
+    EXPECT_EQ(d->actionInterface() != nullptr, qt->actionInterface() != nullptr);
+    if (d->actionInterface() && qt->actionInterface()) {
+        EXPECT_EQ(d->actionInterface()->actionNames(), qt->actionInterface()->actionNames());
+    }
+}
+
 class Accessibilite : public ProgrammeTest
 {
 protected:
@@ -699,7 +720,23 @@ TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
             EXPECT_EQ(iface->indexOfChild(t), i);
             EXPECT_EQ(iface->childAt(t->rect().center().x(), t->rect().center().y()), t);
             ASSERT_EQ(t->childCount(), 1);
-            EXPECT_EQ(t->child(0)->object(), titres[i]->menu());
+            // Its menu and items are this bar's too, each reading as Qt's own description of it.
+            QAccessibleInterface *m = t->child(0);
+            QAccessibleInterface *qm = QAccessible::queryAccessibleInterface(titres[i]->menu());
+            ASSERT_TRUE(m && m->isValid() && qm) << i;
+            EXPECT_NE(m, qm);
+            EXPECT_EQ(m->parent(), t);
+            EXPECT_EQ(t->indexOfChild(m), 0);
+            EXPECT_EQ(m->role(), QAccessible::PopupMenu);
+            LitCommeQt(m, qm);
+            ASSERT_EQ(m->childCount(), qm->childCount());
+            for (int j = 0; j < m->childCount(); ++j) {
+                QAccessibleInterface *item = m->child(j);
+                ASSERT_TRUE(item && item->isValid()) << i << " " << j;
+                EXPECT_EQ(item->parent(), m);
+                EXPECT_EQ(m->indexOfChild(item), j);
+                LitCommeQt(item, qm->child(j));
+            }
         }
     };
 
@@ -736,8 +773,13 @@ TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
 
         // A title whose action goes goes with it; the others go with their bar.
         QList<QAccessible::Id> ids;
-        for (int i = 0; i < barre->actions().size(); ++i)
-            ids << QAccessible::uniqueId(QAccessible::queryAccessibleInterface(barre)->child(i));
+        for (int i = 0; i < barre->actions().size(); ++i) {
+            QAccessibleInterface *t = QAccessible::queryAccessibleInterface(barre)->child(i);
+            QAccessibleInterface *m = t->child(0);
+            ids << QAccessible::uniqueId(t) << QAccessible::uniqueId(m);
+            for (int j = 0; j < m->childCount(); ++j)
+                ids << QAccessible::uniqueId(m->child(j));
+        }
         auto *ajout = barre->addAction(QStringLiteral("Ajout"));
         const QAccessible::Id idAjout = QAccessible::uniqueId(
             QAccessible::queryAccessibleInterface(barre)->child(int(barre->actions().size()) - 1));

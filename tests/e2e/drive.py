@@ -31,10 +31,11 @@ from driving import (DB, LIST_NAME_COL, WM, Bells, Session, Steps, WORK, above, 
                      type_in_cell, type_in_field, wait_closed, wait_editing, wait_for, wait_window,
                      window, window_titled, wm_states, x_window, xdo)
 import scenarios_edition
+import scenarios_menus
 import scenarios_touches
 
 # A call to the program that never returns would hang the whole test: show where and give up.
-faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "240")), exit=True)
+faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "270")), exit=True)
 
 COUNT = int(os.environ["E2E_COUNT"])
 CHIAFF = os.path.join(DB, "@@_ChiAff")
@@ -1083,6 +1084,7 @@ steps.run("keys-held-now", "buttons pressed as a screen reader does act with the
           scenarios_touches.keys_held_now, S)
 steps.run("menus-behind-prefs", "behind the preferences window the menus read as behind the about window, "
           "then as they were once it closed", scenarios_touches.menus_behind_prefs, S)
+scenarios_menus.run(steps, S)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)

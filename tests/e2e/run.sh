@@ -38,6 +38,9 @@ if [ "${1:-}" != --inner ]; then
     export E2E_FICHE=${E2E_FICHE:-1}
     # The records that buttons pressed as a screen reader does delete (scenarios_touches.py).
     cp "$HERE"/data/touches/*.txt "$E2E_DB"/
+    # The record whose window's own menu bar closes it while the main window has the keyboard
+    # (scenarios_menus.py).
+    cp "$HERE"/data/menus/*.txt "$E2E_DB"/
     # The records the editing scenarios change (scenarios_edition.py), a brand with an access
     # file, and a stand-in for the desktop's opener that notes what it is asked to open (and fails
     # when the driver asks it to).

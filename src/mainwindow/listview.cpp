@@ -8,12 +8,14 @@
 #include "ui/scrollbarbands.h"
 #include "ui/uihelpers.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <atomic>
@@ -547,14 +549,43 @@ void FicheListView::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void FicheListView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedRecord = m_model->recordNumber(indexAt(event->position().toPoint()).row());
+    m_pressTime = event->timestamp();
+    QTableView::mousePressEvent(event);
+}
+
 void FicheListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableView::mouseDoubleClickEvent(event);
+    // The first click's work may have landed before the second press: a new record stored, its
+    // row added and selected, the list scrolled to it. The record opened is the one the first
+    // press was on, wherever its row stands now. A double click whose first press the list did
+    // not get (another control's) opens the row the list's own handling selects, as before.
+    const quint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const int pressee =
+        event->timestamp() >= m_pressTime && event->timestamp() - m_pressTime <= interval
+            ? m_pressedRecord
+            : -1;
+    m_pressedRecord = -1;
+    const int row = pressee >= 0 ? m_model->rowOfRecord(pressee) : -1;
+    // With another row under the pointer now, the list's own handling would take the second
+    // press for a press on that row, selecting it, and its release for a click on it (which an
+    // open record window follows).
+    const bool memeLigne = indexAt(event->position().toPoint()).row() == row;
+    if (pressee < 0 || memeLigne || !Fncts::DrapMenu())
+        QTableView::mouseDoubleClickEvent(event);
     if (!Fncts::DrapMenu()) {
         Fncts::Beep();
         return;
     }
-    Q_EMIT recordActivated(listIndex());
+    if (pressee < 0) {
+        Q_EMIT recordActivated(listIndex());
+        return;
+    }
+    if (row >= 0)
+        selectOnly(row);
+    Q_EMIT recordActivated(row);
 }
 
 void FicheListView::onClicked(const QModelIndex &index)

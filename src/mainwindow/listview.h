@@ -85,7 +85,8 @@ public:
     int typeToFindRow(QChar key, int column) const;
 
 Q_SIGNALS:
-    // Open the record of this row as a double-click does (row -1: nothing selected).
+    // Open the record of this row as a double-click does (row -1: nothing selected, or the
+    // record double-clicked no longer listed).
     void recordActivated(int row);
     // The selection moves to this row by a click or by Up/Down: an open record or turnover
     // window should follow it. Emitted before the list moves its own selection.
@@ -97,6 +98,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyboardSearch(const QString &) override {} // type-to-find is the list's own rule
 
@@ -113,4 +115,8 @@ private:
     void changeEvent(QEvent *e) override;
 
     FicheListModel *m_model;
+    // The record under the pointer at the list's last press (-1 on no row) and the press's time:
+    // a double click opens the record its first press was on, wherever its row stands by then.
+    int m_pressedRecord = -1;
+    quint64 m_pressTime = 0;
 };

@@ -22,6 +22,10 @@
 # the keyboard follows it (E2E_FOCUS=pointer) rings nothing, and a minimised window stays so until
 # his click. The bells are counted as the X server tells of them (XKB's BellNotify).
 #
+# Then a new record named in the record window, and another record's row double-clicked, the
+# second press once the first click has stored the new record and scrolled the list to its row: the
+# record double-clicked is opened (scenarios_double.py).
+#
 # Each step is reported "ok:" or "FAILED:" (driving.Steps); exit 0 when all held. Run by
 # gestionnaire.sh inside its X server and accessibility bus.
 import faulthandler
@@ -32,11 +36,12 @@ import sys
 
 import pyatspi
 
-from driving import (DB, LIST_NAME_COL, WM, Bells, Session, Steps, WORK, cell, click,
-                     double_click, find, find_app, focus_field, focus_report, focused, frame_of,
-                     keys, minimize, move_pointer, named, open_editor, open_record, record_frame,
+from driving import (DB, LIST_NAME_COL, WM, Bells, Session, Steps, WORK, active, cell, click,
+                     double_click, find, focus_report, focused, frame_of, keys, minimize,
+                     move_pointer, named, new_record, open_editor, open_record, record_frame,
                      show_desktop, show_row, stacking, type_in_cell, wait_editing, wait_for,
                      window, wm_states, x_window, xdo)
+import scenarios_double
 
 faulthandler.dump_traceback_later(int(os.environ.get("E2E_DRIVE_TIMEOUT", "360")), exit=True)
 
@@ -53,9 +58,6 @@ SETTLE = 20                 # round trips through the X server and the program b
 
 S = Session()
 S.process = None
-active = lambda acc: acc is not None and acc.getState().contains(pyatspi.STATE_ACTIVE)
-
-
 def start():
     log = open(os.path.join(WORK, "app.log"), "ab")
     S.process = subprocess.Popen([APP], env=dict(os.environ, HOME=os.environ["E2E_HOME"]),
@@ -120,15 +122,7 @@ def agree_on(wid, acc, what):
 def new_record_taken():
     """A new record opened by Ctrl+N from the search field, the taken name typed into its name
     cell; returns its window over AT-SPI and its establishments list."""
-    xdo("windowactivate", "--sync", S.win)
-    field = named(S.frame, "Texte à rechercher", "text")
-    focus_field(field, S.win)
-    keys("ctrl+n")
-    fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
-    ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
-    wait_editing(ets, 0, 0, "the new record's name cell being edited")
-    type_in_cell(ets, 0, 0, TAKEN)
-    return fiche, ets
+    return new_record(S, TAKEN)
 
 
 def ask_from_list(other, how, button="Ne pas enregistrer"):
@@ -384,6 +378,10 @@ else:
         steps.run("two-boxes", "no bell as the keyboard goes back between two boxes", two_boxes)
     steps.run("box-in-sight", "each act of the user on a window a question blocks brings it in "
               "front with one bell; a change of focus brings nothing", box_in_sight)
+    if not POINTER:
+        steps.run("double-after-store", "a double click whose first click stored a new record and "
+                  "moved the rows opens the record double-clicked",
+                  scenarios_double.double_click_after_store, S, OTHERS[1])
 steps.run("quit", "Ctrl+Q: the program ends with status 0", quit_program)
 if S.process is not None and S.process.poll() is None:
     S.process.kill()

@@ -29,7 +29,8 @@ DEADLINE = 30.0          # seconds for an effect to show
 RETYPES = 3              # how many times a text is typed again when its field does not show it
 
 
-def wait_for(pred, timeout=DEADLINE, what="condition"):
+def wait_for(pred, timeout=DEADLINE, what="condition", every=0.1):
+    """Asks pred every `every` seconds until it answers something true, which it returns."""
     end = time.monotonic() + timeout
     while True:
         try:
@@ -40,7 +41,7 @@ def wait_for(pred, timeout=DEADLINE, what="condition"):
             return r
         if time.monotonic() > end:
             raise TimeoutError("timed out waiting for " + what)
-        time.sleep(0.1)
+        time.sleep(every)
 
 
 # ---- finding things over AT-SPI ---------------------------------------------------------------------
@@ -103,6 +104,10 @@ def wait_closed(app, title, what=None):
 
 def focused(acc):
     return acc.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def active(acc):
+    return acc is not None and acc.getState().contains(pyatspi.STATE_ACTIVE)
 
 
 def cell(table, row, col):
@@ -206,7 +211,7 @@ def _point(acc, dx=None):
     return e.x + (e.width // 2 if dx is None else dx), e.y + e.height // 2
 
 
-def _pointer_to(acc, within, dx=None):
+def hover(acc, within=None, dx=None):
     """Moves the pointer over acc; with `within` (an X window), first makes sure that window is
     the one under the pointer there, raising it when another one covers it."""
     move_pointer(*_point(acc, dx))
@@ -429,12 +434,12 @@ def minimize(wid):
 
 
 def click(acc, within=None, dx=None):
-    _pointer_to(acc, within, dx)
+    hover(acc, within, dx)
     xdo("click", "1")
 
 
 def double_click(acc, within=None):
-    _pointer_to(acc, within)
+    hover(acc, within)
     xdo("click", "--repeat", "2", "--delay", "80", "1")
 
 
@@ -774,6 +779,20 @@ def open_record(S, name):
     wait_for(lambda: find_where(fiche, lambda a: focused(a) and not a.getState().contains(pyatspi.STATE_SHOWING)),
              what="the record window's focus resting off every field")
     return fiche, fw
+
+
+def new_record(S, name):
+    """Under a window manager: a new record opened by Ctrl+N from the main window's search field,
+    name typed into its name cell; returns its window over AT-SPI and its establishments list."""
+    xdo("windowactivate", "--sync", S.win)
+    field = named(S.frame, "Texte à rechercher", "text")
+    focus_field(field, S.win)
+    keys("ctrl+n")
+    fiche = wait_for(lambda: record_frame(S.app), what="the record window on a new record")
+    ets = wait_for(lambda: named(fiche, "Établissements", "table"), what="the establishments list")
+    wait_editing(ets, 0, 0, "the new record's name cell being edited")
+    type_in_cell(ets, 0, 0, name)
+    return fiche, ets
 
 
 def close_record_window(S):

@@ -8,7 +8,7 @@ import os
 
 import pyatspi
 
-from driving import (DB, LIST_NAME_COL, WM, click, find, focus_window, keys, minimize, named, row_of,
+from driving import (DB, LIST_NAME_COL, WM, active, click, find, focus_window, keys, minimize, named, row_of,
                      selected_rows, show_row, text_of, type_in_field, wait_for, window, wm_states,
                      x_window, xdo, xlib)
 
@@ -36,10 +36,6 @@ def activate(acc, opens_box=False):
         return False
     finally:
         pyatspi.setTimeout(20000, -1)     # driving.py's, for every other call
-
-
-def active(acc):
-    return acc.getState().contains(pyatspi.STATE_ACTIVE)
 
 
 def checked(acc):

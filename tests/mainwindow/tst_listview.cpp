@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -864,6 +865,94 @@ TEST_F(ListView, ClicksFollowAndDoubleClickOpens)
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open.first().at(0).toInt(), 2);
+}
+
+// A double click opens the record its first press was on, and selects that row alone, whatever
+// the first click's work did to the rows before the second press (the main window stores a new
+// record shown in the record window: its row is added at the end and selected, and the list
+// scrolls to it). A double click whose first press was on no row, or not the list's within the
+// interval, opens the row selected as the list's own handling leaves it.
+TEST_F(ListView, DoubleClickOpensTheRecordPressed)
+{
+    enum class Travail { Rien, NouvelleLigne, Tri };
+    const struct Cas
+    {
+        const char *quoi;
+        int nbLignes;
+        Travail travail; // what the first click's work does to the rows
+        int pressee;     // the row pressed first, -1 below the last row
+        int doublee;     // the row under the pointer at the second press (as shown before the work)
+        bool tardif;     // the first press the list got was longer ago than the interval
+        int attendue;    // the record opened, -1 for none
+    } cas[] = {
+        {"nothing moved", 3, Travail::Rien, 1, 1, false, 1},
+        {"a new record's row added and selected", 3, Travail::NouvelleLigne, 1, 1, false, 1},
+        {"a new record's row added and selected, the list scrolled", 40, Travail::NouvelleLigne, 39,
+         39, false, 39},
+        {"the rows sorted the other way", 40, Travail::Tri, 38, 38, false, 38},
+        {"below the last row", 3, Travail::Rien, -1, -1, false, -1},
+        {"the list's last press long before, on another row", 3, Travail::Rien, 0, 2, true, 2},
+    };
+    const quint64 intervalle = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    quint64 temps = 1000;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QStringList noms;
+        for (int i = 0; i < c.nbLignes; ++i)
+            noms.append(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')));
+        view.setHeadingIndex(Store::ColNomEts, Qt::AscendingOrder);
+        fill(noms);
+        view.scrollToBottom();
+        const auto point = [&](int ligne) {
+            if (ligne < 0)
+                return QPoint(view.viewport()->width() / 2,
+                              view.rowViewportPosition(c.nbLignes - 1) + view.rowHeight(0) * 3 / 2);
+            return view.visualRect(view.ficheModel()->index(ligne, Store::ColNomEts)).center();
+        };
+        const QPoint ici = point(c.pressee), la = point(c.doublee);
+        ASSERT_TRUE(view.viewport()->rect().contains(ici) && view.viewport()->rect().contains(la));
+
+        QObject travail;
+        QObject::connect(&view, &FicheListView::followRequested, &travail, [&] {
+            if (c.travail == Travail::NouvelleLigne)
+                view.selectOnly(view.ficheModel()->appendRow(row("Zqak", "", "", c.nbLignes)));
+            else if (c.travail == Travail::Tri)
+                view.setHeadingIndex(Store::ColNomEts, Qt::DescendingOrder);
+        });
+        QSignalSpy open(&view, &FicheListView::recordActivated);
+        const auto souris = [&](QEvent::Type type, QPoint p) {
+            QMouseEvent e(type, p, view.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            e.setTimestamp(temps += 10);
+            QApplication::sendEvent(view.viewport(), &e);
+        };
+        souris(QEvent::MouseButtonPress, ici);
+        souris(QEvent::MouseButtonRelease, ici);
+        if (c.tardif)
+            temps += intervalle;
+        // The work moved another record under the pointer, or the selection to another row.
+        if (c.travail != Travail::Rien) {
+            EXPECT_TRUE(view.ficheModel()->recordNumber(view.indexAt(la).row()) != c.attendue
+                        || view.recordsOfRows(view.selectedRowNumbers()) != QList{c.attendue});
+        }
+        QSignalSpy follow(&view, &FicheListView::followRequested);
+        souris(QEvent::MouseButtonDblClick, la);
+        souris(QEvent::MouseButtonRelease, la);
+
+        const auto fiche = [&](const QList<QVariant> &signal) {
+            const int r = signal.at(0).toInt();
+            return r < 0 ? -1 : view.ficheModel()->recordNumber(r);
+        };
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(fiche(open.first()), c.attendue);
+        // No other record is followed once the double click is over.
+        for (const QList<QVariant> &suivie : follow)
+            EXPECT_EQ(fiche(suivie), c.attendue);
+        EXPECT_EQ(view.recordsOfRows(view.selectedRowNumbers()),
+                  c.attendue < 0 ? QList<int>{} : QList<int>{c.attendue});
+        temps += intervalle;
+    }
 }
 
 TEST(RowStripes, ColoursByAppearance)

@@ -32,9 +32,6 @@ bool BlockedBehindBox(const QWidget *window)
 // The program's window that the X window id is, or lies in.
 QWidget *WindowOfX(xcb_window_t id)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->internalWinId() == id)
-            return w;
     QWidget *w = QWidget::find(static_cast<WId>(id));
     return w ? w->window() : nullptr;
 }

@@ -63,12 +63,27 @@ start_window_manager() {
         }
         options+=(--config-file "$E2E_WORK/openbox-rc.xml")
     fi
-    "$E2E_WM" "${options[@]}" > "$E2E_WORK/wm.log" 2>&1 &
-    for _ in $(seq 300); do
-        xdotool get_num_desktops > /dev/null 2>&1 && return 0
-        sleep 0.1
+    # A window manager that could not open the display ends at once (seen once, on a busy
+    # machine with many X servers starting together): it is started again once the X server
+    # answers, up to three times, each try in the log.
+    local try wm
+    for try in 1 2 3; do
+        for _ in $(seq 300); do
+            xdotool getdisplaygeometry > /dev/null 2>&1 && break
+            sleep 0.1
+        done
+        echo "-- try $try" >> "$E2E_WORK/wm.log"
+        "$E2E_WM" "${options[@]}" >> "$E2E_WORK/wm.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 300); do
+            xdotool get_num_desktops > /dev/null 2>&1 && return 0
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$wm" 2>/dev/null && break
+        echo "the window manager $E2E_WM ended as it started (try $try): $(tail -c 200 "$E2E_WORK/wm.log")"
     done
-    echo "FAILED: the window manager $E2E_WM did not start: $(tail -c 300 "$E2E_WORK/wm.log")"
+    echo "FAILED: the window manager $E2E_WM did not start on $DISPLAY: $(tail -c 300 "$E2E_WORK/wm.log")"
     return 1
 }
 

@@ -300,7 +300,8 @@ def box_in_sight():
                 if road == "minimise":
                     assert not shown(fw), "the record window minimised by the user stays so"
                 if road == "desktop":
-                    # Openbox leaves the desktop shown as Qt asks for the question's activation.
+                    # Both window managers end "show desktop" as Qt asks for the question's
+                    # activation: whether the windows came back is told, not checked.
                     print("the record window %s with the desktop shown"
                           % ("hidden" if not shown(fw) else "shown"))
                     show_desktop(False)

@@ -1,5 +1,6 @@
 #include "menubar.h"
 
+#include "common/fncts.h"
 #include "common/localisation.h"
 #include "ui/choixmenu.h"
 #include "ui/keyboard.h"
@@ -16,8 +17,12 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace Localisation;
 
@@ -234,6 +239,31 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
     : QObject(parent),
       m_quit(quit)
 {
+    m_jeux.push_back(std::make_unique<Jeu>());
+    Construire(*m_jeux.front(), nullptr, nullptr);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *apres) {
+        // Each window's last control is the one its bar takes the keyboard from (Alt, a menu's
+        // letter), and its editing items go on acting on it meanwhile.
+        if (apres && !qobject_cast<QMenuBar *>(apres) && !qobject_cast<QMenu *>(apres))
+            if (Jeu *jeu = JeuDeFenetre(apres->window()))
+                jeu->dernierControle = apres;
+        SuivreCibles();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &MenuBar1::EnableEditItems);
+    qApp->installEventFilter(this);
+    // A message that comes while a bar has the keyboard gives it back, once answered, to the
+    // control the bar took it from (Ui::KeyboardBack).
+    Ui::SetControlBehindBar([this]() -> QWidget * {
+        const QWidget *focus = QApplication::focusWidget();
+        const Jeu *jeu = focus ? JeuDeFenetre(focus->window()) : nullptr;
+        return jeu ? jeu->dernierControle.data() : nullptr;
+    });
+    SuivreCibles();
+}
+
+void MenuBar1::Construire(Jeu &jeu, QWidget *parent, const Jeu *source)
+{
     for (const ItemDef &def : Tree()) {
         const QString name = QString::fromLatin1(def.name);
         // A separator has no text: the style would draw one beside its line, and screen readers
@@ -241,112 +271,145 @@ MenuBar1::MenuBar1(QAction *quit, QObject *parent)
         const QString caption = def.caption ? def.caption({}) : QString::fromUtf8(def.fixedCaption);
 
         if (def.kind == K::Menu) {
-            // The menus have no parent widget: each window's bar shows the same four.
-            auto *menu = new QMenu(WithMnemonic(def.name, caption));
+            auto *menu = new QMenu(WithMnemonic(def.name, caption), parent);
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
-            // First of all, the window whose bar the menu opens from: its items act on it.
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { NoterBarre(menu); });
-            // The choice of an item runs once its menu has hidden: the window is forgotten after.
-            connect(menu, &QMenu::aboutToHide, this, &MenuBar1::OublierBarre, Qt::QueuedConnection);
             connect(menu, &QMenu::aboutToShow, this, &MenuBar1::menuAboutToShow);
-            m_menus << menu;
-            m_items.insert(name, menu->menuAction());
+            if (name == QLatin1String("EditMenu"))
+                connect(menu, &QMenu::aboutToShow, this, &MenuBar1::SuivreCibles);
+            jeu.menus << menu;
+            jeu.items.insert(name, menu->menuAction());
+            if (source)
+                Refleter(source->items.value(name), menu->menuAction());
             continue;
         }
 
-        QMenu *menu = Menu(QString::fromLatin1(def.menu));
+        QMenu *menu = jeu.items.value(QString::fromLatin1(def.menu))->menu();
         QAction *action = nullptr;
-        if (def.kind == K::Quit && m_quit) {
+        QAction *quitDonne = nullptr;
+        if (def.kind == K::Quit && m_quit && !source) {
+            quitDonne = m_quit;
             action = m_quit;
             action->setText(WithMnemonic(def.name, action->text()));
+        } else if (def.kind == K::Quit && source) {
+            // Another bar's Quit reads as the program's, and asks for the quit as it does.
+            const QAction *quitter = source->items.value(name);
+            action = new QAction(quitter ? quitter->text() : caption, menu);
+            action->setShortcuts(quitter ? quitter->shortcuts() : QList<QKeySequence>{});
         } else {
-            action = new QAction(
-                def.kind == K::Separator ? caption : WithMnemonic(def.name, caption), this);
-            action->setObjectName(name);
+            action =
+                new QAction(def.kind == K::Separator ? caption : WithMnemonic(def.name, caption),
+                            source ? static_cast<QObject *>(menu) : this);
             if (def.kind == K::Separator) {
                 action->setSeparator(true);
             } else {
                 // "Ctrl+?; F1": the first is the one the menu shows.
                 action->setShortcuts(
                     QKeySequence::listFromString(QString::fromLatin1(def.shortcut)));
-                // The bar's commands reach the program from any of its windows; a modal window
-                // shadows them.
-                action->setShortcutContext(Qt::ApplicationShortcut);
             }
             // No platform menu merging: every item stays where the bar puts it.
             action->setMenuRole(QAction::NoRole);
-            if (def.kind == K::Quit)
-                m_quit = action;
-            // Every choice of an item reaches the program here: behind a box of the program
-            // nothing is done (a screen reader chooses an item whatever box is up, and the menus
-            // belong to no window a box could own).
-            if (def.kind == K::Quit)
+        }
+        action->setObjectName(name);
+        if (!action->isSeparator()) {
+            // The bar's commands reach the program from any of its windows; a modal window
+            // shadows them. Every bar's item has them, as Qt shows and reads them: whichever
+            // item of them the keys reach acts on the window in front (eventFilter).
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        if (def.kind == K::Quit && !source)
+            m_quit = action;
+        const bool edition =
+            std::any_of(std::begin(kEditCommands), std::end(kEditCommands),
+                        [&def](const EditCommand &c) { return qstrcmp(c.item, def.name) == 0; });
+        // The editing items are the window's own; every other state is the program's.
+        if (source && !edition)
+            Refleter(source->items.value(name), action);
+        // Every choice of an item reaches the program here: behind a box of the program nothing
+        // is done (a screen reader chooses an item whatever box is up).
+        if (def.kind == K::Quit) {
+            // The Quit command given is its owner's to answer.
+            if (action != quitDonne)
                 Ui::OnItemChosen(action, this, [this] { Q_EMIT quitRequested(); });
-            else if (def.hasHandler)
-                Ui::OnItemChosen(action, this, [this, name] { Q_EMIT itemChosen(name); });
-            else if (def.kind == K::Ordinary)
-                Ui::OnItemChosen(action, this, [this, name] { RunEditCommand(name); });
-        }
+        } else if (def.hasHandler)
+            Ui::OnItemChosen(action, this, [this, action, name] {
+                Choisir(action, [this, name] { Q_EMIT itemChosen(name); });
+            });
+        else if (def.kind == K::Ordinary)
+            Ui::OnItemChosen(action, this, [this, action, name] {
+                Choisir(action, [this, name] { RunEditCommand(name); });
+            });
         menu->addAction(action);
-        m_items.insert(name, action);
+        jeu.items.insert(name, action);
     }
-
-    if (Menu(QStringLiteral("EditMenu")))
-        connect(Menu(QStringLiteral("EditMenu")), &QMenu::aboutToShow, this,
-                &MenuBar1::EnableEditItems);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *avant, QWidget *apres) {
-        // A bar opened from the keyboard (Alt and a menu's letter) takes the keyboard while its
-        // menus are up: the editing items go on acting on the control that had it.
-        if (qobject_cast<QMenuBar *>(apres) && avant && !qobject_cast<QMenuBar *>(avant)
-            && !qobject_cast<QMenu *>(avant))
-            m_avantBarre = avant;
-        SuivreCible();
-    });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &MenuBar1::EnableEditItems);
-    qApp->installEventFilter(this);
-    // A message that comes while the bar has the keyboard gives it back, once answered, to the
-    // control the bar took it from (Ui::KeyboardBack).
-    Ui::SetControlBehindBar([this]() -> QWidget * { return m_avantBarre.data(); });
-    // An item chosen in another window's bar than the front one: the editing items follow that
-    // window's control while it is chosen, then the front one's again.
-    Ui::SetChoiceFollower([this] { SuivreCible(); });
-    SuivreCible();
 }
 
-void MenuBar1::NoterBarre(const QMenu *menu)
+void MenuBar1::Refleter(const QAction *source, QAction *copie)
 {
-    // The bar the menu opens from has its title as its active one (a click, Alt and a letter, a
-    // screen reader's opening of the title under that bar).
-    for (const QPointer<QMenuBar> &barre : std::as_const(m_barres))
-        if (barre && barre->isVisible() && barre->activeAction() == menu->menuAction()) {
-            Ui::NoteMenuOpenedIn(barre->window());
+    if (!source)
+        return;
+    const auto suivre = [source, copie = QPointer<QAction>(copie)] {
+        if (!copie)
             return;
-        }
+        copie->setText(source->text());
+        copie->setEnabled(source->isEnabled());
+        copie->setVisible(source->isVisible());
+        copie->setCheckable(source->isCheckable());
+        copie->setChecked(source->isChecked());
+    };
+    suivre();
+    connect(source, &QAction::changed, copie, suivre);
+    connect(source, &QAction::toggled, copie, suivre);
+    // A check mark flipped by the choice of the item is the program's to set: the item takes it
+    // back from the program's once the choice has run.
+    connect(copie, &QAction::triggered, copie, suivre, Qt::QueuedConnection);
 }
 
-void MenuBar1::OublierBarre()
+void MenuBar1::Choisir(const QAction *item, const std::function<void()> &faire)
 {
-    // Still up when one menu of the bar gives way to the next (the pointer moved along the bar).
-    for (const QMenu *menu : std::as_const(m_menus))
-        if (menu->isVisible())
-            return;
-    Ui::NoteMenuOpenedIn(nullptr);
+    const Jeu *jeu = JeuDe(item);
+    if (m_parRaccourci || !jeu || !jeu->fenetre) {
+        faire();
+        return;
+    }
+    const Ui::ChosenIn ici(jeu->fenetre);
+    faire();
+}
+
+const MenuBar1::Jeu *MenuBar1::JeuDe(const QAction *item) const
+{
+    for (const auto &jeu : m_jeux)
+        if (jeu->items.value(item->objectName()) == item)
+            return jeu.get();
+    return nullptr;
+}
+
+MenuBar1::Jeu *MenuBar1::JeuDeFenetre(const QWidget *fenetre) const
+{
+    if (!fenetre)
+        return nullptr;
+    for (const auto &jeu : m_jeux)
+        if (jeu->fenetre == fenetre)
+            return jeu.get();
+    return nullptr;
 }
 
 bool MenuBar1::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::Shortcut && qobject_cast<QAction *>(watched)) {
-        // An item chosen by its shortcut acts on the window in front, whatever menu was opened
-        // last and where.
-        Ui::NoteMenuOpenedIn(nullptr);
-        return false;
+    if (e->type() == QEvent::Shortcut) {
+        // Every bar's item carries the item's shortcut, which Qt finds several times over when
+        // more than one window shows a bar, and so would run none: the one it hands the keys to
+        // runs, for the window in front.
+        auto *action = qobject_cast<QAction *>(watched);
+        if (!action || !JeuDe(action))
+            return false;
+        const QScopedValueRollback parRaccourci(m_parRaccourci, true);
+        action->activate(QAction::Trigger);
+        return true;
     }
     if (e->type() == QEvent::Hide) {
-        // A window that closes (Ctrl+W) or hides closes the menu its bar has open: the menus are
-        // every bar's, and one left open would stay drawn over the window behind, its items
-        // greyed, holding the mouse and the keyboard.
+        // A window that closes (Ctrl+W) or hides closes the menu its bar has open: one left open
+        // would stay drawn over the window behind, holding the mouse and the keyboard.
         if (auto *barre = qobject_cast<QMenuBar *>(watched)) {
             QAction *titre = barre->activeAction();
             if (QMenu *menu = titre ? titre->menu() : nullptr; menu && menu->isVisible())
@@ -381,18 +444,35 @@ bool MenuBar1::eventFilter(QObject *watched, QEvent *e)
     return false;
 }
 
-void MenuBar1::SuivreCible()
+QWidget *MenuBar1::CibleDe(const Jeu &jeu) const
 {
-    // The items follow what the control they act on can do as it changes: its selection, its
-    // text, its steps to undo.
-    QWidget *cible = EditTarget();
-    if (cible != m_suivi) {
-        for (const QMetaObject::Connection &c : std::as_const(m_suiviConnexions))
+    QWidget *controle = Ui::UserControl();
+    if (!jeu.fenetre || (controle && controle->window() == jeu.fenetre))
+        return controle;
+    // Another window than the one the user is in: the control it gives the keyboard to when it
+    // is activated; its bar's last one when the bar kept it (its menu closed by Escape).
+    QWidget *cible = jeu.fenetre->focusWidget();
+    if (!cible || qobject_cast<QMenuBar *>(cible) || qobject_cast<QMenu *>(cible))
+        cible = jeu.dernierControle && jeu.dernierControle->window() == jeu.fenetre
+                    ? jeu.dernierControle.data()
+                    : nullptr;
+    return cible;
+}
+
+void MenuBar1::SuivreCibles()
+{
+    // Each bar's items follow what the control they act on can do as it changes: its selection,
+    // its text, its steps to undo.
+    for (const auto &jeu : m_jeux) {
+        QWidget *cible = CibleDe(*jeu);
+        if (cible == jeu->suivi)
+            continue;
+        for (const QMetaObject::Connection &c : std::as_const(jeu->suiviConnexions))
             disconnect(c);
-        m_suiviConnexions.clear();
-        m_suivi = cible;
-        const auto suivre = [this](auto *controle, auto signal) {
-            m_suiviConnexions << connect(controle, signal, this, &MenuBar1::EnableEditItems);
+        jeu->suiviConnexions.clear();
+        jeu->suivi = cible;
+        const auto suivre = [this, &jeu](auto *controle, auto signal) {
+            jeu->suiviConnexions << connect(controle, signal, this, &MenuBar1::EnableEditItems);
         };
         if (auto *le = qobject_cast<QLineEdit *>(cible)) {
             suivre(le, &QLineEdit::selectionChanged);
@@ -412,73 +492,96 @@ void MenuBar1::SuivreCible()
 
 MenuBar1::~MenuBar1()
 {
-    Ui::SetChoiceFollower({});
-    Ui::NoteMenuOpenedIn(nullptr);
     Ui::SetControlBehindBar({});
-    qDeleteAll(m_menus);
+    // The program's menus have no parent widget; the other bars' go with their windows.
+    for (const QPointer<QMenu> &menu : std::as_const(m_jeux.front()->menus))
+        delete menu.data();
 }
 
 QMenuBar *MenuBar1::InstallOn(QMainWindow *window)
 {
+    m_jeux.erase(std::remove_if(m_jeux.begin() + 1, m_jeux.end(),
+                                [](const auto &jeu) { return !jeu->barre; }),
+                 m_jeux.end());
     auto *bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("MenuBar1"));
     // Shown inside the window on every desktop, so that it looks and works the same everywhere.
     bar->setNativeMenuBar(false);
-    for (QMenu *menu : std::as_const(m_menus))
+    Jeu *jeu = m_jeux.front().get();
+    if (jeu->barre || jeu->fenetre) {
+        m_jeux.push_back(std::make_unique<Jeu>());
+        jeu = m_jeux.back().get();
+        Construire(*jeu, bar, m_jeux.front().get());
+    }
+    jeu->fenetre = window;
+    jeu->barre = bar;
+    for (const QPointer<QMenu> &menu : std::as_const(jeu->menus))
         bar->addMenu(menu);
     window->setMenuBar(bar);
-    m_barres.removeIf([](const QPointer<QMenuBar> &b) { return b.isNull(); });
-    m_barres << bar;
+    SuivreCibles();
     return bar;
 }
 
 QAction *MenuBar1::Item(const QString &name) const
 {
-    return m_items.value(name, nullptr);
+    return m_jeux.front()->items.value(name);
+}
+
+QAction *MenuBar1::Item(const QString &name, const QWidget *window) const
+{
+    const Jeu *jeu = JeuDeFenetre(window);
+    return jeu ? jeu->items.value(name).data() : nullptr;
 }
 
 QMenu *MenuBar1::Menu(const QString &name) const
 {
-    for (QMenu *menu : m_menus)
-        if (menu->objectName() == name)
+    for (const QPointer<QMenu> &menu : std::as_const(m_jeux.front()->menus))
+        if (menu && menu->objectName() == name)
             return menu;
     return nullptr;
 }
 
+QList<QMenu *> MenuBar1::Menus() const
+{
+    QList<QMenu *> menus;
+    for (const QPointer<QMenu> &menu : std::as_const(m_jeux.front()->menus))
+        if (menu)
+            menus << menu;
+    return menus;
+}
+
 QWidget *MenuBar1::EditTarget() const
 {
-    // The bar tells Ui::UserControl the control it took the keyboard from (the constructor).
-    QWidget *cible = Ui::UserControl();
-    // Chosen in another window's bar: that window's control, the one it gives the keyboard to
-    // when it is activated.
-    if (QWidget *fenetre = Ui::WindowOfChoice();
-        fenetre && (!cible || cible->window() != fenetre)) {
-        cible = fenetre->focusWidget();
-        if (qobject_cast<QMenuBar *>(cible) || qobject_cast<QMenu *>(cible))
-            cible = nullptr;
-    }
-    return cible;
+    // Chosen in another window's bar than the one the user is in: that window's control.
+    if (const Jeu *jeu = JeuDeFenetre(Ui::WindowOfChoice()))
+        return CibleDe(*jeu);
+    return Ui::UserControl();
 }
 
 void MenuBar1::EnableEditItems()
 {
-    QWidget *focus = EditTarget();
-    for (const EditCommand &c : kEditCommands)
-        if (QAction *a = Item(QString::fromLatin1(c.item)))
-            a->setEnabled(CanAct(c, focus));
+    for (const auto &jeu : m_jeux) {
+        const QWidget *cible = CibleDe(*jeu);
+        for (const EditCommand &c : kEditCommands)
+            if (QAction *a = jeu->items.value(QString::fromLatin1(c.item)))
+                a->setEnabled(CanAct(c, cible));
+    }
 }
 
 void MenuBar1::RunEditCommand(const QString &name)
 {
-    // An item chosen behind a box of the program never gets here (Ui::OnItemChosen).
+    // An item chosen behind a box of the program never gets here (Ui::OnItemChosen). Chosen in a
+    // bar whose window has no control it can act on now, it beeps; by its shortcut, the keys
+    // were the control's.
     QWidget *focus = EditTarget();
-    if (!focus)
-        return;
     for (const EditCommand &c : kEditCommands) {
         if (name != QLatin1String(c.item))
             continue;
-        if (!CanAct(c, focus))
+        if (!CanAct(c, focus)) {
+            if (!m_parRaccourci)
+                Fncts::Beep();
             return;
+        }
         if (c.slot) {
             if (HasSlot(focus, c.slot))
                 QMetaObject::invokeMethod(focus, c.slot);

@@ -10,9 +10,8 @@
 // - a list of columns shows only the columns a user sees (tableaccessible.h);
 // - a button reads as Qt describes it, but a screen reader's press or toggle of it is refused
 //   behind a box of the program (boutonaccessible.h);
-// - a menu bar describes its own menu titles, placed, opened and kept with it: the program's bars
-//   share their menus (MenuBar1), and Qt's own description gives every bar the titles of the bar
-//   read first (a record window's "Édition" placed over the main window's bar);
+// - a menu a screen reader opens from a window a box of the program blocks closes at once, with
+//   one beep (the mouse and the keys cannot open it there);
 // - a widget a user never acts on (a focus sink that only ends an edit) is not shown to screen
 //   readers: it reports itself invisible and has no name (HorsLecteurs).
 // The message boxes describe themselves (dialogs.cpp). Main thread.

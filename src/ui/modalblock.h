@@ -30,8 +30,8 @@ bool BlockedByBox(const QWidget *control);
 bool RefusedByBox(const QWidget *control);
 
 // Runs f, in context, at each choice of the menu item (its triggered signal), but while any box
-// of the program is up (BlockedByBox(nullptr): the menus belong to no window a box could own, as
-// the bars share them, and a screen reader chooses an item whatever box is up): then the choice
+// of the program is up (BlockedByBox(nullptr): a command is the program's, whichever window's bar
+// it is chosen in, and a screen reader chooses an item whatever box is up): then the choice
 // beeps once, a checkable item's mark, which QAction flips before it tells of the choice, is put
 // back as it was, and f is not run.
 void OnItemChosen(QAction *item, const QObject *context, std::function<void()> f);

@@ -80,6 +80,11 @@ protected:
 
     AppShell &Shell() const { return *m_shell; }
     QAction *Item(const char *nom) const { return m_shell->Item(QString::fromLatin1(nom)); }
+    // The item of that name in window's own bar.
+    QAction *Item(const char *nom, const QWidget *fenetre) const
+    {
+        return m_shell->MenuBar().Item(QString::fromLatin1(nom), fenetre);
+    }
 
     // The record window's record name cell, as shown.
     static QString NomMontre()

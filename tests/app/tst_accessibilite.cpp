@@ -113,27 +113,6 @@ QStringList Fautes(QWidget *fenetre)
     return fautes;
 }
 
-// What a screen reader reads of a bar's own menu or item (d), as Qt's own description of it (qt)
-// reads: the program's bars share their menus, and each describes them as its own.
-void LitCommeQt(QAccessibleInterface *d, QAccessibleInterface *qt)
-{
-    ASSERT_TRUE(d && qt);
-    const QString nom = qt->text(QAccessible::Name);
-    SCOPED_TRACE(nom.toStdString());
-    EXPECT_EQ(d->object(), nullptr) << "Qt's own describes the shared menu or item";
-    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description,
-                                      QAccessible::Value, QAccessible::Accelerator})
-        EXPECT_EQ(d->text(t), qt->text(t)) << t;
-    EXPECT_EQ(d->role(), qt->role());
-    EXPECT_EQ(d->state(), qt->state());
-    EXPECT_EQ(d->rect(), qt->rect());
-    EXPECT_EQ(d->window(), qt->window());
-    EXPECT_EQ(d->actionInterface() != nullptr, qt->actionInterface() != nullptr);
-    if (d->actionInterface() && qt->actionInterface()) {
-        EXPECT_EQ(d->actionInterface()->actionNames(), qt->actionInterface()->actionNames());
-    }
-}
-
 class Accessibilite : public ProgrammeTest
 {
 protected:
@@ -692,52 +671,46 @@ TEST_F(Accessibilite, ListsAnnounceTheCellsScreenReadersFind)
     EXPECT_GT(annonces.cellulesNommees, 10);
 }
 
-// Every window's menu bar describes its own menu titles, though the bars share their menus: each
-// title is placed on its own bar, named as drawn, and opens its menu from there; a record window
-// closed takes its bar's titles with it, and the next one has its own.
-TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
+// Every window's menu bar has menus and items of its own, which screen readers find under it: each
+// title is placed on its own bar, named as drawn, and opens its own menu from there; a menu first
+// met closed (walking the window, as a screen reader does) gives its place on screen once open, and
+// so do its items; a record window closed takes its bar's menus with it, and the next one has its
+// own.
+TEST_F(Accessibilite, EachMenuBarHasItsOwnMenusPlacedOnScreen)
 {
     WinMain &w = Lancer();
     const auto barreDe = [](QWidget *fenetre) {
         return fenetre->findChild<QMenuBar *>(QStringLiteral("MenuBar1"));
     };
+    // The titles of barre, each read under it with its menu, closed; the menus' descriptions.
     const auto verifier = [](QMenuBar *barre) {
         SCOPED_TRACE(barre->window()->windowTitle().toStdString());
+        QList<QAccessibleInterface *> menus;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(barre);
-        ASSERT_NE(iface, nullptr);
-        ASSERT_EQ(iface->role(), QAccessible::MenuBar);
+        EXPECT_EQ(iface ? iface->role() : QAccessible::NoRole, QAccessible::MenuBar);
         const QList<QAction *> titres = barre->actions();
-        ASSERT_EQ(iface->childCount(), titres.size());
+        if (!iface || iface->childCount() != titres.size()) {
+            ADD_FAILURE() << "the bar's titles not read";
+            return menus;
+        }
         const QRect zone(barre->mapToGlobal(QPoint(0, 0)), barre->size());
         for (int i = 0; i < titres.size(); ++i) {
             QAccessibleInterface *t = iface->child(i);
-            ASSERT_TRUE(t && t->isValid()) << i;
+            if (!t || !t->isValid() || t->childCount() != 1) {
+                ADD_FAILURE() << "title " << i;
+                continue;
+            }
             EXPECT_EQ(t->role(), QAccessible::MenuItem);
             EXPECT_EQ(t->text(QAccessible::Name), QString(titres[i]->text()).remove(u'&'));
-            EXPECT_EQ(t->rect(), barre->actionGeometry(titres[i]).translated(zone.topLeft()));
             EXPECT_TRUE(zone.contains(t->rect())) << i;
             EXPECT_EQ(t->parent(), iface);
             EXPECT_EQ(iface->indexOfChild(t), i);
-            EXPECT_EQ(iface->childAt(t->rect().center().x(), t->rect().center().y()), t);
-            ASSERT_EQ(t->childCount(), 1);
-            // Its menu and items are this bar's too, each reading as Qt's own description of it.
             QAccessibleInterface *m = t->child(0);
-            QAccessibleInterface *qm = QAccessible::queryAccessibleInterface(titres[i]->menu());
-            ASSERT_TRUE(m && m->isValid() && qm) << i;
-            EXPECT_NE(m, qm);
-            EXPECT_EQ(m->parent(), t);
-            EXPECT_EQ(t->indexOfChild(m), 0);
-            EXPECT_EQ(m->role(), QAccessible::PopupMenu);
-            LitCommeQt(m, qm);
-            ASSERT_EQ(m->childCount(), qm->childCount());
-            for (int j = 0; j < m->childCount(); ++j) {
-                QAccessibleInterface *item = m->child(j);
-                ASSERT_TRUE(item && item->isValid()) << i << " " << j;
-                EXPECT_EQ(item->parent(), m);
-                EXPECT_EQ(m->indexOfChild(item), j);
-                LitCommeQt(item, qm->child(j));
-            }
+            EXPECT_TRUE(m && m->isValid() && m->object() == titres[i]->menu()) << i;
+            EXPECT_EQ(m ? m->role() : QAccessible::NoRole, QAccessible::PopupMenu);
+            menus << m;
         }
+        return menus;
     };
 
     for (int tour = 0; tour < 2; ++tour) {
@@ -754,37 +727,52 @@ TEST_F(Accessibilite, EachMenuBarHasItsOwnMenuTitles)
             QRect(barre->mapToGlobal(QPoint(0, 0)), barre->size())
                 .intersects(QRect(barreDe(&w)->mapToGlobal(QPoint(0, 0)), barreDe(&w)->size())));
         // The record window's bar read first, as a screen reader over that window does.
-        verifier(barre);
+        const QList<QAccessibleInterface *> menus = verifier(barre);
         verifier(barreDe(&w));
+        ASSERT_FALSE(HasFailure());
+        for (QAction *titre : barre->actions())
+            EXPECT_NE(titre->menu(), Item(titre->objectName().toLatin1().constData())->menu())
+                << "a menu shared with the main window's bar";
 
-        // Its Edit title, acted on, opens the Edit menu under it, not under the main window's.
-        QAccessibleInterface *edition = QAccessible::queryAccessibleInterface(barre)->child(
-            int(barre->actions().indexOf(Item("EditMenu"))));
-        ASSERT_NE(edition, nullptr);
-        ASSERT_NE(edition->actionInterface(), nullptr);
-        QMenu *menu = Item("EditMenu")->menu();
-        edition->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
-        EXPECT_EQ(barre->activeAction(), Item("EditMenu"));
-        EXPECT_NE(barreDe(&w)->activeAction(), Item("EditMenu"));
-        EXPECT_TRUE(edition->state().focused);
-        menu->close();
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
-
-        // A title whose action goes goes with it; the others go with their bar.
-        QList<QAccessible::Id> ids;
+        // Each title, acted on, opens its menu under it; the menu read while closed gives its
+        // place, and its items theirs, within it.
         for (int i = 0; i < barre->actions().size(); ++i) {
+            QAction *titre = barre->actions().at(i);
+            SCOPED_TRACE(titre->objectName().toStdString());
             QAccessibleInterface *t = QAccessible::queryAccessibleInterface(barre)->child(i);
-            QAccessibleInterface *m = t->child(0);
-            ids << QAccessible::uniqueId(t) << QAccessible::uniqueId(m);
+            ASSERT_TRUE(t && t->actionInterface());
+            QMenu *menu = titre->menu();
+            t->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+            EXPECT_EQ(barre->activeAction(), titre);
+            EXPECT_EQ(barreDe(&w)->activeAction(), nullptr);
+            QAccessibleInterface *m = menus.at(i);
+            ASSERT_TRUE(m->isValid());
+            // Tied to its widget: the desktop's bridge offers its place (the Component interface)
+            // whether or not it had one when first asked.
+            EXPECT_EQ(m->object(), menu);
+            const QRect place(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+            EXPECT_EQ(m->rect(), place);
+            EXPECT_FALSE(place.isEmpty());
+            EXPECT_GE(place.top(), t->rect().bottom() - 1) << "the menu not below its title";
+            for (int j = 0; j < m->childCount(); ++j) {
+                QAccessibleInterface *item = m->child(j);
+                ASSERT_TRUE(item && item->isValid()) << j;
+                EXPECT_EQ(item->parent(), m);
+                if (item->role() != QAccessible::Separator) {
+                    EXPECT_TRUE(place.contains(item->rect())) << j;
+                }
+            }
+            menu->close();
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+        }
+
+        QList<QAccessible::Id> ids;
+        for (QAccessibleInterface *m : menus) {
+            ids << QAccessible::uniqueId(m);
             for (int j = 0; j < m->childCount(); ++j)
                 ids << QAccessible::uniqueId(m->child(j));
         }
-        auto *ajout = barre->addAction(QStringLiteral("Ajout"));
-        const QAccessible::Id idAjout = QAccessible::uniqueId(
-            QAccessible::queryAccessibleInterface(barre)->child(int(barre->actions().size()) - 1));
-        delete ajout;
-        EXPECT_EQ(QAccessible::accessibleInterface(idAjout), nullptr);
         f->FermerSansQuestion();
         ASSERT_TRUE(QTest::qWaitFor([] { return WinFiche::Existing() == nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

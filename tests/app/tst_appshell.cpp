@@ -173,15 +173,42 @@ TEST_F(Shell, MenuBarShowsEveryMenuItemTextAndShortcut)
     EXPECT_EQ(shell->Item(QStringLiteral("FichierImpSitesWeb")), nullptr);
 }
 
-TEST_F(Shell, OneBarSharedByEveryWindowThatShowsIt)
+// Every other window's bar has menus and items of its own, read as the main window's are, which
+// follow the program's state of each item.
+TEST_F(Shell, EveryOtherBarHasItsOwnItemsFollowingTheProgramsState)
 {
     QMainWindow other;
     QMenuBar *second = shell->MenuBar().InstallOn(&other);
-    ASSERT_EQ(second->actions().size(), 4);
-    // The same menus, so an item's state is the same wherever it is seen.
-    EXPECT_EQ(second->actions()[0]->menu(), main.win.menuBar()->actions()[0]->menu());
+    const QList<QAction *> titres = main.win.menuBar()->actions();
+    ASSERT_EQ(second->actions().size(), titres.size());
+    for (int m = 0; m < titres.size(); ++m) {
+        QMenu *menu = second->actions()[m]->menu();
+        QMenu *principal = titres[m]->menu();
+        ASSERT_TRUE(menu && principal);
+        EXPECT_NE(menu, principal);
+        EXPECT_EQ(second->actions()[m]->text(), titres[m]->text());
+        ASSERT_EQ(menu->actions().size(), principal->actions().size());
+        for (int i = 0; i < menu->actions().size(); ++i) {
+            const QAction *a = menu->actions()[i];
+            const QAction *p = principal->actions()[i];
+            SCOPED_TRACE(p->objectName().toStdString());
+            EXPECT_NE(a, p);
+            EXPECT_EQ(a->objectName(), p->objectName());
+            EXPECT_EQ(a->text(), p->text());
+            EXPECT_EQ(a->shortcuts(), p->shortcuts());
+            EXPECT_EQ(a->isSeparator(), p->isSeparator());
+            EXPECT_EQ(shell->MenuBar().Item(p->objectName(), &other), a);
+        }
+    }
+    QAction *fiche = shell->MenuBar().Item(QStringLiteral("WinFicheMenu"), &other);
+    ASSERT_NE(fiche, nullptr);
     item("WinFicheMenu")->setChecked(true);
-    EXPECT_TRUE(second->actions()[2]->menu()->actions()[3]->isChecked());
+    EXPECT_TRUE(fiche->isCheckable());
+    EXPECT_TRUE(fiche->isChecked());
+    item("WinFicheMenu")->setEnabled(false);
+    EXPECT_FALSE(fiche->isEnabled());
+    item("WinFicheMenu")->setEnabled(true);
+    EXPECT_TRUE(fiche->isEnabled());
 }
 
 // ---- enabling applied ---------------------------------------------------------------------------

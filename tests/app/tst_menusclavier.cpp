@@ -92,7 +92,7 @@ TEST_F(MenusClavier, AltAndAMenusLetterOpenThatMenuInTheMainAndTheRecordWindows)
         for (const auto &c : cas) {
             SCOPED_TRACE(fenetre->objectName().toStdString() + " " + c.menu);
             ASSERT_TRUE(Activer(fenetre));
-            QMenu *menu = Item(c.menu)->menu();
+            QMenu *menu = Item(c.menu, fenetre)->menu();
             ASSERT_NE(menu, nullptr);
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : fenetre, c.lettre, Qt::AltModifier);
@@ -280,7 +280,7 @@ TEST_F(MenusClavier, AMessageThatComesWhileTheBarHasTheKeyboardGivesItBackToTheF
             QTest::keyRelease(champ, Qt::Key_Alt, Qt::NoModifier);
         } else {
             QTest::keyClick(champ, c.touche, Qt::AltModifier);
-            QMenu *menu = Item("EditMenu")->menu();
+            QMenu *menu = Item("EditMenu", f)->menu();
             ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
         }
         ASSERT_TRUE(qobject_cast<QMenuBar *>(QApplication::focusWidget())
@@ -307,8 +307,8 @@ TEST_F(MenusClavier, AMessageThatComesWhileTheBarHasTheKeyboardGivesItBackToTheF
     }
 }
 
-// Ctrl+W with a menu of the record window's bar open closes the window and the menu: the menus
-// are every bar's, and one left open would stay drawn over the main window.
+// Ctrl+W with a menu of the record window's bar open closes the window and the menu: one left open
+// would stay drawn over the main window.
 TEST_F(MenusClavier, CtrlWWithAMenuOpenClosesTheWindowAndItsMenu)
 {
     WinMain &w = Lancer();
@@ -318,7 +318,7 @@ TEST_F(MenusClavier, CtrlWWithAMenuOpenClosesTheWindowAndItsMenu)
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(Activer(f));
         const QPointer<WinFiche> fiche = f;
-        QMenu *menu = Item("EditMenu")->menu();
+        QMenu *menu = Item("EditMenu", f)->menu();
         if (souris) {
             QMenuBar *barre = f->menuBar();
             QTest::mouseClick(barre, Qt::LeftButton, {},

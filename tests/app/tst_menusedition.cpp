@@ -31,7 +31,7 @@ protected:
     void Menu(QWidget *fenetre, Facon facon, const char *nom,
               const std::function<void(QMenu *)> &pendant = {})
     {
-        QMenu *menu = Item("EditMenu")->menu();
+        QMenu *menu = Item("EditMenu", fenetre)->menu();
         ASSERT_NE(menu, nullptr);
         if (facon == Facon::Clavier) {
             ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -58,7 +58,7 @@ protected:
                 QTest::keyClick(g, Qt::Key_Escape);
             return;
         }
-        QAction *item = Item(nom);
+        QAction *item = Item(nom, fenetre);
         ASSERT_NE(item, nullptr);
         if (facon == Facon::Clavier)
             QTest::keyClick(menu, Qt::Key(Mnemonique(item->text())));
@@ -153,7 +153,7 @@ TEST_F(MenusEdition, AnEditLeftForAnotherControlFromTheBarEnds)
     ASSERT_FALSE(editeur.isNull());
     ASSERT_TRUE(QTest::qWaitFor([editeur] { return editeur && editeur->hasFocus(); }));
     editeur->setText(QStringLiteral("12 rue Neuve"));
-    QMenu *menu = Item("EditMenu")->menu();
+    QMenu *menu = Item("EditMenu", f)->menu();
     QTest::keyClick(editeur, Qt::Key_D, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
     QTest::keyClick(menu, Qt::Key_Escape);

@@ -1,4 +1,4 @@
-// Each window's own menu bar acts on that window. The bars share their menus and items, and an item
+// Each window's own menu bar acts on that window. Each bar has its own menus and items, and an item
 // can be chosen in a window that is not in front: by a screen reader, which presses an item under
 // any window's bar, or by two clicks in a bar with no window manager, where a click activates no
 // window. Chosen so in the record window's bar, "Fermer" closes the record window alone, never the
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace tst_menusfenetre {
@@ -48,8 +49,8 @@ protected:
     {
         QMenuBar *barre = BarreDe(fenetre);
         ASSERT_NE(barre, nullptr);
-        QAction *t = Item(titre);
-        QAction *item = Item(nom);
+        QAction *t = Item(titre, fenetre);
+        QAction *item = Item(nom, fenetre);
         ASSERT_TRUE(t && t->menu() && item);
         QMenu *menu = t->menu();
         if (facon == Facon::Lecteur) {
@@ -93,6 +94,33 @@ protected:
         remplir(w.TextFieldCherch, selectionPrincipale);
         QApplication::clipboard()->setText(QStringLiteral("avant"));
         return f;
+    }
+
+    // The accessible item nom of the menu titre in fenetre's bar, reached as a screen reader
+    // reaches it (the bar, its title, its menu, the item), its menu open or not.
+    QAccessibleInterface *ItemLu(QWidget *fenetre, const char *titre, const char *nom = nullptr)
+    {
+        QMenuBar *barre = BarreDe(fenetre);
+        QAction *t = Item(titre, fenetre);
+        if (!barre || !t || !t->menu())
+            return nullptr;
+        QAccessibleInterface *b = QAccessible::queryAccessibleInterface(barre);
+        QAccessibleInterface *i = b ? b->child(int(barre->actions().indexOf(t))) : nullptr;
+        if (!nom || !i)
+            return i;
+        i = i->child(0);
+        return i ? i->child(int(t->menu()->actions().indexOf(Item(nom, fenetre)))) : nullptr;
+    }
+
+    // A screen reader opens the menu titre of fenetre's bar; its menu, once open.
+    QMenu *OuvrirAuLecteur(QWidget *fenetre, const char *titre)
+    {
+        QAccessibleInterface *t = ItemLu(fenetre, titre);
+        QMenu *menu = Item(titre, fenetre) ? Item(titre, fenetre)->menu() : nullptr;
+        if (!t || !t->actionInterface() || !menu)
+            return nullptr;
+        t->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        return QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000) ? menu : nullptr;
     }
 
     bool QuitCommence(const WinMain &w) const
@@ -208,8 +236,104 @@ TEST_F(MenusFenetre, EditingItemsInAWindowsOwnBarActOnThatWindowsControl)
             EXPECT_EQ(champ->selectedText(), QString::fromUtf8(c.selection));
             EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.pressePapiers));
             EXPECT_EQ(autre->text(), kTexte) << "the control in front changed";
-            // Once chosen, the items follow the control in front again: nothing to cut there.
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !Item("EditCut")->isEnabled(); }, 3000));
+            // Each bar's items read what its own window's control can do.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return Item("EditCut", fenetre)->isEnabled() == champ->hasSelectedText()
+                           && Item("EditCut", devant)->isEnabled() == autre->hasSelectedText();
+                },
+                3000));
+        }
+    }
+}
+
+// A menu a screen reader opens in the record window's bar is that bar's, whatever title the main
+// window's bar shows highlighted (the pointer resting on it): an item chosen in it by the keys acts
+// on the record window.
+TEST_F(MenusFenetre, KeysInAMenuOpenedByAScreenReaderActOnItsOwnBarsWindow)
+{
+    WinMain &w = Lancer();
+    const struct
+    {
+        const char *titre;
+        const char *item;
+    } cas[] = {{"FichMenu", "FichierFermer"}, {"EditMenu", "EditCopy"}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.item);
+        // "Dupont" selected in the record window, the whole text in the main window's field.
+        WinFiche *f = Preparer(w, kTexte, 6, int(kTexte.size()));
+        ASSERT_NE(f, nullptr);
+        const QPointer<WinFiche> fiche(f);
+        QMenuBar *principale = BarreDe(&w);
+        const QPoint sur = principale->actionGeometry(Item(c.titre)).center();
+        QMouseEvent survol(QEvent::MouseMove, sur, principale->mapToGlobal(sur), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(principale, &survol);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return principale->activeAction() == Item(c.titre); }, 3000))
+            << "the main bar's title not highlighted";
+        QMenu *menu = OuvrirAuLecteur(f, c.titre);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(Item(c.titre)->menu()->isVisible()) << "the main window's menu opened";
+        QAction *item = Item(c.item, f);
+        for (int n = 0; menu->activeAction() != item && n < menu->actions().size(); ++n)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), item);
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+        if (qstrcmp(c.item, "FichierFermer") == 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&fiche] { return !fiche || !fiche->isVisible(); }, 3000))
+                << "the record window still open";
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(QuitCommence(w)) << "the quit begun";
+        } else {
+            EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Dupont"));
+            EXPECT_EQ(f->TextFieldCodeClient->text(), kTexte);
+        }
+        // The pointer leaves the bar.
+        QEvent depart(QEvent::Leave);
+        QApplication::sendEvent(principale, &depart);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A screen reader opens the record window's Edit menu behind the main window and closes it by
+// Escape: the record bar's items still act on, and read, the record window's control, which the bar
+// took the keyboard from.
+TEST_F(MenusFenetre, AfterEscapeTheRecordBarsEditingItemsStillActOnItsControl)
+{
+    WinMain &w = Lancer();
+    WinFiche *f = Preparer(w, kTexte, 6, 0);
+    ASSERT_NE(f, nullptr);
+    QMenu *menu = OuvrirAuLecteur(f, "EditMenu");
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000));
+    QAccessibleInterface *copier = ItemLu(f, "EditMenu", "EditCopy");
+    ASSERT_TRUE(copier && copier->actionInterface());
+    EXPECT_FALSE(copier->state().disabled);
+    copier->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Dupont"));
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+}
+
+// Each bar's editing items read, to a screen reader, the state their press acts with: what their
+// own window's control can do, whichever window is in front.
+TEST_F(MenusFenetre, EachBarsEditingItemsReadTheirOwnWindowsControl)
+{
+    WinMain &w = Lancer();
+    for (const bool dansFiche : {true, false}) {
+        SCOPED_TRACE(dansFiche ? "a word selected in the record window"
+                               : "a word selected in the main window");
+        WinFiche *f = Preparer(w, kTexte, dansFiche ? 6 : 0, dansFiche ? 0 : 6);
+        ASSERT_NE(f, nullptr);
+        for (const char *nom : {"EditCut", "EditCopy", "EditClear"}) {
+            SCOPED_TRACE(nom);
+            QAccessibleInterface *fiche = ItemLu(f, "EditMenu", nom);
+            QAccessibleInterface *principale = ItemLu(&w, "EditMenu", nom);
+            ASSERT_TRUE(fiche && principale);
+            EXPECT_EQ(fiche->state().disabled, !dansFiche);
+            EXPECT_EQ(principale->state().disabled, dansFiche);
         }
     }
 }

@@ -177,7 +177,7 @@ TEST_F(ProgrammeFiche, TheRecordWindowShowsTheMainWindowsMenuBar)
     QPointer<WinFiche> f = WinFiche::Existing();
     ASSERT_TRUE(f);
 
-    // Its own bar, over the same four menus: the same items, shortcuts, enabling and marks.
+    // Its own bar, with menus and items of its own: the same items, shortcuts, enabling and marks.
     auto *barre = qobject_cast<QMenuBar *>(f->menuWidget());
     auto *barreMain = qobject_cast<QMenuBar *>(w.menuWidget());
     ASSERT_NE(barre, nullptr);
@@ -185,18 +185,25 @@ TEST_F(ProgrammeFiche, TheRecordWindowShowsTheMainWindowsMenuBar)
     EXPECT_NE(barre, barreMain);
     EXPECT_FALSE(barre->isNativeMenuBar());
     EXPECT_TRUE(barre->isVisible());
-    EXPECT_EQ(barre->actions(), barreMain->actions());
     ASSERT_EQ(barre->actions().size(), 4);
-    for (const char *menu : {"FichMenu", "EditMenu", "WinMenu", "AideMenu"})
-        EXPECT_TRUE(barre->actions().contains(Item(menu))) << menu;
+    for (const char *menu : {"FichMenu", "EditMenu", "WinMenu", "AideMenu"}) {
+        EXPECT_TRUE(barre->actions().contains(Item(menu, f))) << menu;
+        EXPECT_FALSE(barre->actions().contains(Item(menu))) << menu;
+    }
 
     // The Window menu's mark follows the window in front, in both bars.
+    const auto coches = [this, &f](const char *nom) {
+        return Item(nom)->isChecked() && Item(nom, f)->isChecked();
+    };
+    const auto sansCoche = [this, &f](const char *nom) {
+        return !Item(nom)->isChecked() && !Item(nom, f)->isChecked();
+    };
     ASSERT_TRUE(Activer(f));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Item("WinFicheMenu")->isChecked(); }, 5000));
-    EXPECT_FALSE(Item("WinProgMenu")->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return coches("WinFicheMenu"); }, 5000));
+    EXPECT_TRUE(sansCoche("WinProgMenu"));
     ASSERT_TRUE(Activer(&w));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Item("WinProgMenu")->isChecked(); }, 5000));
-    EXPECT_FALSE(Item("WinFicheMenu")->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return coches("WinProgMenu"); }, 5000));
+    EXPECT_TRUE(sansCoche("WinFicheMenu"));
 
     // The content keeps the saved size; the bar takes its height above it.
     EXPECT_TRUE(QTest::qWaitFor([&f] { return f->Contenu()->size() == QSize(700, 455); }, 5000))

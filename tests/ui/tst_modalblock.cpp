@@ -163,7 +163,9 @@ const Presse kPresses[] = {
                  ASSERT_NE(titre->actionInterface(), nullptr);
                  titre->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
              }),
+             // A refused menu closes as soon as it has opened.
              std::function<bool()>([menu] {
+                 QCoreApplication::processEvents();
                  const bool ouvert = menu->isVisible();
                  menu->hide();
                  return ouvert;

@@ -51,8 +51,9 @@ void BoxBack()
     BringToFront(*box);
 }
 
-// A press of the XInput 2 extension, as Qt receives a click (it asks the X server for those
-// rather than the core ones): its layout up to the window it is about.
+// A button press of the XInput 2 extension, as Qt receives a click (it asks the X server for
+// those rather than the core ones), as xcb hands it over: xcb puts the event's full sequence
+// number (4 bytes) after its first 32 bytes, so what follows them on the wire comes 4 bytes later.
 struct XiDeviceEvent
 {
     uint8_t response_type;
@@ -62,11 +63,30 @@ struct XiDeviceEvent
     uint16_t event_type;
     uint16_t deviceid;
     uint32_t time;
-    uint32_t detail;
+    uint32_t detail; // the button
     uint32_t root;
     uint32_t event;
+    uint32_t child;
+    uint32_t full_sequence; // xcb's own
+    int32_t root_x;
+    int32_t root_y;
+    int32_t event_x;
+    int32_t event_y;
+    uint16_t buttons_len;
+    uint16_t valuators_len;
+    uint16_t sourceid;
+    uint16_t pad0;
+    uint32_t flags;
 };
 constexpr uint16_t kXiButtonPress = 4;
+// A press the X server makes up from a wheel's turn (a device that scrolls smoothly).
+constexpr uint32_t kXiPointerEmulated = 1u << 16;
+
+// Buttons 4 and 5 are a wheel's notches, up and down, 6 and 7 sideways: no click.
+bool Roue(uint32_t bouton)
+{
+    return bouton >= 4 && bouton <= 7;
+}
 
 // Made once, a child of the application; the filter goes with it (QAbstractNativeEventFilter's
 // own destructor removes it).
@@ -97,12 +117,14 @@ protected:
         case XCB_BUTTON_PRESS: {
             // Qt drops a click on a blocked window without a word.
             const auto *b = reinterpret_cast<const xcb_button_press_event_t *>(e);
-            Clic(b->event, b->time);
+            if (!Roue(b->detail))
+                Clic(b->event, b->time);
             return false;
         }
         case XCB_GE_GENERIC: {
             const auto *g = static_cast<const XiDeviceEvent *>(message);
-            if (m_xinput && g->extension == m_xinput && g->event_type == kXiButtonPress)
+            if (m_xinput && g->extension == m_xinput && g->event_type == kXiButtonPress
+                && !Roue(g->detail) && !(g->flags & kXiPointerEmulated))
                 Clic(g->event, g->time);
             return false;
         }
@@ -130,6 +152,9 @@ protected:
             return false;
         }
     }
+
+public:
+    void SetXInput(uint8_t opcode) { m_xinput = opcode; }
 
 private:
     // A click: one refusal, whichever of the core and the extension's events tell of it.
@@ -197,6 +222,13 @@ void KeepBoxesInSight()
     if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
         x = x11->connection();
     g_watch = new Watch(x);
+}
+
+void SetXInputForTests(uint8_t opcode)
+{
+    KeepBoxesInSight();
+    if (g_watch)
+        g_watch->SetXInput(opcode);
 }
 
 void BringBoxBack()

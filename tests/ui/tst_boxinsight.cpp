@@ -2,10 +2,10 @@
 // user on a window it blocks (a click in it, which Qt drops, a key typed there, a screen reader's
 // press) is refused with one beep of its own, and the box comes in front again, active, its own
 // window back from minimised; a key so refused reaches nothing, nor does it as it repeats or is
-// let go. A change of focus is no act (an activation by the window manager, focus following the
-// pointer): it brings nothing and rings nothing, so a window minimised with its box stays so. The
-// box's own windows, the windows it owns, and any window once no box is up are left alone. The X
-// events are handed to the watch as Qt hands them over from the X server.
+// let go. A change of focus is no act (an activation by the window manager, focus following the pointer),
+// nor is the wheel turned: they bring nothing and ring nothing, so a window minimised with its box
+// stays so. The box's own windows, the windows it owns, and any window once no box is up are left
+// alone. The X events are handed to the watch as Qt hands them over from the X server.
 #include "common/fncts.h"
 #include "testsupport.h"
 #include "ui/boxinsight.h"
@@ -21,6 +21,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace tst_boxinsight {
@@ -75,6 +77,42 @@ bool Envoyer(Evenement e, const QWidget &window, xcb_timestamp_t quand = 0,
     return false;
 }
 
+// A button pressed (a wheel's notch: 4 to 7) over window at the X server's time quand, as the X
+// server tells Qt of it: a core event, or one of the XInput 2 extension's (with xcb's layout,
+// the full sequence number put after the first 32 bytes), made up from a smooth scroll when
+// emulee. Returns whether it was kept from Qt.
+constexpr uint8_t kXInput = 131;
+bool Bouton(const QWidget &window, uint32_t bouton, xcb_timestamp_t quand, bool xi2,
+            bool emulee = false)
+{
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    qintptr resultat = 0;
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    if (!xi2) {
+        xcb_button_press_event_t clic{};
+        clic.response_type = XCB_BUTTON_PRESS;
+        clic.detail = static_cast<xcb_button_t>(bouton);
+        clic.event = id;
+        clic.time = quand;
+        return dispatcher->filterNativeEvent("xcb_generic_event_t", &clic, &resultat);
+    }
+    uint8_t e[96] = {};
+    const auto mettre = [&e](size_t ou, auto valeur) {
+        std::memcpy(e + ou, &valeur, sizeof valeur);
+    };
+    mettre(0, uint8_t{XCB_GE_GENERIC});
+    mettre(1, kXInput);
+    mettre(4, uint32_t{(sizeof e - 36) / 4});
+    mettre(8, uint16_t{4}); // XI_ButtonPress
+    mettre(10, uint16_t{2});
+    mettre(12, quand);
+    mettre(16, bouton);
+    mettre(24, id);
+    mettre(56, uint16_t{6});                      // the device the press came from
+    mettre(60, uint32_t{emulee ? 1u << 16 : 0u}); // XIPointerEmulated
+    return dispatcher->filterNativeEvent("xcb_generic_event_t", e, &resultat);
+}
+
 // Turns the event loop: what the watch queued has run.
 void Tourner()
 {
@@ -89,6 +127,7 @@ protected:
     {
         testsupport::resetFakeUi();
         Ui::KeepBoxesInSight();
+        Ui::SetXInputForTests(kXInput);
         m_fenetre.setGeometry(100, 100, 300, 120);
         m_autre.setGeometry(450, 100, 300, 120);
         new QLineEdit(&m_autre);
@@ -193,6 +232,39 @@ TEST_F(BoxInSight, AKeyRefusedReachesNothingAsItRepeatsAndIsLetGoWhereverTheFocu
     EXPECT_TRUE(Envoyer(Evenement::Touche, m_autre, 700000));
     Tourner();
     EXPECT_EQ(Fncts::BeepCount(), bips + 3);
+}
+
+TEST_F(BoxInSight, TheWheelTurnedOverABlockedWindowIsNoClick)
+{
+    Ouvrir();
+    Cacher(true);
+    const int bips = Fncts::BeepCount();
+    xcb_timestamp_t t = 900000;
+    // Each notch as Qt gets it: the core press and the extension's, with one time.
+    for (const uint32_t bouton : {4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE(bouton);
+        t += 100;
+        EXPECT_FALSE(Bouton(m_autre, bouton, t, false));
+        EXPECT_FALSE(Bouton(m_autre, bouton, t, true));
+    }
+    // A smooth scroll's notches, made up by the X server.
+    EXPECT_FALSE(Bouton(m_autre, 4, t += 100, true, true));
+    EXPECT_FALSE(Bouton(m_autre, 5, t += 100, true, true));
+    Tourner();
+    EXPECT_EQ(Fncts::BeepCount(), bips);
+    EXPECT_TRUE(m_fenetre.isMinimized());
+    // A click is refused, whatever its button, the wheel's aside: one beep each.
+    int clics = 0;
+    for (const uint32_t bouton : {1u, 3u, 8u}) {
+        SCOPED_TRACE(bouton);
+        t += 100;
+        Bouton(m_autre, bouton, t, false);
+        Bouton(m_autre, bouton, t, true);
+        ++clics;
+        Tourner();
+        EXPECT_EQ(Fncts::BeepCount(), bips + clics);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_fenetre.isMinimized(); }));
 }
 
 TEST_F(BoxInSight, KeysQtHandsToTheBoxAndActsWhileAPopUpIsUpAreTheUsers)

@@ -8,8 +8,10 @@
 // click or a key. So every act of the user on a window the box blocks (a click in it, a key typed
 // there, a screen reader's press or menu item: Ui::RefusedByBox) is refused with one beep, each
 // act its own, and the box comes in front again, active, its own window back from minimised. A
-// key so refused reaches nothing, the box it brings back included. Turning the mouse wheel over a
-// blocked window is no click.
+// key so refused reaches nothing, the box it brings back included, and nor do the keys typed on
+// after it, nor a key held down as it repeats, with no beep of their own: they answer the box only
+// once the keyboard has rested a moment with the box in front, so that a user typing blind never
+// answers a box he has not seen. Turning the mouse wheel over a blocked window is no click.
 //
 // A change of focus is no act of the user's: the program's own hand-back between two boxes, a
 // window manager's focus following the pointer or handed on after a minimise, "show desktop", a

@@ -7,6 +7,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -51,8 +52,9 @@ void BoxBack()
     BringToFront(*box);
 }
 
-// A press of the XInput 2 extension, as Qt receives a click (it asks the X server for those
-// rather than the core ones): its layout up to the window it is about.
+// A button press of the XInput 2 extension, as Qt receives a click (it asks the X server for
+// those rather than the core ones), as xcb hands it over: xcb puts the event's full sequence
+// number (4 bytes) after its first 32 bytes, so what follows them on the wire comes 4 bytes later.
 struct XiDeviceEvent
 {
     uint8_t response_type;
@@ -62,11 +64,30 @@ struct XiDeviceEvent
     uint16_t event_type;
     uint16_t deviceid;
     uint32_t time;
-    uint32_t detail;
+    uint32_t detail; // the button
     uint32_t root;
     uint32_t event;
+    uint32_t child;
+    uint32_t full_sequence; // xcb's own
+    int32_t root_x;
+    int32_t root_y;
+    int32_t event_x;
+    int32_t event_y;
+    uint16_t buttons_len;
+    uint16_t valuators_len;
+    uint16_t sourceid;
+    uint16_t pad0;
+    uint32_t flags;
 };
 constexpr uint16_t kXiButtonPress = 4;
+// A press the X server makes up from a wheel's turn (a device that scrolls smoothly).
+constexpr uint32_t kXiPointerEmulated = 1u << 16;
+
+// Buttons 4 and 5 are a wheel's notches, up and down, 6 and 7 sideways: no click.
+bool Roue(uint32_t bouton)
+{
+    return bouton >= 4 && bouton <= 7;
+}
 
 // Made once, a child of the application; the filter goes with it (QAbstractNativeEventFilter's
 // own destructor removes it).
@@ -84,6 +105,7 @@ public:
             if (reponse && reponse->present)
                 m_xinput = reponse->major_opcode;
         }
+        m_clavierDepuis.start();
         qApp->installNativeEventFilter(this);
     }
 
@@ -97,12 +119,14 @@ protected:
         case XCB_BUTTON_PRESS: {
             // Qt drops a click on a blocked window without a word.
             const auto *b = reinterpret_cast<const xcb_button_press_event_t *>(e);
-            Clic(b->event, b->time);
+            if (!Roue(b->detail))
+                Clic(b->event, b->time);
             return false;
         }
         case XCB_GE_GENERIC: {
             const auto *g = static_cast<const XiDeviceEvent *>(message);
-            if (m_xinput && g->extension == m_xinput && g->event_type == kXiButtonPress)
+            if (m_xinput && g->extension == m_xinput && g->event_type == kXiButtonPress
+                && !Roue(g->detail) && !(g->flags & kXiPointerEmulated))
                 Clic(g->event, g->time);
             return false;
         }
@@ -115,21 +139,22 @@ protected:
             if (f->detail == XCB_NOTIFY_DETAIL_POINTER)
                 return false;
             if ((e->response_type & 0x7f) == XCB_FOCUS_OUT)
-                m_clavier = XCB_NONE;
+                ClavierA(XCB_NONE);
             else if (!BlockedBehindBox(WindowOfX(f->event)))
-                m_clavier = f->event;
+                ClavierA(f->event);
             return false;
         }
         case XCB_KEY_PRESS:
             return Touche(*reinterpret_cast<const xcb_key_press_event_t *>(e));
-        case XCB_KEY_RELEASE: {
-            // The release of a refused key goes where the press went: nowhere.
-            return m_refusees.remove(reinterpret_cast<const xcb_key_release_event_t *>(e)->detail);
-        }
+        case XCB_KEY_RELEASE:
+            return Relache(*reinterpret_cast<const xcb_key_release_event_t *>(e));
         default:
             return false;
         }
     }
+
+public:
+    void SetXInput(uint8_t opcode) { m_xinput = opcode; }
 
 private:
     // A click: one refusal, whichever of the core and the extension's events tell of it.
@@ -141,27 +166,93 @@ private:
             m_dernierClic = quand;
     }
 
-    // A key typed where Qt hands it to a blocked window (which drops it) is refused, and reaches
-    // nothing: not the box it brings back, as the key held down repeats there, until it is let
-    // go. A key Qt hands to the box, or to a window the box owns, is the user's answer to it.
-    bool Touche(const xcb_key_press_event_t &k)
+    // Qt hands the keys to the X window fenetre from now on (none: to the window each names).
+    void ClavierA(xcb_window_t fenetre)
     {
-        if (const auto tenue = m_refusees.constFind(k.detail); tenue != m_refusees.cend()) {
-            // A press of a key still held that came soon after the last one repeats it; a later
-            // one (its release went to another program) is a new press.
-            if (static_cast<xcb_timestamp_t>(k.time - *tenue) < kRepetitionMs) {
-                m_refusees[k.detail] = k.time;
-                return true;
-            }
-            m_refusees.remove(k.detail);
-        }
+        if (fenetre == m_clavier)
+            return;
+        m_clavier = fenetre;
+        m_clavierChange = true;
+        m_clavierDepuis.start();
+    }
+
+    // The window Qt hands a key to: the one with the keyboard, else the one the X server names.
+    xcb_window_t Destination(xcb_window_t fenetre)
+    {
         // A window gone with the keyboard (a box closed) hands Qt's on to none.
         if (m_clavier != XCB_NONE && !WindowOfX(m_clavier))
-            m_clavier = XCB_NONE;
-        if (!Refuser(m_clavier != XCB_NONE ? m_clavier : k.event))
+            ClavierA(XCB_NONE);
+        return m_clavier != XCB_NONE ? m_clavier : fenetre;
+    }
+
+    // A key typed where Qt hands it to a blocked window (which drops it) is refused, with a
+    // beep, and begins a burst: every key of it reaches nothing, press and release alike, not
+    // the box it brings back either, until the keyboard has rested with the box in front (see
+    // Repos). A key held down repeats as a release and a press with one time: the press keeps it
+    // in the burst. A key Qt hands to the box, or to a window the box owns, outside a burst is
+    // the user's answer to it; while a pop-up is up (a completer's list, a menu) every key is
+    // Qt's.
+    bool Touche(const xcb_key_press_event_t &k)
+    {
+        if (QApplication::activePopupWidget())
             return false;
-        m_refusees.insert(k.detail, k.time);
+        const xcb_window_t vers = Destination(k.event);
+        if (m_rafale && !Repos(k.time, vers)) {
+            Garder(k.time, vers);
+            m_enfoncees.insert(k.detail, k.time);
+            return true;
+        }
+        m_rafale = false;
+        if (!Refuser(vers)) {
+            // Its release goes where its press went.
+            m_enfoncees.remove(k.detail);
+            return false;
+        }
+        m_rafale = true;
+        m_boiteRafale = QApplication::activeModalWidget();
+        Garder(k.time, vers);
+        m_enfoncees.insert(k.detail, k.time);
         return true;
+    }
+
+    // The release of a key whose press reached nothing goes there too, wherever the focus is.
+    // Any key let go during a burst keeps the keyboard from resting.
+    bool Relache(const xcb_key_release_event_t &k)
+    {
+        if (m_rafale)
+            Garder(k.time, Destination(k.event));
+        return m_enfoncees.remove(k.detail);
+    }
+
+    // A key of the burst, at the time quand, handed to the window vers.
+    void Garder(xcb_timestamp_t quand, xcb_window_t vers)
+    {
+        m_derniere = quand;
+        m_vers = vers;
+        m_clavierChange = false;
+    }
+
+    // Whether the burst is over as a key comes at the time quand, for the window vers: its box
+    // gone, or the keyboard rested (no key down, none pressed or let go for kReposMs) and, where
+    // the key goes to the box, the box with the keyboard through the rest: the user has seen
+    // what he answers. Where it goes to a blocked window the key is a new act.
+    bool Repos(xcb_timestamp_t quand, xcb_window_t vers)
+    {
+        QWidget *boite = QApplication::activeModalWidget();
+        if (!boite || boite != m_boiteRafale || LocalWait::active())
+            return true;
+        // A key down whose release went to another program (as the focus left) is let go.
+        for (auto it = m_enfoncees.begin(); it != m_enfoncees.end();) {
+            if (static_cast<xcb_timestamp_t>(quand - it.value()) >= kRepetitionMs)
+                it = m_enfoncees.erase(it);
+            else
+                ++it;
+        }
+        if (!m_enfoncees.isEmpty() || static_cast<xcb_timestamp_t>(quand - m_derniere) < kReposMs)
+            return false;
+        if (BlockedBehindBox(WindowOfX(vers)))
+            return true;
+        return (!m_clavierChange && vers == m_vers) || m_clavierDepuis.elapsed() >= kReposMs;
     }
 
     // The user acted on the X window fenetre: when a box blocks it, one beep and the box back.
@@ -177,11 +268,21 @@ private:
 
     // Longer than a key's delay before it repeats, and than the time between two repeats.
     static constexpr xcb_timestamp_t kRepetitionMs = 1500;
+    // How long the keyboard rests, the box in front, before its keys answer it again.
+    static constexpr xcb_timestamp_t kReposMs = 500;
 
     uint8_t m_xinput = 0;
     xcb_window_t m_clavier = XCB_NONE; // the window Qt hands the keys to, if any
+    QElapsedTimer m_clavierDepuis;     // since the keys go to it
+    bool m_clavierChange = false;      // since the burst's last key
     xcb_timestamp_t m_dernierClic = 0;
-    QHash<xcb_keycode_t, xcb_timestamp_t> m_refusees; // keycode, time of its last press
+
+    // The burst of keys that began with a refusal.
+    bool m_rafale = false;
+    QPointer<QWidget> m_boiteRafale;                   // the box up as it began
+    xcb_timestamp_t m_derniere = 0;                    // the time of its last key
+    xcb_window_t m_vers = XCB_NONE;                    // where Qt would have handed that key
+    QHash<xcb_keycode_t, xcb_timestamp_t> m_enfoncees; // keycode, time of its last press
 };
 
 // Gone with the application.
@@ -197,6 +298,13 @@ void KeepBoxesInSight()
     if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
         x = x11->connection();
     g_watch = new Watch(x);
+}
+
+void SetXInputForTests(uint8_t opcode)
+{
+    KeepBoxesInSight();
+    if (g_watch)
+        g_watch->SetXInput(opcode);
 }
 
 void BringBoxBack()

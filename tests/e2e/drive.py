@@ -9,7 +9,9 @@
 # presses no button);
 # opens, changes, creates, renames and deletes records in the record window (E2E_FICHE=1), opens the
 # record, turnover and events windows by keys and checks that each has the keyboard and gives it back
-# as Ctrl+W closes it (no window manager does it); under a window manager, checks that windows
+# as Ctrl+W closes it (no window manager does it); behind the deletion question, checks that the
+# space bar held in the main window presses none of its buttons and that the wheel turned there
+# rings no bell (without a window manager); under a window manager, checks that windows
 # minimised there come back as they were when the program asks for them; types two
 # years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
 # Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
@@ -23,7 +25,7 @@ import sys
 import pyatspi
 
 from driving import (DB, LIST_NAME_COL, WM, Bells, Session, Steps, WORK, above, cell, click,
-                     close_record_window,
+                     close_record_window, key_repeat, move_pointer, server_time,
                      double_click, dump, editing, extents, find_where, focus_field, focus_report,
                      find, find_app, focus_window, focused, keyboard_back, keys, minimize, named,
                      open_editor, open_record, record_frame, row_of, screenshot, select_all,
@@ -819,6 +821,72 @@ def question_stops_actions():
     wait_closed(S.app, "Événements", "the events window closed")
 
 
+# ---- a key held and the wheel turned behind a question -------------------------------------------
+
+def held_key_and_wheel():
+    # Without a window manager: the deletion question up (a record's row selected, Delete typed in
+    # the record list), another program gives the main window the keyboard, and the user holds the
+    # space bar down there, the X server repeating it: one bell, the question in front again with
+    # the keyboard, and the space, repeated there and let go, presses none of its buttons: the
+    # record stays. The pointer over the main window, the wheel turned five notches: no bell; a
+    # click there then rings its own. "Ne pas supprimer" answers the question.
+    if WM:
+        print("a window manager moves the keyboard itself: the step is left to the runs without one")
+        return
+    path = os.path.join(DB, TAKEN + ".txt")
+    trash_before = in_trash()
+    focus_window(S.win, S.frame)
+    click(show_row(S.table, LIST_NAME_COL, TAKEN, S.win), S.win)
+    wait_for(lambda: selected_rows(S.table) == [row_of(S.table, LIST_NAME_COL, TAKEN)],
+             what="the row of %s selected" % TAKEN)
+    keys("Delete")
+    box = wait_for(lambda: window(S.app, lambda w: w.getRoleName() in ("alert", "dialog")
+                                  and named(w, "Ne pas supprimer", "push button") is not None),
+                   what="the deletion question")
+    wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), what="the deletion question active")
+    box_x = xdo("getwindowfocus", "-f")
+    bells = Bells()
+    repeat = key_repeat(250, 30)
+    try:
+        before = bells.settled(1, S.frame)
+        xdo("windowfocus", "--sync", S.win)
+        xdo("keydown", "space")
+        try:
+            # Held for 1.2 s of the X server's clock: repeated some thirty times.
+            held = server_time()
+            wait_for(lambda: server_time() - held >= 1200, what="the space bar held for 1.2 s")
+            wait_for(lambda: xdo("getwindowfocus", "-f") == box_x
+                     or not box.getState().contains(pyatspi.STATE_SHOWING),
+                     what="the question with the keyboard again")
+        finally:
+            xdo("keyup", "space")
+        rung = bells.settled(3, S.frame) - before
+        assert box.getState().contains(pyatspi.STATE_SHOWING), "the space held answered the question"
+        assert os.path.exists(path) and in_trash() == trash_before, "the record deleted: %r" % in_trash()
+        assert rung == 1, "the space held behind the question rang %d bells" % rung
+        print("the space held behind the deletion question: one bell, nothing pressed")
+
+        e = extents(S.table)
+        move_pointer(e.x + 20, e.y + e.height - 8)
+        under = xdo("getmouselocation", "--shell").splitlines()
+        assert "WINDOW=%s" % S.win in under, "the pointer over the main window: %r" % under
+        xdo("click", "--repeat", "3", "--delay", "20", "4")
+        xdo("click", "--repeat", "2", "--delay", "20", "5")
+        rung = bells.settled(3, S.frame) - before
+        assert rung == 1, "the wheel turned behind the question rang %d bells" % (rung - 1)
+        xdo("click", "1")
+        wait_for(lambda: bells.count() > before + 1, what="the bell of the click")
+        rung = bells.settled(3, S.frame) - before
+        assert rung == 2, "a click behind the question rang %d bells" % (rung - 1)
+        print("the wheel turned behind the deletion question: no bell; a click: one")
+    finally:
+        key_repeat(*repeat)
+        bells.close()
+    click(named(box, "Ne pas supprimer", "push button"))
+    wait_for(lambda: not box.getState().contains(pyatspi.STATE_SHOWING), what="the question answered")
+    assert os.path.exists(path) and in_trash() == trash_before, "the record deleted: %r" % in_trash()
+
+
 # ---- minimised windows asked for again -----------------------------------------------------------
 
 def window_menu(item, letter):
@@ -1074,6 +1142,9 @@ if os.environ.get("E2E_FICHE", "0") == "1":
               "behind the close question, buttons, a menu item and check boxes pressed or toggled as a "
               "screen reader does do nothing",
               question_stops_actions)
+    steps.run("question-held-key",
+              "behind the deletion question, a key held in the main window presses nothing, the "
+              "wheel turned there rings no bell", held_key_and_wheel)
 steps.run("minimized-windows",
           "minimised windows asked for again come back as they were, active, with the keyboard",
           minimized_windows)

@@ -22,6 +22,10 @@
 # the keyboard follows it (E2E_FOCUS=pointer) rings nothing, and a minimised window stays so until
 # his click. The bells are counted as the X server tells of them (XKB's BellNotify).
 #
+# Keys typed on behind a question (openbox): the deletion question up, the user minimises the main
+# window (the question with it) and types "la poste" in the events window, which openbox gives the
+# keyboard: one bell, the question back in front, and no key of his answers it.
+#
 # Then a new record named in the record window, and another record's row double-clicked, the
 # second press once the first click has stored the new record and scrolled the list to its row: the
 # record double-clicked is opened (scenarios_double.py).
@@ -355,6 +359,59 @@ def two_boxes():
     print("two boxes in a row: the second one's bell alone")
 
 
+def typed_on():
+    """The deletion question up over the main window (a row selected, "Supprimer les fiches"
+    clicked), the events window open: the user minimises the main window (openbox minimises the
+    question with it and gives the keyboard to the events window) and types "la poste" there.
+    The first key rings one bell and brings the question back; the keys typed on answer nothing,
+    the space included: the record stays. "Ne pas supprimer" answers the question."""
+    path = os.path.join(DB, TAKEN + ".txt")
+    trash = os.path.join(DB, "@@_FichsSupp")
+    in_trash = lambda: sorted(os.listdir(trash)) if os.path.isdir(trash) else []
+    trash_before = in_trash()
+    xdo("windowactivate", "--sync", S.win)
+    wait_for(lambda: active(S.frame), what="the main window active")
+    click(named(S.frame, "Fenêtre Événements"), S.win)
+    wait_for(lambda: window(S.app, lambda w: w.name == "Événements"), what="the events window")
+    ew = x_window("^Événements$")
+    xdo("windowactivate", "--sync", S.win)
+    wait_for(lambda: active(S.frame), what="the main window active")
+    click(show_row(S.table, LIST_NAME_COL, TAKEN, S.win), S.win)
+    click(named(S.frame, "Supprimer les fiches"), S.win)
+    box = wait_for(lambda: box_with("Ne pas supprimer"), what="the deletion question")
+    wait_for(lambda: active(box), what="the deletion question active")
+    dw = xdo("getwindowfocus", "-f")
+    asked = lambda: box_with("Ne pas supprimer") is not None
+    try:
+        minimize(S.win)
+        wait_for(lambda: frame_of(xdo("getwindowfocus", "-f")) == frame_of(ew) and not shown(dw),
+                 what="the question minimised with the main window, the keyboard in the events window")
+        before = BELLS.settled(SETTLE, S.frame)
+        xdo("type", "--delay", "80", "la poste")
+        wait_for(lambda: BELLS.count() > before, what="the bell of the first key")
+        # (Its X window is read only while it is there: a window gone is an error that ends
+        # the driver.)
+        wait_for(lambda: not asked() or (active(box) and shown(dw)),
+                 what="the question in front again, active")
+        rung = BELLS.settled(SETTLE, S.frame) - before
+        assert asked(), "the keys typed on answered the question"
+        assert os.path.exists(path) and in_trash() == trash_before, "the record deleted: %r" % in_trash()
+        assert rung == 1, "\"la poste\" typed behind the question rang %d bells" % rung
+    except (AssertionError, TimeoutError):
+        print("the question: %s; the main window: %s; stacking %s; active %r"
+              % (sorted(wm_states(dw)) if asked() else "answered", sorted(wm_states(S.win)),
+                 stacking(), who_is_active()))
+        print("\n".join(focus_report(S.app)))
+        raise
+    answer(box, "Ne pas supprimer")
+    assert os.path.exists(path) and in_trash() == trash_before, "the record deleted: %r" % in_trash()
+    xdo("windowactivate", "--sync", S.win)
+    wait_for(lambda: active(S.frame), what="the main window active")
+    click(named(S.frame, "Fenêtre Événements"), S.win)
+    wait_for(lambda: window(S.app, lambda w: w.name == "Événements") is None, what="the events window closed")
+    print("\"la poste\" typed behind the minimised question: one bell, nothing answered")
+
+
 def quit_program():
     xdo("windowactivate", "--sync", S.win)
     wait_for(lambda: active(S.frame), what="the main window active")
@@ -379,6 +436,9 @@ else:
         steps.run("two-boxes", "no bell as the keyboard goes back between two boxes", two_boxes)
     steps.run("box-in-sight", "each act of the user on a window a question blocks brings it in "
               "front with one bell; a change of focus brings nothing", box_in_sight)
+    if WM == "openbox" and not POINTER:
+        steps.run("typed-on", "keys typed on after one refused behind a minimised question answer "
+                  "nothing", typed_on)
     if not POINTER:
         steps.run("double-after-store", "a double click whose first click stored a new record and "
                   "moved the rows opens the record double-clicked",

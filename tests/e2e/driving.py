@@ -424,6 +424,54 @@ class Bells:
         self.x.XCloseDisplay(self.d)
 
 
+class _PropertyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong),
+                ("time", ctypes.c_ulong), ("state", ctypes.c_int)]
+
+
+class _AnyEvent(ctypes.Union):
+    _fields_ = [("property", _PropertyEvent), ("pad", ctypes.c_long * 24)]
+
+
+def server_time():
+    """The X server's clock now, in milliseconds (the clock of its events' times): the time of a
+    change to a property of a window of the driver's own."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+        x.XSelectInput(d, w, 1 << 22)                                    # PropertyChangeMask
+        x.XChangeProperty(d, w, x.XInternAtom(d, b"E2E_HORLOGE", 0), 31, 8, 0, b"x", 1)  # STRING
+        e = _AnyEvent()
+        while True:
+            x.XNextEvent(d, ctypes.byref(e))
+            if e.property.type == 28 and e.property.window == w:         # PropertyNotify
+                return e.property.time
+    finally:
+        x.XCloseDisplay(d)
+
+
+def key_repeat(delay, interval):
+    """The X server repeats a key held down, first after `delay` ms, then every `interval` ms, as
+    a user's keyboard does (the server's own settings may differ); returns the delay and interval
+    it had."""
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    try:
+        def rate():
+            got = ctypes.c_uint(), ctypes.c_uint()
+            x.XkbGetAutoRepeatRate(d, 0x100, ctypes.byref(got[0]), ctypes.byref(got[1]))  # XkbUseCoreKbd
+            return got[0].value, got[1].value
+        before = rate()
+        x.XAutoRepeatOn(d)
+        assert x.XkbSetAutoRepeatRate(d, 0x100, delay, interval), "the key repeat could not be set"
+        assert rate() == (delay, interval), "the key repeat is %r, not %r" % (rate(), (delay, interval))
+        return before
+    finally:
+        x.XCloseDisplay(d)
+
+
 def minimize(wid):
     """Minimises the X window wid through the window manager and waits until it is, for Qt too:
     Qt counts a window minimised once its WM_STATE is iconic and its _NET_WM_STATE hidden, which
@@ -573,6 +621,12 @@ def xlib():
     x.XkbQueryExtension.argtypes = [d] + [ctypes.POINTER(i)] * 5
     x.XkbSelectEvents.argtypes = [d, ctypes.c_uint, u, u]
     x.XkbBell.argtypes = [d, u, i, u]
+    x.XSelectInput.argtypes = [d, u, ctypes.c_long]
+    x.XChangeProperty.argtypes = [d, u, u, u, i, i, ctypes.c_char_p, i]
+    x.XAutoRepeatOn.argtypes = [d]
+    x.XkbSetAutoRepeatRate.argtypes = [d, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+    x.XkbGetAutoRepeatRate.argtypes = [d, ctypes.c_uint, ctypes.POINTER(ctypes.c_uint),
+                                       ctypes.POINTER(ctypes.c_uint)]
     return x
 
 

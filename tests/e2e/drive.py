@@ -13,9 +13,10 @@
 # space bar held in the main window presses none of its buttons and that the wheel turned there
 # rings no bell (without a window manager); under a window manager, checks that windows
 # minimised there come back as they were when the program asks for them; types two
-# years of turnover for a record, runs the editing scenarios (scenarios_edition.py) and quits with
-# Ctrl+Q. Each step is reported as it ends (driving.Steps); after the first failure the later steps
-# are reported "not checked" and the program is left for run.sh to end.
+# years of turnover for a record, runs the editing scenarios (scenarios_edition.py), works the
+# record window's menus as a screen reader does (scenarios_menus.py) and quits with Ctrl+Q. Each
+# step is reported as it ends (driving.Steps); after the first failure the later steps are
+# reported "not checked" and the program is left for run.sh to end.
 import faulthandler
 import os
 import re
@@ -1158,5 +1159,6 @@ steps.run("menus-behind-prefs", "behind the preferences window the menus read as
 scenarios_menus.run(steps, S)
 steps.run("turnover", "two years of turnover typed for a record", turnover)
 scenarios_edition.run(steps, S)
+scenarios_menus.run_own_items(steps, S)
 steps.run("ctrl-q", "Ctrl+Q sent to the main window", quit_program)
 sys.exit(1 if steps.failed else 0)

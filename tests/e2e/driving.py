@@ -128,6 +128,16 @@ def extents(acc):
     return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
+def showing(acc):
+    return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def enabled(acc):
+    """Whether a screen reader reads acc as offered: enabled and sensitive (greyed otherwise)."""
+    s = acc.getState()
+    return s.contains(pyatspi.STATE_ENABLED) and s.contains(pyatspi.STATE_SENSITIVE)
+
+
 def focus_report(app):
     """Where the focus is in each of the program's windows, for the log of a failure."""
     out = []
@@ -166,6 +176,10 @@ def dump(acc, depth=0, out=None):
 def xdo(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
                           timeout=60).stdout.strip()
+
+
+def screen_size():
+    return tuple(int(n) for n in xdo("getdisplaygeometry").split())
 
 
 def x_window(regex):
@@ -586,6 +600,51 @@ def type_keys(text):
     """Types text with real key presses, into whatever has the keyboard focus."""
     KEYBOARD.bind(text)
     xdo("type", "--delay", "20", text)
+
+
+def clipboard_text(timeout=5.0):
+    """The clipboard's text, asked of its owner through the X server (UTF8_STRING)."""
+    class SelectionEvent(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
+                    ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                    ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+    SELECTION_NOTIFY = 31
+    x = xlib()
+    d = x.XOpenDisplay(None)
+    if not d:
+        raise RuntimeError("no X display for the clipboard")
+    try:
+        w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+        clipboard = x.XInternAtom(d, b"CLIPBOARD", 0)
+        utf8 = x.XInternAtom(d, b"UTF8_STRING", 0)
+        prop = x.XInternAtom(d, b"QUELLORA_E2E_CLIP", 0)
+        x.XConvertSelection(d, clipboard, utf8, prop, w, 0)
+        buf = ctypes.create_string_buffer(256)      # an XEvent is 192 bytes
+        end = time.monotonic() + timeout
+        while True:
+            if time.monotonic() > end:
+                raise TimeoutError("timed out waiting for the clipboard owner's answer")
+            if x.XPending(d) == 0:
+                time.sleep(0.02)
+                continue
+            x.XNextEvent(d, buf)
+            ev = SelectionEvent.from_buffer_copy(buf.raw[:ctypes.sizeof(SelectionEvent)])
+            if ev.type == SELECTION_NOTIFY:
+                break
+        if ev.property == 0:
+            return None                              # no owner, or no text
+        typ, fmt = ctypes.c_ulong(), ctypes.c_int()
+        n, reste, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        x.XGetWindowProperty(d, w, prop, 0, 1 << 20, 1, 0, ctypes.byref(typ), ctypes.byref(fmt),
+                             ctypes.byref(n), ctypes.byref(reste), ctypes.byref(data))
+        octets = ctypes.string_at(data, n.value) if data else b""
+        if data:
+            x.XFree(data)
+        return octets.decode("utf-8")
+    finally:
+        x.XCloseDisplay(d)
 
 
 def xlib():

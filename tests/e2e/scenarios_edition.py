@@ -13,14 +13,13 @@ import difflib
 import operator
 import os
 import re
-import time
 
 import pyatspi
 
-from driving import (DB, WORK, cell, click, close_record_window, editing, extents, find, find_where,
-                     focus_field, focus_window, focused, keyboard_back, keys, named, open_editor, open_record,
-                     record_frame, row_of, selected_rows, text_of, type_in_cell, type_in_field, type_keys,
-                     wait_closed, wait_editing, wait_for, wait_window, window, x_window, xlib)
+from driving import (DB, WORK, cell, click, clipboard_text, close_record_window, editing, extents, find,
+                     find_where, focus_field, focus_window, focused, keyboard_back, keys, named, open_editor,
+                     open_record, record_frame, row_of, selected_rows, text_of, type_in_cell, type_in_field,
+                     type_keys, wait_closed, wait_editing, wait_for, wait_window, window, x_window)
 
 # Where the xdg-open stand-in on the program's PATH writes the argument of each call.
 OUVERTURES = os.path.join(WORK, "xdg-open.log")
@@ -57,53 +56,6 @@ def calendrier(app):
 def valider_calendrier(app, cal):
     click(named(cal, "Valider", "push button"))
     wait_closed(app, CALENDRIER, "the date picker closed")
-
-
-def lire_presse_papiers(timeout=5.0):
-    """The clipboard's text, asked of its owner through the X server (UTF8_STRING)."""
-    import ctypes
-
-    class SelectionEvent(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
-                    ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
-                    ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
-
-    SELECTION_NOTIFY = 31
-    x = xlib()
-    d = x.XOpenDisplay(None)
-    if not d:
-        raise RuntimeError("no X display for the clipboard")
-    try:
-        w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
-        clipboard = x.XInternAtom(d, b"CLIPBOARD", 0)
-        utf8 = x.XInternAtom(d, b"UTF8_STRING", 0)
-        prop = x.XInternAtom(d, b"QUELLORA_E2E_CLIP", 0)
-        x.XConvertSelection(d, clipboard, utf8, prop, w, 0)
-        buf = ctypes.create_string_buffer(256)      # an XEvent is 192 bytes
-        end = time.monotonic() + timeout
-        while True:
-            if time.monotonic() > end:
-                raise TimeoutError("timed out waiting for the clipboard owner's answer")
-            if x.XPending(d) == 0:
-                time.sleep(0.02)
-                continue
-            x.XNextEvent(d, buf)
-            ev = SelectionEvent.from_buffer_copy(buf.raw[:ctypes.sizeof(SelectionEvent)])
-            if ev.type == SELECTION_NOTIFY:
-                break
-        if ev.property == 0:
-            return None                              # no owner, or no text
-        typ, fmt = ctypes.c_ulong(), ctypes.c_int()
-        n, reste, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        x.XGetWindowProperty(d, w, prop, 0, 1 << 20, 1, 0, ctypes.byref(typ), ctypes.byref(fmt),
-                             ctypes.byref(n), ctypes.byref(reste), ctypes.byref(data))
-        octets = ctypes.string_at(data, n.value) if data else b""
-        if data:
-            x.XFree(data)
-        return octets.decode("utf-8")
-    finally:
-        x.XCloseDisplay(d)
 
 
 def ouvertures():
@@ -182,7 +134,7 @@ def copie_etablissements(S):
     # One block per establishment, an empty line after each; the empty second street line kept.
     attendu = ("Acacia Edition\n12 rue des Tilleuls\nBâtiment A\n69001 Lyon\nFrance\n\n"
                "Acacia Edition Nantes\n3 quai de la Fosse\n\n44000 Nantes\nFrance\n\n")
-    presse = wait_for(lambda: lire_presse_papiers(), what="text on the clipboard")
+    presse = wait_for(lambda: clipboard_text(), what="text on the clipboard")
     print("clipboard:", repr(presse))
     assert presse == attendu, "clipboard text: %r" % presse
 
@@ -350,7 +302,7 @@ def coller_cellule(S):
     assert avant, "the first establishment's street"
     open_editor(ets, 0, 1, fw)
     keys("ctrl+a", "ctrl+x")
-    wait_for(lambda: lire_presse_papiers() == avant, what="the cell's text cut to the clipboard")
+    wait_for(lambda: clipboard_text() == avant, what="the cell's text cut to the clipboard")
     edition = named(fiche, "Édition", "menu item")
     e, f = extents(edition), extents(fiche)
     assert (f.x <= e.x and e.x + e.width <= f.x + f.width and f.y <= e.y

@@ -286,22 +286,20 @@ void MenuBar1::Construire(Jeu &jeu, QWidget *parent, const Jeu *source)
 
         QMenu *menu = jeu.items.value(QString::fromLatin1(def.menu))->menu();
         QAction *action = nullptr;
-        QAction *quitDonne = nullptr;
-        if (def.kind == K::Quit && m_quit && !source) {
-            quitDonne = m_quit;
+        // The Quit command given is its owner's, shown on the program's bar.
+        const bool quitDonne = def.kind == K::Quit && m_quit && !source;
+        if (quitDonne) {
             action = m_quit;
             action->setText(WithMnemonic(def.name, action->text()));
-        } else if (def.kind == K::Quit && source) {
-            // Another bar's Quit reads as the program's, and asks for the quit as it does.
-            const QAction *quitter = source->items.value(name);
-            action = new QAction(quitter ? quitter->text() : caption, menu);
-            action->setShortcuts(quitter ? quitter->shortcuts() : QList<QKeySequence>{});
         } else {
             action =
                 new QAction(def.kind == K::Separator ? caption : WithMnemonic(def.name, caption),
                             source ? static_cast<QObject *>(menu) : this);
             if (def.kind == K::Separator) {
                 action->setSeparator(true);
+            } else if (source) {
+                // Another bar's item has the program's item's shortcuts (its text follows it).
+                action->setShortcuts(source->items.value(name)->shortcuts());
             } else {
                 // "Ctrl+?; F1": the first is the one the menu shows.
                 action->setShortcuts(
@@ -329,7 +327,7 @@ void MenuBar1::Construire(Jeu &jeu, QWidget *parent, const Jeu *source)
         // is done (a screen reader chooses an item whatever box is up).
         if (def.kind == K::Quit) {
             // The Quit command given is its owner's to answer.
-            if (action != quitDonne)
+            if (!quitDonne)
                 Ui::OnItemChosen(action, this, [this] { Q_EMIT quitRequested(); });
         } else if (def.hasHandler)
             Ui::OnItemChosen(action, this, [this, action, name] {

@@ -197,18 +197,17 @@ private:
         if (QApplication::activePopupWidget())
             return false;
         const xcb_window_t vers = Destination(k.event);
-        if (m_rafale && !Repos(k.time, vers)) {
+        if (m_boiteRafale && !Repos(k.time, vers)) {
             Garder(k.time, vers);
             m_enfoncees.insert(k.detail, k.time);
             return true;
         }
-        m_rafale = false;
+        m_boiteRafale = nullptr;
         if (!Refuser(vers)) {
             // Its release goes where its press went.
             m_enfoncees.remove(k.detail);
             return false;
         }
-        m_rafale = true;
         m_boiteRafale = QApplication::activeModalWidget();
         Garder(k.time, vers);
         m_enfoncees.insert(k.detail, k.time);
@@ -219,7 +218,7 @@ private:
     // Any key let go during a burst keeps the keyboard from resting.
     bool Relache(const xcb_key_release_event_t &k)
     {
-        if (m_rafale)
+        if (m_boiteRafale)
             Garder(k.time, Destination(k.event));
         return m_enfoncees.remove(k.detail);
     }
@@ -238,8 +237,7 @@ private:
     // what he answers. Where it goes to a blocked window the key is a new act.
     bool Repos(xcb_timestamp_t quand, xcb_window_t vers)
     {
-        QWidget *boite = QApplication::activeModalWidget();
-        if (!boite || boite != m_boiteRafale || LocalWait::active())
+        if (QApplication::activeModalWidget() != m_boiteRafale || LocalWait::active())
             return true;
         // A key down whose release went to another program (as the focus left) is let go.
         for (auto it = m_enfoncees.begin(); it != m_enfoncees.end();) {
@@ -277,9 +275,9 @@ private:
     bool m_clavierChange = false;      // since the burst's last key
     xcb_timestamp_t m_dernierClic = 0;
 
-    // The burst of keys that began with a refusal.
-    bool m_rafale = false;
-    QPointer<QWidget> m_boiteRafale;                   // the box up as it began
+    // The burst of keys that began with a refusal: the box up as it began, while it lasts (a
+    // refusal is made only while a box is up; the box gone, the burst is over).
+    QPointer<QWidget> m_boiteRafale;
     xcb_timestamp_t m_derniere = 0;                    // the time of its last key
     xcb_window_t m_vers = XCB_NONE;                    // where Qt would have handed that key
     QHash<xcb_keycode_t, xcb_timestamp_t> m_enfoncees; // keycode, time of its last press
